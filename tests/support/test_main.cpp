@@ -1,0 +1,40 @@
+#include "support/TestEnvironment.h"
+#include "platform/ApplicationIdentity.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+QTemporaryDir *g_root = nullptr;
+}
+
+namespace testsupport {
+QString testRoot()
+{
+    return g_root->path();
+}
+} // namespace testsupport
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir root;
+    g_root = &root;
+    const QString base = root.path();
+    for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+        const QString dir = base + QLatin1Char('/') + QString::fromLatin1(name).toLower();
+        QDir().mkpath(dir);
+        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv(name, dir.toLocal8Bit());
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication app(argc, argv);
+    platform::applyApplicationIdentity();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
