@@ -1,0 +1,19 @@
+// Enumerations that persist as a raw text: each declares allCases<E>() and rawValue(E), and
+// fromRaw<E> gives the case whose raw value equals a text exactly (letter case and diacritics count).
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+template <typename E> QList<E> allCases();
+
+template <typename E> std::optional<E> fromRaw(const QString &raw)
+{
+    for (const E value : allCases<E>()) {
+        if (rawValue(value) == raw)
+            return value;
+    }
+    return std::nullopt;
+}

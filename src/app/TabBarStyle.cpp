@@ -1,0 +1,33 @@
+#include "app/TabBarStyle.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+struct StyleFacts {
+    QString raw;
+    const char *title;
+};
+
+// Indexed by the enumeration's value.
+const StyleFacts kStyles[] = {
+    {QStringLiteral("I verktygsfältet"), QT_TRANSLATE_NOOP("TabBarStyle", "I verktygsfältet")},
+    {QStringLiteral("Flikrad"), QT_TRANSLATE_NOOP("TabBarStyle", "Flikrad")},
+};
+
+} // namespace
+
+template <> QList<TabBarStyle> allCases<TabBarStyle>()
+{
+    return {TabBarStyle::toolbar, TabBarStyle::bar};
+}
+
+QString rawValue(TabBarStyle style)
+{
+    return kStyles[static_cast<int>(style)].raw;
+}
+
+QString displayTitle(TabBarStyle style)
+{
+    return QCoreApplication::translate("TabBarStyle", kStyles[static_cast<int>(style)].title);
+}
