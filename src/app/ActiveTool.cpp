@@ -1,15 +1,12 @@
 #include "app/ActiveTool.h"
 
-#include <QCoreApplication>
-
 #include <iterator>
 
 namespace {
 
 struct ToolFacts {
     ActiveTool tool;
-    QString raw;
-    const char *title;
+    RawName name;
     QString symbol;
     QString shortcut; // empty: the tool has no key
     bool markupTool;
@@ -17,34 +14,46 @@ struct ToolFacts {
 };
 
 // Indexed by the enumeration's value.
+// clang-format off
 const ToolFacts kTools[] = {
-    {ActiveTool::select, QStringLiteral("Markera"), QT_TRANSLATE_NOOP("ActiveTool", "Markera"),
+    {ActiveTool::select,
+     {QStringLiteral("Markera"), QT_TRANSLATE_NOOP("ActiveTool", "Markera")},
      QStringLiteral("cursorarrow"), QStringLiteral("E"), false, false},
-    {ActiveTool::markup, QStringLiteral("Markering"), QT_TRANSLATE_NOOP("ActiveTool", "Överstrykning"),
+    {ActiveTool::markup,
+     {QStringLiteral("Markering"), QT_TRANSLATE_NOOP("ActiveTool", "Överstrykning")},
      QStringLiteral("highlighter"), QStringLiteral("M"), true, true},
-    {ActiveTool::highlight, QStringLiteral("Överstrykning"), QT_TRANSLATE_NOOP("ActiveTool", "Överstrykning"),
+    {ActiveTool::highlight,
+     {QStringLiteral("Överstrykning"), QT_TRANSLATE_NOOP("ActiveTool", "Överstrykning")},
      QStringLiteral("highlighter"), QStringLiteral("H"), true, true},
-    {ActiveTool::strikethrough, QStringLiteral("Genomstrykning"),
-     QT_TRANSLATE_NOOP("ActiveTool", "Genomstrykning"), QStringLiteral("strikethrough"), QStringLiteral("K"),
-     true, true},
-    {ActiveTool::underline, QStringLiteral("Understrykning"),
-     QT_TRANSLATE_NOOP("ActiveTool", "Understrykning"), QStringLiteral("underline"), QStringLiteral("U"),
-     true, true},
-    {ActiveTool::text, QStringLiteral("Kommentar"), QT_TRANSLATE_NOOP("ActiveTool", "Kommentar"),
+    {ActiveTool::strikethrough,
+     {QStringLiteral("Genomstrykning"), QT_TRANSLATE_NOOP("ActiveTool", "Genomstrykning")},
+     QStringLiteral("strikethrough"), QStringLiteral("K"), true, true},
+    {ActiveTool::underline,
+     {QStringLiteral("Understrykning"), QT_TRANSLATE_NOOP("ActiveTool", "Understrykning")},
+     QStringLiteral("underline"), QStringLiteral("U"), true, true},
+    {ActiveTool::text,
+     {QStringLiteral("Kommentar"), QT_TRANSLATE_NOOP("ActiveTool", "Kommentar")},
      QStringLiteral("text.bubble"), QStringLiteral("C"), true, false},
-    {ActiveTool::addText, QStringLiteral("Textruta"), QT_TRANSLATE_NOOP("ActiveTool", "Textruta"),
+    {ActiveTool::addText,
+     {QStringLiteral("Textruta"), QT_TRANSLATE_NOOP("ActiveTool", "Textruta")},
      QStringLiteral("textbox"), QStringLiteral("T"), true, false},
-    {ActiveTool::editText, QStringLiteral("Redigera text"), QT_TRANSLATE_NOOP("ActiveTool", "Redigera text"),
+    {ActiveTool::editText,
+     {QStringLiteral("Redigera text"), QT_TRANSLATE_NOOP("ActiveTool", "Redigera text")},
      QStringLiteral("character.cursor.ibeam"), QString(), true, false},
-    {ActiveTool::shape, QStringLiteral("Former"), QT_TRANSLATE_NOOP("ActiveTool", "Former"),
+    {ActiveTool::shape,
+     {QStringLiteral("Former"), QT_TRANSLATE_NOOP("ActiveTool", "Former")},
      QStringLiteral("square.on.circle"), QStringLiteral("S"), true, false},
-    {ActiveTool::stamp, QStringLiteral("Stämpel"), QT_TRANSLATE_NOOP("ActiveTool", "Stämpel"),
+    {ActiveTool::stamp,
+     {QStringLiteral("Stämpel"), QT_TRANSLATE_NOOP("ActiveTool", "Stämpel")},
      QStringLiteral("seal"), QString(), true, false},
-    {ActiveTool::signature, QStringLiteral("Namnteckning"), QT_TRANSLATE_NOOP("ActiveTool", "Namnteckning"),
+    {ActiveTool::signature,
+     {QStringLiteral("Namnteckning"), QT_TRANSLATE_NOOP("ActiveTool", "Namnteckning")},
      QStringLiteral("signature"), QStringLiteral("G"), true, false},
-    {ActiveTool::fields, QStringLiteral("Fält"), QT_TRANSLATE_NOOP("ActiveTool", "Fält"),
+    {ActiveTool::fields,
+     {QStringLiteral("Fält"), QT_TRANSLATE_NOOP("ActiveTool", "Fält")},
      QStringLiteral("rectangle.dashed"), QString(), false, false},
 };
+// clang-format on
 
 const ToolFacts &facts(ActiveTool tool)
 {
@@ -64,12 +73,12 @@ template <> QList<ActiveTool> allCases<ActiveTool>()
 
 QString rawValue(ActiveTool tool)
 {
-    return facts(tool).raw;
+    return facts(tool).name.raw;
 }
 
 QString displayTitle(ActiveTool tool)
 {
-    return QCoreApplication::translate("ActiveTool", facts(tool).title);
+    return translatedTitle("ActiveTool", facts(tool).name);
 }
 
 QString systemImage(ActiveTool tool)

@@ -1,16 +1,9 @@
 #include "app/AppearanceMode.h"
 
-#include <QCoreApplication>
-
 namespace {
 
-struct ModeFacts {
-    QString raw;
-    const char *title;
-};
-
 // Indexed by the enumeration's value.
-const ModeFacts kModes[] = {
+const RawName kModes[] = {
     {QStringLiteral("System"), QT_TRANSLATE_NOOP("AppearanceMode", "System")},
     {QStringLiteral("Ljust"), QT_TRANSLATE_NOOP("AppearanceMode", "Ljust")},
     {QStringLiteral("Mörkt"), QT_TRANSLATE_NOOP("AppearanceMode", "Mörkt")},
@@ -30,5 +23,5 @@ QString rawValue(AppearanceMode mode)
 
 QString displayTitle(AppearanceMode mode)
 {
-    return QCoreApplication::translate("AppearanceMode", kModes[static_cast<int>(mode)].title);
+    return translatedTitle("AppearanceMode", kModes[static_cast<int>(mode)]);
 }

@@ -17,3 +17,12 @@ template <typename E> std::optional<E> fromRaw(const QString &raw)
     }
     return std::nullopt;
 }
+
+// A case's raw value and the source text of its title, for the lookup tables behind rawValue.
+struct RawName {
+    QString raw;
+    const char *title; // marked with QT_TRANSLATE_NOOP in the enumeration's context
+};
+
+// The title translated in the enumeration's context (the Swedish text when there is no translation).
+QString translatedTitle(const char *context, const RawName &name);

@@ -1,16 +1,9 @@
 #include "app/ReadingMode.h"
 
-#include <QCoreApplication>
-
 namespace {
 
-struct ModeFacts {
-    QString raw;
-    const char *title;
-};
-
 // Indexed by the enumeration's value.
-const ModeFacts kModes[] = {
+const RawName kModes[] = {
     {QStringLiteral("Standard"), QT_TRANSLATE_NOOP("ReadingMode", "Standard")},
     {QStringLiteral("Natt"), QT_TRANSLATE_NOOP("ReadingMode", "Natt")},
     {QStringLiteral("Sepia"), QT_TRANSLATE_NOOP("ReadingMode", "Sepia")},
@@ -30,5 +23,5 @@ QString rawValue(ReadingMode mode)
 
 QString displayTitle(ReadingMode mode)
 {
-    return QCoreApplication::translate("ReadingMode", kModes[static_cast<int>(mode)].title);
+    return translatedTitle("ReadingMode", kModes[static_cast<int>(mode)]);
 }

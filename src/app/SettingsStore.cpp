@@ -54,12 +54,9 @@ QColor storedForm(float red, float green, float blue)
     return QColor::fromRgba(QColor::fromRgbF(red, green, blue).rgba());
 }
 
-// Stores value and tells whether it differed from the old one.
-template <typename T> bool replace(T &field, const T &value)
+QString booleanText(bool value)
 {
-    const bool changed = !(field == value);
-    field = value;
-    return changed;
+    return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
 } // namespace
@@ -173,65 +170,58 @@ std::optional<QColor> SettingsStore::readColor(const QString &key) const
     return color;
 }
 
-void SettingsStore::writeColor(const QColor &color, const QString &key)
+QVariant SettingsStore::colorText(const QColor &color)
 {
     if (!color.isValid())
-        return;
-    write(key, color.name(QColor::HexArgb));
+        return QVariant();
+    return color.name(QColor::HexArgb);
 }
 
-void SettingsStore::write(const QString &key, const QVariant &value)
+template <typename T>
+void SettingsStore::assign(T &field, const T &value, const QString &key, const QVariant &stored,
+                           void (SettingsStore::*changed)())
 {
-    m_settings.setValue(key, value);
-    m_settings.sync();
+    const bool differs = !(field == value);
+    field = value;
+    if (stored.isValid()) {
+        m_settings.setValue(key, stored);
+        m_settings.sync();
+    }
+    if (differs)
+        emit(this->*changed)();
 }
 
 void SettingsStore::setAppearanceMode(AppearanceMode mode)
 {
-    const bool changed = replace(m_appearanceMode, mode);
-    write(kAppearanceModeKey, rawValue(mode));
-    if (changed)
-        emit appearanceModeChanged();
+    assign(m_appearanceMode, mode, kAppearanceModeKey, rawValue(mode), &SettingsStore::appearanceModeChanged);
 }
 
 void SettingsStore::setDefaultReadingMode(ReadingMode mode)
 {
-    const bool changed = replace(m_defaultReadingMode, mode);
-    write(kDefaultReadingModeKey, rawValue(mode));
-    if (changed)
-        emit defaultReadingModeChanged();
+    assign(m_defaultReadingMode, mode, kDefaultReadingModeKey, rawValue(mode),
+           &SettingsStore::defaultReadingModeChanged);
 }
 
 void SettingsStore::setShowSidebarByDefault(bool show)
 {
-    const bool changed = replace(m_showSidebarByDefault, show);
-    write(kShowSidebarByDefaultKey, show ? QStringLiteral("true") : QStringLiteral("false"));
-    if (changed)
-        emit showSidebarByDefaultChanged();
+    assign(m_showSidebarByDefault, show, kShowSidebarByDefaultKey, booleanText(show),
+           &SettingsStore::showSidebarByDefaultChanged);
 }
 
 void SettingsStore::setRestoreDocumentsOnLaunch(bool restore)
 {
-    const bool changed = replace(m_restoreDocumentsOnLaunch, restore);
-    write(kRestoreDocumentsOnLaunchKey, restore ? QStringLiteral("true") : QStringLiteral("false"));
-    if (changed)
-        emit restoreDocumentsOnLaunchChanged();
+    assign(m_restoreDocumentsOnLaunch, restore, kRestoreDocumentsOnLaunchKey, booleanText(restore),
+           &SettingsStore::restoreDocumentsOnLaunchChanged);
 }
 
 void SettingsStore::setTabBarStyle(TabBarStyle style)
 {
-    const bool changed = replace(m_tabBarStyle, style);
-    write(kTabBarStyleKey, rawValue(style));
-    if (changed)
-        emit tabBarStyleChanged();
+    assign(m_tabBarStyle, style, kTabBarStyleKey, rawValue(style), &SettingsStore::tabBarStyleChanged);
 }
 
 void SettingsStore::setDefaultZoom(double zoom)
 {
-    const bool changed = replace(m_defaultZoom, zoom);
-    write(kDefaultZoomKey, numberText(zoom));
-    if (changed)
-        emit defaultZoomChanged();
+    assign(m_defaultZoom, zoom, kDefaultZoomKey, numberText(zoom), &SettingsStore::defaultZoomChanged);
 }
 
 bool SettingsStore::hasDefaultZoom() const
@@ -241,48 +231,36 @@ bool SettingsStore::hasDefaultZoom() const
 
 void SettingsStore::setDefaultViewMode(ViewMode mode)
 {
-    const bool changed = replace(m_defaultViewMode, mode);
-    write(kDefaultViewModeKey, rawValue(mode));
-    if (changed)
-        emit defaultViewModeChanged();
+    assign(m_defaultViewMode, mode, kDefaultViewModeKey, rawValue(mode),
+           &SettingsStore::defaultViewModeChanged);
 }
 
 void SettingsStore::setHighlightColor(const QColor &color)
 {
-    const bool changed = replace(m_highlightColor, color);
-    writeColor(color, kHighlightColorKey);
-    if (changed)
-        emit highlightColorChanged();
+    assign(m_highlightColor, color, kHighlightColorKey, colorText(color),
+           &SettingsStore::highlightColorChanged);
 }
 
 void SettingsStore::setHighlightOpacity(double opacity)
 {
-    const bool changed = replace(m_highlightOpacity, opacity);
-    write(kHighlightOpacityKey, numberText(opacity));
-    if (changed)
-        emit highlightOpacityChanged();
+    assign(m_highlightOpacity, opacity, kHighlightOpacityKey, numberText(opacity),
+           &SettingsStore::highlightOpacityChanged);
 }
 
 void SettingsStore::setUnderlineColor(const QColor &color)
 {
-    const bool changed = replace(m_underlineColor, color);
-    writeColor(color, kUnderlineColorKey);
-    if (changed)
-        emit underlineColorChanged();
+    assign(m_underlineColor, color, kUnderlineColorKey, colorText(color),
+           &SettingsStore::underlineColorChanged);
 }
 
 void SettingsStore::setStrikethroughColor(const QColor &color)
 {
-    const bool changed = replace(m_strikethroughColor, color);
-    writeColor(color, kStrikethroughColorKey);
-    if (changed)
-        emit strikethroughColorChanged();
+    assign(m_strikethroughColor, color, kStrikethroughColorKey, colorText(color),
+           &SettingsStore::strikethroughColorChanged);
 }
 
 void SettingsStore::setVisibleTools(const QSet<ActiveTool> &tools)
 {
-    const bool changed = replace(m_visibleTools, tools);
-    write(kVisibleToolsKey, visibleToolNames(tools));
-    if (changed)
-        emit visibleToolsChanged();
+    assign(m_visibleTools, tools, kVisibleToolsKey, visibleToolNames(tools),
+           &SettingsStore::visibleToolsChanged);
 }

@@ -95,8 +95,13 @@ private:
     void loadFromDefaults();
     std::optional<QString> storedText(const QString &key) const;
     std::optional<QColor> readColor(const QString &key) const;
-    void writeColor(const QColor &color, const QString &key);
-    void write(const QString &key, const QVariant &value);
+    // The stored form of a colour; none for an invalid colour, which leaves its key as it was.
+    static QVariant colorText(const QColor &color);
+    // Stores value, writes stored under key even when the value is equal (an invalid stored writes
+    // nothing) and signals a real change.
+    template <typename T>
+    void assign(T &field, const T &value, const QString &key, const QVariant &stored,
+                void (SettingsStore::*changed)());
 
     QSettings m_settings;
 

@@ -1,16 +1,9 @@
 #include "app/TabBarStyle.h"
 
-#include <QCoreApplication>
-
 namespace {
 
-struct StyleFacts {
-    QString raw;
-    const char *title;
-};
-
 // Indexed by the enumeration's value.
-const StyleFacts kStyles[] = {
+const RawName kStyles[] = {
     {QStringLiteral("I verktygsfältet"), QT_TRANSLATE_NOOP("TabBarStyle", "I verktygsfältet")},
     {QStringLiteral("Flikrad"), QT_TRANSLATE_NOOP("TabBarStyle", "Flikrad")},
 };
@@ -29,5 +22,5 @@ QString rawValue(TabBarStyle style)
 
 QString displayTitle(TabBarStyle style)
 {
-    return QCoreApplication::translate("TabBarStyle", kStyles[static_cast<int>(style)].title);
+    return translatedTitle("TabBarStyle", kStyles[static_cast<int>(style)]);
 }

@@ -1,20 +1,17 @@
 #include "app/ViewMode.h"
 
-#include <QCoreApplication>
-
 namespace {
 
 struct ModeFacts {
-    QString raw;
-    const char *title;
+    RawName name;
     QString symbol;
 };
 
 // Indexed by the enumeration's value.
 const ModeFacts kModes[] = {
-    {QStringLiteral("Kontinuerlig"), QT_TRANSLATE_NOOP("ViewMode", "Kontinuerlig"),
+    {{QStringLiteral("Kontinuerlig"), QT_TRANSLATE_NOOP("ViewMode", "Kontinuerlig")},
      QStringLiteral("doc.text")},
-    {QStringLiteral("Sidöversikt"), QT_TRANSLATE_NOOP("ViewMode", "Sidöversikt"),
+    {{QStringLiteral("Sidöversikt"), QT_TRANSLATE_NOOP("ViewMode", "Sidöversikt")},
      QStringLiteral("rectangle.grid.2x2")},
 };
 
@@ -27,12 +24,12 @@ template <> QList<ViewMode> allCases<ViewMode>()
 
 QString rawValue(ViewMode mode)
 {
-    return kModes[static_cast<int>(mode)].raw;
+    return kModes[static_cast<int>(mode)].name.raw;
 }
 
 QString displayTitle(ViewMode mode)
 {
-    return QCoreApplication::translate("ViewMode", kModes[static_cast<int>(mode)].title);
+    return translatedTitle("ViewMode", kModes[static_cast<int>(mode)].name);
 }
 
 QString systemImage(ViewMode mode)

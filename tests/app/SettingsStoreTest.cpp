@@ -13,6 +13,44 @@
 
 namespace {
 
+// Every setting of a store, to compare whole stores at once.
+struct Values {
+    AppearanceMode appearanceMode = AppearanceMode::system;
+    ReadingMode defaultReadingMode = ReadingMode::standard;
+    bool showSidebarByDefault = true;
+    bool restoreDocumentsOnLaunch = false;
+    TabBarStyle tabBarStyle = TabBarStyle::toolbar;
+    double defaultZoom = 1.0;
+    ViewMode defaultViewMode = ViewMode::scroll;
+    QColor highlightColor = SettingsStore::systemYellow();
+    double highlightOpacity = 0.4;
+    QColor underlineColor = SettingsStore::systemBlue();
+    QColor strikethroughColor = SettingsStore::systemRed();
+    QSet<ActiveTool> visibleTools = SettingsStore::defaultVisibleTools();
+
+    bool operator==(const Values &) const = default;
+};
+
+Values valuesOf(const SettingsStore &s)
+{
+    return {s.appearanceMode(),           s.defaultReadingMode(), s.showSidebarByDefault(),
+            s.restoreDocumentsOnLaunch(), s.tabBarStyle(),        s.defaultZoom(),
+            s.defaultViewMode(),          s.highlightColor(),     s.highlightOpacity(),
+            s.underlineColor(),           s.strikethroughColor(), s.visibleTools()};
+}
+
+void PrintTo(const Values &v, std::ostream *os)
+{
+    *os << rawValue(v.appearanceMode).toStdString() << ", " << rawValue(v.defaultReadingMode).toStdString()
+        << ", sidebar " << v.showSidebarByDefault << ", restore " << v.restoreDocumentsOnLaunch << ", "
+        << rawValue(v.tabBarStyle).toStdString() << ", zoom " << v.defaultZoom << ", "
+        << rawValue(v.defaultViewMode).toStdString() << ", "
+        << v.highlightColor.name(QColor::HexArgb).toStdString() << " at " << v.highlightOpacity << ", "
+        << v.underlineColor.name(QColor::HexArgb).toStdString() << ", "
+        << v.strikethroughColor.name(QColor::HexArgb).toStdString() << ", tools "
+        << SettingsStore::visibleToolNames(v.visibleTools).join(QLatin1String("|")).toStdString();
+}
+
 class SettingsStoreTest : public ::testing::Test {
 protected:
     QString path() const { return m_dir.filePath(QStringLiteral("settings.ini")); }
@@ -61,18 +99,8 @@ const auto restore = [](const SettingsStore &s) { return QString::number(s.resto
 TEST_F(SettingsStoreTest, FirstStartStoresDefaultsButNotZoomOpacityOrTools)
 {
     SettingsStore store(path());
-    EXPECT_EQ(store.appearanceMode(), AppearanceMode::system);
-    EXPECT_EQ(store.defaultReadingMode(), ReadingMode::standard);
-    EXPECT_TRUE(store.showSidebarByDefault());
-    EXPECT_FALSE(store.restoreDocumentsOnLaunch());
-    EXPECT_EQ(store.tabBarStyle(), TabBarStyle::toolbar);
-    EXPECT_EQ(store.defaultZoom(), 1.0);
-    EXPECT_EQ(store.defaultViewMode(), ViewMode::scroll);
-    EXPECT_EQ(store.highlightColor(), SettingsStore::systemYellow());
-    EXPECT_EQ(store.highlightOpacity(), 0.4);
-    EXPECT_EQ(store.underlineColor(), SettingsStore::systemBlue());
-    EXPECT_EQ(store.strikethroughColor(), SettingsStore::systemRed());
-    EXPECT_EQ(store.visibleTools(),
+    EXPECT_EQ(valuesOf(store), Values());
+    EXPECT_EQ(Values().visibleTools,
               (QSet<ActiveTool>{ActiveTool::select, ActiveTool::markup, ActiveTool::text, ActiveTool::addText,
                                 ActiveTool::editText, ActiveTool::shape, ActiveTool::signature}));
     EXPECT_FALSE(store.hasDefaultZoom());
@@ -280,38 +308,35 @@ TEST_F(SettingsStoreTest, ToolListsInAnyOrderReadAsTheSameSet)
 
 TEST_F(SettingsStoreTest, EverySettingSurvivesTheNextStart)
 {
-    const QColor highlight(0x12, 0x34, 0x56, 0x78);
-    const QColor underline(0x00, 0xff, 0x00);
-    const QColor strikethrough(0xaa, 0xbb, 0xcc, 0xdd);
-    const QSet<ActiveTool> tools{ActiveTool::editText, ActiveTool::stamp, ActiveTool::fields};
+    const Values chosen{AppearanceMode::dark,
+                        ReadingMode::sepia,
+                        false,
+                        true,
+                        TabBarStyle::bar,
+                        2.75,
+                        ViewMode::grid,
+                        QColor(0x12, 0x34, 0x56, 0x78),
+                        0.15,
+                        QColor(0x00, 0xff, 0x00),
+                        QColor(0xaa, 0xbb, 0xcc, 0xdd),
+                        {ActiveTool::editText, ActiveTool::stamp, ActiveTool::fields}};
     {
         SettingsStore store(path());
-        store.setAppearanceMode(AppearanceMode::dark);
-        store.setDefaultReadingMode(ReadingMode::sepia);
-        store.setShowSidebarByDefault(false);
-        store.setRestoreDocumentsOnLaunch(true);
-        store.setTabBarStyle(TabBarStyle::bar);
-        store.setDefaultZoom(2.75);
-        store.setDefaultViewMode(ViewMode::grid);
-        store.setHighlightColor(highlight);
-        store.setHighlightOpacity(0.15);
-        store.setUnderlineColor(underline);
-        store.setStrikethroughColor(strikethrough);
-        store.setVisibleTools(tools);
+        store.setAppearanceMode(chosen.appearanceMode);
+        store.setDefaultReadingMode(chosen.defaultReadingMode);
+        store.setShowSidebarByDefault(chosen.showSidebarByDefault);
+        store.setRestoreDocumentsOnLaunch(chosen.restoreDocumentsOnLaunch);
+        store.setTabBarStyle(chosen.tabBarStyle);
+        store.setDefaultZoom(chosen.defaultZoom);
+        store.setDefaultViewMode(chosen.defaultViewMode);
+        store.setHighlightColor(chosen.highlightColor);
+        store.setHighlightOpacity(chosen.highlightOpacity);
+        store.setUnderlineColor(chosen.underlineColor);
+        store.setStrikethroughColor(chosen.strikethroughColor);
+        store.setVisibleTools(chosen.visibleTools);
+        EXPECT_EQ(valuesOf(store), chosen);
     }
-    SettingsStore store(path());
-    EXPECT_EQ(store.appearanceMode(), AppearanceMode::dark);
-    EXPECT_EQ(store.defaultReadingMode(), ReadingMode::sepia);
-    EXPECT_FALSE(store.showSidebarByDefault());
-    EXPECT_TRUE(store.restoreDocumentsOnLaunch());
-    EXPECT_EQ(store.tabBarStyle(), TabBarStyle::bar);
-    EXPECT_EQ(store.defaultZoom(), 2.75);
-    EXPECT_EQ(store.defaultViewMode(), ViewMode::grid);
-    EXPECT_EQ(store.highlightColor(), highlight);
-    EXPECT_EQ(store.highlightOpacity(), 0.15);
-    EXPECT_EQ(store.underlineColor(), underline);
-    EXPECT_EQ(store.strikethroughColor(), strikethrough);
-    EXPECT_EQ(store.visibleTools(), tools);
+    EXPECT_EQ(valuesOf(SettingsStore(path())), chosen);
 }
 
 namespace {
