@@ -152,11 +152,21 @@ std::optional<QString> SettingsStore::storedText(const QString &key) const
 {
     if (!m_settings.contains(key))
         return std::nullopt;
+    // Text, or a plain value written in this process; a list (a line holding commas), bytes or
+    // another encoded type is no text and reads as "".
     const QVariant value = m_settings.value(key);
-    // A line holding commas reads as a list, which is no single value.
-    if (value.typeId() == QMetaType::QStringList)
+    switch (value.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return value.toString();
+    default:
         return QString();
-    return value.toString();
+    }
 }
 
 std::optional<QColor> SettingsStore::readColor(const QString &key) const

@@ -132,6 +132,8 @@ TEST_F(SettingsStoreTest, StoredWordsLoadOnlyWhenExactAndAreWrittenBack)
         {"settings.appearanceMode", "Dark", "System", appearance},
         {"settings.appearanceMode", "Ljust, Mörkt", "System", appearance},
         {"settings.appearanceMode", "", "System", appearance},
+        {"settings.appearanceMode", "@ByteArray(Ljust)", "System", appearance},
+        {"settings.appearanceMode", "\"Ljust\"", "Ljust", appearance},
         {"settings.defaultReadingMode", "Natt", "Natt", readingMode},
         {"settings.defaultReadingMode", "natt", "Standard", readingMode},
         {"settings.defaultReadingMode", "Sepia", "Sepia", readingMode},
