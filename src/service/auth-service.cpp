@@ -106,7 +106,7 @@ QCoro::Task<QString> AuthService::refresh()
     const quint64 generation = m_tokens->generation();
 
     const QString deviceId = co_await deviceID();
-    if (!self)
+    if (!self || m_tokens->generation() != generation)
         throw TaskCancelled();
     const HTTPResponse response = co_await postJSON(QStringLiteral("auth/refresh"),
                                                     JSONBuilder()
