@@ -1,6 +1,7 @@
 // A stand-in for the service on 127.0.0.1 for tests: it records every request and answers from
 // scripted responses (one-off answers first, in order, then standing answers; 404 otherwise).
-// It runs its HTTP server on a thread of its own, on a free port, until stop() or destruction.
+// It runs its HTTP server on a thread of its own, on a free port, until stop() or destruction;
+// it serves up to 16 connections at a time (a kept-alive connection holds one until it closes).
 #pragma once
 
 #include <QByteArray>
