@@ -1,5 +1,6 @@
 #include "service/document-wire-types.h"
 
+#include "service/document-write-types.h"
 #include "service/json-builder.h"
 #include "service/json-reader.h"
 #include "service/wire-hash.h"
@@ -18,17 +19,25 @@ DocumentMeta DocumentMeta::fromJSON(const QJsonValue &json, const QString &codin
     return m;
 }
 
-QJsonObject DocumentMeta::toJSON() const
+template <typename Meta> QJsonObject documentMetaJSON(const Meta &meta)
 {
     return JSONBuilder()
-        .set(QStringLiteral("signingOrder"), signingOrder)
-        .set(QStringLiteral("forceReadFullDocument"), forceReadFullDocument)
-        .set(QStringLiteral("signableAfterExpired"), signableAfterExpired)
-        .set(QStringLiteral("showChatToSigners"), showChatToSigners)
-        .set(QStringLiteral("preferredLanguage"), preferredLanguage)
-        .set(QStringLiteral("reminderIntervalDays"), reminderIntervalDays)
-        .set(QStringLiteral("value"), value)
+        .set(QStringLiteral("signingOrder"), meta.signingOrder)
+        .set(QStringLiteral("forceReadFullDocument"), meta.forceReadFullDocument)
+        .set(QStringLiteral("signableAfterExpired"), meta.signableAfterExpired)
+        .set(QStringLiteral("showChatToSigners"), meta.showChatToSigners)
+        .set(QStringLiteral("preferredLanguage"), meta.preferredLanguage)
+        .set(QStringLiteral("reminderIntervalDays"), meta.reminderIntervalDays)
+        .set(QStringLiteral("value"), meta.value)
         .json();
+}
+
+template QJsonObject documentMetaJSON(const DocumentMeta &);
+template QJsonObject documentMetaJSON(const DocumentUpdate::Meta &);
+
+QJsonObject DocumentMeta::toJSON() const
+{
+    return documentMetaJSON(*this);
 }
 
 DocumentSigner DocumentSigner::fromJSON(const QJsonValue &value, const QString &codingPath)

@@ -76,6 +76,9 @@ struct DocumentDetail {
     bool operator==(const DocumentDetail &) const = default;
 };
 
+// The seven settings keys, written from a DocumentMeta or from the optional members of a change.
+template <typename Meta> QJsonObject documentMetaJSON(const Meta &meta);
+
 size_t qHash(const DocumentMeta &value, size_t seed = 0);
 size_t qHash(const DocumentSigner &value, size_t seed = 0);
 size_t qHash(const DocumentDetail &value, size_t seed = 0);

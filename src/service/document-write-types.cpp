@@ -6,15 +6,7 @@
 
 QJsonObject DocumentUpdate::Meta::toJSON() const
 {
-    return JSONBuilder()
-        .set(QStringLiteral("signingOrder"), signingOrder)
-        .set(QStringLiteral("forceReadFullDocument"), forceReadFullDocument)
-        .set(QStringLiteral("signableAfterExpired"), signableAfterExpired)
-        .set(QStringLiteral("showChatToSigners"), showChatToSigners)
-        .set(QStringLiteral("preferredLanguage"), preferredLanguage)
-        .set(QStringLiteral("reminderIntervalDays"), reminderIntervalDays)
-        .set(QStringLiteral("value"), value)
-        .json();
+    return documentMetaJSON(*this);
 }
 
 QJsonObject DocumentUpdate::toJSON() const
