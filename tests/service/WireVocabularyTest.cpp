@@ -23,16 +23,10 @@ TEST(WireEnum, AnyWordIsHeldAndWrittenBackUnchanged)
     }
 }
 
-TEST(WireEnum, LetterCaseCountsAndKnownWordsAreTheServiceForm)
+TEST(WireEnum, LetterCaseCounts)
 {
     EXPECT_NE(DocumentStatus::fromJSON(QJsonValue(QStringLiteral("draft"))), DocumentStatus::draft);
     EXPECT_EQ(DocumentStatus::fromJSON(QJsonValue(QStringLiteral("DRAFT"))), DocumentStatus::draft);
-    EXPECT_EQ(DocumentStatus::pendingApproval.rawValue(), QStringLiteral("PENDING_APPROVAL"));
-    EXPECT_EQ(SigningStatus::signed_.rawValue(), QStringLiteral("SIGNED"));
-    EXPECT_EQ(DeliveryMethod::emailAndSms.rawValue(), QStringLiteral("EMAIL_AND_SMS"));
-    EXPECT_EQ(SignatureType::seBankid.rawValue(), QStringLiteral("SE_BANKID"));
-    EXPECT_EQ(SignatureType::clickToSign.rawValue(), QStringLiteral("CLICK_TO_SIGN"));
-    EXPECT_EQ(PlacedFieldOrigin::bottomLeft.rawValue(), QStringLiteral("BOTTOM_LEFT"));
     EXPECT_EQ(SignerRole("SIGNER"), SignerRole::signer);
 }
 
@@ -70,4 +64,49 @@ TEST(WireEnum, ANumberWhereAWordIsExpectedFailsTheEnclosingValue)
     const QJsonObject signer = object(R"({"id":"s1","name":"Anna","role":1,"signingStatus":"SIGNED",
         "readStatus":"READ","deliveryMethod":"EMAIL","isMe":false})");
     EXPECT_TRUE(fails<DocumentSigner>(signer));
+}
+
+TEST(WireEnum, EveryKnownWordInTheServiceForm)
+{
+    const std::pair<QString, const char *> words[] = {
+        {DocumentStatus::draft.rawValue(), "DRAFT"},
+        {DocumentStatus::pendingApproval.rawValue(), "PENDING_APPROVAL"},
+        {DocumentStatus::pending.rawValue(), "PENDING"},
+        {DocumentStatus::completed.rawValue(), "COMPLETED"},
+        {DocumentStatus::expired.rawValue(), "EXPIRED"},
+        {DocumentStatus::cancelled.rawValue(), "CANCELLED"},
+        {DocumentStatus::rejected.rawValue(), "REJECTED"},
+        {SignerRole::signer.rawValue(), "SIGNER"},
+        {SignerRole::reviewer.rawValue(), "REVIEWER"},
+        {SignerRole::organizer.rawValue(), "ORGANIZER"},
+        {SigningStatus::signed_.rawValue(), "SIGNED"},
+        {SigningStatus::rejected.rawValue(), "REJECTED"},
+        {ReadStatus::opened.rawValue(), "OPENED"},
+        {ReadStatus::read.rawValue(), "READ"},
+        {SendStatus::bounced.rawValue(), "BOUNCED"},
+        {SendStatus::failed.rawValue(), "FAILED"},
+        {DeliveryMethod::email.rawValue(), "EMAIL"},
+        {DeliveryMethod::sms.rawValue(), "SMS"},
+        {DeliveryMethod::emailAndSms.rawValue(), "EMAIL_AND_SMS"},
+        {DeliveryMethod::none.rawValue(), "NONE"},
+        {DeliveryMethod::inApp.rawValue(), "IN_APP"},
+        {SignatureType::drawing.rawValue(), "DRAWING"},
+        {SignatureType::bankid.rawValue(), "BANKID"},
+        {SignatureType::seBankid.rawValue(), "SE_BANKID"},
+        {SignatureType::clickToSign.rawValue(), "CLICK_TO_SIGN"},
+        {SignatureType::manual.rawValue(), "MANUAL"},
+        {PlacedFieldKind::input.rawValue(), "INPUT"},
+        {PlacedFieldInputType::signature.rawValue(), "SIGNATURE"},
+        {PlacedFieldInputType::initials.rawValue(), "INITIALS"},
+        {PlacedFieldInputType::text.rawValue(), "TEXT"},
+        {PlacedFieldInputType::date.rawValue(), "DATE"},
+        {PlacedFieldInputType::checkbox.rawValue(), "CHECKBOX"},
+        {PlacedFieldInputType::select.rawValue(), "SELECT"},
+        {PlacedFieldUnit::points.rawValue(), "POINTS"},
+        {PlacedFieldUnit::relative.rawValue(), "RELATIVE"},
+        {PlacedFieldOrigin::bottomLeft.rawValue(), "BOTTOM_LEFT"},
+        {PlacedFieldOrigin::topLeft.rawValue(), "TOP_LEFT"},
+    };
+    for (const auto &[word, expected] : words)
+        EXPECT_EQ(word, QString::fromLatin1(expected));
 }
