@@ -1,0 +1,60 @@
+// A PDF document opened only as PDF (never as an image or e-book). A handle: copies share one
+// document, which one thread uses at a time. Opened from bytes, it keeps those bytes alive.
+// Failures of MuPDF surface as PdfError.
+#pragma once
+
+#include "platform/PdfError.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+namespace platform {
+
+class PdfPage;
+namespace detail {
+struct DocumentData;
+}
+
+enum class PdfEncryption {
+    Keep, // as the document was opened (none, or its own encryption)
+    None,
+    Aes256,
+};
+
+struct PdfWriteOptions {
+    PdfEncryption encryption = PdfEncryption::Keep;
+    QString userPassword;  // with Aes256: needed to open; may be empty
+    QString ownerPassword; // with Aes256: needed to change permissions
+};
+
+class PdfDocument {
+public:
+    using Encryption = PdfEncryption;
+    using WriteOptions = PdfWriteOptions;
+
+    // Throws PdfError when the bytes or the file are not a PDF.
+    static PdfDocument fromData(const QByteArray &data);
+    static PdfDocument fromFile(const QString &path);
+
+    bool needsPassword() const;
+    // True when the password opens the document (also the empty one of an owner-only lock).
+    bool authenticate(const QString &password);
+
+    int pageCount() const;
+    // Throws PdfError for an index outside the document.
+    PdfPage page(int index) const;
+
+    // The whole document written anew (never incrementally).
+    QByteArray write(const WriteOptions &options = {}) const;
+
+    // For the layer's own use.
+    detail::DocumentData &data() const { return *d; }
+
+private:
+    explicit PdfDocument(std::shared_ptr<detail::DocumentData> data);
+    std::shared_ptr<detail::DocumentData> d;
+};
+
+} // namespace platform

@@ -1,0 +1,19 @@
+// One character of a page's text as the PDF layer reports it: a plain value in page space.
+#pragma once
+
+#include <QRectF>
+#include <QString>
+
+namespace platform {
+
+struct PdfTextChar {
+    QString text;     // one Unicode character (two UTF-16 units outside the BMP)
+    QRectF box;       // page space; height spans the font's ascender to descender
+    QString fontName; // PostScript name as in /BaseFont, subset prefix included
+    double fontSize = 0;
+    float red = 0, green = 0, blue = 0; // fill colour in sRGB, 0 to 1
+
+    bool operator==(const PdfTextChar &) const = default;
+};
+
+} // namespace platform
