@@ -1,5 +1,6 @@
 #include "platform/PdfDocument.h"
 
+#include "platform/DrawContext.h"
 #include "platform/PageData.h"
 #include "platform/PdfPage.h"
 
@@ -72,6 +73,13 @@ int PdfDocument::pageCount() const
 PdfPage PdfDocument::page(int index) const
 {
     return PdfPage(detail::PageData::load(d, index));
+}
+
+void PdfDocument::drawOnPage(int index, const std::function<void(DrawContext &)> &draw)
+{
+    DrawContext context(*d, index);
+    draw(context);
+    context.commit();
 }
 
 namespace {

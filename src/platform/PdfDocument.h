@@ -8,10 +8,12 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace platform {
 
+class DrawContext;
 class PdfPage;
 namespace detail {
 struct DocumentData;
@@ -48,6 +50,10 @@ public:
 
     // The whole document written anew (never incrementally).
     QByteArray write(const WriteOptions &options = {}) const;
+
+    // Draws on top of the page's content, in page space; the drawing may first remove text of
+    // the page (DrawContext::removeText). Lands in the page when draw returns without throwing.
+    void drawOnPage(int index, const std::function<void(DrawContext &)> &draw);
 
     // For the layer's own use.
     detail::DocumentData &data() const { return *d; }
