@@ -7,14 +7,43 @@
 #include "pdf/PDFTextLine.h"
 #include "platform/PdfTextChar.h"
 
+#include <QByteArray>
+#include <QRectF>
+
+#include <functional>
+#include <map>
 #include <vector>
 
 namespace platform {
+class DrawContext;
 class PdfPage;
-}
+} // namespace platform
 
 class CorePDFDocument {
 public:
+    // Draws in the page's own space (points, origin bottom-left, y up).
+    using PageDrawing = std::function<void(platform::DrawContext &)>;
+
+    // Throws CorePDFError::openFailed ("Not a valid PDF: " + label) when data is not a PDF.
+    CorePDFDocument(const QByteArray &data, const QString &label);
+
+    const QByteArray &sourceData() const { return m_sourceData; }
+    // The drawings per page index, run in list order; the owner appends, the engine never removes.
+    std::map<int, std::vector<PageDrawing>> pageMutations;
+
+    // The source bytes when nothing is registered, else the document written anew with every
+    // registered page drawn on, each drawing on top of the previous. Changes nothing here.
+    QByteArray save() const;
+
+    // Replaces one line: removes the page's glyphs centred in rect, covers rect with white and
+    // draws text in the named font (subset prefix dropped), colour red, green, blue.
+    static void drawReplacementText(platform::DrawContext &context, const QString &fontName,
+                                    const QString &text, const QRectF &rect, double fontSize, float red,
+                                    float green, float blue);
+    // The drawing that replaces line's text by text, at the line's size (0.75 × its height when
+    // it has none).
+    static PageDrawing lineReplacement(const PDFTextLine &line, const QString &text);
+
     // The page's lines, rows from the top down and runs left to right; empty for a page
     // without text. Only reads the page.
     static std::vector<PDFTextLine> extractTextLines(const platform::PdfPage &page);
@@ -22,6 +51,8 @@ public:
     static std::vector<PDFTextLine> linesFromCharacters(const std::vector<platform::PdfTextChar> &characters);
 
 private:
+    QByteArray m_sourceData;
+
     struct CharInfo {
         QString text;
         double minX, minY, maxX, maxY;

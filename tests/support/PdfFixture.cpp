@@ -20,7 +20,12 @@ PdfFixture::PdfFixture()
                   " /F4 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding "
                   "/WinAnsiEncoding >>"
                   " /F5 << /Type /Font /Subtype /Type1 /BaseFont /" +
-                  QByteArray(kLongFontName) + " /Encoding /WinAnsiEncoding >> >>");
+                  QByteArray(kLongFontName) +
+                  " /Encoding /WinAnsiEncoding >>"
+                  " /F6 << /Type /Font /Subtype /TrueType /BaseFont /DejaVuSans-Bold /Encoding "
+                  "/WinAnsiEncoding >>"
+                  " /F7 << /Type /Font /Subtype /TrueType /BaseFont /ABCDEF+DejaVuSerif /Encoding "
+                  "/WinAnsiEncoding >> >>");
 }
 
 int PdfFixture::reserve()

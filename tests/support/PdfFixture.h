@@ -16,8 +16,9 @@ public:
 
     // A page with the given content stream. pageExtra goes into the page dictionary (/Rotate,
     // /CropBox, /Annots …); resourcesExtra into its own resource dictionary beside the shared
-    // fonts /F1 Helvetica, /F2 Times-Roman, /F3 Courier, /F4 Helvetica-Bold and /F5, a font with
-    // a 44-character name. Returns the page's object number.
+    // fonts /F1 Helvetica, /F2 Times-Roman, /F3 Courier, /F4 Helvetica-Bold, /F5 a font with a
+    // 46-character name, /F6 DejaVuSans-Bold and /F7 ABCDEF+DejaVuSerif (none embedded).
+    // Returns the page's object number.
     int addPage(const QByteArray &content, const QByteArray &pageExtra = {},
                 const QByteArray &mediaBox = "[0 0 612 792]", const QByteArray &resourcesExtra = {});
     // Reserves an object number to be set later (pages are numbered as they are added).
