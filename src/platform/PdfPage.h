@@ -3,6 +3,7 @@
 // system, y up.
 #pragma once
 
+#include "platform/PdfSelection.h"
 #include "platform/PdfTextChar.h"
 
 #include <QImage>
@@ -32,6 +33,10 @@ public:
 
     // The page's characters in content order, with full font names.
     std::vector<PdfTextChar> characters() const;
+
+    // Every occurrence of text on the page, ignoring case and diacritics, in content order. A
+    // match does not run across text lines. Empty text finds nothing.
+    std::vector<PdfSelection> find(const QString &text) const;
 
     // The page as shown (rotation applied, annotations drawn) at scale × 72 dpi, on white.
     QImage render(double scale) const;

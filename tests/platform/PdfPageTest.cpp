@@ -112,3 +112,48 @@ TEST(PdfPage, RenderShowsInkWhereTheTextIs)
     EXPECT_EQ(image.pixelColor(125, 75), QColor(0, 0, 255)); // y down on screen
     EXPECT_EQ(image.pixelColor(125, 125), QColor(255, 255, 255));
 }
+
+TEST(PdfPageFind, IgnoresCaseAndDiacritics)
+{
+    struct Case {
+        const char *name;
+        QString needle;
+        QStringList found;
+    };
+    PdfFixture pdf;
+    // WinAnsi: \326 = Ö, \351 = é, \344 = ä
+    pdf.addPage("BT /F1 12 Tf 72 700 Td (\\326vrig text, \\326VRIG) Tj 0 -20 Td (Caf\\351 och cafe) Tj "
+                "0 -20 Td (l\\344sa LASA) Tj ET");
+    const platform::PdfPage page = PdfDocument::fromData(pdf.build()).page(0);
+    const std::vector<Case> cases = {
+        {"diacriticFolded", "ovrig", {QStringLiteral("Övrig"), QStringLiteral("ÖVRIG")}},
+        {"needleWithDiacritic", "ÖVRIG", {QStringLiteral("Övrig"), QStringLiteral("ÖVRIG")}},
+        {"accentedNeedleFindsPlain", "café", {QStringLiteral("Café"), QStringLiteral("cafe")}},
+        {"umlaut", "lasa", {QStringLiteral("läsa"), QStringLiteral("LASA")}},
+        {"phraseWithSpace", "och caf", {QStringLiteral("och caf")}},
+        {"notThere", "saknas", {}},
+        {"empty", "", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList strings;
+        for (const auto &selection : page.find(c.needle)) {
+            strings << selection.string;
+            EXPECT_EQ(selection.pageIndex, 0);
+            EXPECT_EQ(selection.rects.size(), 1u);
+        }
+        EXPECT_EQ(strings, c.found);
+    }
+}
+
+TEST(PdfPageFind, SelectionRectsAreInPageSpaceOnRotatedPages)
+{
+    PdfFixture pdf;
+    pdf.addPage("BT /F1 20 Tf 150 300 Td (find me) Tj ET", "/Rotate 90", "[100 200 500 600]");
+    const auto found = PdfDocument::fromData(pdf.build()).page(0).find("ME");
+    ASSERT_EQ(found.size(), 1u);
+    const QRectF box = found[0].bounds();
+    EXPECT_NEAR(box.left(), 150.0 + 20 * (0.278 + 0.556 + 0.222 + 0.556 + 0.278), 0.5); // after "find "
+    EXPECT_LT(box.top(), 300.0);
+    EXPECT_GT(box.bottom(), 312.0);
+}
