@@ -48,6 +48,14 @@ public:
     // Throws PdfError for an index outside the document.
     PdfPage page(int index) const;
 
+    // Page operations; an index outside the document throws PdfError. at runs from 0 to
+    // pageCount() (the end).
+    void removePage(int index);
+    void exchangePages(int first, int second);
+    // A copy of source's page sourceIndex with what it needs (resources, annotations), inserted
+    // at; source may be this document.
+    void insertPageCopy(int at, const PdfDocument &source, int sourceIndex);
+
     // The whole document written anew (never incrementally).
     QByteArray write(const WriteOptions &options = {}) const;
 

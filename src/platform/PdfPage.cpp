@@ -122,6 +122,18 @@ int PdfPage::rotation() const
     return (rotate / 90) * 90;
 }
 
+void PdfPage::setRotation(int degrees)
+{
+    if (degrees % 90 != 0)
+        throw PdfError("rotation must be a multiple of 90");
+    const int normalized = ((degrees % 360) + 360) % 360;
+    mu::guard([&](fz_context *ctx) { pdf_dict_put_int(ctx, d->page->obj, PDF_NAME(Rotate), normalized); });
+    fz_matrix ctm = fz_identity;
+    mu::guard([&](fz_context *ctx) { pdf_page_transform(ctx, d->page.get(), nullptr, &ctm); });
+    d->toMu = ctm;
+    d->fromMu = fz_invert_matrix(ctm);
+}
+
 std::vector<PdfTextChar> PdfPage::characters() const
 {
     fz_stext_options options{};

@@ -30,6 +30,8 @@ public:
     QRectF box(PdfBox which) const;
     // The page's /Rotate normalised to 0, 90, 180 or 270.
     int rotation() const;
+    // Sets /Rotate on the page itself; degrees must be a multiple of 90 (else PdfError).
+    void setRotation(int degrees);
 
     // The page's characters in content order, with full font names.
     std::vector<PdfTextChar> characters() const;
