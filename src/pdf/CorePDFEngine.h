@@ -53,18 +53,17 @@ public:
 private:
     QByteArray m_sourceData;
 
+    // One kept character: its box, and the collected character for text, font and colour.
     struct CharInfo {
-        QString text;
+        const platform::PdfTextChar *source;
         double minX, minY, maxX, maxY;
-        QString fontName;
-        double fontSize;
-        float red, green, blue;
         double width() const { return maxX - minX; }
         double height() const { return maxY - minY; }
     };
 
     static void sortCharacters(std::vector<CharInfo> &characters);
-    static double medianMinY(const std::vector<CharInfo> &row);
+    // The row's bottoms are kept sorted as the row grows.
+    static double medianMinY(const std::vector<double> &sortedBottoms);
     static void splitAtGaps(std::vector<CharInfo> &row, std::vector<PDFTextLine> &lines);
     static void makeTextLine(const std::vector<CharInfo> &piece, std::vector<PDFTextLine> &lines);
 };

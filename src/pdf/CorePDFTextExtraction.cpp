@@ -16,15 +16,14 @@ CorePDFDocument::linesFromCharacters(const std::vector<platform::PdfTextChar> &c
     std::vector<CharInfo> kept;
     kept.reserve(characters.size());
     for (const platform::PdfTextChar &c : characters) {
-        if (c.text == u"\n" || c.text == u"\r" || c.text == u"\t")
+        if (c.code == U'\n' || c.code == U'\r' || c.code == U'\t')
             continue;
         const QRectF &box = c.box;
         if (!(box.width() > 0) || !(box.height() > 0))
             continue;
-        if (c.text == u" " && box.height() < box.width())
+        if (c.code == U' ' && box.height() < box.width())
             continue;
-        kept.push_back(CharInfo{c.text, box.left(), box.top(), box.right(), box.bottom(), c.fontName,
-                                c.fontSize, c.red, c.green, c.blue});
+        kept.push_back(CharInfo{&c, box.left(), box.top(), box.right(), box.bottom()});
     }
     std::vector<PDFTextLine> lines;
     if (kept.empty())
@@ -32,13 +31,16 @@ CorePDFDocument::linesFromCharacters(const std::vector<platform::PdfTextChar> &c
 
     sortCharacters(kept);
     std::vector<CharInfo> row;
+    std::vector<double> bottoms;
     double rowHeight = 0;
     for (const CharInfo &c : kept) {
-        if (!row.empty() && std::abs(c.minY - medianMinY(row)) > 0.5 * rowHeight) {
+        if (!row.empty() && std::abs(c.minY - medianMinY(bottoms)) > 0.5 * rowHeight) {
             splitAtGaps(row, lines);
+            bottoms.clear();
             rowHeight = 0;
         }
         row.push_back(c);
+        bottoms.insert(std::upper_bound(bottoms.begin(), bottoms.end(), c.minY), c.minY);
         rowHeight = std::max(rowHeight, c.height());
     }
     splitAtGaps(row, lines);
@@ -55,14 +57,9 @@ void CorePDFDocument::sortCharacters(std::vector<CharInfo> &characters)
     });
 }
 
-double CorePDFDocument::medianMinY(const std::vector<CharInfo> &row)
+double CorePDFDocument::medianMinY(const std::vector<double> &sortedBottoms)
 {
-    std::vector<double> bottoms;
-    bottoms.reserve(row.size());
-    for (const CharInfo &c : row)
-        bottoms.push_back(c.minY);
-    std::sort(bottoms.begin(), bottoms.end());
-    return bottoms[bottoms.size() / 2];
+    return sortedBottoms[sortedBottoms.size() / 2];
 }
 
 void CorePDFDocument::splitAtGaps(std::vector<CharInfo> &row, std::vector<PDFTextLine> &lines)
@@ -109,8 +106,15 @@ QString trimmed(const QString &text)
 void CorePDFDocument::makeTextLine(const std::vector<CharInfo> &piece, std::vector<PDFTextLine> &lines)
 {
     QString text;
-    for (const CharInfo &c : piece)
-        text += c.text;
+    text.reserve(qsizetype(piece.size()));
+    for (const CharInfo &c : piece) {
+        if (QChar::requiresSurrogates(c.source->code)) {
+            text += QChar(QChar::highSurrogate(c.source->code));
+            text += QChar(QChar::lowSurrogate(c.source->code));
+        } else {
+            text += QChar(char16_t(c.source->code));
+        }
+    }
     text = trimmed(text);
     if (text.isEmpty())
         return;
@@ -123,7 +127,7 @@ void CorePDFDocument::makeTextLine(const std::vector<CharInfo> &piece, std::vect
         minY = std::min(minY, c.minY);
         maxX = std::max(maxX, c.maxX);
         maxY = std::max(maxY, c.maxY);
-        if (c.fontSize > dominant->fontSize)
+        if (c.source->fontSize > dominant->source->fontSize)
             dominant = &c;
     }
 
@@ -134,10 +138,10 @@ void CorePDFDocument::makeTextLine(const std::vector<CharInfo> &piece, std::vect
     line.y = minY;
     line.width = maxX - minX;
     line.height = maxY - minY;
-    line.fontName = dominant->fontName;
-    line.fontSize = dominant->fontSize;
-    line.colorR = dominant->red;
-    line.colorG = dominant->green;
-    line.colorB = dominant->blue;
+    line.fontName = dominant->source->fontName;
+    line.fontSize = dominant->source->fontSize;
+    line.colorR = dominant->source->red;
+    line.colorG = dominant->source->green;
+    line.colorB = dominant->source->blue;
     lines.push_back(std::move(line));
 }

@@ -11,6 +11,8 @@ namespace detail {
 
 QRectF toQRect(fz_rect r)
 {
+    if (r.x0 <= r.x1 && r.y0 <= r.y1)
+        return QRectF(r.x0, r.y0, double(r.x1) - r.x0, double(r.y1) - r.y0);
     return QRectF(QPointF(r.x0, r.y0), QPointF(r.x1, r.y1)).normalized();
 }
 
@@ -143,16 +145,21 @@ std::vector<PdfTextChar> PdfPage::characters() const
     const detail::PageFontNames names(*d);
     fz_context *ctx = mu::context();
     std::vector<PdfTextChar> result;
+    fz_font *lastFont = nullptr;
+    QString lastName;
     for (fz_stext_block *block = text->first_block; block; block = block->next) {
         if (block->type != FZ_STEXT_BLOCK_TEXT)
             continue;
         for (fz_stext_line *line = block->u.t.first_line; line; line = line->next) {
             for (fz_stext_char *ch = line->first_char; ch; ch = ch->next) {
                 PdfTextChar c;
-                const char32_t code = char32_t(ch->c);
-                c.text = QString::fromUcs4(&code, 1);
+                c.code = char32_t(ch->c);
                 c.box = d->toPageSpace(fz_rect_from_quad(ch->quad));
-                c.fontName = names.fullName(ch->font, fz_font_name(ctx, ch->font));
+                if (ch->font != lastFont || lastFont == nullptr) {
+                    lastFont = ch->font;
+                    lastName = names.fullName(ch->font, fz_font_name(ctx, ch->font));
+                }
+                c.fontName = lastName;
                 c.fontSize = ch->size;
                 c.red = float((ch->color >> 16) & 0xff) / 255.0f;
                 c.green = float((ch->color >> 8) & 0xff) / 255.0f;
@@ -166,19 +173,29 @@ std::vector<PdfTextChar> PdfPage::characters() const
 
 QImage PdfPage::render(double scale) const
 {
-    mu::Owned<fz_pixmap> pixmap;
     const fz_matrix ctm = fz_scale(float(scale), float(scale));
+    fz_irect area{};
     mu::guard([&](fz_context *ctx) {
-        pixmap.reset(fz_new_pixmap_from_page(ctx, &d->page->super, ctm, fz_device_rgb(ctx), 0));
+        area = fz_round_rect(fz_transform_rect(fz_bound_page(ctx, &d->page->super), ctm));
     });
-    fz_context *ctx = mu::context();
-    const int width = fz_pixmap_width(ctx, pixmap.get());
-    const int height = fz_pixmap_height(ctx, pixmap.get());
-    const int stride = fz_pixmap_stride(ctx, pixmap.get());
-    const unsigned char *samples = fz_pixmap_samples(ctx, pixmap.get());
-    QImage image(width, height, QImage::Format_RGB888);
-    for (int y = 0; y < height; ++y)
-        std::memcpy(image.scanLine(y), samples + qsizetype(y) * stride, size_t(width) * 3);
+    QImage image(area.x1 - area.x0, area.y1 - area.y0, QImage::Format_RGB888);
+    if (image.isNull())
+        return image;
+    // MuPDF draws straight into the image's rows.
+    mu::Owned<fz_pixmap> pixmap;
+    mu::guard([&](fz_context *ctx) {
+        pixmap.reset(fz_new_pixmap_with_data(ctx, fz_device_rgb(ctx), image.width(), image.height(), nullptr, 0,
+                                             int(image.bytesPerLine()), image.bits()));
+    });
+    pixmap->x = area.x0;
+    pixmap->y = area.y0;
+    mu::guard([&](fz_context *ctx) { fz_clear_pixmap_with_value(ctx, pixmap.get(), 0xff); });
+    mu::Owned<fz_device> device;
+    mu::guard([&](fz_context *ctx) { device.reset(fz_new_draw_device(ctx, fz_identity, pixmap.get())); });
+    mu::guard([&](fz_context *ctx) {
+        fz_run_page(ctx, &d->page->super, device.get(), ctm, nullptr);
+        fz_close_device(ctx, device.get());
+    });
     return image;
 }
 

@@ -13,7 +13,7 @@ PdfTextChar ch(const QString &text, double x, double y, double w = 5, double h =
                const QString &font = "Helvetica")
 {
     PdfTextChar c;
-    c.text = text;
+    c.code = text.toUcs4().value(0);
     c.box = QRectF(x, y, w, h);
     c.fontName = font;
     c.fontSize = size;

@@ -16,7 +16,7 @@ QString textOf(const std::vector<platform::PdfTextChar> &chars)
 {
     QString text;
     for (const auto &c : chars)
-        text += c.text;
+        text += c.text();
     return text;
 }
 

@@ -26,7 +26,7 @@ QString pageText(const PdfDocument &doc, int index)
 {
     QString text;
     for (const auto &c : doc.page(index).characters())
-        text += c.text;
+        text += c.text();
     return text;
 }
 

@@ -29,7 +29,7 @@ QStringList texts(const PdfDocument &doc)
     for (int i = 0; i < saved.pageCount(); ++i) {
         QString text;
         for (const auto &c : saved.page(i).characters())
-            text += c.text;
+            text += c.text();
         result << text;
     }
     return result;

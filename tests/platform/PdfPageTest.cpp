@@ -94,7 +94,7 @@ TEST(PdfPage, CharactersCarryFullFontNameSizeAndColour)
     EXPECT_EQ(chars[0].fontName, QString::fromLatin1(PdfFixture::kLongFontName));
     EXPECT_EQ(chars[0].fontSize, 14.0);
     EXPECT_EQ(chars[0].red, 0.0f);
-    EXPECT_EQ(chars[2].text, "T");
+    EXPECT_EQ(chars[2].text(), "T");
     EXPECT_EQ(chars[2].fontName, "Times-Roman");
     EXPECT_EQ(chars[2].fontSize, 9.0);
     EXPECT_EQ(chars[2].red, 1.0f);
