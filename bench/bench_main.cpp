@@ -1,5 +1,5 @@
 // Runs every benchmark and then, for each pair named "<case>/ours" and "<case>/mupdf", prints the
-// two times and their ratio.
+// two times and their ratio (medians when repeated: --benchmark_repetitions=5).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -13,11 +13,15 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
+        // With repetitions the median stands for the case; without, the one run does.
         for (const Run &run : runs) {
-            const std::string name = run.benchmark_name();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
+                continue;
+            const std::string name = run.run_name.str();
             const auto slash = name.rfind('/');
             if (slash != std::string::npos)
-                times[name.substr(0, slash)][name.substr(slash + 1)] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                times[name.substr(0, slash)][name.substr(slash + 1)] =
+                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
         }
     }
 
@@ -28,8 +32,8 @@ public:
             const auto mupdf = sides.find("mupdf");
             if (ours == sides.end() || mupdf == sides.end() || mupdf->second <= 0)
                 continue;
-            std::printf("%-28s ours %10.3f ms   mupdf %10.3f ms   ratio %.2f\n", name.c_str(), ours->second * 1e3,
-                        mupdf->second * 1e3, ours->second / mupdf->second);
+            std::printf("%-28s ours %10.3f ms   mupdf %10.3f ms   ratio %.2f\n", name.c_str(),
+                        ours->second * 1e3, mupdf->second * 1e3, ours->second / mupdf->second);
         }
     }
 

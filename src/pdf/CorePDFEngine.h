@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <map>
+#include <span>
 #include <vector>
 
 namespace platform {
@@ -64,6 +65,7 @@ private:
     static void sortCharacters(std::vector<CharInfo> &characters);
     // The row's bottoms are kept sorted as the row grows.
     static double medianMinY(const std::vector<double> &sortedBottoms);
-    static void splitAtGaps(std::vector<CharInfo> &row, std::vector<PDFTextLine> &lines);
-    static void makeTextLine(const std::vector<CharInfo> &piece, std::vector<PDFTextLine> &lines);
+    // Sorts the row by x, cuts it at wide gaps and makes a line of each piece.
+    static void splitAtGaps(std::span<CharInfo> row, std::vector<PDFTextLine> &lines);
+    static void makeTextLine(std::span<const CharInfo> piece, std::vector<PDFTextLine> &lines);
 };

@@ -30,31 +30,36 @@ CorePDFDocument::linesFromCharacters(const std::vector<platform::PdfTextChar> &c
         return lines;
 
     sortCharacters(kept);
-    std::vector<CharInfo> row;
+    // A row is a run of the sorted characters: [rowStart, i).
+    size_t rowStart = 0;
     std::vector<double> bottoms;
     double rowHeight = 0;
-    for (const CharInfo &c : kept) {
-        if (!row.empty() && std::abs(c.minY - medianMinY(bottoms)) > 0.5 * rowHeight) {
-            splitAtGaps(row, lines);
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const CharInfo &c = kept[i];
+        if (i > rowStart && std::abs(c.minY - medianMinY(bottoms)) > 0.5 * rowHeight) {
+            splitAtGaps(std::span(kept).subspan(rowStart, i - rowStart), lines);
+            rowStart = i;
             bottoms.clear();
             rowHeight = 0;
         }
-        row.push_back(c);
         bottoms.insert(std::upper_bound(bottoms.begin(), bottoms.end(), c.minY), c.minY);
         rowHeight = std::max(rowHeight, c.height());
     }
-    splitAtGaps(row, lines);
+    splitAtGaps(std::span(kept).subspan(rowStart), lines);
     return lines;
 }
 
 void CorePDFDocument::sortCharacters(std::vector<CharInfo> &characters)
 {
-    std::stable_sort(characters.begin(), characters.end(), [](const CharInfo &a, const CharInfo &b) {
+    const auto before = [](const CharInfo &a, const CharInfo &b) {
         const double tolerance = 0.5 * std::min(a.height(), b.height());
         if (std::abs(a.minY - b.minY) > tolerance)
             return a.minY > b.minY;
         return a.minX < b.minX;
-    });
+    };
+    // Most pages come in reading order already.
+    if (!std::is_sorted(characters.begin(), characters.end(), before))
+        std::stable_sort(characters.begin(), characters.end(), before);
 }
 
 double CorePDFDocument::medianMinY(const std::vector<double> &sortedBottoms)
@@ -62,25 +67,24 @@ double CorePDFDocument::medianMinY(const std::vector<double> &sortedBottoms)
     return sortedBottoms[sortedBottoms.size() / 2];
 }
 
-void CorePDFDocument::splitAtGaps(std::vector<CharInfo> &row, std::vector<PDFTextLine> &lines)
+void CorePDFDocument::splitAtGaps(std::span<CharInfo> row, std::vector<PDFTextLine> &lines)
 {
-    std::stable_sort(row.begin(), row.end(),
-                     [](const CharInfo &a, const CharInfo &b) { return a.minX < b.minX; });
+    const auto leftOf = [](const CharInfo &a, const CharInfo &b) { return a.minX < b.minX; };
+    if (!std::is_sorted(row.begin(), row.end(), leftOf))
+        std::stable_sort(row.begin(), row.end(), leftOf);
     double widths = 0;
     for (const CharInfo &c : row)
         widths += c.width();
     const double gap = std::max(6.0, 2.5 * (widths / double(row.size())));
 
-    std::vector<CharInfo> piece;
-    for (const CharInfo &c : row) {
-        if (!piece.empty() && c.minX - piece.back().maxX > gap) {
-            makeTextLine(piece, lines);
-            piece.clear();
+    size_t pieceStart = 0;
+    for (size_t i = 1; i < row.size(); ++i) {
+        if (row[i].minX - row[i - 1].maxX > gap) {
+            makeTextLine(row.subspan(pieceStart, i - pieceStart), lines);
+            pieceStart = i;
         }
-        piece.push_back(c);
     }
-    makeTextLine(piece, lines);
-    row.clear();
+    makeTextLine(row.subspan(pieceStart), lines);
 }
 
 namespace {
@@ -103,7 +107,7 @@ QString trimmed(const QString &text)
 
 } // namespace
 
-void CorePDFDocument::makeTextLine(const std::vector<CharInfo> &piece, std::vector<PDFTextLine> &lines)
+void CorePDFDocument::makeTextLine(std::span<const CharInfo> piece, std::vector<PDFTextLine> &lines)
 {
     QString text;
     text.reserve(qsizetype(piece.size()));

@@ -3,6 +3,7 @@
 #include "platform/PageData.h"
 #include "platform/PageFontNames.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform {
@@ -44,7 +45,11 @@ std::shared_ptr<PageData> PageData::load(std::shared_ptr<DocumentData> document,
 
 QRectF PageData::toPageSpace(fz_rect muRect) const
 {
-    return toQRect(fz_transform_rect(muRect, fromMu));
+    // The page transform only turns by multiples of 90 degrees and scales: two corners say it all.
+    const fz_point a = fz_transform_point_xy(muRect.x0, muRect.y0, fromMu);
+    const fz_point b = fz_transform_point_xy(muRect.x1, muRect.y1, fromMu);
+    return toQRect(
+        fz_make_rect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)));
 }
 
 fz_rect PageData::toMuSpace(const QRectF &pageRect) const
@@ -145,6 +150,7 @@ std::vector<PdfTextChar> PdfPage::characters() const
     const detail::PageFontNames names(*d);
     fz_context *ctx = mu::context();
     std::vector<PdfTextChar> result;
+    result.reserve(4096);
     fz_font *lastFont = nullptr;
     QString lastName;
     for (fz_stext_block *block = text->first_block; block; block = block->next) {
@@ -184,8 +190,8 @@ QImage PdfPage::render(double scale) const
     // MuPDF draws straight into the image's rows.
     mu::Owned<fz_pixmap> pixmap;
     mu::guard([&](fz_context *ctx) {
-        pixmap.reset(fz_new_pixmap_with_data(ctx, fz_device_rgb(ctx), image.width(), image.height(), nullptr, 0,
-                                             int(image.bytesPerLine()), image.bits()));
+        pixmap.reset(fz_new_pixmap_with_data(ctx, fz_device_rgb(ctx), image.width(), image.height(), nullptr,
+                                             0, int(image.bytesPerLine()), image.bits()));
     });
     pixmap->x = area.x0;
     pixmap->y = area.y0;

@@ -8,8 +8,8 @@ namespace platform {
 
 struct PdfTextChar {
     char32_t code = 0; // one Unicode character
-    QRectF box;       // page space; height spans the font's ascender to descender
-    QString fontName; // PostScript name as in /BaseFont, subset prefix included
+    QRectF box;        // page space; height spans the font's ascender to descender
+    QString fontName;  // PostScript name as in /BaseFont, subset prefix included
     double fontSize = 0;
     float red = 0, green = 0, blue = 0; // fill colour in sRGB, 0 to 1
 
