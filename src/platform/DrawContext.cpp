@@ -66,6 +66,7 @@ mu::Owned<pdf_obj> addStream(pdf_document *doc, const char *text)
 
 DrawContext::DrawContext(detail::DocumentData &document, int pageIndex) : target(new detail::DrawTarget)
 {
+    const mu::Lock lock;
     target->doc = document.doc.get();
     target->pageIndex = pageIndex;
     pdf_document *doc = target->doc;
@@ -85,6 +86,7 @@ DrawContext::~DrawContext() = default;
 
 void DrawContext::fillRect(const QRectF &rect, const QColor &color)
 {
+    const mu::Lock lock;
     float rgb[3];
     toColor(color, rgb);
     const float alpha = float(color.alphaF());
@@ -102,6 +104,7 @@ void DrawContext::fillRect(const QRectF &rect, const QColor &color)
 void DrawContext::drawText(const QString &text, const Font &font, double size, const QPointF &origin,
                            const QColor &color)
 {
+    const mu::Lock lock;
     float rgb[3];
     toColor(color, rgb);
     const float alpha = float(color.alphaF());
@@ -120,6 +123,7 @@ void DrawContext::drawText(const QString &text, const Font &font, double size, c
 
 void DrawContext::removeText(const QRectF &rect)
 {
+    const mu::Lock lock;
     RemovalArea area{
         fz_make_rect(float(rect.left()), float(rect.top()), float(rect.right()), float(rect.bottom()))};
     pdf_filter_options options{};
@@ -136,6 +140,7 @@ void DrawContext::removeText(const QRectF &rect)
 
 void DrawContext::commit()
 {
+    const mu::Lock lock;
     pdf_document *doc = target->doc;
     pdf_obj *page = pageObject(doc, target->pageIndex);
     mu::guard([&](fz_context *c) { fz_close_device(c, target->device.get()); });

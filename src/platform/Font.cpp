@@ -9,6 +9,7 @@ namespace platform {
 
 Font Font::resolve(const QString &postScriptName)
 {
+    const mu::Lock lock;
     const FontSource source = resolveFont(postScriptName);
     fz_font *loaded = nullptr;
     if (!source.file.isEmpty()) {
@@ -36,21 +37,25 @@ Font Font::resolve(const QString &postScriptName)
 
 QString Font::postScriptName() const
 {
+    const mu::Lock lock;
     return QString::fromUtf8(fz_font_name(mu::context(), font.get()));
 }
 
 double Font::ascender() const
 {
+    const mu::Lock lock;
     return fz_font_ascender(mu::context(), font.get());
 }
 
 double Font::descender() const
 {
+    const mu::Lock lock;
     return fz_font_descender(mu::context(), font.get());
 }
 
 double Font::advance(const QString &text) const
 {
+    const mu::Lock lock;
     fz_context *ctx = mu::context();
     double width = 0;
     for (const char32_t code : text.toUcs4()) {

@@ -48,7 +48,11 @@ struct ThreadContext {
     }
 };
 
+std::recursive_mutex g_use;
+
 } // namespace
+
+Lock::Lock() : held(g_use) {}
 
 fz_context *context()
 {

@@ -14,6 +14,7 @@ PdfDocument::PdfDocument(std::shared_ptr<DocumentData> data) : d(std::move(data)
 
 PdfDocument PdfDocument::fromData(const QByteArray &bytes)
 {
+    const mu::Lock lock;
     auto data = std::make_shared<DocumentData>();
     data->bytes = bytes;
     pdf_document *doc = nullptr;
@@ -40,6 +41,7 @@ PdfDocument PdfDocument::fromData(const QByteArray &bytes)
 
 PdfDocument PdfDocument::fromFile(const QString &path)
 {
+    const mu::Lock lock;
     auto data = std::make_shared<DocumentData>();
     const QByteArray name = path.toLocal8Bit();
     pdf_document *doc = nullptr;
@@ -50,6 +52,7 @@ PdfDocument PdfDocument::fromFile(const QString &path)
 
 bool PdfDocument::needsPassword() const
 {
+    const mu::Lock lock;
     int needs = 0;
     mu::guard([&](fz_context *ctx) { needs = pdf_needs_password(ctx, d->doc.get()); });
     return needs != 0;
@@ -57,6 +60,7 @@ bool PdfDocument::needsPassword() const
 
 bool PdfDocument::authenticate(const QString &password)
 {
+    const mu::Lock lock;
     const QByteArray utf8 = password.toUtf8();
     int ok = 0;
     mu::guard([&](fz_context *ctx) { ok = pdf_authenticate_password(ctx, d->doc.get(), utf8.constData()); });
@@ -65,6 +69,7 @@ bool PdfDocument::authenticate(const QString &password)
 
 int PdfDocument::pageCount() const
 {
+    const mu::Lock lock;
     int count = 0;
     mu::guard([&](fz_context *ctx) { count = pdf_count_pages(ctx, d->doc.get()); });
     return count;
@@ -72,6 +77,7 @@ int PdfDocument::pageCount() const
 
 PdfPage PdfDocument::page(int index) const
 {
+    const mu::Lock lock;
     return PdfPage(detail::PageData::load(d, index));
 }
 
@@ -96,6 +102,7 @@ void copyPassword(char (&target)[128], const QString &password)
 
 QByteArray PdfDocument::write(const WriteOptions &options) const
 {
+    const mu::Lock lock;
     pdf_write_options opts = pdf_default_write_options;
     // Unreferenced objects (replaced content among them) do not survive a save.
     opts.do_garbage = 1;

@@ -102,6 +102,7 @@ QRectF readBox(pdf_obj *page, pdf_obj *name, bool inheritable)
 
 QRectF PdfPage::box(PdfBox which) const
 {
+    const mu::Lock lock;
     pdf_obj *page = d->page->obj;
     QRectF media = readBox(page, PDF_NAME(MediaBox), true);
     if (media.isEmpty())
@@ -119,6 +120,7 @@ QRectF PdfPage::box(PdfBox which) const
 
 int PdfPage::rotation() const
 {
+    const mu::Lock lock;
     int rotate = 0;
     mu::guard([&](fz_context *ctx) {
         rotate = pdf_to_int(ctx, pdf_dict_get_inheritable(ctx, d->page->obj, PDF_NAME(Rotate)));
@@ -131,6 +133,7 @@ int PdfPage::rotation() const
 
 void PdfPage::setRotation(int degrees)
 {
+    const mu::Lock lock;
     if (degrees % 90 != 0)
         throw PdfError("rotation must be a multiple of 90");
     const int normalized = ((degrees % 360) + 360) % 360;
@@ -143,6 +146,7 @@ void PdfPage::setRotation(int degrees)
 
 std::vector<PdfTextChar> PdfPage::characters() const
 {
+    const mu::Lock lock;
     fz_stext_options options{};
     mu::Owned<fz_stext_page> text;
     mu::guard(
@@ -179,6 +183,7 @@ std::vector<PdfTextChar> PdfPage::characters() const
 
 QImage PdfPage::render(double scale) const
 {
+    const mu::Lock lock;
     const fz_matrix ctm = fz_scale(float(scale), float(scale));
     fz_irect area{};
     mu::guard([&](fz_context *ctx) {

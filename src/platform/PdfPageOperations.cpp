@@ -15,12 +15,14 @@ void checkIndex(int index, int count)
 
 void PdfDocument::removePage(int index)
 {
+    const mu::Lock lock;
     checkIndex(index, pageCount());
     mu::guard([&](fz_context *ctx) { pdf_delete_page(ctx, d->doc.get(), index); });
 }
 
 void PdfDocument::exchangePages(int first, int second)
 {
+    const mu::Lock lock;
     const int count = pageCount();
     checkIndex(first, count);
     checkIndex(second, count);
@@ -74,6 +76,7 @@ void detachAnnotations(pdf_document *doc)
 
 void PdfDocument::insertPageCopy(int at, const PdfDocument &source, int sourceIndex)
 {
+    const mu::Lock lock;
     if (at < 0 || at > pageCount())
         throw PdfError("no place " + std::to_string(at));
     checkIndex(sourceIndex, source.pageCount());

@@ -16,6 +16,7 @@ struct Glyph {
 
 std::vector<PdfSelection> PdfPage::find(const QString &text) const
 {
+    const mu::Lock lock;
     std::vector<PdfSelection> found;
     const QString needle = detail::foldForSearch(text);
     if (needle.isEmpty())

@@ -1,4 +1,5 @@
 #include "pdf/CorePDFEngine.h"
+#include "pdf/EngineTestSupport.h"
 #include "platform/DrawContext.h"
 #include "platform/PdfDocument.h"
 #include "platform/PdfPage.h"
@@ -19,19 +20,6 @@ QByteArray pagesWithWords(int count)
     for (int i = 0; i < count; ++i)
         pdf.addPage("BT /F1 12 Tf 72 700 Td (Page " + QByteArray::number(i) + ") Tj ET");
     return pdf.build();
-}
-
-std::vector<PDFTextLine> linesOf(const QByteArray &pdf, int page = 0)
-{
-    return CorePDFDocument::extractTextLines(PdfDocument::fromData(pdf).page(page));
-}
-
-QStringList textsOf(const std::vector<PDFTextLine> &lines)
-{
-    QStringList texts;
-    for (const auto &line : lines)
-        texts << line.text;
-    return texts;
 }
 
 QString describe(const std::function<void()> &call)

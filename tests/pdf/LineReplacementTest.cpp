@@ -1,4 +1,5 @@
 #include "pdf/CorePDFEngine.h"
+#include "pdf/EngineTestSupport.h"
 #include "platform/DrawContext.h"
 #include "platform/PdfDocument.h"
 #include "platform/PdfPage.h"
@@ -11,19 +12,6 @@ using platform::PdfDocument;
 using testsupport::PdfFixture;
 
 namespace {
-
-std::vector<PDFTextLine> linesOf(const QByteArray &pdf, int page = 0)
-{
-    return CorePDFDocument::extractTextLines(PdfDocument::fromData(pdf).page(page));
-}
-
-QStringList textsOf(const std::vector<PDFTextLine> &lines)
-{
-    QStringList texts;
-    for (const auto &line : lines)
-        texts << line.text;
-    return texts;
-}
 
 const PDFTextLine &lineWith(const std::vector<PDFTextLine> &lines, const QString &text)
 {
@@ -76,11 +64,7 @@ TEST_P(LineReplacement, OldTextIsGoneAndNeighboursStayWhole)
     QByteArray resources;
     QByteArray content = c.content;
     if (c.inForm) {
-        const int form =
-            pdf.addStream("/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Matrix [1 0 0 1 10 20] "
-                          "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont "
-                          "/Helvetica >> >> >>",
-                          content);
+        const int form = pdf.addForm(content, "[1 0 0 1 10 20]");
         resources = "/XObject << /Fm0 " + QByteArray::number(form) + " 0 R >>";
         content = "q 1 0 0 1 -10 -20 cm /Fm0 Do Q";
     }
@@ -285,4 +269,16 @@ TEST(LineReplacement, WhiteBoxCoversExactlyTheLineBoxOnAColouredBackground)
     EXPECT_EQ(after[0].colorR, 1.0f);
     EXPECT_EQ(after[0].colorG, 1.0f);
     EXPECT_EQ(after[0].colorB, 0.0f);
+}
+
+TEST(LineReplacement, OtherPagesShowingTheSameFormKeepTheirText)
+{
+    PdfFixture pdf;
+    const int form = pdf.addForm("BT /F1 12 Tf 72 700 Td (Delad rad) Tj ET");
+    const QByteArray resources = "/XObject << /Fm0 " + QByteArray::number(form) + " 0 R >>";
+    pdf.addPage("/Fm0 Do", {}, "[0 0 612 792]", resources);
+    pdf.addPage("/Fm0 Do", {}, "[0 0 612 792]", resources);
+    const QByteArray saved = replace(pdf.build(), 0, "Delad rad", "Egen rad");
+    EXPECT_EQ(textsOf(linesOf(saved, 0)), QStringList{"Egen rad"});
+    EXPECT_EQ(textsOf(linesOf(saved, 1)), QStringList{"Delad rad"});
 }

@@ -61,10 +61,7 @@ TEST_P(TextRemoval, TakesOnlyGlyphsCentredInTheRect)
     QByteArray resources = c.resources;
     if (c.withForm) {
         const int form =
-            pdf.addStream("/Type /XObject /Subtype /Form /BBox [0 0 600 800] /Matrix [1 0 0 1 10 20] "
-                          "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont "
-                          "/Helvetica >> >> >>",
-                          "BT /F1 12 Tf 12 580 Td (Upper) Tj 0 -10 Td (Lower) Tj ET");
+            pdf.addForm("BT /F1 12 Tf 12 580 Td (Upper) Tj 0 -10 Td (Lower) Tj ET", "[1 0 0 1 10 20]");
         resources += "/XObject << /Fm0 " + QByteArray::number(form) + " 0 R >>";
     }
     pdf.addPage(c.content, c.pageExtra, c.mediaBox, resources);

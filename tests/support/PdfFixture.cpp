@@ -52,6 +52,14 @@ int PdfFixture::addStream(const QByteArray &dictEntries, const QByteArray &data)
                      data + "\nendstream");
 }
 
+int PdfFixture::addForm(const QByteArray &content, const QByteArray &matrix)
+{
+    return addStream(
+        "/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Matrix " + matrix +
+            " /Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>",
+        content);
+}
+
 int PdfFixture::addPage(const QByteArray &content, const QByteArray &pageExtra, const QByteArray &mediaBox,
                         const QByteArray &resourcesExtra)
 {

@@ -21,6 +21,9 @@ public:
     // Returns the page's object number.
     int addPage(const QByteArray &content, const QByteArray &pageExtra = {},
                 const QByteArray &mediaBox = "[0 0 612 792]", const QByteArray &resourcesExtra = {});
+    // A Form XObject over [0 0 612 792] with /F1 Helvetica, drawn through matrix; to be named in
+    // a page's resourcesExtra. Returns its object number.
+    int addForm(const QByteArray &content, const QByteArray &matrix = "[1 0 0 1 0 0]");
     // Reserves an object number to be set later (pages are numbered as they are added).
     int reserve();
     void set(int number, const QByteArray &body);
