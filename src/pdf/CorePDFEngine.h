@@ -54,18 +54,29 @@ public:
 private:
     QByteArray m_sourceData;
 
-    // One kept character: its box, and the collected character for text, font and colour.
+    // One kept character; its font name is fonts[font] of the collection.
     struct CharInfo {
-        const platform::PdfTextChar *source;
+        char32_t code;
+        int font;
+        double fontSize;
+        float red, green, blue;
         double minX, minY, maxX, maxY;
         double width() const { return maxX - minX; }
         double height() const { return maxY - minY; }
     };
+    struct Collection {
+        std::vector<CharInfo> kept;
+        std::vector<QString> fonts;
+        void add(const platform::PdfTextChar &c);
+    };
 
+    static std::vector<PDFTextLine> linesOf(Collection &collection);
     static void sortCharacters(std::vector<CharInfo> &characters);
     // The row's bottoms are kept sorted as the row grows.
     static double medianMinY(const std::vector<double> &sortedBottoms);
     // Sorts the row by x, cuts it at wide gaps and makes a line of each piece.
-    static void splitAtGaps(std::span<CharInfo> row, std::vector<PDFTextLine> &lines);
-    static void makeTextLine(std::span<const CharInfo> piece, std::vector<PDFTextLine> &lines);
+    static void splitAtGaps(std::span<CharInfo> row, const std::vector<QString> &fonts,
+                            std::vector<PDFTextLine> &lines);
+    static void makeTextLine(std::span<const CharInfo> piece, const std::vector<QString> &fonts,
+                             std::vector<PDFTextLine> &lines);
 };

@@ -7,24 +7,40 @@
 
 std::vector<PDFTextLine> CorePDFDocument::extractTextLines(const platform::PdfPage &page)
 {
-    return linesFromCharacters(page.characters());
+    Collection collection;
+    collection.kept.reserve(4096);
+    page.forEachCharacter([&](const platform::PdfTextChar &c) { collection.add(c); });
+    return linesOf(collection);
 }
 
 std::vector<PDFTextLine>
 CorePDFDocument::linesFromCharacters(const std::vector<platform::PdfTextChar> &characters)
 {
-    std::vector<CharInfo> kept;
-    kept.reserve(characters.size());
-    for (const platform::PdfTextChar &c : characters) {
-        if (c.code == U'\n' || c.code == U'\r' || c.code == U'\t')
-            continue;
-        const QRectF &box = c.box;
-        if (!(box.width() > 0) || !(box.height() > 0))
-            continue;
-        if (c.code == U' ' && box.height() < box.width())
-            continue;
-        kept.push_back(CharInfo{&c, box.left(), box.top(), box.right(), box.bottom()});
-    }
+    Collection collection;
+    collection.kept.reserve(characters.size());
+    for (const platform::PdfTextChar &c : characters)
+        collection.add(c);
+    return linesOf(collection);
+}
+
+void CorePDFDocument::Collection::add(const platform::PdfTextChar &c)
+{
+    if (c.code == U'\n' || c.code == U'\r' || c.code == U'\t')
+        return;
+    const QRectF &box = c.box;
+    if (!(box.width() > 0) || !(box.height() > 0))
+        return;
+    if (c.code == U' ' && box.height() < box.width())
+        return;
+    if (fonts.empty() || fonts.back() != c.fontName)
+        fonts.push_back(c.fontName);
+    kept.push_back(CharInfo{c.code, int(fonts.size()) - 1, c.fontSize, c.red, c.green, c.blue, box.left(),
+                            box.top(), box.right(), box.bottom()});
+}
+
+std::vector<PDFTextLine> CorePDFDocument::linesOf(Collection &collection)
+{
+    std::vector<CharInfo> &kept = collection.kept;
     std::vector<PDFTextLine> lines;
     if (kept.empty())
         return lines;
@@ -37,7 +53,7 @@ CorePDFDocument::linesFromCharacters(const std::vector<platform::PdfTextChar> &c
     for (size_t i = 0; i < kept.size(); ++i) {
         const CharInfo &c = kept[i];
         if (i > rowStart && std::abs(c.minY - medianMinY(bottoms)) > 0.5 * rowHeight) {
-            splitAtGaps(std::span(kept).subspan(rowStart, i - rowStart), lines);
+            splitAtGaps(std::span(kept).subspan(rowStart, i - rowStart), collection.fonts, lines);
             rowStart = i;
             bottoms.clear();
             rowHeight = 0;
@@ -45,7 +61,7 @@ CorePDFDocument::linesFromCharacters(const std::vector<platform::PdfTextChar> &c
         bottoms.insert(std::upper_bound(bottoms.begin(), bottoms.end(), c.minY), c.minY);
         rowHeight = std::max(rowHeight, c.height());
     }
-    splitAtGaps(std::span(kept).subspan(rowStart), lines);
+    splitAtGaps(std::span(kept).subspan(rowStart), collection.fonts, lines);
     return lines;
 }
 
@@ -67,7 +83,8 @@ double CorePDFDocument::medianMinY(const std::vector<double> &sortedBottoms)
     return sortedBottoms[sortedBottoms.size() / 2];
 }
 
-void CorePDFDocument::splitAtGaps(std::span<CharInfo> row, std::vector<PDFTextLine> &lines)
+void CorePDFDocument::splitAtGaps(std::span<CharInfo> row, const std::vector<QString> &fonts,
+                                  std::vector<PDFTextLine> &lines)
 {
     const auto leftOf = [](const CharInfo &a, const CharInfo &b) { return a.minX < b.minX; };
     if (!std::is_sorted(row.begin(), row.end(), leftOf))
@@ -80,11 +97,11 @@ void CorePDFDocument::splitAtGaps(std::span<CharInfo> row, std::vector<PDFTextLi
     size_t pieceStart = 0;
     for (size_t i = 1; i < row.size(); ++i) {
         if (row[i].minX - row[i - 1].maxX > gap) {
-            makeTextLine(row.subspan(pieceStart, i - pieceStart), lines);
+            makeTextLine(row.subspan(pieceStart, i - pieceStart), fonts, lines);
             pieceStart = i;
         }
     }
-    makeTextLine(row.subspan(pieceStart), lines);
+    makeTextLine(row.subspan(pieceStart), fonts, lines);
 }
 
 namespace {
@@ -107,16 +124,17 @@ QString trimmed(const QString &text)
 
 } // namespace
 
-void CorePDFDocument::makeTextLine(std::span<const CharInfo> piece, std::vector<PDFTextLine> &lines)
+void CorePDFDocument::makeTextLine(std::span<const CharInfo> piece, const std::vector<QString> &fonts,
+                                   std::vector<PDFTextLine> &lines)
 {
     QString text;
     text.reserve(qsizetype(piece.size()));
     for (const CharInfo &c : piece) {
-        if (QChar::requiresSurrogates(c.source->code)) {
-            text += QChar(QChar::highSurrogate(c.source->code));
-            text += QChar(QChar::lowSurrogate(c.source->code));
+        if (QChar::requiresSurrogates(c.code)) {
+            text += QChar(QChar::highSurrogate(c.code));
+            text += QChar(QChar::lowSurrogate(c.code));
         } else {
-            text += QChar(char16_t(c.source->code));
+            text += QChar(char16_t(c.code));
         }
     }
     text = trimmed(text);
@@ -131,7 +149,7 @@ void CorePDFDocument::makeTextLine(std::span<const CharInfo> piece, std::vector<
         minY = std::min(minY, c.minY);
         maxX = std::max(maxX, c.maxX);
         maxY = std::max(maxY, c.maxY);
-        if (c.source->fontSize > dominant->source->fontSize)
+        if (c.fontSize > dominant->fontSize)
             dominant = &c;
     }
 
@@ -142,10 +160,10 @@ void CorePDFDocument::makeTextLine(std::span<const CharInfo> piece, std::vector<
     line.y = minY;
     line.width = maxX - minX;
     line.height = maxY - minY;
-    line.fontName = dominant->source->fontName;
-    line.fontSize = dominant->source->fontSize;
-    line.colorR = dominant->source->red;
-    line.colorG = dominant->source->green;
-    line.colorB = dominant->source->blue;
+    line.fontName = fonts[size_t(dominant->font)];
+    line.fontSize = dominant->fontSize;
+    line.colorR = dominant->red;
+    line.colorG = dominant->green;
+    line.colorB = dominant->blue;
     lines.push_back(std::move(line));
 }

@@ -146,6 +146,14 @@ void PdfPage::setRotation(int degrees)
 
 std::vector<PdfTextChar> PdfPage::characters() const
 {
+    std::vector<PdfTextChar> result;
+    result.reserve(4096);
+    forEachCharacter([&](const PdfTextChar &c) { result.push_back(c); });
+    return result;
+}
+
+void PdfPage::forEachCharacter(const std::function<void(const PdfTextChar &)> &visit) const
+{
     const mu::Lock lock;
     fz_stext_options options{};
     mu::Owned<fz_stext_page> text;
@@ -153,32 +161,28 @@ std::vector<PdfTextChar> PdfPage::characters() const
         [&](fz_context *ctx) { text.reset(fz_new_stext_page_from_page(ctx, &d->page->super, &options)); });
     const detail::PageFontNames names(*d);
     fz_context *ctx = mu::context();
-    std::vector<PdfTextChar> result;
-    result.reserve(4096);
+    // One value reused for every character: its font name changes only with the font.
+    PdfTextChar c;
     fz_font *lastFont = nullptr;
-    QString lastName;
     for (fz_stext_block *block = text->first_block; block; block = block->next) {
         if (block->type != FZ_STEXT_BLOCK_TEXT)
             continue;
         for (fz_stext_line *line = block->u.t.first_line; line; line = line->next) {
             for (fz_stext_char *ch = line->first_char; ch; ch = ch->next) {
-                PdfTextChar c;
                 c.code = char32_t(ch->c);
                 c.box = d->toPageSpace(fz_rect_from_quad(ch->quad));
                 if (ch->font != lastFont || lastFont == nullptr) {
                     lastFont = ch->font;
-                    lastName = names.fullName(ch->font, fz_font_name(ctx, ch->font));
+                    c.fontName = names.fullName(ch->font, fz_font_name(ctx, ch->font));
                 }
-                c.fontName = lastName;
                 c.fontSize = ch->size;
                 c.red = float((ch->color >> 16) & 0xff) / 255.0f;
                 c.green = float((ch->color >> 8) & 0xff) / 255.0f;
                 c.blue = float(ch->color & 0xff) / 255.0f;
-                result.push_back(std::move(c));
+                visit(c);
             }
         }
     }
-    return result;
 }
 
 QImage PdfPage::render(double scale) const

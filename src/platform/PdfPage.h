@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QRectF>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,8 @@ public:
 
     // The page's characters in content order, with full font names.
     std::vector<PdfTextChar> characters() const;
+    // The same, one at a time, without keeping them; visit must not keep the reference.
+    void forEachCharacter(const std::function<void(const PdfTextChar &)> &visit) const;
 
     // Every occurrence of text on the page, ignoring case and diacritics, in content order. A
     // match does not run across text lines. Empty text finds nothing.
