@@ -29,6 +29,9 @@ QByteArray CorePDFDocument::save() const
     } catch (const platform::PdfError &) {
         throw CorePDFError::saveFailed(QStringLiteral("Could not re-open source PDF"));
     }
+    // Without its password the content cannot be read, and drawing on it would write garbage.
+    if (document->needsPassword())
+        throw CorePDFError::saveFailed(QStringLiteral("Could not re-open source PDF"));
     QByteArray bytes;
     try {
         const int pageCount = document->pageCount();

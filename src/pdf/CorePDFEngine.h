@@ -34,6 +34,8 @@ public:
 
     // The source bytes when nothing is registered, else the document written anew with every
     // registered page drawn on, each drawing on top of the previous. Changes nothing here.
+    // Throws CorePDFError: invalidPage for an index outside the document; saveFailed for a
+    // source that needs a password or a MuPDF failure.
     QByteArray save() const;
 
     // Replaces one line: removes the page's glyphs centred in rect, covers rect with white and

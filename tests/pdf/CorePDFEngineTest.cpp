@@ -109,3 +109,15 @@ TEST(CorePDFDocument, SavingTwiceGivesIndependentResultsAndKeepsTheSource)
     EXPECT_EQ(textsOf(linesOf(first)), QStringList{"Sida ett"});
     EXPECT_EQ(textsOf(linesOf(second)), QStringList{"Sida ett"});
 }
+
+TEST(CorePDFDocument, PasswordProtectedSourceFailsTheSaveInsteadOfWritingGarbage)
+{
+    platform::PdfWriteOptions options;
+    options.encryption = platform::PdfEncryption::Aes256;
+    options.userPassword = "hemlig";
+    const QByteArray locked = PdfDocument::fromData(pagesWithWords(1)).write(options);
+    CorePDFDocument document(locked, "PDF");
+    EXPECT_EQ(document.save(), locked);
+    document.pageMutations[0].push_back([](DrawContext &draw) { draw.removeText(QRectF(0, 0, 612, 792)); });
+    EXPECT_EQ(describe([&] { document.save(); }), "PDF save failed: Could not re-open source PDF");
+}
