@@ -75,6 +75,20 @@ int PdfDocument::pageCount() const
     return count;
 }
 
+std::optional<QString> PdfDocument::language() const
+{
+    const mu::Lock lock;
+    pdf_obj *lang = nullptr;
+    mu::guard(
+        [&](fz_context *ctx) { lang = pdf_dict_getp(ctx, pdf_trailer(ctx, d->doc.get()), "Root/Lang"); });
+    fz_context *ctx = mu::context();
+    if (!pdf_is_string(ctx, lang))
+        return std::nullopt;
+    const char *text = nullptr;
+    mu::guard([&](fz_context *c) { text = pdf_to_text_string(c, lang); });
+    return QString::fromUtf8(text);
+}
+
 PdfPage PdfDocument::page(int index) const
 {
     const mu::Lock lock;

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -45,6 +46,8 @@ public:
     bool authenticate(const QString &password);
 
     int pageCount() const;
+    // The catalog's /Lang as text; nullopt when the catalog has none.
+    std::optional<QString> language() const;
     // Throws PdfError for an index outside the document.
     PdfPage page(int index) const;
 

@@ -136,3 +136,20 @@ TEST(PdfDocument, OverlongPasswordIsRefusedNotCut)
     options.userPassword = QString(200, QLatin1Char('a'));
     EXPECT_THROW(PdfDocument::fromData(threePages()).write(options), PdfError);
 }
+
+TEST(PdfDocument, ReadsTheCatalogLanguageAsText)
+{
+    struct Case {
+        QByteArray entry;
+        std::optional<QString> language;
+    };
+    for (const Case &c :
+         {Case{"", std::nullopt}, Case{"/Lang (sv-SE)", QStringLiteral("sv-SE")},
+          Case{"/Lang <FEFF00E4006C0076>", QStringLiteral("älv")}, Case{"/Lang /sv", std::nullopt},
+          Case{"/Lang (en\\(x\\))", QStringLiteral("en(x)")}}) {
+        PdfFixture pdf;
+        pdf.addPage("");
+        pdf.catalogExtra = c.entry;
+        EXPECT_EQ(PdfDocument::fromData(pdf.build()).language(), c.language) << c.entry.constData();
+    }
+}
