@@ -7,6 +7,7 @@
 #include "platform/PdfTextChar.h"
 
 #include <QImage>
+#include <QRect>
 #include <QRectF>
 
 #include <functional>
@@ -45,6 +46,11 @@ public:
 
     // The page as shown (rotation applied, annotations drawn) at scale × 72 dpi, on white.
     QImage render(double scale) const;
+    // The part area (pixels of the image render(scale) gives) of that image, rendered alone: the
+    // page view's tiles. Empty when area lies outside the page.
+    QImage render(double scale, const QRect &area) const;
+    // The size in pixels of render(scale).
+    QSize renderSize(double scale) const;
 
     // For the layer's own use.
     detail::PageData &data() const { return *d; }
