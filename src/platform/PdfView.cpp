@@ -426,6 +426,8 @@ void PdfView::paintEvent(QPaintEvent *)
 
 void PdfView::paintPage(QPainter &painter, int index, const QRectF &target)
 {
+    // A thin edge keeps pages apart from a background of their own colour (night mode).
+    painter.fillRect(target.adjusted(-1, -1, 1, 1), m_filter.apply(QColor(200, 200, 200)));
     painter.fillRect(target, m_filter.apply(QColor(Qt::white)));
     const int current = int(std::lround(renderScale() * 1000));
     const QPointF origin = target.topLeft();
