@@ -6,8 +6,11 @@
 #include <QSizeF>
 #include <QTransform>
 
+#include <vector>
+
 namespace platform {
 
+class PdfDocument;
 class PdfPage;
 
 struct PageGeometry {
@@ -16,6 +19,8 @@ struct PageGeometry {
     QTransform fromDisplay;
 
     static PageGeometry of(const PdfPage &page);
+    // Every page's geometry, read from the page objects without loading the pages.
+    static std::vector<PageGeometry> ofAll(const PdfDocument &document);
 };
 
 } // namespace platform

@@ -68,13 +68,15 @@ void PdfView::readPages()
     m_characters.clear();
     m_pages.clear();
     if (m_document) {
-        const int count = m_document->pageCount();
-        m_pages.reserve(size_t(count));
-        for (int i = 0; i < count; ++i) {
-            PdfPage page = m_document->page(i);
-            const PageGeometry geometry = PageGeometry::of(page);
-            m_pages.push_back(PageSlot{std::move(page), geometry, {}});
+        std::vector<PageGeometry> geometries;
+        try {
+            geometries = PageGeometry::ofAll(*m_document);
+        } catch (const PdfError &) {
+            // A broken page tree shows no pages rather than taking the window down.
         }
+        m_pages.reserve(geometries.size());
+        for (const PageGeometry &geometry : geometries)
+            m_pages.push_back(PageSlot{geometry, {}});
     }
     relayout();
 }
@@ -431,6 +433,8 @@ void PdfView::paintPage(QPainter &painter, int index, const QRectF &target)
     painter.fillRect(target, m_filter.apply(QColor(Qt::white)));
     const int current = int(std::lround(renderScale() * 1000));
     const QPointF origin = target.topLeft();
+    const double ratio = viewport()->devicePixelRatioF();
+    const QPointF snapped(std::round(origin.x() * ratio) / ratio, std::round(origin.y() * ratio) / ratio);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     // Tiles of another scale stand in, stretched, until the current ones arrive.
     for (int pass = 0; pass < 2; ++pass) {

@@ -144,7 +144,6 @@ protected:
 
 private:
     struct PageSlot {
-        PdfPage page;
         PageGeometry geometry;
         QRectF frame; // in document coordinates at the current scale; empty when not laid out
     };

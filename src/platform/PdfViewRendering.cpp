@@ -99,7 +99,7 @@ void PdfView::dispatchRendering()
         const int generation = m_generation;
         m_inFlight.insert(key, generation);
         ++running;
-        const PdfPage page = m_pages[size_t(key.page)].page;
+        const PdfDocument document = *m_document;
         const PageImageFilter filter = m_filter;
         const int filterVersion = m_filterVersion;
         auto *watcher = new QFutureWatcher<Tile>(this);
@@ -107,10 +107,10 @@ void PdfView::dispatchRendering()
             watcher->deleteLater();
             tileArrived(key, generation, watcher->result());
         });
-        watcher->setFuture(QtConcurrent::run(&m_pool, [page, key, filter, filterVersion] {
+        watcher->setFuture(QtConcurrent::run(&m_pool, [document, key, filter, filterVersion] {
             Tile tile;
             try {
-                tile.raw = page.render(key.renderScale(), key.area);
+                tile.raw = document.page(key.page).render(key.renderScale(), key.area);
             } catch (const PdfError &) {
                 // A page MuPDF cannot draw stays a placeholder.
                 tile.raw = QImage(key.area.size(), QImage::Format_RGB888);
