@@ -3,6 +3,7 @@
 // system, y up.
 #pragma once
 
+#include "platform/PdfLink.h"
 #include "platform/PdfSelection.h"
 #include "platform/PdfTextChar.h"
 
@@ -43,6 +44,9 @@ public:
     // Every occurrence of text on the page, ignoring case and diacritics, in content order. A
     // match does not run across text lines. Empty text finds nothing.
     std::vector<PdfSelection> find(const QString &text) const;
+
+    // The page's link areas in /Annots order, targets inside the document resolved.
+    std::vector<PdfLink> links() const;
 
     // The page as shown (rotation applied, annotations drawn) at scale × 72 dpi, on white.
     QImage render(double scale) const;

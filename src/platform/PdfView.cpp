@@ -66,6 +66,7 @@ void PdfView::readPages()
     m_inFlight.clear();
     m_queue.clear();
     m_characters.clear();
+    m_links.clear();
     m_pages.clear();
     if (m_document) {
         std::vector<PageGeometry> geometries;
@@ -97,6 +98,7 @@ void PdfView::reloadPage(int index)
     if (index < 0 || index >= pageCount())
         return;
     m_characters.remove(index);
+    m_links.remove(index);
     // Rebuild the cache without the page's tiles; results on their way for it are dropped too.
     const QHash<TileKey, Tile> keep = m_cache.tiles();
     m_cache.clear();
@@ -284,6 +286,17 @@ void PdfView::goToPage(int index)
     setCurrentPage(index);
     viewport()->update();
     scheduleRendering();
+}
+
+void PdfView::goToDestination(int pageIndex, std::optional<QPointF> pagePoint)
+{
+    goToPage(pageIndex);
+    if (!pagePoint || m_displayMode == DisplayMode::SinglePage || pageIndex < 0 || pageIndex >= pageCount())
+        return;
+    const double top = convertToView(*pagePoint, pageIndex).y();
+    m_quietScroll = true;
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + int(std::lround(top)));
+    m_quietScroll = false;
 }
 
 void PdfView::goToSelection(const PdfSelection &selection)

@@ -9,6 +9,7 @@
 #include "platform/PageGeometry.h"
 #include "platform/PageImageFilter.h"
 #include "platform/PdfDocument.h"
+#include "platform/PdfLink.h"
 #include "platform/PdfPage.h"
 #include "platform/PdfSelection.h"
 #include "platform/PdfTextChar.h"
@@ -76,6 +77,8 @@ public:
     // The page crossing the viewport's horizontal centre line (or the nearest), -1 without pages.
     int currentPageIndex() const { return m_currentPage; }
     void goToPage(int index);
+    // Goes to page and, when given, puts that page-space point at the top of the viewport.
+    void goToDestination(int pageIndex, std::optional<QPointF> pagePoint);
     // Scrolls the selection's first line into the middle when it is not fully visible.
     void goToSelection(const PdfSelection &selection);
     // The very top of the document, top margin included.
@@ -105,6 +108,9 @@ public:
     void clearSelection();
     // The selection colour; alpha included.
     void setSelectionColor(const QColor &color);
+
+    // A click (press and release without a drag) on a link inside the document goes to its target.
+    std::optional<PdfLink> linkAt(QPointF viewPoint) const;
 
     // Selections drawn over the pages in their colours (search hits, for instance).
     const std::vector<PdfHighlight> &highlightedSelections() const { return m_highlights; }
@@ -184,6 +190,7 @@ private:
     QThreadPool m_pool;
 
     mutable QHash<int, std::vector<PdfTextChar>> m_characters;
+    mutable QHash<int, std::vector<PdfLink>> m_links;
     std::optional<TextPosition> m_selectionAnchor;
     std::optional<TextPosition> m_selectionFocus;
     bool m_selecting = false;

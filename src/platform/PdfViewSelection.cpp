@@ -23,6 +23,30 @@ const std::vector<PdfTextChar> &PdfView::charactersOf(int page) const
     return *m_characters.insert(page, std::move(chars));
 }
 
+std::optional<PdfLink> PdfView::linkAt(QPointF viewPoint) const
+{
+    const int page = pageAt(viewPoint);
+    if (page < 0)
+        return std::nullopt;
+    auto it = m_links.find(page);
+    if (it == m_links.end()) {
+        if (m_links.size() > 16)
+            m_links.clear();
+        std::vector<PdfLink> links;
+        try {
+            links = m_document->page(page).links();
+        } catch (const PdfError &) {
+            // Links that cannot be read are not followed.
+        }
+        it = m_links.insert(page, std::move(links));
+    }
+    const QPointF point = convertToPage(viewPoint, page);
+    for (const PdfLink &link : *it)
+        if (link.bounds.contains(point))
+            return link;
+    return std::nullopt;
+}
+
 std::optional<TextPosition> PdfView::textPositionAt(QPointF viewPoint) const
 {
     const int page = pageAt(viewPoint, true);
@@ -138,6 +162,8 @@ void PdfView::mouseReleaseEvent(QMouseEvent *event)
     if (!hasSelection()) {
         m_selectionAnchor.reset();
         m_selectionFocus.reset();
+        if (const std::optional<PdfLink> link = linkAt(event->position()); link && link->isInternal())
+            goToDestination(link->targetPage, link->targetPoint);
     }
     event->accept();
 }

@@ -85,3 +85,41 @@ TEST(PdfViewSelectionPages, CurrentSelectionIsPerPage)
     view.clearSelection();
     EXPECT_TRUE(view.currentSelection().empty());
 }
+
+// A click on a link to another page of the document goes there, the named point at the top; a
+// click beside the link stays.
+TEST(PdfViewLinks, ClickOnAnInternalLinkGoesToItsTarget)
+{
+    testsupport::PdfFixture pdf;
+    const int annot = pdf.reserve();
+    pdf.addPage("BT /F1 14 Tf 72 700 Td (Till sidan fyra) Tj ET",
+                "/Annots [" + QByteArray::number(annot) + " 0 R]");
+    QList<int> pages;
+    for (int i = 1; i < 5; ++i)
+        pages << pdf.addPage("BT /F1 24 Tf 72 720 Td (Sida " + QByteArray::number(i + 1) + ") Tj ET");
+    pdf.set(annot, "<< /Type /Annot /Subtype /Link /Rect [70 690 200 720] /Border [0 0 0] /Dest [" +
+                       QByteArray::number(pages[2]) + " 0 R /XYZ 0 400 0] >>");
+    PdfView view;
+    view.resize(700, 600);
+    view.show();
+    view.setDocument(PdfDocument::fromData(pdf.build()));
+    view.setScaleFactor(0.5);
+
+    const std::vector<platform::PdfLink> links = view.document()->page(0).links();
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(links[0].targetPage, 3);
+    ASSERT_TRUE(links[0].targetPoint.has_value());
+    EXPECT_NEAR(links[0].targetPoint->y(), 400, 0.01);
+
+    QWidget *port = view.viewport();
+    const QPointF beside = view.convertToView(QPointF(300, 705), 0);
+    pdfviewtest::sendMouse(port, QEvent::MouseButtonPress, beside, Qt::LeftButton);
+    pdfviewtest::sendMouse(port, QEvent::MouseButtonRelease, beside, Qt::NoButton);
+    EXPECT_EQ(view.currentPageIndex(), 0);
+
+    const QPointF on = view.convertToView(QPointF(100, 705), 0);
+    pdfviewtest::sendMouse(port, QEvent::MouseButtonPress, on, Qt::LeftButton);
+    pdfviewtest::sendMouse(port, QEvent::MouseButtonRelease, on, Qt::NoButton);
+    EXPECT_EQ(view.currentPageIndex(), 3);
+    EXPECT_NEAR(view.convertToView(QPointF(0, 400), 3).y(), 0, 1.0);
+}
