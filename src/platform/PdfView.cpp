@@ -22,6 +22,7 @@ PdfView::PdfView(QWidget *parent) : QAbstractScrollArea(parent), m_cache(default
     // MuPDF runs one thread at a time; a second worker only overlaps filtering and hand-over.
     m_pool.setMaxThreadCount(2);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    setFrameShape(QFrame::NoFrame);
     horizontalScrollBar()->setSingleStep(20);
     verticalScrollBar()->setSingleStep(20);
     setFocusPolicy(Qt::StrongFocus);
@@ -437,6 +438,8 @@ void PdfView::paintEvent(QPaintEvent *)
     for (int index : visiblePages())
         paintPage(painter, index, pageRect(index));
     paintSelections(painter);
+    // A repaint for any other reason (exposure, a new screen's pixel ratio) asks for what is missing.
+    scheduleRendering();
 }
 
 void PdfView::paintPage(QPainter &painter, int index, const QRectF &target)
