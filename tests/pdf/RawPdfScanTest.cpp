@@ -156,7 +156,7 @@ TEST(RawPdfScan, ScanObjects)
 
 TEST(RawPdfScan, ScanObjectsAgreesWithMuPdfOnWrittenFiles)
 {
-    const QByteArray embeddedFile = testsupport::textFieldDocument();
+    const QByteArray embeddedFile = testsupport::textFieldDocument() + "40 0 obj\n<< /Fake true >>\nendobj\n";
     const QByteArray pdf = testsupport::mupdfRewrite(testsupport::buildPdf({
         "<< /Type /Catalog /Pages 2 0 R /Names << /EmbeddedFiles << /Names [(f.pdf) 5 0 R] >> >> >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
@@ -169,10 +169,12 @@ TEST(RawPdfScan, ScanObjectsAgreesWithMuPdfOnWrittenFiles)
     const auto reading = testsupport::mupdfReadCatalog(pdf);
     ASSERT_TRUE(reading);
 
+    const ObjectMap objects = scanObjects(pdf);
     QList<int> scanned;
-    for (const Ref &ref : scanObjects(pdf).keys())
+    for (const Ref &ref : objects.keys())
         scanned.append(int(ref.number));
     EXPECT_EQ(scanned, reading->containerObjects);
+    EXPECT_TRUE(objects.value({1, 0}).contains("/EmbeddedFiles"));
 }
 
 struct ValueCase {
