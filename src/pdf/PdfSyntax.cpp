@@ -1,5 +1,8 @@
 #include "pdf/PdfSyntax.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace pdfsyntax {
 
 QRegularExpression pattern(const char *text)
@@ -34,9 +37,14 @@ std::optional<qsizetype> hexStringEnd(const QByteArray &text, qsizetype start)
 
 qsizetype findKeyword(const QByteArray &text, const QByteArray &keyword, qsizetype from, qsizetype limit)
 {
-    const qsizetype end = limit < 0 ? text.size() : limit;
-    for (qsizetype pos = text.indexOf(keyword, from); pos >= 0 && pos + keyword.size() <= end;
-         pos = text.indexOf(keyword, pos + 1)) {
+    // The search stops at limit: scanning on to the end of a large file for every object would be
+    // quadratic.
+    const std::string_view range(text.constData(),
+                                 size_t(limit < 0 ? text.size() : std::min(limit, text.size())));
+    const std::string_view word(keyword.constData(), size_t(keyword.size()));
+    for (size_t found = range.find(word, size_t(std::max<qsizetype>(from, 0)));
+         found != std::string_view::npos; found = range.find(word, found + 1)) {
+        const qsizetype pos = qsizetype(found);
         const qsizetype after = pos + keyword.size();
         const bool startsToken = pos == 0 || !isRegular(text.at(pos - 1));
         const bool endsToken = after == text.size() || !isRegular(text.at(after));
