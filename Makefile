@@ -9,10 +9,9 @@ ARGS ?=
 deps:
 	@bash scripts/install-deps.sh
 
-$(BUILD_DIR)/build.ninja:
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
-
-configure: $(BUILD_DIR)/build.ninja
+# Configured on every build so that new source files are picked up before moc runs.
+configure:
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
 
 build: deps configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
