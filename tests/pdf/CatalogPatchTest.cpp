@@ -1,6 +1,7 @@
 #include "pdf/PDFCatalogPatch.h"
 
 #include "support/CatalogFixtures.h"
+#include "support/PdfFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,7 @@ void expectSoundUpdate(const QByteArray &input, const QByteArray &output,
                        const std::optional<QString> &language)
 {
     EXPECT_TRUE(output.startsWith(input));
-    const testsupport::QpdfCheck check = testsupport::qpdfCheck(output);
-    EXPECT_EQ(check.exitCode, 0) << check.output.toStdString();
+    EXPECT_TRUE(testsupport::qpdfCheck(output));
     EXPECT_EQ(patch(output, language), output);
 }
 
@@ -255,7 +255,7 @@ TEST(CatalogPatch, LanguageIsFoundAndReplacedWhole)
         if (!c.entry.contains("/PageMode"))
             catalog += " /PageMode /UseOutlines";
         const QByteArray input = buildPdf(QList<QByteArray>{catalog + ">>"} + pages());
-        ASSERT_EQ(testsupport::qpdfCheck(input).exitCode, 0);
+        ASSERT_TRUE(testsupport::qpdfCheck(input));
 
         const QByteArray output = patch(input, c.language);
         if (!c.rewritten) {

@@ -1,10 +1,5 @@
 #include "support/CatalogFixtures.h"
 
-#include "support/TestEnvironment.h"
-
-#include <QProcess>
-#include <QTemporaryFile>
-
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
@@ -190,13 +185,13 @@ QByteArray mupdfGraftFirstPage(const QByteArray &pdf)
     return bytes;
 }
 
-QByteArray mupdfEncrypt(const QByteArray &pdf)
+QByteArray mupdfEncrypt(const QByteArray &pdf, const char *userPassword)
 {
     pdf_write_options options = pdf_default_write_options;
     options.do_encrypt = PDF_ENCRYPT_AES_256;
     options.permissions = -1;
     std::strcpy(options.opwd_utf8, "owner");
-    options.upwd_utf8[0] = '\0';
+    std::strncpy(options.upwd_utf8, userPassword, sizeof options.upwd_utf8 - 1);
     return rewrite(pdf, options);
 }
 
@@ -260,21 +255,6 @@ std::optional<CatalogReading> mupdfReadCatalog(const QByteArray &pdf)
     }
     pdf_drop_document(ctx, doc);
     return reading;
-}
-
-QpdfCheck qpdfCheck(const QByteArray &pdf)
-{
-    QTemporaryFile file(testRoot() + QStringLiteral("/qpdf-check-XXXXXX.pdf"));
-    if (!file.open())
-        return {};
-    file.write(pdf);
-    file.close();
-    QProcess qpdf;
-    qpdf.setProcessChannelMode(QProcess::MergedChannels);
-    qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), file.fileName()});
-    if (!qpdf.waitForFinished(60000) || qpdf.exitStatus() != QProcess::NormalExit)
-        return {};
-    return QpdfCheck{qpdf.exitCode(), QString::fromLocal8Bit(qpdf.readAll())};
 }
 
 } // namespace testsupport

@@ -27,8 +27,9 @@ QByteArray mupdfRewrite(const QByteArray &pdf);
 // The first page grafted into a new MuPDF document with its annotations, then written: what
 // copying a page produces (the copy has no /AcroForm).
 QByteArray mupdfGraftFirstPage(const QByteArray &pdf);
-// Written with AES-256 (empty user password, so qpdf and MuPDF open it without one).
-QByteArray mupdfEncrypt(const QByteArray &pdf);
+// Written with AES-256 and the owner password "owner"; with an empty user password qpdf and MuPDF
+// open it without asking.
+QByteArray mupdfEncrypt(const QByteArray &pdf, const char *userPassword = "");
 
 // What MuPDF reads of a file.
 struct CatalogReading {
@@ -42,12 +43,5 @@ struct CatalogReading {
     QList<int> containerObjects; // numbers of the objects that are dictionaries or arrays
 };
 std::optional<CatalogReading> mupdfReadCatalog(const QByteArray &pdf);
-
-// `qpdf --check` on the bytes: its exit code (0 = no errors or warnings) and its output.
-struct QpdfCheck {
-    int exitCode = -1;
-    QString output;
-};
-QpdfCheck qpdfCheck(const QByteArray &pdf);
 
 } // namespace testsupport
