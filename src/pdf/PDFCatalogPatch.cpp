@@ -2,6 +2,7 @@
 
 #include "pdf/PdfSyntax.h"
 #include "pdf/PdfTextString.h"
+#include "platform/PdfDocument.h"
 
 #include <QRegularExpression>
 
@@ -191,6 +192,25 @@ QByteArray patch(const QByteArray &pdf, const std::optional<QString> &language)
     if (changes.isEmpty())
         return pdf;
     return appendIncrementalUpdate(changes, pdf, *trailer);
+}
+
+std::optional<QByteArray> patchedData(const platform::PdfDocument &document)
+{
+    QByteArray bytes;
+    try {
+        bytes = document.write();
+    } catch (const platform::PdfError &) {
+        return std::nullopt;
+    }
+    if (bytes.isEmpty())
+        return std::nullopt;
+    std::optional<QString> language;
+    try {
+        language = document.language();
+    } catch (const platform::PdfError &) {
+        // Without a readable language the form fields are still listed.
+    }
+    return patch(bytes, language);
 }
 
 } // namespace PDFCatalogPatch

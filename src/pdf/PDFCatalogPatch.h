@@ -8,6 +8,10 @@
 
 #include <QSet>
 
+namespace platform {
+class PdfDocument;
+}
+
 namespace PDFCatalogPatch {
 
 // One object of the update: its reference and the text between "obj" and "endobj".
@@ -19,6 +23,10 @@ struct Change {
 };
 
 using ChangeList = QList<Change>;
+
+// The document written anew, patched with its own language; absent only when it cannot be
+// written. Never throws.
+std::optional<QByteArray> patchedData(const platform::PdfDocument &document);
 
 // The whole patch; language is the document's language, ignored when absent or empty.
 QByteArray patch(const QByteArray &pdf, const std::optional<QString> &language);
