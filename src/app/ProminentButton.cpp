@@ -27,7 +27,8 @@ void ProminentButton::applyColours()
 {
     const QPalette app = QApplication::palette();
     QPalette p = palette();
-    p.setColor(QPalette::Button, app.color(QPalette::Highlight));
+    // A shade darker than the selection colour keeps the white text readable on the gradient.
+    p.setColor(QPalette::Button, app.color(QPalette::Highlight).darker(115));
     p.setColor(QPalette::ButtonText, app.color(QPalette::HighlightedText));
     setPalette(p);
 }

@@ -17,12 +17,36 @@
 
 namespace {
 
-ToneLabel *symbolLabel(int size, QWidget *parent)
+// The screen's symbol in the secondary tone, redrawn when the appearance changes.
+class SymbolLabel : public QLabel {
+public:
+    SymbolLabel(int size, QWidget *parent) : QLabel(parent), m_size(size)
+    {
+        setFixedSize(size, size);
+        draw();
+    }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::ApplicationPaletteChange)
+            draw();
+        QLabel::changeEvent(event);
+    }
+
+private:
+    void draw()
+    {
+        setPixmap(tintedSystemSymbol(QStringLiteral("doc.viewfinder"), m_size,
+                                     textToneColor(TextTone::secondary), devicePixelRatioF()));
+    }
+
+    int m_size;
+};
+
+QLabel *symbolLabel(int size, QWidget *parent)
 {
-    auto *label = new ToneLabel(QString(), TextTone::secondary, parent);
-    label->setPixmap(systemSymbol(QStringLiteral("doc.viewfinder")).pixmap(size, size));
-    label->setFixedSize(size, size);
-    return label;
+    return new SymbolLabel(size, parent);
 }
 
 QColor mix(const QColor &a, const QColor &b, double t)

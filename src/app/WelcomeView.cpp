@@ -42,6 +42,7 @@ WelcomeView::WelcomeView(SettingsStore &settings, WelcomeActions actions, QWidge
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
     divider->setForegroundRole(QPalette::Mid);
+    divider->setFixedHeight(1);
     stack->addWidget(divider);
     m_empty->setAlignment(Qt::AlignCenter);
     stack->addWidget(m_empty);
