@@ -10,5 +10,6 @@
 // into 192 × 248 with its aspect ratio kept.
 QSizeF recentThumbnailSize(const QSizeF &cropBox, int rotation);
 
-// The rendered first page, with a device pixel ratio of 2 so it shows at the card's size.
+// The rendered first page, with a device pixel ratio of 2 so it shows at the card's size; a locked
+// PDF gives none.
 QImage renderRecentThumbnail(const QUrl &url);

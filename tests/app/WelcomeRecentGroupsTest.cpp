@@ -1,3 +1,5 @@
+#include "WelcomeTestPdf.h"
+
 #include "app/RecentFile.h"
 #include "app/RecentFileCard.h"
 #include "app/RecentFileThumbnail.h"
@@ -151,4 +153,49 @@ TEST(WelcomeRecentCardTest, ThumbnailFitsTheRenderBoxSwappedForQuarterTurns)
     EXPECT_NEAR(recentThumbnailSize({612, 792}, 0).width(), 191.6, 0.05);
     EXPECT_NEAR(recentThumbnailSize({612, 792}, 90).height(), 148.4, 0.05);
     EXPECT_TRUE(recentThumbnailSize({0, 792}, 0).isEmpty());
+}
+
+TEST(WelcomeRecentThumbnailTest, RendersTheFirstPageAtTwiceTheCardSize)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char *name;
+        double width;
+        double height;
+        int rotate;
+        QSize pixels;
+    } cases[] = {
+        {"letter.pdf", 612, 792, 0, {192, 248}},
+        {"turned.pdf", 612, 792, 90, {192, 148}},
+        {"upside.pdf", 612, 792, 180, {192, 248}},
+        {"wide.pdf", 842, 595, 0, {192, 136}},
+    };
+    for (const auto &c : cases) {
+        const QString path = dir.filePath(c.name);
+        ASSERT_TRUE(writeWelcomeTestPdf(path, c.width, c.height, c.rotate, QColor(200, 0, 0)));
+        const QImage image = renderRecentThumbnail(QUrl::fromLocalFile(path));
+        ASSERT_FALSE(image.isNull()) << c.name;
+        EXPECT_NEAR(image.width(), c.pixels.width(), 1) << c.name;
+        EXPECT_NEAR(image.height(), c.pixels.height(), 1) << c.name;
+        EXPECT_DOUBLE_EQ(image.devicePixelRatio(), 2.0);
+        // The filled band is drawn: some pixel is red, the corner is paper white.
+        EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::white)) << c.name;
+        bool red = false;
+        for (int y = 0; y < image.height() && !red; y += 2)
+            for (int x = 0; x < image.width() && !red; x += 2)
+                red = image.pixelColor(x, y).red() > 150 && image.pixelColor(x, y).green() < 80;
+        EXPECT_TRUE(red) << c.name;
+    }
+}
+
+TEST(WelcomeRecentThumbnailTest, NoThumbnailForWhatIsNoReadablePdf)
+{
+    QTemporaryDir dir;
+    QFile text(dir.filePath("notes.pdf"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("plain text, not a PDF\n");
+    text.close();
+    EXPECT_TRUE(renderRecentThumbnail(QUrl::fromLocalFile(text.fileName())).isNull());
+    EXPECT_TRUE(renderRecentThumbnail(QUrl::fromLocalFile(dir.filePath("missing.pdf"))).isNull());
+    EXPECT_TRUE(renderRecentThumbnail(QUrl("https://example.org/a.pdf")).isNull());
 }

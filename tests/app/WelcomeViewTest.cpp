@@ -266,3 +266,16 @@ TEST_F(WelcomeViewTest, DragLeavingTheHeaderEndsTheTargeting)
     EXPECT_FALSE(textEnter.isAccepted());
     EXPECT_FALSE(header->isDropTargeted());
 }
+
+TEST_F(WelcomeViewTest, CardsGetTheirThumbnailsOffTheGuiThread)
+{
+    const QUrl a = addRecent("a.pdf");
+    const auto view = shownView();
+    RecentFileCard *card = view->recentSection()->card(a);
+    ASSERT_TRUE(card);
+    if (card->thumbnail().isNull()) {
+        QSignalSpy loaded(card, &RecentFileCard::thumbnailLoaded);
+        ASSERT_TRUE(loaded.wait(5000));
+    }
+    EXPECT_NEAR(card->thumbnail().deviceIndependentSize().height(), 124, 0.5);
+}
