@@ -63,27 +63,23 @@ QString DraftRepository::standardizedPath(const QUrl &fileURL)
 
 std::optional<DraftDocument> DraftRepository::draft(const QUuid &id) const
 {
-    const QSqlDatabase database = m_store.database();
-    QSqlQuery query = draftsql::prepare(
-        database,
-        QStringLiteral("SELECT %1 FROM drafts WHERE id = :id LIMIT 1").arg(draftrows::kDraftColumns));
-    query.bindValue(QStringLiteral(":id"), id.toString(QUuid::WithoutBraces));
-    draftsql::run(query);
-    const QList<DraftDocument> found = draftrows::readDrafts(database, query);
-    if (found.isEmpty())
-        return std::nullopt;
-    return found.first();
+    return firstDraft(QStringLiteral("WHERE id = :value"), id.toString(QUuid::WithoutBraces));
 }
 
 std::optional<DraftDocument> DraftRepository::latestDraft(const QString &sourcePath) const
 {
-    const QSqlDatabase database = m_store.database();
     // Of drafts edited in the same millisecond, the one stored last.
-    QSqlQuery query =
-        draftsql::prepare(database, QStringLiteral("SELECT %1 FROM drafts WHERE source_path = :path "
-                                                   "ORDER BY updated_at DESC, rowid DESC LIMIT 1")
-                                        .arg(draftrows::kDraftColumns));
-    query.bindValue(QStringLiteral(":path"), sourcePath);
+    return firstDraft(QStringLiteral("WHERE source_path = :value ORDER BY updated_at DESC, rowid DESC"),
+                      sourcePath);
+}
+
+std::optional<DraftDocument> DraftRepository::firstDraft(const QString &selection, const QString &value) const
+{
+    const QSqlDatabase database = m_store.database();
+    QSqlQuery query = draftsql::prepare(
+        database,
+        QStringLiteral("SELECT %1 FROM drafts %2 LIMIT 1").arg(draftrows::kDraftColumns, selection));
+    query.bindValue(QStringLiteral(":value"), value);
     draftsql::run(query);
     const QList<DraftDocument> found = draftrows::readDrafts(database, query);
     if (found.isEmpty())

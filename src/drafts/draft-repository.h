@@ -50,6 +50,9 @@ public:
     void save(const DraftDocument &draft);
 
 private:
+    // The first draft of "SELECT … FROM drafts <selection> LIMIT 1", whose one parameter is :value.
+    std::optional<DraftDocument> firstDraft(const QString &selection, const QString &value) const;
+
     DraftStore &m_store;
     QString m_filesDirectory;
 };
