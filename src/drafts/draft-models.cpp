@@ -1,6 +1,7 @@
 #include "drafts/draft-models.h"
 
-#include <QJsonArray>
+#include "service/json-coding.h"
+
 #include <QJsonDocument>
 #include <QJsonValue>
 
@@ -9,30 +10,14 @@
 
 namespace {
 
-bool allNumbersFinite(const QJsonValue &value)
-{
-    if (value.isDouble())
-        return std::isfinite(value.toDouble());
-    if (value.isArray()) {
-        const QJsonArray array = value.toArray();
-        return std::all_of(array.begin(), array.end(),
-                           [](const QJsonValue &v) { return allNumbersFinite(v); });
-    }
-    if (value.isObject()) {
-        const QJsonObject object = value.toObject();
-        return std::all_of(object.begin(), object.end(),
-                           [](const QJsonValue &v) { return allNumbersFinite(v); });
-    }
-    return true;
-}
-
-// Compact, keys sorted at every level (QJsonObject keeps them sorted). Qt would write a number
-// that is not finite as null; such a field cannot be encoded at all.
+// Compact with sorted keys; a number that is not finite makes the field unencodable.
 std::optional<QByteArray> encodeWire(const QJsonObject &field)
 {
-    if (!allNumbersFinite(field))
+    try {
+        return ServiceJSON::encode(field);
+    } catch (const EncodingError &) {
         return std::nullopt;
-    return QJsonDocument(field).toJson(QJsonDocument::Compact);
+    }
 }
 
 std::optional<qint64> integerMember(const QJsonObject &object, const QString &key)
