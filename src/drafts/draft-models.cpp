@@ -2,33 +2,28 @@
 
 #include "service/json-coding.h"
 
-#include <QJsonDocument>
-#include <QJsonValue>
-
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
-// Compact with sorted keys; a number that is not finite makes the field unencodable.
-std::optional<QByteArray> encodeWire(const QJsonObject &field)
+// Compact with sorted keys and service dates; a number that is not finite or an invalid date
+// makes the value unencodable.
+template <typename T> std::optional<QByteArray> encode(const T &value)
 {
     try {
-        return ServiceJSON::encode(field);
+        return ServiceJSON::encode(value.toJSON());
     } catch (const EncodingError &) {
         return std::nullopt;
     }
 }
 
-std::optional<qint64> integerMember(const QJsonObject &object, const QString &key)
+template <typename T> std::optional<T> decode(const QByteArray &bytes)
 {
-    const QJsonValue value = object.value(key);
-    if (!value.isDouble())
+    try {
+        return T::fromJSON(ServiceJSON::decode(bytes));
+    } catch (const DecodingError &) {
         return std::nullopt;
-    const double number = value.toDouble();
-    if (!std::isfinite(number) || std::trunc(number) != number)
-        return std::nullopt;
-    return value.toInteger();
+    }
 }
 
 } // namespace
@@ -48,37 +43,55 @@ DraftParty DraftParty::create(const std::optional<QString> &serverID, qint64 pos
     return party;
 }
 
-DraftPlacedField DraftPlacedField::create(const QJsonObject &field, const std::optional<QString> &blockID,
+SignerInput DraftParty::signerInput() const
+{
+    SignerInput input;
+    input.name = name;
+    input.email = email;
+    input.phone = phone;
+    input.role = SignerRole(role);
+    input.signingOrder = signingOrder;
+    if (requiredSignature)
+        input.requiredSignature = SignatureType(*requiredSignature);
+    if (deliveryMethod)
+        input.deliveryMethod = DeliveryMethod(*deliveryMethod);
+    return input;
+}
+
+DraftPlacedField DraftPlacedField::create(const PlacedField &field, const std::optional<QString> &blockID,
                                           const std::optional<QUuid> &partyID)
 {
     DraftPlacedField placed;
-    placed.id = field.value(QStringLiteral("id")).toString();
+    placed.id = field.id;
     placed.blockID = blockID;
-    placed.page = integerMember(field, QStringLiteral("page")).value_or(0);
+    placed.page = field.page;
     placed.partyID = partyID;
-    placed.wire = encodeWire(field).value_or(QByteArray());
+    placed.wire = encode(field).value_or(QByteArray());
     return placed;
 }
 
-std::optional<QJsonObject> DraftPlacedField::placedFieldJSON() const
+std::optional<PlacedField> DraftPlacedField::placedField() const
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(wire, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
-    return document.object();
+    return decode<PlacedField>(wire);
 }
 
-void DraftPlacedField::setPlacedFieldJSON(const std::optional<QJsonObject> &field)
+void DraftPlacedField::setPlacedField(const std::optional<PlacedField> &field)
 {
     if (!field)
         return;
-    const std::optional<qint64> newPage = integerMember(*field, QStringLiteral("page"));
-    const std::optional<QByteArray> bytes = encodeWire(*field);
-    if (!newPage || !bytes)
+    const std::optional<QByteArray> bytes = encode(*field);
+    if (!bytes)
         return;
     wire = *bytes;
-    page = *newPage;
+    page = field->page;
+}
+
+bool DraftPlacedField::isSignatureOrInitials() const
+{
+    const std::optional<PlacedField> field = placedField();
+    return field && field->inputType &&
+           (*field->inputType == PlacedFieldInputType::signature ||
+            *field->inputType == PlacedFieldInputType::initials);
 }
 
 DraftDocument DraftDocument::create(const QString &name, const std::optional<QString> &serverID,
@@ -102,4 +115,16 @@ QList<DraftParty> DraftDocument::sortedParties() const
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const DraftParty &a, const DraftParty &b) { return a.position < b.position; });
     return sorted;
+}
+
+std::optional<DraftSnapshot> DraftDocument::baseSnapshot() const
+{
+    if (!baseSnapshotData)
+        return std::nullopt;
+    return decode<DraftSnapshot>(*baseSnapshotData);
+}
+
+void DraftDocument::setBaseSnapshot(const std::optional<DraftSnapshot> &snapshot)
+{
+    baseSnapshotData = snapshot ? encode(*snapshot) : std::nullopt;
 }

@@ -3,9 +3,12 @@
 // draft whose list holds it, and its documentID names that draft once it has been stored.
 #pragma once
 
+#include "drafts/draft-snapshot.h"
+#include "service/document-write-types.h"
+#include "service/placed-field.h"
+
 #include <QByteArray>
 #include <QDateTime>
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QUuid>
@@ -31,6 +34,10 @@ struct DraftParty {
                              const std::optional<QString> &email, const std::optional<QString> &phone,
                              const QString &role);
 
+    // The party as the service's party body, values as stored (no trimming, no checks);
+    // two-step verification and personal number absent.
+    SignerInput signerInput() const;
+
     bool operator==(const DraftParty &) const = default;
 };
 
@@ -44,18 +51,20 @@ struct DraftPlacedField {
     QByteArray wire;
     std::optional<QUuid> documentID; // the draft whose list holds the field
 
-    // A field from the service's JSON object of a placed field: its id and page, and the object
-    // encoded as `wire`, or empty bytes when it cannot be encoded.
-    static DraftPlacedField create(const QJsonObject &field, const std::optional<QString> &blockID,
+    // A field from the service's placed field: its id and page, and its wire form, or empty bytes
+    // when it cannot be encoded.
+    static DraftPlacedField create(const PlacedField &field, const std::optional<QString> &blockID,
                                    const std::optional<QUuid> &partyID);
 
-    // The wire form as a JSON object; absent when the bytes are not one (empty bytes included).
-    std::optional<QJsonObject> placedFieldJSON() const;
+    // The wire form decoded; absent when it does not decode (empty bytes included).
+    std::optional<PlacedField> placedField() const;
 
-    // Writes `wire` and then `page` from the given field. Absent, or a field that cannot be
-    // encoded (no integer page, a number that is not finite), changes nothing. The id, block and
-    // party stay as they are.
-    void setPlacedFieldJSON(const std::optional<QJsonObject> &field);
+    // Writes `wire` and then `page` from the field. Absent, or a field that cannot be encoded (a
+    // number that is not finite), changes nothing. The id, block and party stay as they are.
+    void setPlacedField(const std::optional<PlacedField> &field);
+
+    // Whether the wire form decodes to a field whose input type is SIGNATURE or INITIALS.
+    bool isSignatureOrInitials() const;
 
     bool operator==(const DraftPlacedField &) const = default;
 };
@@ -81,6 +90,13 @@ struct DraftDocument {
 
     // The parties by position, ascending; equal positions keep their order in `parties`.
     QList<DraftParty> sortedParties() const;
+
+    // The snapshot kept in baseSnapshotData; absent when none is kept or it does not decode.
+    std::optional<DraftSnapshot> baseSnapshot() const;
+
+    // Keeps the snapshot's JSON in baseSnapshotData; absent, or a snapshot that cannot be
+    // encoded, leaves baseSnapshotData absent.
+    void setBaseSnapshot(const std::optional<DraftSnapshot> &snapshot);
 
     bool operator==(const DraftDocument &) const = default;
 };

@@ -242,7 +242,14 @@ TEST_F(DraftRepositoryTest, DraftByIdReadsBackEveryValueAndListOrder)
         DraftParty::create(std::nullopt, 0, QString(), std::nullopt, std::nullopt, QStringLiteral("VIEWER"));
     draft.parties = {full, bare};
 
-    const QJsonObject wire{{QStringLiteral("id"), QStringLiteral("f")}, {QStringLiteral("page"), 3}};
+    const PlacedField wire = PlacedField::fromJSON(
+        QJsonObject{{QStringLiteral("id"), QStringLiteral("f")},
+                    {QStringLiteral("kind"), QStringLiteral("INPUT")},
+                    {QStringLiteral("page"), 3},
+                    {QStringLiteral("rect"), QJsonObject{{QStringLiteral("x"), 1},
+                                                         {QStringLiteral("y"), 2},
+                                                         {QStringLiteral("width"), 3},
+                                                         {QStringLiteral("height"), 4}}}});
     DraftPlacedField withParty = DraftPlacedField::create(wire, QStringLiteral("block"), full.id);
     DraftPlacedField sameId = DraftPlacedField::create(wire, std::nullopt, std::nullopt);
     sameId.wire = QByteArray(); // a field whose wire form could not be encoded
@@ -276,7 +283,8 @@ TEST_F(DraftRepositoryTest, SavingReplacesTheStoredListsAndKeepsOtherDrafts)
                                             QStringLiteral("SIGNER"));
     const DraftParty b = DraftParty::create(std::nullopt, 1, QStringLiteral("b"), std::nullopt, std::nullopt,
                                             QStringLiteral("SIGNER"));
-    const QJsonObject field{{QStringLiteral("id"), QStringLiteral("f")}, {QStringLiteral("page"), 1}};
+    PlacedField field;
+    field.id = QStringLiteral("f");
     first.parties = {a, b};
     first.fields = {DraftPlacedField::create(field, std::nullopt, a.id)};
     second.parties = {DraftParty::create(std::nullopt, 0, QStringLiteral("c"), std::nullopt, std::nullopt,
