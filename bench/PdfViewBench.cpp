@@ -29,7 +29,8 @@ void ensureApplication()
         return;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
+    // Left alive to the end of the process: destroying it among static objects crashes.
+    new QApplication(argc, argv);
 }
 
 void waitForRender(PdfView &view)

@@ -19,8 +19,8 @@ constexpr qint64 defaultCacheBytes = 256LL * 1024 * 1024;
 PdfView::PdfView(QWidget *parent) : QAbstractScrollArea(parent), m_cache(defaultCacheBytes)
 {
     m_background = palette().color(QPalette::Window);
-    // MuPDF runs one thread at a time; a second worker only overlaps filtering and hand-over.
-    m_pool.setMaxThreadCount(2);
+    // MuPDF runs one thread at a time anyway; one worker keeps it busy without lock contention.
+    m_pool.setMaxThreadCount(1);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setFrameShape(QFrame::NoFrame);
     horizontalScrollBar()->setSingleStep(20);
