@@ -1,4 +1,5 @@
 #include "PdfViewTestSupport.h"
+#include "platform/DrawContext.h"
 
 #include <QScrollBar>
 
@@ -106,4 +107,24 @@ TEST(PdfViewRendering, TileAreasCoverThePage)
         EXPECT_EQ(covered, qint64(size.width()) * size.height());
         EXPECT_EQ(all, QRect(QPoint(0, 0), size));
     }
+}
+
+// After the page's content changes, reloading it drops its old tiles and shows the new content;
+// other pages keep theirs.
+TEST(PdfViewRendering, ReloadedPageShowsItsNewContent)
+{
+    PdfView view;
+    view.resize(700, 900);
+    view.show();
+    PdfDocument doc = PdfDocument::fromData(pdfviewtest::numberedPages(2));
+    view.setDocument(doc);
+    ASSERT_TRUE(pdfviewtest::waitForRender(view));
+    const QRectF mark(300, 300, 60, 60);
+    const QPoint centre = view.convertToView(mark, 0).center().toPoint();
+    EXPECT_EQ(view.viewport()->grab().toImage().pixelColor(centre), QColor(Qt::white));
+
+    doc.drawOnPage(0, [&](platform::DrawContext &context) { context.fillRect(mark, Qt::black); });
+    view.reloadPage(0);
+    ASSERT_TRUE(pdfviewtest::waitForRender(view));
+    EXPECT_EQ(view.viewport()->grab().toImage().pixelColor(centre), QColor(Qt::black));
 }
