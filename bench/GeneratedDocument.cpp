@@ -48,3 +48,20 @@ const QByteArray &generatedTextDocument(int pages)
     });
     return made.emplace(pages, out).first->second;
 }
+
+pdf_document *openPlainDocument(fz_context *ctx, const QByteArray &bytes)
+{
+    fz_stream *stream =
+        fz_open_memory(ctx, reinterpret_cast<const unsigned char *>(bytes.constData()), size_t(bytes.size()));
+    pdf_document *doc = pdf_open_document_with_stream(ctx, stream);
+    fz_drop_stream(ctx, stream);
+    return doc;
+}
+
+void renderPlainPage(fz_context *ctx, pdf_document *doc, int index, float scale)
+{
+    fz_page *page = fz_load_page(ctx, &doc->super, index);
+    fz_pixmap *pixmap = fz_new_pixmap_from_page(ctx, page, fz_scale(scale, scale), fz_device_rgb(ctx), 0);
+    fz_drop_pixmap(ctx, pixmap);
+    fz_drop_page(ctx, page);
+}

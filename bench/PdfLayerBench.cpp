@@ -20,15 +20,6 @@ const QByteArray &document()
     return generatedTextDocument(kPages);
 }
 
-pdf_document *openPlain(fz_context *ctx, const QByteArray &bytes)
-{
-    fz_stream *stream =
-        fz_open_memory(ctx, reinterpret_cast<const unsigned char *>(bytes.constData()), size_t(bytes.size()));
-    pdf_document *doc = pdf_open_document_with_stream(ctx, stream);
-    fz_drop_stream(ctx, stream);
-    return doc;
-}
-
 void openAndRenderOurs(benchmark::State &state)
 {
     const QByteArray &bytes = document();
@@ -44,7 +35,7 @@ void openAndRenderMupdf(benchmark::State &state)
     fz_context *ctx = mu::context();
     for (auto _ : state) {
         mu::guard([&](fz_context *c) {
-            pdf_document *doc = openPlain(c, bytes);
+            pdf_document *doc = openPlainDocument(c, bytes);
             fz_page *page = fz_load_page(c, &doc->super, 0);
             fz_pixmap *pixmap = fz_new_pixmap_from_page(c, page, fz_identity, fz_device_rgb(c), 0);
             benchmark::DoNotOptimize(fz_pixmap_samples(c, pixmap));
@@ -68,7 +59,7 @@ void linesOfEveryPageOurs(benchmark::State &state)
 void linesOfEveryPageMupdf(benchmark::State &state)
 {
     pdf_document *doc = nullptr;
-    mu::guard([&](fz_context *c) { doc = openPlain(c, document()); });
+    mu::guard([&](fz_context *c) { doc = openPlainDocument(c, document()); });
     mu::Owned<pdf_document> owner(doc);
     for (auto _ : state) {
         mu::guard([&](fz_context *c) {
@@ -98,7 +89,7 @@ void findOnEveryPageOurs(benchmark::State &state)
 void findOnEveryPageMupdf(benchmark::State &state)
 {
     pdf_document *doc = nullptr;
-    mu::guard([&](fz_context *c) { doc = openPlain(c, document()); });
+    mu::guard([&](fz_context *c) { doc = openPlainDocument(c, document()); });
     mu::Owned<pdf_document> owner(doc);
     for (auto _ : state) {
         int hits = 0;

@@ -59,16 +59,8 @@ void firstPageMupdf(benchmark::State &state)
     const QByteArray &bytes = generatedTextDocument(kPages);
     for (auto _ : state) {
         mu::guard([&](fz_context *c) {
-            fz_stream *stream = fz_open_memory(c, reinterpret_cast<const unsigned char *>(bytes.constData()),
-                                               size_t(bytes.size()));
-            pdf_document *doc = pdf_open_document_with_stream(c, stream);
-            fz_drop_stream(c, stream);
-            fz_page *page = fz_load_page(c, &doc->super, 0);
-            fz_pixmap *pixmap =
-                fz_new_pixmap_from_page(c, page, fz_scale(kScale, kScale), fz_device_rgb(c), 0);
-            benchmark::DoNotOptimize(fz_pixmap_samples(c, pixmap));
-            fz_drop_pixmap(c, pixmap);
-            fz_drop_page(c, page);
+            pdf_document *doc = openPlainDocument(c, bytes);
+            renderPlainPage(c, doc, 0, float(kScale));
             pdf_drop_document(c, doc);
         });
     }
@@ -103,22 +95,11 @@ void fullScrollMupdf(benchmark::State &state)
 {
     const QByteArray &bytes = generatedTextDocument(kPages);
     pdf_document *doc = nullptr;
-    mu::guard([&](fz_context *c) {
-        fz_stream *stream = fz_open_memory(c, reinterpret_cast<const unsigned char *>(bytes.constData()),
-                                           size_t(bytes.size()));
-        doc = pdf_open_document_with_stream(c, stream);
-        fz_drop_stream(c, stream);
-    });
+    mu::guard([&](fz_context *c) { doc = openPlainDocument(c, bytes); });
     for (auto _ : state) {
         mu::guard([&](fz_context *c) {
-            for (int i = 0; i < kPages; ++i) {
-                fz_page *page = fz_load_page(c, &doc->super, i);
-                fz_pixmap *pixmap =
-                    fz_new_pixmap_from_page(c, page, fz_scale(kScale, kScale), fz_device_rgb(c), 0);
-                benchmark::DoNotOptimize(fz_pixmap_samples(c, pixmap));
-                fz_drop_pixmap(c, pixmap);
-                fz_drop_page(c, page);
-            }
+            for (int i = 0; i < kPages; ++i)
+                renderPlainPage(c, doc, i, float(kScale));
         });
     }
     mu::guard([&](fz_context *c) { pdf_drop_document(c, doc); });
@@ -136,7 +117,7 @@ void scrollWithoutWaiting(benchmark::State &state)
     QScrollBar *bar = view.verticalScrollBar();
     double longest = 0;
     for (auto _ : state) {
-        for (int value = 0; value <= bar->maximum(); value += 120) {
+        for (int value = 0; value <= bar->maximum(); value += 600) {
             QElapsedTimer step;
             step.start();
             bar->setValue(value);
@@ -152,8 +133,8 @@ void scrollWithoutWaiting(benchmark::State &state)
 
 BENCHMARK(firstPageOurs)->Name("view_first_page_1000/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK(firstPageMupdf)->Name("view_first_page_1000/mupdf")->Unit(benchmark::kMillisecond);
-BENCHMARK(fullScrollOurs)->Name("view_full_scroll_1000/ours")->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(fullScrollMupdf)->Name("view_full_scroll_1000/mupdf")->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(fullScrollOurs)->Name("view_full_scroll_1000/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(fullScrollMupdf)->Name("view_full_scroll_1000/mupdf")->Unit(benchmark::kMillisecond);
 BENCHMARK(scrollWithoutWaiting)
     ->Name("view_scroll_no_wait_1000")
     ->Unit(benchmark::kMillisecond)

@@ -4,7 +4,6 @@
 #include "pdf/SystemColor.h"
 #include "window/PDFViewerViewModel.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -33,7 +32,7 @@ TEST(CanvasSearch, HitsColouredAndCurrentScrolledTo)
 {
     SettingsStore::shared().setDefaultZoom(1.0);
     PDFViewerViewModel model(1.0);
-    const PdfDocument doc = PdfDocument::fromData(canvastest::numberedPages(12));
+    const PdfDocument doc = PdfDocument::fromData(testsupport::numberedPages(12));
     auto searchable = std::make_shared<canvastest::SearchablePdf>(doc);
     DocumentSearch search;
     search.setDocument(searchable);
@@ -46,7 +45,7 @@ TEST(CanvasSearch, HitsColouredAndCurrentScrolledTo)
     QApplication::processEvents();
 
     search.setQuery("new world");
-    ASSERT_TRUE(canvastest::waitFor([&] { return search.matches().size() == 12; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return search.matches().size() == 12; }));
     const auto &highlights = canvas.pdfView()->highlightedSelections();
     ASSERT_EQ(highlights.size(), 12u);
     QColor orange = SystemColor::orange();
@@ -83,12 +82,12 @@ TEST(CanvasModes, ReadingModesFilterPagesButNotOverlays)
     PDFKitView canvas;
     canvas.resize(700, 900);
     canvas.bindViewerViewModel(&model);
-    canvas.setDocument(PdfDocument::fromData(canvastest::numberedPages(2)));
+    canvas.setDocument(PdfDocument::fromData(testsupport::numberedPages(2)));
     auto *overlay = new SolidOverlay;
     canvas.setResizeOverlay(overlay);
     canvas.show();
     platform::PdfView *view = canvas.pdfView();
-    ASSERT_TRUE(canvastest::waitFor([&] { return view->isRenderComplete(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return view->isRenderComplete(); }));
     EXPECT_EQ(overlay->geometry(), view->viewport()->rect());
 
     const QPoint port = view->viewport()->mapTo(&canvas, QPoint(0, 0));
@@ -122,7 +121,7 @@ TEST(CanvasSelection, PressAndDragSelectsText)
 {
     SettingsStore::shared().setDefaultZoom(1.0);
     PDFViewerViewModel model(1.0);
-    const PdfDocument doc = PdfDocument::fromData(canvastest::numberedPages(2));
+    const PdfDocument doc = PdfDocument::fromData(testsupport::numberedPages(2));
     PDFKitView canvas;
     canvas.resize(700, 900);
     canvas.bindViewerViewModel(&model);
@@ -133,14 +132,11 @@ TEST(CanvasSelection, PressAndDragSelectsText)
     const QRectF from = view->convertToView(doc.page(0).find("brave").front().bounds(), 0);
     const QRectF to = view->convertToView(doc.page(0).find("new").front().bounds(), 0);
     QWidget *port = view->viewport();
-    auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons held) {
-        QMouseEvent event(type, at, port->mapToGlobal(at),
-                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
-        QApplication::sendEvent(port, &event);
-    };
-    send(QEvent::MouseButtonPress, QPointF(from.left() + 1, from.center().y()), Qt::LeftButton);
-    send(QEvent::MouseMove, QPointF(to.right() - 1, to.center().y()), Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, QPointF(to.right() - 1, to.center().y()), Qt::NoButton);
+    testsupport::sendMouse(port, QEvent::MouseButtonPress, QPointF(from.left() + 1, from.center().y()),
+                           Qt::LeftButton);
+    testsupport::sendMouse(port, QEvent::MouseMove, QPointF(to.right() - 1, to.center().y()), Qt::LeftButton);
+    testsupport::sendMouse(port, QEvent::MouseButtonRelease, QPointF(to.right() - 1, to.center().y()),
+                           Qt::NoButton);
     EXPECT_EQ(view->selectedString(), "brave\nnew");
     canvastest::removeDefaultZoom();
 }

@@ -8,23 +8,13 @@
 #include "platform/PdfDocument.h"
 #include "platform/PdfPage.h"
 #include "platform/PdfView.h"
-#include "support/PdfFixture.h"
+#include "support/PageViewTesting.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QSettings>
 
 namespace canvastest {
-
-inline QByteArray numberedPages(int count)
-{
-    testsupport::PdfFixture pdf;
-    for (int i = 0; i < count; ++i)
-        pdf.addPage("BT /F1 24 Tf 72 720 Td (Sida " + QByteArray::number(i + 1) +
-                    ") Tj ET BT /F1 14 Tf 72 650 Td (Hello brave) Tj 0 -20 Td (new world) Tj ET");
-    return pdf.build();
-}
 
 inline void removeDefaultZoom()
 {
@@ -32,16 +22,6 @@ inline void removeDefaultZoom()
                        QCoreApplication::applicationName());
     settings.remove("settings.defaultZoom");
     settings.sync();
-}
-
-inline bool waitFor(const std::function<bool()> &done, int ms = 20000)
-{
-    QDeadlineTimer deadline(ms);
-    QApplication::processEvents();
-    while (!done() && !deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    QApplication::processEvents();
-    return done();
 }
 
 // The document's find and page text for a document search.

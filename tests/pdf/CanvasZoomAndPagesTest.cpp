@@ -32,7 +32,7 @@ TEST_P(CanvasFit, FitsTheFirstPageToTheWidth)
     PDFKitView canvas;
     canvas.resize(c.window);
     canvas.bindViewerViewModel(&model);
-    canvas.setDocument(PdfDocument::fromData(canvastest::numberedPages(4)));
+    canvas.setDocument(PdfDocument::fromData(testsupport::numberedPages(4)));
     canvas.show();
     QApplication::processEvents();
 
@@ -56,7 +56,7 @@ TEST(CanvasZoom, FitWaitsForAViewTallerThan100Points)
     PDFKitView canvas;
     canvas.resize(500, 90);
     canvas.bindViewerViewModel(&model);
-    canvas.setDocument(PdfDocument::fromData(canvastest::numberedPages(2)));
+    canvas.setDocument(PdfDocument::fromData(testsupport::numberedPages(2)));
     canvas.show();
     QApplication::processEvents();
     EXPECT_FALSE(canvas.coordinator()->appliedScale.has_value());
@@ -78,7 +78,7 @@ TEST(CanvasZoom, StoredDefaultZoomAndTwoWaySync)
     PDFKitView canvas;
     canvas.resize(700, 800);
     canvas.bindViewerViewModel(&model);
-    canvas.setDocument(PdfDocument::fromData(canvastest::numberedPages(3)));
+    canvas.setDocument(PdfDocument::fromData(testsupport::numberedPages(3)));
     canvas.show();
     QApplication::processEvents();
     EXPECT_DOUBLE_EQ(canvas.pdfView()->scaleFactor(), 1.5);
@@ -113,7 +113,7 @@ TEST(CanvasZoom, ScaleChangesBeforeSettlingAreIgnored)
     PDFKitView canvas;
     canvas.resize(500, 60);
     canvas.bindViewerViewModel(&model);
-    canvas.setDocument(PdfDocument::fromData(canvastest::numberedPages(2)));
+    canvas.setDocument(PdfDocument::fromData(testsupport::numberedPages(2)));
     canvas.show();
     QApplication::processEvents();
     canvas.pdfView()->setScaleFactor(3.0);
@@ -129,7 +129,7 @@ TEST(CanvasPages, CurrentPageIndexBothWays)
     PDFKitView canvas;
     canvas.resize(600, 500);
     canvas.bindViewerViewModel(&model);
-    canvas.setDocument(PdfDocument::fromData(canvastest::numberedPages(10)));
+    canvas.setDocument(PdfDocument::fromData(testsupport::numberedPages(10)));
     canvas.show();
     QApplication::processEvents();
     QSignalSpy written(&canvas, &PDFKitView::currentPageIndexChanged);
@@ -158,7 +158,7 @@ TEST(CanvasPages, DisplayModeReachesTheView)
 {
     PDFKitView canvas;
     canvas.resize(600, 500);
-    canvas.setDocument(PdfDocument::fromData(canvastest::numberedPages(3)));
+    canvas.setDocument(PdfDocument::fromData(testsupport::numberedPages(3)));
     canvas.setDisplayMode(PDFDisplayMode::singlePage);
     EXPECT_EQ(canvas.pdfView()->displayMode(), platform::PdfView::DisplayMode::SinglePage);
     canvas.setDisplayMode(PDFDisplayMode::singlePageContinuous);

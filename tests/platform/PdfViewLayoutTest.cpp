@@ -81,7 +81,7 @@ TEST(PdfViewZoom, StepsAnchorAndFitWidth)
     PdfView view;
     view.resize(700, 600);
     view.show();
-    view.setDocument(PdfDocument::fromData(pdfviewtest::numberedPages(5)));
+    view.setDocument(PdfDocument::fromData(testsupport::numberedPages(5)));
     QSignalSpy scaleSpy(&view, &PdfView::scaleChanged);
 
     const QPointF anchor(300, 250);
@@ -118,7 +118,7 @@ TEST(PdfViewPages, CurrentPageFollowsScrollingAndGoToPage)
     PdfView view;
     view.resize(600, 500);
     view.show();
-    view.setDocument(PdfDocument::fromData(pdfviewtest::numberedPages(12)));
+    view.setDocument(PdfDocument::fromData(testsupport::numberedPages(12)));
     view.setScaleFactor(0.5);
     QSignalSpy pageSpy(&view, &PdfView::pageChanged);
     EXPECT_EQ(view.currentPageIndex(), 0);
@@ -153,7 +153,7 @@ TEST(PdfViewPages, SinglePageLayoutShowsOnePage)
     PdfView view;
     view.resize(600, 500);
     view.show();
-    view.setDocument(PdfDocument::fromData(pdfviewtest::numberedPages(4)));
+    view.setDocument(PdfDocument::fromData(testsupport::numberedPages(4)));
     view.setScaleFactor(0.4);
     view.setDisplayMode(PdfView::DisplayMode::SinglePage);
     EXPECT_EQ(view.visiblePages(), std::vector<int>{0});
@@ -172,7 +172,7 @@ TEST(PdfViewPages, GoToSelectionScrollsItIntoView)
     PdfView view;
     view.resize(600, 400);
     view.show();
-    const PdfDocument doc = PdfDocument::fromData(pdfviewtest::numberedPages(10));
+    const PdfDocument doc = PdfDocument::fromData(testsupport::numberedPages(10));
     view.setDocument(doc);
     const auto hits = doc.page(8).find("new world");
     ASSERT_EQ(hits.size(), 1u);

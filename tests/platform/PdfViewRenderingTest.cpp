@@ -1,6 +1,7 @@
 #include "PdfViewTestSupport.h"
 #include "platform/DrawContext.h"
 
+#include <QApplication>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ TEST(PdfViewRendering, PagesArriveAndShowTheirContent)
     PdfView view;
     view.resize(700, 900);
     view.show();
-    const PdfDocument doc = PdfDocument::fromData(pdfviewtest::numberedPages(3));
+    const PdfDocument doc = PdfDocument::fromData(testsupport::numberedPages(3));
     view.setDocument(doc);
     ASSERT_TRUE(pdfviewtest::waitForRender(view));
     const QImage image = view.viewport()->grab().toImage();
@@ -36,7 +37,7 @@ TEST(PdfViewRendering, FiltersChangePagesButNotHighlights)
     PdfView view;
     view.resize(700, 900);
     view.show();
-    const PdfDocument doc = PdfDocument::fromData(pdfviewtest::numberedPages(2));
+    const PdfDocument doc = PdfDocument::fromData(testsupport::numberedPages(2));
     view.setDocument(doc);
     view.setBackgroundColor(Qt::white);
     const platform::PdfSelection hit = doc.page(0).find("Hello").front();
@@ -75,7 +76,7 @@ TEST(PdfViewRendering, TilesAtHighZoomAndBoundedCache)
     PdfView view;
     view.resize(800, 600);
     view.show();
-    view.setDocument(PdfDocument::fromData(pdfviewtest::numberedPages(60)));
+    view.setDocument(PdfDocument::fromData(testsupport::numberedPages(60)));
     view.setScaleFactor(6.0);
     ASSERT_TRUE(pdfviewtest::waitForRender(view));
     // A 6× Letter page has ~17 M pixels: the view renders only tiles near the viewport.
@@ -116,7 +117,7 @@ TEST(PdfViewRendering, ReloadedPageShowsItsNewContent)
     PdfView view;
     view.resize(700, 900);
     view.show();
-    PdfDocument doc = PdfDocument::fromData(pdfviewtest::numberedPages(2));
+    PdfDocument doc = PdfDocument::fromData(testsupport::numberedPages(2));
     view.setDocument(doc);
     ASSERT_TRUE(pdfviewtest::waitForRender(view));
     const QRectF mark(300, 300, 60, 60);

@@ -31,7 +31,7 @@ TEST_P(PdfViewSelection, PressAndDragSelectsText)
     PdfView view;
     view.resize(700, 1800);
     view.show();
-    const PdfDocument doc = PdfDocument::fromData(pdfviewtest::numberedPages(3));
+    const PdfDocument doc = PdfDocument::fromData(testsupport::numberedPages(3));
     view.setDocument(doc);
     view.setScaleFactor(1.0);
     QSignalSpy changes(&view, &PdfView::selectionChanged);
@@ -42,10 +42,10 @@ TEST_P(PdfViewSelection, PressAndDragSelectsText)
     const QPointF start(from.left() + 2, from.center().y());
     const QPointF end(to.right() - 2, to.center().y());
     QWidget *port = view.viewport();
-    pdfviewtest::sendMouse(port, QEvent::MouseButtonPress, start, Qt::LeftButton);
-    pdfviewtest::sendMouse(port, QEvent::MouseMove, (start + end) / 2, Qt::LeftButton);
-    pdfviewtest::sendMouse(port, QEvent::MouseMove, end, Qt::LeftButton);
-    pdfviewtest::sendMouse(port, QEvent::MouseButtonRelease, end, Qt::NoButton);
+    testsupport::sendMouse(port, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    testsupport::sendMouse(port, QEvent::MouseMove, (start + end) / 2, Qt::LeftButton);
+    testsupport::sendMouse(port, QEvent::MouseMove, end, Qt::LeftButton);
+    testsupport::sendMouse(port, QEvent::MouseButtonRelease, end, Qt::NoButton);
 
     EXPECT_EQ(view.selectedString(), d.expected);
     EXPECT_EQ(view.selectionsByLine().size(), d.lines);
@@ -54,8 +54,8 @@ TEST_P(PdfViewSelection, PressAndDragSelectsText)
         EXPECT_EQ(line.rects.size(), 1u);
 
     // A click without a drag drops the selection.
-    pdfviewtest::sendMouse(port, QEvent::MouseButtonPress, start, Qt::LeftButton);
-    pdfviewtest::sendMouse(port, QEvent::MouseButtonRelease, start, Qt::NoButton);
+    testsupport::sendMouse(port, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    testsupport::sendMouse(port, QEvent::MouseButtonRelease, start, Qt::NoButton);
     EXPECT_FALSE(view.hasSelection());
     EXPECT_EQ(view.selectedString(), QString());
 }
@@ -73,7 +73,7 @@ TEST(PdfViewSelectionPages, CurrentSelectionIsPerPage)
     PdfView view;
     view.resize(700, 900);
     view.show();
-    view.setDocument(PdfDocument::fromData(pdfviewtest::numberedPages(3)));
+    view.setDocument(PdfDocument::fromData(testsupport::numberedPages(3)));
     // "Sida 1" takes the first six characters of page 0.
     view.setSelection({0, 6}, {1, 6});
     const auto pages = view.currentSelection();
@@ -113,13 +113,13 @@ TEST(PdfViewLinks, ClickOnAnInternalLinkGoesToItsTarget)
 
     QWidget *port = view.viewport();
     const QPointF beside = view.convertToView(QPointF(300, 705), 0);
-    pdfviewtest::sendMouse(port, QEvent::MouseButtonPress, beside, Qt::LeftButton);
-    pdfviewtest::sendMouse(port, QEvent::MouseButtonRelease, beside, Qt::NoButton);
+    testsupport::sendMouse(port, QEvent::MouseButtonPress, beside, Qt::LeftButton);
+    testsupport::sendMouse(port, QEvent::MouseButtonRelease, beside, Qt::NoButton);
     EXPECT_EQ(view.currentPageIndex(), 0);
 
     const QPointF on = view.convertToView(QPointF(100, 705), 0);
-    pdfviewtest::sendMouse(port, QEvent::MouseButtonPress, on, Qt::LeftButton);
-    pdfviewtest::sendMouse(port, QEvent::MouseButtonRelease, on, Qt::NoButton);
+    testsupport::sendMouse(port, QEvent::MouseButtonPress, on, Qt::LeftButton);
+    testsupport::sendMouse(port, QEvent::MouseButtonRelease, on, Qt::NoButton);
     EXPECT_EQ(view.currentPageIndex(), 3);
     EXPECT_NEAR(view.convertToView(QPointF(0, 400), 3).y(), 0, 1.0);
 }
