@@ -116,6 +116,8 @@ void PdfView::dispatchRendering()
                 tile.raw = QImage(key.area.size(), QImage::Format_RGB888);
                 tile.raw.fill(Qt::white);
             }
+            // Kept in the painter's own format; without a filter the shown image shares its pixels.
+            tile.raw = tile.raw.convertToFormat(QImage::Format_RGB32);
             tile.shown = filter.apply(tile.raw).convertToFormat(QImage::Format_RGB32);
             tile.filterVersion = filterVersion;
             return tile;
