@@ -1,0 +1,49 @@
+#include "app/MirvoApp.h"
+
+#include "app/DocumentWindow.h"
+#include "app/SettingsWindow.h"
+#include "platform/ApplicationIdentity.h"
+#include "service/app-session.h"
+
+MirvoApp::MirvoApp()
+{
+    platform::applyApplicationIdentity();
+
+    m_config = AppConfig::defaults();
+    m_session = std::make_unique<AppSession>(m_config);
+
+    m_appState = std::make_unique<AppState>();
+
+    m_documentWindow = std::make_unique<DocumentWindow>(*m_appState);
+    m_settingsWindow = std::make_unique<SettingsWindow>(*m_session);
+    connect(m_documentWindow.get(), &DocumentWindow::firstShown, this, &MirvoApp::runLaunchTasks,
+            Qt::QueuedConnection);
+}
+
+MirvoApp::~MirvoApp() = default;
+
+void MirvoApp::showDocumentWindow()
+{
+    m_documentWindow->show();
+}
+
+void MirvoApp::adoptPendingURLs(AppDelegate &delegate, AppState &state)
+{
+    delegate.openFile = [&state](const QUrl &url) { state.open(url); };
+    const QList<QUrl> pending = delegate.pending;
+    for (const QUrl &url : pending)
+        state.open(url);
+    delegate.pending.clear();
+}
+
+void MirvoApp::runLaunchTasks()
+{
+    restoreSessionTask();
+    adoptPendingURLs(m_appDelegate, *m_appState);
+    emit launched();
+}
+
+QCoro::Task<void> MirvoApp::restoreSessionTask()
+{
+    co_await m_session->restore();
+}
