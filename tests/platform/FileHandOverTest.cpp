@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFuture>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -228,4 +229,20 @@ TEST_F(HandOverSocket, MalformedMessagesAreRefusedWithoutAcknowledgement)
     EXPECT_EQ(
         waitWithEvents(QtConcurrent::run([socketPath] { return FileHandOver(socketPath).forward({}); })),
         FileHandOver::ForwardResult::delivered);
+}
+
+TEST_F(HandOverSocket, AnInstanceThatDropsTheConnectionHasNotTakenTheFiles)
+{
+    QLocalServer dropping;
+    ASSERT_TRUE(dropping.listen(path));
+    QObject::connect(&dropping, &QLocalServer::newConnection, &dropping, [&dropping] {
+        while (QLocalSocket *socket = dropping.nextPendingConnection())
+            socket->abort();
+    });
+    const QString socketPath = path;
+    EXPECT_EQ(
+        waitWithEvents(QtConcurrent::run([socketPath] {
+            return FileHandOver(socketPath).forward({QUrl::fromLocalFile(QStringLiteral("/tmp/a.pdf"))});
+        })),
+        FileHandOver::ForwardResult::failed);
 }
