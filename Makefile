@@ -9,10 +9,11 @@ ARGS ?=
 deps:
 	@bash scripts/install-deps.sh
 
-$(BUILD_DIR)/build.ninja:
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
-
-configure: $(BUILD_DIR)/build.ninja
+# Configured on every build, and moc's scan forced, so that new source files and new Qt classes
+# are always picked up (ninja alone does not rerun the scan when a globbed file appears).
+configure:
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
+	@find $(BUILD_DIR) -path '*_autogen/timestamp' -delete
 
 build: deps configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)

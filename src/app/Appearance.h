@@ -1,0 +1,15 @@
+// The application's colour scheme. Qt 6.4 has no colour-scheme switch, so the modes are palettes
+// under the Fusion style: "System" restores the palette the application had before the first change.
+#pragma once
+
+#include "app/AppearanceMode.h"
+
+#include <QMetaObject>
+
+class SettingsStore;
+
+// Sets the Fusion style and the palette of mode on the application.
+void applyAppearance(AppearanceMode mode);
+
+// Applies the store's appearance now and again on every change of it, while store lives.
+QMetaObject::Connection followAppearance(SettingsStore &store);
