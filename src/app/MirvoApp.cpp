@@ -1,26 +1,42 @@
 #include "app/MirvoApp.h"
 
+#include "app/Appearance.h"
 #include "app/DocumentWindow.h"
+#include "app/SettingsStore.h"
 #include "app/SettingsWindow.h"
 #include "platform/ApplicationIdentity.h"
 #include "service/app-session.h"
 
-MirvoApp::MirvoApp()
+namespace {
+
+// The application's names come first: the settings file, the data folder and the keychain
+// service are all derived from them.
+SettingsStore &settingsAfterApplicationNames()
 {
     platform::applyApplicationIdentity();
+    return SettingsStore::shared();
+}
 
+} // namespace
+
+MirvoApp::MirvoApp() : m_settings(settingsAfterApplicationNames())
+{
     m_config = AppConfig::defaults();
     m_session = std::make_unique<AppSession>(m_config);
 
     m_appState = std::make_unique<AppState>();
 
     m_documentWindow = std::make_unique<DocumentWindow>(*m_appState);
-    m_settingsWindow = std::make_unique<SettingsWindow>(*m_session);
+    m_settingsWindow = std::make_unique<SettingsWindow>(m_settings, *m_session);
+    m_appearance = followAppearance(m_settings);
     connect(m_documentWindow.get(), &DocumentWindow::firstShown, this, &MirvoApp::runLaunchTasks,
             Qt::QueuedConnection);
 }
 
-MirvoApp::~MirvoApp() = default;
+MirvoApp::~MirvoApp()
+{
+    QObject::disconnect(m_appearance);
+}
 
 void MirvoApp::showDocumentWindow()
 {

@@ -14,6 +14,7 @@
 
 class AppSession;
 class DocumentWindow;
+class SettingsStore;
 class SettingsWindow;
 
 class MirvoApp : public QObject {
@@ -25,6 +26,7 @@ public:
     ~MirvoApp() override;
 
     AppDelegate &appDelegate() { return m_appDelegate; }
+    SettingsStore &settings() const { return m_settings; }
     AppState &appState() const { return *m_appState; }
     AppSession &session() const { return *m_session; }
     DocumentWindow &documentWindow() const { return *m_documentWindow; }
@@ -46,9 +48,11 @@ private:
     QCoro::Task<void> restoreSessionTask();
 
     AppDelegate m_appDelegate;
+    SettingsStore &m_settings;
     AppConfig m_config;
     std::unique_ptr<AppSession> m_session;
     std::unique_ptr<AppState> m_appState;
     std::unique_ptr<DocumentWindow> m_documentWindow;
     std::unique_ptr<SettingsWindow> m_settingsWindow;
+    QMetaObject::Connection m_appearance;
 };

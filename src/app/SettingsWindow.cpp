@@ -1,3 +1,6 @@
 #include "app/SettingsWindow.h"
 
-SettingsWindow::SettingsWindow(AppSession &session, QWidget *parent) : QDialog(parent), m_session(session) {}
+SettingsWindow::SettingsWindow(SettingsStore &settings, AppSession &session, QWidget *parent)
+    : QDialog(parent), m_settings(settings), m_session(session)
+{
+}

@@ -5,15 +5,18 @@
 #include <QDialog>
 
 class AppSession;
+class SettingsStore;
 
 class SettingsWindow : public QDialog {
     Q_OBJECT
 
 public:
-    explicit SettingsWindow(AppSession &session, QWidget *parent = nullptr);
+    SettingsWindow(SettingsStore &settings, AppSession &session, QWidget *parent = nullptr);
 
+    SettingsStore &settings() const { return m_settings; }
     AppSession &session() const { return m_session; }
 
 private:
+    SettingsStore &m_settings;
     AppSession &m_session;
 };

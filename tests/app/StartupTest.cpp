@@ -2,6 +2,7 @@
 #include "app/AppState.h"
 #include "app/DocumentWindow.h"
 #include "app/MirvoApp.h"
+#include "app/SettingsStore.h"
 #include "service/app-session.h"
 #include "support/MinimalPdf.h"
 
@@ -132,4 +133,25 @@ TEST_F(Startup, TheTabStripFollowsTheStateAndClicksChooseTheCurrentTab)
     EXPECT_EQ(bar->tabText(0), QStringLiteral("Hyresavtal"));
     state.open(state.tabs()[1]->url().value());
     EXPECT_EQ(bar->currentIndex(), 1);
+}
+
+TEST_F(Startup, TheWindowTakesTheStoredAppearanceAndFollowsItsChanges)
+{
+    SettingsStore &settings = SettingsStore::shared();
+    settings.setAppearanceMode(AppearanceMode::dark);
+    {
+        MirvoApp app;
+        app.showDocumentWindow();
+        // Qt hands a new palette to existing widgets through posted events.
+        const auto windowColour = [&app] {
+            QCoreApplication::processEvents();
+            return app.documentWindow().palette().color(QPalette::Window);
+        };
+        EXPECT_LT(windowColour().lightness(), 100);
+        settings.setAppearanceMode(AppearanceMode::light);
+        EXPECT_GT(windowColour().lightness(), 200);
+        settings.setAppearanceMode(AppearanceMode::dark);
+        EXPECT_LT(windowColour().lightness(), 100);
+    }
+    settings.setAppearanceMode(AppearanceMode::system);
 }
