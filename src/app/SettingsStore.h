@@ -10,9 +10,12 @@
 #include "app/ViewMode.h"
 
 #include <QColor>
+#include <QList>
 #include <QObject>
 #include <QSet>
 #include <QSettings>
+#include <QStringList>
+#include <QUrl>
 
 class SettingsStore : public QObject {
     Q_OBJECT
@@ -68,6 +71,21 @@ public:
     QSet<ActiveTool> visibleTools() const { return m_visibleTools; }
     void setVisibleTools(const QSet<ActiveTool> &tools);
 
+    // Recently opened files under "settings.recentFiles", newest first, at most 12. An entry is the
+    // file's absolute path; it resolves while the file exists. Nothing is cached: every call reads
+    // the file's current list. Two entries name one file when their cleaned paths are equal (no
+    // symbolic links are followed).
+    //
+    // Moves the file to the front and drops entries that no longer resolve. A URL that is no
+    // existing local file leaves the list untouched.
+    void addRecentFile(const QUrl &url);
+    // The files of the resolvable entries, in stored order; unresolvable entries stay stored.
+    QList<QUrl> recentFiles() const;
+    // The stored entries without the unresolvable ones and without those naming url.
+    QStringList recentBookmarks(const QUrl &excluding) const;
+    // Stores recentBookmarks(excluding: url): the welcome screen's removal of one file.
+    void removeRecentFile(const QUrl &url);
+
     // The platform's standard yellow, blue and red, as exactly as the settings file keeps colours.
     static QColor systemYellow();
     static QColor systemBlue();
@@ -95,6 +113,7 @@ private:
     void loadFromDefaults();
     std::optional<QString> storedText(const QString &key) const;
     std::optional<QColor> readColor(const QString &key) const;
+    QStringList storedRecentBookmarks() const;
     // The stored form of a colour; none for an invalid colour, which leaves its key as it was.
     static QVariant colorText(const QColor &color);
     // Stores value, writes stored under key even when the value is equal (an invalid stored writes

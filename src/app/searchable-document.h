@@ -1,0 +1,44 @@
+// What a document search runs over: the document's whole-text find and the text of its pages.
+// Positions in page text are UTF-16 code units, so QString offsets are used as they are.
+#pragma once
+
+#include <QList>
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// One found occurrence as the canvas highlights it: its text and one rectangle per text line,
+// in page space, on the page it starts on.
+struct SearchSelection {
+    int pageIndex = -1; // the first page of the hit; below 0 when it lies on no page
+    QString string;
+    std::vector<QRectF> rects;
+
+    bool operator==(const SearchSelection &) const = default;
+};
+
+// A span of a page's text.
+struct TextRange {
+    qsizetype location = 0;
+    qsizetype length = 0;
+
+    bool operator==(const TextRange &) const = default;
+};
+
+struct SearchHit {
+    SearchSelection selection;
+    // Where the hit lies in its page's text; none when it cannot be placed there.
+    std::optional<TextRange> range;
+};
+
+class SearchableDocument {
+public:
+    virtual ~SearchableDocument() = default;
+
+    // Occurrences of text in document order, ignoring case and diacritics; at most limit of them.
+    virtual QList<SearchHit> find(const QString &text, int limit) const = 0;
+    // The text of one page; empty when it has none.
+    virtual QString pageText(int pageIndex) const = 0;
+};

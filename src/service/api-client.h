@@ -1,0 +1,79 @@
+// The one client of the service's REST API. Every request goes to base URL + "/api/mobile/v1/"
+// + path with "Accept", the bearer token held at the moment of sending, the chosen workspace and
+// an idempotency key when one is given. A 401 is repeated at most once: at once when the token has
+// changed meanwhile, otherwise after the shared refresh. Every failure is an APIError, the shared
+// refresh's own errors and TaskCancelled aside. The presigned upload carries none of these headers.
+#pragma once
+
+#include "service/api-error.h"
+#include "service/api-url.h"
+#include "service/auth-service.h"
+#include "service/http-transport.h"
+#include "service/json-coding.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+enum class HTTPMethod { Get, Post, Patch, Put, Delete };
+QByteArray methodText(HTTPMethod method);
+
+class APIClient : public QObject {
+    Q_OBJECT
+public:
+    // The sign-in service must outlive the client.
+    APIClient(AuthService *auth, std::shared_ptr<HTTPTransport> transport, QObject *parent = nullptr);
+
+    AuthService *auth() const { return m_auth; }
+    const std::shared_ptr<HTTPTransport> &transport() const { return m_transport; }
+
+    // Sent as "x-workspace-id" with every request built while it is set.
+    const std::optional<QString> &workspaceID() const { return m_workspaceID; }
+    void setWorkspaceID(std::optional<QString> workspaceID) { m_workspaceID = std::move(workspaceID); }
+
+    // Called when a refresh after a 401 is rejected, before the request fails with sessionExpired.
+    const std::function<void()> &onSessionExpired() const { return m_onSessionExpired; }
+    void setOnSessionExpired(std::function<void()> hook) { m_onSessionExpired = std::move(hook); }
+
+    // The request without "Authorization". `body` is JSON already encoded.
+    HTTPRequest makeRequest(HTTPMethod method, const QString &path, const APIQuery &query = {},
+                            const std::optional<QByteArray> &body = std::nullopt,
+                            const std::optional<QString> &idempotencyKey = std::nullopt) const;
+
+    // Sends the request with the token held now; returns any answer.
+    QCoro::Task<HTTPResponse> perform(HTTPRequest request);
+
+    // Returns the body of a 2xx answer. Throws APIError (http, transport, offline, sessionExpired),
+    // TaskCancelled, or an error of the shared refresh other than its rejection.
+    QCoro::Task<QByteArray> send(HTTPMethod method, QString path, APIQuery query = {},
+                                 std::optional<QByteArray> body = std::nullopt,
+                                 std::optional<QString> idempotencyKey = std::nullopt);
+
+    // PUT of a local file to a presigned address with only "Content-Type". The address must be
+    // https (http only for a loopback host), else APIError::decoding("Bad upload URL") and nothing
+    // is sent. Throws FileReadError when the file cannot be read, APIError::http for a refusal.
+    QCoro::Task<void> uploadFile(QString localPath, QUrl uploadURL, QString contentType);
+
+    // Decodes a 2xx body with `decode(QJsonValue)`; a malformed or mis-shaped answer becomes
+    // APIError::decoding with the decoder's technical description.
+    template <typename Decode>
+    static auto decodeAnswer(const QByteArray &bytes, Decode decode) -> decltype(decode(QJsonValue()))
+    {
+        try {
+            return decode(ServiceJSON::decode(bytes));
+        } catch (const DecodingError &error) {
+            throw APIError::decoding(error.technicalDescription());
+        }
+    }
+
+    // https, or http on a loopback host.
+    static bool isAllowedTransferURL(const QUrl &url);
+
+private:
+    AuthService *m_auth;
+    std::shared_ptr<HTTPTransport> m_transport;
+    std::optional<QString> m_workspaceID;
+    std::function<void()> m_onSessionExpired;
+};

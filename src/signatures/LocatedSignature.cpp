@@ -1,0 +1,116 @@
+#include "signatures/LocatedSignature.h"
+
+#include <algorithm>
+
+namespace {
+
+const QByteArray kByteRangeKey = QByteArrayLiteral("/ByteRange");
+constexpr int kMaxDigits = 12; // every number stays below 10^12, so reading never overflows
+
+bool isPdfWhitespace(char byte)
+{
+    switch (byte) {
+    case '\0':
+    case '\t':
+    case '\n':
+    case '\f':
+    case '\r':
+    case ' ':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isHexDigit(char byte)
+{
+    return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'F') || (byte >= 'a' && byte <= 'f');
+}
+
+qsizetype skipWhitespace(const QByteArray &bytes, qsizetype at)
+{
+    while (at < bytes.size() && isPdfWhitespace(bytes.at(at)))
+        ++at;
+    return at;
+}
+
+} // namespace
+
+QList<QList<qint64>> LocatedSignature::scanByteRanges(const QByteArray &bytes)
+{
+    QList<QList<qint64>> found;
+    qsizetype searchFrom = 0;
+    while (true) {
+        const qsizetype match = bytes.indexOf(kByteRangeKey, searchFrom);
+        if (match < 0)
+            return found;
+        searchFrom = match + kByteRangeKey.size();
+
+        qsizetype at = skipWhitespace(bytes, searchFrom);
+        if (at >= bytes.size() || bytes.at(at) != '[')
+            continue;
+        ++at;
+        QList<qint64> numbers;
+        while (numbers.size() < 4) {
+            at = skipWhitespace(bytes, at);
+            qint64 value = 0;
+            int digits = 0;
+            while (digits < kMaxDigits && at < bytes.size() && bytes.at(at) >= '0' && bytes.at(at) <= '9') {
+                value = value * 10 + (bytes.at(at) - '0');
+                ++digits;
+                ++at;
+            }
+            if (digits == 0)
+                break;
+            numbers.append(value);
+        }
+        at = skipWhitespace(bytes, at);
+        if (numbers.size() == 4 && at < bytes.size() && bytes.at(at) == ']' && !found.contains(numbers))
+            found.append(numbers);
+    }
+}
+
+std::optional<std::pair<qint64, qint64>> LocatedSignature::contentsRange(const QList<qint64> &byteRange,
+                                                                         const QByteArray &bytes)
+{
+    if (byteRange.size() != 4)
+        return std::nullopt;
+    const qint64 a = byteRange[0], b = byteRange[1], c = byteRange[2], d = byteRange[3];
+    if (a != 0 || b <= 0)
+        return std::nullopt;
+    qint64 afterOpen = 0;
+    if (__builtin_add_overflow(b, 1, &afterOpen) || afterOpen >= c)
+        return std::nullopt;
+    qint64 end = 0;
+    if (d < 0 || __builtin_add_overflow(c, d, &end) || end > bytes.size())
+        return std::nullopt;
+    if (bytes.at(b) != '<' || bytes.at(c - 1) != '>')
+        return std::nullopt;
+    for (qint64 i = afterOpen; i < c - 1; ++i) {
+        if (!isHexDigit(bytes.at(i)) && !isPdfWhitespace(bytes.at(i)))
+            return std::nullopt;
+    }
+    return std::pair(afterOpen, c - 1);
+}
+
+QList<LocatedSignature> LocatedSignature::locate(const QByteArray &bytes)
+{
+    // A signature's /Contents must sit in plain bytes at the offsets its byte range names, so the
+    // plain scan finds the signatures of ordinary signed files. Walking the form (claimed times,
+    // arrays given by reference) is left to the full validator.
+    QList<LocatedSignature> located;
+    for (const QList<qint64> &range : scanByteRanges(bytes)) {
+        if (contentsRange(range, bytes))
+            located.append(LocatedSignature{range, std::nullopt});
+    }
+    std::stable_sort(located.begin(), located.end(),
+                     [](const LocatedSignature &x, const LocatedSignature &y) {
+                         return x.byteRange[2] + x.byteRange[3] < y.byteRange[2] + y.byteRange[3];
+                     });
+    return located;
+}
+
+QByteArray LocatedSignature::signedContent(const QByteArray &bytes) const
+{
+    return bytes.mid(byteRange[0], byteRange[1]) + bytes.mid(byteRange[2], byteRange[3]);
+}

@@ -1,0 +1,78 @@
+#include "service/in-memory-secure-store.h"
+#include "service/keychain-store.h"
+
+#include "support/AwaitTask.h"
+#include "support/TestEnvironment.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+using testsupport::await;
+
+TEST(InMemorySecureStore, KeepsValuesUntilDeleted)
+{
+    InMemorySecureStore store;
+    EXPECT_EQ(await(store.read(QStringLiteral("mirvo.access"))), std::nullopt);
+    await(store.write(QStringLiteral("one"), QStringLiteral("mirvo.access")));
+    await(store.write(QStringLiteral("two"), QStringLiteral("mirvo.access")));
+    EXPECT_EQ(await(store.read(QStringLiteral("mirvo.access"))), QStringLiteral("two"));
+    await(store.remove(QStringLiteral("mirvo.access")));
+    await(store.remove(QStringLiteral("mirvo.refresh")));
+    EXPECT_EQ(await(store.read(QStringLiteral("mirvo.access"))), std::nullopt);
+    EXPECT_FALSE(store.keepsAcrossLaunches());
+}
+
+namespace {
+
+bool anyFileUnderTestRootContains(const QByteArray &needle)
+{
+    QDirIterator it(testsupport::testRoot(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(needle))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// The test processes have no Secret Service: the store must keep the session working in memory,
+// say that nothing persists, and write nothing in the clear.
+TEST(KeychainStore, WithoutAKeychainTokensLiveInMemoryOnly)
+{
+    const QString service =
+        QStringLiteral("se.mirvo.desktop.test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString secret = QStringLiteral("secret-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    KeychainStore store(service);
+    await(store.write(secret, QStringLiteral("mirvo.refresh")), std::chrono::seconds(30));
+    if (store.keepsAcrossLaunches()) {
+        await(store.remove(QStringLiteral("mirvo.refresh")), std::chrono::seconds(30));
+        GTEST_SKIP() << "a working keychain is present";
+    }
+    EXPECT_EQ(await(store.read(QStringLiteral("mirvo.refresh"))), secret);
+    EXPECT_FALSE(anyFileUnderTestRootContains(secret.toUtf8()));
+
+    KeychainStore nextLaunch(service);
+    EXPECT_EQ(await(nextLaunch.read(QStringLiteral("mirvo.refresh")), std::chrono::seconds(30)),
+              std::nullopt);
+
+    await(store.remove(QStringLiteral("mirvo.refresh")));
+    EXPECT_EQ(await(store.read(QStringLiteral("mirvo.refresh"))), std::nullopt);
+}
+
+TEST(KeychainStore, OperationsTakeEffectInCallOrder)
+{
+    KeychainStore store(QStringLiteral("se.mirvo.desktop.test-") +
+                        QUuid::createUuid().toString(QUuid::WithoutBraces));
+    // Started together and not awaited one by one: the removal must land after the write.
+    auto write = store.write(QStringLiteral("v1"), QStringLiteral("mirvo.access"));
+    auto remove = store.remove(QStringLiteral("mirvo.access"));
+    auto read = store.read(QStringLiteral("mirvo.access"));
+    EXPECT_EQ(await(std::move(read), std::chrono::seconds(30)), std::nullopt);
+    await(std::move(write));
+    await(std::move(remove));
+}

@@ -1,0 +1,218 @@
+#include "service/api-error.h"
+#include "service/task-cancelled.h"
+#include "service/url-session-transport.h"
+
+#include "support/AwaitTask.h"
+#include "support/FakeService.h"
+
+#include "support/TestEnvironment.h"
+
+#include <QFile>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using testsupport::FakeResponse;
+using testsupport::FakeService;
+
+namespace {
+
+HTTPRequest get(const QUrl &url)
+{
+    HTTPRequest request;
+    request.url = url;
+    return request;
+}
+
+QUrl at(const FakeService &service, const QString &path)
+{
+    QUrl url = service.baseURL();
+    url.setPath(path);
+    return url;
+}
+
+} // namespace
+
+TEST(URLSessionTransport, ReturnsEveryHTTPStatusWithItsBody)
+{
+    FakeService service;
+    service.on(QStringLiteral("GET"), QStringLiteral("/ok"), FakeResponse::json(200, R"({"a":1})"));
+    service.on(QStringLiteral("GET"), QStringLiteral("/unauthorized"),
+               FakeResponse::json(401, R"({"message":"no"})"));
+    service.on(QStringLiteral("GET"), QStringLiteral("/broken"),
+               FakeResponse::json(500, "<html>oops</html>"));
+    URLSessionTransport transport;
+    struct Case {
+        const char *path;
+        int status;
+        QByteArray body;
+    };
+    for (const Case &c : {Case{"/ok", 200, R"({"a":1})"}, Case{"/unauthorized", 401, R"({"message":"no"})"},
+                          Case{"/broken", 500, "<html>oops</html>"}, Case{"/unknown", 404, ""}}) {
+        SCOPED_TRACE(c.path);
+        const HTTPResponse response =
+            testsupport::await(transport.send(get(at(service, QString::fromLatin1(c.path)))));
+        EXPECT_EQ(response.status, c.status);
+        EXPECT_EQ(response.body, c.body);
+    }
+}
+
+TEST(URLSessionTransport, SendsMethodHeadersAndBodyAsGiven)
+{
+    FakeService service;
+    URLSessionTransport transport;
+    HTTPRequest request = get(at(service, QStringLiteral("/echo")));
+    request.method = "PATCH";
+    request.body = QByteArray(R"({"x":1})");
+    request.setHeader("Content-Type", "application/json");
+    request.setHeader("X-Custom", "one");
+    request.setHeader("x-custom", "two");
+    testsupport::await(transport.send(request));
+    const auto recorded = service.requests();
+    ASSERT_EQ(recorded.size(), 1);
+    EXPECT_EQ(recorded[0].method, QStringLiteral("PATCH"));
+    EXPECT_EQ(recorded[0].body, QByteArray(R"({"x":1})"));
+    EXPECT_EQ(recorded[0].header("content-type"), QByteArray("application/json"));
+    EXPECT_EQ(recorded[0].header("X-CUSTOM"), QByteArray("two"));
+    EXPECT_FALSE(recorded[0].hasHeader("Authorization"));
+}
+
+TEST(URLSessionTransport, DroppedConnectionIsOffline)
+{
+    FakeService service;
+    service.on(QStringLiteral("GET"), QStringLiteral("/drop"), FakeResponse::dropped());
+    URLSessionTransport transport;
+    const auto error =
+        testsupport::awaitError<APIError>(transport.send(get(at(service, QStringLiteral("/drop")))));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), APIError::Kind::Offline);
+}
+
+TEST(URLSessionTransport, RefusedConnectionIsATransportFailure)
+{
+    int port = 0;
+    {
+        FakeService gone;
+        port = gone.port();
+    }
+    URLSessionTransport transport;
+    const auto error = testsupport::awaitError<APIError>(
+        transport.send(get(QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(port)))));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), APIError::Kind::Transport);
+    EXPECT_FALSE(error->detail().isEmpty());
+}
+
+TEST(URLSessionTransport, TimeoutIsATransportFailureNotACancellation)
+{
+    FakeService service;
+    service.on(QStringLiteral("GET"), QStringLiteral("/slow"), FakeResponse::json(200, "{}").after(3s));
+    URLSessionTransport transport;
+    HTTPRequest request = get(at(service, QStringLiteral("/slow")));
+    request.timeout = 300ms;
+    bool cancelled = false;
+    std::optional<APIError> error;
+    try {
+        testsupport::await(transport.send(request));
+    } catch (const APIError &e) {
+        error = e;
+    } catch (const TaskCancelled &) {
+        cancelled = true;
+    }
+    EXPECT_FALSE(cancelled);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), APIError::Kind::Transport);
+}
+
+TEST(URLSessionTransport, CancellingEndsInTaskCancelled)
+{
+    FakeService service;
+    service.on(QStringLiteral("GET"), QStringLiteral("/slow"), FakeResponse::json(200, "{}").after(3s));
+    URLSessionTransport transport;
+    HTTPRequest request = get(at(service, QStringLiteral("/slow")));
+    request.cancellation = std::make_shared<RequestCancellation>();
+    QTimer::singleShot(100ms, request.cancellation.get(), &RequestCancellation::cancel);
+    EXPECT_TRUE(testsupport::awaitError<TaskCancelled>(transport.send(request)));
+
+    // Already cancelled: nothing is sent.
+    service.clearRequests();
+    EXPECT_TRUE(testsupport::awaitError<TaskCancelled>(transport.send(request)));
+    EXPECT_TRUE(service.requests().isEmpty());
+}
+
+TEST(URLSessionTransport, RedirectToAnotherOriginIsNotFollowed)
+{
+    FakeService service;
+    FakeService elsewhere;
+    service.on(QStringLiteral("GET"), QStringLiteral("/moved"),
+               FakeResponse::redirect(302, at(elsewhere, QStringLiteral("/steal"))));
+    service.on(QStringLiteral("POST"), QStringLiteral("/moved"),
+               FakeResponse::redirect(307, at(elsewhere, QStringLiteral("/steal"))));
+    service.on(QStringLiteral("GET"), QStringLiteral("/here"),
+               FakeResponse::redirect(302, at(service, QStringLiteral("/ok"))));
+    service.on(QStringLiteral("GET"), QStringLiteral("/ok"), FakeResponse::json(200, R"({"ok":true})"));
+    URLSessionTransport transport;
+
+    for (const QByteArray &method : {QByteArray("GET"), QByteArray("POST")}) {
+        SCOPED_TRACE(method.constData());
+        HTTPRequest request = get(at(service, QStringLiteral("/moved")));
+        request.method = method;
+        request.setHeader("Authorization", "Bearer secret");
+        request.setHeader("x-workspace-id", "ws");
+        const auto error = testsupport::awaitError<APIError>(transport.send(request));
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->kind(), APIError::Kind::Transport);
+    }
+    EXPECT_TRUE(elsewhere.requests().isEmpty());
+
+    // Within the same origin a redirect is followed.
+    const HTTPResponse response =
+        testsupport::await(transport.send(get(at(service, QStringLiteral("/here")))));
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(response.body, QByteArray(R"({"ok":true})"));
+}
+
+TEST(URLSessionTransport, AnswerAboveTheCapIsRefused)
+{
+    FakeService service;
+    service.on(QStringLiteral("GET"), QStringLiteral("/big"), FakeResponse::json(200, QByteArray(5000, 'x')));
+    URLSessionTransport transport;
+    HTTPRequest request = get(at(service, QStringLiteral("/big")));
+    request.maxResponseBytes = 4096;
+    const auto error = testsupport::awaitError<APIError>(transport.send(request));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), APIError::Kind::Transport);
+
+    request.maxResponseBytes = 5000;
+    EXPECT_EQ(testsupport::await(transport.send(request)).body.size(), 5000);
+}
+
+TEST(URLSessionTransport, OnlyHTTPAddressesAreSent)
+{
+    URLSessionTransport transport;
+    const QString file = testsupport::testRoot() + QStringLiteral("/written-by-put");
+    for (const QUrl &url :
+         {QUrl::fromLocalFile(file), QUrl(QStringLiteral("data:,hello")), QUrl(QStringLiteral("qrc:/x")),
+          QUrl(QStringLiteral("ftp://127.0.0.1/x")), QUrl()}) {
+        SCOPED_TRACE(url.toString().toStdString());
+        HTTPRequest request = get(url);
+        request.method = "PUT";
+        request.body = QByteArray("payload");
+        const auto error = testsupport::awaitError<APIError>(transport.send(request));
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->kind(), APIError::Kind::Transport);
+    }
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST(URLSessionTransport, ARequestOutlivesItsTransport)
+{
+    FakeService service;
+    service.on(QStringLiteral("GET"), QStringLiteral("/slow"),
+               FakeResponse::json(200, R"({"late":1})").after(200ms));
+    auto transport = std::make_unique<URLSessionTransport>();
+    QCoro::Task<HTTPResponse> task = transport->send(get(at(service, QStringLiteral("/slow"))));
+    transport.reset();
+    EXPECT_EQ(testsupport::await(std::move(task)).body, QByteArray(R"({"late":1})"));
+}

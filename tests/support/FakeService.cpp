@@ -1,0 +1,193 @@
+#include "support/FakeService.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+#include <httplib.h>
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace testsupport {
+
+std::optional<QByteArray> RecordedRequest::header(const QByteArray &name) const
+{
+    for (const auto &[key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return std::nullopt;
+}
+
+struct FakeService::State {
+    httplib::Server server;
+    std::thread thread;
+    int port = 0;
+
+    mutable std::mutex mutex;
+    std::condition_variable stopping;
+    bool stopped = false;
+    QList<RecordedRequest> recorded;
+    std::map<QPair<QString, QString>, std::deque<FakeResponse>> onceAnswers;
+    std::map<QPair<QString, QString>, FakeResponse> standingAnswers;
+
+    FakeResponse answerFor(const QString &method, const QString &path)
+    {
+        const QPair<QString, QString> key{method, path};
+        auto queued = onceAnswers.find(key);
+        if (queued != onceAnswers.end() && !queued->second.empty()) {
+            FakeResponse response = queued->second.front();
+            queued->second.pop_front();
+            return response;
+        }
+        auto standing = standingAnswers.find(key);
+        if (standing != standingAnswers.end())
+            return standing->second;
+        return FakeResponse::empty(404);
+    }
+
+    void handle(const httplib::Request &request, httplib::Response &reply)
+    {
+        RecordedRequest record;
+        record.method = QString::fromStdString(request.method);
+        record.target = QString::fromStdString(request.target);
+        record.path = record.target.section(QLatin1Char('?'), 0, 0);
+        for (const auto &[name, value] : request.headers) {
+            // httplib adds these for its own bookkeeping; they were not sent.
+            if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" ||
+                name == "LOCAL_PORT")
+                continue;
+            record.headers.append({QByteArray::fromStdString(name), QByteArray::fromStdString(value)});
+        }
+        record.body = QByteArray::fromStdString(request.body);
+
+        FakeResponse response;
+        {
+            std::unique_lock lock(mutex);
+            recorded.append(record);
+            response = answerFor(record.method, record.path);
+            if (response.delay.count() > 0)
+                stopping.wait_for(lock, response.delay, [this] { return stopped; });
+        }
+
+        reply.status = response.status;
+        for (const auto &[name, value] : response.headers)
+            reply.set_header(name.toStdString(), value.toStdString());
+        if (response.dropConnection) {
+            // Promise a body, send part of it, then give up: the client sees the connection drop.
+            reply.set_content_provider(1000, "application/json",
+                                       [](size_t offset, size_t, httplib::DataSink &sink) {
+                                           if (offset == 0) {
+                                               sink.write("{\"partial\":", 11);
+                                               return true;
+                                           }
+                                           return false;
+                                       });
+            return;
+        }
+        if (!response.body.isEmpty() || !response.contentType.isEmpty())
+            reply.set_content(response.body.toStdString(), response.contentType.toStdString());
+    }
+};
+
+FakeService::FakeService() : m_state(std::make_unique<State>())
+{
+    State *state = m_state.get();
+    state->server.set_keep_alive_max_count(100);
+    // One pool thread per waiting request is needed when tests hold several answers back.
+    state->server.new_task_queue = [] { return new httplib::ThreadPool(16); };
+    // Ordinary routes, not the pre-routing hook: only routes get the request body read for them.
+    const auto handler = [state](const httplib::Request &request, httplib::Response &reply) {
+        state->handle(request, reply);
+    };
+    const std::string any = ".*";
+    state->server.Get(any, handler);
+    state->server.Post(any, handler);
+    state->server.Put(any, handler);
+    state->server.Patch(any, handler);
+    state->server.Delete(any, handler);
+    state->server.Options(any, handler);
+    state->port = state->server.bind_to_any_port("127.0.0.1");
+    state->thread = std::thread([state] { state->server.listen_after_bind(); });
+    while (!state->server.is_running())
+        std::this_thread::yield();
+}
+
+FakeService::~FakeService()
+{
+    stop();
+}
+
+void FakeService::stop()
+{
+    if (!m_state->thread.joinable())
+        return;
+    {
+        std::lock_guard lock(m_state->mutex);
+        m_state->stopped = true;
+    }
+    m_state->stopping.notify_all();
+    m_state->server.stop();
+    m_state->thread.join();
+}
+
+QUrl FakeService::baseURL() const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_state->port));
+}
+
+int FakeService::port() const
+{
+    return m_state->port;
+}
+
+void FakeService::on(const QString &method, const QString &path, FakeResponse response)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->standingAnswers[{method, path}] = std::move(response);
+}
+
+void FakeService::once(const QString &method, const QString &path, FakeResponse response)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->onceAnswers[{method, path}].push_back(std::move(response));
+}
+
+QList<RecordedRequest> FakeService::requests() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->recorded;
+}
+
+QList<RecordedRequest> FakeService::requests(const QString &method, const QString &path) const
+{
+    QList<RecordedRequest> matching;
+    for (const RecordedRequest &request : requests()) {
+        if (request.method == method && request.path == path)
+            matching.append(request);
+    }
+    return matching;
+}
+
+void FakeService::clearRequests()
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->recorded.clear();
+}
+
+bool FakeService::waitForRequests(int n, std::chrono::milliseconds timeout) const
+{
+    QDeadlineTimer deadline(timeout);
+    while (requests().size() < n) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+} // namespace testsupport

@@ -1,0 +1,107 @@
+// A stand-in for the service on 127.0.0.1 for tests: it records every request and answers from
+// scripted responses (one-off answers first, in order, then standing answers; 404 otherwise).
+// It runs its HTTP server on a thread of its own, on a free port, until stop() or destruction;
+// it serves up to 16 connections at a time (a kept-alive connection holds one until it closes).
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace testsupport {
+
+struct RecordedRequest {
+    QString method;
+    QString target; // path and query exactly as sent, still percent-encoded
+    QString path;   // the target without its query
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+
+    // Header names compare without regard to case.
+    std::optional<QByteArray> header(const QByteArray &name) const;
+    bool hasHeader(const QByteArray &name) const { return header(name).has_value(); }
+};
+
+struct FakeResponse {
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType = "application/json";
+    QList<QPair<QByteArray, QByteArray>> headers;
+    std::chrono::milliseconds delay{0};
+    // Sends the status line and headers, then closes the connection in the middle of the body.
+    bool dropConnection = false;
+
+    static FakeResponse json(int status, const QByteArray &body)
+    {
+        FakeResponse response;
+        response.status = status;
+        response.body = body;
+        return response;
+    }
+    static FakeResponse empty(int status)
+    {
+        FakeResponse response = json(status, {});
+        response.contentType.clear();
+        return response;
+    }
+    static FakeResponse dropped()
+    {
+        FakeResponse response;
+        response.dropConnection = true;
+        return response;
+    }
+    static FakeResponse redirect(int status, const QUrl &location)
+    {
+        FakeResponse response = empty(status);
+        response.headers.append({"Location", location.toEncoded()});
+        return response;
+    }
+    FakeResponse &after(std::chrono::milliseconds wait)
+    {
+        delay = wait;
+        return *this;
+    }
+};
+
+class FakeService {
+public:
+    FakeService();
+    ~FakeService();
+    FakeService(const FakeService &) = delete;
+    FakeService &operator=(const FakeService &) = delete;
+
+    // http://127.0.0.1:<port>, no path and no trailing "/".
+    QUrl baseURL() const;
+    int port() const;
+
+    // `path` is matched against the request's path without its query, e.g. "/api/mobile/v1/me".
+    void on(const QString &method, const QString &path, FakeResponse response);
+    void once(const QString &method, const QString &path, FakeResponse response);
+    void unauthorizedOnce(const QString &method, const QString &path)
+    {
+        once(method, path, FakeResponse::empty(401));
+    }
+
+    QList<RecordedRequest> requests() const;
+    QList<RecordedRequest> requests(const QString &method, const QString &path) const;
+    int count(const QString &method, const QString &path) const { return int(requests(method, path).size()); }
+    void clearRequests();
+
+    // Runs the Qt event loop until `n` requests have arrived in all, or the time is up.
+    bool waitForRequests(int n, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+
+    // Stops the server and waits for its thread; answers still being delayed end at once.
+    void stop();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+} // namespace testsupport
