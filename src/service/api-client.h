@@ -5,11 +5,18 @@
 // refresh's own errors and TaskCancelled aside. The presigned upload carries none of these headers.
 #pragma once
 
+#include "service/account-wire-types.h"
 #include "service/api-error.h"
 #include "service/api-url.h"
 #include "service/auth-service.h"
+#include "service/contact-wire-types.h"
+#include "service/document-list-wire-types.h"
+#include "service/document-wire-types.h"
+#include "service/document-write-types.h"
+#include "service/endpoint-bodies.h"
 #include "service/http-transport.h"
 #include "service/json-coding.h"
+#include "service/pdf-block.h"
 
 #include <QObject>
 
@@ -70,6 +77,36 @@ public:
 
     // https, or http on a loopback host.
     static bool isAllowedTransferURL(const QUrl &url);
+
+    // The service's endpoints. Each throws what send() throws, EncodingError when its body cannot
+    // be written (nothing is sent) and APIError::decoding when the answer does not read as its
+    // type. Ids are inserted into paths as single encoded segments; an id that cannot be one (empty,
+    // "." or "..") is APIError::transport and nothing is sent. Keys are passed on unchanged.
+
+    QCoro::Task<Me> me();
+    // "status" only for a non-empty list (words joined by ","), "query" only when not empty.
+    QCoro::Task<DocumentList> listDocuments(QList<DocumentStatus> statuses, std::optional<QString> query,
+                                            qint64 page, qint64 perPage);
+    QCoro::Task<DocumentDetail> document(QString id);
+    QCoro::Task<UploadTarget> createUpload(QString fileName, qint64 fileSize, QString contentType);
+    QCoro::Task<CreatedDocument> createDocument(CreateDocumentRequest request, QString idempotencyKey);
+    QCoro::Task<DocumentDetail> updateDocument(QString id, DocumentUpdate update,
+                                               std::optional<QString> idempotencyKey);
+    QCoro::Task<SignerList> addSigner(QString id, SignerInput input, QString idempotencyKey);
+    QCoro::Task<SignerList> updateSigner(QString id, QString signerId, SignerInput input,
+                                         QString idempotencyKey);
+    QCoro::Task<SignerList> removeSigner(QString id, QString signerId, QString idempotencyKey);
+    QCoro::Task<PdfBlockList> pdfBlocks(QString id);
+    QCoro::Task<PdfBlock> updatePlacedFields(QString id, QString blockId, PlacedFieldsUpdate update,
+                                             QString idempotencyKey);
+    QCoro::Task<DocumentStatusChange> sendDocument(QString id, std::optional<QString> customMessage,
+                                                   QString idempotencyKey);
+    // The address of the file, not the file. An address that is not https (http only on a
+    // loopback host) is APIError::decoding("Bad download URL").
+    QCoro::Task<QUrl> downloadURL(QString id, DownloadFileType type);
+    // "search" is sent whenever given, also empty.
+    QCoro::Task<ContactList> contacts(std::optional<QString> search, qint64 page, qint64 perPage);
+    QCoro::Task<SignatureMethodList> signatureMethods();
 
 private:
     AuthService *m_auth;

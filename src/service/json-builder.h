@@ -8,7 +8,9 @@
 #include "service/service-date.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 
 #include <optional>
 
@@ -34,6 +36,24 @@ public:
         return set(key, ServiceDate::format(date));
     }
     JSONBuilder &set(const QString &key, const JSONValue &value) { return set(key, value.toJSON()); }
+    // A value type that writes itself (a wire type, a word of an open list).
+    template <typename T>
+    requires requires(const T &value) { value.toJSON(); }
+    JSONBuilder &set(const QString &key, const T &value) { return set(key, QJsonValue(value.toJSON())); }
+    // An array in list order; an empty list is written as [].
+    template <typename T> JSONBuilder &set(const QString &key, const QList<T> &list)
+    {
+        QJsonArray array;
+        for (const T &element : list)
+            array.append(valueOf(element));
+        return set(key, QJsonValue(array));
+    }
+
+    // The JSON value that set() would write for one value.
+    template <typename T> static QJsonValue valueOf(const T &value)
+    {
+        return JSONBuilder().set(QString(), value).m_object.value(QString());
+    }
 
     template <typename T> JSONBuilder &set(const QString &key, const std::optional<T> &value)
     {

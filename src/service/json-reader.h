@@ -44,6 +44,17 @@ public:
     JSONValue value(const QString &key) const; // any value; missing reads as null
     std::optional<JSONValue> optionalValue(const QString &key) const;
 
+    // One member read by decode(value, codingPath): a wire type, a word of an open list.
+    template <typename Decode> auto member(const QString &key, Decode decode) const
+    {
+        return decode(required(key), pathOf(key));
+    }
+    template <typename Decode> auto optionalMember(const QString &key, Decode decode) const
+    {
+        using T = decltype(decode(QJsonValue(), QString()));
+        return has(key) ? std::optional<T>(member(key, decode)) : std::optional<T>();
+    }
+
     // Lists: every element through decode(value, codingPath); one bad element fails the whole.
     template <typename Decode> auto list(const QString &key, Decode decode) const;
     template <typename Decode> auto optionalList(const QString &key, Decode decode) const;
