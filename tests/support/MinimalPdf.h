@@ -1,15 +1,11 @@
-// Small valid PDF files written by tests, so fixtures never come from outside the test.
+// PDF files on disk for tests that open files by path (hand-over, start-up, opening tabs).
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 
 namespace testsupport {
 
-// A well-formed PDF with `pages` empty A4 pages and a correct cross-reference table.
-QByteArray minimalPdf(int pages = 1);
-
-// Writes minimalPdf(pages) to `path`; false when the file cannot be written.
+// Writes a well-formed PDF with `pages` empty pages to `path`; false when it cannot be written.
 bool writeMinimalPdf(const QString &path, int pages = 1);
 
 } // namespace testsupport
