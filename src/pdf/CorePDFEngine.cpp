@@ -1,5 +1,7 @@
 #include "pdf/CorePDFEngine.h"
 
+#include "pdf/PDFCatalogPatch.h"
+
 #include "platform/DrawContext.h"
 #include "platform/Font.h"
 #include "platform/PdfDocument.h"
@@ -32,7 +34,6 @@ QByteArray CorePDFDocument::save() const
     // Without its password the content cannot be read, and drawing on it would write garbage.
     if (document->needsPassword())
         throw CorePDFError::saveFailed(QStringLiteral("Could not re-open source PDF"));
-    QByteArray bytes;
     try {
         const int pageCount = document->pageCount();
         for (const auto &[index, drawings] : pageMutations) {
@@ -45,13 +46,13 @@ QByteArray CorePDFDocument::save() const
             for (const PageDrawing &drawing : drawings)
                 document->drawOnPage(index, drawing);
         }
-        bytes = document->write();
     } catch (const platform::PdfError &error) {
         throw CorePDFError::saveFailed(QString::fromUtf8(error.what()));
     }
-    if (bytes.isEmpty())
+    const std::optional<QByteArray> bytes = PDFCatalogPatch::patchedData(*document);
+    if (!bytes || bytes->isEmpty())
         throw CorePDFError::saveFailed(QStringLiteral("PDFKit produced no output"));
-    return bytes;
+    return *bytes;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "platform/DrawContext.h"
 #include "platform/PdfDocument.h"
 #include "platform/PdfPage.h"
+#include "support/CatalogFixtures.h"
 #include "support/PdfFixture.h"
 
 #include <gtest/gtest.h>
@@ -120,4 +121,19 @@ TEST(CorePDFDocument, PasswordProtectedSourceFailsTheSaveInsteadOfWritingGarbage
     EXPECT_EQ(document.save(), locked);
     document.pageMutations[0].push_back([](DrawContext &draw) { draw.removeText(QRectF(0, 0, 612, 792)); });
     EXPECT_EQ(describe([&] { document.save(); }), "PDF save failed: Could not re-open source PDF");
+}
+
+TEST(CorePDFDocument, SavedBytesCarryTheCatalogPatch)
+{
+    // A copied page keeps its text field but the copy's catalog does not list it; the saved
+    // result must, so the field stays a working form field.
+    const QByteArray copied = testsupport::mupdfGraftFirstPage(testsupport::textFieldDocument());
+    ASSERT_FALSE(testsupport::mupdfReadCatalog(copied)->hasForm);
+    CorePDFDocument document(copied, "PDF");
+    document.pageMutations[0].push_back(
+        [](DrawContext &draw) { draw.fillRect(QRectF(10, 10, 5, 5), QColor(0, 0, 0)); });
+    const auto reading = testsupport::mupdfReadCatalog(document.save());
+    ASSERT_TRUE(reading);
+    EXPECT_TRUE(reading->hasForm);
+    EXPECT_EQ(reading->fields.size(), 1);
 }
