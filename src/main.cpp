@@ -4,6 +4,7 @@
 #include "app/DocumentTab.h"
 #include "app/DocumentWindow.h"
 #include "app/MirvoApp.h"
+#include "drafts/draft-store-error.h"
 #include "platform/FileHandOver.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -53,7 +55,16 @@ int main(int argc, char **argv)
     // Without a socket this instance still runs; later launches then start their own.
     handOver.listen();
 
-    MirvoApp app;
+    std::unique_ptr<MirvoApp> started;
+    try {
+        started = std::make_unique<MirvoApp>();
+    } catch (const DraftStoreError &error) {
+        const QString message =
+            QStringLiteral("Could not open the local draft store: ") + error.description();
+        std::fputs(qPrintable(message + QLatin1Char('\n')), stderr);
+        return 1;
+    }
+    MirvoApp &app = *started;
     QObject::connect(&handOver, &platform::FileHandOver::urlsReceived, &app,
                      [&app](const QList<QUrl> &received) { app.appDelegate().openURLs(received); });
     reportToTestsWhenAsked(app);

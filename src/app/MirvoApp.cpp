@@ -4,6 +4,9 @@
 #include "app/DocumentWindow.h"
 #include "app/SettingsStore.h"
 #include "app/SettingsWindow.h"
+#include "drafts/draft-repository.h"
+#include "drafts/draft-store.h"
+#include "drafts/sync-engine.h"
 #include "platform/ApplicationIdentity.h"
 #include "service/app-session.h"
 
@@ -24,7 +27,12 @@ MirvoApp::MirvoApp() : m_settings(settingsAfterApplicationNames())
     m_config = AppConfig::defaults();
     m_session = std::make_unique<AppSession>(m_config);
 
+    m_draftStore = DraftStore::open(DraftStore::defaultPath());
+    m_repository = std::make_unique<DraftRepository>(*m_draftStore);
+
     m_appState = std::make_unique<AppState>();
+    m_appState->setDraftForSource([this](const QUrl &url) { return lookUpDraft(url); });
+    m_syncEngine = std::make_unique<SyncEngine>(*m_session, *m_repository, true);
 
     m_documentWindow = std::make_unique<DocumentWindow>(*m_appState);
     m_settingsWindow = std::make_unique<SettingsWindow>(m_settings, *m_session);
@@ -36,6 +44,22 @@ MirvoApp::MirvoApp() : m_settings(settingsAfterApplicationNames())
 MirvoApp::~MirvoApp()
 {
     QObject::disconnect(m_appearance);
+}
+
+std::optional<AppState::SourceDraft> MirvoApp::lookUpDraft(const QUrl &url) const
+{
+    std::optional<DraftDocument> draft;
+    try {
+        draft = m_repository->latestDraft(DraftRepository::standardizedPath(url));
+    } catch (const DraftStoreError &) {
+        return std::nullopt;
+    }
+    if (!draft)
+        return std::nullopt;
+    const std::optional<QUrl> file = m_repository->fileURL(*draft);
+    if (!file)
+        return std::nullopt;
+    return AppState::SourceDraft{draft->id, *file, draft->name};
 }
 
 void MirvoApp::showDocumentWindow()

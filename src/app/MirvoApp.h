@@ -11,17 +11,22 @@
 #include <QObject>
 
 #include <memory>
+#include <optional>
 
 class AppSession;
 class DocumentWindow;
+class DraftRepository;
+class DraftStore;
 class SettingsStore;
 class SettingsWindow;
+class SyncEngine;
 
 class MirvoApp : public QObject {
     Q_OBJECT
 
 public:
-    // Runs start-up. Requires the QApplication to exist.
+    // Runs start-up. Requires the QApplication to exist. Throws DraftStoreError when the draft
+    // store cannot be opened or its folder made; no window exists then.
     MirvoApp();
     ~MirvoApp() override;
 
@@ -29,8 +34,14 @@ public:
     SettingsStore &settings() const { return m_settings; }
     AppState &appState() const { return *m_appState; }
     AppSession &session() const { return *m_session; }
+    DraftRepository &repository() const { return *m_repository; }
+    SyncEngine &syncEngine() const { return *m_syncEngine; }
     DocumentWindow &documentWindow() const { return *m_documentWindow; }
     SettingsWindow &settingsWindow() const { return *m_settingsWindow; }
+
+    // The local draft made from the file, with its PDF copy; none when there is no draft, it has
+    // no copy or the store cannot be read.
+    std::optional<AppState::SourceDraft> lookUpDraft(const QUrl &url) const;
 
     // Shows the document window; the launch tasks run when it is first shown.
     void showDocumentWindow();
@@ -51,7 +62,10 @@ private:
     SettingsStore &m_settings;
     AppConfig m_config;
     std::unique_ptr<AppSession> m_session;
+    std::unique_ptr<DraftStore> m_draftStore;
+    std::unique_ptr<DraftRepository> m_repository;
     std::unique_ptr<AppState> m_appState;
+    std::unique_ptr<SyncEngine> m_syncEngine;
     std::unique_ptr<DocumentWindow> m_documentWindow;
     std::unique_ptr<SettingsWindow> m_settingsWindow;
     QMetaObject::Connection m_appearance;

@@ -3,6 +3,8 @@
 #include "app/DocumentWindow.h"
 #include "app/MirvoApp.h"
 #include "app/SettingsStore.h"
+#include "drafts/draft-repository.h"
+#include "drafts/sync-engine.h"
 #include "service/app-session.h"
 #include "support/MinimalPdf.h"
 
@@ -154,4 +156,45 @@ TEST_F(Startup, TheWindowTakesTheStoredAppearanceAndFollowsItsChanges)
         EXPECT_LT(windowColour().lightness(), 100);
     }
     settings.setAppearanceMode(AppearanceMode::system);
+}
+
+TEST_F(Startup, OpeningAFileWithALocalDraftShowsTheDraftCopy)
+{
+    MirvoApp app;
+    EXPECT_EQ(&app.syncEngine().repository(), &app.repository());
+    EXPECT_EQ(&app.syncEngine().session(), &app.session());
+
+    const QUrl source = pdf(QStringLiteral("Hyresavtal.pdf"));
+    const DraftDocument draft = app.repository().createDraft(QStringLiteral("Hyresavtal 2026"), source);
+    const std::optional<QUrl> copy = app.repository().fileURL(draft);
+    ASSERT_TRUE(copy.has_value());
+
+    const QUrl otherSpelling = QUrl::fromLocalFile(dir.path() + QStringLiteral("/./Hyresavtal.pdf"));
+    const std::optional<AppState::SourceDraft> found = app.lookUpDraft(otherSpelling);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(*found, (AppState::SourceDraft{draft.id, *copy, QStringLiteral("Hyresavtal 2026")}));
+
+    app.appState().open(source);
+    ASSERT_EQ(app.appState().tabs().size(), 1);
+    const DocumentTab *tab = app.appState().tabs()[0];
+    EXPECT_EQ(tab->url(), copy);
+    EXPECT_EQ(tab->draftID(), draft.id);
+    EXPECT_EQ(tab->title(), QStringLiteral("Hyresavtal 2026"));
+}
+
+TEST_F(Startup, AFileWhoseDraftHasNoCopyOpensItself)
+{
+    MirvoApp app;
+    const QUrl source = pdf(QStringLiteral("Offert.pdf"));
+    DraftDocument draft =
+        DraftDocument::create(QStringLiteral("Offert"), std::nullopt, QStringLiteral("DRAFT"), std::nullopt);
+    draft.sourcePath = DraftRepository::standardizedPath(source);
+    app.repository().save(draft);
+
+    EXPECT_FALSE(app.lookUpDraft(source).has_value());
+    EXPECT_FALSE(app.lookUpDraft(pdf(QStringLiteral("other.pdf"))).has_value());
+    app.appState().open(source);
+    ASSERT_EQ(app.appState().tabs().size(), 1);
+    EXPECT_EQ(app.appState().tabs()[0]->url(), source);
+    EXPECT_FALSE(app.appState().tabs()[0]->draftID().has_value());
 }
