@@ -32,10 +32,11 @@ AppState::AppState(QObject *parent) : QObject(parent) {}
 
 void AppState::setActiveTabID(const std::optional<QUuid> &id)
 {
-    if (m_activeTabID == id)
-        return;
-    m_activeTabID = id;
-    emit activeTabIDChanged();
+    if (m_activeTabID != id) {
+        m_activeTabID = id;
+        emit activeTabIDChanged();
+    }
+    applyCurrentTabRule();
 }
 
 DocumentTab *AppState::activeTab() const

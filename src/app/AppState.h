@@ -3,10 +3,13 @@
 // its tabs; the current tab is the first tab whose id equals `activeTabID`, if any.
 #pragma once
 
+#include "app/ActiveTool.h"
 #include "app/DocumentTab.h"
+#include "app/window-state-rules.h"
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QUuid>
@@ -44,14 +47,64 @@ public:
     // changes nothing. Never reports a failure.
     void open(const QUrl &url, std::optional<QUuid> draftID = std::nullopt);
 
+    // --- Tool, markup mode, columns and panels. Writing the current tab, the active tool or markup
+    // mode runs that property's rule, also on an equal write; the rules only ever fall back to
+    // select or switch markup mode, so after any write the active tool is one the current tab allows.
+    bool isSidebarVisible() const { return m_isSidebarVisible; }
+    void setSidebarVisible(bool visible);
+    bool isContentEditorVisible() const { return m_isContentEditorVisible; }
+    void setContentEditorVisible(bool visible);
+    ActiveTool activeTool() const { return m_activeTool; }
+    void setActiveTool(ActiveTool tool);
+    bool isMarkupActive() const { return m_isMarkupActive; }
+    void setMarkupActive(bool active);
+    bool isFileImporterPresented() const { return m_isFileImporterPresented; }
+    void setFileImporterPresented(bool presented);
+    // Every change asks the window to focus the search field.
+    int searchFocusRequest() const { return m_searchFocusRequest; }
+    void setSearchFocusRequest(int request);
+    // The modified tab whose close waits for the unsaved-changes answer, or null.
+    DocumentTab *tabPendingClose() const { return m_tabPendingClose; }
+    void setTabPendingClose(DocumentTab *tab);
+    // How the rules read a tab's tool permission and lock; unset, every tool is allowed.
+    using TabToolAccessReader = std::function<TabToolAccess(const DocumentTab &)>;
+    void setTabToolAccessReader(TabToolAccessReader reader);
+    // --- end of tool and panel state
+
 signals:
     // Emitted on every write of the tab list.
     void tabsChanged();
     void activeTabIDChanged();
     // Emitted on every write of the draft lookup.
     void draftForSourceChanged();
+    void isSidebarVisibleChanged();
+    void isContentEditorVisibleChanged();
+    void activeToolChanged();
+    void isMarkupActiveChanged();
+    void isFileImporterPresentedChanged();
+    void searchFocusRequestChanged();
+    // Emitted on every write of the pending-close tab.
+    void tabPendingCloseChanged();
 
 private:
+    // --- Tool and panel state
+    std::optional<TabToolAccess> activeTabToolAccess() const;
+    void applyCurrentTabRule();
+    void applyToolRule();
+    void applyMarkupRule();
+
+    static bool sidebarShownByDefault();
+
+    bool m_isSidebarVisible = sidebarShownByDefault();
+    bool m_isContentEditorVisible = false;
+    ActiveTool m_activeTool = ActiveTool::select;
+    bool m_isMarkupActive = false;
+    bool m_isFileImporterPresented = false;
+    int m_searchFocusRequest = 0;
+    QPointer<DocumentTab> m_tabPendingClose;
+    TabToolAccessReader m_tabToolAccess;
+    // --- end of tool and panel state
+
     DocumentTab *tabForFile(const QUrl &url) const;
 
     QList<DocumentTab *> m_tabs;
