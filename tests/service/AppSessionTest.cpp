@@ -335,6 +335,7 @@ TEST(AppSession, SignOutTellsTheServiceAndForgetsEverything)
     await(session.selectWorkspace(QStringLiteral("w-1")));
     ASSERT_EQ(storedWorkspace(), QStringLiteral("w-1"));
 
+    const long idle = h.transport.use_count();
     await(session.signOut());
     EXPECT_EQ(session.state(), AppSession::State::signedOut);
     EXPECT_EQ(session.me(), std::nullopt);
@@ -345,6 +346,7 @@ TEST(AppSession, SignOutTellsTheServiceAndForgetsEverything)
     // The service hears of it in the background; its failure changes nothing.
     ASSERT_TRUE(testsupport::runUntil([&] { return h.service.count("POST", kLogoutPath) == 1; }));
     EXPECT_EQ(h.service.requests("POST", kLogoutPath)[0].body, QByteArray(R"({"refreshToken":"r0"})"));
+    EXPECT_TRUE(testsupport::runUntil([&] { return h.transport.use_count() == idle; }));
 }
 
 TEST(AppSession, ChoosingTheActiveWorkspaceDoesNothing)
