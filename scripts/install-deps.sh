@@ -12,6 +12,7 @@ packages=(
   fonts-urw-base35 fonts-dejavu-core fonts-dancingscript fonts-kaushanscript fonts-kristi
   libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev
   qpdf poppler-utils xvfb xauth
+  adwaita-icon-theme
 )
 
 missing=()

@@ -1,5 +1,5 @@
-#include "support/TestEnvironment.h"
 #include "platform/ApplicationIdentity.h"
+#include "support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,0 +1,42 @@
+// The "Allmänt" settings pane: automatic updates, appearance, tab placement and what new windows and
+// tabs start with. Every control reads and writes the settings store or the update settings at once
+// and follows their changes; the pane keeps no state of its own.
+#pragma once
+
+#include "app/SettingsForm.h"
+
+class AppearanceCard;
+class QCheckBox;
+class QComboBox;
+class SettingsStore;
+class TabBarStyleCard;
+class UpdateSettings;
+
+class GeneralSettingsPane : public SettingsForm {
+    Q_OBJECT
+
+public:
+    GeneralSettingsPane(SettingsStore &settings, UpdateSettings &updater, QWidget *parent = nullptr);
+
+    QCheckBox *checksAutomaticallyToggle() const { return m_checks; }
+    QCheckBox *downloadsAutomaticallyToggle() const { return m_downloads; }
+    QList<AppearanceCard *> appearanceCards() const { return m_appearanceCards; }
+    QList<TabBarStyleCard *> tabBarStyleCards() const { return m_tabBarCards; }
+    QCheckBox *restoreDocumentsToggle() const { return m_restore; }
+    QComboBox *readingModePicker() const { return m_readingMode; }
+    QCheckBox *showSidebarToggle() const { return m_sidebar; }
+
+private:
+    void showUpdates();
+    void showSettings();
+
+    SettingsStore &m_settings;
+    UpdateSettings &m_updater;
+    QCheckBox *m_checks;
+    QCheckBox *m_downloads;
+    QList<AppearanceCard *> m_appearanceCards;
+    QList<TabBarStyleCard *> m_tabBarCards;
+    QCheckBox *m_restore;
+    QComboBox *m_readingMode;
+    QCheckBox *m_sidebar;
+};

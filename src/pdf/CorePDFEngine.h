@@ -1,0 +1,84 @@
+// The application's own PDF engine: reads the text lines of a page in reading order, and writes a
+// document anew with drawings added on top of chosen pages. A document keeps its source bytes
+// unchanged; save never consumes the drawings.
+#pragma once
+
+#include "pdf/CorePDFError.h"
+#include "pdf/PDFTextLine.h"
+#include "platform/PdfTextChar.h"
+
+#include <QByteArray>
+#include <QRectF>
+
+#include <functional>
+#include <map>
+#include <span>
+#include <vector>
+
+namespace platform {
+class DrawContext;
+class PdfPage;
+} // namespace platform
+
+class CorePDFDocument {
+public:
+    // Draws in the page's own space (points, origin bottom-left, y up).
+    using PageDrawing = std::function<void(platform::DrawContext &)>;
+
+    // Throws CorePDFError::openFailed ("Not a valid PDF: " + label) when data is not a PDF.
+    CorePDFDocument(const QByteArray &data, const QString &label);
+
+    const QByteArray &sourceData() const { return m_sourceData; }
+    // The drawings per page index, run in list order; the owner appends, the engine never removes.
+    std::map<int, std::vector<PageDrawing>> pageMutations;
+
+    // The source bytes when nothing is registered, else the document written anew with every
+    // registered page drawn on, each drawing on top of the previous. Changes nothing here.
+    // Throws CorePDFError: invalidPage for an index outside the document; saveFailed for a
+    // source that needs a password or a MuPDF failure.
+    QByteArray save() const;
+
+    // Replaces one line: removes the page's glyphs centred in rect, covers rect with white and
+    // draws text in the named font (subset prefix dropped), colour red, green, blue.
+    static void drawReplacementText(platform::DrawContext &context, const QString &fontName,
+                                    const QString &text, const QRectF &rect, double fontSize, float red,
+                                    float green, float blue);
+    // The drawing that replaces line's text by text, at the line's size (0.75 × its height when
+    // it has none).
+    static PageDrawing lineReplacement(const PDFTextLine &line, const QString &text);
+
+    // The page's lines, rows from the top down and runs left to right; empty for a page
+    // without text. Only reads the page.
+    static std::vector<PDFTextLine> extractTextLines(const platform::PdfPage &page);
+    // The same grouping over characters already collected, in the page's content order.
+    static std::vector<PDFTextLine> linesFromCharacters(const std::vector<platform::PdfTextChar> &characters);
+
+private:
+    QByteArray m_sourceData;
+
+    // One kept character; its font name is fonts[font] of the collection.
+    struct CharInfo {
+        char32_t code;
+        int font;
+        double fontSize;
+        float red, green, blue;
+        double minX, minY, maxX, maxY;
+        double width() const { return maxX - minX; }
+        double height() const { return maxY - minY; }
+    };
+    struct Collection {
+        std::vector<CharInfo> kept;
+        std::vector<QString> fonts;
+        void add(const platform::PdfTextChar &c);
+    };
+
+    static std::vector<PDFTextLine> linesOf(Collection &collection);
+    static void sortCharacters(std::vector<CharInfo> &characters);
+    // The row's bottoms are kept sorted as the row grows.
+    static double medianMinY(const std::vector<double> &sortedBottoms);
+    // Sorts the row by x, cuts it at wide gaps and makes a line of each piece.
+    static void splitAtGaps(std::span<CharInfo> row, const std::vector<QString> &fonts,
+                            std::vector<PDFTextLine> &lines);
+    static void makeTextLine(std::span<const CharInfo> piece, const std::vector<QString> &fonts,
+                             std::vector<PDFTextLine> &lines);
+};

@@ -1,0 +1,23 @@
+// One line of page text as the editor picks it: a run of characters on one visual row, its box in
+// page space (points, origin bottom-left, y up) and the font, size and colour of its dominant
+// character. A plain value; every extraction gives new ids.
+#pragma once
+
+#include <QString>
+#include <QUuid>
+
+struct PDFTextLine {
+    QUuid id;
+    QString text; // trimmed of space separators and tabs; never empty
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+    QString fontName; // PostScript name, subset prefix kept
+    double fontSize = 0;
+    float colorR = 0;
+    float colorG = 0;
+    float colorB = 0;
+
+    bool operator==(const PDFTextLine &) const = default;
+};

@@ -1,0 +1,202 @@
+#include "platform/DrawContext.h"
+
+#include "platform/DocumentData.h"
+#include "platform/Font.h"
+#include "platform/PdfDocument.h"
+
+#include <cstring>
+
+namespace platform {
+
+namespace detail {
+
+struct DrawTarget {
+    pdf_document *doc = nullptr;
+    int pageIndex = 0;
+    mu::Owned<pdf_obj> resources; // the Form XObject's own
+    mu::Owned<fz_buffer> content;
+    mu::Owned<fz_device> device;
+};
+
+} // namespace detail
+
+namespace {
+
+void toColor(const QColor &color, float (&rgb)[3])
+{
+    rgb[0] = float(color.redF());
+    rgb[1] = float(color.greenF());
+    rgb[2] = float(color.blueF());
+}
+
+pdf_obj *pageObject(pdf_document *doc, int index)
+{
+    pdf_obj *page = nullptr;
+    mu::guard([&](fz_context *ctx) { page = pdf_lookup_page_obj(ctx, doc, index); });
+    return page;
+}
+
+struct RemovalArea {
+    fz_rect rect; // page space
+};
+
+// Called by MuPDF for every glyph while it rewrites content: must not throw.
+int removeGlyphInside(fz_context *, void *opaque, int *, int, fz_matrix trm, fz_matrix ctm, fz_rect bbox)
+{
+    const auto *area = static_cast<const RemovalArea *>(opaque);
+    const fz_rect glyph = fz_transform_rect(bbox, fz_concat(trm, ctm));
+    const fz_point centre = fz_make_point((glyph.x0 + glyph.x1) / 2, (glyph.y0 + glyph.y1) / 2);
+    return centre.x >= area->rect.x0 && centre.x <= area->rect.x1 && centre.y >= area->rect.y0 &&
+           centre.y <= area->rect.y1;
+}
+
+mu::Owned<pdf_obj> addStream(pdf_document *doc, const char *text)
+{
+    mu::Owned<fz_buffer> buffer;
+    mu::guard([&](fz_context *ctx) {
+        buffer.reset(
+            fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char *>(text), strlen(text)));
+    });
+    mu::Owned<pdf_obj> stream;
+    mu::guard([&](fz_context *ctx) { stream.reset(pdf_add_stream(ctx, doc, buffer.get(), nullptr, 0)); });
+    return stream;
+}
+
+} // namespace
+
+DrawContext::DrawContext(detail::DocumentData &document, int pageIndex) : target(new detail::DrawTarget)
+{
+    const mu::Lock lock;
+    target->doc = document.doc.get();
+    target->pageIndex = pageIndex;
+    pdf_document *doc = target->doc;
+    int count = 0;
+    mu::guard([&](fz_context *ctx) { count = pdf_count_pages(ctx, doc); });
+    if (pageIndex < 0 || pageIndex >= count)
+        throw PdfError("no page " + std::to_string(pageIndex));
+    mu::guard([&](fz_context *ctx) { target->resources.reset(pdf_new_dict(ctx, doc, 4)); });
+    mu::guard([&](fz_context *ctx) { target->content.reset(fz_new_buffer(ctx, 1024)); });
+    mu::guard([&](fz_context *ctx) {
+        target->device.reset(
+            pdf_new_pdf_device(ctx, doc, fz_identity, target->resources.get(), target->content.get()));
+    });
+}
+
+DrawContext::~DrawContext() = default;
+
+void DrawContext::fillRect(const QRectF &rect, const QColor &color)
+{
+    const mu::Lock lock;
+    float rgb[3];
+    toColor(color, rgb);
+    const float alpha = float(color.alphaF());
+    const fz_rect r =
+        fz_make_rect(float(rect.left()), float(rect.top()), float(rect.right()), float(rect.bottom()));
+    mu::Owned<fz_path> path;
+    mu::guard([&](fz_context *ctx) { path.reset(fz_new_path(ctx)); });
+    mu::guard([&](fz_context *ctx) {
+        fz_rectto(ctx, path.get(), r.x0, r.y0, r.x1, r.y1);
+        fz_fill_path(ctx, target->device.get(), path.get(), 0, fz_identity, fz_device_rgb(ctx), rgb, alpha,
+                     fz_default_color_params);
+    });
+}
+
+void DrawContext::drawText(const QString &text, const Font &font, double size, const QPointF &origin,
+                           const QColor &color)
+{
+    const mu::Lock lock;
+    float rgb[3];
+    toColor(color, rgb);
+    const float alpha = float(color.alphaF());
+    const QByteArray utf8 = text.toUtf8();
+    const fz_matrix trm =
+        fz_make_matrix(float(size), 0, 0, float(size), float(origin.x()), float(origin.y()));
+    mu::Owned<fz_text> run;
+    mu::guard([&](fz_context *ctx) { run.reset(fz_new_text(ctx)); });
+    mu::guard([&](fz_context *ctx) {
+        fz_show_string(ctx, run.get(), font.handle(), trm, utf8.constData(), 0, 0, FZ_BIDI_LTR,
+                       FZ_LANG_UNSET);
+        fz_fill_text(ctx, target->device.get(), run.get(), fz_identity, fz_device_rgb(ctx), rgb, alpha,
+                     fz_default_color_params);
+    });
+}
+
+void DrawContext::removeText(const QRectF &rect)
+{
+    const mu::Lock lock;
+    RemovalArea area{
+        fz_make_rect(float(rect.left()), float(rect.top()), float(rect.right()), float(rect.bottom()))};
+    pdf_filter_options options{};
+    options.opaque = &area;
+    options.text_filter = removeGlyphInside;
+    options.recurse = 1;
+    options.instance_forms = 1;
+    options.sanitize = 1;
+    pdf_document *doc = target->doc;
+    mu::Owned<pdf_page> page;
+    mu::guard([&](fz_context *ctx) { page.reset(pdf_load_page(ctx, doc, target->pageIndex)); });
+    mu::guard([&](fz_context *ctx) { pdf_filter_page_contents(ctx, doc, page.get(), &options); });
+}
+
+void DrawContext::commit()
+{
+    const mu::Lock lock;
+    pdf_document *doc = target->doc;
+    pdf_obj *page = pageObject(doc, target->pageIndex);
+    mu::guard([&](fz_context *c) { fz_close_device(c, target->device.get()); });
+
+    // The form spans the media box; its content is in page space like the page's own.
+    fz_rect bbox = fz_empty_rect;
+    mu::guard(
+        [&](fz_context *c) { bbox = pdf_to_rect(c, pdf_dict_get_inheritable(c, page, PDF_NAME(MediaBox))); });
+    if (fz_is_empty_rect(bbox))
+        bbox = fz_make_rect(0, 0, 612, 792);
+    mu::Owned<pdf_obj> form;
+    mu::guard([&](fz_context *c) {
+        form.reset(
+            pdf_new_xobject(c, doc, bbox, fz_identity, target->resources.get(), target->content.get()));
+    });
+
+    // The page's own resources (inherited ones are copied, never changed for other pages) and
+    // its own XObject dictionary, with the form under an unused name.
+    char name[32] = {};
+    mu::guard([&](fz_context *c) {
+        pdf_obj *resources = pdf_dict_get(c, page, PDF_NAME(Resources));
+        if (!pdf_is_dict(c, resources)) {
+            pdf_obj *inherited = pdf_dict_get_inheritable(c, page, PDF_NAME(Resources));
+            resources = pdf_is_dict(c, inherited) ? pdf_copy_dict(c, inherited) : pdf_new_dict(c, doc, 2);
+            pdf_dict_put_drop(c, page, PDF_NAME(Resources), resources);
+        }
+        pdf_obj *xobjects = pdf_dict_get(c, resources, PDF_NAME(XObject));
+        xobjects = pdf_is_dict(c, xobjects) ? pdf_copy_dict(c, xobjects) : pdf_new_dict(c, doc, 1);
+        pdf_dict_put_drop(c, resources, PDF_NAME(XObject), xobjects);
+        for (int i = 0;; ++i) {
+            fz_snprintf(name, sizeof name, "MirvoDraw%d", i);
+            if (!pdf_dict_gets(c, xobjects, name))
+                break;
+        }
+        pdf_dict_puts(c, xobjects, name, form.get());
+    });
+
+    // The old content runs in a saved graphics state, so the drawing starts from the default.
+    char tail[64] = {};
+    fz_snprintf(tail, sizeof tail, "\nQ\n/%s Do\n", name);
+    mu::Owned<pdf_obj> headStream = addStream(doc, "q\n");
+    mu::Owned<pdf_obj> tailStream = addStream(doc, tail);
+    mu::Owned<pdf_obj> contents;
+    mu::guard([&](fz_context *c) { contents.reset(pdf_new_array(c, doc, 3)); });
+    mu::guard([&](fz_context *c) {
+        pdf_array_push(c, contents.get(), headStream.get());
+        pdf_obj *old = pdf_dict_get(c, page, PDF_NAME(Contents));
+        if (pdf_is_array(c, old)) {
+            for (int i = 0, n = pdf_array_len(c, old); i < n; ++i)
+                pdf_array_push(c, contents.get(), pdf_array_get(c, old, i));
+        } else if (old) {
+            pdf_array_push(c, contents.get(), old);
+        }
+        pdf_array_push(c, contents.get(), tailStream.get());
+        pdf_dict_put(c, page, PDF_NAME(Contents), contents.get());
+    });
+}
+
+} // namespace platform

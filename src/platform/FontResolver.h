@@ -1,0 +1,21 @@
+// Finds an installed font for a PostScript font name: fontconfig by exact PostScript name, then by
+// family name, then one of the base-14 fonts nearest in kind (serif, monospace, sans; bold,
+// italic). Every name resolves; the stored name stays the caller's.
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+struct FontSource {
+    QString file;           // a font file found through fontconfig, or empty
+    int index = 0;          // face in that file
+    QString postScriptName; // of that face
+    QString base14;         // a base-14 name when no file was found
+
+    bool operator==(const FontSource &) const = default;
+};
+
+FontSource resolveFont(const QString &postScriptName);
+
+} // namespace platform

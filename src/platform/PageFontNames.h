@@ -1,0 +1,32 @@
+// The full PostScript names of a page's fonts. MuPDF keeps at most 31 characters of a font's
+// name and may name a substitute by its own name; the page's /BaseFont entries hold the truth.
+// Private to src/platform/.
+#pragma once
+
+#include "platform/PageData.h"
+
+#include <QString>
+
+#include <map>
+#include <vector>
+
+namespace platform::detail {
+
+class PageFontNames {
+public:
+    explicit PageFontNames(const PageData &page);
+
+    // The /BaseFont of the font MuPDF loaded as font, else the /BaseFont that the short name
+    // begins, else the short name itself.
+    QString fullName(fz_font *font, const char *shortName) const;
+
+private:
+    void collect(pdf_obj *resources, int depth);
+
+    pdf_document *doc;
+    std::vector<int> visited;
+    std::map<const fz_font *, QString> byFont;
+    std::vector<QString> names;
+};
+
+} // namespace platform::detail

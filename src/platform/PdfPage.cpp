@@ -1,0 +1,217 @@
+#include "platform/PdfPage.h"
+
+#include "platform/PageData.h"
+#include "platform/PageFontNames.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+
+namespace detail {
+
+QRectF toQRect(fz_rect r)
+{
+    if (r.x0 <= r.x1 && r.y0 <= r.y1)
+        return QRectF(r.x0, r.y0, double(r.x1) - r.x0, double(r.y1) - r.y0);
+    return QRectF(QPointF(r.x0, r.y0), QPointF(r.x1, r.y1)).normalized();
+}
+
+fz_rect toMuRect(const QRectF &r)
+{
+    const QRectF n = r.normalized();
+    return fz_make_rect(float(n.left()), float(n.top()), float(n.right()), float(n.bottom()));
+}
+
+std::shared_ptr<PageData> PageData::load(std::shared_ptr<DocumentData> document, int index)
+{
+    auto data = std::make_shared<PageData>();
+    data->document = std::move(document);
+    data->index = index;
+    pdf_document *doc = data->document->doc.get();
+    int count = 0;
+    mu::guard([&](fz_context *ctx) { count = pdf_count_pages(ctx, doc); });
+    if (index < 0 || index >= count)
+        throw PdfError("no page " + std::to_string(index));
+    pdf_page *page = nullptr;
+    mu::guard([&](fz_context *ctx) { page = pdf_load_page(ctx, doc, index); });
+    data->page.reset(page);
+    fz_matrix ctm = fz_identity;
+    mu::guard([&](fz_context *ctx) { pdf_page_transform(ctx, page, nullptr, &ctm); });
+    data->toMu = ctm;
+    data->fromMu = fz_invert_matrix(ctm);
+    return data;
+}
+
+QRectF PageData::toPageSpace(fz_rect muRect) const
+{
+    // The page transform only turns by multiples of 90 degrees and scales: two corners say it all.
+    const fz_point a = fz_transform_point_xy(muRect.x0, muRect.y0, fromMu);
+    const fz_point b = fz_transform_point_xy(muRect.x1, muRect.y1, fromMu);
+    return toQRect(
+        fz_make_rect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)));
+}
+
+fz_rect PageData::toMuSpace(const QRectF &pageRect) const
+{
+    return fz_transform_rect(toMuRect(pageRect), toMu);
+}
+
+} // namespace detail
+
+PdfPage::PdfPage(std::shared_ptr<detail::PageData> data) : d(std::move(data)) {}
+
+int PdfPage::index() const
+{
+    return d->index;
+}
+
+namespace {
+
+pdf_obj *boxName(PdfBox which)
+{
+    switch (which) {
+    case PdfBox::Media:
+        return PDF_NAME(MediaBox);
+    case PdfBox::Crop:
+        return PDF_NAME(CropBox);
+    case PdfBox::Bleed:
+        return PDF_NAME(BleedBox);
+    case PdfBox::Trim:
+        return PDF_NAME(TrimBox);
+    case PdfBox::Art:
+        return PDF_NAME(ArtBox);
+    }
+    return PDF_NAME(MediaBox);
+}
+
+// A box entry of the page, or an empty rect when it is absent or not a rectangle.
+QRectF readBox(pdf_obj *page, pdf_obj *name, bool inheritable)
+{
+    fz_context *ctx = mu::context();
+    pdf_obj *value = nullptr;
+    mu::guard([&](fz_context *c) {
+        value = inheritable ? pdf_dict_get_inheritable(c, page, name) : pdf_dict_get(c, page, name);
+    });
+    if (!pdf_is_array(ctx, value) || pdf_array_len(ctx, value) != 4)
+        return {};
+    return detail::toQRect(pdf_to_rect(ctx, value));
+}
+
+} // namespace
+
+QRectF PdfPage::box(PdfBox which) const
+{
+    const mu::Lock lock;
+    pdf_obj *page = d->page->obj;
+    QRectF media = readBox(page, PDF_NAME(MediaBox), true);
+    if (media.isEmpty())
+        media = QRectF(0, 0, 612, 792); // US Letter, as readers assume for a missing box
+    if (which == PdfBox::Media)
+        return media;
+    QRectF crop = readBox(page, PDF_NAME(CropBox), true).intersected(media);
+    if (crop.isEmpty())
+        crop = media;
+    if (which == PdfBox::Crop)
+        return crop;
+    const QRectF other = readBox(page, boxName(which), false).intersected(media);
+    return other.isEmpty() ? crop : other;
+}
+
+int PdfPage::rotation() const
+{
+    const mu::Lock lock;
+    int rotate = 0;
+    mu::guard([&](fz_context *ctx) {
+        rotate = pdf_to_int(ctx, pdf_dict_get_inheritable(ctx, d->page->obj, PDF_NAME(Rotate)));
+    });
+    rotate %= 360;
+    if (rotate < 0)
+        rotate += 360;
+    return (rotate / 90) * 90;
+}
+
+void PdfPage::setRotation(int degrees)
+{
+    const mu::Lock lock;
+    if (degrees % 90 != 0)
+        throw PdfError("rotation must be a multiple of 90");
+    const int normalized = ((degrees % 360) + 360) % 360;
+    mu::guard([&](fz_context *ctx) { pdf_dict_put_int(ctx, d->page->obj, PDF_NAME(Rotate), normalized); });
+    fz_matrix ctm = fz_identity;
+    mu::guard([&](fz_context *ctx) { pdf_page_transform(ctx, d->page.get(), nullptr, &ctm); });
+    d->toMu = ctm;
+    d->fromMu = fz_invert_matrix(ctm);
+}
+
+std::vector<PdfTextChar> PdfPage::characters() const
+{
+    std::vector<PdfTextChar> result;
+    result.reserve(4096);
+    forEachCharacter([&](const PdfTextChar &c) { result.push_back(c); });
+    return result;
+}
+
+void PdfPage::forEachCharacter(const std::function<void(const PdfTextChar &)> &visit) const
+{
+    const mu::Lock lock;
+    fz_stext_options options{};
+    mu::Owned<fz_stext_page> text;
+    mu::guard(
+        [&](fz_context *ctx) { text.reset(fz_new_stext_page_from_page(ctx, &d->page->super, &options)); });
+    const detail::PageFontNames names(*d);
+    fz_context *ctx = mu::context();
+    // One value reused for every character: its font name changes only with the font.
+    PdfTextChar c;
+    fz_font *lastFont = nullptr;
+    for (fz_stext_block *block = text->first_block; block; block = block->next) {
+        if (block->type != FZ_STEXT_BLOCK_TEXT)
+            continue;
+        for (fz_stext_line *line = block->u.t.first_line; line; line = line->next) {
+            for (fz_stext_char *ch = line->first_char; ch; ch = ch->next) {
+                c.code = char32_t(ch->c);
+                c.box = d->toPageSpace(fz_rect_from_quad(ch->quad));
+                if (ch->font != lastFont || lastFont == nullptr) {
+                    lastFont = ch->font;
+                    c.fontName = names.fullName(ch->font, fz_font_name(ctx, ch->font));
+                }
+                c.fontSize = ch->size;
+                c.red = float((ch->color >> 16) & 0xff) / 255.0f;
+                c.green = float((ch->color >> 8) & 0xff) / 255.0f;
+                c.blue = float(ch->color & 0xff) / 255.0f;
+                visit(c);
+            }
+        }
+    }
+}
+
+QImage PdfPage::render(double scale) const
+{
+    const mu::Lock lock;
+    const fz_matrix ctm = fz_scale(float(scale), float(scale));
+    fz_irect area{};
+    mu::guard([&](fz_context *ctx) {
+        area = fz_round_rect(fz_transform_rect(fz_bound_page(ctx, &d->page->super), ctm));
+    });
+    QImage image(area.x1 - area.x0, area.y1 - area.y0, QImage::Format_RGB888);
+    if (image.isNull())
+        return image;
+    // MuPDF draws straight into the image's rows.
+    mu::Owned<fz_pixmap> pixmap;
+    mu::guard([&](fz_context *ctx) {
+        pixmap.reset(fz_new_pixmap_with_data(ctx, fz_device_rgb(ctx), image.width(), image.height(), nullptr,
+                                             0, int(image.bytesPerLine()), image.bits()));
+    });
+    pixmap->x = area.x0;
+    pixmap->y = area.y0;
+    mu::guard([&](fz_context *ctx) { fz_clear_pixmap_with_value(ctx, pixmap.get(), 0xff); });
+    mu::Owned<fz_device> device;
+    mu::guard([&](fz_context *ctx) { device.reset(fz_new_draw_device(ctx, fz_identity, pixmap.get())); });
+    mu::guard([&](fz_context *ctx) {
+        fz_run_page(ctx, &d->page->super, device.get(), ctm, nullptr);
+        fz_close_device(ctx, device.get());
+    });
+    return image;
+}
+
+} // namespace platform

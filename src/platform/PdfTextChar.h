@@ -1,0 +1,21 @@
+// One character of a page's text as the PDF layer reports it: a plain value in page space.
+#pragma once
+
+#include <QRectF>
+#include <QString>
+
+namespace platform {
+
+struct PdfTextChar {
+    char32_t code = 0; // one Unicode character
+    QRectF box;        // page space; height spans the font's ascender to descender
+    QString fontName;  // PostScript name as in /BaseFont, subset prefix included
+    double fontSize = 0;
+    float red = 0, green = 0, blue = 0; // fill colour in sRGB, 0 to 1
+
+    QString text() const { return QString::fromUcs4(&code, 1); }
+
+    bool operator==(const PdfTextChar &) const = default;
+};
+
+} // namespace platform

@@ -1,0 +1,13 @@
+// Folding for search: case folded and diacritics dropped, so "ovrig" matches "Övrig".
+// Private to src/platform/.
+#pragma once
+
+#include <QString>
+
+namespace platform::detail {
+
+// The folded form of one character (empty when it is only a combining mark).
+QString foldForSearch(char32_t code);
+QString foldForSearch(const QString &text);
+
+} // namespace platform::detail

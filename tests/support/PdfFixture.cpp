@@ -1,0 +1,204 @@
+#include "support/PdfFixture.h"
+
+#include "platform/MuContext.h"
+#include "platform/MuHandles.h"
+
+#include <QProcess>
+#include <QTemporaryFile>
+
+#include <functional>
+
+namespace testsupport {
+
+PdfFixture::PdfFixture()
+{
+    pagesNumber = reserve();
+    fontsNumber =
+        addObject("<< /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"
+                  " /F2 << /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding >>"
+                  " /F3 << /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>"
+                  " /F4 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding "
+                  "/WinAnsiEncoding >>"
+                  " /F5 << /Type /Font /Subtype /Type1 /BaseFont /" +
+                  QByteArray(kLongFontName) +
+                  " /Encoding /WinAnsiEncoding >>"
+                  " /F6 << /Type /Font /Subtype /TrueType /BaseFont /DejaVuSans-Bold /Encoding "
+                  "/WinAnsiEncoding >>"
+                  " /F7 << /Type /Font /Subtype /TrueType /BaseFont /ABCDEF+DejaVuSerif /Encoding "
+                  "/WinAnsiEncoding >> >>");
+}
+
+int PdfFixture::reserve()
+{
+    objects.emplace_back();
+    return int(objects.size());
+}
+
+void PdfFixture::set(int number, const QByteArray &body)
+{
+    objects[size_t(number - 1)] = body;
+}
+
+int PdfFixture::addObject(const QByteArray &body)
+{
+    const int number = reserve();
+    set(number, body);
+    return number;
+}
+
+int PdfFixture::addStream(const QByteArray &dictEntries, const QByteArray &data)
+{
+    return addObject("<< " + dictEntries + " /Length " + QByteArray::number(data.size()) + " >>\nstream\n" +
+                     data + "\nendstream");
+}
+
+int PdfFixture::addForm(const QByteArray &content, const QByteArray &matrix)
+{
+    return addStream(
+        "/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Matrix " + matrix +
+            " /Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>",
+        content);
+}
+
+int PdfFixture::addPage(const QByteArray &content, const QByteArray &pageExtra, const QByteArray &mediaBox,
+                        const QByteArray &resourcesExtra)
+{
+    const int contents = addStream({}, content);
+    const int page =
+        addObject("<< /Type /Page /Parent " + QByteArray::number(pagesNumber) + " 0 R /MediaBox " + mediaBox +
+                  " /Resources << /Font " + QByteArray::number(fontsNumber) + " 0 R " + resourcesExtra +
+                  " >> /Contents " + QByteArray::number(contents) + " 0 R " + pageExtra + " >>");
+    pages.push_back(page);
+    return page;
+}
+
+QByteArray PdfFixture::build() const
+{
+    std::vector<QByteArray> all = objects;
+    QByteArray kids;
+    for (int page : pages)
+        kids += QByteArray::number(page) + " 0 R ";
+    all[size_t(pagesNumber - 1)] =
+        "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(qsizetype(pages.size())) + " >>";
+    all.push_back("<< /Type /Catalog /Pages " + QByteArray::number(pagesNumber) + " 0 R " + catalogExtra +
+                  " >>");
+    const int root = int(all.size());
+
+    QByteArray out = "%PDF-1.7\n%\xe2\xe3\xcf\xd3\n";
+    std::vector<qsizetype> offsets;
+    for (size_t i = 0; i < all.size(); ++i) {
+        offsets.push_back(out.size());
+        out += QByteArray::number(qsizetype(i + 1)) + " 0 obj\n" + all[i] + "\nendobj\n";
+    }
+    const qsizetype xref = out.size();
+    out += "xref\n0 " + QByteArray::number(qsizetype(all.size() + 1)) + "\n0000000000 65535 f \n";
+    for (qsizetype offset : offsets)
+        out += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    out += "trailer\n<< /Size " + QByteArray::number(qsizetype(all.size() + 1)) + " /Root " +
+           QByteArray::number(root) + " 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return out;
+}
+
+namespace {
+
+QString runTool(const QString &program, const QStringList &arguments, int *exitCode = nullptr)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(60000);
+    if (exitCode)
+        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+QString popplerText(const QByteArray &pdf, int page)
+{
+    QTemporaryFile file;
+    file.open();
+    file.write(pdf);
+    file.flush();
+    const QString number = QString::number(page + 1);
+    return runTool("pdftotext", {"-f", number, "-l", number, "-layout", file.fileName(), "-"});
+}
+
+bool qpdfCheck(const QByteArray &pdf)
+{
+    QTemporaryFile file;
+    file.open();
+    file.write(pdf);
+    file.flush();
+    int code = -1;
+    runTool("qpdf", {"--check", file.fileName()}, &code);
+    return code == 0;
+}
+
+PdfFacts readFacts(const QByteArray &pdf)
+{
+    using namespace platform;
+    PdfFacts facts;
+    fz_context *ctx = mu::context();
+    pdf_document *doc = nullptr;
+    mu::guard([&](fz_context *c) {
+        fz_stream *stream =
+            fz_open_memory(c, reinterpret_cast<const unsigned char *>(pdf.constData()), size_t(pdf.size()));
+        fz_try(c)
+        {
+            doc = pdf_open_document_with_stream(c, stream);
+        }
+        fz_always(c)
+        {
+            fz_drop_stream(c, stream);
+        }
+        fz_catch(c)
+        {
+            fz_rethrow(c);
+        }
+    });
+    mu::Owned<pdf_document> owner(doc);
+    mu::guard([&](fz_context *c) { facts.pageCount = pdf_count_pages(c, doc); });
+    for (int i = 0; i < facts.pageCount; ++i) {
+        pdf_obj *page = nullptr;
+        mu::guard([&](fz_context *c) { page = pdf_lookup_page_obj(c, doc, i); });
+        facts.pageObjectNumbers.push_back(pdf_to_num(ctx, page));
+        QStringList subtypes;
+        pdf_obj *annots = pdf_dict_get(ctx, page, PDF_NAME(Annots));
+        for (int k = 0; k < pdf_array_len(ctx, annots); ++k)
+            subtypes << QString::fromLatin1(
+                pdf_to_name(ctx, pdf_dict_get(ctx, pdf_array_get(ctx, annots, k), PDF_NAME(Subtype))));
+        facts.annotSubtypes.push_back(subtypes);
+
+        fz_page *loaded = nullptr;
+        mu::guard([&](fz_context *c) { loaded = fz_load_page(c, &doc->super, i); });
+        fz_link *links = nullptr;
+        mu::guard([&](fz_context *c) { links = fz_load_links(c, loaded); });
+        std::vector<int> targets;
+        for (fz_link *link = links; link; link = link->next) {
+            if (!fz_is_external_link(ctx, link->uri)) {
+                fz_location location{};
+                mu::guard([&](fz_context *c) {
+                    location = fz_resolve_link(c, &doc->super, link->uri, nullptr, nullptr);
+                });
+                targets.push_back(location.page);
+            }
+        }
+        fz_drop_link(ctx, links);
+        fz_drop_page(ctx, loaded);
+        facts.linkTargets.push_back(targets);
+    }
+    fz_outline *outline = nullptr;
+    mu::guard([&](fz_context *c) { outline = fz_load_outline(c, &doc->super); });
+    // Depth-first, children before the next sibling.
+    std::function<void(fz_outline *)> walk = [&](fz_outline *item) {
+        for (; item; item = item->next) {
+            facts.outlineTargets.push_back(item->page.page);
+            walk(item->down);
+        }
+    };
+    walk(outline);
+    fz_drop_outline(ctx, outline);
+    return facts;
+}
+
+} // namespace testsupport

@@ -1,0 +1,60 @@
+// Small PDFs written byte by byte for tests, so every object, box and content operator is known,
+// and a few independent readings of PDF bytes (MuPDF directly, poppler's pdftotext, qpdf).
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace testsupport {
+
+class PdfFixture {
+public:
+    PdfFixture();
+
+    // A page with the given content stream. pageExtra goes into the page dictionary (/Rotate,
+    // /CropBox, /Annots …); resourcesExtra into its own resource dictionary beside the shared
+    // fonts /F1 Helvetica, /F2 Times-Roman, /F3 Courier, /F4 Helvetica-Bold, /F5 a font with a
+    // 46-character name, /F6 DejaVuSans-Bold and /F7 ABCDEF+DejaVuSerif (none embedded).
+    // Returns the page's object number.
+    int addPage(const QByteArray &content, const QByteArray &pageExtra = {},
+                const QByteArray &mediaBox = "[0 0 612 792]", const QByteArray &resourcesExtra = {});
+    // A Form XObject over [0 0 612 792] with /F1 Helvetica, drawn through matrix; to be named in
+    // a page's resourcesExtra. Returns its object number.
+    int addForm(const QByteArray &content, const QByteArray &matrix = "[1 0 0 1 0 0]");
+    // Reserves an object number to be set later (pages are numbered as they are added).
+    int reserve();
+    void set(int number, const QByteArray &body);
+    int addObject(const QByteArray &body);
+    int addStream(const QByteArray &dictEntries, const QByteArray &data);
+    QByteArray catalogExtra; // e.g. "/Outlines 9 0 R"
+
+    QByteArray build() const;
+
+    static constexpr const char *kLongFontName = "MirvoTestSerifDisplayCondensed-ExtraBoldItalic";
+
+private:
+    std::vector<QByteArray> objects; // index = object number - 1
+    std::vector<int> pages;
+    int pagesNumber = 0;
+    int fontsNumber = 0;
+};
+
+// Text of page (0-based) as poppler's pdftotext reads it.
+QString popplerText(const QByteArray &pdf, int page);
+// qpdf --check passes.
+bool qpdfCheck(const QByteArray &pdf);
+
+// What MuPDF itself reads from a PDF, for checks that must not go through our layer.
+struct PdfFacts {
+    int pageCount = 0;
+    std::vector<QStringList> annotSubtypes;    // per page, in /Annots order
+    std::vector<std::vector<int>> linkTargets; // per page, target page of each internal link
+    std::vector<int> outlineTargets;           // depth-first
+    std::vector<int> pageObjectNumbers;
+};
+PdfFacts readFacts(const QByteArray &pdf);
+
+} // namespace testsupport
