@@ -3,7 +3,6 @@
 #include "app/WorkspacePicker.h"
 #include "service/app-session.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -13,28 +12,6 @@
 #include <qcoro/qcorotask.h>
 
 namespace {
-
-// A rounded group of rows, with an optional note under it.
-QFrame *makeBox(QVBoxLayout *&rows)
-{
-    auto *box = new QFrame;
-    box->setFrameShape(QFrame::StyledPanel);
-    rows = new QVBoxLayout(box);
-    rows->setContentsMargins(12, 10, 12, 10);
-    rows->setSpacing(8);
-    return box;
-}
-
-void addRow(QVBoxLayout *rows, QWidget *label, QWidget *content)
-{
-    auto *row = new QHBoxLayout;
-    row->setSpacing(10);
-    if (label)
-        row->addWidget(label);
-    row->addStretch();
-    row->addWidget(content);
-    rows->addLayout(row);
-}
 
 // Values from the service are shown as they are, never read as markup.
 QLabel *valueLabel()
@@ -52,18 +29,6 @@ QLabel *noteLabel()
     return label;
 }
 
-QWidget *section(QFrame *box, QLabel *note = nullptr)
-{
-    auto *widget = new QWidget;
-    auto *column = new QVBoxLayout(widget);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    column->addWidget(box);
-    if (note)
-        column->addWidget(note);
-    return widget;
-}
-
 QCoro::Task<> signOutThenReset(QPointer<AccountSettingsPane> pane, AppSession *session,
                                std::function<void()> reset)
 {
@@ -75,7 +40,7 @@ QCoro::Task<> signOutThenReset(QPointer<AccountSettingsPane> pane, AppSession *s
 } // namespace
 
 AccountSettingsPane::AccountSettingsPane(AppSession &session, QWidget *parent)
-    : QWidget(parent), m_session(session)
+    : SettingsForm(parent), m_session(session)
 {
     QVBoxLayout *rows = nullptr;
 
@@ -84,38 +49,30 @@ AccountSettingsPane::AccountSettingsPane(AppSession &session, QWidget *parent)
     QPalette red = m_error->palette();
     red.setColor(QPalette::WindowText, QColor(255, 59, 48)); // the system red
     m_error->setPalette(red);
-    QFrame *signedOutBox = makeBox(rows);
-    addRow(rows, new QLabel(tr("Du är inte inloggad.")), m_signIn);
-    m_signedOutSection = section(signedOutBox, m_error);
+    m_signedOutSection = addBareSection(rows, m_error);
+    addLabelledRow(rows, tr("Du är inte inloggad."), m_signIn);
 
     m_name = valueLabel();
     m_email = valueLabel();
-    QFrame *userBox = makeBox(rows);
-    addRow(rows, new QLabel(tr("Namn")), m_name);
-    addRow(rows, new QLabel(tr("E-post")), m_email);
-    m_userSection = section(userBox);
+    m_userSection = addBareSection(rows);
+    addLabelledRow(rows, tr("Namn"), m_name);
+    addLabelledRow(rows, tr("E-post"), m_email);
 
     m_organization = valueLabel();
     m_picker = new WorkspacePicker(session);
-    QFrame *organizationBox = makeBox(rows);
-    addRow(rows, new QLabel(tr("Organisation")), m_organization);
-    addRow(rows, new QLabel(tr("Arbetsyta")), m_picker);
-    m_organizationSection = section(organizationBox);
+    m_organizationSection = addBareSection(rows);
+    addLabelledRow(rows, tr("Organisation"), m_organization);
+    addLabelledRow(rows, tr("Arbetsyta"), m_picker);
 
     m_signOut = new QPushButton(tr("Logga ut"));
     m_persistence = noteLabel();
     m_persistence->setText(tr("Inloggningen sparas bara tills appen avslutas, eftersom ingen "
                               "nyckelring är tillgänglig."));
-    QFrame *signOutBox = makeBox(rows);
-    addRow(rows, nullptr, m_signOut);
-    m_signOutSection = section(signOutBox, m_persistence);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 8 + 12, 20, 8 + 12);
-    layout->setSpacing(18);
-    for (QWidget *part : {m_signedOutSection, m_userSection, m_organizationSection, m_signOutSection})
-        layout->addWidget(part);
-    layout->addStretch();
+    m_signOutSection = addBareSection(rows, m_persistence);
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(m_signOut);
+    rows->addLayout(row);
 
     connect(m_signIn, &QPushButton::clicked, this, [this] { m_session.signIn(); });
     connect(m_signOut, &QPushButton::clicked, this, &AccountSettingsPane::startSignOut);
@@ -123,6 +80,18 @@ AccountSettingsPane::AccountSettingsPane(AppSession &session, QWidget *parent)
                         &AppSession::errorMessageChanged, &AppSession::signInPersistsChanged})
         connect(&m_session, signal, this, &AccountSettingsPane::showSession);
     showSession();
+}
+
+QWidget *AccountSettingsPane::addBareSection(QVBoxLayout *&rows, QLabel *note)
+{
+    rows = addSection(QString());
+    // The section is the box's parent; the account rows need no header over them.
+    QWidget *section = rows->parentWidget()->parentWidget();
+    if (auto *header = section->findChild<QLabel *>(QStringLiteral("sectionHeader")))
+        header->hide();
+    if (note)
+        section->layout()->addWidget(note);
+    return section;
 }
 
 void AccountSettingsPane::showSession()

@@ -5,14 +5,15 @@
 // the application (no keychain).
 #pragma once
 
-#include <QWidget>
+#include "app/SettingsForm.h"
 
 class AppSession;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 class WorkspacePicker;
 
-class AccountSettingsPane : public QWidget {
+class AccountSettingsPane : public SettingsForm {
     Q_OBJECT
 
 public:
@@ -35,6 +36,8 @@ public:
     QWidget *signOutSection() const { return m_signOutSection; }
 
 private:
+    // A form section without header; `note`, when given, stands under its rows.
+    QWidget *addBareSection(QVBoxLayout *&rows, QLabel *note = nullptr);
     void showSession();
     void startSignOut();
 
