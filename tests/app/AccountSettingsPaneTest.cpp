@@ -6,9 +6,7 @@
 #include "service/app-session.h"
 #include "service/auth-error.h"
 
-#include "support/FakeWebAuthenticator.h"
-#include "support/ServiceHarness.h"
-#include "support/StartedTask.h"
+#include "support/SessionHarness.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -22,9 +20,7 @@
 
 using testsupport::await;
 using testsupport::FakeResponse;
-using testsupport::FakeWebAuthenticator;
 using testsupport::ServiceHarness;
-using testsupport::StartedTask;
 
 namespace {
 
@@ -66,30 +62,25 @@ QByteArray meJSON(const QString &active, const QList<Space> &spaces, std::option
     return ServiceJSON::encode(me);
 }
 
-struct PaneHarness : ServiceHarness {
-    FakeWebAuthenticator browser;
-    std::unique_ptr<AppSession> session;
+struct PaneHarness : testsupport::SessionHarness {
     std::unique_ptr<AccountSettingsPane> pane;
 
-    PaneHarness()
-    {
-        auth.setAuthenticator(&browser);
-        QSettings().remove(AppSession::kWorkspaceKey);
-    }
     void open()
     {
-        session = std::make_unique<AppSession>(&client);
-        pane = std::make_unique<AccountSettingsPane>(*session);
-        pane->show();
+        SessionHarness::open();
+        showPane();
     }
     // Signed in as a user with these workspaces.
     void openSignedIn(const QString &active, const QList<Space> &spaces,
                       std::optional<QString> name = QStringLiteral("Anna Berg"))
     {
-        signIn(QStringLiteral("a0"), QStringLiteral("r0"));
-        service.on("GET", kMePath, FakeResponse::json(200, meJSON(active, spaces, name)));
-        open();
-        await(session->restore());
+        SessionHarness::openSignedIn(meJSON(active, spaces, name));
+        showPane();
+    }
+    void showPane()
+    {
+        pane = std::make_unique<AccountSettingsPane>(*session);
+        pane->show();
     }
     // Which groups of rows show: signed out, user, organisation, sign-out.
     QList<bool> sections() const

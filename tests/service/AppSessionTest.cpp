@@ -5,8 +5,7 @@
 #include "service/json-coding.h"
 #include "service/task-cancelled.h"
 
-#include "support/FakeWebAuthenticator.h"
-#include "support/ServiceHarness.h"
+#include "support/SessionHarness.h"
 #include "support/StartedTask.h"
 
 #include <QSettings>
@@ -17,7 +16,6 @@
 using namespace std::chrono_literals;
 using testsupport::await;
 using testsupport::FakeResponse;
-using testsupport::FakeWebAuthenticator;
 using testsupport::ServiceHarness;
 using testsupport::StartedTask;
 
@@ -52,14 +50,7 @@ void storeWorkspace(const QString &id)
     QSettings().setValue(AppSession::kWorkspaceKey, id);
 }
 
-struct SessionHarness : ServiceHarness {
-    FakeWebAuthenticator browser;
-
-    SessionHarness()
-    {
-        auth.setAuthenticator(&browser);
-        QSettings().remove(AppSession::kWorkspaceKey);
-    }
+struct SessionHarness : testsupport::SessionHarness {
     void answerMe(const QString &workspaceId)
     {
         service.on("GET", kMePath, FakeResponse::json(200, meJSON(workspaceId)));
@@ -187,10 +178,7 @@ TEST(AppSession, AnExpiredSessionSignsOutSilentlyAndForgetsTheWorkspace)
 TEST(AppSession, AnyRequestWhoseRefreshIsRejectedSignsTheSessionOut)
 {
     SessionHarness h;
-    h.signIn(QStringLiteral("a0"), QStringLiteral("r0"));
-    h.answerMe(QStringLiteral("w-1"));
-    AppSession session(&h.client);
-    await(session.restore());
+    AppSession &session = h.openSignedIn(meJSON(QStringLiteral("w-1")));
     ASSERT_EQ(session.state(), AppSession::State::signedIn);
 
     h.service.on("GET", ServiceHarness::api(QStringLiteral("contacts")), FakeResponse::empty(401));
@@ -327,11 +315,8 @@ TEST(AppSession, ASecondSignInWhileOneRunsOpensNoSecondBrowser)
 TEST(AppSession, SignOutTellsTheServiceAndForgetsEverything)
 {
     SessionHarness h;
-    h.signIn(QStringLiteral("a0"), QStringLiteral("r0"));
-    h.answerMe(QStringLiteral("w-2"));
     h.service.on("POST", kLogoutPath, FakeResponse::empty(500));
-    AppSession session(&h.client);
-    await(session.restore());
+    AppSession &session = h.openSignedIn(meJSON(QStringLiteral("w-2")));
     await(session.selectWorkspace(QStringLiteral("w-1")));
     ASSERT_EQ(storedWorkspace(), QStringLiteral("w-1"));
 
@@ -352,10 +337,7 @@ TEST(AppSession, SignOutTellsTheServiceAndForgetsEverything)
 TEST(AppSession, ChoosingTheActiveWorkspaceDoesNothing)
 {
     SessionHarness h;
-    h.signIn(QStringLiteral("a0"), QStringLiteral("r0"));
-    h.answerMe(QStringLiteral("w-1"));
-    AppSession session(&h.client);
-    await(session.restore());
+    AppSession &session = h.openSignedIn(meJSON(QStringLiteral("w-1")));
     h.service.clearRequests();
     await(session.selectWorkspace(QStringLiteral("w-1")));
     EXPECT_TRUE(h.service.requests().isEmpty());
@@ -366,10 +348,7 @@ TEST(AppSession, ChoosingTheActiveWorkspaceDoesNothing)
 TEST(AppSession, ChoosingAnotherWorkspaceStoresItAndReloadsTheUserThere)
 {
     SessionHarness h;
-    h.signIn(QStringLiteral("a0"), QStringLiteral("r0"));
-    h.answerMe(QStringLiteral("w-1"));
-    AppSession session(&h.client);
-    await(session.restore());
+    AppSession &session = h.openSignedIn(meJSON(QStringLiteral("w-1")));
     h.service.clearRequests();
     h.answerMe(QStringLiteral("w-2"));
     QSignalSpy meChanges(&session, &AppSession::meChanged);
