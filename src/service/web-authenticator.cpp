@@ -126,6 +126,8 @@ void WebAuthenticator::showWaitDialog()
         return;
     auto *dialog = new SignInWaitDialog(anchorWindow());
     connect(dialog, &QDialog::rejected, this, &WebAuthenticator::cancel);
+    // Gone with its window: nothing would be left to cancel with, so the wait ends as cancelled.
+    connect(dialog, &QObject::destroyed, this, &WebAuthenticator::cancel);
     m_dialog = dialog;
     dialog->open();
 }

@@ -123,6 +123,7 @@ TEST(WebAuthenticator, EveryOtherEndOfTheWaitIsACancellation)
         {"cancel()", [](Browser &b) { b.authenticator.cancel(); }},
         {"Esc on the dialog", [](Browser &b) { b.authenticator.waitDialog()->reject(); }},
         {"the dialog closed", [](Browser &b) { b.authenticator.waitDialog()->close(); }},
+        {"the dialog gone with its window", [](Browser &b) { delete b.authenticator.waitDialog(); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,6 +156,10 @@ TEST(WebAuthenticator, ANewSignInLetsThePreviousOneGo)
     StartedTask<QUrl> next(b.authenticator.authenticate(second, kScheme));
     ASSERT_TRUE(first.finish());
     EXPECT_TRUE(endedCancelled(first));
+    // The first one's dialog going away does not touch the second sign-in.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(b.authenticator.isWaiting());
+    EXPECT_NE(b.authenticator.waitDialog(), nullptr);
 
     EXPECT_FALSE(b.authenticator.deliverCallback(QUrl(QStringLiteral("mirvo://cb?code=k&state=S1"))));
     EXPECT_TRUE(b.authenticator.deliverCallback(QUrl(QStringLiteral("mirvo://cb?code=k&state=S2"))));
