@@ -1,5 +1,6 @@
 // Our PDF layer against plain MuPDF on one generated 200-page text document: open and render the
 // first page, the text lines of every page, and a word found on every page.
+#include "GeneratedDocument.h"
 #include "pdf/CorePDFEngine.h"
 #include "platform/MuContext.h"
 #include "platform/MuHandles.h"
@@ -14,55 +15,9 @@ namespace {
 
 constexpr int kPages = 200;
 
-// 200 pages of 45 lines each in Helvetica, with "Övrig" on every page.
 const QByteArray &document()
 {
-    static const QByteArray bytes = [] {
-        QByteArray out;
-        mu::guard([&](fz_context *ctx) {
-            pdf_document *doc = pdf_create_document(ctx);
-            fz_font *font = fz_new_base14_font(ctx, "Helvetica");
-            pdf_obj *fontRef = pdf_add_simple_font(ctx, doc, font, PDF_SIMPLE_ENCODING_LATIN);
-            for (int p = 0; p < kPages; ++p) {
-                pdf_obj *resources = pdf_new_dict(ctx, doc, 1);
-                pdf_dict_putp(ctx, resources, "Font/F1", fontRef);
-                fz_buffer *content = fz_new_buffer(ctx, 4096);
-                fz_append_string(ctx, content, "BT /F1 11 Tf 56 780 Td 14 TL\n");
-                for (int line = 0; line < 45; ++line) {
-                    fz_append_printf(ctx, content,
-                                     "(Rad %d pa sida %d: avtalet galler fran och med i dag %s) '\n", line, p,
-                                     line == 20 ? "\326vrig information" : "och tills vidare");
-                }
-                fz_append_string(ctx, content, "ET\n");
-                pdf_obj *page = pdf_add_page(ctx, doc, fz_make_rect(0, 0, 595, 842), 0, resources, content);
-                pdf_insert_page(ctx, doc, -1, page);
-                pdf_drop_obj(ctx, page);
-                fz_drop_buffer(ctx, content);
-                pdf_drop_obj(ctx, resources);
-            }
-            fz_buffer *buffer = fz_new_buffer(ctx, 1 << 20);
-            fz_output *output = fz_new_output_with_buffer(ctx, buffer);
-            pdf_write_document(ctx, doc, output, &pdf_default_write_options);
-            fz_close_output(ctx, output);
-            fz_drop_output(ctx, output);
-            out = mu::bytesOf(buffer);
-            fz_drop_buffer(ctx, buffer);
-            pdf_drop_obj(ctx, fontRef);
-            fz_drop_font(ctx, font);
-            pdf_drop_document(ctx, doc);
-        });
-        return out;
-    }();
-    return bytes;
-}
-
-pdf_document *openPlain(fz_context *ctx, const QByteArray &bytes)
-{
-    fz_stream *stream =
-        fz_open_memory(ctx, reinterpret_cast<const unsigned char *>(bytes.constData()), size_t(bytes.size()));
-    pdf_document *doc = pdf_open_document_with_stream(ctx, stream);
-    fz_drop_stream(ctx, stream);
-    return doc;
+    return generatedTextDocument(kPages);
 }
 
 void openAndRenderOurs(benchmark::State &state)
@@ -80,7 +35,7 @@ void openAndRenderMupdf(benchmark::State &state)
     fz_context *ctx = mu::context();
     for (auto _ : state) {
         mu::guard([&](fz_context *c) {
-            pdf_document *doc = openPlain(c, bytes);
+            pdf_document *doc = openPlainDocument(c, bytes);
             fz_page *page = fz_load_page(c, &doc->super, 0);
             fz_pixmap *pixmap = fz_new_pixmap_from_page(c, page, fz_identity, fz_device_rgb(c), 0);
             benchmark::DoNotOptimize(fz_pixmap_samples(c, pixmap));
@@ -104,7 +59,7 @@ void linesOfEveryPageOurs(benchmark::State &state)
 void linesOfEveryPageMupdf(benchmark::State &state)
 {
     pdf_document *doc = nullptr;
-    mu::guard([&](fz_context *c) { doc = openPlain(c, document()); });
+    mu::guard([&](fz_context *c) { doc = openPlainDocument(c, document()); });
     mu::Owned<pdf_document> owner(doc);
     for (auto _ : state) {
         mu::guard([&](fz_context *c) {
@@ -134,7 +89,7 @@ void findOnEveryPageOurs(benchmark::State &state)
 void findOnEveryPageMupdf(benchmark::State &state)
 {
     pdf_document *doc = nullptr;
-    mu::guard([&](fz_context *c) { doc = openPlain(c, document()); });
+    mu::guard([&](fz_context *c) { doc = openPlainDocument(c, document()); });
     mu::Owned<pdf_document> owner(doc);
     for (auto _ : state) {
         int hits = 0;

@@ -185,15 +185,41 @@ void PdfPage::forEachCharacter(const std::function<void(const PdfTextChar &)> &v
     }
 }
 
-QImage PdfPage::render(double scale) const
+namespace {
+
+fz_irect renderArea(pdf_page *page, double scale)
 {
-    const mu::Lock lock;
     const fz_matrix ctm = fz_scale(float(scale), float(scale));
     fz_irect area{};
     mu::guard([&](fz_context *ctx) {
-        area = fz_round_rect(fz_transform_rect(fz_bound_page(ctx, &d->page->super), ctm));
+        area = fz_round_rect(fz_transform_rect(fz_bound_page(ctx, &page->super), ctm));
     });
-    QImage image(area.x1 - area.x0, area.y1 - area.y0, QImage::Format_RGB888);
+    return area;
+}
+
+} // namespace
+
+QSize PdfPage::renderSize(double scale) const
+{
+    const mu::Lock lock;
+    const fz_irect area = renderArea(d->page.get(), scale);
+    return QSize(area.x1 - area.x0, area.y1 - area.y0);
+}
+
+QImage PdfPage::render(double scale) const
+{
+    return render(scale, QRect(QPoint(0, 0), renderSize(scale)));
+}
+
+QImage PdfPage::render(double scale, const QRect &part) const
+{
+    const mu::Lock lock;
+    const fz_matrix ctm = fz_scale(float(scale), float(scale));
+    const fz_irect full = renderArea(d->page.get(), scale);
+    const QRect area = part.intersected(QRect(0, 0, full.x1 - full.x0, full.y1 - full.y0));
+    if (area.isEmpty())
+        return {};
+    QImage image(area.width(), area.height(), QImage::Format_RGB888);
     if (image.isNull())
         return image;
     // MuPDF draws straight into the image's rows.
@@ -202,8 +228,8 @@ QImage PdfPage::render(double scale) const
         pixmap.reset(fz_new_pixmap_with_data(ctx, fz_device_rgb(ctx), image.width(), image.height(), nullptr,
                                              0, int(image.bytesPerLine()), image.bits()));
     });
-    pixmap->x = area.x0;
-    pixmap->y = area.y0;
+    pixmap->x = full.x0 + area.x();
+    pixmap->y = full.y0 + area.y();
     mu::guard([&](fz_context *ctx) { fz_clear_pixmap_with_value(ctx, pixmap.get(), 0xff); });
     mu::Owned<fz_device> device;
     mu::guard([&](fz_context *ctx) { device.reset(fz_new_draw_device(ctx, fz_identity, pixmap.get())); });

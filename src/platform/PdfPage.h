@@ -3,10 +3,12 @@
 // system, y up.
 #pragma once
 
+#include "platform/PdfLink.h"
 #include "platform/PdfSelection.h"
 #include "platform/PdfTextChar.h"
 
 #include <QImage>
+#include <QRect>
 #include <QRectF>
 
 #include <functional>
@@ -43,8 +45,16 @@ public:
     // match does not run across text lines. Empty text finds nothing.
     std::vector<PdfSelection> find(const QString &text) const;
 
+    // The page's link areas in /Annots order, targets inside the document resolved.
+    std::vector<PdfLink> links() const;
+
     // The page as shown (rotation applied, annotations drawn) at scale × 72 dpi, on white.
     QImage render(double scale) const;
+    // The part area (pixels of the image render(scale) gives) of that image, rendered alone: the
+    // page view's tiles. Empty when area lies outside the page.
+    QImage render(double scale, const QRect &area) const;
+    // The size in pixels of render(scale).
+    QSize renderSize(double scale) const;
 
     // For the layer's own use.
     detail::PageData &data() const { return *d; }

@@ -1,0 +1,141 @@
+// The page view against plain MuPDF on a generated 1,000-page document: the time until the first
+// page is on screen (open, lay out, render the visible tiles) against opening and rendering page
+// one, and a full scroll from top to bottom, each screenful waited for, against rendering every
+// page once. A third case scrolls without waiting and reports the longest GUI-thread step.
+#include "GeneratedDocument.h"
+#include "platform/MuContext.h"
+#include "platform/PdfDocument.h"
+#include "platform/PdfView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
+
+#include <benchmark/benchmark.h>
+
+using namespace platform;
+
+namespace {
+
+constexpr int kPages = 1000;
+constexpr double kScale = 1.0;
+
+void ensureApplication()
+{
+    static int argc = 1;
+    static char name[] = "mirvo_bench";
+    static char *argv[] = {name, nullptr};
+    if (QApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Left alive to the end of the process: destroying it among static objects crashes.
+    new QApplication(argc, argv);
+}
+
+void waitForRender(PdfView &view)
+{
+    QApplication::processEvents();
+    while (!view.isRenderComplete())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+void firstPageOurs(benchmark::State &state)
+{
+    ensureApplication();
+    const QByteArray &bytes = generatedTextDocument(kPages);
+    for (auto _ : state) {
+        PdfView view;
+        view.resize(800, 1000);
+        view.show();
+        view.setScaleFactor(kScale);
+        view.setDocument(PdfDocument::fromData(bytes));
+        waitForRender(view);
+    }
+}
+
+void firstPageMupdf(benchmark::State &state)
+{
+    const QByteArray &bytes = generatedTextDocument(kPages);
+    for (auto _ : state) {
+        mu::guard([&](fz_context *c) {
+            pdf_document *doc = openPlainDocument(c, bytes);
+            renderPlainPage(c, doc, 0, float(kScale));
+            pdf_drop_document(c, doc);
+        });
+    }
+}
+
+void fullScrollOurs(benchmark::State &state)
+{
+    ensureApplication();
+    PdfView view;
+    view.resize(800, 1000);
+    view.show();
+    view.setScaleFactor(kScale);
+    view.setDocument(PdfDocument::fromData(generatedTextDocument(kPages)));
+    QScrollBar *bar = view.verticalScrollBar();
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.setCacheLimit(0); // every page rendered anew in each run
+        view.setCacheLimit(256LL * 1024 * 1024);
+        bar->setValue(0);
+        state.ResumeTiming();
+        for (int value = 0;; value += bar->pageStep()) {
+            bar->setValue(std::min(value, bar->maximum()));
+            waitForRender(view);
+            if (value >= bar->maximum())
+                break;
+        }
+    }
+    state.counters["cache_MB"] = double(view.cacheBytes()) / (1024 * 1024);
+}
+
+void fullScrollMupdf(benchmark::State &state)
+{
+    const QByteArray &bytes = generatedTextDocument(kPages);
+    pdf_document *doc = nullptr;
+    mu::guard([&](fz_context *c) { doc = openPlainDocument(c, bytes); });
+    for (auto _ : state) {
+        mu::guard([&](fz_context *c) {
+            for (int i = 0; i < kPages; ++i)
+                renderPlainPage(c, doc, i, float(kScale));
+        });
+    }
+    mu::guard([&](fz_context *c) { pdf_drop_document(c, doc); });
+}
+
+// Scrolling as fast as events come: the GUI thread never waits for a page.
+void scrollWithoutWaiting(benchmark::State &state)
+{
+    ensureApplication();
+    PdfView view;
+    view.resize(800, 1000);
+    view.show();
+    view.setScaleFactor(kScale);
+    view.setDocument(PdfDocument::fromData(generatedTextDocument(kPages)));
+    QScrollBar *bar = view.verticalScrollBar();
+    double longest = 0;
+    for (auto _ : state) {
+        for (int value = 0; value <= bar->maximum(); value += 600) {
+            QElapsedTimer step;
+            step.start();
+            bar->setValue(value);
+            view.viewport()->repaint();
+            QApplication::processEvents();
+            longest = std::max(longest, step.nsecsElapsed() / 1e6);
+        }
+    }
+    state.counters["longest_step_ms"] = longest;
+}
+
+} // namespace
+
+BENCHMARK(firstPageOurs)->Name("view_first_page_1000/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(firstPageMupdf)->Name("view_first_page_1000/mupdf")->Unit(benchmark::kMillisecond);
+BENCHMARK(fullScrollOurs)->Name("view_full_scroll_1000/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(fullScrollMupdf)->Name("view_full_scroll_1000/mupdf")->Unit(benchmark::kMillisecond);
+BENCHMARK(scrollWithoutWaiting)
+    ->Name("view_scroll_no_wait_1000")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);

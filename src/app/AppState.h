@@ -1,0 +1,60 @@
+// The state of the document window: the open tabs in strip order, the current tab and the lookup
+// that finds the local draft made from a file. One instance lives for the whole process and owns
+// its tabs; the current tab is the first tab whose id equals `activeTabID`, if any.
+#pragma once
+
+#include "app/DocumentTab.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+
+class AppState : public QObject {
+    Q_OBJECT
+
+public:
+    // The local draft made from a file: its id, its local PDF copy and its name.
+    struct SourceDraft {
+        QUuid id;
+        QUrl file;
+        QString name;
+        bool operator==(const SourceDraft &) const = default;
+    };
+    using DraftLookup = std::function<std::optional<SourceDraft>(const QUrl &)>;
+
+    explicit AppState(QObject *parent = nullptr);
+
+    const QList<DocumentTab *> &tabs() const { return m_tabs; }
+
+    const std::optional<QUuid> &activeTabID() const { return m_activeTabID; }
+    void setActiveTabID(const std::optional<QUuid> &id);
+    // The current tab, or null when none is.
+    DocumentTab *activeTab() const;
+
+    const DraftLookup &draftForSource() const { return m_draftForSource; }
+    void setDraftForSource(DraftLookup lookup);
+
+    // Opens a PDF file as a tab and makes it current. A file with a local draft opens the draft's
+    // copy instead; a file already open only becomes current; a file that cannot be read as a PDF
+    // changes nothing. Never reports a failure.
+    void open(const QUrl &url, std::optional<QUuid> draftID = std::nullopt);
+
+signals:
+    // Emitted on every write of the tab list.
+    void tabsChanged();
+    void activeTabIDChanged();
+    // Emitted on every write of the draft lookup.
+    void draftForSourceChanged();
+
+private:
+    DocumentTab *tabForFile(const QUrl &url) const;
+
+    QList<DocumentTab *> m_tabs;
+    std::optional<QUuid> m_activeTabID;
+    DraftLookup m_draftForSource;
+};

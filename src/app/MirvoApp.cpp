@@ -1,0 +1,89 @@
+#include "app/MirvoApp.h"
+
+#include "app/Appearance.h"
+#include "app/DocumentWindow.h"
+#include "app/SettingsStore.h"
+#include "app/SettingsWindow.h"
+#include "drafts/draft-repository.h"
+#include "drafts/draft-store.h"
+#include "drafts/sync-engine.h"
+#include "platform/ApplicationIdentity.h"
+#include "service/app-session.h"
+
+namespace {
+
+// The application's names come first: the settings file, the data folder and the keychain
+// service are all derived from them.
+SettingsStore &settingsAfterApplicationNames()
+{
+    platform::applyApplicationIdentity();
+    return SettingsStore::shared();
+}
+
+} // namespace
+
+MirvoApp::MirvoApp() : m_settings(settingsAfterApplicationNames())
+{
+    m_config = AppConfig::defaults();
+    m_session = std::make_unique<AppSession>(m_config);
+
+    m_draftStore = DraftStore::open(DraftStore::defaultPath());
+    m_repository = std::make_unique<DraftRepository>(*m_draftStore);
+
+    m_appState = std::make_unique<AppState>();
+    m_appState->setDraftForSource([this](const QUrl &url) { return lookUpDraft(url); });
+    m_syncEngine = std::make_unique<SyncEngine>(*m_session, *m_repository, true);
+
+    m_documentWindow = std::make_unique<DocumentWindow>(*m_appState);
+    m_settingsWindow = std::make_unique<SettingsWindow>(m_settings, *m_session);
+    m_appearance = followAppearance(m_settings);
+    connect(m_documentWindow.get(), &DocumentWindow::firstShown, this, &MirvoApp::runLaunchTasks,
+            Qt::QueuedConnection);
+}
+
+MirvoApp::~MirvoApp()
+{
+    QObject::disconnect(m_appearance);
+}
+
+std::optional<AppState::SourceDraft> MirvoApp::lookUpDraft(const QUrl &url) const
+{
+    std::optional<DraftDocument> draft;
+    try {
+        draft = m_repository->latestDraft(DraftRepository::standardizedPath(url));
+    } catch (const DraftStoreError &) {
+        return std::nullopt;
+    }
+    if (!draft)
+        return std::nullopt;
+    const std::optional<QUrl> file = m_repository->fileURL(*draft);
+    if (!file)
+        return std::nullopt;
+    return AppState::SourceDraft{draft->id, *file, draft->name};
+}
+
+void MirvoApp::showDocumentWindow()
+{
+    m_documentWindow->show();
+}
+
+void MirvoApp::adoptPendingURLs(AppDelegate &delegate, AppState &state)
+{
+    delegate.openFile = [&state](const QUrl &url) { state.open(url); };
+    const QList<QUrl> pending = delegate.pending;
+    for (const QUrl &url : pending)
+        state.open(url);
+    delegate.pending.clear();
+}
+
+void MirvoApp::runLaunchTasks()
+{
+    restoreSessionTask();
+    adoptPendingURLs(m_appDelegate, *m_appState);
+    emit launched();
+}
+
+QCoro::Task<void> MirvoApp::restoreSessionTask()
+{
+    co_await m_session->restore();
+}

@@ -1,0 +1,104 @@
+// Two real instances of the application: later launches hand their files to the running one.
+#include "platform/FileHandOver.h"
+#include "support/MinimalPdf.h"
+#include "support/RunningApp.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using testsupport::RunningApp;
+
+namespace {
+
+class HandOver : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("docs")));
+        for (const char *name : {"Avtal.pdf", "Bilaga.pdf", "Offert.pdf", "docs/Faktura.pdf"})
+            ASSERT_TRUE(testsupport::writeMinimalPdf(dir.filePath(QString::fromUtf8(name))));
+        QFile text(dir.filePath(QStringLiteral("notes.txt")));
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("not a pdf");
+    }
+
+    // A later launch from `workingDirectory`: it must reach the running instance and exit 0.
+    void handOver(const QStringList &arguments, const QString &workingDirectory)
+    {
+        RunningApp second(workingDirectory);
+        ASSERT_TRUE(second.start(arguments));
+        ASSERT_TRUE(second.waitForExit());
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 0) << second.standardError().toStdString();
+        EXPECT_FALSE(second.lines().contains(QStringLiteral("launched")));
+    }
+
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(HandOver, ASecondLaunchWithARelativePathOpensItInTheRunningInstance)
+{
+    RunningApp first(dir.path());
+    ASSERT_TRUE(first.start({dir.filePath(QStringLiteral("Avtal.pdf"))}));
+    ASSERT_TRUE(first.waitForLine(QStringLiteral("launched")));
+    EXPECT_TRUE(first.lines().contains(QStringLiteral("tabs Avtal.pdf")));
+
+    handOver({QStringLiteral("Faktura.pdf")}, dir.filePath(QStringLiteral("docs")));
+    EXPECT_TRUE(first.waitForLine(QStringLiteral("tabs Avtal.pdf\tFaktura.pdf")));
+
+    // Several files in order; other schemes, non-PDFs and a file already open add no tab.
+    handOver({QStringLiteral("mirvo://auth?code=1"), QStringLiteral("Offert.pdf"),
+              QStringLiteral("notes.txt"), QStringLiteral("./docs/Faktura.pdf"),
+              QStringLiteral("Bilaga.pdf")},
+             dir.path());
+    EXPECT_TRUE(first.waitForLine(QStringLiteral("tabs Avtal.pdf\tFaktura.pdf\tOffert.pdf\tBilaga.pdf")));
+    EXPECT_EQ(first.lines().filter(QStringLiteral("tabs ")).size(), 4)
+        << first.lines().join('\n').toStdString();
+}
+
+TEST_F(HandOver, FilesOfTheFirstLaunchOpenInCommandLineOrder)
+{
+    RunningApp first(dir.path());
+    ASSERT_TRUE(first.start(
+        {QStringLiteral("Offert.pdf"), QStringLiteral("notes.txt"), QStringLiteral("Avtal.pdf")}));
+    ASSERT_TRUE(first.waitForLine(QStringLiteral("launched")));
+    EXPECT_EQ(first.lines(),
+              (QStringList{QStringLiteral("tabs Offert.pdf"), QStringLiteral("tabs Offert.pdf\tAvtal.pdf"),
+                           QStringLiteral("launched")}));
+}
+
+TEST_F(HandOver, AnInstanceStartsOverTheStaleSocketOfAKilledOneAndReceivesHandOvers)
+{
+    const QString socket = platform::FileHandOver::defaultSocketPath();
+    {
+        RunningApp crashed(dir.path());
+        ASSERT_TRUE(crashed.start({}));
+        ASSERT_TRUE(crashed.waitForLine(QStringLiteral("launched")));
+        crashed.kill();
+    }
+    ASSERT_TRUE(QFileInfo::exists(socket)) << "a killed instance leaves its socket behind";
+
+    RunningApp first(dir.path());
+    ASSERT_TRUE(first.start({QStringLiteral("Bilaga.pdf")}));
+    ASSERT_TRUE(first.waitForLine(QStringLiteral("launched"))) << first.standardError().toStdString();
+    EXPECT_TRUE(first.lines().contains(QStringLiteral("tabs Bilaga.pdf")));
+
+    handOver({QStringLiteral("docs/Faktura.pdf")}, dir.path());
+    EXPECT_TRUE(first.waitForLine(QStringLiteral("tabs Bilaga.pdf\tFaktura.pdf")));
+}
+
+TEST_F(HandOver, ALaunchWithoutFilesWhileOneRunsExitsAtOnce)
+{
+    RunningApp first(dir.path());
+    ASSERT_TRUE(first.start({}));
+    ASSERT_TRUE(first.waitForLine(QStringLiteral("launched")));
+    handOver({}, dir.path());
+    EXPECT_EQ(first.lines(), QStringList{QStringLiteral("launched")});
+}

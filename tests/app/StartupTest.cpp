@@ -1,0 +1,203 @@
+#include "app/AppDelegate.h"
+#include "app/AppState.h"
+#include "app/DocumentWindow.h"
+#include "app/MirvoApp.h"
+#include "app/SettingsStore.h"
+#include "drafts/draft-repository.h"
+#include "drafts/sync-engine.h"
+#include "service/app-session.h"
+#include "support/MinimalPdf.h"
+
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    QUrl pdf(const QString &name)
+    {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(testsupport::writeMinimalPdf(path));
+        return QUrl::fromLocalFile(path);
+    }
+
+    static QStringList titles(const AppState &state)
+    {
+        QStringList result;
+        for (const DocumentTab *tab : state.tabs())
+            result << tab->title();
+        return result;
+    }
+
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(Startup, PendingFilesOpenInArrivalOrderAndLaterOnesAtOnce)
+{
+    AppDelegate delegate;
+    AppState state;
+    delegate.openURLs(
+        {pdf(QStringLiteral("a.pdf")), QUrl(QStringLiteral("mirvo://x")), pdf(QStringLiteral("b.pdf"))});
+    EXPECT_TRUE(state.tabs().isEmpty());
+
+    MirvoApp::adoptPendingURLs(delegate, state);
+    EXPECT_EQ(titles(state), (QStringList{QStringLiteral("a.pdf"), QStringLiteral("b.pdf")}));
+    EXPECT_TRUE(delegate.pending.isEmpty());
+
+    delegate.openURLs({pdf(QStringLiteral("c.pdf"))});
+    EXPECT_EQ(titles(state),
+              (QStringList{QStringLiteral("a.pdf"), QStringLiteral("b.pdf"), QStringLiteral("c.pdf")}));
+    EXPECT_TRUE(delegate.pending.isEmpty());
+}
+
+TEST_F(Startup, AFileArrivingWhileThePendingOnesOpenIsNotLost)
+{
+    AppDelegate delegate;
+    AppState state;
+    const QUrl late = pdf(QStringLiteral("late.pdf"));
+    delegate.openURLs({pdf(QStringLiteral("a.pdf")), pdf(QStringLiteral("b.pdf"))});
+    bool delivered = false;
+    QObject::connect(&state, &AppState::tabsChanged, &state, [&] {
+        if (!delivered) {
+            delivered = true;
+            delegate.openURLs({late});
+        }
+    });
+
+    MirvoApp::adoptPendingURLs(delegate, state);
+    EXPECT_EQ(titles(state),
+              (QStringList{QStringLiteral("a.pdf"), QStringLiteral("late.pdf"), QStringLiteral("b.pdf")}));
+    EXPECT_TRUE(delegate.pending.isEmpty());
+}
+
+TEST_F(Startup, FilesWaitUntilTheWindowIsFirstShown)
+{
+    MirvoApp app;
+    QSignalSpy launched(&app, &MirvoApp::launched);
+    app.appDelegate().openURLs({pdf(QStringLiteral("first.pdf"))});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(app.appState().tabs().isEmpty());
+    EXPECT_EQ(app.appDelegate().pending.size(), 1);
+
+    app.showDocumentWindow();
+    ASSERT_TRUE(launched.wait(5000));
+    EXPECT_EQ(titles(app.appState()), QStringList{QStringLiteral("first.pdf")});
+    EXPECT_TRUE(app.appDelegate().pending.isEmpty());
+    // The keychain answers later; without a stored sign-in the session then settles signed out.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app.session().state() != AppSession::State::loading; }));
+    EXPECT_EQ(app.session().state(), AppSession::State::signedOut);
+
+    app.appDelegate().openURLs({pdf(QStringLiteral("second.pdf"))});
+    EXPECT_EQ(titles(app.appState()),
+              (QStringList{QStringLiteral("first.pdf"), QStringLiteral("second.pdf")}));
+    const QTabBar *bar = app.documentWindow().tabBar();
+    ASSERT_EQ(bar->count(), 2);
+    EXPECT_EQ(bar->tabText(1), QStringLiteral("second.pdf"));
+    EXPECT_EQ(bar->currentIndex(), 1);
+
+    // Hiding and showing the window again does not run the launch tasks twice.
+    app.documentWindow().hide();
+    app.showDocumentWindow();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(launched.count(), 1);
+}
+
+TEST_F(Startup, TheDocumentWindowOpensAt1200By800AndStaysAtLeast620By480)
+{
+    MirvoApp app;
+    DocumentWindow &window = app.documentWindow();
+    app.showDocumentWindow();
+    EXPECT_EQ(window.size(), QSize(1200, 800));
+    EXPECT_EQ(window.minimumSize(), QSize(620, 480));
+    window.resize(300, 200);
+    EXPECT_EQ(window.size(), QSize(620, 480));
+}
+
+TEST_F(Startup, TheTabStripFollowsTheStateAndClicksChooseTheCurrentTab)
+{
+    AppState state;
+    DocumentWindow window(state);
+    state.open(pdf(QStringLiteral("a.pdf")));
+    state.open(pdf(QStringLiteral("b.pdf")));
+    QTabBar *bar = window.tabBar();
+    ASSERT_EQ(bar->count(), 2);
+    EXPECT_EQ(bar->currentIndex(), 1);
+
+    bar->setCurrentIndex(0);
+    EXPECT_EQ(state.activeTab(), state.tabs()[0]);
+    state.tabs()[0]->setTitle(QStringLiteral("Hyresavtal"));
+    EXPECT_EQ(bar->tabText(0), QStringLiteral("Hyresavtal"));
+    state.open(state.tabs()[1]->url().value());
+    EXPECT_EQ(bar->currentIndex(), 1);
+}
+
+TEST_F(Startup, TheWindowTakesTheStoredAppearanceAndFollowsItsChanges)
+{
+    SettingsStore &settings = SettingsStore::shared();
+    settings.setAppearanceMode(AppearanceMode::dark);
+    {
+        MirvoApp app;
+        app.showDocumentWindow();
+        // Qt hands a new palette to existing widgets through posted events.
+        const auto windowColour = [&app] {
+            QCoreApplication::processEvents();
+            return app.documentWindow().palette().color(QPalette::Window);
+        };
+        EXPECT_LT(windowColour().lightness(), 100);
+        settings.setAppearanceMode(AppearanceMode::light);
+        EXPECT_GT(windowColour().lightness(), 200);
+        settings.setAppearanceMode(AppearanceMode::dark);
+        EXPECT_LT(windowColour().lightness(), 100);
+    }
+    settings.setAppearanceMode(AppearanceMode::system);
+}
+
+TEST_F(Startup, OpeningAFileWithALocalDraftShowsTheDraftCopy)
+{
+    MirvoApp app;
+    EXPECT_EQ(&app.syncEngine().repository(), &app.repository());
+    EXPECT_EQ(&app.syncEngine().session(), &app.session());
+
+    const QUrl source = pdf(QStringLiteral("Hyresavtal.pdf"));
+    const DraftDocument draft = app.repository().createDraft(QStringLiteral("Hyresavtal 2026"), source);
+    const std::optional<QUrl> copy = app.repository().fileURL(draft);
+    ASSERT_TRUE(copy.has_value());
+
+    const QUrl otherSpelling = QUrl::fromLocalFile(dir.path() + QStringLiteral("/./Hyresavtal.pdf"));
+    const std::optional<AppState::SourceDraft> found = app.lookUpDraft(otherSpelling);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(*found, (AppState::SourceDraft{draft.id, *copy, QStringLiteral("Hyresavtal 2026")}));
+
+    app.appState().open(source);
+    ASSERT_EQ(app.appState().tabs().size(), 1);
+    const DocumentTab *tab = app.appState().tabs()[0];
+    EXPECT_EQ(tab->url(), copy);
+    EXPECT_EQ(tab->draftID(), draft.id);
+    EXPECT_EQ(tab->title(), QStringLiteral("Hyresavtal 2026"));
+}
+
+TEST_F(Startup, AFileWhoseDraftHasNoCopyOpensItself)
+{
+    MirvoApp app;
+    const QUrl source = pdf(QStringLiteral("Offert.pdf"));
+    DraftDocument draft =
+        DraftDocument::create(QStringLiteral("Offert"), std::nullopt, QStringLiteral("DRAFT"), std::nullopt);
+    draft.sourcePath = DraftRepository::standardizedPath(source);
+    app.repository().save(draft);
+
+    EXPECT_FALSE(app.lookUpDraft(source).has_value());
+    EXPECT_FALSE(app.lookUpDraft(pdf(QStringLiteral("other.pdf"))).has_value());
+    app.appState().open(source);
+    ASSERT_EQ(app.appState().tabs().size(), 1);
+    EXPECT_EQ(app.appState().tabs()[0]->url(), source);
+    EXPECT_FALSE(app.appState().tabs()[0]->draftID().has_value());
+}

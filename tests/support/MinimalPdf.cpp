@@ -1,0 +1,20 @@
+#include "support/MinimalPdf.h"
+
+#include "support/PdfFixture.h"
+
+#include <QFile>
+
+namespace testsupport {
+
+bool writeMinimalPdf(const QString &path, int pages)
+{
+    PdfFixture fixture;
+    for (int i = 0; i < pages; ++i)
+        fixture.addPage(QByteArray());
+    const QByteArray bytes = fixture.build();
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() &&
+           file.flush();
+}
+
+} // namespace testsupport

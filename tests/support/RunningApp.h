@@ -1,0 +1,44 @@
+// The real mirvo binary run as a child process on the offscreen platform, with this test
+// process's XDG folders unless a test overrides them. With MIRVO_TEST_REPORT set, the app
+// prints "launched" once its window is up and "tabs <title>\t<title>…" whenever its tabs change.
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+namespace testsupport {
+
+class RunningApp {
+public:
+    explicit RunningApp(const QString &workingDirectory = QString());
+    ~RunningApp();
+
+    QProcessEnvironment &environment() { return m_environment; }
+
+    // Starts the binary; false when it could not be started.
+    bool start(const QStringList &arguments);
+    // Waits until a printed line equals `line`; false on timeout or when the process ended first.
+    bool waitForLine(const QString &line, int timeoutMs = 15000);
+    // Waits for the process to end; false on timeout.
+    bool waitForExit(int timeoutMs = 15000);
+    // Ends the process at once, as a crash would (leaves its socket behind).
+    void kill();
+
+    QStringList lines() const { return m_lines; }
+    QString standardError() const { return QString::fromLocal8Bit(m_stderr); }
+    int exitCode() const { return m_process.exitCode(); }
+    QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
+
+private:
+    void collect();
+
+    QProcess m_process;
+    QProcessEnvironment m_environment;
+    QByteArray m_stdout;
+    QByteArray m_stderr;
+    QStringList m_lines;
+};
+
+} // namespace testsupport
