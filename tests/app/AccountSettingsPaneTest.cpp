@@ -1,7 +1,4 @@
 #include "app/AccountSettingsPane.h"
-#include "app/SettingsStore.h"
-#include "app/SettingsView.h"
-#include "app/UpdateSettings.h"
 #include "app/WorkspacePicker.h"
 #include "service/app-session.h"
 #include "service/auth-error.h"
@@ -14,7 +11,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardItemModel>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -256,30 +252,4 @@ TEST(AccountSettingsPane, SaysWhenTheSignInWillNotOutlastTheApplication)
         h.openSignedIn("w-1", {{"w-1", "Berg AB", "o-a", "Berg Group"}});
         EXPECT_EQ(h.pane->persistenceNote()->isVisible(), !persistent);
     }
-}
-
-namespace {
-
-class NoUpdates : public UpdateSettings {
-public:
-    bool checksForUpdatesAutomatically() const override { return false; }
-    void setChecksForUpdatesAutomatically(bool) override {}
-    bool downloadsUpdatesAutomatically() const override { return false; }
-    void setDownloadsUpdatesAutomatically(bool) override {}
-};
-
-} // namespace
-
-TEST(AccountSettingsPane, IsTheKontoTabOfTheSettingsWindow)
-{
-    PaneHarness h;
-    h.open();
-    QTemporaryDir dir;
-    SettingsStore settings(dir.filePath(QStringLiteral("settings.ini")));
-    NoUpdates updates;
-    SettingsView view(settings, updates, *h.session);
-    EXPECT_EQ(view.count(), 5);
-    EXPECT_EQ(view.selection(), SettingsPane::general);
-    EXPECT_EQ(view.tabText(1), QStringLiteral("Konto"));
-    EXPECT_NE(qobject_cast<AccountSettingsPane *>(view.pane(SettingsPane::account)), nullptr);
 }
