@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QUuid>
@@ -41,8 +42,23 @@ public:
 
     // Opens a PDF file as a tab and makes it current. A file with a local draft opens the draft's
     // copy instead; a file already open only becomes current; a file that cannot be read as a PDF
-    // changes nothing. Never reports a failure.
+    // changes nothing. Files opened without a draft id go to the recent files. Never reports a
+    // failure.
     void open(const QUrl &url, std::optional<QUuid> draftID = std::nullopt);
+    // All pages of the readable files, in order, as one new unsaved tab "Sammanfogad PDF"; nothing
+    // when no page comes together.
+    void mergeDocuments(const QList<QUrl> &urls);
+    // Removes the tab, or, when it has unsaved changes, makes it the one waiting for an answer.
+    void closeTab(const QUuid &id);
+    // Removes the tab; when it was current the last remaining tab becomes current. Always clears
+    // the tab waiting to close.
+    void removeTab(const QUuid &id);
+    // Starts saving the current tab; the tab shows the outcome.
+    void saveActiveTab();
+
+    // The modified tab whose close waits for the unsaved-changes answer, or null.
+    DocumentTab *tabPendingClose() const { return m_tabPendingClose; }
+    void setTabPendingClose(DocumentTab *tab);
 
 signals:
     // Emitted on every write of the tab list.
@@ -50,11 +66,15 @@ signals:
     void activeTabIDChanged();
     // Emitted on every write of the draft lookup.
     void draftForSourceChanged();
+    // Emitted on every write of the tab waiting to close.
+    void tabPendingCloseChanged();
 
 private:
     DocumentTab *tabForFile(const QUrl &url) const;
+    void appendTab(DocumentTab *tab);
 
     QList<DocumentTab *> m_tabs;
     std::optional<QUuid> m_activeTabID;
     DraftLookup m_draftForSource;
+    QPointer<DocumentTab> m_tabPendingClose;
 };
