@@ -50,12 +50,14 @@ std::optional<QUrl> chooseWithDialog(const QString &name, const QString &folder)
 }
 
 // Replaces the file's contents only once all bytes are on disk.
-bool writeFile(const QString &path, const QByteArray &bytes)
+bool writeFile(const std::optional<QByteArray> &bytes, const QString &path)
 {
+    if (!bytes || path.isEmpty())
+        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(bytes) != bytes.size())
+    if (file.write(*bytes) != bytes->size())
         return false;
     return file.commit();
 }
@@ -253,8 +255,8 @@ QCoro::Task<> DocumentTab::write(QUrl url, bool fallbackToSaveAs)
     const std::optional<QByteArray> bytes = PDFCatalogPatch::patchedData(m_document);
     const QString path = url.isLocalFile() ? url.toLocalFile() : QString();
     QPointer<DocumentTab> self(this);
-    const bool written = co_await QtConcurrent::run(
-        [bytes, path] { return bytes.has_value() && !path.isEmpty() && writeFile(path, *bytes); });
+    QFuture<bool> writing = QtConcurrent::run(writeFile, bytes, path);
+    const bool written = co_await writing;
     if (!self)
         co_return;
     setSaving(false);
