@@ -1,8 +1,15 @@
 #include "app/AppDelegate.h"
 
+#include "service/auth-service.h"
+
 void AppDelegate::openURLs(const QList<QUrl> &urls)
 {
     for (const QUrl &url : urls) {
+        if (url.scheme().compare(AuthService::kCallbackScheme, Qt::CaseInsensitive) == 0) {
+            if (signInCallback)
+                signInCallback(url);
+            continue;
+        }
         if (!url.isLocalFile())
             continue;
         if (openFile)

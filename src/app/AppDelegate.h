@@ -1,6 +1,7 @@
 // Receives the URLs the system hands to the application and passes the file URLs on in arrival
 // order: to the open-file hook once the window has installed it, into `pending` until then.
-// Used on the GUI thread only.
+// Addresses of the sign-in scheme ("mirvo:") go to the sign-in hook and are never kept: one that
+// arrives while no sign-in waits is dropped. Used on the GUI thread only.
 #pragma once
 
 #include <QList>
@@ -14,8 +15,10 @@ public:
     QList<QUrl> pending;
     // The open-file hook; absent until the document window is first shown.
     std::function<void(const QUrl &)> openFile;
+    // Hands a sign-in callback to the sign-in that waits for it (which may refuse it).
+    std::function<void(const QUrl &)> signInCallback;
 
-    // Routes each URL in order: non-file URLs are skipped, file URLs go to the hook or to
-    // `pending`. The file type is not checked here.
+    // Routes each URL in order: sign-in callbacks to their hook, file URLs to the open-file hook
+    // or to `pending`; other URLs are skipped. The file type is not checked here.
     void openURLs(const QList<QUrl> &urls);
 };

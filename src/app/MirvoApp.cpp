@@ -26,6 +26,9 @@ MirvoApp::MirvoApp() : m_settings(settingsAfterApplicationNames())
 {
     m_config = AppConfig::defaults();
     m_session = std::make_unique<AppSession>(m_config);
+    m_appDelegate.signInCallback = [session = m_session.get()](const QUrl &url) {
+        session->deliverSignInCallback(url);
+    };
 
     m_draftStore = DraftStore::open(DraftStore::defaultPath());
     m_repository = std::make_unique<DraftRepository>(*m_draftStore);

@@ -1,5 +1,6 @@
 #include "app/SettingsView.h"
 
+#include "app/AccountSettingsPane.h"
 #include "app/AnnotationsSettingsPane.h"
 #include "app/DisplaySettingsPane.h"
 #include "app/GeneralSettingsPane.h"
@@ -33,6 +34,13 @@ SettingsView::SettingsView(SettingsStore &settings, UpdateSettings &updater, QWi
     }
     setMinimumSize(480, 360);
     setCurrentIndex(0);
+}
+
+SettingsView::SettingsView(SettingsStore &settings, UpdateSettings &updater, AppSession &session,
+                           QWidget *parent)
+    : SettingsView(settings, updater, parent)
+{
+    setAccountPane(new AccountSettingsPane(session));
 }
 
 SettingsPane SettingsView::selection() const

@@ -1,12 +1,13 @@
 // The content of the settings window: the five settings panes as tabs, in SettingsPane order,
-// opening on "Allmänt". The selected tab lives only as long as the view. The "Konto" tab holds a
-// placeholder until the account pane replaces it.
+// opening on "Allmänt". The selected tab lives only as long as the view. Built with the account
+// session, the "Konto" tab shows its account pane; without one it holds a placeholder.
 #pragma once
 
 #include "app/SettingsPane.h"
 
 #include <QTabWidget>
 
+class AppSession;
 class SettingsStore;
 class UpdateSettings;
 
@@ -15,6 +16,8 @@ class SettingsView : public QTabWidget {
 
 public:
     SettingsView(SettingsStore &settings, UpdateSettings &updater, QWidget *parent = nullptr);
+    SettingsView(SettingsStore &settings, UpdateSettings &updater, AppSession &session,
+                 QWidget *parent = nullptr);
 
     SettingsPane selection() const;
     void setSelection(SettingsPane pane);

@@ -56,3 +56,20 @@ TEST(AppDelegate, HookInstalledLaterLeavesEarlierArrivalsPending)
     EXPECT_EQ(delegate.pending, QList<QUrl>{fileA});
     EXPECT_EQ(opened, QList<QUrl>{fileB});
 }
+
+TEST(AppDelegate, SignInCallbacksGoToTheSignInHookAndAreNeverKept)
+{
+    const QUrl upper(QStringLiteral("MIRVO://auth?code=2&state=s"));
+    AppDelegate delegate;
+    delegate.openURLs({callback, fileA});
+    EXPECT_EQ(delegate.pending, QList<QUrl>{fileA});
+
+    QList<QUrl> callbacks;
+    QList<QUrl> opened;
+    delegate.signInCallback = [&callbacks](const QUrl &url) { callbacks.append(url); };
+    delegate.openFile = [&opened](const QUrl &url) { opened.append(url); };
+    delegate.openURLs({fileB, callback, web, upper});
+    EXPECT_EQ(callbacks, (QList<QUrl>{callback, upper}));
+    EXPECT_EQ(opened, QList<QUrl>{fileB});
+    EXPECT_EQ(delegate.pending, QList<QUrl>{fileA});
+}

@@ -1,7 +1,9 @@
 #include "SettingsPaneTestSupport.h"
 
+#include "app/AccountSettingsPane.h"
 #include "app/SettingsView.h"
 #include "app/UpdateSettings.h"
+#include "support/SessionHarness.h"
 
 #include <QLabel>
 
@@ -61,4 +63,15 @@ TEST_F(SettingsWindowPaneTest, AccountPaneTakesThePlaceholdersTab)
     EXPECT_EQ(view.tabText(1), QStringLiteral("Konto"));
     EXPECT_EQ(view.count(), 5);
     EXPECT_EQ(view.selection(), SettingsPane::account);
+}
+
+TEST_F(SettingsWindowPaneTest, BuiltWithTheSessionTheKontoTabIsTheAccountPane)
+{
+    testsupport::SessionHarness h;
+    StubUpdateSettings updater;
+    SettingsView view(m_store, updater, h.open());
+    EXPECT_EQ(view.count(), 5);
+    EXPECT_EQ(view.selection(), SettingsPane::general);
+    EXPECT_EQ(view.tabText(1), QStringLiteral("Konto"));
+    EXPECT_NE(qobject_cast<AccountSettingsPane *>(view.pane(SettingsPane::account)), nullptr);
 }

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,8 @@ TEST_F(Startup, FilesWaitUntilTheWindowIsFirstShown)
     ASSERT_TRUE(launched.wait(5000));
     EXPECT_EQ(titles(app.appState()), QStringList{QStringLiteral("first.pdf")});
     EXPECT_TRUE(app.appDelegate().pending.isEmpty());
+    // The keychain answers later; without a stored sign-in the session then settles signed out.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app.session().state() != AppSession::State::loading; }));
     EXPECT_EQ(app.session().state(), AppSession::State::signedOut);
 
     app.appDelegate().openURLs({pdf(QStringLiteral("second.pdf"))});

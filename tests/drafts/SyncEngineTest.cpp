@@ -1,0 +1,135 @@
+#include "drafts/sync-engine.h"
+
+#include "drafts/draft-repository.h"
+#include "platform/Reachability.h"
+#include "service/app-session.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FakeReachability : public platform::ReachabilitySource {
+public:
+    explicit FakeReachability(bool reachable) : m_reachable(reachable) {}
+
+    bool isReachable() const override { return m_reachable; }
+
+    void report(bool reachable)
+    {
+        m_reachable = reachable;
+        emit reachabilityChanged(reachable);
+    }
+
+private:
+    bool m_reachable;
+};
+
+class SyncEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        store = DraftStore::open(dir.filePath(QStringLiteral("drafts.sqlite")));
+        repository = std::make_unique<DraftRepository>(*store, dir.filePath(QStringLiteral("Drafts")));
+    }
+
+    // The engine with a fake source it owns; the pointer stays valid while the engine lives.
+    std::unique_ptr<SyncEngine> engineWith(bool reachableAtStart, FakeReachability **source)
+    {
+        auto fake = std::make_unique<FakeReachability>(reachableAtStart);
+        *source = fake.get();
+        return std::make_unique<SyncEngine>(session, *repository, std::move(fake));
+    }
+
+    static void deliver() { QCoreApplication::processEvents(); }
+
+    QTemporaryDir dir;
+    AppSession session{AppConfig::defaults()};
+    std::unique_ptr<DraftStore> store;
+    std::unique_ptr<DraftRepository> repository;
+};
+
+} // namespace
+
+TEST_F(SyncEngineTest, HoldsTheSessionAndRepository)
+{
+    SyncEngine engine(session, *repository, false);
+    EXPECT_EQ(&engine.session(), &session);
+    EXPECT_EQ(&engine.repository(), repository.get());
+}
+
+TEST_F(SyncEngineTest, WithoutMonitoringItStaysOnline)
+{
+    SyncEngine engine(session, *repository, false);
+    deliver();
+    EXPECT_TRUE(engine.isOnline());
+    EXPECT_FALSE(engine.hasSeenNetwork());
+
+    SyncEngine noSource(session, *repository, std::unique_ptr<platform::ReachabilitySource>());
+    deliver();
+    EXPECT_TRUE(noSource.isOnline());
+    EXPECT_FALSE(noSource.hasSeenNetwork());
+}
+
+TEST_F(SyncEngineTest, FirstReportArrivesAfterTheStart)
+{
+    for (const bool reachable : {true, false}) {
+        FakeReachability *source = nullptr;
+        const auto engine = engineWith(reachable, &source);
+        EXPECT_TRUE(engine->isOnline()) << "online until the first report";
+        EXPECT_FALSE(engine->hasSeenNetwork());
+        deliver();
+        EXPECT_EQ(engine->isOnline(), reachable);
+        EXPECT_TRUE(engine->hasSeenNetwork());
+    }
+}
+
+TEST_F(SyncEngineTest, TracksEachChangeOfTheSource)
+{
+    FakeReachability *source = nullptr;
+    const auto engine = engineWith(true, &source);
+    deliver();
+
+    const std::vector<bool> reports = {false, false, true, true, false, true};
+    for (const bool reachable : reports) {
+        source->report(reachable);
+        deliver();
+        EXPECT_EQ(engine->isOnline(), reachable);
+        EXPECT_TRUE(engine->hasSeenNetwork());
+    }
+}
+
+TEST_F(SyncEngineTest, NetworkChangedFollowsTheReport)
+{
+    struct Case {
+        bool usable;
+        bool onlineBefore;
+        bool seenBefore;
+    };
+    for (const Case c : {Case{true, false, true}, Case{true, true, false}, Case{true, true, true},
+                         Case{false, true, false}, Case{false, false, true}}) {
+        SyncEngine engine(session, *repository, false);
+        if (c.seenBefore || !c.onlineBefore)
+            engine.networkChanged(c.onlineBefore);
+        ASSERT_EQ(engine.isOnline(), c.onlineBefore);
+        ASSERT_EQ(engine.hasSeenNetwork(), c.seenBefore || !c.onlineBefore);
+
+        engine.networkChanged(c.usable);
+        EXPECT_EQ(engine.isOnline(), c.usable);
+        EXPECT_TRUE(engine.hasSeenNetwork());
+    }
+}
+
+TEST_F(SyncEngineTest, EngineOwnsItsSourceAndOutlivesNoReport)
+{
+    FakeReachability *source = nullptr;
+    auto engine = engineWith(false, &source);
+    QPointer<FakeReachability> watched(source);
+    source->report(false);
+    engine.reset();
+    EXPECT_TRUE(watched.isNull());
+    deliver(); // the pending reports go nowhere
+}
