@@ -66,7 +66,7 @@ void AppState::open(const QUrl &url, std::optional<QUuid> draftID)
         setActiveTabID(existing->id());
         return;
     }
-    std::optional<platform::PdfDocument> document = openPdfFile(url);
+    std::optional<platform::PdfDocument> document = openPdfFile(url, m_passwordPrompt);
     if (!document)
         return;
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/DocumentTab.h"
+#include "app/PdfFileOpening.h"
 
 #include <QList>
 #include <QObject>
@@ -56,6 +57,10 @@ public:
     // Starts saving the current tab; the tab shows the outcome.
     void saveActiveTab();
 
+    // Asks for the password of a locked PDF while opening or merging; the password dialog unless
+    // replaced.
+    void setPasswordPrompt(PdfPasswordPrompt prompt) { m_passwordPrompt = std::move(prompt); }
+
     // The modified tab whose close waits for the unsaved-changes answer, or null.
     DocumentTab *tabPendingClose() const { return m_tabPendingClose; }
     void setTabPendingClose(DocumentTab *tab);
@@ -77,4 +82,5 @@ private:
     std::optional<QUuid> m_activeTabID;
     DraftLookup m_draftForSource;
     QPointer<DocumentTab> m_tabPendingClose;
+    PdfPasswordPrompt m_passwordPrompt = askForPdfPassword;
 };

@@ -7,7 +7,7 @@ void AppState::mergeDocuments(const QList<QUrl> &urls)
 {
     platform::PdfDocument merged = platform::PdfDocument::create();
     for (const QUrl &url : urls) {
-        const std::optional<platform::PdfDocument> source = openPdfFile(url);
+        const std::optional<platform::PdfDocument> source = openPdfFile(url, m_passwordPrompt);
         if (!source)
             continue;
         const int count = source->pageCount();
