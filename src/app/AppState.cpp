@@ -1,22 +1,13 @@
 #include "app/AppState.h"
 
+#include "app/PdfFileOpening.h"
+#include "app/SettingsStore.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
-
-// Until the PDF layer opens documents, a readable file with a PDF header counts as a PDF.
-// Readers accept the header anywhere in the first 1024 bytes.
-bool isReadablePdf(const QUrl &url)
-{
-    if (!url.isLocalFile())
-        return false;
-    QFile file(url.toLocalFile());
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    return file.read(1024).contains("%PDF-");
-}
 
 // Two spellings of one file (dot components, symlinks) must not give two tabs writing one file.
 QString fileIdentity(const QUrl &url)
@@ -60,6 +51,7 @@ void AppState::open(const QUrl &url, std::optional<QUuid> draftID)
 {
     if (!draftID && m_draftForSource) {
         if (const std::optional<SourceDraft> draft = m_draftForSource(url)) {
+            SettingsStore::shared().addRecentFile(url);
             open(draft->file, draft->id);
             for (DocumentTab *tab : m_tabs) {
                 if (tab->draftID() == draft->id) {
@@ -75,10 +67,17 @@ void AppState::open(const QUrl &url, std::optional<QUuid> draftID)
         setActiveTabID(existing->id());
         return;
     }
-    if (!isReadablePdf(url))
+    std::optional<platform::PdfDocument> document = openPdfFile(url, m_passwordPrompt);
+    if (!document)
         return;
 
-    auto *tab = new DocumentTab(url, draftID, this);
+    appendTab(new DocumentTab(std::move(*document), url, false, draftID, this));
+    if (!draftID)
+        SettingsStore::shared().addRecentFile(url);
+}
+
+void AppState::appendTab(DocumentTab *tab)
+{
     m_tabs.append(tab);
     emit tabsChanged();
     setActiveTabID(tab->id());

@@ -5,6 +5,7 @@
 
 #include "app/ActiveTool.h"
 #include "app/DocumentTab.h"
+#include "app/PdfFileOpening.h"
 #include "app/window-state-rules.h"
 
 #include <QList>
@@ -44,8 +45,27 @@ public:
 
     // Opens a PDF file as a tab and makes it current. A file with a local draft opens the draft's
     // copy instead; a file already open only becomes current; a file that cannot be read as a PDF
-    // changes nothing. Never reports a failure.
+    // changes nothing. Files opened without a draft id go to the recent files. Never reports a
+    // failure.
     void open(const QUrl &url, std::optional<QUuid> draftID = std::nullopt);
+    // All pages of the readable files, in order, as one new unsaved tab "Sammanfogad PDF"; nothing
+    // when no page comes together.
+    void mergeDocuments(const QList<QUrl> &urls);
+    // Removes the tab, or, when it has unsaved changes, makes it the one waiting for an answer.
+    void closeTab(const QUuid &id);
+    // Removes the tab; when it was current the last remaining tab becomes current. Always clears
+    // the tab waiting to close.
+    void removeTab(const QUuid &id);
+    // Starts saving the current tab; the tab shows the outcome.
+    void saveActiveTab();
+
+    // Asks for the password of a locked PDF while opening or merging; the password dialog unless
+    // replaced.
+    void setPasswordPrompt(PdfPasswordPrompt prompt) { m_passwordPrompt = std::move(prompt); }
+
+    // The modified tab whose close waits for the unsaved-changes answer, or null.
+    DocumentTab *tabPendingClose() const { return m_tabPendingClose; }
+    void setTabPendingClose(DocumentTab *tab);
 
     // --- Tool, markup mode, columns and panels. Writing the current tab, the active tool or markup
     // mode runs that property's rule, also on an equal write; the rules only ever fall back to
@@ -63,10 +83,8 @@ public:
     // Every change asks the window to focus the search field.
     int searchFocusRequest() const { return m_searchFocusRequest; }
     void setSearchFocusRequest(int request);
-    // The modified tab whose close waits for the unsaved-changes answer, or null.
-    DocumentTab *tabPendingClose() const { return m_tabPendingClose; }
-    void setTabPendingClose(DocumentTab *tab);
-    // How the rules read a tab's tool permission and lock; unset, every tool is allowed.
+    // Replaces how the rules read a tab's tool permission and lock (its own `allowsTool` and
+    // `lockReason`); for tests.
     using TabToolAccessReader = std::function<TabToolAccess(const DocumentTab &)>;
     void setTabToolAccessReader(TabToolAccessReader reader);
     // --- end of tool and panel state
@@ -77,14 +95,14 @@ signals:
     void activeTabIDChanged();
     // Emitted on every write of the draft lookup.
     void draftForSourceChanged();
+    // Emitted on every write of the tab waiting to close.
+    void tabPendingCloseChanged();
     void isSidebarVisibleChanged();
     void isContentEditorVisibleChanged();
     void activeToolChanged();
     void isMarkupActiveChanged();
     void isFileImporterPresentedChanged();
     void searchFocusRequestChanged();
-    // Emitted on every write of the pending-close tab.
-    void tabPendingCloseChanged();
 
 private:
     // --- Tool and panel state
@@ -101,13 +119,15 @@ private:
     bool m_isMarkupActive = false;
     bool m_isFileImporterPresented = false;
     int m_searchFocusRequest = 0;
-    QPointer<DocumentTab> m_tabPendingClose;
     TabToolAccessReader m_tabToolAccess;
     // --- end of tool and panel state
 
     DocumentTab *tabForFile(const QUrl &url) const;
+    void appendTab(DocumentTab *tab);
 
     QList<DocumentTab *> m_tabs;
     std::optional<QUuid> m_activeTabID;
     DraftLookup m_draftForSource;
+    QPointer<DocumentTab> m_tabPendingClose;
+    PdfPasswordPrompt m_passwordPrompt = askForPdfPassword;
 };

@@ -56,12 +56,6 @@ void AppState::setSearchFocusRequest(int request)
     emit searchFocusRequestChanged();
 }
 
-void AppState::setTabPendingClose(DocumentTab *tab)
-{
-    m_tabPendingClose = tab;
-    emit tabPendingCloseChanged();
-}
-
 void AppState::setTabToolAccessReader(TabToolAccessReader reader)
 {
     m_tabToolAccess = std::move(reader);
@@ -72,9 +66,10 @@ std::optional<TabToolAccess> AppState::activeTabToolAccess() const
     const DocumentTab *tab = activeTab();
     if (!tab)
         return std::nullopt;
-    if (!m_tabToolAccess)
-        return TabToolAccess{};
-    return m_tabToolAccess(*tab);
+    if (m_tabToolAccess)
+        return m_tabToolAccess(*tab);
+    return TabToolAccess{[tab](ActiveTool tool) { return tab->allowsTool(tool); },
+                         tab->lockReason().has_value()};
 }
 
 // Each step reads the state its predecessor's writes left: those writes run rules of their own.

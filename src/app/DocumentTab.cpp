@@ -1,15 +1,313 @@
 #include "app/DocumentTab.h"
 
-DocumentTab::DocumentTab(std::optional<QUrl> url, std::optional<QUuid> draftID, QObject *parent)
-    : QObject(parent), m_id(QUuid::createUuid()), m_url(std::move(url)), m_draftID(draftID)
+#include "app/PdfFileOpening.h"
+#include "app/PdfSearchableDocument.h"
+#include "app/SettingsStore.h"
+#include "app/document-search.h"
+#include "drafts/draft-repository.h"
+#include "drafts/draft-store-error.h"
+#include "drafts/sync-engine.h"
+#include "pdf/AnnotationManagerViewModel.h"
+#include "pdf/PDFCatalogPatch.h"
+#include "platform/PdfPage.h"
+#include "signatures/LocatedSignature.h"
+#include "window/PDFViewerViewModel.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSaveFile>
+#include <QUndoStack>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
+namespace {
+
+bool fileIsSigned(const std::optional<QUrl> &url)
 {
-    m_title = m_url ? m_url->fileName() : tr("Namnlös");
+    if (!url || !url->isLocalFile())
+        return false;
+    QFile file(url->toLocalFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const uchar *mapped = file.map(0, file.size());
+    const QByteArray bytes =
+        mapped ? QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), file.size())
+               : file.readAll();
+    return !LocatedSignature::locate(bytes).isEmpty();
 }
 
+std::optional<QUrl> chooseWithDialog(const QString &name, const QString &folder)
+{
+    const QString start = folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
+    const QString path =
+        QFileDialog::getSaveFileName(nullptr, QString(), start, DocumentTab::tr("PDF-dokument (*.pdf)"));
+    if (path.isEmpty())
+        return std::nullopt;
+    return QUrl::fromLocalFile(path);
+}
+
+// Replaces the file's contents only once all bytes are on disk.
+bool writeFile(const std::optional<QByteArray> &bytes, const QString &path)
+{
+    if (!bytes || path.isEmpty())
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(*bytes) != bytes->size())
+        return false;
+    return file.commit();
+}
+
+QList<DraftPage> pagesOf(const platform::PdfDocument &document)
+{
+    QList<DraftPage> pages;
+    const int count = document.pageCount();
+    for (int index = 0; index < count; ++index) {
+        try {
+            const platform::PdfPage page = document.page(index);
+            pages.append({page.objectNumber(), page.rotation()});
+        } catch (const platform::PdfError &) {
+        }
+    }
+    return pages;
+}
+
+} // namespace
+
+DocumentTab::DocumentTab(platform::PdfDocument document, std::optional<QUrl> url, bool securityScopeActive,
+                         std::optional<QUuid> draftID, QObject *parent)
+    : QObject(parent), m_id(QUuid::createUuid()), m_document(std::move(document)),
+      m_search(new DocumentSearch(this)), m_url(std::move(url)), m_securityScopeActive(securityScopeActive),
+      m_draftID(draftID), m_readingMode(SettingsStore::shared().defaultReadingMode()),
+      m_viewMode(SettingsStore::shared().defaultViewMode()),
+      m_viewerViewModel(new PDFViewerViewModel(SettingsStore::shared().defaultZoom(), this)),
+      m_annotationViewModel(new AnnotationManagerViewModel(this)), m_undoStack(new QUndoStack(this))
+{
+    bindSearch();
+    m_title = m_url ? m_url->fileName() : tr("Namnlös");
+    m_isSigned = fileIsSigned(m_url);
+    m_isInspectorVisible = m_draftID.has_value() || m_isSigned;
+    m_inspectorPane = m_isSigned ? InspectorPane::signatures : InspectorPane::parties;
+}
+
+DocumentTab::~DocumentTab() = default;
+
+template <typename T> void DocumentTab::assign(T &field, const T &value, void (DocumentTab::*changed)())
+{
+    const bool differs = !(field == value);
+    field = value;
+    if (differs)
+        emit(this->*changed)();
+}
+
+void DocumentTab::setDocument(const platform::PdfDocument &document)
+{
+    const bool differs = !m_document.isSameDocument(document);
+    m_document = document;
+    if (differs)
+        emit documentChanged();
+    bindSearch();
+}
+
+void DocumentTab::bindSearch()
+{
+    // The same document keeps its adapter, so the search sees no new document.
+    if (!m_searchable || !m_searchable->document().isSameDocument(m_document))
+        m_searchable = std::make_shared<PdfSearchableDocument>(m_document);
+    m_search->setDocument(m_searchable);
+}
+
+void DocumentTab::setDraftID(const std::optional<QUuid> &id)
+{
+    assign(m_draftID, id, &DocumentTab::draftIDChanged);
+}
+void DocumentTab::setDraft(const std::optional<DraftDocument> &draft)
+{
+    assign(m_draft, draft, &DocumentTab::draftChanged);
+}
+void DocumentTab::setServerDetail(const std::optional<DocumentDetail> &detail)
+{
+    assign(m_serverDetail, detail, &DocumentTab::serverDetailChanged);
+}
+void DocumentTab::setInspectorVisible(bool visible)
+{
+    assign(m_isInspectorVisible, visible, &DocumentTab::inspectorVisibleChanged);
+}
+void DocumentTab::setInspectorPane(InspectorPane pane)
+{
+    assign(m_inspectorPane, pane, &DocumentTab::inspectorPaneChanged);
+}
+void DocumentTab::setSendSheetPresented(bool presented)
+{
+    assign(m_isSendSheetPresented, presented, &DocumentTab::sendSheetPresentedChanged);
+}
+void DocumentTab::setFieldPartyID(const std::optional<QUuid> &id)
+{
+    assign(m_fieldPartyID, id, &DocumentTab::fieldPartyIDChanged);
+}
+void DocumentTab::setFieldType(const PlacedFieldInputType &type)
+{
+    assign(m_fieldType, type, &DocumentTab::fieldTypeChanged);
+}
+void DocumentTab::setPlacingField(bool placing)
+{
+    assign(m_isPlacingField, placing, &DocumentTab::placingFieldChanged);
+}
+void DocumentTab::setSelectedFieldID(const std::optional<QString> &id)
+{
+    assign(m_selectedFieldID, id, &DocumentTab::selectedFieldIDChanged);
+}
+void DocumentTab::setSuggestedFieldIDs(const std::optional<QStringList> &ids)
+{
+    assign(m_suggestedFieldIDs, ids, &DocumentTab::suggestedFieldIDsChanged);
+}
 void DocumentTab::setTitle(const QString &title)
 {
-    if (m_title == title)
+    assign(m_title, title, &DocumentTab::titleChanged);
+}
+void DocumentTab::setModified(bool modified)
+{
+    assign(m_isModified, modified, &DocumentTab::modifiedChanged);
+}
+void DocumentTab::setSaving(bool saving)
+{
+    assign(m_isSaving, saving, &DocumentTab::savingChanged);
+}
+void DocumentTab::setReadingMode(ReadingMode mode)
+{
+    assign(m_readingMode, mode, &DocumentTab::readingModeChanged);
+}
+void DocumentTab::setViewMode(ViewMode mode)
+{
+    assign(m_viewMode, mode, &DocumentTab::viewModeChanged);
+}
+void DocumentTab::setCurrentPageIndex(int index)
+{
+    assign(m_currentPageIndex, index, &DocumentTab::currentPageIndexChanged);
+}
+
+std::optional<QString> DocumentTab::lockReason() const
+{
+    if (m_isSigned)
+        return tr("Låst: PDF:en innehåller en signatur.");
+    if (m_draft && m_draft->serverID)
+        return tr("Låst: dokumentet är uppladdat till mirvo.");
+    return std::nullopt;
+}
+
+bool DocumentTab::isEditableDraft() const
+{
+    if (!m_draft)
+        return false;
+    const QString draftStatus = DocumentStatus::draft.rawValue();
+    const QString serverStatus = m_serverDetail ? m_serverDetail->status.rawValue() : draftStatus;
+    return m_draft->status == draftStatus && serverStatus == draftStatus;
+}
+
+bool DocumentTab::allowsTool(ActiveTool tool) const
+{
+    switch (tool) {
+    case ActiveTool::select:
+        return true;
+    case ActiveTool::fields:
+        return !m_draft || isEditableDraft();
+    default:
+        return !lockReason();
+    }
+}
+
+void DocumentTab::releaseSecurityScope() {}
+
+void DocumentTab::adoptDraft(const DraftDocument &draft, const QUrl &fileURL)
+{
+    const std::optional<platform::PdfDocument> opened = openPdfFile(fileURL);
+    if (!opened)
         return;
-    m_title = title;
-    emit titleChanged();
+    releaseSecurityScope();
+    m_securityScopeActive = false;
+    assign(m_url, std::optional<QUrl>(fileURL), &DocumentTab::urlChanged);
+    setDraftID(draft.id);
+    setDraft(draft);
+    setDocument(*opened);
+    setModified(false);
+    setInspectorVisible(true);
+    setInspectorPane(InspectorPane::parties);
+}
+
+QCoro::Task<> DocumentTab::save()
+{
+    if (m_isSaving || lockReason())
+        co_return;
+    if (m_url)
+        co_await write(*m_url, true);
+    else
+        co_await saveAs();
+}
+
+QCoro::Task<> DocumentTab::write(QUrl url, bool fallbackToSaveAs)
+{
+    setSaving(true);
+    // Taken here, where the document lives; the worker only writes bytes.
+    const std::optional<QByteArray> bytes = PDFCatalogPatch::patchedData(m_document);
+    const QString path = url.isLocalFile() ? url.toLocalFile() : QString();
+    QPointer<DocumentTab> self(this);
+    QFuture<bool> writing = QtConcurrent::run(writeFile, bytes, path);
+    const bool written = co_await writing;
+    if (!self)
+        co_return;
+    setSaving(false);
+    if (written)
+        setModified(false);
+    else if (fallbackToSaveAs)
+        co_await saveAs();
+}
+
+QCoro::Task<> DocumentTab::saveAs()
+{
+    if (m_isSaving)
+        co_return;
+    const QString folder = m_url ? QFileInfo(m_url->toLocalFile()).absolutePath() : QString();
+    const std::optional<QUrl> chosen =
+        (m_chooser ? m_chooser : chooseWithDialog)(suggestedSaveName(), folder);
+    if (!chosen)
+        co_return;
+    co_await write(*chosen, false);
+}
+
+QString DocumentTab::suggestedSaveName() const
+{
+    if (m_url)
+        return m_url->fileName();
+    return m_title.endsWith(QLatin1String(".pdf")) ? m_title : m_title + QLatin1String(".pdf");
+}
+
+void DocumentTab::applyPageEdit(SyncEngine *syncEngine, const std::function<bool()> &edit)
+{
+    const QList<DraftPage> before = pagesOf(m_document);
+    if (!edit())
+        return;
+    setModified(true);
+    ++m_pageRevision;
+    emit pageRevisionChanged();
+    if (!syncEngine || !m_draft)
+        return;
+    try {
+        DraftDocument draft = *m_draft;
+        if (syncEngine->repository().replaceFields(draft, before, pagesOf(m_document)))
+            setDraft(draft);
+    } catch (const DraftStoreError &) {
+        // The edit stands; the fields keep their stored places.
+    }
+}
+
+void DocumentTab::applyPageEdit(SyncEngine *syncEngine, DocumentTab &tab, const std::function<void()> &edit)
+{
+    tab.applyPageEdit(syncEngine, std::function<bool()>([&edit] {
+                          edit();
+                          return true;
+                      }));
 }

@@ -115,3 +115,50 @@ void DraftRepository::save(const DraftDocument &draft)
     draftrows::writeDraft(database, draft);
     transaction.commit();
 }
+
+bool DraftRepository::replaceFields(DraftDocument &draft, const QList<DraftPage> &before,
+                                    const QList<DraftPage> &after)
+{
+    QList<DraftPlacedField> fields;
+    bool changed = false;
+    for (const DraftPlacedField &field : draft.fields) {
+        std::optional<PlacedField> placed = field.placedField();
+        if (!placed || field.page < 1 || field.page > before.size()) {
+            fields.append(field);
+            continue;
+        }
+        const int identity = before[field.page - 1].identity;
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < after.size(); ++i) {
+            if (after[i].identity == identity) {
+                at = i;
+                break;
+            }
+        }
+        if (at < 0) {
+            changed = true;
+            continue;
+        }
+        const qint64 page = at + 1;
+        const qint64 rotation = ((after[at].rotation % 360) + 360) % 360;
+        if (placed->page == page && field.page == page && placed->pageRotation == rotation) {
+            fields.append(field);
+            continue;
+        }
+        placed->page = page;
+        placed->pageRotation = rotation;
+        DraftPlacedField moved = field;
+        moved.setPlacedField(placed);
+        fields.append(moved);
+        changed = true;
+    }
+    if (!changed)
+        return false;
+
+    DraftDocument updated = draft;
+    updated.fields = fields;
+    updated.updatedAt = QDateTime::currentDateTimeUtc();
+    save(updated);
+    draft = updated;
+    return true;
+}

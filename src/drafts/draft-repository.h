@@ -13,6 +13,13 @@
 
 #include <optional>
 
+// One page of a document as a page edit sees it: its identity within the document (a copy of a
+// page is another page) and its rotation in degrees.
+struct DraftPage {
+    int identity = 0;
+    int rotation = 0;
+};
+
 class DraftRepository : public QObject {
     Q_OBJECT
 public:
@@ -48,6 +55,13 @@ public:
     // Writes the draft with its parties and fields in one transaction; its lists replace what was
     // stored. Throws DraftStoreError, and then nothing of the draft was changed in the store.
     void save(const DraftDocument &draft);
+
+    // Keeps the draft's placed fields on their pages after a page edit: a field follows its page
+    // (found by identity) to the page's new place and rotation, and goes with a deleted page.
+    // Fields on no page of before, or whose wire form does not decode, stay as they are. When
+    // anything changed the draft is saved (updatedAt now) and true returned. Throws
+    // DraftStoreError, and then draft is as it was.
+    bool replaceFields(DraftDocument &draft, const QList<DraftPage> &before, const QList<DraftPage> &after);
 
 private:
     // The first draft of "SELECT … FROM drafts <selection> LIMIT 1", whose one parameter is :value.

@@ -50,6 +50,16 @@ PdfDocument PdfDocument::fromFile(const QString &path)
     return PdfDocument(std::move(data));
 }
 
+PdfDocument PdfDocument::create()
+{
+    const mu::Lock lock;
+    auto data = std::make_shared<DocumentData>();
+    pdf_document *doc = nullptr;
+    mu::guard([&](fz_context *ctx) { doc = pdf_create_document(ctx); });
+    data->doc.reset(doc);
+    return PdfDocument(std::move(data));
+}
+
 bool PdfDocument::needsPassword() const
 {
     const mu::Lock lock;

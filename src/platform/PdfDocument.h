@@ -40,6 +40,8 @@ public:
     // Throws PdfError when the bytes or the file are not a PDF.
     static PdfDocument fromData(const QByteArray &data);
     static PdfDocument fromFile(const QString &path);
+    // A new document without pages.
+    static PdfDocument create();
 
     bool needsPassword() const;
     // True when the password opens the document (also the empty one of an owner-only lock).
@@ -65,6 +67,9 @@ public:
     // Draws on top of the page's content, in page space; the drawing may first remove text of
     // the page (DrawContext::removeText). Lands in the page when draw returns without throwing.
     void drawOnPage(int index, const std::function<void(DrawContext &)> &draw);
+
+    // Whether both handles share one document.
+    bool isSameDocument(const PdfDocument &other) const { return d == other.d; }
 
     // For the layer's own use.
     detail::DocumentData &data() const { return *d; }

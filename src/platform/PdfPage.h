@@ -22,6 +22,14 @@ struct DocumentData;
 struct PageData;
 } // namespace detail
 
+// A hit of PdfPage::findInText: the selection and where it lies in PdfPage::text(), in UTF-16
+// code units.
+struct PdfTextHit {
+    PdfSelection selection;
+    qsizetype location = 0;
+    qsizetype length = 0;
+};
+
 enum class PdfBox { Media, Crop, Bleed, Trim, Art };
 
 class PdfPage {
@@ -44,6 +52,13 @@ public:
     // Every occurrence of text on the page, ignoring case and diacritics, in content order. A
     // match does not run across text lines. Empty text finds nothing.
     std::vector<PdfSelection> find(const QString &text) const;
+    // The same hits, each with its place in text().
+    std::vector<PdfTextHit> findInText(const QString &text) const;
+    // The page's text as find reads it: its text lines in order, each followed by a line break.
+    QString text() const;
+    // The object number of the page dictionary: the page's identity within its document. A copy
+    // of a page gets a number of its own.
+    int objectNumber() const;
 
     // The page's link areas in /Annots order, targets inside the document resolved.
     std::vector<PdfLink> links() const;

@@ -9,28 +9,27 @@ namespace {
 struct Glyph {
     QString text;
     QRectF box;
-    int line; // text line of the page, for one rect per line
+    int line;         // text line of the page, for one rect per line
+    qsizetype offset; // where the glyph starts in the page text
 };
 
-} // namespace
+// The page's glyphs and its text, lines apart; with a folded needle also the folded text and, for
+// each folded unit, the glyph it came from (-1 for a line break).
+struct PageText {
+    std::vector<Glyph> glyphs;
+    QString text;
+    QString folded;
+    std::vector<int> owner;
+};
 
-std::vector<PdfSelection> PdfPage::find(const QString &text) const
+PageText readPageText(const detail::PageData &d, bool fold)
 {
-    const mu::Lock lock;
-    std::vector<PdfSelection> found;
-    const QString needle = detail::foldForSearch(text);
-    if (needle.isEmpty())
-        return found;
-
     fz_stext_options options{};
     mu::Owned<fz_stext_page> page;
     mu::guard(
-        [&](fz_context *ctx) { page.reset(fz_new_stext_page_from_page(ctx, &d->page->super, &options)); });
+        [&](fz_context *ctx) { page.reset(fz_new_stext_page_from_page(ctx, &d.page->super, &options)); });
 
-    // The folded text of the page, lines apart, and for each folded unit the glyph it came from.
-    std::vector<Glyph> glyphs;
-    QString haystack;
-    std::vector<int> owner;
+    PageText result;
     int lineNumber = 0;
     for (fz_stext_block *block = page->first_block; block; block = block->next) {
         if (block->type != FZ_STEXT_BLOCK_TEXT)
@@ -38,24 +37,47 @@ std::vector<PdfSelection> PdfPage::find(const QString &text) const
         for (fz_stext_line *line = block->u.t.first_line; line; line = line->next, ++lineNumber) {
             for (fz_stext_char *ch = line->first_char; ch; ch = ch->next) {
                 const char32_t code = char32_t(ch->c);
-                const QString folded = detail::foldForSearch(code);
-                glyphs.push_back(
-                    {QString::fromUcs4(&code, 1), d->toPageSpace(fz_rect_from_quad(ch->quad)), lineNumber});
-                haystack += folded;
-                owner.insert(owner.end(), size_t(folded.size()), int(glyphs.size()) - 1);
+                const QString text = QString::fromUcs4(&code, 1);
+                result.glyphs.push_back(
+                    {text, d.toPageSpace(fz_rect_from_quad(ch->quad)), lineNumber, result.text.size()});
+                result.text += text;
+                if (fold) {
+                    const QString folded = detail::foldForSearch(code);
+                    result.folded += folded;
+                    result.owner.insert(result.owner.end(), size_t(folded.size()),
+                                        int(result.glyphs.size()) - 1);
+                }
             }
-            haystack += u'\n';
-            owner.push_back(-1);
+            result.text += u'\n';
+            if (fold) {
+                result.folded += u'\n';
+                result.owner.push_back(-1);
+            }
         }
     }
+    return result;
+}
 
-    for (qsizetype at = haystack.indexOf(needle); at >= 0;
-         at = haystack.indexOf(needle, at + needle.size())) {
-        const int first = owner[size_t(at)];
-        const int last = owner[size_t(at + needle.size() - 1)];
+} // namespace
+
+std::vector<PdfTextHit> PdfPage::findInText(const QString &text) const
+{
+    const mu::Lock lock;
+    std::vector<PdfTextHit> found;
+    const QString needle = detail::foldForSearch(text);
+    if (needle.isEmpty())
+        return found;
+
+    const PageText page = readPageText(*d, true);
+    const auto &glyphs = page.glyphs;
+    for (qsizetype at = page.folded.indexOf(needle); at >= 0;
+         at = page.folded.indexOf(needle, at + needle.size())) {
+        const int first = page.owner[size_t(at)];
+        const int last = page.owner[size_t(at + needle.size() - 1)];
         if (first < 0 || last < 0)
             continue;
-        PdfSelection selection;
+        PdfTextHit hit;
+        PdfSelection &selection = hit.selection;
         selection.pageIndex = d->index;
         for (int i = first; i <= last; ++i) {
             selection.string += glyphs[size_t(i)].text;
@@ -64,9 +86,33 @@ std::vector<PdfSelection> PdfPage::find(const QString &text) const
             else
                 selection.rects.back() |= glyphs[size_t(i)].box;
         }
-        found.push_back(std::move(selection));
+        hit.location = glyphs[size_t(first)].offset;
+        hit.length = glyphs[size_t(last)].offset + glyphs[size_t(last)].text.size() - hit.location;
+        found.push_back(std::move(hit));
     }
     return found;
+}
+
+std::vector<PdfSelection> PdfPage::find(const QString &text) const
+{
+    std::vector<PdfSelection> found;
+    for (PdfTextHit &hit : findInText(text))
+        found.push_back(std::move(hit.selection));
+    return found;
+}
+
+QString PdfPage::text() const
+{
+    const mu::Lock lock;
+    return readPageText(*d, false).text;
+}
+
+int PdfPage::objectNumber() const
+{
+    const mu::Lock lock;
+    int number = 0;
+    mu::guard([&](fz_context *ctx) { number = pdf_to_num(ctx, d->page->obj); });
+    return number;
 }
 
 } // namespace platform

@@ -1,3 +1,4 @@
+#include "TabTestPdfs.h"
 #include "app/AppState.h"
 #include "app/SettingsStore.h"
 #include "support/MinimalPdf.h"
@@ -519,13 +520,43 @@ TEST_F(WindowState, PendingCloseAndDraftLookupNotifyOnEveryWrite)
     EXPECT_EQ(lookupSpy.count(), 2);
 }
 
-TEST_F(WindowState, APendingCloseTabThatIsDestroyedIsNoLongerPending)
+TEST(WindowStateTabs, TheRulesReadTheTabsOwnLockAndPermissions)
 {
-    auto *tab = new DocumentTab(std::nullopt);
-    state.setTabPendingClose(tab);
-    EXPECT_EQ(state.tabPendingClose(), tab);
-    delete tab;
-    EXPECT_EQ(state.tabPendingClose(), nullptr);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    AppState state;
+    state.open(tabtest::writeFile(dir.filePath(QStringLiteral("plain.pdf")), tabtest::textPdf({"Ett"})));
+    DocumentTab *plain = state.activeTab();
+    state.open(
+        tabtest::writeFile(dir.filePath(QStringLiteral("signed.pdf")), tabtest::textPdf({"Två"}, true)));
+    DocumentTab *signedTab = state.activeTab();
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(signedTab, nullptr);
+    ASSERT_NE(plain, signedTab);
+
+    state.setActiveTabID(plain->id());
+    state.setActiveTool(ActiveTool::highlight);
+    EXPECT_TRUE(state.isMarkupActive());
+    state.setActiveTabID(signedTab->id());
+    EXPECT_EQ(state.activeTool(), ActiveTool::select);
+    EXPECT_FALSE(state.isMarkupActive());
+    state.setActiveTool(ActiveTool::fields);
+    EXPECT_EQ(state.activeTool(), ActiveTool::fields);
+
+    // Uploading the plain tab's draft locks it; fields stay while the draft is editable.
+    state.setActiveTabID(plain->id());
+    state.setActiveTool(ActiveTool::underline);
+    plain->setDraft(DraftDocument::create(QStringLiteral("Avtal"), QStringLiteral("srv-1"),
+                                          QStringLiteral("DRAFT"), std::nullopt));
+    state.setActiveTabID(plain->id());
+    EXPECT_EQ(state.activeTool(), ActiveTool::select);
+    EXPECT_FALSE(state.isMarkupActive());
+    state.setActiveTool(ActiveTool::fields);
+    EXPECT_EQ(state.activeTool(), ActiveTool::fields);
+    plain->setDraft(DraftDocument::create(QStringLiteral("Avtal"), QStringLiteral("srv-1"),
+                                          QStringLiteral("PENDING"), std::nullopt));
+    state.setActiveTool(ActiveTool::fields);
+    EXPECT_EQ(state.activeTool(), ActiveTool::select);
 }
 
 TEST(WindowStateSidebar, IsReadOnceFromTheSettingAtCreation)
