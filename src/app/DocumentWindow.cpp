@@ -1,13 +1,17 @@
 #include "app/DocumentWindow.h"
 
 #include "app/AppState.h"
+#include "app/DocumentTab.h"
+#include "pdf/PDFKitView.h"
 
+#include <QSet>
 #include <QShowEvent>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
 
 DocumentWindow::DocumentWindow(AppState &state, QWidget *parent)
-    : QMainWindow(parent), m_state(state), m_tabBar(new QTabBar)
+    : QMainWindow(parent), m_state(state), m_tabBar(new QTabBar), m_pages(new QStackedWidget)
 {
     resize(1200, 800);
     setMinimumSize(620, 480);
@@ -18,7 +22,7 @@ DocumentWindow::DocumentWindow(AppState &state, QWidget *parent)
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tabBar);
-    layout->addStretch();
+    layout->addWidget(m_pages, 1);
     setCentralWidget(content);
 
     connect(&m_state, &AppState::tabsChanged, this, &DocumentWindow::rebuildTabs);
@@ -55,7 +59,37 @@ void DocumentWindow::rebuildTabs()
         });
     }
     m_rebuilding = false;
+    syncCanvases();
     showActiveTab();
+}
+
+void DocumentWindow::syncCanvases()
+{
+    QSet<QUuid> open;
+    for (DocumentTab *tab : m_state.tabs()) {
+        open.insert(tab->id());
+        if (m_canvases.contains(tab->id()))
+            continue;
+        auto *canvas = new PDFKitView;
+        canvas->bindTab(tab);
+        m_pages->addWidget(canvas);
+        m_canvases.insert(tab->id(), canvas);
+    }
+    for (auto it = m_canvases.begin(); it != m_canvases.end();) {
+        if (open.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        m_pages->removeWidget(it.value());
+        delete it.value();
+        it = m_canvases.erase(it);
+    }
+}
+
+PDFKitView *DocumentWindow::currentCanvas() const
+{
+    DocumentTab *active = m_state.activeTab();
+    return active ? m_canvases.value(active->id()) : nullptr;
 }
 
 void DocumentWindow::showActiveTab()
@@ -65,4 +99,6 @@ void DocumentWindow::showActiveTab()
     m_rebuilding = true;
     m_tabBar->setCurrentIndex(index);
     m_rebuilding = false;
+    if (PDFKitView *canvas = currentCanvas())
+        m_pages->setCurrentWidget(canvas);
 }

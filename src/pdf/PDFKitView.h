@@ -21,6 +21,7 @@
 
 class AnnotationManagerViewModel;
 class DocumentSearch;
+class DocumentTab;
 class PDFViewerViewModel;
 class QUndoStack;
 namespace platform {
@@ -79,6 +80,10 @@ public:
     // Conveniences that bind an input to its source and update on its changes.
     void bindViewerViewModel(PDFViewerViewModel *model);
     void bindSearch(DocumentSearch *search);
+    // Follows a tab: its document, zoom and display mode, current page (both ways), reading mode,
+    // search hits, annotation state, undo stack and lock; an added annotation marks it modified.
+    // The tool and the markup colours stay the host's. Null unbinds.
+    void bindTab(DocumentTab *tab);
     void setDocument(const std::optional<platform::PdfDocument> &document);
     void setReadingMode(ReadingMode mode);
     void setDisplayMode(PDFDisplayMode mode);
@@ -111,4 +116,5 @@ private:
     int m_ownCurrentPage = 0;
     QMetaObject::Connection m_viewModelConnection;
     QList<QMetaObject::Connection> m_searchConnections;
+    QList<QMetaObject::Connection> m_tabConnections;
 };
