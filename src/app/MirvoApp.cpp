@@ -4,6 +4,7 @@
 #include "app/DocumentWindow.h"
 #include "app/SettingsStore.h"
 #include "app/SettingsWindow.h"
+#include "app/app-updater.h"
 #include "drafts/draft-repository.h"
 #include "drafts/draft-store.h"
 #include "drafts/sync-engine.h"
@@ -38,7 +39,7 @@ MirvoApp::MirvoApp() : m_settings(settingsAfterApplicationNames())
     m_syncEngine = std::make_unique<SyncEngine>(*m_session, *m_repository, true);
 
     m_documentWindow = std::make_unique<DocumentWindow>(*m_appState);
-    m_settingsWindow = std::make_unique<SettingsWindow>(m_settings, *m_session);
+    m_settingsWindow = std::make_unique<SettingsWindow>(m_settings, *m_session, updater());
     m_appearance = followAppearance(m_settings);
     connect(m_documentWindow.get(), &DocumentWindow::firstShown, this, &MirvoApp::runLaunchTasks,
             Qt::QueuedConnection);
@@ -47,6 +48,13 @@ MirvoApp::MirvoApp() : m_settings(settingsAfterApplicationNames())
 MirvoApp::~MirvoApp()
 {
     QObject::disconnect(m_appearance);
+}
+
+AppUpdater &MirvoApp::updater()
+{
+    if (!m_updater)
+        m_updater = std::make_unique<AppUpdater>();
+    return *m_updater;
 }
 
 std::optional<AppState::SourceDraft> MirvoApp::lookUpDraft(const QUrl &url) const

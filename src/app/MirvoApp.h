@@ -14,6 +14,7 @@
 #include <optional>
 
 class AppSession;
+class AppUpdater;
 class DocumentWindow;
 class DraftRepository;
 class DraftStore;
@@ -38,6 +39,8 @@ public:
     SyncEngine &syncEngine() const { return *m_syncEngine; }
     DocumentWindow &documentWindow() const { return *m_documentWindow; }
     SettingsWindow &settingsWindow() const { return *m_settingsWindow; }
+    // Made on first use; kept until the application object goes.
+    AppUpdater &updater();
 
     // The local draft made from the file, with its PDF copy; none when there is no draft, it has
     // no copy or the store cannot be read.
@@ -66,6 +69,7 @@ private:
     std::unique_ptr<DraftRepository> m_repository;
     std::unique_ptr<AppState> m_appState;
     std::unique_ptr<SyncEngine> m_syncEngine;
+    std::unique_ptr<AppUpdater> m_updater;
     std::unique_ptr<DocumentWindow> m_documentWindow;
     std::unique_ptr<SettingsWindow> m_settingsWindow;
     QMetaObject::Connection m_appearance;

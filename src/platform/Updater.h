@@ -1,0 +1,76 @@
+// The application's small self-updater: it can check an update feed (JSON {"version", "url"})
+// when one is configured and report the outcome; it never downloads or runs anything. A check can
+// start only while a usable https feed is set and no other check runs. Its two automatic settings
+// are kept in QSettings and only stored.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QVersionNumber>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace platform {
+
+struct UpdateCheckResult {
+    enum class Kind { upToDate, newerAvailable, failed };
+    Kind kind = Kind::failed;
+    QString version; // the feed's version when newer
+    QUrl url;        // where the newer version can be had; empty unless https
+};
+
+// Reads a feed body against the running version. A body that is not the expected JSON, or a
+// version that does not parse, is a failure.
+UpdateCheckResult evaluateUpdateFeed(const QByteArray &body, const QVersionNumber &current);
+
+// The text shown to the user for a result.
+QString updateCheckMessage(const UpdateCheckResult &result);
+
+class Updater : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr qint64 kMaxFeedSize = 64 * 1024;
+
+    // The feed configured at build time; empty when none is.
+    static QUrl configuredFeedUrl();
+    static QVersionNumber currentVersion();
+
+    explicit Updater(QObject *parent = nullptr);
+    // A feed that is not an absolute https URL counts as none.
+    explicit Updater(const QUrl &feedUrl, QObject *parent = nullptr);
+    ~Updater() override;
+
+    bool canCheckForUpdates() const;
+    void checkForUpdates();
+
+    bool automaticallyChecksForUpdates() const;
+    void setAutomaticallyChecksForUpdates(bool on);
+    bool automaticallyDownloadsUpdates() const;
+    void setAutomaticallyDownloadsUpdates(bool on);
+
+    // Whether the user is shown the outcome of a check in a message box.
+    void setShowsResults(bool show) { m_showsResults = show; }
+
+signals:
+    // Every report of whether a check can start, also one equal to the last.
+    void canCheckForUpdatesReported(bool canCheck);
+    void checkFinished(const platform::UpdateCheckResult &result);
+
+protected:
+    void reportCanCheck(bool canCheck);
+
+private:
+    void finishCheck(QNetworkReply *reply);
+
+    QUrl m_feedUrl;
+    bool m_canCheck = false;
+    bool m_showsResults = true;
+    QNetworkAccessManager *m_network = nullptr;
+    QPointer<QNetworkReply> m_reply;
+};
+
+} // namespace platform
