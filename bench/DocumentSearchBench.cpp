@@ -44,13 +44,7 @@ void findMupdf(benchmark::State &state, const char *needle, int pages, int expec
     for (auto _ : state) {
         int hits = 0;
         mu::guard([&](fz_context *c) {
-            for (int i = 0; i < pages; ++i) {
-                fz_quad quads[64];
-                int marks[64];
-                fz_page *page = fz_load_page(c, &doc->super, i);
-                hits += fz_search_page(c, page, needle, marks, quads, 64);
-                fz_drop_page(c, page);
-            }
+            hits = countPlainHits(c, doc, needle, pages);
         });
         if (hits != expectedHits)
             state.SkipWithError("unexpected hit count");

@@ -65,3 +65,16 @@ void renderPlainPage(fz_context *ctx, pdf_document *doc, int index, float scale)
     fz_drop_pixmap(ctx, pixmap);
     fz_drop_page(ctx, page);
 }
+
+int countPlainHits(fz_context *ctx, pdf_document *doc, const char *needle, int pages)
+{
+    int hits = 0;
+    for (int i = 0; i < pages; ++i) {
+        fz_quad quads[64];
+        int marks[64];
+        fz_page *page = fz_load_page(ctx, &doc->super, i);
+        hits += fz_search_page(ctx, page, needle, marks, quads, 64);
+        fz_drop_page(ctx, page);
+    }
+    return hits;
+}

@@ -13,3 +13,6 @@ const QByteArray &generatedTextDocument(int pages);
 pdf_document *openPlainDocument(fz_context *ctx, const QByteArray &bytes);
 // Renders page index at scale into an RGB pixmap with MuPDF alone, and drops it.
 void renderPlainPage(fz_context *ctx, pdf_document *doc, int index, float scale);
+// Counts the hits of needle on the first pages pages with fz_search_page alone (a hit never
+// spans lines, so each is one quad).
+int countPlainHits(fz_context *ctx, pdf_document *doc, const char *needle, int pages);

@@ -94,13 +94,7 @@ void findOnEveryPageMupdf(benchmark::State &state)
     for (auto _ : state) {
         int hits = 0;
         mu::guard([&](fz_context *c) {
-            for (int i = 0; i < kPages; ++i) {
-                fz_quad quads[16];
-                int marks[16];
-                fz_page *page = fz_load_page(c, &doc->super, i);
-                hits += fz_search_page(c, page, "\xc3\x96vrig", marks, quads, 16);
-                fz_drop_page(c, page);
-            }
+            hits = countPlainHits(c, doc, "\xc3\x96vrig", kPages);
         });
         if (hits != kPages)
             state.SkipWithError("a page without its hit");
