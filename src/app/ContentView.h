@@ -1,8 +1,6 @@
-// The content of the document window: the welcome screen while no tab is current (also when tabs are
-// open but none is the current one), else the document layout. It also owns what belongs to the
-// window rather than to one tab: the open panel, the one-letter tool keys and the editor column
-// following the active tool. It keeps no state of its own; everything follows AppState,
-// the current tab and the settings.
+// The content of the document window: the welcome screen while no tab is current, else the document
+// layout, plus what belongs to the window rather than a tab (open panel, tool keys, the editor column
+// following the tool). It keeps no state of its own: everything follows AppState and the settings.
 #pragma once
 
 #include "app/OpenPanel.h"

@@ -51,6 +51,8 @@ DocumentSplitView::DocumentSplitView(AppState &state, SettingsStore &settings, Q
     m_inspector->setMinimumWidth(inspectorMinimumWidth);
     m_inspector->setMaximumWidth(inspectorMaximumWidth);
     m_editor->setFixedWidth(editorWidth);
+    // A long tool row is cut off rather than widening the detail column past the window.
+    m_toolOptions->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     auto *tabRowLayout = new QVBoxLayout(m_tabRowHolder);
     tabRowLayout->setContentsMargins(0, 0, 0, 0);

@@ -1,7 +1,6 @@
-// The window's document layout for the current tab: the page sidebar, the detail column (tab row,
-// tool-options row, document area and text-line editor) and the inspector column. Every tab-bound
-// piece follows the current tab; the sidebar mirrors AppState::isSidebarVisible and the inspector
-// the current tab's isInspectorVisible, both ways. Each open tab keeps one canvas while it is open.
+// The document layout of the current tab: page sidebar | detail (tab row, tool-options row, document
+// area, text-line editor) | inspector. Sidebar and inspector mirror their flags both ways; every
+// tab-bound view follows the current tab, and each open tab keeps one canvas while it is open.
 #pragma once
 
 #include <QHash>

@@ -33,8 +33,14 @@ void TabBoundSlot::rebuild(DocumentTab *tab)
 
 void TabBoundSlot::clear()
 {
-    delete m_view;
     m_tabID.reset();
+    if (!m_view)
+        return;
+    // Later: the change that retires a view may come from one of its own signals.
+    layout()->removeWidget(m_view);
+    m_view->hide();
+    m_view->deleteLater();
+    m_view = nullptr;
 }
 
 QSize TabBoundSlot::sizeHint() const

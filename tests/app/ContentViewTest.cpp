@@ -249,6 +249,11 @@ TEST_F(ContentViewTest, TheToolOptionsRowChoosesToolsThroughTheRules)
     EXPECT_TRUE(state.isMarkupActive());
     EXPECT_TRUE(row->button(ActiveTool::highlight)->isChecked());
     EXPECT_FALSE(row->button(ActiveTool::fields)->isChecked());
+
+    settings.setVisibleTools({ActiveTool::select, ActiveTool::markup});
+    EXPECT_EQ(row->button(ActiveTool::highlight), nullptr);
+    ASSERT_NE(row->button(ActiveTool::markup), nullptr);
+    EXPECT_FALSE(row->button(ActiveTool::markup)->isChecked());
 }
 
 TEST_F(ContentViewTest, TheEditorColumnFollowsTheToolInBothViewModes)
@@ -458,7 +463,7 @@ TEST_F(ContentViewTest, SwitchingTabsSwapsEveryTabBoundPiece)
     QPointer<QWidget> organizer = split().documentView();
     EXPECT_EQ(qobject_cast<PageOrganizerView *>(organizer.data())->tab(), a);
     a->setViewMode(ViewMode::scroll);
-    EXPECT_TRUE(organizer.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return organizer.isNull(); }));
     EXPECT_EQ(split().documentView(), canvasA);
     b->setViewMode(ViewMode::grid);
     state.setActiveTabID(b->id());
