@@ -5,7 +5,10 @@
 namespace platform::mu {
 namespace {
 
-std::mutex g_locks[FZ_LOCK_MAX];
+// Recursive: MuPDF 1.21 may take a lock it already holds. Its store compares keys under the
+// allocation lock, and a comparison can allocate (it may first make a document's xref solid, as
+// happens with a document whose pages were copied in).
+std::recursive_mutex g_locks[FZ_LOCK_MAX];
 
 void lockMutex(void *, int lock)
 {
