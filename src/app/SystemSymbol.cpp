@@ -38,6 +38,9 @@ const QHash<QString, QStringList> &symbolTable()
         {QStringLiteral("seal"), {"emblem-default-symbolic", "emblem-default"}},
         {QStringLiteral("signature"), {"document-edit-symbolic", "text-editor-symbolic"}},
         {QStringLiteral("rectangle.dashed"), {"selection-mode-symbolic", "edit-select-all-symbolic"}},
+        {QStringLiteral("sidebar.left"), {"sidebar-show-symbolic", "view-sidebar-symbolic"}},
+        {QStringLiteral("chevron.left"), {"go-previous-symbolic", "pan-start-symbolic"}},
+        {QStringLiteral("chevron.right"), {"go-next-symbolic", "pan-end-symbolic"}},
     };
     return table;
 }
