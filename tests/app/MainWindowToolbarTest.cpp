@@ -181,6 +181,7 @@ TEST_F(MainWindowToolbarTest, StepsClampToThePagesAndWriteOnlyChanges)
         {"previous at the first page", 3, 0, false, 0}, {"next at the last page", 3, 2, true, 2},
         {"previous in the middle", 3, 1, false, 0},     {"next in the middle", 3, 1, true, 2},
         {"previous on one page", 1, 0, false, 0},       {"next on one page", 1, 0, true, 0},
+        {"previous without pages", 0, 0, false, 0},     {"next without pages", 0, 0, true, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,6 +190,7 @@ TEST_F(MainWindowToolbarTest, StepsClampToThePagesAndWriteOnlyChanges)
             pages.append(QStringLiteral("page"));
         DocumentTab *tab = open(QStringLiteral("%1.pdf").arg(QString::fromLatin1(c.name)), pages);
         ASSERT_NE(tab, nullptr);
+        ASSERT_EQ(tab->document().pageCount(), c.pages);
         tab->setCurrentPageIndex(c.start);
         QSignalSpy writes(tab, &DocumentTab::currentPageIndexChanged);
 
