@@ -4,6 +4,8 @@
 #include "app/DocumentTab.h"
 #include "window/PDFViewerViewModel.h"
 
+#include <QApplication>
+
 using menutest::MenuFixture;
 
 namespace {
@@ -62,4 +64,19 @@ TEST_F(AppCommandsKeysTest, ADisabledItemsShortcutDoesNothingUntilStateEnablesIt
     // Ctrl+T opens the panel through the submenu's only item.
     press(Qt::Key_T, Qt::ControlModifier);
     EXPECT_TRUE(state.isFileImporterPresented());
+}
+
+TEST_F(AppCommandsKeysTest, CloseTitleFollowsTheWindowInFront)
+{
+    AppCommands focused(state, updater,
+                        {[this] { return QApplication::activeWindow() == &window; }, {}, {}, {}});
+    open(QStringLiteral("a.pdf"));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_EQ(focused.action(Command::close)->text(), QStringLiteral("Stäng"));
+
+    showActive();
+    EXPECT_EQ(focused.action(Command::close)->text(), QStringLiteral("Stäng flik"));
 }
