@@ -5,10 +5,6 @@
 #include "support/StartedTask.h"
 
 #include <QPushButton>
-#include <QTest>
-
-#include <functional>
-#include <memory>
 
 namespace {
 
@@ -66,17 +62,10 @@ TEST_F(ConfirmClosingModifiedTabsTest, EachModifiedTabIsMadeCurrentAndAskedAbout
 
 TEST_F(ConfirmClosingModifiedTabsTest, CancellingTheFirstStopsWithoutAskingTheNext)
 {
-    const struct {
-        const char *name;
-        std::function<void(UnsavedChangesBox &)> dismiss;
-    } ways[] = {
-        {"Avbryt", [](UnsavedChangesBox &box) { box.cancelButton()->click(); }},
-        {"Escape", [](UnsavedChangesBox &box) { QTest::keyClick(&box, Qt::Key_Escape); }},
-    };
     DocumentTab *a = openModifiedTab(QStringLiteral("a.pdf"));
     DocumentTab *b = openModifiedTab(QStringLiteral("b.pdf"));
     ASSERT_TRUE(a && b);
-    for (const auto &way : ways) {
+    for (const auto &way : unsavedtest::cancellingDismissals()) {
         SCOPED_TRACE(way.name);
         StartedTask<bool> task(confirmClosingModifiedTabs(state, &window));
         UnsavedChangesBox *box = waitForBoxAbout(QStringLiteral("a.pdf"));

@@ -81,15 +81,7 @@ TEST_F(UnsavedChangesPromptTest, ClosingAnUnmodifiedTabAsksNothing)
 
 TEST_F(UnsavedChangesPromptTest, CancellingInAnyWayKeepsTheTabAndAClosingAgainAsksAgain)
 {
-    const struct {
-        const char *name;
-        std::function<void(UnsavedChangesBox &)> dismiss;
-    } ways[] = {
-        {"Avbryt", [](UnsavedChangesBox &box) { box.cancelButton()->click(); }},
-        {"Escape", [](UnsavedChangesBox &box) { QTest::keyClick(&box, Qt::Key_Escape); }},
-        {"closing the box", [](UnsavedChangesBox &box) { box.close(); }},
-    };
-    for (const auto &way : ways) {
+    for (const auto &way : unsavedtest::cancellingDismissals()) {
         SCOPED_TRACE(way.name);
         DocumentTab *tab = openModifiedTab(QStringLiteral("a.pdf"));
         ASSERT_NE(tab, nullptr);

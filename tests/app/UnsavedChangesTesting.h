@@ -8,13 +8,15 @@
 #include "app/UnsavedChangesBox.h"
 #include "support/AwaitTask.h"
 
-#include <QAbstractButton>
+#include <QPushButton>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace unsavedtest {
@@ -30,6 +32,21 @@ inline QStringList pageTexts(int pages)
 inline int pagesIn(const QString &path)
 {
     return platform::PdfDocument::fromData(tabtest::readFile(path)).pageCount();
+}
+
+// The ways to turn the question down: all of them answer "Avbryt".
+struct Dismissal {
+    const char *name;
+    std::function<void(UnsavedChangesBox &)> dismiss;
+};
+
+inline QList<Dismissal> cancellingDismissals()
+{
+    return {
+        {"Avbryt", [](UnsavedChangesBox &box) { box.cancelButton()->click(); }},
+        {"Escape", [](UnsavedChangesBox &box) { QTest::keyClick(&box, Qt::Key_Escape); }},
+        {"closing the box", [](UnsavedChangesBox &box) { box.close(); }},
+    };
 }
 
 class Fixture : public ::testing::Test {
