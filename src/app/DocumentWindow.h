@@ -1,26 +1,23 @@
-// The document window: the application's main window, showing the open tabs of the one
-// AppState, and under the tab bar the pages of the current tab. Opens at 1200 × 800 and is never
-// smaller than 620 × 480. It only reflects and forwards: the tabs belong to AppState, not to the
-// window; each open tab has one canvas, kept while the tab is open.
+// The document window: the application's main window around the window content (the welcome
+// screen or the current tab's document layout). Opens at 1200 × 800 and is never smaller than
+// 620 × 480. It only reflects and forwards: the tabs belong to AppState, not to the window.
 #pragma once
 
-#include <QHash>
 #include <QMainWindow>
-#include <QUuid>
 
 class AppState;
+class ContentView;
 class PDFKitView;
-class QStackedWidget;
-class QTabBar;
+class SettingsStore;
 
 class DocumentWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit DocumentWindow(AppState &state, QWidget *parent = nullptr);
+    DocumentWindow(AppState &state, SettingsStore &settings, QWidget *parent = nullptr);
 
-    QTabBar *tabBar() const { return m_tabBar; }
-    // The canvas of the current tab, none without tabs.
+    ContentView &content() const { return *m_content; }
+    // The canvas of the current tab, none without one.
     PDFKitView *currentCanvas() const;
 
 signals:
@@ -31,14 +28,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void rebuildTabs();
-    void showActiveTab();
-    void syncCanvases();
-
-    AppState &m_state;
-    QTabBar *m_tabBar;
-    QStackedWidget *m_pages;
-    QHash<QUuid, PDFKitView *> m_canvases;
+    ContentView *m_content;
     bool m_shown = false;
-    bool m_rebuilding = false;
 };

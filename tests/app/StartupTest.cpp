@@ -1,17 +1,19 @@
 #include "app/AppDelegate.h"
 #include "app/AppState.h"
+#include "app/ContentView.h"
 #include "app/DocumentWindow.h"
 #include "app/MirvoApp.h"
 #include "app/SettingsStore.h"
 #include "drafts/draft-repository.h"
 #include "drafts/sync-engine.h"
+#include "pdf/PDFKitView.h"
 #include "service/app-session.h"
 #include "support/MinimalPdf.h"
 
 #include <QSignalSpy>
-#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +28,12 @@ protected:
         const QString path = dir.filePath(name);
         EXPECT_TRUE(testsupport::writeMinimalPdf(path));
         return QUrl::fromLocalFile(path);
+    }
+
+    // Whether the canvas follows the tab: a bound canvas records its edits on the tab's undo stack.
+    static bool showsTab(const PDFKitView *canvas, const DocumentTab *tab)
+    {
+        return canvas && canvas->inputs().undoManager == &tab->undoStack();
     }
 
     static QStringList titles(const AppState &state)
@@ -99,10 +107,8 @@ TEST_F(Startup, FilesWaitUntilTheWindowIsFirstShown)
     app.appDelegate().openURLs({pdf(QStringLiteral("second.pdf"))});
     EXPECT_EQ(titles(app.appState()),
               (QStringList{QStringLiteral("first.pdf"), QStringLiteral("second.pdf")}));
-    const QTabBar *bar = app.documentWindow().tabBar();
-    ASSERT_EQ(bar->count(), 2);
-    EXPECT_EQ(bar->tabText(1), QStringLiteral("second.pdf"));
-    EXPECT_EQ(bar->currentIndex(), 1);
+    EXPECT_EQ(app.appState().activeTab(), app.appState().tabs()[1]);
+    EXPECT_TRUE(showsTab(app.documentWindow().currentCanvas(), app.appState().tabs()[1]));
 
     // Hiding and showing the window again does not run the launch tasks twice.
     app.documentWindow().hide();
@@ -122,22 +128,29 @@ TEST_F(Startup, TheDocumentWindowOpensAt1200By800AndStaysAtLeast620By480)
     EXPECT_EQ(window.size(), QSize(620, 480));
 }
 
-TEST_F(Startup, TheTabStripFollowsTheStateAndClicksChooseTheCurrentTab)
+TEST_F(Startup, TheWindowShowsTheCanvasOfTheCurrentTab)
 {
     AppState state;
-    DocumentWindow window(state);
+    SettingsStore settings(dir.filePath(QStringLiteral("settings.ini")));
+    DocumentWindow window(state, settings);
+    EXPECT_EQ(window.currentCanvas(), nullptr);
+    EXPECT_TRUE(window.content().isShowingWelcome());
+
     state.open(pdf(QStringLiteral("a.pdf")));
     state.open(pdf(QStringLiteral("b.pdf")));
-    QTabBar *bar = window.tabBar();
-    ASSERT_EQ(bar->count(), 2);
-    EXPECT_EQ(bar->currentIndex(), 1);
+    ASSERT_EQ(state.tabs().size(), 2);
+    EXPECT_FALSE(window.content().isShowingWelcome());
+    EXPECT_TRUE(showsTab(window.currentCanvas(), state.tabs()[1]));
 
-    bar->setCurrentIndex(0);
-    EXPECT_EQ(state.activeTab(), state.tabs()[0]);
-    state.tabs()[0]->setTitle(QStringLiteral("Hyresavtal"));
-    EXPECT_EQ(bar->tabText(0), QStringLiteral("Hyresavtal"));
+    state.setActiveTabID(state.tabs()[0]->id());
+    EXPECT_TRUE(showsTab(window.currentCanvas(), state.tabs()[0]));
     state.open(state.tabs()[1]->url().value());
-    EXPECT_EQ(bar->currentIndex(), 1);
+    EXPECT_TRUE(showsTab(window.currentCanvas(), state.tabs()[1]));
+
+    state.removeTab(state.tabs()[1]->id());
+    state.removeTab(state.tabs()[0]->id());
+    EXPECT_EQ(window.currentCanvas(), nullptr);
+    EXPECT_TRUE(window.content().isShowingWelcome());
 }
 
 TEST_F(Startup, TheWindowTakesTheStoredAppearanceAndFollowsItsChanges)

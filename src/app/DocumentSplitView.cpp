@@ -1,0 +1,249 @@
+#include "app/DocumentSplitView.h"
+
+#include "app/AppState.h"
+#include "app/DocumentTab.h"
+#include "app/SettingsStore.h"
+#include "app/TabBoundSlot.h"
+#include "pagetools/ContentEditorView.h"
+#include "pagetools/PageOrganizerView.h"
+#include "pdf/PDFKitView.h"
+#include "signing/DocumentInspector.h"
+#include "window/DocumentToolBar.h"
+#include "window/PageSidebar.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QSet>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Column { sidebarAt = 0, detailAt = 1, inspectorAt = 2 };
+
+QFrame *divider(QFrame::Shape shape)
+{
+    auto *line = new QFrame;
+    line->setFrameShape(shape);
+    line->setFrameShadow(QFrame::Plain);
+    line->setForegroundRole(QPalette::Mid);
+    return line;
+}
+
+} // namespace
+
+DocumentSplitView::DocumentSplitView(AppState &state, SettingsStore &settings, QWidget *parent)
+    : QWidget(parent), m_state(state), m_settings(settings), m_splitter(new QSplitter(Qt::Horizontal)),
+      m_sidebar(new TabBoundSlot([](DocumentTab &tab) { return new PageSidebar(tab); }, sidebarIdealWidth)),
+      m_inspector(
+          new TabBoundSlot([](DocumentTab &tab) { return new DocumentInspector(tab); }, inspectorIdealWidth)),
+      m_tabRowHolder(new QWidget), m_tabRowDivider(divider(QFrame::HLine)),
+      m_toolOptions(new TabBoundSlot(
+          [&state, &settings](DocumentTab &tab) { return new DocumentToolBar(state, settings, tab); })),
+      m_documentArea(new QStackedWidget),
+      m_organizer(new TabBoundSlot([](DocumentTab &tab) { return new PageOrganizerView(tab); })),
+      m_editorDivider(divider(QFrame::VLine)),
+      m_editor(new TabBoundSlot([](DocumentTab &tab) { return new ContentEditorView(tab); }))
+{
+    m_sidebar->setMinimumWidth(sidebarMinimumWidth);
+    m_sidebar->setMaximumWidth(sidebarMaximumWidth);
+    m_inspector->setMinimumWidth(inspectorMinimumWidth);
+    m_inspector->setMaximumWidth(inspectorMaximumWidth);
+    m_editor->setFixedWidth(editorWidth);
+    // A long tool row is cut off rather than widening the detail column past the window.
+    m_toolOptions->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+
+    auto *tabRowLayout = new QVBoxLayout(m_tabRowHolder);
+    tabRowLayout->setContentsMargins(0, 0, 0, 0);
+    tabRowLayout->setSpacing(0);
+
+    auto *inset = new QVBoxLayout;
+    inset->setSpacing(0);
+    inset->addWidget(m_tabRowHolder);
+    inset->addWidget(m_tabRowDivider);
+    inset->addWidget(m_toolOptions);
+
+    m_documentArea->addWidget(m_organizer);
+    auto *stack = new QHBoxLayout;
+    stack->setSpacing(0);
+    stack->addWidget(m_documentArea, 1);
+    stack->addWidget(m_editorDivider);
+    stack->addWidget(m_editor);
+
+    auto *detail = new QWidget;
+    auto *detailLayout = new QVBoxLayout(detail);
+    detailLayout->setContentsMargins(0, 0, 0, 0);
+    detailLayout->setSpacing(0);
+    detailLayout->addLayout(inset);
+    detailLayout->addLayout(stack, 1);
+
+    m_splitter->setChildrenCollapsible(true);
+    m_splitter->addWidget(m_sidebar);
+    m_splitter->addWidget(detail);
+    m_splitter->addWidget(m_inspector);
+    m_splitter->setCollapsible(detailAt, false);
+    m_splitter->setStretchFactor(sidebarAt, 0);
+    m_splitter->setStretchFactor(detailAt, 1);
+    m_splitter->setStretchFactor(inspectorAt, 0);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_splitter);
+
+    connect(m_splitter, &QSplitter::splitterMoved, this, &DocumentSplitView::columnsMovedByUser);
+    connect(&m_state, &AppState::tabsChanged, this, [this] {
+        syncCanvases();
+        followCurrentTab();
+    });
+    connect(&m_state, &AppState::activeTabIDChanged, this, &DocumentSplitView::followCurrentTab);
+    connect(&m_state, &AppState::isSidebarVisibleChanged, this, &DocumentSplitView::showColumns);
+    connect(&m_state, &AppState::isContentEditorVisibleChanged, this, &DocumentSplitView::showEditor);
+    connect(&m_state, &AppState::activeToolChanged, this, &DocumentSplitView::showInset);
+    connect(&m_state, &AppState::isMarkupActiveChanged, this, &DocumentSplitView::showInset);
+    connect(&m_settings, &SettingsStore::tabBarStyleChanged, this, &DocumentSplitView::showInset);
+    syncCanvases();
+    followCurrentTab();
+}
+
+void DocumentSplitView::setTabRow(QWidget *row)
+{
+    if (row == m_tabRow)
+        return;
+    delete m_tabRow;
+    m_tabRow = row;
+    if (row)
+        m_tabRowHolder->layout()->addWidget(row);
+    showInset();
+}
+
+PDFKitView *DocumentSplitView::currentCanvas() const
+{
+    const DocumentTab *tab = m_state.activeTab();
+    return tab ? m_canvases.value(tab->id()) : nullptr;
+}
+
+QWidget *DocumentSplitView::documentView() const
+{
+    QWidget *shown = m_documentArea->currentWidget();
+    return shown == m_organizer ? m_organizer->view() : shown;
+}
+
+void DocumentSplitView::syncCanvases()
+{
+    QSet<QUuid> open;
+    for (DocumentTab *tab : m_state.tabs()) {
+        open.insert(tab->id());
+        if (m_canvases.contains(tab->id()))
+            continue;
+        auto *canvas = new PDFKitView;
+        canvas->bindTab(tab);
+        m_documentArea->addWidget(canvas);
+        m_canvases.insert(tab->id(), canvas);
+    }
+    for (auto it = m_canvases.begin(); it != m_canvases.end();) {
+        if (open.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        m_documentArea->removeWidget(it.value());
+        delete it.value();
+        it = m_canvases.erase(it);
+    }
+}
+
+void DocumentSplitView::followCurrentTab()
+{
+    DocumentTab *tab = m_state.activeTab();
+    if (tab != m_tab) {
+        for (const auto &connection : std::as_const(m_tabConnections))
+            disconnect(connection);
+        m_tabConnections.clear();
+        m_tab = tab;
+        // A tab switch shows the new tab's page layout, not the previous tab's organiser.
+        m_organizer->clear();
+        if (tab) {
+            m_tabConnections << connect(tab, &DocumentTab::viewModeChanged, this, [this] {
+                showDocument();
+                showInset();
+            });
+            m_tabConnections << connect(tab, &DocumentTab::inspectorVisibleChanged, this,
+                                        &DocumentSplitView::showColumns);
+        }
+    }
+    m_sidebar->showTab(tab);
+    m_inspector->showTab(tab);
+    m_toolOptions->showTab(tab);
+    m_editor->showTab(tab);
+    showDocument();
+    showInset();
+    showEditor();
+    showColumns();
+}
+
+void DocumentSplitView::showDocument()
+{
+    DocumentTab *tab = m_tab;
+    if (tab && tab->viewMode() == ViewMode::grid) {
+        m_organizer->showTab(tab);
+        m_documentArea->setCurrentWidget(m_organizer);
+        return;
+    }
+    // Leaving the overview drops the organiser; showing it again builds a fresh one.
+    m_organizer->clear();
+    if (PDFKitView *canvas = currentCanvas())
+        m_documentArea->setCurrentWidget(canvas);
+}
+
+void DocumentSplitView::showInset()
+{
+    const bool rowShown = m_tabRow && m_settings.tabBarStyle() == TabBarStyle::bar;
+    m_tabRowHolder->setVisible(rowShown);
+    m_tabRowDivider->setVisible(rowShown);
+
+    const DocumentTab *tab = m_tab;
+    const bool optionsShown = tab && tab->viewMode() == ViewMode::scroll &&
+                              (m_state.isMarkupActive() || m_state.activeTool() == ActiveTool::fields);
+    m_toolOptions->setVisible(optionsShown);
+}
+
+void DocumentSplitView::showEditor()
+{
+    const bool shown = m_state.isContentEditorVisible() && m_tab;
+    m_editorDivider->setVisible(shown);
+    m_editor->setVisible(shown);
+}
+
+void DocumentSplitView::showColumns()
+{
+    const DocumentTab *tab = m_tab;
+    const bool sidebar = m_state.isSidebarVisible();
+    const bool inspector = tab && tab->isInspectorVisible();
+
+    QList<int> sizes = m_splitter->sizes();
+    int total = 0;
+    for (int size : std::as_const(sizes))
+        total += size;
+    const bool laidOut = m_splitter->isVisible() && total > 0;
+    if (laidOut && (sizes[sidebarAt] > 0) == sidebar && (sizes[inspectorAt] > 0) == inspector)
+        return;
+
+    // A column that stays shown keeps the width the user gave it; one that comes in takes its ideal.
+    const auto width = [&](Column column, bool shown, int ideal) {
+        if (!shown)
+            return 0;
+        return laidOut && sizes[column] > 0 ? sizes[column] : ideal;
+    };
+    sizes[sidebarAt] = width(sidebarAt, sidebar, sidebarIdealWidth);
+    sizes[inspectorAt] = width(inspectorAt, inspector, inspectorIdealWidth);
+    const int available = laidOut ? total : m_splitter->width();
+    sizes[detailAt] = qMax(1, available - sizes[sidebarAt] - sizes[inspectorAt]);
+    m_splitter->setSizes(sizes);
+}
+
+void DocumentSplitView::columnsMovedByUser()
+{
+    const QList<int> sizes = m_splitter->sizes();
+    m_state.setSidebarVisible(sizes[sidebarAt] > 0);
+    if (DocumentTab *tab = m_tab)
+        tab->setInspectorVisible(sizes[inspectorAt] > 0);
+}

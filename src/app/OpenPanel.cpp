@@ -1,0 +1,36 @@
+#include "app/OpenPanel.h"
+
+#include "app/AppState.h"
+
+#include <QFileDialog>
+#include <QPointer>
+#include <QTimer>
+
+QList<QUrl> OpenPanel::choosePdfFiles(QWidget *parent)
+{
+    return QFileDialog::getOpenFileUrls(parent, QString(), QUrl(), OpenPanel::tr("PDF-filer (*.pdf)"));
+}
+
+OpenPanel::OpenPanel(AppState &state, QWidget *host) : QObject(host), m_state(state), m_host(host)
+{
+    // Queued: the writer of the flag (a menu, a button) finishes before the dialog's own event loop runs.
+    connect(&m_state, &AppState::isFileImporterPresentedChanged, this, &OpenPanel::present,
+            Qt::QueuedConnection);
+    if (m_state.isFileImporterPresented())
+        QTimer::singleShot(0, this, &OpenPanel::present);
+}
+
+void OpenPanel::present()
+{
+    if (m_presenting || !m_state.isFileImporterPresented())
+        return;
+    m_presenting = true;
+    QPointer<OpenPanel> alive(this);
+    const QList<QUrl> chosen = m_chooser(m_host);
+    if (!alive)
+        return;
+    m_presenting = false;
+    m_state.setFileImporterPresented(false);
+    for (const QUrl &url : chosen)
+        m_state.open(url);
+}

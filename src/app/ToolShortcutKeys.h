@@ -1,0 +1,36 @@
+// The one-letter tool keys of the document layout: nine modifier-less shortcuts that choose a tool
+// of the current tab through AppState::setActiveTool, whose rules may refuse it. They act only while
+// their host widget is shown and a tab is current; a focused text input keeps its letters.
+#pragma once
+
+#include "app/ActiveTool.h"
+
+#include <QKeySequence>
+#include <QList>
+#include <QObject>
+
+class AppState;
+class QShortcut;
+class QWidget;
+
+struct ToolShortcutKey {
+    QKeySequence key;
+    ActiveTool tool;
+};
+
+// e m h u k c t s g, in this order. The visible-tools setting does not narrow it.
+QList<ToolShortcutKey> toolShortcutKeys();
+
+class ToolShortcutKeys : public QObject {
+    Q_OBJECT
+
+public:
+    // The shortcuts belong to host's window and live as long as host.
+    ToolShortcutKeys(AppState &state, QWidget *host);
+
+    const QList<QShortcut *> &shortcuts() const { return m_shortcuts; }
+
+private:
+    AppState &m_state;
+    QList<QShortcut *> m_shortcuts;
+};
