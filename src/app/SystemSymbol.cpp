@@ -26,6 +26,9 @@ const QHash<QString, QStringList> &symbolTable()
         {QStringLiteral("moon.fill"), {"weather-clear-night-symbolic", "night-light-symbolic"}},
         {QStringLiteral("leaf.fill"), {"emblem-favorite-symbolic", "emblem-favorite"}},
         {QStringLiteral("doc.text"), {"view-continuous-symbolic", "x-office-document"}},
+        {QStringLiteral("doc.fill"), {"x-office-document-symbolic", "text-x-generic-symbolic"}},
+        {QStringLiteral("plus"), {"list-add-symbolic", "list-add"}},
+        {QStringLiteral("xmark"), {"window-close-symbolic", "window-close"}},
         {QStringLiteral("rectangle.grid.2x2"), {"view-grid-symbolic", "view-app-grid-symbolic"}},
         {QStringLiteral("cursorarrow"), {"input-mouse-symbolic", "edit-select-symbolic"}},
         {QStringLiteral("highlighter"), {"format-text-highlight-symbolic", "color-select-symbolic"}},
@@ -38,6 +41,9 @@ const QHash<QString, QStringList> &symbolTable()
         {QStringLiteral("seal"), {"emblem-default-symbolic", "emblem-default"}},
         {QStringLiteral("signature"), {"document-edit-symbolic", "text-editor-symbolic"}},
         {QStringLiteral("rectangle.dashed"), {"selection-mode-symbolic", "edit-select-all-symbolic"}},
+        {QStringLiteral("sidebar.left"), {"sidebar-show-symbolic", "view-sidebar-symbolic"}},
+        {QStringLiteral("chevron.left"), {"go-previous-symbolic", "pan-start-symbolic"}},
+        {QStringLiteral("chevron.right"), {"go-next-symbolic", "pan-end-symbolic"}},
     };
     return table;
 }

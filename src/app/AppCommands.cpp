@@ -1,0 +1,100 @@
+#include "app/AppCommands.h"
+
+#include "app/AppState.h"
+#include "app/DocumentTab.h"
+#include "app/app-updater.h"
+#include "app/document-search.h"
+#include "pagetools/PDFExportCommands.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QUndoStack>
+#include <QWindow>
+
+AppCommands::AppCommands(AppState &state, AppUpdater &updater, Hooks hooks, QObject *parent)
+    : QObject(parent), m_state(state), m_updater(updater), m_hooks(std::move(hooks)),
+      m_close(state, m_hooks.isDocumentWindow, m_hooks.closeKeyWindow),
+      m_exports(new PDFExportCommands(this)), m_file(std::make_unique<QMenu>(tr("&Arkiv"))),
+      m_edit(std::make_unique<QMenu>(tr("&Redigera"))), m_view(std::make_unique<QMenu>(tr("&Visa"))),
+      m_window(std::make_unique<QMenu>(tr("&Fönster"))), m_help(std::make_unique<QMenu>(tr("&Hjälp")))
+{
+    buildFileMenu();
+    buildEditMenu();
+    buildViewMenu();
+    buildHelpMenu();
+
+    for (QMenu *menu : {m_file.get(), m_edit.get(), m_view.get(), m_window.get(), m_help.get()})
+        connect(menu, &QMenu::aboutToShow, this, &AppCommands::refresh);
+    connect(&m_state, &AppState::tabsChanged, this, [this] {
+        watchActiveTab();
+        rebuildWindowMenu();
+        refresh();
+    });
+    connect(&m_state, &AppState::activeTabIDChanged, this, [this] {
+        watchActiveTab();
+        refresh();
+    });
+    connect(&m_updater, &AppUpdater::canCheckForUpdatesChanged, this, &AppCommands::refresh);
+    // The close item's title depends on which window is in front.
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &AppCommands::refresh);
+
+    watchActiveTab();
+    rebuildWindowMenu();
+    refresh();
+}
+
+AppCommands::~AppCommands()
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_activeTabWatch))
+        disconnect(connection);
+    for (const QMetaObject::Connection &connection : std::as_const(m_titleWatch))
+        disconnect(connection);
+}
+
+void AppCommands::install(QMenuBar *bar)
+{
+    for (QMenu *menu : {m_file.get(), m_edit.get(), m_view.get(), m_window.get(), m_help.get()})
+        bar->addMenu(menu);
+}
+
+QAction *AppCommands::make(Command command, const char *title, const QList<QKeySequence> &shortcuts,
+                           std::function<void()> run)
+{
+    auto *action = new QAction(tr(title), this);
+    action->setShortcuts(shortcuts);
+    connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
+    m_actions[std::size_t(command)] = action;
+    return action;
+}
+
+void AppCommands::refresh()
+{
+    DocumentTab *tab = m_state.activeTab();
+    refreshFile(tab);
+    refreshEdit(tab);
+    refreshView(tab);
+    action(Command::checkForUpdates)->setEnabled(m_updater.canCheckForUpdates());
+}
+
+// Follows what the enabled states read of the current tab; the old tab's signals are let go.
+void AppCommands::watchActiveTab()
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_activeTabWatch))
+        disconnect(connection);
+    m_activeTabWatch.clear();
+    DocumentTab *tab = m_state.activeTab();
+    if (!tab)
+        return;
+    const auto follow = [this](auto *sender, auto signal) {
+        m_activeTabWatch.append(connect(sender, signal, this, &AppCommands::refresh));
+    };
+    follow(tab, &DocumentTab::modifiedChanged);
+    follow(tab, &DocumentTab::savingChanged);
+    follow(tab, &DocumentTab::readingModeChanged);
+    follow(tab, &DocumentTab::documentChanged);
+    follow(&tab->search(), &DocumentSearch::matchesChanged);
+    follow(&tab->undoStack(), &QUndoStack::canUndoChanged);
+    follow(&tab->undoStack(), &QUndoStack::canRedoChanged);
+}

@@ -1,0 +1,54 @@
+// The "Redigera" menu: undo and redo on the current tab's own history, find, and the settings.
+#include "app/AppCommands.h"
+
+#include "app/AppState.h"
+#include "app/DocumentTab.h"
+#include "app/document-search.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QUndoStack>
+
+void AppCommands::buildEditMenu()
+{
+    m_edit->addAction(make(Command::undo, QT_TR_NOOP("Ångra"), {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] {
+        if (DocumentTab *tab = m_state.activeTab())
+            tab->undoStack().undo();
+    }));
+    m_edit->addAction(
+        make(Command::redo, QT_TR_NOOP("Gör om"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}, [this] {
+            if (DocumentTab *tab = m_state.activeTab())
+                tab->undoStack().redo();
+        }));
+    m_edit->addSeparator();
+    // The counter's change is what moves the focus; its value means nothing.
+    m_edit->addAction(make(Command::find, QT_TR_NOOP("Sök…"), {QKeySequence(Qt::CTRL | Qt::Key_F)},
+                           [this] { m_state.setSearchFocusRequest(m_state.searchFocusRequest() + 1); }));
+    const auto step = [this](int delta) {
+        return [this, delta] {
+            if (DocumentTab *tab = m_state.activeTab())
+                tab->search().step(delta);
+        };
+    };
+    m_edit->addAction(
+        make(Command::findNext, QT_TR_NOOP("Sök nästa"), {QKeySequence(Qt::CTRL | Qt::Key_G)}, step(1)));
+    m_edit->addAction(make(Command::findPrevious, QT_TR_NOOP("Sök föregående"),
+                           {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G)}, step(-1)));
+    m_edit->addSeparator();
+    m_edit->addAction(make(Command::settings, QT_TR_NOOP("Inställningar…"),
+                           {QKeySequence(Qt::CTRL | Qt::Key_Comma)}, [this] {
+                               if (m_hooks.openSettings)
+                                   m_hooks.openSettings();
+                           }));
+}
+
+void AppCommands::refreshEdit(DocumentTab *tab)
+{
+    action(Command::undo)->setEnabled(tab && tab->undoStack().canUndo());
+    action(Command::redo)->setEnabled(tab && tab->undoStack().canRedo());
+    action(Command::find)->setEnabled(tab != nullptr);
+    const bool hasMatches = tab && !tab->search().matches().isEmpty();
+    action(Command::findNext)->setEnabled(hasMatches);
+    action(Command::findPrevious)->setEnabled(hasMatches);
+}

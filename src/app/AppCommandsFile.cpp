@@ -1,0 +1,53 @@
+// The "Arkiv" and "Hjälp" menus.
+#include "app/AppCommands.h"
+
+#include "app/AppState.h"
+#include "app/DocumentTab.h"
+#include "app/app-updater.h"
+#include "pagetools/PDFExportCommands.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+
+void AppCommands::buildFileMenu()
+{
+    const auto requestOpenPanel = [this] {
+        // A request while the panel is up changes nothing.
+        if (!m_state.isFileImporterPresented())
+            m_state.setFileImporterPresented(true);
+    };
+    m_file->addAction(make(Command::openPDF, QT_TR_NOOP("Öppna PDF…"), {QKeySequence(Qt::CTRL | Qt::Key_O)},
+                           requestOpenPanel));
+    // A submenu cannot carry a shortcut here, so its only item takes it.
+    m_newTab = m_file->addMenu(tr("Ny flik"));
+    m_newTab->addAction(make(Command::newTabOpenPDF, QT_TR_NOOP("Öppna PDF…"),
+                             {QKeySequence(Qt::CTRL | Qt::Key_T)}, requestOpenPanel));
+    connect(m_newTab, &QMenu::aboutToShow, this, &AppCommands::refresh);
+
+    m_file->addAction(make(Command::close, QT_TR_NOOP("Stäng"), {QKeySequence(Qt::CTRL | Qt::Key_W)},
+                           [this] { m_close.perform(); }));
+    m_file->addAction(make(Command::save, QT_TR_NOOP("Spara"), {QKeySequence(Qt::CTRL | Qt::Key_S)},
+                           [this] { m_state.saveActiveTab(); }));
+    m_file->addSeparator();
+    m_exports->addTo(m_file.get());
+    m_file->addSeparator();
+    m_file->addAction(
+        make(Command::quit, QT_TR_NOOP("Avsluta"), {QKeySequence(Qt::CTRL | Qt::Key_Q)}, [this] {
+            if (m_hooks.quit)
+                m_hooks.quit();
+        }));
+}
+
+void AppCommands::buildHelpMenu()
+{
+    m_help->addAction(make(Command::checkForUpdates, QT_TR_NOOP("Sök efter uppdateringar…"), {},
+                           [this] { m_updater.checkForUpdates(); }));
+}
+
+void AppCommands::refreshFile(DocumentTab *tab)
+{
+    action(Command::close)->setText(m_close.title());
+    action(Command::save)->setEnabled(tab && tab->isModified() && !tab->isSaving());
+    m_exports->setDocument(tab ? std::optional(tab->document()) : std::nullopt);
+}

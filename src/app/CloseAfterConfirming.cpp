@@ -1,0 +1,29 @@
+#include "app/CloseAfterConfirming.h"
+
+#include "app/AppState.h"
+#include "app/ConfirmClosingModifiedTabs.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+namespace {
+
+QCoro::Task<> confirmThenProceed(QPointer<AppState> state, QPointer<QWidget> window,
+                                 std::function<void()> proceed)
+{
+    const bool anchored = !window.isNull();
+    if (!state)
+        co_return;
+    const bool confirmed = co_await confirmClosingModifiedTabs(*state, window);
+    if (confirmed && (!anchored || window) && proceed)
+        proceed();
+}
+
+} // namespace
+
+void closeAfterConfirming(AppState &state, QWidget *window, std::function<void()> proceed)
+{
+    confirmThenProceed(&state, window, std::move(proceed));
+}

@@ -1,0 +1,47 @@
+// The document window's toolbar while a document is shown: sidebar toggle, page steps, page-layout
+// picker, the tab strip (only while the tabs sit in the toolbar) and the search field. Every item
+// works on the current tab as the window state names it now; without a current tab the whole
+// toolbar is hidden, as the welcome screen shows none of these items.
+#pragma once
+
+#include <QToolBar>
+
+class AppState;
+class PageNavigator;
+class QLineEdit;
+class SettingsStore;
+class ViewModePicker;
+
+class MainWindowToolbar : public QToolBar {
+    Q_OBJECT
+
+public:
+    MainWindowToolbar(AppState &state, SettingsStore &settings, QWidget *parent = nullptr);
+
+    // Takes the tab strip into the toolbar (owned from now on; a strip given before is deleted). It
+    // shows, at most 720 pixels wide, while the settings put the tabs in the toolbar.
+    void setTabStrip(QWidget *strip);
+    QWidget *tabStrip() const { return m_strip; }
+
+    QAction *sidebarToggle() const { return m_sidebarToggle; }
+    PageNavigator *pageNavigator() const { return m_pageNavigator; }
+    ViewModePicker *viewModePicker() const { return m_viewModePicker; }
+    QLineEdit *searchField() const { return m_searchField; }
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void followTabs();
+    void followTabBarStyle();
+
+    AppState &m_state;
+    SettingsStore &m_settings;
+    QAction *m_sidebarToggle;
+    PageNavigator *m_pageNavigator;
+    ViewModePicker *m_viewModePicker;
+    QWidget *m_stripSlot;
+    QAction *m_stripSlotAction;
+    QWidget *m_strip = nullptr;
+    QLineEdit *m_searchField;
+};

@@ -1,0 +1,90 @@
+#include "app/PageNavigator.h"
+
+#include "app/AppState.h"
+#include "app/CurrentTabBinding.h"
+#include "app/SystemSymbol.h"
+#include "app/ToneLabel.h"
+
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+
+QToolButton *stepButton(const QString &symbol, const QString &help, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setIcon(systemSymbol(symbol));
+    button->setToolTip(help);
+    button->setAccessibleName(help);
+    button->setAutoRaise(true);
+    button->setFixedSize(20, 22);
+    return button;
+}
+
+} // namespace
+
+PageNavigator::PageNavigator(AppState &state, QWidget *parent)
+    : QWidget(parent), m_state(state),
+      m_previous(stepButton(QStringLiteral("chevron.left"), tr("Föregående sida"), this)),
+      m_label(new ToneLabel(QString(), TextTone::secondary, this)),
+      m_next(stepButton(QStringLiteral("chevron.right"), tr("Nästa sida"), this))
+{
+    // Fixed-pitch digits keep the label from jittering while the page number changes.
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(11);
+    font.setWeight(QFont::Medium);
+    m_label->setFont(font);
+    m_label->setAlignment(Qt::AlignCenter);
+    m_label->setMinimumWidth(42);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_previous);
+    layout->addWidget(m_label);
+    layout->addWidget(m_next);
+
+    connect(m_previous, &QToolButton::clicked, this, [this] { step(-1); });
+    connect(m_next, &QToolButton::clicked, this, [this] { step(+1); });
+
+    new CurrentTabBinding(
+        state,
+        [this](DocumentTab &tab) -> QList<QMetaObject::Connection> {
+            return {connect(&tab, &DocumentTab::currentPageIndexChanged, this, &PageNavigator::refresh),
+                    connect(&tab, &DocumentTab::documentChanged, this, &PageNavigator::refresh)};
+        },
+        [this] { refresh(); }, this);
+}
+
+QString PageNavigator::pageText(int pageIndex, int pageCount)
+{
+    return tr("%1 / %2").arg(QString::number(pageIndex + 1), QString::number(pageCount));
+}
+
+QString PageNavigator::noPageText()
+{
+    return QStringLiteral("— / —");
+}
+
+void PageNavigator::step(int delta)
+{
+    DocumentTab *tab = m_state.activeTab();
+    if (!tab)
+        return;
+    const int current = tab->currentPageIndex();
+    const int index = delta < 0 ? std::max(current + delta, 0)
+                                : std::max(std::min(current + delta, tab->document().pageCount() - 1), 0);
+    if (index != current)
+        tab->setCurrentPageIndex(index);
+}
+
+void PageNavigator::refresh()
+{
+    const DocumentTab *tab = m_state.activeTab();
+    m_previous->setEnabled(tab != nullptr);
+    m_next->setEnabled(tab != nullptr);
+    m_label->setText(tab ? pageText(tab->currentPageIndex(), tab->document().pageCount()) : noPageText());
+}

@@ -1,0 +1,49 @@
+#include "app/PageThumbnail.h"
+
+#include "platform/PdfPage.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+bool isQuarterTurn(int rotation)
+{
+    return ((rotation % 360) + 360) % 180 != 0;
+}
+
+} // namespace
+
+QSizeF fittedThumbnailSize(const QSizeF &cropBox, int rotation, const QSizeF &bounds)
+{
+    double w = cropBox.width();
+    double h = cropBox.height();
+    if (w <= 0 || h <= 0)
+        return {};
+    if (isQuarterTurn(rotation))
+        std::swap(w, h);
+    const double s = std::min(bounds.width() / w, bounds.height() / h);
+    return {w * s, h * s};
+}
+
+QImage renderFirstPageThumbnail(const platform::PdfDocument &document, const QSizeF &bounds,
+                                double devicePixelRatio)
+{
+    try {
+        if (document.pageCount() < 1)
+            return {};
+        const platform::PdfPage page = document.page(0);
+        const QSizeF crop = page.box(platform::PdfBox::Crop).size();
+        const QSizeF size = fittedThumbnailSize(crop, page.rotation(), bounds * devicePixelRatio);
+        if (size.isEmpty())
+            return {};
+        // The page renders with its rotation applied, so its shown width is the crop box's height
+        // for a quarter turn.
+        const double shownWidth = isQuarterTurn(page.rotation()) ? crop.height() : crop.width();
+        QImage image = page.render(size.width() / shownWidth);
+        image.setDevicePixelRatio(devicePixelRatio);
+        return image;
+    } catch (const platform::PdfError &) {
+        return {};
+    }
+}

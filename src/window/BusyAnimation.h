@@ -1,0 +1,24 @@
+// The clock of a busy indicator: while running it steps its phase through the twelve spokes of
+// tabstrip::paintBusyIndicator and asks its owner to repaint; stopped, it costs nothing.
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+class BusyAnimation : public QObject {
+    Q_OBJECT
+
+public:
+    explicit BusyAnimation(QObject *parent = nullptr);
+
+    bool isRunning() const { return m_timer.isActive(); }
+    void setRunning(bool running);
+    int phase() const { return m_phase; }
+
+signals:
+    void advanced();
+
+private:
+    QTimer m_timer;
+    int m_phase = 0;
+};

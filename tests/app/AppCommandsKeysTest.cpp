@@ -1,0 +1,82 @@
+// The menu shortcuts driven by key events on the active window.
+#include "AppCommandsTesting.h"
+
+#include "app/DocumentTab.h"
+#include "window/PDFViewerViewModel.h"
+
+#include <QApplication>
+
+using menutest::MenuFixture;
+
+namespace {
+
+class AppCommandsKeysTest : public MenuFixture {};
+
+} // namespace
+
+TEST_F(AppCommandsKeysTest, ViewShortcutsReachTheCurrentTab)
+{
+    DocumentTab *tab = open(QStringLiteral("a.pdf"));
+    showActive();
+
+    press(Qt::Key_2, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(tab->viewMode(), ViewMode::grid);
+    press(Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(tab->viewMode(), ViewMode::scroll);
+    // Shift+digit as some keyboards report it.
+    press(Qt::Key_QuoteDbl, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(tab->viewMode(), ViewMode::grid);
+    press(Qt::Key_Exclam, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(tab->viewMode(), ViewMode::scroll);
+
+    press(Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(tab->viewerViewModel().scaleFactor(), 1.25);
+    press(Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(tab->viewerViewModel().scaleFactor(), 1.25 * 1.25);
+    press(Qt::Key_0, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(tab->viewerViewModel().scaleFactor(), 1.0);
+    press(Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(tab->viewerViewModel().scaleFactor(), 0.8);
+
+    const bool sidebar = state.isSidebarVisible();
+    press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(state.isSidebarVisible(), !sidebar);
+}
+
+TEST_F(AppCommandsKeysTest, ADisabledItemsShortcutDoesNothingUntilStateEnablesIt)
+{
+    showActive();
+    const int before = state.searchFocusRequest();
+    press(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(state.searchFocusRequest(), before) << "no tab";
+
+    open(QStringLiteral("a.pdf"));
+    press(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(state.searchFocusRequest(), before + 1);
+
+    // Ctrl+W closes the unmodified tab; with no tab left it asks to close the window.
+    press(Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(state.tabs().isEmpty());
+    EXPECT_EQ(closeKeyWindowCalls, 0);
+    press(Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(closeKeyWindowCalls, 1);
+
+    // Ctrl+T opens the panel through the submenu's only item.
+    press(Qt::Key_T, Qt::ControlModifier);
+    EXPECT_TRUE(state.isFileImporterPresented());
+}
+
+TEST_F(AppCommandsKeysTest, CloseTitleFollowsTheWindowInFront)
+{
+    AppCommands focused(state, updater,
+                        {[this] { return QApplication::activeWindow() == &window; }, {}, {}, {}});
+    open(QStringLiteral("a.pdf"));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_EQ(focused.action(Command::close)->text(), QStringLiteral("Stäng"));
+
+    showActive();
+    EXPECT_EQ(focused.action(Command::close)->text(), QStringLiteral("Stäng flik"));
+}
