@@ -1,15 +1,27 @@
 #include "app/DocumentWindow.h"
 
+#include "app/CloseAfterConfirming.h"
 #include "app/ContentView.h"
+#include "app/MainWindowToolbar.h"
+#include "app/UnsavedChangesBox.h"
+#include "app/UnsavedChangesPrompt.h"
+#include "window/DocumentTabBar.h"
+#include "window/TabBarRowView.h"
 
+#include <QCloseEvent>
 #include <QShowEvent>
 
 DocumentWindow::DocumentWindow(AppState &state, SettingsStore &settings, QWidget *parent)
-    : QMainWindow(parent), m_content(new ContentView(state, settings))
+    : QMainWindow(parent), m_state(state), m_content(new ContentView(state, settings)),
+      m_toolbar(new MainWindowToolbar(state, settings))
 {
     resize(1200, 800);
     setMinimumSize(620, 480);
     setCentralWidget(m_content);
+    m_content->setTabRow(new TabBarRowView(state));
+    m_toolbar->setTabStrip(new DocumentTabBar(state));
+    addToolBar(Qt::TopToolBarArea, m_toolbar);
+    m_prompt = new UnsavedChangesPrompt(state, m_content);
 }
 
 PDFKitView *DocumentWindow::currentCanvas() const
@@ -24,4 +36,26 @@ void DocumentWindow::showEvent(QShowEvent *event)
         return;
     m_shown = true;
     emit firstShown();
+}
+
+void DocumentWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_mayClose) {
+        m_mayClose = false;
+        QMainWindow::closeEvent(event);
+        emit closeConfirmed();
+        return;
+    }
+    // The question runs from the event loop; the window closes again once it is answered.
+    event->ignore();
+    // The answer may come at once, still inside this event, where a second close would be ignored.
+    closeAfterConfirming(m_state, this, [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_mayClose = true;
+                close();
+            },
+            Qt::QueuedConnection);
+    });
 }

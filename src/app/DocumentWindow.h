@@ -1,14 +1,18 @@
 // The document window: the application's main window around the window content (the welcome
-// screen or the current tab's document layout). Opens at 1200 × 800 and is never smaller than
-// 620 × 480. It only reflects and forwards: the tabs belong to AppState, not to the window.
+// screen or the current tab's document layout), with the toolbar, the tab strip and the
+// unsaved-changes prompt. Opens at 1200 × 800 and is never smaller than 620 × 480. It only
+// reflects and forwards: the tabs belong to AppState, not to the window. Closing it asks about
+// every modified tab first.
 #pragma once
 
 #include <QMainWindow>
 
 class AppState;
 class ContentView;
+class MainWindowToolbar;
 class PDFKitView;
 class SettingsStore;
+class UnsavedChangesPrompt;
 
 class DocumentWindow : public QMainWindow {
     Q_OBJECT
@@ -17,17 +21,26 @@ public:
     DocumentWindow(AppState &state, SettingsStore &settings, QWidget *parent = nullptr);
 
     ContentView &content() const { return *m_content; }
+    MainWindowToolbar &toolbar() const { return *m_toolbar; }
+    UnsavedChangesPrompt &prompt() const { return *m_prompt; }
     // The canvas of the current tab, none without one.
     PDFKitView *currentCanvas() const;
 
 signals:
     // Emitted once, the first time the window is shown.
     void firstShown();
+    // The user let the window close (every modified tab was answered); it is closing now.
+    void closeConfirmed();
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    AppState &m_state;
     ContentView *m_content;
+    MainWindowToolbar *m_toolbar;
+    UnsavedChangesPrompt *m_prompt;
     bool m_shown = false;
+    bool m_mayClose = false;
 };

@@ -1,5 +1,6 @@
 #include "app/MirvoApp.h"
 
+#include "app/AppCommands.h"
 #include "app/Appearance.h"
 #include "app/DocumentWindow.h"
 #include "app/SettingsStore.h"
@@ -10,6 +11,8 @@
 #include "drafts/sync-engine.h"
 #include "platform/ApplicationIdentity.h"
 #include "service/app-session.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -41,6 +44,9 @@ MirvoApp::MirvoApp() : m_settings(settingsAfterApplicationNames())
     m_documentWindow = std::make_unique<DocumentWindow>(*m_appState, m_settings);
     m_settingsWindow = std::make_unique<SettingsWindow>(m_settings, *m_session, updater());
     m_appearance = followAppearance(m_settings);
+    buildCommands();
+    // Closing the main window ends the application, once every modified tab has been answered.
+    connect(m_documentWindow.get(), &DocumentWindow::closeConfirmed, this, [] { QCoreApplication::quit(); });
     connect(m_documentWindow.get(), &DocumentWindow::firstShown, this, &MirvoApp::runLaunchTasks,
             Qt::QueuedConnection);
 }
@@ -71,6 +77,29 @@ std::optional<AppState::SourceDraft> MirvoApp::lookUpDraft(const QUrl &url) cons
     if (!file)
         return std::nullopt;
     return AppState::SourceDraft{draft->id, *file, draft->name};
+}
+
+void MirvoApp::buildCommands()
+{
+    DocumentWindow *window = m_documentWindow.get();
+    AppCommands::Hooks hooks;
+    hooks.isDocumentWindow = [window] { return QApplication::activeWindow() == window; };
+    hooks.closeKeyWindow = [] {
+        if (QWidget *active = QApplication::activeWindow())
+            active->close();
+    };
+    hooks.openSettings = [this] { showSettingsWindow(); };
+    // Quitting goes through the main window's close, which asks about unsaved tabs first.
+    hooks.quit = [window] { window->close(); };
+    m_commands = std::make_unique<AppCommands>(*m_appState, updater(), std::move(hooks));
+    m_commands->install(window->menuBar());
+}
+
+void MirvoApp::showSettingsWindow()
+{
+    m_settingsWindow->show();
+    m_settingsWindow->raise();
+    m_settingsWindow->activateWindow();
 }
 
 void MirvoApp::showDocumentWindow()

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+class AppCommands;
 class AppSession;
 class AppUpdater;
 class DocumentWindow;
@@ -39,6 +40,7 @@ public:
     SyncEngine &syncEngine() const { return *m_syncEngine; }
     DocumentWindow &documentWindow() const { return *m_documentWindow; }
     SettingsWindow &settingsWindow() const { return *m_settingsWindow; }
+    AppCommands &commands() const { return *m_commands; }
     // Made on first use; kept until the application object goes.
     AppUpdater &updater();
 
@@ -59,6 +61,8 @@ signals:
 
 private:
     void runLaunchTasks();
+    void buildCommands();
+    void showSettingsWindow();
     QCoro::Task<void> restoreSessionTask();
 
     AppDelegate m_appDelegate;
@@ -72,5 +76,6 @@ private:
     std::unique_ptr<AppUpdater> m_updater;
     std::unique_ptr<DocumentWindow> m_documentWindow;
     std::unique_ptr<SettingsWindow> m_settingsWindow;
+    std::unique_ptr<AppCommands> m_commands;
     QMetaObject::Connection m_appearance;
 };

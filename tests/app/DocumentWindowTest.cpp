@@ -1,0 +1,131 @@
+// The document window as assembled by the application: menus, toolbar with its tab strip, the tab
+// row of the other tab-bar style, and the question before the window closes.
+#include "app/DocumentWindow.h"
+#include "UnsavedChangesTesting.h"
+#include "app/AppCommands.h"
+#include "app/ContentView.h"
+#include "app/MainWindowToolbar.h"
+#include "app/MirvoApp.h"
+#include "app/SettingsStore.h"
+#include "app/SettingsWindow.h"
+#include "window/DocumentTabBar.h"
+#include "window/TabBarRowView.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QSignalSpy>
+
+namespace {
+
+class WindowFixture : public unsavedtest::Fixture {
+protected:
+    void TearDown() override { SettingsStore::shared().setTabBarStyle(TabBarStyle::toolbar); }
+
+    // Closes the window and waits for the question about the tab titled `title`.
+    UnsavedChangesBox *closeAndWaitForQuestion(DocumentWindow &window, const QString &title)
+    {
+        window.close();
+        UnsavedChangesBox *found = nullptr;
+        testsupport::runUntil([&] {
+            for (UnsavedChangesBox *box : window.findChildren<UnsavedChangesBox *>())
+                if (box->isVisible() && box->text().contains(title))
+                    found = box;
+            return found != nullptr;
+        });
+        return found;
+    }
+};
+
+QStringList menuTitles(const QMenuBar &bar)
+{
+    QStringList titles;
+    for (const QAction *action : bar.actions())
+        titles << action->text().remove(QLatin1Char('&'));
+    return titles;
+}
+
+} // namespace
+
+TEST_F(WindowFixture, TheToolbarCarriesTheTabStripAndTheRowStyleMovesItIntoTheContent)
+{
+    SettingsStore &settings = SettingsStore::shared();
+    settings.setTabBarStyle(TabBarStyle::toolbar);
+    DocumentWindow window(state, settings);
+    window.show();
+    openTab(QStringLiteral("a.pdf"));
+    openTab(QStringLiteral("b.pdf"));
+
+    auto *strip = window.toolbar().findChild<DocumentTabBar *>();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(window.toolbar().isVisible());
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_EQ(strip->items().size(), 2);
+    auto *row = window.content().findChild<TabBarRowView *>();
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(row->isVisible());
+
+    settings.setTabBarStyle(TabBarStyle::bar);
+    testsupport::runUntil([&] { return row->isVisible() && !strip->isVisible(); });
+    EXPECT_TRUE(row->isVisible());
+    EXPECT_FALSE(strip->isVisible());
+}
+
+TEST_F(WindowFixture, ClosingTheWindowAsksAboutAModifiedTabAndCancellingKeepsItOpen)
+{
+    DocumentWindow window(state, SettingsStore::shared());
+    window.show();
+    DocumentTab *tab = openModifiedTab(QStringLiteral("Avtal.pdf"));
+    ASSERT_NE(tab, nullptr);
+    QSignalSpy confirmed(&window, &DocumentWindow::closeConfirmed);
+
+    UnsavedChangesBox *box = closeAndWaitForQuestion(window, QStringLiteral("Avtal.pdf"));
+    ASSERT_NE(box, nullptr);
+    box->cancelButton()->click();
+    settle();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(confirmed.count(), 0);
+    EXPECT_TRUE(tab->isModified());
+
+    box = closeAndWaitForQuestion(window, QStringLiteral("Avtal.pdf"));
+    ASSERT_NE(box, nullptr);
+    box->discardButton()->click();
+    testsupport::runUntil([&] { return confirmed.count() == 1; });
+    EXPECT_EQ(confirmed.count(), 1);
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(WindowFixture, AWindowWithoutChangesClosesWithoutAQuestion)
+{
+    DocumentWindow window(state, SettingsStore::shared());
+    window.show();
+    openTab(QStringLiteral("a.pdf"));
+    QSignalSpy confirmed(&window, &DocumentWindow::closeConfirmed);
+
+    window.close();
+    testsupport::runUntil([&] { return confirmed.count() == 1; });
+    EXPECT_EQ(confirmed.count(), 1);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(shownBox(), nullptr);
+}
+
+TEST(DocumentWindowMenus, TheApplicationInstallsItsMenusAndSettingsOpensTheSettingsWindow)
+{
+    MirvoApp app;
+    const QStringList expected{QStringLiteral("Arkiv"), QStringLiteral("Redigera"), QStringLiteral("Visa"),
+                               QStringLiteral("Fönster"), QStringLiteral("Hjälp")};
+    EXPECT_EQ(menuTitles(*app.documentWindow().menuBar()), expected);
+
+    EXPECT_FALSE(app.settingsWindow().isVisible());
+    app.commands().action(AppCommands::Command::settings)->trigger();
+    EXPECT_TRUE(app.settingsWindow().isVisible());
+}
+
+TEST(DocumentWindowMenus, QuitClosesTheWindowThroughTheQuestion)
+{
+    MirvoApp app;
+    app.showDocumentWindow();
+    QSignalSpy confirmed(&app.documentWindow(), &DocumentWindow::closeConfirmed);
+    app.commands().action(AppCommands::Command::quit)->trigger();
+    testsupport::runUntil([&] { return confirmed.count() == 1; });
+    EXPECT_EQ(confirmed.count(), 1);
+}
