@@ -1,0 +1,107 @@
+#include "pagetools/ContentEditorViewModel.h"
+
+#include "pdf/CorePDFEngine.h"
+#include "pdf/PDFCatalogPatch.h"
+#include "platform/PdfPage.h"
+
+#include <QMetaObject>
+
+ContentEditorViewModel::ContentEditorViewModel(QObject *parent) : QObject(parent) {}
+
+void ContentEditorViewModel::loadLines(const platform::PdfDocument &document, int pageIndex,
+                                       LinesCompletion completion)
+{
+    start();
+    // Queued on this object: dropped with it when the model goes away first.
+    QMetaObject::invokeMethod(
+        this,
+        [this, document, pageIndex, completion = std::move(completion)] {
+            if (pageIndex < 0 || pageIndex >= document.pageCount()) {
+                finish(ContentEditorError::muPDFError(QStringLiteral("Could not open PDF page at index ") +
+                                                      QString::number(pageIndex)));
+                if (completion)
+                    completion({});
+                return;
+            }
+            std::vector<PDFTextLine> lines;
+            try {
+                lines = CorePDFDocument::extractTextLines(document.page(pageIndex));
+            } catch (const platform::PdfError &error) {
+                // A broken page must not escape the event loop.
+                finish(ContentEditorError::muPDFError(QString::fromUtf8(error.what())));
+                if (completion)
+                    completion({});
+                return;
+            }
+            finish();
+            if (completion)
+                completion(std::move(lines));
+        },
+        Qt::QueuedConnection);
+}
+
+void ContentEditorViewModel::replaceLine(const QString &newText, const platform::PdfDocument &document,
+                                         int pageIndex, const QRectF &rect, const QString &fontName,
+                                         double fontSize, float colorR, float colorG, float colorB,
+                                         BytesCompletion completion)
+{
+    start();
+    QMetaObject::invokeMethod(
+        this,
+        [=, this, completion = std::move(completion)] {
+            const std::optional<QByteArray> source = PDFCatalogPatch::patchedData(document);
+            if (!source) {
+                finish(ContentEditorError::muPDFError(QStringLiteral("Could not read the open document")));
+                return;
+            }
+            QByteArray saved;
+            try {
+                CorePDFDocument engine(*source, QStringLiteral("PDF"));
+                const double size = fontSize > 0 ? fontSize : 0.75 * rect.height();
+                engine.pageMutations[pageIndex].push_back([=](platform::DrawContext &context) {
+                    CorePDFDocument::drawReplacementText(context, fontName, newText, rect, size, colorR,
+                                                         colorG, colorB);
+                });
+                saved = engine.save();
+            } catch (const CorePDFError &error) {
+                finish(ContentEditorError::muPDFError(error.description()));
+                return;
+            } catch (const platform::PdfError &error) {
+                finish(ContentEditorError::muPDFError(QString::fromUtf8(error.what())));
+                return;
+            }
+            finish();
+            if (completion)
+                completion(saved);
+        },
+        Qt::QueuedConnection);
+}
+
+void ContentEditorViewModel::start()
+{
+    setWorking(true);
+    setLastError(std::nullopt);
+}
+
+void ContentEditorViewModel::finish(const std::optional<ContentEditorError> &error)
+{
+    setWorking(false);
+    if (error)
+        setLastError(error);
+}
+
+void ContentEditorViewModel::setWorking(bool working)
+{
+    if (m_isWorking == working)
+        return;
+    m_isWorking = working;
+    emit workingChanged();
+}
+
+void ContentEditorViewModel::setLastError(const std::optional<ContentEditorError> &error)
+{
+    if (m_lastError == error)
+        return;
+    m_lastError = error;
+    emit lastErrorChanged();
+}

@@ -1,0 +1,52 @@
+// Reads the text lines of a PDF page and replaces one line, on a fresh copy of the document's bytes
+// through the PDF engine; hands the new bytes to its caller and never touches a tab. Each call
+// marks the model working and clears the last error before it returns; the work runs later on the
+// GUI thread and is dropped when the model is gone by then.
+#pragma once
+
+#include "pagetools/ContentEditorError.h"
+#include "pdf/PDFTextLine.h"
+#include "platform/PdfDocument.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QRectF>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class ContentEditorViewModel : public QObject {
+    Q_OBJECT
+
+public:
+    using LinesCompletion = std::function<void(std::vector<PDFTextLine>)>;
+    using BytesCompletion = std::function<void(QByteArray)>;
+
+    explicit ContentEditorViewModel(QObject *parent = nullptr);
+
+    const std::optional<ContentEditorError> &lastError() const { return m_lastError; }
+    bool isWorking() const { return m_isWorking; }
+
+    // Completes with the page's lines in reading order, or with none when the page does not exist.
+    void loadLines(const platform::PdfDocument &document, int pageIndex, LinesCompletion completion);
+
+    // Completes with the saved document only on success. fontSize ≤ 0 draws at 0.75 × the box's
+    // height. Only the page at pageIndex is redrawn.
+    void replaceLine(const QString &newText, const platform::PdfDocument &document, int pageIndex,
+                     const QRectF &rect, const QString &fontName, double fontSize, float colorR, float colorG,
+                     float colorB, BytesCompletion completion = {});
+
+signals:
+    void lastErrorChanged();
+    void workingChanged();
+
+private:
+    void start();
+    void finish(const std::optional<ContentEditorError> &error = std::nullopt);
+    void setWorking(bool working);
+    void setLastError(const std::optional<ContentEditorError> &error);
+
+    std::optional<ContentEditorError> m_lastError;
+    bool m_isWorking = false;
+};

@@ -1,0 +1,208 @@
+#include "pagetools/ContentEditorViewModel.h"
+#include "EditorTestSupport.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+using editortest::linesOf;
+using editortest::linesPdf;
+using editortest::textsOf;
+using editortest::waitUntil;
+using platform::PdfDocument;
+
+namespace {
+
+const QList<QStringList> kPages = {{"Forsta sidan"}, {"Rubrik", "Andra raden", "Sista raden"}, {}};
+
+struct Loaded {
+    std::optional<std::vector<PDFTextLine>> lines;
+};
+
+std::shared_ptr<Loaded> load(ContentEditorViewModel &model, const PdfDocument &document, int page)
+{
+    auto loaded = std::make_shared<Loaded>();
+    model.loadLines(document, page,
+                    [loaded](std::vector<PDFTextLine> lines) { loaded->lines = std::move(lines); });
+    return loaded;
+}
+
+struct Replaced {
+    std::optional<QByteArray> bytes;
+    int calls = 0;
+};
+
+std::shared_ptr<Replaced> replace(ContentEditorViewModel &model, const PdfDocument &document, int page,
+                                  const PDFTextLine &line, const QString &text)
+{
+    auto replaced = std::make_shared<Replaced>();
+    model.replaceLine(text, document, page, QRectF(line.x, line.y, line.width, line.height), line.fontName,
+                      line.fontSize, line.colorR, line.colorG, line.colorB, [replaced](QByteArray bytes) {
+                          replaced->bytes = std::move(bytes);
+                          ++replaced->calls;
+                      });
+    return replaced;
+}
+
+} // namespace
+
+TEST(ContentEditorViewModel, LoadsThePageLinesInReadingOrderAndIsWorkingUntilThen)
+{
+    const PdfDocument document = PdfDocument::fromData(linesPdf(kPages));
+    ContentEditorViewModel model;
+    QSignalSpy working(&model, &ContentEditorViewModel::workingChanged);
+
+    const auto loaded = load(model, document, 1);
+    EXPECT_TRUE(model.isWorking()); // before the work has run
+    EXPECT_FALSE(loaded->lines);
+    ASSERT_TRUE(waitUntil([&] { return loaded->lines.has_value(); }));
+
+    EXPECT_EQ(textsOf(*loaded->lines), (QStringList{"Rubrik", "Andra raden", "Sista raden"}));
+    EXPECT_FALSE(model.isWorking());
+    EXPECT_FALSE(model.lastError());
+    EXPECT_EQ(working.count(), 2);
+}
+
+TEST(ContentEditorViewModel, APageWithoutTextGivesNoLinesAndNoError)
+{
+    const PdfDocument document = PdfDocument::fromData(linesPdf(kPages));
+    ContentEditorViewModel model;
+    const auto loaded = load(model, document, 2);
+    ASSERT_TRUE(waitUntil([&] { return loaded->lines.has_value(); }));
+    EXPECT_TRUE(loaded->lines->empty());
+    EXPECT_FALSE(model.lastError());
+}
+
+TEST(ContentEditorViewModel, AMissingPageGivesNoLinesAndNamesTheIndex)
+{
+    const PdfDocument document = PdfDocument::fromData(linesPdf({{"1"}, {"2"}, {"3"}, {"4"}, {"5"}}));
+    for (const int index : {7, 5, -1}) {
+        ContentEditorViewModel model;
+        const auto loaded = load(model, document, index);
+        ASSERT_TRUE(waitUntil([&] { return loaded->lines.has_value(); })) << index;
+        EXPECT_TRUE(loaded->lines->empty());
+        EXPECT_FALSE(model.isWorking());
+        ASSERT_TRUE(model.lastError());
+        const QString payload = QStringLiteral("Could not open PDF page at index ") + QString::number(index);
+        EXPECT_EQ(model.lastError()->payload(), payload);
+        EXPECT_EQ(model.lastError()->errorDescription(), QStringLiteral("MuPDF error: ") + payload);
+    }
+}
+
+TEST(ContentEditorViewModel, ANewOperationClearsTheLastErrorAtOnce)
+{
+    const PdfDocument document = PdfDocument::fromData(linesPdf(kPages));
+    ContentEditorViewModel model;
+    const auto failed = load(model, document, 9);
+    ASSERT_TRUE(waitUntil([&] { return failed->lines.has_value(); }));
+    ASSERT_TRUE(model.lastError());
+
+    QSignalSpy errors(&model, &ContentEditorViewModel::lastErrorChanged);
+    const auto loaded = load(model, document, 0);
+    EXPECT_FALSE(model.lastError());
+    EXPECT_TRUE(model.isWorking());
+    EXPECT_EQ(errors.count(), 1);
+    ASSERT_TRUE(waitUntil([&] { return loaded->lines.has_value(); }));
+    EXPECT_EQ(textsOf(*loaded->lines), QStringList{"Forsta sidan"});
+    EXPECT_EQ(errors.count(), 1);
+}
+
+TEST(ContentEditorViewModel, ReplacingALineChangesOnlyThatLineOfThatPage)
+{
+    const QByteArray source = linesPdf(kPages);
+    const PdfDocument document = PdfDocument::fromData(source);
+    const auto before = linesOf(document, 1);
+    ContentEditorViewModel model;
+
+    const auto replaced = replace(model, document, 1, before[1], QStringLiteral("Ny mittrad"));
+    EXPECT_TRUE(model.isWorking());
+    ASSERT_TRUE(waitUntil([&] { return !model.isWorking(); }));
+    ASSERT_TRUE(replaced->bytes);
+    EXPECT_EQ(replaced->calls, 1);
+    EXPECT_FALSE(model.lastError());
+
+    const auto after = linesOf(*replaced->bytes, 1);
+    EXPECT_EQ(textsOf(after), (QStringList{"Rubrik", "Ny mittrad", "Sista raden"}));
+    EXPECT_NEAR(after[1].x, before[1].x, 0.01);
+    EXPECT_EQ(after[1].fontSize, 12.0);
+    EXPECT_FALSE(testsupport::popplerText(*replaced->bytes, 1).contains("Andra"));
+    EXPECT_EQ(textsOf(linesOf(*replaced->bytes, 0)), QStringList{"Forsta sidan"});
+    // The document given is only read.
+    EXPECT_EQ(textsOf(linesOf(document, 1)), (QStringList{"Rubrik", "Andra raden", "Sista raden"}));
+}
+
+TEST(ContentEditorViewModel, ALineWithoutASizeIsDrawnAtThreeQuartersOfItsHeight)
+{
+    const PdfDocument document = PdfDocument::fromData(linesPdf(kPages));
+    PDFTextLine line = linesOf(document, 0)[0];
+    line.fontSize = 0;
+    line.y -= 2;
+    line.height = 16;
+    ContentEditorViewModel model;
+    const auto replaced = replace(model, document, 0, line, QStringLiteral("Utan storlek"));
+    ASSERT_TRUE(waitUntil([&] { return !model.isWorking(); }));
+    ASSERT_TRUE(replaced->bytes);
+    const auto after = linesOf(*replaced->bytes, 0);
+    ASSERT_EQ(textsOf(after), QStringList{"Utan storlek"});
+    EXPECT_NEAR(after[0].fontSize, 12.0, 0.01);
+}
+
+TEST(ContentEditorViewModel, AnEngineFailureIsStoredWithItsOwnTextAndNothingIsHandedBack)
+{
+    const PdfDocument document = PdfDocument::fromData(linesPdf(kPages));
+    const PDFTextLine line = linesOf(document, 0)[0];
+    ContentEditorViewModel model;
+    const auto replaced = replace(model, document, 3, line, QStringLiteral("X"));
+    ASSERT_TRUE(waitUntil([&] { return !model.isWorking(); }));
+    EXPECT_EQ(replaced->calls, 0);
+    ASSERT_TRUE(model.lastError());
+    EXPECT_EQ(model.lastError()->payload(), QStringLiteral("Invalid page index: 3"));
+    EXPECT_EQ(model.lastError()->errorDescription(), QStringLiteral("MuPDF error: Invalid page index: 3"));
+}
+
+TEST(ContentEditorViewModel, AModelReleasedBeforeItsWorkRunsCallsNothing)
+{
+    const PdfDocument document = PdfDocument::fromData(linesPdf(kPages));
+    const PDFTextLine line = linesOf(document, 0)[0];
+    auto model = std::make_unique<ContentEditorViewModel>();
+    const auto loaded = load(*model, document, 0);
+    const auto replaced = replace(*model, document, 0, line, QStringLiteral("X"));
+    model.reset();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(loaded->lines);
+    EXPECT_EQ(replaced->calls, 0);
+}
+
+TEST(ContentEditorError, IsEqualByItsText)
+{
+    EXPECT_EQ(ContentEditorError::muPDFError("a"), ContentEditorError::muPDFError("a"));
+    EXPECT_NE(ContentEditorError::muPDFError("a"), ContentEditorError::muPDFError("b"));
+}
+
+TEST(ContentEditorViewModel, AnEngineThatCannotSaveTheDocumentReportsItsSaveFailure)
+{
+    // Locked with a password nobody has given: the engine cannot write the page anew.
+    platform::PdfWriteOptions options;
+    options.encryption = platform::PdfEncryption::Aes256;
+    options.userPassword = QStringLiteral("hemligt");
+    options.ownerPassword = QStringLiteral("hemligt");
+    const QByteArray locked = PdfDocument::fromData(linesPdf(kPages)).write(options);
+    const PdfDocument document = PdfDocument::fromData(locked);
+    ASSERT_TRUE(document.needsPassword());
+
+    ContentEditorViewModel model;
+    PDFTextLine line;
+    line.width = 100;
+    line.height = 12;
+    const auto replaced = replace(model, document, 0, line, QStringLiteral("X"));
+    ASSERT_TRUE(waitUntil([&] { return !model.isWorking(); }));
+    EXPECT_EQ(replaced->calls, 0);
+    ASSERT_TRUE(model.lastError());
+    EXPECT_TRUE(
+        model.lastError()->errorDescription().startsWith(QStringLiteral("MuPDF error: PDF save failed: ")))
+        << model.lastError()->errorDescription().toStdString();
+}
