@@ -1,0 +1,90 @@
+#include "pagetools/TextLineEditRow.h"
+
+#include "app/ProminentButton.h"
+#include "app/SystemSymbol.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QFont captionFont(const QWidget &widget)
+{
+    QFont font = widget.font();
+    font.setPointSizeF(font.pointSizeF() * 0.85);
+    return font;
+}
+
+} // namespace
+
+TextLineEditRow::TextLineEditRow(const PDFTextLine &line, QWidget *parent)
+    : QWidget(parent), m_line(line), m_lineButton(new QPushButton(this)), m_pencil(new QLabel(m_lineButton)),
+      m_editor(new QWidget(this)), m_field(new QLineEdit(m_editor)),
+      m_apply(new ProminentButton(tr("Använd"), ProminentButton::Size::small, m_editor))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+
+    m_lineButton->setObjectName(QStringLiteral("lineButton"));
+    m_lineButton->setFlat(true);
+    m_lineButton->setAutoDefault(false);
+    m_lineButton->setCursor(Qt::PointingHandCursor);
+    auto *content = new QHBoxLayout(m_lineButton);
+    content->setContentsMargins(6, 6, 6, 6);
+    // The page's own text, shown as it stands.
+    auto *text = new QLabel(line.text, m_lineButton);
+    text->setObjectName(QStringLiteral("lineText"));
+    text->setTextFormat(Qt::PlainText);
+    text->setFont(captionFont(*this));
+    text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    content->addWidget(text, 1, Qt::AlignVCenter);
+    const QColor accent = palette().color(QPalette::Highlight);
+    m_pencil->setPixmap(
+        tintedSystemSymbol(QStringLiteral("pencil.circle.fill"), 14, accent, devicePixelRatioF()));
+    m_pencil->setAttribute(Qt::WA_TransparentForMouseEvents);
+    content->addWidget(m_pencil, 0, Qt::AlignVCenter);
+    m_lineButton->setMinimumHeight(text->sizeHint().height() + 12);
+    layout->addWidget(m_lineButton);
+
+    auto *editRow = new QHBoxLayout(m_editor);
+    editRow->setContentsMargins(0, 0, 0, 0);
+    m_field->setObjectName(QStringLiteral("newText"));
+    m_field->setPlaceholderText(tr("Ny text…"));
+    m_field->setFont(captionFont(*this));
+    editRow->addWidget(m_field, 1, Qt::AlignVCenter);
+    m_apply->setObjectName(QStringLiteral("apply"));
+    m_apply->setAutoDefault(false);
+    editRow->addWidget(m_apply, 0, Qt::AlignVCenter);
+    auto *cancel = new QPushButton(tr("Avbryt"), m_editor);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    cancel->setAutoDefault(false);
+    cancel->setFont(captionFont(*this));
+    editRow->addWidget(cancel, 0, Qt::AlignVCenter);
+    layout->addWidget(m_editor);
+
+    connect(m_lineButton, &QPushButton::clicked, this, &TextLineEditRow::selectRequested);
+    connect(m_apply, &QPushButton::clicked, this, &TextLineEditRow::applyRequested);
+    connect(cancel, &QPushButton::clicked, this, &TextLineEditRow::cancelRequested);
+    connect(m_field, &QLineEdit::textEdited, this, &TextLineEditRow::editingTextEdited);
+    showState(false, {}, false);
+}
+
+void TextLineEditRow::showState(bool isSelected, const QString &editingText, bool isWorking)
+{
+    m_pencil->setVisible(isSelected);
+    QColor tint = palette().color(QPalette::Highlight);
+    tint.setAlphaF(isSelected ? 0.12f : 0.0f);
+    m_lineButton->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; border: none; border-radius: 6px; }")
+            .arg(tint.name(QColor::HexArgb)));
+    m_editor->setVisible(isSelected);
+    if (m_field->text() != editingText)
+        m_field->setText(editingText);
+    // Only an empty text is refused; spaces are a text.
+    m_apply->setEnabled(!editingText.isEmpty() && !isWorking);
+}

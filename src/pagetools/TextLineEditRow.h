@@ -1,0 +1,36 @@
+// One line of the text-line editor's list: the line as a button to pick it and, while it is the
+// picked line, the field for its new text with "Använd" and "Avbryt". Holds no state of its own:
+// the editor sets what it shows and hears what the user does.
+#pragma once
+
+#include "pdf/PDFTextLine.h"
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TextLineEditRow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TextLineEditRow(const PDFTextLine &line, QWidget *parent = nullptr);
+
+    const PDFTextLine &line() const { return m_line; }
+    void showState(bool isSelected, const QString &editingText, bool isWorking);
+
+signals:
+    void selectRequested();
+    void applyRequested();
+    void cancelRequested();
+    void editingTextEdited(const QString &text);
+
+private:
+    PDFTextLine m_line;
+    QPushButton *m_lineButton;
+    QLabel *m_pencil;
+    QWidget *m_editor;
+    QLineEdit *m_field;
+    QPushButton *m_apply;
+};

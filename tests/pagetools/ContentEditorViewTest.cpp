@@ -1,0 +1,330 @@
+#include "pagetools/ContentEditorView.h"
+#include "EditorTestSupport.h"
+#include "pagetools/ContentEditorViewModel.h"
+#include "pagetools/TextLineEditRow.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using editortest::linesOf;
+using editortest::linesPdf;
+using editortest::TabOnFile;
+using editortest::textsOf;
+using editortest::waitUntil;
+
+namespace {
+
+const QList<QStringList> kPages = {{"Forsta sidan"}, {"Rubrik", "Andra raden", "Sista raden"}, {}};
+
+class ContentEditorViewTest : public ::testing::Test {
+protected:
+    explicit ContentEditorViewTest(const QByteArray &pdf = linesPdf(kPages)) : file(pdf) {}
+
+    void SetUp() override { makeView(*file.tab); }
+
+    void makeView(DocumentTab &tab)
+    {
+        view = std::make_unique<ContentEditorView>(tab);
+        view->resize(300, 600);
+        view->show();
+    }
+
+    QPushButton *loadButton() const { return view->findChild<QPushButton *>(QStringLiteral("loadLines")); }
+    bool shown(const char *name) const
+    {
+        return view->findChild<QWidget *>(QString::fromLatin1(name))->isVisibleTo(view.get());
+    }
+    QString errorText() const
+    {
+        return shown("error") ? view->findChild<QWidget *>(QStringLiteral("error"))
+                                    ->findChild<QLabel *>(QStringLiteral("message"))
+                                    ->text()
+                              : QString();
+    }
+
+    // The rows on screen, in order.
+    std::vector<TextLineEditRow *> rows() const
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        std::vector<TextLineEditRow *> found;
+        for (TextLineEditRow *row : view->findChildren<TextLineEditRow *>())
+            if (row->isVisibleTo(view.get()))
+                found.push_back(row);
+        return found;
+    }
+    QStringList rowTexts() const
+    {
+        QStringList texts;
+        for (TextLineEditRow *row : rows())
+            texts << row->findChild<QLabel *>(QStringLiteral("lineText"))->text();
+        return texts;
+    }
+    TextLineEditRow *row(int index) const { return rows().at(index); }
+    QLineEdit *field(TextLineEditRow *row) const
+    {
+        return row->findChild<QLineEdit *>(QStringLiteral("newText"));
+    }
+    QPushButton *applyButton(TextLineEditRow *row) const
+    {
+        return row->findChild<QPushButton *>(QStringLiteral("apply"));
+    }
+
+    void loadPage(int index)
+    {
+        file.tab->setCurrentPageIndex(index);
+        QTest::mouseClick(loadButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !view->viewModel().isWorking(); }));
+    }
+    void clickRow(int index)
+    {
+        QTest::mouseClick(row(index)->findChild<QPushButton *>(QStringLiteral("lineButton")), Qt::LeftButton);
+    }
+    void type(TextLineEditRow *row, const QString &text)
+    {
+        QLineEdit *edit = field(row);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, text);
+    }
+
+    TabOnFile file;
+    std::unique_ptr<ContentEditorView> view;
+};
+
+class SignedTab : public ContentEditorViewTest {
+protected:
+    SignedTab() : ContentEditorViewTest(tabtest::textPdf({"Signerad rad"}, true)) {}
+};
+
+} // namespace
+
+TEST_F(ContentEditorViewTest, TheLoadButtonNamesTheCurrentPageAndFollowsIt)
+{
+    EXPECT_EQ(loadButton()->text(), QStringLiteral("Hämta textrader från sida 1"));
+    file.tab->setCurrentPageIndex(2);
+    EXPECT_EQ(loadButton()->text(), QStringLiteral("Hämta textrader från sida 3"));
+    EXPECT_TRUE(loadButton()->isEnabled());
+    EXPECT_FALSE(shown("working"));
+    EXPECT_FALSE(shown("success"));
+    EXPECT_FALSE(shown("hint"));
+    EXPECT_FALSE(shown("error"));
+}
+
+TEST_F(ContentEditorViewTest, LoadingShowsTheLinesOfTheCurrentPageInOrder)
+{
+    file.tab->setCurrentPageIndex(1);
+    QTest::mouseClick(loadButton(), Qt::LeftButton);
+    EXPECT_TRUE(view->viewModel().isWorking());
+    EXPECT_TRUE(shown("working"));
+    EXPECT_FALSE(loadButton()->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return !view->viewModel().isWorking(); }));
+
+    EXPECT_FALSE(shown("working"));
+    EXPECT_TRUE(loadButton()->isEnabled());
+    EXPECT_TRUE(shown("hint"));
+    EXPECT_EQ(rowTexts(), (QStringList{"Rubrik", "Andra raden", "Sista raden"}));
+    EXPECT_FALSE(view->selectedLine());
+    EXPECT_FALSE(shown("error"));
+}
+
+TEST_F(ContentEditorViewTest, APageWithoutTextShowsNoRowsAndNoError)
+{
+    loadPage(2);
+    EXPECT_TRUE(rows().empty());
+    EXPECT_FALSE(shown("hint"));
+    EXPECT_FALSE(shown("error"));
+}
+
+TEST_F(ContentEditorViewTest, APageTheDocumentDoesNotHaveShowsTheErrorAndNoRows)
+{
+    loadPage(1);
+    loadPage(7);
+    EXPECT_TRUE(rows().empty());
+    EXPECT_EQ(errorText(), QStringLiteral("MuPDF error: Could not open PDF page at index 7"));
+}
+
+TEST_F(ContentEditorViewTest, ClickingARowPutsItsTextInTheFieldAndAnotherRowTakesOver)
+{
+    loadPage(1);
+    clickRow(1);
+    ASSERT_TRUE(view->selectedLine());
+    EXPECT_EQ(view->selectedLine()->text, QStringLiteral("Andra raden"));
+    EXPECT_TRUE(field(row(1))->isVisibleTo(view.get()));
+    EXPECT_EQ(field(row(1))->text(), QStringLiteral("Andra raden"));
+    EXPECT_EQ(field(row(1))->placeholderText(), QStringLiteral("Ny text…"));
+    EXPECT_FALSE(field(row(0))->isVisibleTo(view.get()));
+
+    clickRow(2);
+    EXPECT_EQ(view->selectedLine()->text, QStringLiteral("Sista raden"));
+    EXPECT_EQ(view->editingText(), QStringLiteral("Sista raden"));
+    EXPECT_FALSE(field(row(1))->isVisibleTo(view.get()));
+    EXPECT_TRUE(field(row(2))->isVisibleTo(view.get()));
+
+    QTest::mouseClick(row(2)->findChild<QPushButton *>(QStringLiteral("cancel")), Qt::LeftButton);
+    EXPECT_FALSE(view->selectedLine());
+    EXPECT_TRUE(view->editingText().isEmpty());
+    EXPECT_EQ(rows().size(), 3u);
+}
+
+TEST_F(ContentEditorViewTest, OnlyAnEmptyTextDisablesApplyAndReturnDoesNotApply)
+{
+    loadPage(1);
+    clickRow(0);
+    struct Case {
+        QString text;
+        bool enabled;
+    };
+    for (const Case &c : {Case{"", false}, Case{"   ", true}, Case{"Ny", true}}) {
+        type(row(0), c.text);
+        EXPECT_EQ(view->editingText(), c.text);
+        EXPECT_EQ(applyButton(row(0))->isEnabled(), c.enabled) << c.text.toStdString();
+    }
+    QTest::keyClick(field(row(0)), Qt::Key_Return);
+    EXPECT_FALSE(view->viewModel().isWorking());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(file.tab->isModified());
+}
+
+TEST_F(ContentEditorViewTest, ApplyingReplacesTheLineInTheTabAndItsFile)
+{
+    loadPage(1);
+    clickRow(1);
+    type(row(1), QStringLiteral("Ny mittrad"));
+    std::vector<bool> modified;
+    QObject::connect(file.tab.get(), &DocumentTab::modifiedChanged,
+                     [&] { modified.push_back(file.tab->isModified()); });
+    QTest::mouseClick(applyButton(row(1)), Qt::LeftButton);
+    EXPECT_TRUE(view->viewModel().isWorking());
+    EXPECT_TRUE(shown("working"));
+    EXPECT_FALSE(applyButton(row(1))->isEnabled());
+    EXPECT_FALSE(loadButton()->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return !view->viewModel().isWorking(); }));
+
+    const QStringList expected{"Rubrik", "Ny mittrad", "Sista raden"};
+    EXPECT_EQ(textsOf(linesOf(file.tab->document(), 1)), expected);
+    ASSERT_FALSE(modified.empty());
+    EXPECT_TRUE(modified.front());
+    EXPECT_EQ(rowTexts(), expected);
+    EXPECT_FALSE(view->selectedLine());
+    EXPECT_TRUE(view->editingText().isEmpty());
+    EXPECT_TRUE(shown("success"));
+    EXPECT_EQ(view->lastSuccessMessage(), QStringLiteral("Texten är ändrad."));
+    EXPECT_FALSE(shown("error"));
+
+    // Saved to the file in the background, which clears the unsaved mark.
+    ASSERT_TRUE(waitUntil([&] { return !file.tab->isModified(); }));
+    EXPECT_EQ(modified, (std::vector<bool>{true, false}));
+    EXPECT_EQ(textsOf(linesOf(file.fileBytes(), 1)), expected);
+    EXPECT_EQ(textsOf(linesOf(file.fileBytes(), 0)), QStringList{"Forsta sidan"});
+
+    // The applied row has a new identity; it can be picked and replaced again.
+    clickRow(1);
+    EXPECT_EQ(view->editingText(), QStringLiteral("Ny mittrad"));
+    type(row(1), QStringLiteral("Tredje"));
+    QTest::mouseClick(applyButton(row(1)), Qt::LeftButton);
+    EXPECT_FALSE(view->lastSuccessMessage());
+    ASSERT_TRUE(waitUntil([&] { return !view->viewModel().isWorking(); }));
+    EXPECT_EQ(textsOf(linesOf(file.tab->document(), 1)), (QStringList{"Rubrik", "Tredje", "Sista raden"}));
+}
+
+TEST_F(ContentEditorViewTest, AFailedApplyKeepsTheRowAndShowsTheError)
+{
+    loadPage(1);
+    clickRow(0);
+    type(row(0), QStringLiteral("Ny rubrik"));
+    // The page goes away behind the editor's back: the engine refuses the index.
+    platform::PdfDocument shared = file.tab->document();
+    shared.removePage(1);
+    shared.removePage(1);
+    QTest::mouseClick(applyButton(row(0)), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !view->viewModel().isWorking(); }));
+
+    EXPECT_EQ(errorText(), QStringLiteral("MuPDF error: Invalid page index: 1"));
+    ASSERT_TRUE(view->selectedLine());
+    EXPECT_EQ(view->selectedLine()->text, QStringLiteral("Rubrik"));
+    EXPECT_EQ(field(row(0))->text(), QStringLiteral("Ny rubrik"));
+    EXPECT_FALSE(shown("success"));
+    EXPECT_FALSE(file.tab->isModified());
+    EXPECT_EQ(file.fileBytes(), linesPdf(kPages));
+}
+
+TEST_F(ContentEditorViewTest, ChangingThePageDropsTheLinesButKeepsTheMessages)
+{
+    loadPage(1);
+    clickRow(0);
+    type(row(0), QStringLiteral("Ny rubrik"));
+    QTest::mouseClick(applyButton(row(0)), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !view->viewModel().isWorking(); }));
+    ASSERT_TRUE(shown("success"));
+    clickRow(1);
+
+    file.tab->setCurrentPageIndex(0);
+    EXPECT_TRUE(rows().empty());
+    EXPECT_FALSE(view->selectedLine());
+    EXPECT_TRUE(view->editingText().isEmpty());
+    EXPECT_TRUE(shown("success"));
+
+    // The confirmation goes when the next load completes; an error stays across a page change.
+    loadPage(9);
+    EXPECT_FALSE(shown("success"));
+    ASSERT_TRUE(shown("error"));
+    file.tab->setCurrentPageIndex(1);
+    EXPECT_TRUE(shown("error"));
+}
+
+TEST_F(ContentEditorViewTest, AnotherDocumentInTheTabDropsTheLines)
+{
+    loadPage(1);
+    file.tab->setDocument(platform::PdfDocument::fromData(linesPdf({{"Annan"}, {"Annan sida"}})));
+    EXPECT_TRUE(rows().empty());
+
+    loadPage(1);
+    DocumentTab::applyPageEdit(nullptr, *file.tab, [&] {
+        platform::PdfDocument document = file.tab->document();
+        document.exchangePages(0, 1);
+    });
+    EXPECT_TRUE(rows().empty());
+}
+
+TEST(ContentEditorViewWithoutFile, CannotLoad)
+{
+    DocumentTab tab(platform::PdfDocument::fromData(linesPdf(kPages)), std::nullopt);
+    ContentEditorView view(tab);
+    EXPECT_EQ(view.tab(), &tab);
+    EXPECT_FALSE(view.findChild<QPushButton *>(QStringLiteral("loadLines"))->isEnabled());
+}
+
+TEST_F(SignedTab, EveryControlIsDisabled)
+{
+    ASSERT_TRUE(file.tab->lockReason());
+    EXPECT_FALSE(loadButton()->isEnabled());
+    QTest::mouseClick(loadButton(), Qt::LeftButton);
+    EXPECT_FALSE(view->viewModel().isWorking());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(rows().empty());
+    // No text of the lock in the panel.
+    for (QLabel *label : view->findChildren<QLabel *>())
+        EXPECT_FALSE(label->text().contains(QStringLiteral("Låst")));
+}
+
+TEST_F(ContentEditorViewTest, UploadingTheDraftLocksThePanelAndKeepsItsLines)
+{
+    loadPage(1);
+    clickRow(0);
+    file.tab->setDraft(
+        DraftDocument::create(QStringLiteral("Avtal"), QStringLiteral("srv-1"), "DRAFT", std::nullopt));
+    ASSERT_TRUE(file.tab->lockReason());
+
+    EXPECT_EQ(rowTexts(), (QStringList{"Rubrik", "Andra raden", "Sista raden"}));
+    EXPECT_FALSE(loadButton()->isEnabled());
+    EXPECT_FALSE(applyButton(row(0))->isEnabled());
+    EXPECT_FALSE(row(1)->findChild<QPushButton *>(QStringLiteral("lineButton"))->isEnabled());
+    QTest::mouseClick(applyButton(row(0)), Qt::LeftButton);
+    EXPECT_FALSE(view->viewModel().isWorking());
+    EXPECT_FALSE(file.tab->isModified());
+}
