@@ -3,6 +3,7 @@
 #include "app/DocumentTab.h"
 #include "app/SystemSymbol.h"
 #include "app/ToneLabel.h"
+#include "pagetools/CaptionFont.h"
 #include "pagetools/ContentEditorCommit.h"
 #include "pagetools/ContentEditorViewModel.h"
 #include "pagetools/TextLineEditRow.h"
@@ -16,13 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QFont captionFont(const QWidget &widget)
-{
-    QFont font = widget.font();
-    font.setPointSizeF(font.pointSizeF() * 0.85);
-    return font;
-}
 
 // A symbol and a caption text side by side, both in one colour; answers the text's label.
 QLabel *addColouredLabel(QWidget &row, const QString &symbol, const QColor &color)

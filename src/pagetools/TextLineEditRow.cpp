@@ -2,23 +2,13 @@
 
 #include "app/ProminentButton.h"
 #include "app/SystemSymbol.h"
+#include "pagetools/CaptionFont.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QFont captionFont(const QWidget &widget)
-{
-    QFont font = widget.font();
-    font.setPointSizeF(font.pointSizeF() * 0.85);
-    return font;
-}
-
-} // namespace
 
 TextLineEditRow::TextLineEditRow(const PDFTextLine &line, QWidget *parent)
     : QWidget(parent), m_line(line), m_lineButton(new QPushButton(this)), m_pencil(new QLabel(m_lineButton)),
