@@ -1,4 +1,4 @@
-// Shared pieces of the text-line editor tests: PDFs whose pages hold known lines, tabs over them
+// Helpers of the text-line editor tests: PDFs whose pages hold known lines, tabs over them
 // in a temporary folder, and turning the event loop until something has happened.
 #pragma once
 
