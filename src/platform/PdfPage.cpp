@@ -1,10 +1,12 @@
 #include "platform/PdfPage.h"
 
+#include "platform/LetterQuads.h"
 #include "platform/PageData.h"
 #include "platform/PageFontNames.h"
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace platform {
 
@@ -168,9 +170,11 @@ void PdfPage::forEachCharacter(const std::function<void(const PdfTextChar &)> &v
         if (block->type != FZ_STEXT_BLOCK_TEXT)
             continue;
         for (fz_stext_line *line = block->u.t.first_line; line; line = line->next) {
-            for (fz_stext_char *ch = line->first_char; ch; ch = ch->next) {
+            const std::vector<fz_quad> quads = detail::letterQuads(line);
+            std::size_t index = 0;
+            for (fz_stext_char *ch = line->first_char; ch; ch = ch->next, ++index) {
                 c.code = char32_t(ch->c);
-                c.box = d->toPageSpace(fz_rect_from_quad(ch->quad));
+                c.box = d->toPageSpace(fz_rect_from_quad(quads[index]));
                 if (ch->font != lastFont || lastFont == nullptr) {
                     lastFont = ch->font;
                     c.fontName = names.fullName(ch->font, fz_font_name(ctx, ch->font));

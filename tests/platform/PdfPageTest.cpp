@@ -157,3 +157,24 @@ TEST(PdfPageFind, SelectionRectsAreInPageSpaceOnRotatedPages)
     EXPECT_LT(box.top(), 300.0);
     EXPECT_GT(box.bottom(), 312.0);
 }
+
+// A ligature glyph stands for several letters; each of them gets its share of the glyph's box, so
+// none is lost to a zero-width box.
+TEST(PdfPage, LigatureLettersShareTheGlyphBox)
+{
+    PdfFixture pdf;
+    // The form's Helvetica has the standard encoding, where \256 is the "fi" ligature.
+    const int form = pdf.addForm("BT /F1 20 Tf 72 700 Td (e\\256ci) Tj ET");
+    pdf.addPage("/X1 Do", {}, "[0 0 612 792]", "/XObject << /X1 " + QByteArray::number(form) + " 0 R >>");
+    const auto chars = PdfDocument::fromData(pdf.build()).page(0).characters();
+    QString text;
+    for (const auto &c : chars)
+        text += c.text();
+    ASSERT_EQ(text, "efici");
+    const QRectF f = chars[1].box;
+    const QRectF i = chars[2].box;
+    EXPECT_GT(f.width(), 0);
+    EXPECT_GT(i.width(), 0);
+    EXPECT_NEAR(f.right(), i.left(), 0.01);
+    EXPECT_NEAR(i.right(), chars[3].box.left(), 0.01);
+}

@@ -1,0 +1,15 @@
+// The box of each character of a text line. MuPDF spells a ligature glyph out as its letters but
+// gives the whole advance to the first and zero width to the rest; here the glyph's box is shared
+// evenly among them, so every letter has a box of its own. Private to src/platform/.
+#pragma once
+
+#include "platform/MuContext.h"
+
+#include <vector>
+
+namespace platform::detail {
+
+// One quad per character of the line, in order.
+std::vector<fz_quad> letterQuads(const fz_stext_line *line);
+
+} // namespace platform::detail
