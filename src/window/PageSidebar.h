@@ -9,6 +9,7 @@
 class DocumentTab;
 class QStackedLayout;
 class SearchResultsView;
+class ThumbnailListView;
 
 class PageSidebar : public QWidget {
     Q_OBJECT
@@ -20,13 +21,14 @@ public:
 
     bool showsSearchResults() const;
     SearchResultsView *searchResults() const { return m_results; }
-    QWidget *thumbnails() const { return m_thumbnails; }
+    ThumbnailListView *thumbnails() const { return m_thumbnails; }
 
 private:
     void chooseContent();
+    void followViewMode();
 
     QPointer<DocumentTab> m_tab;
     QStackedLayout *m_stack;
-    QWidget *m_thumbnails;
+    ThumbnailListView *m_thumbnails;
     SearchResultsView *m_results;
 };

@@ -2,6 +2,7 @@
 #include "SidebarTesting.h"
 #include "window/PageSidebar.h"
 #include "window/SearchResultRow.h"
+#include "window/ThumbnailListView.h"
 
 #include <QFontMetrics>
 #include <QLabel>
