@@ -6,6 +6,7 @@
 #include "window/SidebarFonts.h"
 #include "window/TabStripPainting.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QFutureWatcher>
 #include <QMouseEvent>
@@ -175,8 +176,25 @@ void ThumbnailCardView::paintEvent(QPaintEvent *)
     painter.drawText(labelRect, Qt::AlignHCenter | Qt::AlignTop, label());
 }
 
+void ThumbnailCardView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_pressedAt = event->position().toPoint();
+}
+
+void ThumbnailCardView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_pressedAt || !(event->buttons() & Qt::LeftButton))
+        return;
+    if ((event->position().toPoint() - *m_pressedAt).manhattanLength() < QApplication::startDragDistance())
+        return;
+    m_pressedAt.reset();
+    emit dragStarted();
+}
+
 void ThumbnailCardView::mouseReleaseEvent(QMouseEvent *event)
 {
+    m_pressedAt.reset();
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit tapped();
 }

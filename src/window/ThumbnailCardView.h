@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <optional>
+
 class BusyAnimation;
 
 class ThumbnailCardView : public QWidget {
@@ -46,9 +48,13 @@ public:
 
 signals:
     void tapped();
+    // The pointer moved far enough with the button held to start dragging the page.
+    void dragStarted();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
@@ -67,4 +73,5 @@ private:
     int m_thumbnailRevision = -1;
     int m_requestedRevision = -1;
     BusyAnimation *m_busy;
+    std::optional<QPoint> m_pressedAt;
 };
