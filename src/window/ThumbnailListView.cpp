@@ -56,7 +56,7 @@ ThumbnailListView::ThumbnailListView(DocumentTab &tab, SyncEngine *sync, QWidget
 
     connect(&tab, &DocumentTab::documentChanged, this, [this] {
         // Another document brings other pages: no card carries over.
-        qDeleteAll(m_cards);
+        discardCards(m_cards);
         m_cards.clear();
         m_cardsByPage.clear();
         rebuild();
@@ -122,11 +122,20 @@ void ThumbnailListView::rebuild()
         byPage.insert(object, card);
     }
     // Cards of pages that are gone.
-    qDeleteAll(m_cardsByPage);
+    discardCards(m_cardsByPage.values());
     m_cards = cards;
     m_cardsByPage = byPage;
     layOutCards();
     markCurrentPage();
+}
+
+void ThumbnailListView::discardCards(const QList<ThumbnailCardView *> &cards)
+{
+    // Later, not now: the page edit may come from the card's own context menu or drag.
+    for (ThumbnailCardView *card : cards) {
+        card->hide();
+        card->deleteLater();
+    }
 }
 
 void ThumbnailListView::layOutCards()

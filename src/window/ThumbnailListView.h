@@ -70,6 +70,7 @@ protected:
 private:
     // Builds the cards for the document's pages again, keeping the card of every page still there.
     void rebuild();
+    void discardCards(const QList<ThumbnailCardView *> &cards);
     void layOutCards();
     void markCurrentPage();
     void startDrag(ThumbnailCardView *card);

@@ -190,6 +190,8 @@ TEST_F(ThumbnailList, AnotherDocumentBringsNewCards)
     const ThumbnailCardView *first = list->cards()[0];
     QSignalSpy destroyed(first, &QObject::destroyed);
     tab->setDocument(platform::PdfDocument::fromData(tabtest::textPdf({"A", "B", "C"})));
+    EXPECT_TRUE(first->isHidden());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(destroyed.count(), 1);
     EXPECT_EQ(labels(*list), QStringList({"1", "2", "3"}));
 }
