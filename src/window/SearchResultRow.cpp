@@ -24,7 +24,6 @@ SearchResultRow::SearchResultRow(const DocumentSearch::Match &match, QWidget *pa
 {
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setToolTip(match.snippet.text());
 }
 
 void SearchResultRow::setSelected(bool selected)

@@ -122,7 +122,11 @@ void ThumbnailListView::rebuild()
         byPage.insert(object, card);
     }
     // Cards of pages that are gone.
-    discardCards(m_cardsByPage.values());
+    QList<ThumbnailCardView *> gone;
+    for (ThumbnailCardView *card : std::as_const(m_cards))
+        if (!cards.contains(card))
+            gone.append(card);
+    discardCards(gone);
     m_cards = cards;
     m_cardsByPage = byPage;
     layOutCards();
