@@ -7,10 +7,13 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -25,8 +28,12 @@ void colorText(QLabel *label, const QColor &color)
 
 SearchResultsView::SearchResultsView(DocumentSearch &search, QWidget *parent)
     : QWidget(parent), m_search(&search), m_stack(new QStackedLayout(this)),
-      m_empty(new QLabel(tr("Inga träffar"))), m_scroll(new QScrollArea)
+      m_empty(new QLabel(tr("Inga träffar"))), m_scroll(new QScrollArea),
+      m_scrolling(new QPropertyAnimation(this))
 {
+    m_scrolling->setPropertyName("value");
+    m_scrolling->setDuration(200);
+    m_scrolling->setEasingCurve(QEasingCurve::OutCubic);
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setFont(sidebar::calloutFont());
     colorText(m_empty, tabstrip::secondary(palette()));
@@ -57,6 +64,11 @@ bool SearchResultsView::showsEmptyState() const
     return m_stack->currentWidget() == m_empty;
 }
 
+bool SearchResultsView::isScrolling() const
+{
+    return m_scrolling->state() == QAbstractAnimation::Running;
+}
+
 QList<QPair<QString, QString>> SearchResultsView::headers() const
 {
     QList<QPair<QString, QString>> texts;
@@ -70,6 +82,7 @@ void SearchResultsView::rebuild()
     m_rows.clear();
     m_headers.clear();
     if (!m_search || m_search->matches().isEmpty()) {
+        m_scrolling->stop();
         delete m_scroll->takeWidget();
         m_stack->setCurrentWidget(m_empty);
         return;
@@ -106,6 +119,7 @@ void SearchResultsView::rebuild()
     }
     column->addStretch();
     // A new widget starts scrolled to the top: each search begins a fresh list.
+    m_scrolling->stop();
     delete m_scroll->takeWidget();
     m_scroll->setWidget(content);
     m_stack->setCurrentWidget(m_scroll);
@@ -129,7 +143,23 @@ void SearchResultsView::scrollToCurrentMatch()
             continue;
         if (QWidget *content = m_scroll->widget())
             content->layout()->activate();
-        m_scroll->ensureWidgetVisible(row, 0, 0);
+        // The least movement that shows the whole row, eased in over a fifth of a second.
+        QScrollBar *bar = m_scroll->verticalScrollBar();
+        const int top = row->mapTo(m_scroll->widget(), QPoint(0, 0)).y();
+        const int viewHeight = m_scroll->viewport()->height();
+        int target = bar->value();
+        if (top < target)
+            target = top;
+        else if (top + row->height() > target + viewHeight)
+            target = top + row->height() - viewHeight;
+        target = std::clamp(target, bar->minimum(), bar->maximum());
+        m_scrolling->stop();
+        if (target == bar->value())
+            return;
+        m_scrolling->setTargetObject(bar);
+        m_scrolling->setStartValue(bar->value());
+        m_scrolling->setEndValue(target);
+        m_scrolling->start();
         return;
     }
 }

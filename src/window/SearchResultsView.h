@@ -9,6 +9,7 @@
 
 class DocumentSearch;
 class QLabel;
+class QPropertyAnimation;
 class QScrollArea;
 class QStackedLayout;
 class SearchResultRow;
@@ -28,6 +29,8 @@ public:
     // Each page header as its two texts: "Sida n" and the number of hits.
     QList<QPair<QString, QString>> headers() const;
     QScrollArea *scrollArea() const { return m_scroll; }
+    // Whether the list is still moving towards the current match.
+    bool isScrolling() const;
 
 private:
     // A new list for the hits, starting at the top.
@@ -40,6 +43,7 @@ private:
     QStackedLayout *m_stack;
     QLabel *m_empty;
     QScrollArea *m_scroll;
+    QPropertyAnimation *m_scrolling;
     QList<SearchResultRow *> m_rows;
     QList<QPair<QLabel *, QLabel *>> m_headers;
 };

@@ -112,9 +112,17 @@ TEST(SearchResultsScrolling, KeepsTheCurrentMatchInViewAndStartsANewSearchAtTheT
     };
     for (const int index : {59, 30, 0}) {
         tab->search().setCurrentIndex(index);
+        ASSERT_TRUE(testsupport::runUntil([&] { return !view.isScrolling(); }));
         EXPECT_TRUE(inView(view.rows()[index])) << index;
     }
+    // A row already in view moves nothing.
+    const int before = bar->value();
+    tab->search().setCurrentIndex(1);
+    EXPECT_FALSE(view.isScrolling());
+    EXPECT_EQ(bar->value(), before);
+
     tab->search().setCurrentIndex(45);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !view.isScrolling(); }));
     ASSERT_GT(bar->value(), 0);
 
     searchFor(*tab, "alfa sida");
