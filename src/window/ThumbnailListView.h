@@ -6,6 +6,8 @@
 // is written. Not interactive (the page overview is shown) the cards are dimmed and take no input.
 #pragma once
 
+#include "window/ThumbnailCardView.h"
+
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -20,7 +22,6 @@ class PageDropIndicator;
 class QLabel;
 class QMenu;
 class SyncEngine;
-class ThumbnailCardView;
 
 class ThumbnailListView : public QScrollArea {
     Q_OBJECT
@@ -68,6 +69,11 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // The look's gaps are measured between the boxes; each card carries a margin for its ring and
+    // shadow, which these take back.
+    static constexpr int kCardSpacing = 16 - 2 * ThumbnailCardView::kMargin;
+    static constexpr int kPaddingX = 20 - ThumbnailCardView::kMargin;
+
     // Builds the cards for the document's pages again, keeping the card of every page still there.
     void rebuild();
     void discardCards(const QList<ThumbnailCardView *> &cards);
