@@ -11,6 +11,7 @@
 #include <QFutureWatcher>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QVariantAnimation>
 #include <QtConcurrent>
 
 #include <cmath>
@@ -36,8 +37,14 @@ QFont labelFont(bool active)
 ThumbnailCardView::ThumbnailCardView(platform::PdfDocument document, int pageIndex, double thumbWidth,
                                      int revision, QWidget *parent)
     : QWidget(parent), m_document(std::move(document)), m_pageIndex(pageIndex), m_thumbWidth(thumbWidth),
-      m_revision(revision), m_busy(new BusyAnimation(this))
+      m_revision(revision), m_busy(new BusyAnimation(this)), m_activation(new QVariantAnimation(this))
 {
+    m_activation->setDuration(220);
+    m_activation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_activation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_activeness = value.toDouble();
+        update();
+    });
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(m_busy, &BusyAnimation::advanced, this, qOverload<>(&QWidget::update));
     measure();
@@ -64,6 +71,16 @@ void ThumbnailCardView::setActive(bool active)
     if (m_active == active)
         return;
     m_active = active;
+    // Ring and shadow ease between their two looks; the label changes at once.
+    m_activation->stop();
+    if (!isVisible()) {
+        m_activeness = active ? 1.0 : 0.0;
+        update();
+        return;
+    }
+    m_activation->setStartValue(m_activeness);
+    m_activation->setEndValue(active ? 1.0 : 0.0);
+    m_activation->start();
     update();
 }
 
@@ -148,7 +165,8 @@ void ThumbnailCardView::paintEvent(QPaintEvent *)
 
     const QRectF box = boxRect();
     const QPainterPath ground = tabstrip::roundedShape(box, kBoxRadius);
-    tabstrip::paintShadow(painter, ground, m_active ? 0.22 : 0.12, m_active ? 6 : 2, m_active ? 2 : 1);
+    const double a = m_activeness;
+    tabstrip::paintShadow(painter, ground, 0.12 + 0.10 * a, 2 + 4 * a, 1 + a);
     painter.fillPath(ground, palette().color(QPalette::Base));
     if (!m_thumbnail.isNull()) {
         const QSizeF shown = m_thumbnail.deviceIndependentSize().scaled(box.size(), Qt::KeepAspectRatio);
@@ -162,12 +180,17 @@ void ThumbnailCardView::paintEvent(QPaintEvent *)
         tabstrip::paintBusyIndicator(painter, box.center(), kBusySide, m_busy->phase(),
                                      tabstrip::secondary(palette()));
     }
-    if (m_active) {
-        const QRectF ring = box.adjusted(-kRingOutset, -kRingOutset, kRingOutset, kRingOutset);
+    if (a > 0) {
+        QRectF ring = box.adjusted(-kRingOutset, -kRingOutset, kRingOutset, kRingOutset);
+        const double scale = 0.97 + 0.03 * a;
+        ring = QRectF(ring.center() - QPointF(ring.width(), ring.height()) * scale / 2, ring.size() * scale);
+        painter.save();
+        painter.setOpacity(painter.opacity() * a);
         const double inset = kRingWidth / 2;
         painter.setPen(QPen(tabstrip::accent(palette()), kRingWidth));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(tabstrip::roundedShape(ring.adjusted(inset, inset, -inset, -inset), kRingRadius));
+        painter.restore();
     }
 
     painter.setFont(labelFont(m_active));

@@ -12,6 +12,7 @@
 #include <optional>
 
 class BusyAnimation;
+class QVariantAnimation;
 
 class ThumbnailCardView : public QWidget {
     Q_OBJECT
@@ -73,5 +74,7 @@ private:
     int m_thumbnailRevision = -1;
     int m_requestedRevision = -1;
     BusyAnimation *m_busy;
+    QVariantAnimation *m_activation;
+    double m_activeness = 0; // 0 … 1 on the way to the active look
     std::optional<QPoint> m_pressedAt;
 };
