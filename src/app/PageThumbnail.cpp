@@ -26,13 +26,15 @@ QSizeF fittedThumbnailSize(const QSizeF &cropBox, int rotation, const QSizeF &bo
     return {w * s, h * s};
 }
 
-QImage renderFirstPageThumbnail(const platform::PdfDocument &document, const QSizeF &bounds,
-                                double devicePixelRatio)
+namespace {
+
+QImage renderFitted(const platform::PdfDocument &document, int index, const QSizeF &bounds,
+                    double devicePixelRatio)
 {
     try {
-        if (document.pageCount() < 1)
+        if (index < 0 || index >= document.pageCount())
             return {};
-        const platform::PdfPage page = document.page(0);
+        const platform::PdfPage page = document.page(index);
         const QSizeF crop = page.box(platform::PdfBox::Crop).size();
         const QSizeF size = fittedThumbnailSize(crop, page.rotation(), bounds * devicePixelRatio);
         if (size.isEmpty())
@@ -46,4 +48,31 @@ QImage renderFirstPageThumbnail(const platform::PdfDocument &document, const QSi
     } catch (const platform::PdfError &) {
         return {};
     }
+}
+
+} // namespace
+
+QImage renderFirstPageThumbnail(const platform::PdfDocument &document, const QSizeF &bounds,
+                                double devicePixelRatio)
+{
+    return renderFitted(document, 0, bounds, devicePixelRatio);
+}
+
+double pageThumbnailAspect(const QSizeF &mediaBox)
+{
+    if (mediaBox.width() > 0 && mediaBox.height() > 0)
+        return mediaBox.height() / mediaBox.width();
+    return 1.414;
+}
+
+QImage renderPageThumbnail(const platform::PdfDocument &document, int index, double thumbWidth)
+{
+    double aspect = 1.414;
+    try {
+        if (index >= 0 && index < document.pageCount())
+            aspect = pageThumbnailAspect(document.page(index).box(platform::PdfBox::Media).size());
+    } catch (const platform::PdfError &) {
+        return {};
+    }
+    return renderFitted(document, index, {thumbWidth, thumbWidth * aspect}, 2);
 }

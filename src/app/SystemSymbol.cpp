@@ -44,6 +44,7 @@ const QHash<QString, QStringList> &symbolTable()
         {QStringLiteral("sidebar.left"), {"sidebar-show-symbolic", "view-sidebar-symbolic"}},
         {QStringLiteral("chevron.left"), {"go-previous-symbolic", "pan-start-symbolic"}},
         {QStringLiteral("chevron.right"), {"go-next-symbolic", "pan-end-symbolic"}},
+        {QStringLiteral("trash"), {"user-trash-symbolic", "edit-delete-symbolic"}},
     };
     return table;
 }

@@ -1,11 +1,15 @@
 // The left column of the document window for one tab: its page thumbnails, or its search results
-// while the tab's search query is not blank. Built for one tab and never rebound to another.
+// while the tab's search query, trimmed of spaces and tabs, is not empty. Built for one tab and
+// never rebound to another.
 #pragma once
 
 #include <QPointer>
 #include <QWidget>
 
 class DocumentTab;
+class QStackedLayout;
+class SearchResultsView;
+class ThumbnailListView;
 
 class PageSidebar : public QWidget {
     Q_OBJECT
@@ -15,6 +19,16 @@ public:
 
     DocumentTab *tab() const { return m_tab; }
 
+    bool showsSearchResults() const;
+    SearchResultsView *searchResults() const { return m_results; }
+    ThumbnailListView *thumbnails() const { return m_thumbnails; }
+
 private:
+    void chooseContent();
+    void followViewMode();
+
     QPointer<DocumentTab> m_tab;
+    QStackedLayout *m_stack;
+    ThumbnailListView *m_thumbnails;
+    SearchResultsView *m_results;
 };

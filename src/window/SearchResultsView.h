@@ -1,0 +1,49 @@
+// The hits of a tab's text search, shown by the page sidebar in place of the thumbnails while the
+// search has a query: grouped by page under a header with the page's number of hits, the current
+// match marked and kept in view. It only ever writes the search's current index.
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class DocumentSearch;
+class QLabel;
+class QPropertyAnimation;
+class QScrollArea;
+class QStackedLayout;
+class SearchResultRow;
+
+class SearchResultsView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit SearchResultsView(DocumentSearch &search, QWidget *parent = nullptr);
+
+    // Makes the match with this id the current one.
+    void select(int matchID);
+
+    // For tests and the sidebar: whether "Inga träffar" is shown instead of the list.
+    bool showsEmptyState() const;
+    QList<SearchResultRow *> rows() const { return m_rows; }
+    // Each page header as its two texts: "Sida n" and the number of hits.
+    QList<QPair<QString, QString>> headers() const;
+    QScrollArea *scrollArea() const { return m_scroll; }
+    // Whether the list is still moving towards the current match.
+    bool isScrolling() const;
+
+private:
+    // A new list for the hits, starting at the top.
+    void rebuild();
+    void markCurrentMatch();
+    // Least movement that brings the current match's row into view.
+    void scrollToCurrentMatch();
+
+    QPointer<DocumentSearch> m_search;
+    QStackedLayout *m_stack;
+    QLabel *m_empty;
+    QScrollArea *m_scroll;
+    QPropertyAnimation *m_scrolling;
+    QList<SearchResultRow *> m_rows;
+    QList<QPair<QLabel *, QLabel *>> m_headers;
+};

@@ -1,0 +1,40 @@
+#include "window/SidebarPageEdits.h"
+
+#include <QFileInfo>
+
+void movePage(platform::PdfDocument &document, int from, int to)
+{
+    // Neighbour swaps keep every page object and leave the pages between in their order.
+    for (int i = from; i < to; ++i)
+        document.exchangePages(i, i + 1);
+    for (int i = from; i > to; --i)
+        document.exchangePages(i, i - 1);
+}
+
+bool insertDroppedPDFs(const QList<QUrl> &urls, platform::PdfDocument &document, int &count)
+{
+    count = 0;
+    for (const QUrl &url : urls) {
+        if (!url.isLocalFile() || QFileInfo(url.toLocalFile()).suffix().toLower() != QLatin1String("pdf"))
+            continue;
+        std::optional<platform::PdfDocument> source;
+        try {
+            source = platform::PdfDocument::fromFile(url.toLocalFile());
+            // A locked file shows no page without its password, and a drop asks for none.
+            if (source->needsPassword())
+                continue;
+        } catch (const platform::PdfError &) {
+            continue;
+        }
+        const int pages = source->pageCount();
+        for (int i = 0; i < pages; ++i) {
+            try {
+                document.insertPageCopy(document.pageCount(), *source, i);
+                ++count;
+            } catch (const platform::PdfError &) {
+                // the page is skipped; the others still come
+            }
+        }
+    }
+    return count > 0;
+}

@@ -1,0 +1,223 @@
+#include "window/ThumbnailCardView.h"
+
+#include "app/PageThumbnail.h"
+#include "platform/PdfPage.h"
+#include "window/BusyAnimation.h"
+#include "window/SidebarFonts.h"
+#include "window/TabStripPainting.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QFutureWatcher>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVariantAnimation>
+#include <QtConcurrent>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kLabelSpacing = 6;
+constexpr double kBoxRadius = 4;
+constexpr double kRingRadius = 7;
+constexpr double kRingOutset = 4;
+constexpr double kRingWidth = 2.5;
+constexpr double kBusySide = 19; // a regular spinner at 0.6
+
+QFont labelFont(bool active)
+{
+    QFont font = sidebar::caption2Font();
+    font.setWeight(active ? QFont::DemiBold : QFont::Normal);
+    return font;
+}
+
+} // namespace
+
+ThumbnailCardView::ThumbnailCardView(platform::PdfDocument document, int pageIndex, double thumbWidth,
+                                     int revision, QWidget *parent)
+    : QWidget(parent), m_document(std::move(document)), m_pageIndex(pageIndex), m_thumbWidth(thumbWidth),
+      m_revision(revision), m_busy(new BusyAnimation(this)), m_activation(new QVariantAnimation(this))
+{
+    m_activation->setDuration(220);
+    m_activation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_activation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_activeness = value.toDouble();
+        update();
+    });
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(m_busy, &BusyAnimation::advanced, this, qOverload<>(&QWidget::update));
+    measure();
+}
+
+void ThumbnailCardView::setPageIndex(int index)
+{
+    if (m_pageIndex == index)
+        return;
+    m_pageIndex = index;
+    update();
+}
+
+void ThumbnailCardView::setThumbWidth(double width)
+{
+    if (m_thumbWidth == width)
+        return;
+    m_thumbWidth = width;
+    measure();
+}
+
+void ThumbnailCardView::setActive(bool active)
+{
+    if (m_active == active)
+        return;
+    m_active = active;
+    // Ring and shadow ease between their two looks; the label changes at once.
+    m_activation->stop();
+    if (!isVisible()) {
+        m_activeness = active ? 1.0 : 0.0;
+        update();
+        return;
+    }
+    m_activation->setStartValue(m_activeness);
+    m_activation->setEndValue(active ? 1.0 : 0.0);
+    m_activation->start();
+    update();
+}
+
+void ThumbnailCardView::setRevision(int revision)
+{
+    if (m_revision == revision)
+        return;
+    m_revision = revision;
+    measure();
+}
+
+void ThumbnailCardView::setDimmed(bool dimmed)
+{
+    if (m_dimmed == dimmed)
+        return;
+    m_dimmed = dimmed;
+    update();
+}
+
+QString ThumbnailCardView::label() const
+{
+    return tr("%1").arg(m_pageIndex + 1);
+}
+
+void ThumbnailCardView::measure()
+{
+    try {
+        m_aspect = pageThumbnailAspect(m_document.page(m_pageIndex).box(platform::PdfBox::Media).size());
+    } catch (const platform::PdfError &) {
+        m_aspect = 1.414;
+    }
+    setFixedSize(sizeHint());
+    update();
+}
+
+QSize ThumbnailCardView::sizeHint() const
+{
+    const int labelHeight = QFontMetrics(labelFont(true)).height();
+    return {int(std::ceil(m_thumbWidth)) + 2 * kMargin,
+            int(std::ceil(m_thumbWidth * m_aspect)) + kLabelSpacing + labelHeight + 2 * kMargin};
+}
+
+QRectF ThumbnailCardView::boxRect() const
+{
+    return {double(kMargin), double(kMargin), m_thumbWidth, m_thumbWidth * m_aspect};
+}
+
+void ThumbnailCardView::loadThumbnail()
+{
+    m_requestedRevision = m_revision;
+    if (m_thumbnail.isNull())
+        m_busy->setRunning(true);
+    const int revision = m_revision;
+    auto *watcher = new QFutureWatcher<QImage>(this);
+    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, revision] {
+        watcher->deleteLater();
+        // A render for an older revision has been overtaken and stores nothing.
+        if (revision != m_revision)
+            return;
+        m_thumbnail = watcher->result();
+        m_thumbnailRevision = revision;
+        m_busy->setRunning(false);
+        update();
+    });
+    // The worker keeps its own handle on the document; the PDF layer serialises its use with edits.
+    watcher->setFuture(QtConcurrent::run([document = m_document, index = m_pageIndex, width = m_thumbWidth] {
+        return renderPageThumbnail(document, index, width);
+    }));
+}
+
+void ThumbnailCardView::paintEvent(QPaintEvent *)
+{
+    // Rendering waits for the first paint, so only cards scrolled into view cost a render.
+    if (m_requestedRevision != m_revision)
+        loadThumbnail();
+
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (m_dimmed)
+        painter.setOpacity(0.45);
+
+    const QRectF box = boxRect();
+    const QPainterPath ground = tabstrip::roundedShape(box, kBoxRadius);
+    const double a = m_activeness;
+    tabstrip::paintShadow(painter, ground, 0.12 + 0.10 * a, 2 + 4 * a, 1 + a);
+    painter.fillPath(ground, palette().color(QPalette::Base));
+    if (!m_thumbnail.isNull()) {
+        const QSizeF shown = m_thumbnail.deviceIndependentSize().scaled(box.size(), Qt::KeepAspectRatio);
+        const QRectF target(box.center().x() - shown.width() / 2, box.center().y() - shown.height() / 2,
+                            shown.width(), shown.height());
+        painter.save();
+        painter.setClipPath(ground);
+        painter.drawImage(target, m_thumbnail);
+        painter.restore();
+    } else {
+        tabstrip::paintBusyIndicator(painter, box.center(), kBusySide, m_busy->phase(),
+                                     tabstrip::secondary(palette()));
+    }
+    if (a > 0) {
+        QRectF ring = box.adjusted(-kRingOutset, -kRingOutset, kRingOutset, kRingOutset);
+        const double scale = 0.97 + 0.03 * a;
+        ring = QRectF(ring.center() - QPointF(ring.width(), ring.height()) * scale / 2, ring.size() * scale);
+        painter.save();
+        painter.setOpacity(painter.opacity() * a);
+        const double inset = kRingWidth / 2;
+        painter.setPen(QPen(tabstrip::accent(palette()), kRingWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(tabstrip::roundedShape(ring.adjusted(inset, inset, -inset, -inset), kRingRadius));
+        painter.restore();
+    }
+
+    painter.setFont(labelFont(m_active));
+    painter.setPen(m_active ? tabstrip::accent(palette()) : tabstrip::secondary(palette()));
+    const QRectF labelRect(0, box.bottom() + kLabelSpacing, width(), height() - box.bottom() - kLabelSpacing);
+    painter.drawText(labelRect, Qt::AlignHCenter | Qt::AlignTop, label());
+}
+
+void ThumbnailCardView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_pressedAt = event->position().toPoint();
+}
+
+void ThumbnailCardView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_pressedAt || !(event->buttons() & Qt::LeftButton))
+        return;
+    if ((event->position().toPoint() - *m_pressedAt).manhattanLength() < QApplication::startDragDistance())
+        return;
+    m_pressedAt.reset();
+    emit dragStarted();
+}
+
+void ThumbnailCardView::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_pressedAt.reset();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit tapped();
+}

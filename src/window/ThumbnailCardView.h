@@ -1,0 +1,80 @@
+// One card of the page sidebar: the page's image in a framed box with a shadow, an accent ring
+// while it is the tab's current page, and the page number below. The card renders its image off
+// the GUI thread when first painted and again for every new page revision; only the render of the
+// newest revision is kept, and the old image stays on screen until it arrives.
+#pragma once
+
+#include "platform/PdfDocument.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <optional>
+
+class BusyAnimation;
+class QVariantAnimation;
+
+class ThumbnailCardView : public QWidget {
+    Q_OBJECT
+
+public:
+    // Room around the box for the ring and the shadow, inside the card's rectangle.
+    static constexpr int kMargin = 6;
+
+    ThumbnailCardView(platform::PdfDocument document, int pageIndex, double thumbWidth, int revision,
+                      QWidget *parent = nullptr);
+
+    int pageIndex() const { return m_pageIndex; }
+    void setPageIndex(int index);
+    double thumbWidth() const { return m_thumbWidth; }
+    void setThumbWidth(double width);
+    bool isActive() const { return m_active; }
+    void setActive(bool active);
+    int revision() const { return m_revision; }
+    // A new revision renders the image again the next time the card is painted.
+    void setRevision(int revision);
+    // Drawn at reduced opacity: the list takes no page input.
+    void setDimmed(bool dimmed);
+    bool isDimmed() const { return m_dimmed; }
+
+    // The last image stored; null until the first render has arrived.
+    const QImage &thumbnail() const { return m_thumbnail; }
+    // The revision the stored image was rendered for; -1 before the first.
+    int thumbnailRevision() const { return m_thumbnailRevision; }
+    double aspect() const { return m_aspect; }
+    // The page number as shown under the box.
+    QString label() const;
+
+    QSize sizeHint() const override;
+
+signals:
+    void tapped();
+    // The pointer moved far enough with the button held to start dragging the page.
+    void dragStarted();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void measure();
+    void loadThumbnail();
+    QRectF boxRect() const;
+
+    platform::PdfDocument m_document;
+    int m_pageIndex;
+    double m_thumbWidth;
+    int m_revision;
+    bool m_active = false;
+    bool m_dimmed = false;
+    double m_aspect = 1.414;
+    QImage m_thumbnail;
+    int m_thumbnailRevision = -1;
+    int m_requestedRevision = -1;
+    BusyAnimation *m_busy;
+    QVariantAnimation *m_activation;
+    double m_activeness = 0; // 0 … 1 on the way to the active look
+    std::optional<QPoint> m_pressedAt;
+};

@@ -1,0 +1,142 @@
+#include "window/SearchResultsView.h"
+#include "SidebarTesting.h"
+#include "window/PageSidebar.h"
+#include "window/SearchResultRow.h"
+#include "window/ThumbnailListView.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+using sidebartest::searchFor;
+using sidebartest::tabOf;
+
+TEST(PageSidebarContent, SearchResultsOnlyWhileTheTrimmedQueryHasText)
+{
+    auto tab = tabOf({"Avtal om leverans"});
+    PageSidebar sidebar(*tab);
+    EXPECT_FALSE(sidebar.showsSearchResults());
+    const std::pair<QString, bool> rows[] = {
+        {"avtal", true}, {"   ", false}, {" \t ", false}, {"  avtal ", true}, {"x", true}, {"", false},
+    };
+    for (const auto &[query, results] : rows) {
+        tab->search().setQuery(query);
+        EXPECT_EQ(sidebar.showsSearchResults(), results) << query.toStdString();
+        EXPECT_EQ(sidebar.thumbnails()->isVisibleTo(&sidebar), !results) << query.toStdString();
+    }
+}
+
+class SearchResults : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tab = tabOf({"beta alfa", "ingen traff", "alfa och alfa igen", "sista alfa"});
+        view = std::make_unique<SearchResultsView>(tab->search());
+        view->resize(240, 400);
+        view->show();
+    }
+
+    std::unique_ptr<DocumentTab> tab;
+    std::unique_ptr<SearchResultsView> view;
+};
+
+TEST_F(SearchResults, GroupsHitsByPageWithHeadersAndCounts)
+{
+    searchFor(*tab, "ALFA");
+    ASSERT_FALSE(view->showsEmptyState());
+    const QList<QPair<QString, QString>> expected = {
+        {"Sida 1", "1"},
+        {"Sida 3", "2"},
+        {"Sida 4", "1"},
+    };
+    EXPECT_EQ(view->headers(), expected);
+    const auto rows = view->rows();
+    ASSERT_EQ(rows.size(), 4);
+    for (int i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i]->matchID(), i);
+    // The search makes its first hit current, and the list marks exactly that row.
+    ASSERT_EQ(tab->search().currentIndex(), 0);
+    EXPECT_TRUE(rows[0]->isSelected());
+    EXPECT_FALSE(rows[1]->isSelected());
+}
+
+TEST_F(SearchResults, NoHitsShowsTheEmptyState)
+{
+    searchFor(*tab, "alfa");
+    ASSERT_FALSE(view->showsEmptyState());
+    searchFor(*tab, "zebra");
+    EXPECT_TRUE(view->showsEmptyState());
+    EXPECT_TRUE(view->rows().isEmpty());
+    const auto labels = view->findChildren<QLabel *>();
+    const bool shown = std::any_of(labels.begin(), labels.end(), [](QLabel *label) {
+        return label->isVisible() && label->text() == "Inga träffar";
+    });
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(SearchResults, ClickingARowMakesItsMatchCurrent)
+{
+    searchFor(*tab, "alfa");
+    ASSERT_EQ(view->rows().size(), 4);
+    SearchResultRow *third = view->rows()[2];
+    QTest::mouseClick(third, Qt::LeftButton, {}, third->rect().center());
+    EXPECT_EQ(tab->search().currentIndex(), 2);
+    for (SearchResultRow *row : view->rows())
+        EXPECT_EQ(row->isSelected(), row == third);
+
+    // The menu's next command moves the same selection.
+    tab->search().step(1);
+    EXPECT_TRUE(view->rows()[3]->isSelected());
+    EXPECT_FALSE(third->isSelected());
+}
+
+TEST(SearchResultsScrolling, KeepsTheCurrentMatchInViewAndStartsANewSearchAtTheTop)
+{
+    QStringList pages;
+    for (int i = 0; i < 60; ++i)
+        pages << QStringLiteral("alfa sida %1").arg(i + 1);
+    auto tab = tabOf(pages);
+    SearchResultsView view(tab->search());
+    view.resize(220, 240);
+    view.show();
+    searchFor(*tab, "alfa");
+    ASSERT_EQ(view.rows().size(), 60);
+    QScrollBar *bar = view.scrollArea()->verticalScrollBar();
+    EXPECT_EQ(bar->value(), 0);
+
+    const auto inView = [&](SearchResultRow *row) {
+        const QRect shown(row->mapTo(view.scrollArea()->viewport(), QPoint(0, 0)), row->size());
+        return view.scrollArea()->viewport()->rect().contains(shown);
+    };
+    for (const int index : {59, 30, 0}) {
+        tab->search().setCurrentIndex(index);
+        ASSERT_TRUE(testsupport::runUntil([&] { return !view.isScrolling(); }));
+        EXPECT_TRUE(inView(view.rows()[index])) << index;
+    }
+    // A row already in view moves nothing.
+    const int before = bar->value();
+    tab->search().setCurrentIndex(1);
+    EXPECT_FALSE(view.isScrolling());
+    EXPECT_EQ(bar->value(), before);
+
+    tab->search().setCurrentIndex(45);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !view.isScrolling(); }));
+    ASSERT_GT(bar->value(), 0);
+
+    searchFor(*tab, "alfa sida");
+    EXPECT_EQ(view.scrollArea()->verticalScrollBar()->value(), 0);
+}
+
+TEST(SearchResultRowLayout, ASnippetTakesAtMostTwoLines)
+{
+    DocumentSearch::Match match;
+    match.snippet = {"ett tva tre fyra fem sex sju atta nio tio elva tolv ", "alfa",
+                     " tretton fjorton femton sexton sjutton arton nitton tjugo"};
+    SearchResultRow row(match);
+    const int lines = row.heightForWidth(60) - 10;
+    EXPECT_GT(lines, 0);
+    EXPECT_EQ(row.heightForWidth(60), row.heightForWidth(40));
+    EXPECT_LT(row.heightForWidth(1000), row.heightForWidth(60));
+}

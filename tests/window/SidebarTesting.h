@@ -1,0 +1,29 @@
+// Tabs over generated text PDFs for the page sidebar tests, and a search run to its end.
+#pragma once
+
+#include "app/DocumentTab.h"
+#include "app/TabTestPdfs.h"
+#include "app/document-search.h"
+#include "support/AwaitTask.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace sidebartest {
+
+inline std::unique_ptr<DocumentTab> tabOf(const QStringList &pages)
+{
+    return std::make_unique<DocumentTab>(platform::PdfDocument::fromData(tabtest::textPdf(pages)),
+                                         std::nullopt);
+}
+
+// Sets the query and waits for the search it starts (also for a blank one, which runs at once).
+inline void searchFor(DocumentTab &tab, const QString &query)
+{
+    const int generation = tab.search().generation();
+    tab.search().setQuery(query);
+    ASSERT_TRUE(testsupport::runUntil([&] { return tab.search().generation() > generation; }));
+}
+
+} // namespace sidebartest

@@ -1,0 +1,308 @@
+#include "window/ThumbnailListView.h"
+#include "SidebarTesting.h"
+#include "app/PageThumbnail.h"
+#include "platform/PdfPage.h"
+#include "window/PageSidebar.h"
+#include "window/ThumbnailCardView.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using sidebartest::tabOf;
+
+namespace {
+
+// Sends the key to the list; whether the list took it.
+bool press(ThumbnailListView &list, Qt::Key key)
+{
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&list, &event);
+    return event.isAccepted();
+}
+
+QStringList pageTexts(const DocumentTab &tab)
+{
+    QStringList texts;
+    for (int i = 0; i < tab.document().pageCount(); ++i)
+        texts << tab.document().page(i).text().trimmed();
+    return texts;
+}
+
+QStringList labels(const ThumbnailListView &list)
+{
+    QStringList texts;
+    for (ThumbnailCardView *card : list.cards())
+        texts << card->label();
+    return texts;
+}
+
+QList<int> activeCards(const ThumbnailListView &list)
+{
+    QList<int> active;
+    for (int i = 0; i < list.cards().size(); ++i)
+        if (list.cards()[i]->isActive())
+            active << i;
+    return active;
+}
+
+class ThumbnailList : public ::testing::Test {
+protected:
+    void open(const QStringList &pages)
+    {
+        tab = tabOf(pages);
+        list = std::make_unique<ThumbnailListView>(*tab);
+        list->resize(200, 900);
+        list->show();
+    }
+
+    // Paints what the list shows, as the screen would; cards render their pages when painted.
+    bool allRendered(int revision) const
+    {
+        list->viewport()->grab();
+        const auto cards = list->cards();
+        return std::all_of(cards.begin(), cards.end(), [&](ThumbnailCardView *card) {
+            return card->thumbnailRevision() == revision && !card->thumbnail().isNull();
+        });
+    }
+
+    std::unique_ptr<DocumentTab> tab;
+    std::unique_ptr<ThumbnailListView> list;
+};
+
+} // namespace
+
+TEST(PageThumbnailAspect, FromTheMediaBoxWithAFallback)
+{
+    const std::pair<QSizeF, double> rows[] = {
+        {{612, 792}, 792.0 / 612}, {{842, 595}, 595.0 / 842}, {{0, 792}, 1.414},
+        {{612, 0}, 1.414},         {{-5, 10}, 1.414},
+    };
+    for (const auto &[box, aspect] : rows)
+        EXPECT_DOUBLE_EQ(pageThumbnailAspect(box), aspect) << box.width() << "x" << box.height();
+}
+
+TEST_F(ThumbnailList, OneNumberedCardPerPageWithTheCurrentMarked)
+{
+    open({"Ett", "Tva", "Tre"});
+    EXPECT_EQ(labels(*list), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(activeCards(*list), QList<int>{0});
+    tab->setCurrentPageIndex(2);
+    EXPECT_EQ(activeCards(*list), QList<int>{2});
+}
+
+TEST_F(ThumbnailList, RendersEachPageAtTwiceTheCardWidth)
+{
+    testsupport::PdfFixture fixture;
+    fixture.addPage("BT /F1 12 Tf 72 500 Td (Stående) Tj ET");
+    fixture.addPage("BT /F1 12 Tf 72 500 Td (Liggande) Tj ET", {}, "[0 0 842 595]");
+    tab = std::make_unique<DocumentTab>(platform::PdfDocument::fromData(fixture.build()), std::nullopt);
+    list = std::make_unique<ThumbnailListView>(*tab);
+    list->resize(200, 900);
+    list->show();
+    ASSERT_TRUE(testsupport::runUntil([&] { return allRendered(0); }));
+    const double width = list->thumbWidth();
+    ASSERT_GE(width, 40);
+    const auto cards = list->cards();
+    ASSERT_EQ(cards.size(), 2);
+    EXPECT_NEAR(cards[1]->aspect(), 595.0 / 842, 1e-9);
+    for (ThumbnailCardView *card : cards) {
+        const QImage &image = card->thumbnail();
+        EXPECT_NEAR(image.width(), 2 * width, 1.5);
+        EXPECT_NEAR(image.height(), 2 * width * card->aspect(), 1.5);
+        EXPECT_DOUBLE_EQ(image.devicePixelRatio(), 2);
+    }
+}
+
+TEST_F(ThumbnailList, ANarrowListStillDrawsFortyPointThumbnails)
+{
+    open({"Ett"});
+    list->resize(60, 400);
+    EXPECT_DOUBLE_EQ(list->thumbWidth(), 40);
+    EXPECT_DOUBLE_EQ(list->cards()[0]->thumbWidth(), 40);
+}
+
+TEST_F(ThumbnailList, ClickingACardMakesItsPageCurrentAndFocusesTheList)
+{
+    open({"Ett", "Tva", "Tre"});
+    ThumbnailCardView *third = list->cards()[2];
+    QTest::mouseClick(third, Qt::LeftButton, {}, third->rect().center());
+    EXPECT_EQ(tab->currentPageIndex(), 2);
+    EXPECT_EQ(activeCards(*list), QList<int>{2});
+    EXPECT_EQ(list->window()->focusWidget(), list.get());
+}
+
+TEST_F(ThumbnailList, ArrowKeysStepThroughThePagesAndStopAtTheEnds)
+{
+    open({"Ett", "Tva", "Tre"});
+    struct Step {
+        Qt::Key key;
+        int current;
+    };
+    const Step steps[] = {
+        {Qt::Key_Up, 0}, {Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1},
+    };
+    for (const Step &step : steps) {
+        EXPECT_TRUE(press(*list, step.key));
+        EXPECT_EQ(tab->currentPageIndex(), step.current);
+    }
+    EXPECT_EQ(activeCards(*list), QList<int>{1});
+}
+
+TEST_F(ThumbnailList, CardsFollowAPageEditKeepingTheirPages)
+{
+    open({"Ett", "Tva", "Tre"});
+    ASSERT_TRUE(testsupport::runUntil([&] { return allRendered(0); }));
+    const auto before = list->cards();
+
+    tab->applyPageEdit(nullptr, [&] {
+        platform::PdfDocument document = tab->document();
+        document.exchangePages(0, 2);
+        return true;
+    });
+    ASSERT_EQ(tab->pageRevision(), 1);
+    const auto after = list->cards();
+    ASSERT_EQ(after.size(), 3);
+    // The moved pages keep their cards, now at their new places.
+    EXPECT_EQ(after[0], before[2]);
+    EXPECT_EQ(after[2], before[0]);
+    EXPECT_EQ(labels(*list), QStringList({"1", "2", "3"}));
+    // The old image stays until the render for the new revision replaces it.
+    EXPECT_FALSE(after[0]->thumbnail().isNull());
+    EXPECT_TRUE(testsupport::runUntil([&] { return allRendered(1); }));
+
+    tab->applyPageEdit(nullptr, [&] {
+        platform::PdfDocument document = tab->document();
+        document.removePage(1);
+        return true;
+    });
+    ASSERT_EQ(list->cards().size(), 2);
+    EXPECT_EQ(list->cards()[0], before[2]);
+    EXPECT_EQ(list->cards()[1], before[0]);
+    EXPECT_EQ(labels(*list), QStringList({"1", "2"}));
+}
+
+TEST_F(ThumbnailList, AnotherDocumentBringsNewCards)
+{
+    open({"Ett", "Tva"});
+    const ThumbnailCardView *first = list->cards()[0];
+    QSignalSpy destroyed(first, &QObject::destroyed);
+    tab->setDocument(platform::PdfDocument::fromData(tabtest::textPdf({"A", "B", "C"})));
+    EXPECT_TRUE(first->isHidden());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(destroyed.count(), 1);
+    EXPECT_EQ(labels(*list), QStringList({"1", "2", "3"}));
+}
+
+TEST_F(ThumbnailList, PageOverviewModeDimsTheCardsAndTakesNoPageInput)
+{
+    open({"Ett", "Tva", "Tre"});
+    PageSidebar sidebar(*tab);
+    sidebar.resize(200, 900);
+    sidebar.show();
+    ThumbnailListView &shown = *sidebar.thumbnails();
+    ASSERT_TRUE(shown.isInteractive());
+
+    tab->setViewMode(ViewMode::grid);
+    EXPECT_FALSE(shown.isInteractive());
+    for (ThumbnailCardView *card : shown.cards())
+        EXPECT_TRUE(card->isDimmed());
+    ThumbnailCardView *second = shown.cards()[1];
+    QTest::mouseClick(second, Qt::LeftButton, {}, second->rect().center());
+    EXPECT_FALSE(press(shown, Qt::Key_Down));
+    press(shown, Qt::Key_Delete);
+    EXPECT_EQ(tab->currentPageIndex(), 0);
+    EXPECT_EQ(tab->document().pageCount(), 3);
+    EXPECT_FALSE(shown.contextMenu(1)->actions().first()->isEnabled());
+
+    tab->setViewMode(ViewMode::scroll);
+    EXPECT_TRUE(shown.isInteractive());
+    EXPECT_FALSE(second->isDimmed());
+    QTest::mouseClick(second, Qt::LeftButton, {}, second->rect().center());
+    EXPECT_EQ(tab->currentPageIndex(), 1);
+}
+
+TEST_F(ThumbnailList, DeletingAPageKeepsTheRightPageCurrent)
+{
+    struct Case {
+        int current;
+        int deleted;
+        int currentAfter;
+        QStringList pages;
+    };
+    const Case cases[] = {
+        {2, 2, 2, {"A", "B", "D", "E"}}, // the next page takes the deleted current one's place
+        {4, 4, 3, {"A", "B", "C", "D"}}, // the new last page
+        {3, 1, 2, {"A", "C", "D", "E"}}, // the same page stays current
+        {1, 3, 1, {"A", "B", "C", "E"}},
+    };
+    for (const Case &c : cases) {
+        open({"A", "B", "C", "D", "E"});
+        tab->setCurrentPageIndex(c.current);
+        list->deletePage(c.deleted);
+        EXPECT_EQ(pageTexts(*tab), c.pages) << c.deleted;
+        EXPECT_EQ(tab->currentPageIndex(), c.currentAfter) << c.deleted;
+        EXPECT_TRUE(tab->isModified());
+        EXPECT_EQ(tab->pageRevision(), 1);
+        EXPECT_EQ(list->cards().size(), 4);
+        EXPECT_EQ(activeCards(*list), QList<int>{c.currentAfter});
+    }
+}
+
+TEST_F(ThumbnailList, TheDeleteKeyAndTheContextMenuDeletePages)
+{
+    open({"A", "B", "C"});
+    tab->setCurrentPageIndex(1);
+    EXPECT_TRUE(press(*list, Qt::Key_Delete));
+    EXPECT_EQ(pageTexts(*tab), QStringList({"A", "C"}));
+
+    const std::unique_ptr<QMenu> menu = list->contextMenu(0);
+    ASSERT_EQ(menu->actions().size(), 1);
+    QAction *remove = menu->actions().first();
+    EXPECT_EQ(remove->text(), "Radera sida");
+    ASSERT_TRUE(remove->isEnabled());
+    remove->trigger();
+    EXPECT_EQ(pageTexts(*tab), QStringList({"C"}));
+    EXPECT_EQ(tab->pageRevision(), 2);
+
+    // The last page is never deleted.
+    EXPECT_FALSE(list->contextMenu(0)->actions().first()->isEnabled());
+    EXPECT_TRUE(press(*list, Qt::Key_Delete));
+    list->deletePage(0);
+    EXPECT_EQ(tab->document().pageCount(), 1);
+    EXPECT_EQ(tab->pageRevision(), 2);
+}
+
+TEST(ThumbnailListLocked, ASignedTabRefusesToDeletePages)
+{
+    QTemporaryDir dir;
+    const QUrl url = tabtest::writeFile(dir.filePath("signed.pdf"), tabtest::textPdf({"A", "B"}, true));
+    DocumentTab tab(platform::PdfDocument::fromFile(url.toLocalFile()), url);
+    ASSERT_TRUE(tab.lockReason());
+    ThumbnailListView list(tab);
+    EXPECT_FALSE(list.canDeletePage());
+    EXPECT_FALSE(list.contextMenu(0)->actions().first()->isEnabled());
+    list.deletePage(0);
+    press(list, Qt::Key_Delete);
+    EXPECT_EQ(tab.document().pageCount(), 2);
+    EXPECT_FALSE(tab.isModified());
+    EXPECT_EQ(tab.pageRevision(), 0);
+}
+
+TEST_F(ThumbnailList, OnlyCardsThatWereShownRenderTheirPages)
+{
+    QStringList pages;
+    for (int i = 0; i < 30; ++i)
+        pages << QStringLiteral("Sida %1").arg(i + 1);
+    open(pages);
+    list->resize(200, 300);
+    const auto cards = list->cards();
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        list->viewport()->grab();
+        return !cards.first()->thumbnail().isNull();
+    }));
+    EXPECT_TRUE(cards.last()->thumbnail().isNull());
+    EXPECT_EQ(cards.last()->thumbnailRevision(), -1);
+}
