@@ -23,7 +23,11 @@ SearchResultRow::SearchResultRow(const DocumentSearch::Match &match, QWidget *pa
     : QWidget(parent), m_match(match)
 {
     setAttribute(Qt::WA_Hover);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The height follows the width the column gives (one or two lines); a fixed policy would keep
+    // the height of the width guessed before layout and cut the second line.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }
 
 void SearchResultRow::setSelected(bool selected)

@@ -140,3 +140,20 @@ TEST(SearchResultRowLayout, ASnippetTakesAtMostTwoLines)
     EXPECT_EQ(row.heightForWidth(60), row.heightForWidth(40));
     EXPECT_LT(row.heightForWidth(1000), row.heightForWidth(60));
 }
+
+// A snippet that wraps takes the height of its lines at the column's real width, so its second
+// line is not cut off.
+TEST(SearchResultRows, AWrappingSnippetGetsTheHeightOfItsLines)
+{
+    auto tab = tabOf({"Shared MIME info Database X Desktop Group with a long text that wraps around"});
+    PageSidebar sidebar(*tab);
+    sidebar.resize(200, 600);
+    sidebar.show();
+    searchFor(*tab, "MIME");
+    QCoreApplication::processEvents();
+    const QList<SearchResultRow *> rows = sidebar.findChildren<SearchResultRow *>();
+    ASSERT_EQ(rows.size(), 1);
+    const SearchResultRow *row = rows.first();
+    EXPECT_GT(row->heightForWidth(row->width()), row->heightForWidth(1000));
+    EXPECT_EQ(row->height(), row->heightForWidth(row->width()));
+}
