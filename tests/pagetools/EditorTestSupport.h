@@ -56,6 +56,8 @@ inline bool waitUntil(const std::function<bool()> &done)
     QDeadlineTimer deadline(5000);
     while (!done() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // Widgets added meanwhile are shown by events posted during that work; let them run too.
+    QCoreApplication::processEvents();
     return done();
 }
 
