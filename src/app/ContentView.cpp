@@ -22,10 +22,10 @@ WelcomeActions welcomeActions(AppState &state)
 
 } // namespace
 
-ContentView::ContentView(AppState &state, SettingsStore &settings, QWidget *parent)
+ContentView::ContentView(AppState &state, SettingsStore &settings, SyncEngine *sync, QWidget *parent)
     : QWidget(parent), m_state(state), m_stack(new QStackedWidget),
       m_welcome(new WelcomeView(settings, welcomeActions(state))),
-      m_split(new DocumentSplitView(state, settings)), m_toolKeys(new ToolShortcutKeys(state, m_split)),
+      m_split(new DocumentSplitView(state, settings, sync)), m_toolKeys(new ToolShortcutKeys(state, m_split)),
       m_openPanel(new OpenPanel(state, this))
 {
     m_stack->addWidget(m_welcome);

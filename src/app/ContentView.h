@@ -12,6 +12,7 @@ class DocumentSplitView;
 class PDFKitView;
 class QStackedWidget;
 class SettingsStore;
+class SyncEngine;
 class ToolShortcutKeys;
 class WelcomeView;
 
@@ -19,7 +20,8 @@ class ContentView : public QWidget {
     Q_OBJECT
 
 public:
-    ContentView(AppState &state, SettingsStore &settings, QWidget *parent = nullptr);
+    ContentView(AppState &state, SettingsStore &settings, SyncEngine *sync = nullptr,
+                QWidget *parent = nullptr);
 
     // The tab row shown above the tool-options row while the tabs sit in a row of their own.
     void setTabRow(QWidget *row);

@@ -33,9 +33,11 @@ QFrame *divider(QFrame::Shape shape)
 
 } // namespace
 
-DocumentSplitView::DocumentSplitView(AppState &state, SettingsStore &settings, QWidget *parent)
+DocumentSplitView::DocumentSplitView(AppState &state, SettingsStore &settings, SyncEngine *sync,
+                                     QWidget *parent)
     : QWidget(parent), m_state(state), m_settings(settings), m_splitter(new QSplitter(Qt::Horizontal)),
-      m_sidebar(new TabBoundSlot([](DocumentTab &tab) { return new PageSidebar(tab); }, sidebarIdealWidth)),
+      m_sidebar(new TabBoundSlot([sync](DocumentTab &tab) { return new PageSidebar(tab, sync); },
+                                 sidebarIdealWidth)),
       m_inspector(
           new TabBoundSlot([](DocumentTab &tab) { return new DocumentInspector(tab); }, inspectorIdealWidth)),
       m_tabRowHolder(new QWidget), m_tabRowDivider(divider(QFrame::HLine)),

@@ -15,6 +15,7 @@ class QFrame;
 class QSplitter;
 class QStackedWidget;
 class SettingsStore;
+class SyncEngine;
 class TabBoundSlot;
 
 class DocumentSplitView : public QWidget {
@@ -29,7 +30,8 @@ public:
     static constexpr int inspectorMaximumWidth = 360;
     static constexpr int editorWidth = 300;
 
-    DocumentSplitView(AppState &state, SettingsStore &settings, QWidget *parent = nullptr);
+    DocumentSplitView(AppState &state, SettingsStore &settings, SyncEngine *sync = nullptr,
+                      QWidget *parent = nullptr);
 
     // The tab row shown above the tool-options row while the tabs sit in a row of their own. The
     // view takes the row over and deletes the one it replaces.

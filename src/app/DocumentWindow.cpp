@@ -11,8 +11,8 @@
 #include <QCloseEvent>
 #include <QShowEvent>
 
-DocumentWindow::DocumentWindow(AppState &state, SettingsStore &settings, QWidget *parent)
-    : QMainWindow(parent), m_state(state), m_content(new ContentView(state, settings)),
+DocumentWindow::DocumentWindow(AppState &state, SettingsStore &settings, SyncEngine *sync, QWidget *parent)
+    : QMainWindow(parent), m_state(state), m_content(new ContentView(state, settings, sync)),
       m_toolbar(new MainWindowToolbar(state, settings))
 {
     resize(1200, 800);

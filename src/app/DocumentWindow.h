@@ -12,13 +12,15 @@ class ContentView;
 class MainWindowToolbar;
 class PDFKitView;
 class SettingsStore;
+class SyncEngine;
 class UnsavedChangesPrompt;
 
 class DocumentWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    DocumentWindow(AppState &state, SettingsStore &settings, QWidget *parent = nullptr);
+    DocumentWindow(AppState &state, SettingsStore &settings, SyncEngine *sync = nullptr,
+                   QWidget *parent = nullptr);
 
     ContentView &content() const { return *m_content; }
     MainWindowToolbar &toolbar() const { return *m_toolbar; }

@@ -41,7 +41,7 @@ MirvoApp::MirvoApp() : m_settings(settingsAfterApplicationNames())
     m_appState->setDraftForSource([this](const QUrl &url) { return lookUpDraft(url); });
     m_syncEngine = std::make_unique<SyncEngine>(*m_session, *m_repository, true);
 
-    m_documentWindow = std::make_unique<DocumentWindow>(*m_appState, m_settings);
+    m_documentWindow = std::make_unique<DocumentWindow>(*m_appState, m_settings, m_syncEngine.get());
     m_settingsWindow = std::make_unique<SettingsWindow>(m_settings, *m_session, updater());
     m_appearance = followAppearance(m_settings);
     buildCommands();

@@ -7,9 +7,9 @@
 
 #include <QStackedLayout>
 
-PageSidebar::PageSidebar(DocumentTab &tab, QWidget *parent)
+PageSidebar::PageSidebar(DocumentTab &tab, SyncEngine *sync, QWidget *parent)
     : QWidget(parent), m_tab(&tab), m_stack(new QStackedLayout(this)),
-      m_thumbnails(new ThumbnailListView(tab)), m_results(new SearchResultsView(tab.search()))
+      m_thumbnails(new ThumbnailListView(tab, sync)), m_results(new SearchResultsView(tab.search()))
 {
     m_stack->addWidget(m_thumbnails);
     m_stack->addWidget(m_results);

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class DocumentTab;
+class SyncEngine;
 class QStackedLayout;
 class SearchResultsView;
 class ThumbnailListView;
@@ -15,7 +16,8 @@ class PageSidebar : public QWidget {
     Q_OBJECT
 
 public:
-    explicit PageSidebar(DocumentTab &tab, QWidget *parent = nullptr);
+    // Page edits made here go through `sync` when given, so a draft's placed fields follow their pages.
+    explicit PageSidebar(DocumentTab &tab, SyncEngine *sync = nullptr, QWidget *parent = nullptr);
 
     DocumentTab *tab() const { return m_tab; }
 

@@ -30,6 +30,8 @@ public:
     // sync may be null; it is only handed on to the tab's page edits.
     explicit ThumbnailListView(DocumentTab &tab, SyncEngine *sync = nullptr, QWidget *parent = nullptr);
 
+    SyncEngine *sync() const { return m_sync; }
+
     bool isInteractive() const { return m_interactive; }
     void setInteractive(bool interactive);
 

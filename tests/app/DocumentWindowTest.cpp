@@ -8,8 +8,11 @@
 #include "app/MirvoApp.h"
 #include "app/SettingsStore.h"
 #include "app/SettingsWindow.h"
+#include "drafts/sync-engine.h"
 #include "window/DocumentTabBar.h"
+#include "window/PageSidebar.h"
 #include "window/TabBarRowView.h"
+#include "window/ThumbnailListView.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -128,4 +131,17 @@ TEST(DocumentWindowMenus, QuitClosesTheWindowThroughTheQuestion)
     app.commands().action(AppCommands::Command::quit)->trigger();
     testsupport::runUntil([&] { return confirmed.count() == 1; });
     EXPECT_EQ(confirmed.count(), 1);
+}
+
+// Page edits in the sidebar reach the draft store through the application's sync engine, so a
+// draft's placed fields follow their pages.
+TEST(DocumentWindowMenus, TheSidebarEditsPagesThroughTheApplicationsSyncEngine)
+{
+    QTemporaryDir dir;
+    MirvoApp app;
+    app.appState().open(tabtest::writeFile(dir.filePath(QStringLiteral("a.pdf")),
+                                           tabtest::textPdf({QStringLiteral("Ett"), QStringLiteral("Tva")})));
+    auto *sidebar = app.documentWindow().content().findChild<PageSidebar *>();
+    ASSERT_NE(sidebar, nullptr);
+    EXPECT_EQ(sidebar->thumbnails()->sync(), &app.syncEngine());
 }
