@@ -1,6 +1,7 @@
 #include "app/AppCommands.h"
 
 #include "app/AppState.h"
+#include "app/CurrentTabBinding.h"
 #include "app/DocumentTab.h"
 #include "app/app-updater.h"
 #include "app/document-search.h"
@@ -27,28 +28,31 @@ AppCommands::AppCommands(AppState &state, AppUpdater &updater, Hooks hooks, QObj
 
     for (QMenu *menu : {m_file.get(), m_edit.get(), m_view.get(), m_window.get(), m_help.get()})
         connect(menu, &QMenu::aboutToShow, this, &AppCommands::refresh);
-    connect(&m_state, &AppState::tabsChanged, this, [this] {
-        watchActiveTab();
-        rebuildWindowMenu();
-        refresh();
-    });
-    connect(&m_state, &AppState::activeTabIDChanged, this, [this] {
-        watchActiveTab();
-        refresh();
-    });
+    connect(&m_state, &AppState::tabsChanged, this, &AppCommands::rebuildWindowMenu);
     connect(&m_updater, &AppUpdater::canCheckForUpdatesChanged, this, &AppCommands::refresh);
     // The close item's title depends on which window is in front.
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &AppCommands::refresh);
 
-    watchActiveTab();
     rebuildWindowMenu();
-    refresh();
+    // Follows what the enabled states read of the current tab, and refreshes on every change of it.
+    new CurrentTabBinding(
+        m_state,
+        [this](DocumentTab &tab) {
+            return QList<QMetaObject::Connection>{
+                connect(&tab, &DocumentTab::modifiedChanged, this, &AppCommands::refresh),
+                connect(&tab, &DocumentTab::savingChanged, this, &AppCommands::refresh),
+                connect(&tab, &DocumentTab::readingModeChanged, this, &AppCommands::refresh),
+                connect(&tab, &DocumentTab::documentChanged, this, &AppCommands::refresh),
+                connect(&tab.search(), &DocumentSearch::matchesChanged, this, &AppCommands::refresh),
+                connect(&tab.undoStack(), &QUndoStack::canUndoChanged, this, &AppCommands::refresh),
+                connect(&tab.undoStack(), &QUndoStack::canRedoChanged, this, &AppCommands::refresh),
+            };
+        },
+        [this] { refresh(); }, this);
 }
 
 AppCommands::~AppCommands()
 {
-    for (const QMetaObject::Connection &connection : std::as_const(m_activeTabWatch))
-        disconnect(connection);
     for (const QMetaObject::Connection &connection : std::as_const(m_titleWatch))
         disconnect(connection);
 }
@@ -76,25 +80,4 @@ void AppCommands::refresh()
     refreshEdit(tab);
     refreshView(tab);
     action(Command::checkForUpdates)->setEnabled(m_updater.canCheckForUpdates());
-}
-
-// Follows what the enabled states read of the current tab; the old tab's signals are let go.
-void AppCommands::watchActiveTab()
-{
-    for (const QMetaObject::Connection &connection : std::as_const(m_activeTabWatch))
-        disconnect(connection);
-    m_activeTabWatch.clear();
-    DocumentTab *tab = m_state.activeTab();
-    if (!tab)
-        return;
-    const auto follow = [this](auto *sender, auto signal) {
-        m_activeTabWatch.append(connect(sender, signal, this, &AppCommands::refresh));
-    };
-    follow(tab, &DocumentTab::modifiedChanged);
-    follow(tab, &DocumentTab::savingChanged);
-    follow(tab, &DocumentTab::readingModeChanged);
-    follow(tab, &DocumentTab::documentChanged);
-    follow(&tab->search(), &DocumentSearch::matchesChanged);
-    follow(&tab->undoStack(), &QUndoStack::canUndoChanged);
-    follow(&tab->undoStack(), &QUndoStack::canRedoChanged);
 }

@@ -92,7 +92,6 @@ private:
     void refreshFile(DocumentTab *tab);
     void refreshEdit(DocumentTab *tab);
     void refreshView(DocumentTab *tab);
-    void watchActiveTab();
     void rebuildWindowMenu();
 
     AppState &m_state;
@@ -106,6 +105,5 @@ private:
     QMenu *m_newTab = nullptr;
     QMenu *m_readingMenu = nullptr;
     QList<QAction *> m_tabActions;
-    QList<QMetaObject::Connection> m_activeTabWatch;
     QList<QMetaObject::Connection> m_titleWatch;
 };
