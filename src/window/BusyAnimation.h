@@ -11,7 +11,6 @@ class BusyAnimation : public QObject {
 public:
     explicit BusyAnimation(QObject *parent = nullptr);
 
-    bool isRunning() const { return m_timer.isActive(); }
     void setRunning(bool running);
     int phase() const { return m_phase; }
 

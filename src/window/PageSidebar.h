@@ -22,7 +22,6 @@ public:
     DocumentTab *tab() const { return m_tab; }
 
     bool showsSearchResults() const;
-    SearchResultsView *searchResults() const { return m_results; }
     ThumbnailListView *thumbnails() const { return m_thumbnails; }
 
 private:

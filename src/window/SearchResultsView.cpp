@@ -45,7 +45,6 @@ SearchResultsView::SearchResultsView(DocumentSearch &search, QWidget *parent)
     m_stack->addWidget(m_scroll);
 
     connect(&search, &DocumentSearch::matchesChanged, this, &SearchResultsView::rebuild);
-    connect(&search, &DocumentSearch::generationChanged, this, &SearchResultsView::rebuild);
     connect(&search, &DocumentSearch::currentIndexChanged, this, [this] {
         markCurrentMatch();
         scrollToCurrentMatch();

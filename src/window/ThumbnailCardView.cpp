@@ -47,7 +47,13 @@ ThumbnailCardView::ThumbnailCardView(platform::PdfDocument document, int pageInd
     });
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(m_busy, &BusyAnimation::advanced, this, qOverload<>(&QWidget::update));
-    measure();
+    // A card stays with its page, and no page edit changes a media box: read once.
+    try {
+        m_aspect = pageThumbnailAspect(m_document.page(m_pageIndex).box(platform::PdfBox::Media).size());
+    } catch (const platform::PdfError &) {
+        m_aspect = 1.414;
+    }
+    resizeToThumbnail();
 }
 
 void ThumbnailCardView::setPageIndex(int index)
@@ -63,7 +69,7 @@ void ThumbnailCardView::setThumbWidth(double width)
     if (m_thumbWidth == width)
         return;
     m_thumbWidth = width;
-    measure();
+    resizeToThumbnail();
 }
 
 void ThumbnailCardView::setActive(bool active)
@@ -89,7 +95,7 @@ void ThumbnailCardView::setRevision(int revision)
     if (m_revision == revision)
         return;
     m_revision = revision;
-    measure();
+    update();
 }
 
 void ThumbnailCardView::setDimmed(bool dimmed)
@@ -105,13 +111,8 @@ QString ThumbnailCardView::label() const
     return tr("%1").arg(m_pageIndex + 1);
 }
 
-void ThumbnailCardView::measure()
+void ThumbnailCardView::resizeToThumbnail()
 {
-    try {
-        m_aspect = pageThumbnailAspect(m_document.page(m_pageIndex).box(platform::PdfBox::Media).size());
-    } catch (const platform::PdfError &) {
-        m_aspect = 1.414;
-    }
     setFixedSize(sizeHint());
     update();
 }

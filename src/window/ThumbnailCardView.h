@@ -30,7 +30,6 @@ public:
     void setThumbWidth(double width);
     bool isActive() const { return m_active; }
     void setActive(bool active);
-    int revision() const { return m_revision; }
     // A new revision renders the image again the next time the card is painted.
     void setRevision(int revision);
     // Drawn at reduced opacity: the list takes no page input.
@@ -59,7 +58,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    void measure();
+    void resizeToThumbnail();
     void loadThumbnail();
     QRectF boxRect() const;
 
