@@ -1,3 +1,4 @@
+#include "platform/LetterQuads.h"
 #include "platform/PageData.h"
 #include "platform/PdfPage.h"
 #include "platform/TextFolding.h"
@@ -35,11 +36,13 @@ PageText readPageText(const detail::PageData &d, bool fold)
         if (block->type != FZ_STEXT_BLOCK_TEXT)
             continue;
         for (fz_stext_line *line = block->u.t.first_line; line; line = line->next, ++lineNumber) {
-            for (fz_stext_char *ch = line->first_char; ch; ch = ch->next) {
+            const std::vector<fz_quad> quads = detail::letterQuads(line);
+            std::size_t index = 0;
+            for (fz_stext_char *ch = line->first_char; ch; ch = ch->next, ++index) {
                 const char32_t code = char32_t(ch->c);
                 const QString text = QString::fromUcs4(&code, 1);
                 result.glyphs.push_back(
-                    {text, d.toPageSpace(fz_rect_from_quad(ch->quad)), lineNumber, result.text.size()});
+                    {text, d.toPageSpace(fz_rect_from_quad(quads[index])), lineNumber, result.text.size()});
                 result.text += text;
                 if (fold) {
                     const QString folded = detail::foldForSearch(code);

@@ -177,4 +177,9 @@ TEST(PdfPage, LigatureLettersShareTheGlyphBox)
     EXPECT_GT(i.width(), 0);
     EXPECT_NEAR(f.right(), i.left(), 0.01);
     EXPECT_NEAR(i.right(), chars[3].box.left(), 0.01);
+
+    // A search hit on the second letter alone covers its share too.
+    const auto hits = PdfDocument::fromData(pdf.build()).page(0).findInText("ic");
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_NEAR(hits[0].selection.bounds().left(), i.left(), 0.01);
 }
