@@ -57,11 +57,17 @@ void ContentEditorViewModel::replaceLine(const QString &newText, const platform:
             QByteArray saved;
             try {
                 CorePDFDocument engine(*source, QStringLiteral("PDF"));
-                const double size = fontSize > 0 ? fontSize : 0.75 * rect.height();
-                engine.pageMutations[pageIndex].push_back([=](platform::DrawContext &context) {
-                    CorePDFDocument::drawReplacementText(context, fontName, newText, rect, size, colorR,
-                                                         colorG, colorB);
-                });
+                PDFTextLine line;
+                line.x = rect.x();
+                line.y = rect.y();
+                line.width = rect.width();
+                line.height = rect.height();
+                line.fontName = fontName;
+                line.fontSize = fontSize;
+                line.colorR = colorR;
+                line.colorG = colorG;
+                line.colorB = colorB;
+                engine.pageMutations[pageIndex].push_back(CorePDFDocument::lineReplacement(line, newText));
                 saved = engine.save();
             } catch (const CorePDFError &error) {
                 finish(ContentEditorError::muPDFError(error.description()));
