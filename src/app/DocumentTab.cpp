@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QSaveFile>
+#include <QThreadPool>
 #include <QUndoStack>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -85,8 +86,10 @@ DocumentTab::DocumentTab(platform::PdfDocument document, std::optional<QUrl> url
       m_draftID(draftID), m_readingMode(SettingsStore::shared().defaultReadingMode()),
       m_viewMode(SettingsStore::shared().defaultViewMode()),
       m_viewerViewModel(new PDFViewerViewModel(SettingsStore::shared().defaultZoom(), this)),
-      m_annotationViewModel(new AnnotationManagerViewModel(this)), m_undoStack(new QUndoStack(this))
+      m_annotationViewModel(new AnnotationManagerViewModel(this)), m_undoStack(new QUndoStack(this)),
+      m_writer(new QThreadPool(this))
 {
+    m_writer->setMaxThreadCount(1);
     bindSearch();
     m_title = m_url ? m_url->fileName() : tr("Namnlös");
     m_isSigned = fileIsSigned(m_url);
@@ -254,16 +257,33 @@ QCoro::Task<> DocumentTab::write(QUrl url, bool fallbackToSaveAs)
     // Taken here, where the document lives; the worker only writes bytes.
     const std::optional<QByteArray> bytes = PDFCatalogPatch::patchedData(m_document);
     const QString path = url.isLocalFile() ? url.toLocalFile() : QString();
+    const ContentMark mark = contentMark();
     QPointer<DocumentTab> self(this);
-    QFuture<bool> writing = QtConcurrent::run(writeFile, bytes, path);
-    const bool written = co_await writing;
+    const bool written = co_await writeInBackground(bytes, path);
     if (!self)
         co_return;
     setSaving(false);
-    if (written)
+    // An edit made while the file was written is not in it: the tab stays modified then.
+    if (written && stillHolds(mark))
         setModified(false);
     else if (fallbackToSaveAs)
         co_await saveAs();
+}
+
+QFuture<bool> DocumentTab::writeInBackground(std::optional<QByteArray> bytes, const QString &path)
+{
+    return QtConcurrent::run(m_writer, writeFile, std::move(bytes), path);
+}
+
+DocumentTab::ContentMark DocumentTab::contentMark() const
+{
+    return {m_document, m_pageRevision, m_undoStack->index()};
+}
+
+bool DocumentTab::stillHolds(const ContentMark &mark) const
+{
+    return m_document.isSameDocument(mark.document) && m_pageRevision == mark.pageRevision &&
+           m_undoStack->index() == mark.undoIndex;
 }
 
 QCoro::Task<> DocumentTab::saveAs()

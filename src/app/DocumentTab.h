@@ -12,6 +12,7 @@
 #include "service/document-wire-types.h"
 #include "service/wire-vocabularies.h"
 
+#include <QFuture>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,7 @@ class AnnotationManagerViewModel;
 class DocumentSearch;
 class PDFViewerViewModel;
 class PdfSearchableDocument;
+class QThreadPool;
 class QUndoStack;
 class SyncEngine;
 
@@ -113,6 +115,19 @@ public:
     // Writes in place (falling back to Save As) or asks where; nothing while saving or locked.
     QCoro::Task<> save();
     QCoro::Task<> write(QUrl url, bool fallbackToSaveAs);
+    // Writes the bytes to the file off the GUI thread, after every write this tab started before,
+    // so the file ends with the newest bytes; the old file stays whole when a write fails. Answers
+    // whether the file was written.
+    QFuture<bool> writeInBackground(std::optional<QByteArray> bytes, const QString &path);
+    // What the tab holds now, to tell after a background write whether the file still matches it:
+    // the same document with the same pages and the same undo position.
+    struct ContentMark {
+        platform::PdfDocument document;
+        int pageRevision = 0;
+        int undoIndex = 0;
+    };
+    ContentMark contentMark() const;
+    bool stillHolds(const ContentMark &mark) const;
     QCoro::Task<> saveAs();
     // The name Save As suggests: the file's own name, else the title with ".pdf" unless it ends so.
     QString suggestedSaveName() const;
@@ -181,4 +196,5 @@ private:
     AnnotationManagerViewModel *m_annotationViewModel;
     QUndoStack *m_undoStack;
     SaveLocationChooser m_chooser;
+    QThreadPool *m_writer;
 };

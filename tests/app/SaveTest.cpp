@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QUndoStack>
 
 #include <gtest/gtest.h>
 
@@ -170,4 +171,19 @@ TEST_F(Save, SavingTheActiveTabWritesItAndWithoutATabDoesNothing)
     state.saveActiveTab();
     ASSERT_TRUE(testsupport::runUntil([&] { return !tab->isModified(); }));
     EXPECT_EQ(pagesIn(dir.filePath("a.pdf")), 1);
+}
+
+// The bytes are taken when the save starts; an edit made while they are written is not in the
+// file, so the tab stays modified.
+TEST_F(Save, AnEditDuringTheWriteKeepsTheTabModified)
+{
+    const auto tab = tabFor("a.pdf", tabtest::textPdf({"Ett", "Tva"}));
+    tab->setModified(true);
+
+    auto saving = tab->save();
+    tab->undoStack().push(new QUndoCommand);
+    testsupport::await(std::move(saving));
+
+    EXPECT_TRUE(tab->isModified());
+    EXPECT_FALSE(tab->isSaving());
 }
