@@ -7,6 +7,7 @@
 #include "pagetools/ContentEditorCommit.h"
 #include "pagetools/ContentEditorViewModel.h"
 #include "pagetools/TextLineEditRow.h"
+#include "pdf/SystemColor.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -78,7 +79,7 @@ ContentEditorView::ContentEditorView(DocumentTab &tab, QWidget *parent)
     sectionLayout->addWidget(m_busyRow);
 
     m_successRow->setObjectName(QStringLiteral("success"));
-    m_successText = addColouredLabel(*m_successRow, QStringLiteral("checkmark.circle"), QColor(52, 199, 89));
+    m_successText = addColouredLabel(*m_successRow, QStringLiteral("checkmark.circle"), SystemColor::green());
     sectionLayout->addWidget(m_successRow);
 
     m_hint->setObjectName(QStringLiteral("hint"));
@@ -91,7 +92,7 @@ ContentEditorView::ContentEditorView(DocumentTab &tab, QWidget *parent)
 
     m_errorSection->setObjectName(QStringLiteral("error"));
     m_errorText =
-        addColouredLabel(*m_errorSection, QStringLiteral("exclamationmark.triangle"), QColor(255, 59, 48));
+        addColouredLabel(*m_errorSection, QStringLiteral("exclamationmark.triangle"), SystemColor::red());
     form->addWidget(m_errorSection);
     form->addStretch();
 

@@ -5,8 +5,6 @@
 #include <QJsonObject>
 #include <QMimeData>
 
-#include <cmath>
-
 QByteArray PageDragPayload::encode() const
 {
     QJsonArray array;
@@ -28,12 +26,12 @@ std::optional<PageDragPayload> PageDragPayload::decode(const QByteArray &json)
     for (const QJsonValue &value : member.toArray()) {
         if (!value.isDouble())
             return std::nullopt;
-        const double number = value.toDouble();
-        // Whole numbers within the signed 64-bit range only (2^63 itself is out).
-        if (std::trunc(number) != number || number < -9223372036854775808.0 ||
-            number >= 9223372036854775808.0)
+        // Whole numbers within the signed 64-bit range only: toInteger falls back to its default for
+        // anything else, so two different defaults tell them apart (a double would round 2^63 - 1 up).
+        const qint64 number = value.toInteger(0);
+        if (number != value.toInteger(1))
             return std::nullopt;
-        payload.indices.append(value.toInteger());
+        payload.indices.append(number);
     }
     return payload;
 }

@@ -34,6 +34,8 @@ TEST(PageDragPayload, DecodesOnlyAnObjectWithAnArrayOfWholeNumbers)
         {R"({"pages":[1]})", std::nullopt},
         {R"([1,2])", std::nullopt},
         {R"({"indices":[1e300]})", std::nullopt},
+        {R"({"indices":[9223372036854775807, 1.0]})", QList<qint64>{9223372036854775807LL, 1}},
+        {R"({"indices":[9223372036854775808]})", std::nullopt},
         {"not json", std::nullopt},
         {"", std::nullopt},
     };
