@@ -67,11 +67,15 @@ TextLineEditRow::TextLineEditRow(const PDFTextLine &line, QWidget *parent)
 void TextLineEditRow::showState(bool isSelected, const QString &editingText, bool isWorking)
 {
     m_pencil->setVisible(isSelected);
-    QColor tint = palette().color(QPalette::Highlight);
-    tint.setAlphaF(isSelected ? 0.12f : 0.0f);
-    m_lineButton->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; border: none; border-radius: 6px; }")
-            .arg(tint.name(QColor::HexArgb)));
+    // A style sheet re-polishes the button on every set, and this runs on every keystroke.
+    if (m_styledSelected != isSelected) {
+        m_styledSelected = isSelected;
+        QColor tint = palette().color(QPalette::Highlight);
+        tint.setAlphaF(isSelected ? 0.12f : 0.0f);
+        m_lineButton->setStyleSheet(
+            QStringLiteral("QPushButton { background: %1; border: none; border-radius: 6px; }")
+                .arg(tint.name(QColor::HexArgb)));
+    }
     m_editor->setVisible(isSelected);
     if (m_field->text() != editingText)
         m_field->setText(editingText);

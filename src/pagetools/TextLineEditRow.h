@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -33,4 +35,5 @@ private:
     QWidget *m_editor;
     QLineEdit *m_field;
     QPushButton *m_apply;
+    std::optional<bool> m_styledSelected;
 };
