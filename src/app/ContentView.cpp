@@ -25,9 +25,10 @@ WelcomeActions welcomeActions(AppState &state)
 ContentView::ContentView(AppState &state, SettingsStore &settings, SyncEngine *sync, QWidget *parent)
     : QWidget(parent), m_state(state), m_stack(new QStackedWidget),
       m_welcome(new WelcomeView(settings, welcomeActions(state))),
-      m_split(new DocumentSplitView(state, settings, sync)), m_toolKeys(new ToolShortcutKeys(state, m_split)),
-      m_openPanel(new OpenPanel(state, this))
+      m_split(new DocumentSplitView(state, settings, sync)), m_openPanel(new OpenPanel(state, this))
 {
+    // The tool keys act only while the split view is shown; they live as long as it does.
+    new ToolShortcutKeys(state, m_split);
     m_stack->addWidget(m_welcome);
     m_stack->addWidget(m_split);
     auto *layout = new QVBoxLayout(this);

@@ -13,7 +13,6 @@ class PDFKitView;
 class QStackedWidget;
 class SettingsStore;
 class SyncEngine;
-class ToolShortcutKeys;
 class WelcomeView;
 
 class ContentView : public QWidget {
@@ -33,7 +32,6 @@ public:
     bool isShowingWelcome() const;
     WelcomeView *welcomeView() const { return m_welcome; }
     DocumentSplitView *splitView() const { return m_split; }
-    ToolShortcutKeys *toolKeys() const { return m_toolKeys; }
 
 private:
     void showCurrentContent();
@@ -42,6 +40,5 @@ private:
     QStackedWidget *m_stack;
     WelcomeView *m_welcome;
     DocumentSplitView *m_split;
-    ToolShortcutKeys *m_toolKeys;
     OpenPanel *m_openPanel;
 };

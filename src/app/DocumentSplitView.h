@@ -47,7 +47,6 @@ public:
     TabBoundSlot *inspectorColumn() const { return m_inspector; }
     TabBoundSlot *toolOptionsRow() const { return m_toolOptions; }
     TabBoundSlot *editorColumn() const { return m_editor; }
-    QWidget *tabRowHolder() const { return m_tabRowHolder; }
     // The view filling the document area: the current tab's canvas or its page organiser.
     QWidget *documentView() const;
 

@@ -3,7 +3,6 @@
 #include "app/CloseAfterConfirming.h"
 #include "app/ContentView.h"
 #include "app/MainWindowToolbar.h"
-#include "app/UnsavedChangesBox.h"
 #include "app/UnsavedChangesPrompt.h"
 #include "window/DocumentTabBar.h"
 #include "window/TabBarRowView.h"
@@ -21,7 +20,7 @@ DocumentWindow::DocumentWindow(AppState &state, SettingsStore &settings, SyncEng
     m_content->setTabRow(new TabBarRowView(state));
     m_toolbar->setTabStrip(new DocumentTabBar(state));
     addToolBar(Qt::TopToolBarArea, m_toolbar);
-    m_prompt = new UnsavedChangesPrompt(state, m_content);
+    new UnsavedChangesPrompt(state, m_content); // lives as long as the content
 }
 
 PDFKitView *DocumentWindow::currentCanvas() const

@@ -13,7 +13,6 @@ class MainWindowToolbar;
 class PDFKitView;
 class SettingsStore;
 class SyncEngine;
-class UnsavedChangesPrompt;
 
 class DocumentWindow : public QMainWindow {
     Q_OBJECT
@@ -24,7 +23,6 @@ public:
 
     ContentView &content() const { return *m_content; }
     MainWindowToolbar &toolbar() const { return *m_toolbar; }
-    UnsavedChangesPrompt &prompt() const { return *m_prompt; }
     // The canvas of the current tab, none without one.
     PDFKitView *currentCanvas() const;
 
@@ -42,7 +40,6 @@ private:
     AppState &m_state;
     ContentView *m_content;
     MainWindowToolbar *m_toolbar;
-    UnsavedChangesPrompt *m_prompt;
     bool m_shown = false;
     bool m_mayClose = false;
 };

@@ -30,6 +30,5 @@ ToolShortcutKeys::ToolShortcutKeys(AppState &state, QWidget *host) : QObject(hos
             if (m_state.activeTab())
                 m_state.setActiveTool(tool);
         });
-        m_shortcuts.append(shortcut);
     }
 }

@@ -10,7 +10,6 @@
 #include <QObject>
 
 class AppState;
-class QShortcut;
 class QWidget;
 
 struct ToolShortcutKey {
@@ -28,9 +27,6 @@ public:
     // The shortcuts belong to host's window and live as long as host.
     ToolShortcutKeys(AppState &state, QWidget *host);
 
-    const QList<QShortcut *> &shortcuts() const { return m_shortcuts; }
-
 private:
     AppState &m_state;
-    QList<QShortcut *> m_shortcuts;
 };

@@ -3,13 +3,14 @@
 // it; any answer clears the wait. "Spara" removes the tab only once it is really saved.
 #pragma once
 
+#include "app/UnsavedChangesBox.h"
+
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 
 class AppState;
 class DocumentTab;
-class UnsavedChangesBox;
 class QWidget;
 
 class UnsavedChangesPrompt : public QObject {
