@@ -1,6 +1,7 @@
 #include "app/DocumentSplitView.h"
 
 #include "app/AppState.h"
+#include "app/CurrentTabBinding.h"
 #include "app/DocumentTab.h"
 #include "app/SettingsStore.h"
 #include "app/TabBoundSlot.h"
@@ -93,18 +94,27 @@ DocumentSplitView::DocumentSplitView(AppState &state, SettingsStore &settings, S
     layout->addWidget(m_splitter);
 
     connect(m_splitter, &QSplitter::splitterMoved, this, &DocumentSplitView::columnsMovedByUser);
-    connect(&m_state, &AppState::tabsChanged, this, [this] {
-        syncCanvases();
-        followCurrentTab();
-    });
-    connect(&m_state, &AppState::activeTabIDChanged, this, &DocumentSplitView::followCurrentTab);
+    // Before the binding below, so the current tab's canvas exists when it is shown.
+    connect(&m_state, &AppState::tabsChanged, this, &DocumentSplitView::syncCanvases);
     connect(&m_state, &AppState::isSidebarVisibleChanged, this, &DocumentSplitView::showColumns);
     connect(&m_state, &AppState::isContentEditorVisibleChanged, this, &DocumentSplitView::showEditor);
     connect(&m_state, &AppState::activeToolChanged, this, &DocumentSplitView::showInset);
     connect(&m_state, &AppState::isMarkupActiveChanged, this, &DocumentSplitView::showInset);
     connect(&m_settings, &SettingsStore::tabBarStyleChanged, this, &DocumentSplitView::showInset);
     syncCanvases();
-    followCurrentTab();
+    new CurrentTabBinding(
+        m_state,
+        [this](DocumentTab &tab) {
+            return QList<QMetaObject::Connection>{
+                connect(&tab, &DocumentTab::viewModeChanged, this,
+                        [this] {
+                            showDocument();
+                            showInset();
+                        }),
+                connect(&tab, &DocumentTab::inspectorVisibleChanged, this, &DocumentSplitView::showColumns),
+            };
+        },
+        [this] { showCurrentTab(); }, this);
 }
 
 void DocumentSplitView::setTabRow(QWidget *row)
@@ -153,25 +163,9 @@ void DocumentSplitView::syncCanvases()
     }
 }
 
-void DocumentSplitView::followCurrentTab()
+void DocumentSplitView::showCurrentTab()
 {
     DocumentTab *tab = m_state.activeTab();
-    if (tab != m_tab) {
-        for (const auto &connection : std::as_const(m_tabConnections))
-            disconnect(connection);
-        m_tabConnections.clear();
-        m_tab = tab;
-        // A tab switch shows the new tab's page layout, not the previous tab's organiser.
-        m_organizer->clear();
-        if (tab) {
-            m_tabConnections << connect(tab, &DocumentTab::viewModeChanged, this, [this] {
-                showDocument();
-                showInset();
-            });
-            m_tabConnections << connect(tab, &DocumentTab::inspectorVisibleChanged, this,
-                                        &DocumentSplitView::showColumns);
-        }
-    }
     m_sidebar->showTab(tab);
     m_inspector->showTab(tab);
     m_toolOptions->showTab(tab);
@@ -184,7 +178,7 @@ void DocumentSplitView::followCurrentTab()
 
 void DocumentSplitView::showDocument()
 {
-    DocumentTab *tab = m_tab;
+    DocumentTab *tab = m_state.activeTab();
     if (tab && tab->viewMode() == ViewMode::grid) {
         m_organizer->showTab(tab);
         m_documentArea->setCurrentWidget(m_organizer);
@@ -202,7 +196,7 @@ void DocumentSplitView::showInset()
     m_tabRowHolder->setVisible(rowShown);
     m_tabRowDivider->setVisible(rowShown);
 
-    const DocumentTab *tab = m_tab;
+    const DocumentTab *tab = m_state.activeTab();
     const bool optionsShown = tab && tab->viewMode() == ViewMode::scroll &&
                               (m_state.isMarkupActive() || m_state.activeTool() == ActiveTool::fields);
     m_toolOptions->setVisible(optionsShown);
@@ -210,14 +204,14 @@ void DocumentSplitView::showInset()
 
 void DocumentSplitView::showEditor()
 {
-    const bool shown = m_state.isContentEditorVisible() && m_tab;
+    const bool shown = m_state.isContentEditorVisible() && m_state.activeTab();
     m_editorDivider->setVisible(shown);
     m_editor->setVisible(shown);
 }
 
 void DocumentSplitView::showColumns()
 {
-    const DocumentTab *tab = m_tab;
+    const DocumentTab *tab = m_state.activeTab();
     const bool sidebar = m_state.isSidebarVisible();
     const bool inspector = tab && tab->isInspectorVisible();
 
@@ -246,6 +240,6 @@ void DocumentSplitView::columnsMovedByUser()
 {
     const QList<int> sizes = m_splitter->sizes();
     m_state.setSidebarVisible(sizes[sidebarAt] > 0);
-    if (DocumentTab *tab = m_tab)
+    if (DocumentTab *tab = m_state.activeTab())
         tab->setInspectorVisible(sizes[inspectorAt] > 0);
 }

@@ -52,7 +52,7 @@ public:
 
 private:
     void syncCanvases();
-    void followCurrentTab();
+    void showCurrentTab();
     void showDocument();
     void showInset();
     void showEditor();
@@ -61,8 +61,6 @@ private:
 
     AppState &m_state;
     SettingsStore &m_settings;
-    QPointer<DocumentTab> m_tab;
-    QList<QMetaObject::Connection> m_tabConnections;
 
     QSplitter *m_splitter;
     TabBoundSlot *m_sidebar;
