@@ -5,7 +5,7 @@
 #include "app/SystemSymbol.h"
 #include "app/ToneLabel.h"
 
-#include <QFontDatabase>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QToolButton>
 
@@ -32,8 +32,8 @@ PageNavigator::PageNavigator(AppState &state, QWidget *parent)
       m_label(new ToneLabel(QString(), TextTone::secondary, this)),
       m_next(stepButton(QStringLiteral("chevron.right"), tr("Nästa sida"), this))
 {
-    // Fixed-pitch digits keep the label from jittering while the page number changes.
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // The system font's digits share one width, so the label does not jitter as the page changes.
+    QFont font = QApplication::font();
     font.setPointSize(11);
     font.setWeight(QFont::Medium);
     m_label->setFont(font);
