@@ -1,9 +1,10 @@
 #include "window/SearchResultsView.h"
 
+#include "app/ToneLabel.h"
+
 #include "app/document-search.h"
 #include "window/SearchResultRow.h"
 #include "window/SidebarFonts.h"
-#include "window/TabStripPainting.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,20 +16,9 @@
 
 #include <algorithm>
 
-namespace {
-
-void colorText(QLabel *label, const QColor &color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-}
-
-} // namespace
-
 SearchResultsView::SearchResultsView(DocumentSearch &search, QWidget *parent)
     : QWidget(parent), m_search(&search), m_stack(new QStackedLayout(this)),
-      m_empty(new QLabel(tr("Inga träffar"))), m_scroll(new QScrollArea),
+      m_empty(new ToneLabel(tr("Inga träffar"), TextTone::secondary)), m_scroll(new QScrollArea),
       m_scrolling(new QPropertyAnimation(this))
 {
     m_scrolling->setPropertyName("value");
@@ -36,7 +26,6 @@ SearchResultsView::SearchResultsView(DocumentSearch &search, QWidget *parent)
     m_scrolling->setEasingCurve(QEasingCurve::OutCubic);
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setFont(sidebar::calloutFont());
-    colorText(m_empty, tabstrip::secondary(palette()));
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -93,17 +82,14 @@ void SearchResultsView::rebuild()
     column->setContentsMargins(10, 0, 10, 12);
     QFont headerFont = sidebar::captionFont();
     headerFont.setWeight(QFont::DemiBold);
-    const QColor headerColor = tabstrip::secondary(palette());
     for (const DocumentSearch::PageGroup &group : m_search->matchesByPage()) {
         auto *header = new QWidget;
         auto *row = new QHBoxLayout(header);
         row->setContentsMargins(8, 12, 8, 2);
-        auto *page = new QLabel(tr("Sida %1").arg(group.label));
-        auto *count = new QLabel(tr("%1").arg(group.matches.size()));
-        for (QLabel *label : {page, count}) {
+        auto *page = new ToneLabel(tr("Sida %1").arg(group.label), TextTone::secondary);
+        auto *count = new ToneLabel(tr("%1").arg(group.matches.size()), TextTone::secondary);
+        for (QLabel *label : {page, count})
             label->setFont(headerFont);
-            colorText(label, headerColor);
-        }
         row->addWidget(page);
         row->addStretch();
         row->addWidget(count);

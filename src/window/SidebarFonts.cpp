@@ -23,10 +23,4 @@ QFont captionFont()
     return sized(10);
 }
 
-QFont caption2Font()
-{
-    // The desktop's sans faces set their digits at one width already.
-    return sized(10);
-}
-
 } // namespace sidebar

@@ -10,7 +10,5 @@ namespace sidebar {
 QFont calloutFont();
 // Page headers of the search results and the hint under the thumbnails.
 QFont captionFont();
-// Page numbers under the thumbnails.
-QFont caption2Font();
 
 } // namespace sidebar

@@ -27,7 +27,7 @@ constexpr double kBusySide = 19; // a regular spinner at 0.6
 
 QFont labelFont(bool active)
 {
-    QFont font = sidebar::caption2Font();
+    QFont font = sidebar::captionFont();
     font.setWeight(active ? QFont::DemiBold : QFont::Normal);
     return font;
 }

@@ -1,12 +1,13 @@
 #include "window/ThumbnailListView.h"
 
+#include "app/ToneLabel.h"
+
 #include "app/DocumentTab.h"
 #include "app/SystemSymbol.h"
 #include "platform/PdfPage.h"
 #include "window/FileDropFrame.h"
 #include "window/PageDropIndicator.h"
 #include "window/SidebarFonts.h"
-#include "window/TabStripPainting.h"
 #include "window/ThumbnailCardView.h"
 
 #include <QKeyEvent>
@@ -28,16 +29,13 @@ constexpr int kHintPaddingBottom = 16;
 
 ThumbnailListView::ThumbnailListView(DocumentTab &tab, SyncEngine *sync, QWidget *parent)
     : QScrollArea(parent), m_tab(&tab), m_sync(sync), m_content(new QWidget),
-      m_hint(new QLabel(tr("Dra hit en PDF för att lägga till sidorna."), m_content)),
+      m_hint(new ToneLabel(tr("Dra hit en PDF för att lägga till sidorna."), TextTone::tertiary, m_content)),
       m_indicator(new PageDropIndicator(m_content)), m_fileFrame(new FileDropFrame(this))
 {
     setAcceptDrops(true);
     m_hint->setFont(sidebar::captionFont());
     m_hint->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_hint->setWordWrap(true);
-    QPalette hintPalette = m_hint->palette();
-    hintPalette.setColor(QPalette::WindowText, tabstrip::withAlpha(tabstrip::primary(palette()), 0.3));
-    m_hint->setPalette(hintPalette);
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::ClickFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
