@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/CurrentTabBinding.h"
+#include "app/Divider.h"
 #include "app/DocumentTab.h"
 #include "app/SettingsStore.h"
 #include "app/TabBoundSlot.h"
@@ -23,15 +24,6 @@ namespace {
 
 enum Column { sidebarAt = 0, detailAt = 1, inspectorAt = 2 };
 
-QFrame *divider(QFrame::Shape shape)
-{
-    auto *line = new QFrame;
-    line->setFrameShape(shape);
-    line->setFrameShadow(QFrame::Plain);
-    line->setForegroundRole(QPalette::Mid);
-    return line;
-}
-
 } // namespace
 
 DocumentSplitView::DocumentSplitView(AppState &state, SettingsStore &settings, SyncEngine *sync,
@@ -41,12 +33,12 @@ DocumentSplitView::DocumentSplitView(AppState &state, SettingsStore &settings, S
                                  sidebarIdealWidth)),
       m_inspector(
           new TabBoundSlot([](DocumentTab &tab) { return new DocumentInspector(tab); }, inspectorIdealWidth)),
-      m_tabRowHolder(new QWidget), m_tabRowDivider(divider(QFrame::HLine)),
+      m_tabRowHolder(new QWidget), m_tabRowDivider(makeDivider(Qt::Horizontal)),
       m_toolOptions(new TabBoundSlot(
           [&state, &settings](DocumentTab &tab) { return new DocumentToolBar(state, settings, tab); })),
       m_documentArea(new QStackedWidget),
       m_organizer(new TabBoundSlot([](DocumentTab &tab) { return new PageOrganizerView(tab); })),
-      m_editorDivider(divider(QFrame::VLine)),
+      m_editorDivider(makeDivider(Qt::Vertical)),
       m_editor(new TabBoundSlot([](DocumentTab &tab) { return new ContentEditorView(tab); }))
 {
     m_sidebar->setMinimumWidth(sidebarMinimumWidth);

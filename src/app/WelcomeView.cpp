@@ -1,5 +1,6 @@
 #include "app/WelcomeView.h"
 
+#include "app/Divider.h"
 #include "app/RecentFilesSection.h"
 #include "app/SettingsStore.h"
 #include "app/ToneLabel.h"
@@ -38,10 +39,7 @@ WelcomeView::WelcomeView(SettingsStore &settings, WelcomeActions actions, QWidge
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
     stack->addWidget(m_spacer);
-    auto *divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    divider->setForegroundRole(QPalette::Mid);
+    QFrame *divider = makeDivider(Qt::Horizontal);
     divider->setFixedHeight(1);
     stack->addWidget(divider);
     m_empty->setAlignment(Qt::AlignCenter);
