@@ -5,14 +5,28 @@
 #include "platform/PdfDocument.h"
 
 #include <cstring>
+#include <vector>
 
 namespace platform {
 
 namespace detail {
 
 struct DrawTarget {
-    pdf_document *doc = nullptr;
+    explicit DrawTarget(DocumentData &data) : document(data), doc(data.doc.get()) {}
+    ~DrawTarget()
+    {
+        const UseDocument use(document);
+        device.reset();
+        content.reset();
+        resources.reset();
+    }
+
+    DocumentData &document;
+    pdf_document *doc;
     int pageIndex = 0;
+    // Fonts the device may hold: they outlive it, so their last reference goes in the context
+    // that loaded them.
+    std::vector<Font> fonts;
     mu::Owned<pdf_obj> resources; // the Form XObject's own
     mu::Owned<fz_buffer> content;
     mu::Owned<fz_device> device;
@@ -64,10 +78,10 @@ mu::Owned<pdf_obj> addStream(pdf_document *doc, const char *text)
 
 } // namespace
 
-DrawContext::DrawContext(detail::DocumentData &document, int pageIndex) : target(new detail::DrawTarget)
+DrawContext::DrawContext(detail::DocumentData &document, int pageIndex)
+    : target(std::make_unique<detail::DrawTarget>(document))
 {
-    const mu::Lock lock;
-    target->doc = document.doc.get();
+    const detail::UseDocument use(document);
     target->pageIndex = pageIndex;
     pdf_document *doc = target->doc;
     int count = 0;
@@ -86,7 +100,7 @@ DrawContext::~DrawContext() = default;
 
 void DrawContext::fillRect(const QRectF &rect, const QColor &color)
 {
-    const mu::Lock lock;
+    const detail::UseDocument use(target->document);
     float rgb[3];
     toColor(color, rgb);
     const float alpha = float(color.alphaF());
@@ -104,13 +118,14 @@ void DrawContext::fillRect(const QRectF &rect, const QColor &color)
 void DrawContext::drawText(const QString &text, const Font &font, double size, const QPointF &origin,
                            const QColor &color)
 {
-    const mu::Lock lock;
+    const detail::UseDocument use(target->document);
     float rgb[3];
     toColor(color, rgb);
     const float alpha = float(color.alphaF());
     const QByteArray utf8 = text.toUtf8();
     const fz_matrix trm =
         fz_make_matrix(float(size), 0, 0, float(size), float(origin.x()), float(origin.y()));
+    target->fonts.push_back(font);
     mu::Owned<fz_text> run;
     mu::guard([&](fz_context *ctx) { run.reset(fz_new_text(ctx)); });
     mu::guard([&](fz_context *ctx) {
@@ -123,7 +138,7 @@ void DrawContext::drawText(const QString &text, const Font &font, double size, c
 
 void DrawContext::removeText(const QRectF &rect)
 {
-    const mu::Lock lock;
+    const detail::UseDocument use(target->document);
     RemovalArea area{
         fz_make_rect(float(rect.left()), float(rect.top()), float(rect.right()), float(rect.bottom()))};
     pdf_filter_options options{};
@@ -140,7 +155,7 @@ void DrawContext::removeText(const QRectF &rect)
 
 void DrawContext::commit()
 {
-    const mu::Lock lock;
+    const detail::UseDocument use(target->document);
     pdf_document *doc = target->doc;
     pdf_obj *page = pageObject(doc, target->pageIndex);
     mu::guard([&](fz_context *c) { fz_close_device(c, target->device.get()); });

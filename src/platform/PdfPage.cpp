@@ -25,11 +25,20 @@ fz_rect toMuRect(const QRectF &r)
     return fz_make_rect(float(n.left()), float(n.top()), float(n.right()), float(n.bottom()));
 }
 
+PageData::~PageData()
+{
+    if (!page)
+        return;
+    const UseDocument use(*document);
+    page.reset();
+}
+
 std::shared_ptr<PageData> PageData::load(std::shared_ptr<DocumentData> document, int index)
 {
     auto data = std::make_shared<PageData>();
     data->document = std::move(document);
     data->index = index;
+    const UseDocument use(*data->document);
     pdf_document *doc = data->document->doc.get();
     int count = 0;
     mu::guard([&](fz_context *ctx) { count = pdf_count_pages(ctx, doc); });
@@ -104,7 +113,7 @@ QRectF readBox(pdf_obj *page, pdf_obj *name, bool inheritable)
 
 QRectF PdfPage::box(PdfBox which) const
 {
-    const mu::Lock lock;
+    const detail::UseDocument use(*d->document);
     pdf_obj *page = d->page->obj;
     QRectF media = readBox(page, PDF_NAME(MediaBox), true);
     if (media.isEmpty())
@@ -122,7 +131,7 @@ QRectF PdfPage::box(PdfBox which) const
 
 int PdfPage::rotation() const
 {
-    const mu::Lock lock;
+    const detail::UseDocument use(*d->document);
     int rotate = 0;
     mu::guard([&](fz_context *ctx) {
         rotate = pdf_to_int(ctx, pdf_dict_get_inheritable(ctx, d->page->obj, PDF_NAME(Rotate)));
@@ -135,7 +144,7 @@ int PdfPage::rotation() const
 
 void PdfPage::setRotation(int degrees)
 {
-    const mu::Lock lock;
+    const detail::UseDocument use(*d->document);
     if (degrees % 90 != 0)
         throw PdfError("rotation must be a multiple of 90");
     const int normalized = ((degrees % 360) + 360) % 360;
@@ -156,7 +165,7 @@ std::vector<PdfTextChar> PdfPage::characters() const
 
 void PdfPage::forEachCharacter(const std::function<void(const PdfTextChar &)> &visit) const
 {
-    const mu::Lock lock;
+    const detail::UseDocument use(*d->document);
     fz_stext_options options{};
     mu::Owned<fz_stext_page> text;
     mu::guard(
@@ -205,7 +214,7 @@ fz_irect renderArea(pdf_page *page, double scale)
 
 QSize PdfPage::renderSize(double scale) const
 {
-    const mu::Lock lock;
+    const detail::UseDocument use(*d->document);
     const fz_irect area = renderArea(d->page.get(), scale);
     return QSize(area.x1 - area.x0, area.y1 - area.y0);
 }
@@ -217,7 +226,7 @@ QImage PdfPage::render(double scale) const
 
 QImage PdfPage::render(double scale, const QRect &part) const
 {
-    const mu::Lock lock;
+    const detail::UseDocument use(*d->document);
     const fz_matrix ctm = fz_scale(float(scale), float(scale));
     const fz_irect full = renderArea(d->page.get(), scale);
     const QRect area = part.intersected(QRect(0, 0, full.x1 - full.x0, full.y1 - full.y0));
