@@ -87,13 +87,14 @@ QStringList wrap(const QString &text, const platform::Font &font, double size, d
 
 } // namespace
 
-void CorePDFDocument::drawReplacementText(platform::DrawContext &context, const QString &fontName,
-                                          const QString &text, const QRectF &rect, double fontSize, float red,
-                                          float green, float blue)
+platform::TextRemoval CorePDFDocument::drawReplacementText(platform::DrawContext &context,
+                                                           const QString &fontName, const QString &text,
+                                                           const QRectF &rect, double fontSize, float red,
+                                                           float green, float blue)
 {
     // The old glyphs go, not just under the white box: search, extraction and a second edit
-    // must see only the new text.
-    context.removeText(rect);
+    // must see only the new text. Where taking them out would move other text, the box hides them.
+    const platform::TextRemoval removal = context.removeText(rect);
     context.fillRect(rect, Qt::white);
 
     const qsizetype plus = fontName.indexOf(u'+');
@@ -114,6 +115,7 @@ void CorePDFDocument::drawReplacementText(platform::DrawContext &context, const 
     } else {
         context.drawText(text, font, fontSize, QPointF(rect.left(), rect.top() - descent), color);
     }
+    return removal;
 }
 
 CorePDFDocument::PageDrawing CorePDFDocument::lineReplacement(const PDFTextLine &line, const QString &text)

@@ -18,6 +18,7 @@
 namespace platform {
 class DrawContext;
 class PdfPage;
+struct TextRemoval;
 } // namespace platform
 
 class CorePDFDocument {
@@ -38,11 +39,13 @@ public:
     // source that needs a password or a MuPDF failure.
     QByteArray save() const;
 
-    // Replaces one line: removes the page's glyphs centred in rect, covers rect with white and
-    // draws text in the named font (subset prefix dropped), colour red, green, blue.
-    static void drawReplacementText(platform::DrawContext &context, const QString &fontName,
-                                    const QString &text, const QRectF &rect, double fontSize, float red,
-                                    float green, float blue);
+    // Replaces one line: removes the page's glyphs centred in rect (unless that would move any
+    // other character of the page; then they stay, hidden under the box), covers rect with white
+    // and draws text in the named font (subset prefix dropped), colour red, green, blue. Answers
+    // what became of the old glyphs.
+    static platform::TextRemoval drawReplacementText(platform::DrawContext &context, const QString &fontName,
+                                                     const QString &text, const QRectF &rect, double fontSize,
+                                                     float red, float green, float blue);
     // The drawing that replaces line's text by text, at the line's size (0.75 × its height when
     // it has none).
     static PageDrawing lineReplacement(const PDFTextLine &line, const QString &text);

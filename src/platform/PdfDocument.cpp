@@ -107,7 +107,7 @@ PdfPage PdfDocument::page(int index) const
 
 void PdfDocument::drawOnPage(int index, const std::function<void(DrawContext &)> &draw)
 {
-    DrawContext context(*d, index);
+    DrawContext context(d, index);
     draw(context);
     context.commit();
 }

@@ -3,6 +3,7 @@
 #include "platform/LetterQuads.h"
 #include "platform/PageData.h"
 #include "platform/PageFontNames.h"
+#include "platform/VisibleText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -169,7 +170,7 @@ void PdfPage::forEachCharacter(const std::function<void(const PdfTextChar &)> &v
     fz_stext_options options{};
     mu::Owned<fz_stext_page> text;
     mu::guard(
-        [&](fz_context *ctx) { text.reset(fz_new_stext_page_from_page(ctx, &d->page->super, &options)); });
+        [&](fz_context *ctx) { text.reset(detail::newVisibleTextPage(ctx, &d->page->super, &options)); });
     const detail::PageFontNames names(*d);
     fz_context *ctx = mu::context();
     // One value reused for every character: its font name changes only with the font.

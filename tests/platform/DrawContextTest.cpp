@@ -48,6 +48,11 @@ struct RemovalCase {
     bool withForm;
 };
 
+void PrintTo(const RemovalCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class TextRemoval : public ::testing::TestWithParam<RemovalCase> {};
 
 } // namespace
@@ -126,6 +131,7 @@ TEST(DrawContext, NothingLandsWhenTheDrawingThrows)
     const platform::Font font = platform::Font::resolve("Helvetica");
     EXPECT_THROW(doc.drawOnPage(0,
                                 [&](DrawContext &draw) {
+                                    EXPECT_TRUE(draw.removeText(QRectF(60, 690, 100, 30)).removed);
                                     draw.drawText("Lost", font, 12, QPointF(72, 600), Qt::black);
                                     throw std::runtime_error("stop");
                                 }),

@@ -63,7 +63,17 @@ int PdfFixture::addForm(const QByteArray &content, const QByteArray &matrix)
 int PdfFixture::addPage(const QByteArray &content, const QByteArray &pageExtra, const QByteArray &mediaBox,
                         const QByteArray &resourcesExtra)
 {
-    const int contents = addStream({}, content);
+    return addPageObject(addStream({}, content), pageExtra, mediaBox, resourcesExtra);
+}
+
+int PdfFixture::addPageWithContents(int contents, const QByteArray &pageExtra)
+{
+    return addPageObject(contents, pageExtra, "[0 0 612 792]", {});
+}
+
+int PdfFixture::addPageObject(int contents, const QByteArray &pageExtra, const QByteArray &mediaBox,
+                              const QByteArray &resourcesExtra)
+{
     const int page =
         addObject("<< /Type /Page /Parent " + QByteArray::number(pagesNumber) + " 0 R /MediaBox " + mediaBox +
                   " /Resources << /Font " + QByteArray::number(fontsNumber) + " 0 R " + resourcesExtra +

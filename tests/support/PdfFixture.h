@@ -21,6 +21,8 @@ public:
     // Returns the page's object number.
     int addPage(const QByteArray &content, const QByteArray &pageExtra = {},
                 const QByteArray &mediaBox = "[0 0 612 792]", const QByteArray &resourcesExtra = {});
+    // A page whose /Contents is the stream object contents, which other pages may name too.
+    int addPageWithContents(int contents, const QByteArray &pageExtra = {});
     // A Form XObject over [0 0 612 792] with /F1 Helvetica, drawn through matrix; to be named in
     // a page's resourcesExtra. Returns its object number.
     int addForm(const QByteArray &content, const QByteArray &matrix = "[1 0 0 1 0 0]");
@@ -36,6 +38,9 @@ public:
     static constexpr const char *kLongFontName = "MirvoTestSerifDisplayCondensed-ExtraBoldItalic";
 
 private:
+    int addPageObject(int contents, const QByteArray &pageExtra, const QByteArray &mediaBox,
+                      const QByteArray &resourcesExtra);
+
     std::vector<QByteArray> objects; // index = object number - 1
     std::vector<int> pages;
     int pagesNumber = 0;

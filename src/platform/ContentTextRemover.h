@@ -1,0 +1,46 @@
+// Takes the glyphs centred in a rectangle out of one page's content without touching anything
+// another page shares: the page gets content and resources of its own (Form XObjects are copied
+// for it, patterns and Type 3 fonts are left alone, the structure tree is not edited). The change
+// stays only when every other character the page shows is where it was, with the same text, font,
+// size and colour; otherwise the page's content is put back. Private to src/platform/.
+#pragma once
+
+#include "platform/DrawContext.h"
+#include "platform/MuHandles.h"
+
+#include <QRectF>
+
+#include <memory>
+
+namespace platform::detail {
+
+struct DocumentData;
+
+class ContentTextRemover {
+public:
+    ContentTextRemover(std::shared_ptr<DocumentData> document, int pageIndex);
+    ~ContentTextRemover();
+    ContentTextRemover(const ContentTextRemover &) = delete;
+    ContentTextRemover &operator=(const ContentTextRemover &) = delete;
+
+    // rect in page space. Throws PdfError when MuPDF fails; the page is then as it was.
+    TextRemoval remove(const QRectF &rect);
+    // Puts back the content the page had before the first removal.
+    void restore();
+
+private:
+    struct Content {
+        mu::Owned<pdf_obj> contents;  // the page's own /Contents entry, or null
+        mu::Owned<pdf_obj> resources; // the page's own /Resources entry, or null (inherited)
+    };
+    Content current() const;
+    void put(const Content &content);
+    void filter(const QRectF &rect);
+
+    std::shared_ptr<DocumentData> document;
+    int pageIndex;
+    mu::Owned<pdf_obj> page;
+    std::unique_ptr<Content> original;
+};
+
+} // namespace platform::detail
