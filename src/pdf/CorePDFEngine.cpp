@@ -34,25 +34,32 @@ QByteArray CorePDFDocument::save() const
     // Without its password the content cannot be read, and drawing on it would write garbage.
     if (document->needsPassword())
         throw CorePDFError::saveFailed(QStringLiteral("Could not re-open source PDF"));
-    try {
-        const int pageCount = document->pageCount();
-        for (const auto &[index, drawings] : pageMutations) {
-            if (index < 0 || index >= pageCount)
-                throw CorePDFError::invalidPage(index);
-            if (drawings.empty())
-                continue;
-            // One drawing at a time, so a later one's text removal also reaches what an
-            // earlier one drew.
-            for (const PageDrawing &drawing : drawings)
-                document->drawOnPage(index, drawing);
-        }
-    } catch (const platform::PdfError &error) {
-        throw CorePDFError::saveFailed(QString::fromUtf8(error.what()));
+    for (const auto &[index, drawings] : pageMutations) {
+        if (index < 0 || index >= document->pageCount())
+            throw CorePDFError::invalidPage(index);
+        // One drawing at a time, so a later one's text removal also reaches what an earlier one
+        // drew.
+        for (const PageDrawing &drawing : drawings)
+            drawInPlace(*document, index, drawing);
     }
     const std::optional<QByteArray> bytes = PDFCatalogPatch::patchedData(*document);
     if (!bytes || bytes->isEmpty())
         throw CorePDFError::saveFailed(QStringLiteral("PDFKit produced no output"));
     return *bytes;
+}
+
+void CorePDFDocument::drawInPlace(platform::PdfDocument &document, int pageIndex, const PageDrawing &drawing)
+{
+    try {
+        if (pageIndex < 0 || pageIndex >= document.pageCount())
+            throw CorePDFError::invalidPage(pageIndex);
+        // Without its password the content cannot be read, and drawing on it would write garbage.
+        if (document.needsPassword())
+            throw CorePDFError::saveFailed(QStringLiteral("The document is locked with a password"));
+        document.drawOnPage(pageIndex, drawing);
+    } catch (const platform::PdfError &error) {
+        throw CorePDFError::saveFailed(QString::fromUtf8(error.what()));
+    }
 }
 
 namespace {

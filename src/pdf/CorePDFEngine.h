@@ -1,6 +1,6 @@
-// The application's own PDF engine: reads the text lines of a page in reading order, and writes a
-// document anew with drawings added on top of chosen pages. A document keeps its source bytes
-// unchanged; save never consumes the drawings.
+// The application's own PDF engine: reads the text lines of a page in reading order, and draws on
+// top of a page, either in an open document itself or in a document written anew from bytes. A
+// document keeps its source bytes unchanged; save never consumes the drawings.
 #pragma once
 
 #include "pdf/CorePDFError.h"
@@ -17,6 +17,7 @@
 
 namespace platform {
 class DrawContext;
+class PdfDocument;
 class PdfPage;
 struct TextRemoval;
 } // namespace platform
@@ -38,6 +39,12 @@ public:
     // Throws CorePDFError: invalidPage for an index outside the document; saveFailed for a
     // source that needs a password or a MuPDF failure.
     QByteArray save() const;
+
+    // Draws on page pageIndex of document itself: only that page's content changes, and every
+    // handle into the document stays valid. Throws CorePDFError: invalidPage for an index outside
+    // the document; saveFailed for a document locked with a password not given, or a MuPDF
+    // failure, and then the document is as it was.
+    static void drawInPlace(platform::PdfDocument &document, int pageIndex, const PageDrawing &drawing);
 
     // Replaces one line: removes the page's glyphs centred in rect (unless that would move any
     // other character of the page; then they stay, hidden under the box), covers rect with white

@@ -18,6 +18,7 @@ struct DocumentData {
     mu::BaseContext base{mu::kDocumentStoreBytes}; // first made, last dropped
     QByteArray bytes; // fz_open_memory does not copy: kept for the document's whole life
     mu::Owned<pdf_document> doc;
+    bool unlocked = false; // a password was accepted
 };
 
 // This thread's MuPDF work runs in the document's context while it is alive (with the lock

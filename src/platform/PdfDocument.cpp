@@ -62,6 +62,10 @@ PdfDocument PdfDocument::create()
 
 bool PdfDocument::needsPassword() const
 {
+    // MuPDF answers by trying the empty password, which replaces the key a real one gave: the
+    // content would no longer decrypt.
+    if (d->unlocked)
+        return false;
     const detail::UseDocument use(*d);
     int needs = 0;
     mu::guard([&](fz_context *ctx) { needs = pdf_needs_password(ctx, d->doc.get()); });
@@ -74,6 +78,7 @@ bool PdfDocument::authenticate(const QString &password)
     const QByteArray utf8 = password.toUtf8();
     int ok = 0;
     mu::guard([&](fz_context *ctx) { ok = pdf_authenticate_password(ctx, d->doc.get(), utf8.constData()); });
+    d->unlocked = ok != 0;
     return ok != 0;
 }
 

@@ -43,6 +43,7 @@ public:
     // A new document without pages.
     static PdfDocument create();
 
+    // Whether the content stays locked until a password is given; false once one was accepted.
     bool needsPassword() const;
     // True when the password opens the document (also the empty one of an owner-only lock).
     bool authenticate(const QString &password);
@@ -65,7 +66,8 @@ public:
     QByteArray write(const WriteOptions &options = {}) const;
 
     // Draws on top of the page's content, in page space; the drawing may first remove text of
-    // the page (DrawContext::removeText). Lands in the page when draw returns without throwing.
+    // the page (DrawContext::removeText). Lands in the page when draw returns without throwing;
+    // nothing else of the document changes, and page handles taken before stay valid.
     void drawOnPage(int index, const std::function<void(DrawContext &)> &draw);
 
     // Whether both handles share one document.
