@@ -1,6 +1,7 @@
 #include "platform/ContentTextRemover.h"
 
 #include "platform/DocumentData.h"
+#include "platform/GlyphEraser.h"
 #include "platform/PageData.h"
 #include "platform/PdfPage.h"
 
@@ -13,35 +14,6 @@ namespace platform::detail {
 namespace {
 
 constexpr double kSamePlace = 0.01; // points
-
-struct RemovalArea {
-    fz_rect rect; // page space
-};
-
-// Called by MuPDF for every glyph while it rewrites content: must not throw.
-int removeGlyphInside(fz_context *, void *opaque, int *, int, fz_matrix trm, fz_matrix ctm, fz_rect bbox)
-{
-    const auto *area = static_cast<const RemovalArea *>(opaque);
-    const fz_rect glyph = fz_transform_rect(bbox, fz_concat(trm, ctm));
-    const fz_point centre = fz_make_point((glyph.x0 + glyph.x1) / 2, (glyph.y0 + glyph.y1) / 2);
-    return centre.x >= area->rect.x0 && centre.x <= area->rect.x1 && centre.y >= area->rect.y0 &&
-           centre.y <= area->rect.y1;
-}
-
-// MuPDF 1.21's filter keeps a pending Td across ET and BT, so when every glyph of one text
-// object goes, its position is added to the next object's (lines set with absolute Td each
-// land off the page). An identity Tm at every BT makes the filter write the next position out
-// whole. The filter's own functions are the same for every filter processor.
-using BeginText = void (*)(fz_context *, pdf_processor *);
-using SetTextMatrix = void (*)(fz_context *, pdf_processor *, float, float, float, float, float, float);
-BeginText g_filterBeginText = nullptr;
-SetTextMatrix g_filterSetTextMatrix = nullptr;
-
-void beginTextAtOrigin(fz_context *ctx, pdf_processor *proc)
-{
-    g_filterBeginText(ctx, proc);
-    g_filterSetTextMatrix(ctx, proc, 1, 0, 0, 1, 0, 0);
-}
 
 bool centredIn(const PdfTextChar &c, const QRectF &rect)
 {
@@ -139,65 +111,45 @@ void ContentTextRemover::put(const Content &content)
     });
 }
 
-void ContentTextRemover::filter(const QRectF &rect)
+// The page's content as one stream of its own, without the glyphs centred in rect; false when
+// none was found there.
+bool ContentTextRemover::erase(const QRectF &rect)
 {
-    RemovalArea area{
-        fz_make_rect(float(rect.left()), float(rect.top()), float(rect.right()), float(rect.bottom()))};
-    pdf_filter_options options{};
-    options.opaque = &area;
-    options.text_filter = removeGlyphInside;
-    // Form XObjects are copied for this page; nothing shared (patterns, soft masks, Type 3
-    // glyphs) is rewritten in place.
-    options.instance_forms = 1;
-    options.recurse = 0;
-    options.sanitize = 1;
+    fz_context *ctx = mu::context();
     pdf_document *doc = document->doc.get();
     pdf_obj *pageObject = page.get();
-    mu::guard([&](fz_context *ctx) {
-        pdf_obj *contents = pdf_dict_get(ctx, pageObject, PDF_NAME(Contents));
-        pdf_obj *resources = pdf_dict_get_inheritable(ctx, pageObject, PDF_NAME(Resources));
-        fz_buffer *buffer = nullptr;
-        pdf_obj *newResources = nullptr;
-        pdf_obj *stream = nullptr;
-        pdf_processor *writer = nullptr;
-        pdf_processor *filter = nullptr;
-        fz_var(buffer);
-        fz_var(newResources);
-        fz_var(stream);
-        fz_var(writer);
-        fz_var(filter);
-        fz_try(ctx)
-        {
-            buffer = fz_new_buffer(ctx, 4096);
-            newResources = pdf_new_dict(ctx, doc, 4);
-            writer = pdf_new_buffer_processor(ctx, buffer, 0);
-            // The page's structure tree stays as it is (-1: no marked content is looked up).
-            filter = pdf_new_filter_processor(ctx, doc, writer, resources, newResources, -1, fz_identity,
-                                              &options);
-            g_filterBeginText = filter->op_BT;
-            g_filterSetTextMatrix = filter->op_Tm;
-            filter->op_BT = beginTextAtOrigin;
-            pdf_process_contents(ctx, filter, doc, resources, contents, nullptr);
-            pdf_close_processor(ctx, filter);
-            pdf_close_processor(ctx, writer);
-            // A new stream of its own: the old one may be shared with other pages.
-            stream = pdf_add_stream(ctx, doc, buffer, nullptr, 0);
-            pdf_dict_put(ctx, pageObject, PDF_NAME(Contents), stream);
-            pdf_dict_put(ctx, pageObject, PDF_NAME(Resources), newResources);
-        }
-        fz_always(ctx)
-        {
-            pdf_drop_processor(ctx, filter);
-            pdf_drop_processor(ctx, writer);
-            pdf_drop_obj(ctx, stream);
-            pdf_drop_obj(ctx, newResources);
-            fz_drop_buffer(ctx, buffer);
-        }
-        fz_catch(ctx)
-        {
-            fz_rethrow(ctx);
-        }
+    QByteArray content;
+    pdf_obj *contents = pdf_dict_get(ctx, pageObject, PDF_NAME(Contents));
+    const int parts = pdf_is_array(ctx, contents) ? pdf_array_len(ctx, contents) : 1;
+    for (int i = 0; i < parts; ++i) {
+        pdf_obj *part = pdf_is_array(ctx, contents) ? pdf_array_get(ctx, contents, i) : contents;
+        if (!pdf_is_stream(ctx, part))
+            continue;
+        mu::Owned<fz_buffer> buffer;
+        mu::guard([&](fz_context *c) { buffer.reset(pdf_load_stream(c, part)); });
+        content += mu::bytesOf(buffer.get()) + '\n';
+    }
+    pdf_obj *resources = pdf_dict_get_inheritable(ctx, pageObject, PDF_NAME(Resources));
+    const fz_rect area =
+        fz_make_rect(float(rect.left()), float(rect.top()), float(rect.right()), float(rect.bottom()));
+    const ErasedGlyphs erased = eraseGlyphs(doc, content, resources, fz_identity, area);
+    if (!erased.changed)
+        return false;
+    // A new stream of its own: the old one may be shared with other pages.
+    mu::Owned<fz_buffer> buffer;
+    mu::Owned<pdf_obj> stream;
+    mu::guard([&](fz_context *c) {
+        buffer.reset(fz_new_buffer_from_copied_data(
+            c, reinterpret_cast<const unsigned char *>(erased.content.constData()),
+            size_t(erased.content.size())));
+        stream.reset(pdf_add_stream(c, doc, buffer.get(), nullptr, 0));
     });
+    mu::guard([&](fz_context *c) {
+        pdf_dict_put(c, pageObject, PDF_NAME(Contents), stream.get());
+        if (erased.resources)
+            pdf_dict_put(c, pageObject, PDF_NAME(Resources), erased.resources.get());
+    });
+    return true;
 }
 
 TextRemoval ContentTextRemover::remove(const QRectF &rect)
@@ -217,7 +169,15 @@ TextRemoval ContentTextRemover::remove(const QRectF &rect)
     if (!original)
         original = std::make_unique<Content>(current());
     try {
-        filter(rect);
+        bool erased = false;
+        try {
+            erased = erase(rect);
+        } catch (const PdfError &error) {
+            put(previous);
+            return {false, QStringLiteral("the content cannot be read: ") + QString::fromUtf8(error.what())};
+        }
+        if (!erased)
+            return {false, QStringLiteral("the line's glyphs were not found in the page's content")};
         const QString moved = differences(expected, charactersOf(document, pageIndex));
         if (moved.isEmpty())
             return {true, {}};

@@ -1,8 +1,8 @@
 // Takes the glyphs centred in a rectangle out of one page's content without touching anything
-// another page shares: the page gets content and resources of its own (Form XObjects are copied
-// for it, patterns and Type 3 fonts are left alone, the structure tree is not edited). The change
-// stays only when every other character the page shows is where it was, with the same text, font,
-// size and colour; otherwise the page's content is put back. Private to src/platform/.
+// another page shares: the page gets a content stream of its own (and resources of its own when a
+// Form XObject has to be copied for it); all other operators stay byte for byte. The change stays
+// only when every other character the page shows is where it was, with the same text, font, size
+// and colour; otherwise the page's content is put back. Private to src/platform/.
 #pragma once
 
 #include "platform/DrawContext.h"
@@ -35,7 +35,7 @@ private:
     };
     Content current() const;
     void put(const Content &content);
-    void filter(const QRectF &rect);
+    bool erase(const QRectF &rect);
 
     std::shared_ptr<DocumentData> document;
     int pageIndex;

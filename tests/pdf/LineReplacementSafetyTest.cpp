@@ -134,13 +134,13 @@ TEST(LineReplacementSafety, AFormSharedWithAnotherPageStaysAsItWas)
     EXPECT_EQ(textsOf(linesOf(replaced.bytes, 1)), (QStringList{"Gemensam rad", "Andra raden"}));
 }
 
-// Glyphs drawn at half width: taking the left run out would move the right one (MuPDF counts the
-// scaling twice for what it skips), so the old run stays in the content under the white box.
-// Our text reads only the new line, and after a second edit only the newest text, once.
-TEST(LineReplacementSafety, WhereRemovalWouldMoveTextTheBoxHidesTheOldLine)
+// A line set in a font the page does not have (MuPDF shows it in a stand-in font): its glyphs
+// cannot be followed through the content, so they stay there under the white box. Our text reads
+// only the new line, and after a second edit only the newest text, once.
+TEST(LineReplacementSafety, WhereTheOldGlyphsCannotBeTakenOutTheBoxHidesThem)
 {
     PdfFixture pdf;
-    pdf.addPage("BT /F1 12 Tf 50 Tz 72 700 Td [(Left words) -20000 (Right words)] TJ ET "
+    pdf.addPage("BT /F9 12 Tf 72 700 Td (Left words) Tj ET BT /F1 12 Tf 300 700 Td (Right words) Tj ET "
                 "BT /F1 12 Tf 72 650 Td (Next line) Tj ET");
     const QByteArray source = pdf.build();
     const auto lines = linesOf(source);
@@ -161,4 +161,20 @@ TEST(LineReplacementSafety, WhereRemovalWouldMoveTextTheBoxHidesTheOldLine)
               QString());
     EXPECT_EQ(textsOf(linesOf(twice.bytes)), (QStringList{"Andra gången", "Right words", "Next line"}));
     EXPECT_TRUE(testsupport::qpdfCheck(twice.bytes));
+}
+
+// Text scaled horizontally: the advance of what is taken out counts the scaling once, so the rest
+// of the line stays put.
+TEST(LineReplacementSafety, HorizontallyScaledTextAfterTheLineKeepsItsPlace)
+{
+    PdfFixture pdf;
+    pdf.addPage("BT /F1 12 Tf 50 Tz 0.2 Tc 4 Tw 72 700 Td [(Left words) -20000 (Right words)] TJ ET");
+    const QByteArray source = pdf.build();
+    const auto lines = linesOf(source);
+    ASSERT_EQ(textsOf(lines), (QStringList{"Left words", "Right words"}));
+    const PDFTextLine &left = lineWith(lines, "Left words");
+    const ReplacedLine replaced = replaceLine(source, 0, left, "Ny");
+    EXPECT_TRUE(replaced.removal.removed) << replaced.removal.keptBecause.toStdString();
+    EXPECT_EQ(missingCharacter(charactersOf(source), charactersOf(replaced.bytes), boxOf(left)), QString());
+    EXPECT_EQ(textsOf(linesOf(replaced.bytes)), (QStringList{"Ny", "Right words"}));
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -47,10 +48,12 @@ private:
     int fontsNumber = 0;
 };
 
-// Text of page (0-based) as poppler's pdftotext reads it.
-QString popplerText(const QByteArray &pdf, int page);
+// Text of page (0-based) as poppler's pdftotext -layout reads it; password opens a locked file.
+QString popplerText(const QByteArray &pdf, int page, const QString &password = {});
+// Every page as poppler's pdftoppm draws it (crop box, at dpi), first page first.
+std::vector<QImage> popplerImages(const QByteArray &pdf, int dpi, const QString &password = {});
 // qpdf --check passes.
-bool qpdfCheck(const QByteArray &pdf);
+bool qpdfCheck(const QByteArray &pdf, const QString &password = {});
 
 // What MuPDF itself reads from a PDF, for checks that must not go through our layer.
 struct PdfFacts {
