@@ -44,6 +44,16 @@ std::shared_ptr<Replaced> replace(ContentEditorViewModel &model, const PdfDocume
     return replaced;
 }
 
+// The pages encrypted with AES-256, opened with "hemligt" (the owner's password is "ägare").
+QByteArray lockedPages()
+{
+    platform::PdfWriteOptions options;
+    options.encryption = platform::PdfEncryption::Aes256;
+    options.userPassword = QStringLiteral("hemligt");
+    options.ownerPassword = QStringLiteral("ägare");
+    return PdfDocument::fromData(linesPdf(kPages)).write(options);
+}
+
 } // namespace
 
 TEST(ContentEditorViewModel, LoadsThePageLinesInReadingOrderAndIsWorkingUntilThen)
@@ -187,12 +197,7 @@ TEST(ContentEditorError, IsEqualByItsText)
 TEST(ContentEditorViewModel, ADocumentStillLockedWithItsPasswordIsNotDrawnOn)
 {
     // Locked with a password nobody has given: the page's content cannot be read.
-    platform::PdfWriteOptions options;
-    options.encryption = platform::PdfEncryption::Aes256;
-    options.userPassword = QStringLiteral("hemligt");
-    options.ownerPassword = QStringLiteral("hemligt");
-    const QByteArray locked = PdfDocument::fromData(linesPdf(kPages)).write(options);
-    const PdfDocument document = PdfDocument::fromData(locked);
+    const PdfDocument document = PdfDocument::fromData(lockedPages());
     ASSERT_TRUE(document.needsPassword());
 
     ContentEditorViewModel model;
@@ -211,12 +216,7 @@ TEST(ContentEditorViewModel, ADocumentStillLockedWithItsPasswordIsNotDrawnOn)
 // Opened with its password, an encrypted document takes the new line and stays encrypted with it.
 TEST(ContentEditorViewModel, ADocumentOpenedWithItsPasswordIsEditedAndStaysLocked)
 {
-    platform::PdfWriteOptions options;
-    options.encryption = platform::PdfEncryption::Aes256;
-    options.userPassword = QStringLiteral("hemligt");
-    options.ownerPassword = QStringLiteral("ägare");
-    const QByteArray locked = PdfDocument::fromData(linesPdf(kPages)).write(options);
-    PdfDocument document = PdfDocument::fromData(locked);
+    PdfDocument document = PdfDocument::fromData(lockedPages());
     ASSERT_TRUE(document.authenticate(QStringLiteral("hemligt")));
     ASSERT_FALSE(document.needsPassword());
     const auto before = linesOf(document, 1);

@@ -90,11 +90,6 @@ QStringList popplerTexts(const QByteArray &pdf, int pages, const QString &passwo
     return texts;
 }
 
-QRectF boxOf(const PDFTextLine &line)
-{
-    return QRectF(line.x, line.y, line.width, line.height);
-}
-
 // The characters of after that are not in before at their place: the new text.
 QRectF newTextExtent(const std::vector<platform::PdfTextChar> &before,
                      const std::vector<platform::PdfTextChar> &after)

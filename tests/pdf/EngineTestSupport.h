@@ -9,10 +9,25 @@
 #include <QStringList>
 
 #include <cmath>
+#include <stdexcept>
 
 inline std::vector<PDFTextLine> linesOf(const QByteArray &pdf, int page = 0)
 {
     return CorePDFDocument::extractTextLines(platform::PdfDocument::fromData(pdf).page(page));
+}
+
+// The line whose text is text; throws when there is none.
+inline const PDFTextLine &lineWith(const std::vector<PDFTextLine> &lines, const QString &text)
+{
+    for (const auto &line : lines)
+        if (line.text == text)
+            return line;
+    throw std::runtime_error("no line " + text.toStdString());
+}
+
+inline QRectF boxOf(const PDFTextLine &line)
+{
+    return QRectF(line.x, line.y, line.width, line.height);
 }
 
 inline QStringList textsOf(const std::vector<PDFTextLine> &lines)

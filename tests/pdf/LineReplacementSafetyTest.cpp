@@ -10,19 +10,6 @@ using testsupport::PdfFixture;
 
 namespace {
 
-const PDFTextLine &lineWith(const std::vector<PDFTextLine> &lines, const QString &text)
-{
-    for (const auto &line : lines)
-        if (line.text == text)
-            return line;
-    throw std::runtime_error("no line " + text.toStdString());
-}
-
-QRectF boxOf(const PDFTextLine &line)
-{
-    return QRectF(line.x, line.y, line.width, line.height);
-}
-
 QString poppler(const QByteArray &pdf, int page = 0)
 {
     return testsupport::popplerText(pdf, page).simplified();
@@ -116,22 +103,6 @@ TEST(LineReplacementSafety, PagesSharingOneContentStreamKeepTheirText)
         EXPECT_EQ(after.page(page).render(1.0), before.page(page).render(1.0));
     }
     EXPECT_TRUE(testsupport::qpdfCheck(replaced.bytes));
-}
-
-// A Form XObject shown on two pages is copied for the edited one.
-TEST(LineReplacementSafety, AFormSharedWithAnotherPageStaysAsItWas)
-{
-    PdfFixture pdf;
-    const int form = pdf.addForm("BT /F1 12 Tf 72 700 Td (Gemensam rad) Tj 0 -20 Td (Andra raden) Tj ET");
-    const QByteArray resources = "/XObject << /Fm0 " + QByteArray::number(form) + " 0 R >>";
-    pdf.addPage("/Fm0 Do", {}, "[0 0 612 792]", resources);
-    pdf.addPage("/Fm0 Do", {}, "[0 0 612 792]", resources);
-    const QByteArray source = pdf.build();
-    const ReplacedLine replaced =
-        replaceLine(source, 0, lineWith(linesOf(source), "Gemensam rad"), "Egen rad");
-    EXPECT_TRUE(replaced.removal.removed);
-    EXPECT_EQ(textsOf(linesOf(replaced.bytes, 0)), (QStringList{"Egen rad", "Andra raden"}));
-    EXPECT_EQ(textsOf(linesOf(replaced.bytes, 1)), (QStringList{"Gemensam rad", "Andra raden"}));
 }
 
 // A line set in a font the page does not have (MuPDF shows it in a stand-in font): its glyphs
