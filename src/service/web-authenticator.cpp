@@ -153,7 +153,11 @@ void WebAuthenticator::showWaitDialog(QWidget *anchor)
     auto *dialog = new SignInWaitDialog(anchor);
     connect(dialog, &QDialog::rejected, this, &WebAuthenticator::cancel);
     // Gone with its window: nothing would be left to cancel with, so the wait ends as cancelled.
-    connect(dialog, &QObject::destroyed, this, &WebAuthenticator::cancel);
+    // The dialog is half destroyed by then: it is forgotten, never touched.
+    connect(dialog, &QObject::destroyed, this, [this] {
+        m_dialog.clear();
+        cancel();
+    });
     m_dialog = dialog;
     dialog->open();
 }
