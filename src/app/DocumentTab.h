@@ -5,6 +5,7 @@
 
 #include "app/ActiveTool.h"
 #include "app/InspectorPane.h"
+#include "app/PdfFileOpening.h"
 #include "app/ReadingMode.h"
 #include "app/ViewMode.h"
 #include "drafts/draft-models.h"
@@ -42,6 +43,9 @@ public:
     using SaveLocationChooser =
         std::function<std::optional<QUrl>(const QString &name, const QString &folder)>;
 
+    // A PDF read from its file: the signature check uses the bytes read, never the file again.
+    DocumentTab(OpenedPdfFile opened, std::optional<QUrl> url, bool securityScopeActive = false,
+                std::optional<QUuid> draftID = std::nullopt, QObject *parent = nullptr);
     // `url` absent for a document made in memory; the title is the file name, else "Namnlös".
     // Reads the file at `url` to tell whether it is signed.
     DocumentTab(platform::PdfDocument document, std::optional<QUrl> url, bool securityScopeActive = false,
@@ -163,6 +167,8 @@ signals:
     void pageRevisionChanged();
 
 private:
+    DocumentTab(platform::PdfDocument document, std::optional<QUrl> url, bool securityScopeActive,
+                std::optional<QUuid> draftID, QObject *parent, std::shared_ptr<const DocumentSource> source);
     template <typename T> void assign(T &field, const T &value, void (DocumentTab::*changed)());
     void bindSearch();
     void setSaving(bool saving);
