@@ -1,5 +1,6 @@
 #include "app/DocumentTab.h"
 
+#include "app/FileVersionRecord.h"
 #include "app/PdfFileOpening.h"
 #include "app/PdfSearchableDocument.h"
 #include "app/SettingsStore.h"
@@ -74,12 +75,14 @@ DocumentTab::DocumentTab(platform::PdfDocument document, std::optional<QUrl> url
       m_viewMode(SettingsStore::shared().defaultViewMode()),
       m_viewerViewModel(new PDFViewerViewModel(SettingsStore::shared().defaultZoom(), this)),
       m_annotationViewModel(new AnnotationManagerViewModel(this)), m_undoStack(new QUndoStack(this)),
-      m_writer(new QThreadPool(this))
+      m_fileVersion(std::make_shared<FileVersionRecord>()), m_writer(new QThreadPool(this))
 {
     m_writer->setMaxThreadCount(1);
     bindSearch();
     m_title = m_url ? m_url->fileName() : tr("Namnlös");
     m_isSigned = source ? bytesAreSigned(source->bytes()) : fileIsSigned(m_url);
+    if (source)
+        m_fileVersion->set(FileVersion::ofSource(std::move(source)));
     m_isInspectorVisible = m_draftID.has_value() || m_isSigned;
     m_inspectorPane = m_isSigned ? InspectorPane::signatures : InspectorPane::parties;
 }
@@ -167,6 +170,10 @@ void DocumentTab::setSaving(bool saving)
 {
     assign(m_isSaving, saving, &DocumentTab::savingChanged);
 }
+void DocumentTab::setSaveRunning(bool running)
+{
+    assign(m_isSaveRunning, running, &DocumentTab::saveRunningChanged);
+}
 void DocumentTab::setReadingMode(ReadingMode mode)
 {
     assign(m_readingMode, mode, &DocumentTab::readingModeChanged);
@@ -223,6 +230,7 @@ void DocumentTab::adoptDraft(const DraftDocument &draft, const QUrl &fileURL)
     assign(m_url, std::optional<QUrl>(fileURL), &DocumentTab::urlChanged);
     setDraftID(draft.id);
     setDraft(draft);
+    m_fileVersion->set(FileVersion::ofSource(file->source));
     setDocument(file->document);
     setModified(false);
     setInspectorVisible(true);
