@@ -1,7 +1,6 @@
 // Two real instances of the application: later launches hand their files to the running one.
 #include "TabTestPdfs.h"
 #include "platform/FileHandOver.h"
-#include "platform/PdfDocument.h"
 #include "support/MinimalPdf.h"
 #include "support/RunningApp.h"
 
@@ -110,10 +109,8 @@ TEST_F(HandOver, ALaunchWithoutFilesWhileOneRunsExitsAtOnce)
 // for the answer, and answering after it has gone opens the file.
 TEST_F(HandOver, ALockedFileHandedOverOpensOnceItsPasswordIsGivenAfterTheSenderHasGone)
 {
-    const QByteArray locked =
-        platform::PdfDocument::fromData(tabtest::textPdf({"Hemlig"}))
-            .write({platform::PdfEncryption::Aes256, QStringLiteral("hemligt"), QStringLiteral("ägare")});
-    ASSERT_FALSE(tabtest::writeFile(dir.filePath(QStringLiteral("Låst.pdf")), locked).isEmpty());
+    ASSERT_FALSE(
+        tabtest::writeFile(dir.filePath(QStringLiteral("Låst.pdf")), tabtest::lockedPdf()).isEmpty());
     RunningApp first(dir.path());
     ASSERT_TRUE(first.start({}));
     ASSERT_TRUE(first.waitForLine(QStringLiteral("launched")));

@@ -240,10 +240,7 @@ TEST_F(Startup, AHandOverArrivingWhileAPasswordIsAskedOpensAfterIt)
     QSignalSpy launched(&app, &MirvoApp::launched);
     app.showDocumentWindow();
     ASSERT_TRUE(launched.wait(5000));
-    const QByteArray locked =
-        platform::PdfDocument::fromData(tabtest::textPdf({"Hemlig"}))
-            .write({platform::PdfEncryption::Aes256, QStringLiteral("hemligt"), QStringLiteral("ägare")});
-    const QUrl lockedUrl = tabtest::writeFile(dir.filePath(QStringLiteral("Låst.pdf")), locked);
+    const QUrl lockedUrl = tabtest::writeFile(dir.filePath(QStringLiteral("Låst.pdf")), tabtest::lockedPdf());
     const QUrl plain = pdf(QStringLiteral("b.pdf"));
     int prompts = 0;
     QStringList titlesWhenAnswered;
