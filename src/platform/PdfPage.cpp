@@ -166,10 +166,12 @@ void PdfPage::forEachCharacter(const std::function<void(const PdfTextChar &)> &v
     // One value reused for every character: its font name changes only with the font.
     PdfTextChar c;
     fz_font *lastFont = nullptr;
+    c.line = -1;
     for (fz_stext_block *block = text->first_block; block; block = block->next) {
         if (block->type != FZ_STEXT_BLOCK_TEXT)
             continue;
         for (fz_stext_line *line = block->u.t.first_line; line; line = line->next) {
+            ++c.line;
             const std::vector<fz_quad> quads = detail::letterQuads(line);
             std::size_t index = 0;
             for (fz_stext_char *ch = line->first_char; ch; ch = ch->next, ++index) {

@@ -12,6 +12,9 @@ struct PdfTextChar {
     QString fontName;  // PostScript name as in /BaseFont, subset prefix included
     double fontSize = 0;
     float red = 0, green = 0, blue = 0; // fill colour in sRGB, 0 to 1
+    // The reader's text line the character came from, counted from 0 in content order. The reader
+    // starts a new line where the text jumps, so two neighbours from different lines stand apart.
+    int line = 0;
 
     QString text() const { return QString::fromUcs4(&code, 1); }
 
