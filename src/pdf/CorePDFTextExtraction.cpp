@@ -119,6 +119,8 @@ bool isBlankCode(char32_t code)
 
 void appendCode(QString &text, char32_t code)
 {
+    if (code == 0) // a glyph that stands for no text
+        return;
     if (QChar::requiresSurrogates(code)) {
         text += QChar(QChar::highSurrogate(code));
         text += QChar(QChar::lowSurrogate(code));

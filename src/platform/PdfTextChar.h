@@ -7,7 +7,7 @@
 namespace platform {
 
 struct PdfTextChar {
-    char32_t code = 0; // one Unicode character
+    char32_t code = 0; // one Unicode character; 0 for a glyph its font maps to no text
     QRectF box;        // page space; height spans the font's ascender to descender
     QString fontName;  // PostScript name as in /BaseFont, subset prefix included
     double fontSize = 0;
@@ -16,7 +16,7 @@ struct PdfTextChar {
     // starts a new line where the text jumps, so two neighbours from different lines stand apart.
     int line = 0;
 
-    QString text() const { return QString::fromUcs4(&code, 1); }
+    QString text() const { return code ? QString::fromUcs4(&code, 1) : QString(); }
 
     bool operator==(const PdfTextChar &) const = default;
 };
