@@ -120,11 +120,11 @@ struct UnmappedGlyphs::Font {
             }
         } else if (codeBytes == 2 && desc->cid_to_gid) {
             for (size_t cid = 0; cid < desc->cid_to_gid_len; ++cid) {
-                if (desc->cid_to_gid[cid] == gid)
+                if (desc->cid_to_gid[cid] == gid && pdf_font_cid_to_gid(ctx, desc, int(cid)) == gid)
                     add(int(cid));
             }
-        } else if (codeBytes == 2 && !desc->to_ttf_cmap) {
-            add(gid);
+        } else if (codeBytes == 2 && pdf_font_cid_to_gid(ctx, desc, gid) == gid) {
+            add(gid); // a font without a map of its own shows glyph n for cid n
         }
         return codes;
     }
