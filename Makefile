@@ -1,10 +1,12 @@
 # The two entry points: `make run` and `make test`. Both install what is missing first.
 BUILD_DIR ?= build
+ASAN_DIR ?= build-asan
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 ARGS ?=
+CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test asan bench clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -12,7 +14,7 @@ deps:
 # Configured on every build, and moc's scan forced, so that new source files and new Qt classes
 # are always picked up (ninja alone does not rerun the scan when a globbed file appears).
 configure:
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS) >/dev/null
 	@find $(BUILD_DIR) -path '*_autogen/timestamp' -delete
 
 build: deps configure
@@ -24,9 +26,15 @@ run: build
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# A maintainer's check, not part of `make test` or CI (it doubles the build): every test built with
+# AddressSanitizer and UndefinedBehaviorSanitizer in its own folder, leaks included. Leaks that are
+# the libraries' own are listed in scripts/lsan-suppressions.txt.
+asan:
+	$(MAKE) test BUILD_DIR=$(ASAN_DIR) CMAKE_FLAGS=-DMIRVO_SANITIZE=ON
+
 bench: deps configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target mirvo_bench
 	./$(BUILD_DIR)/bench/mirvo_bench
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR)

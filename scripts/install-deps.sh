@@ -11,7 +11,7 @@ packages=(
   libharfbuzz-dev libfreetype-dev libfontconfig-dev libssl-dev
   fonts-urw-base35 fonts-dejavu-core fonts-dancingscript fonts-kaushanscript fonts-kristi
   libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev
-  qpdf poppler-utils xvfb xauth
+  qpdf poppler-utils xvfb xauth xdg-utils
   adwaita-icon-theme
 )
 

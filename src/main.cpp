@@ -1,14 +1,14 @@
 // Program entry. A launch while another instance runs hands its files over and exits; otherwise
 // this process becomes the running instance and starts the application.
-#include "app/AppState.h"
-#include "app/DocumentTab.h"
-#include "app/DocumentWindow.h"
 #include "app/MirvoApp.h"
+#include "app/NoticeBox.h"
+#include "app/TestProbe.h"
 #include "drafts/draft-store-error.h"
 #include "platform/FileHandOver.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QPushButton>
 #include <QStringList>
 
 #include <cstdio>
@@ -16,22 +16,21 @@
 
 namespace {
 
-// Lets tests that run the real binary observe the window and its tabs from outside.
-void reportToTestsWhenAsked(MirvoApp &app)
+// A user who started from the desktop sees no standard error: the reason is also shown, when
+// there is a screen to show it on (or a test to answer it).
+void tellStartFailed(const QString &detail, bool watchedByTest)
 {
-    if (!qEnvironmentVariableIsSet("MIRVO_TEST_REPORT"))
+    const QString platform = QGuiApplication::platformName();
+    const bool onScreen = platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+    if (!onScreen && !watchedByTest)
         return;
-    const auto print = [](const QString &line) {
-        std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
-        std::fflush(stdout);
-    };
-    QObject::connect(&app, &MirvoApp::launched, &app, [print] { print(QStringLiteral("launched")); });
-    QObject::connect(&app.appState(), &AppState::tabsChanged, &app, [&app, print] {
-        QStringList titles;
-        for (const DocumentTab *tab : app.appState().tabs())
-            titles << tab->title();
-        print(QStringLiteral("tabs ") + titles.join(QLatin1Char('\t')));
-    });
+    // The detail names the file or folder that failed.
+    NoticeBox box(QCoreApplication::translate("main", "Mirvo kan inte starta"),
+                  QCoreApplication::translate("main", "De lokala utkasten kunde inte öppnas."), detail,
+                  nullptr);
+    box.setDefaultButton(
+        box.addButton(QCoreApplication::translate("main", "Avsluta"), QMessageBox::AcceptRole));
+    box.exec();
 }
 
 } // namespace
@@ -55,19 +54,22 @@ int main(int argc, char **argv)
     // Without a socket this instance still runs; later launches then start their own.
     handOver.listen();
 
+    const std::unique_ptr<TestProbe> probe = TestProbe::isWanted() ? std::make_unique<TestProbe>() : nullptr;
     std::unique_ptr<MirvoApp> started;
     try {
         started = std::make_unique<MirvoApp>();
     } catch (const DraftStoreError &error) {
         const QString message =
             QStringLiteral("Could not open the local draft store: ") + error.description();
+        tellStartFailed(error.description(), probe != nullptr);
+        // Last, after whatever the box printed.
         std::fputs(qPrintable(message + QLatin1Char('\n')), stderr);
         return 1;
     }
     MirvoApp &app = *started;
-    QObject::connect(&handOver, &platform::FileHandOver::urlsReceived, &app,
-                     [&app](const QList<QUrl> &received) { app.appDelegate().openURLs(received); });
-    reportToTestsWhenAsked(app);
+    QObject::connect(&handOver, &platform::FileHandOver::urlsReceived, &app, &MirvoApp::receiveHandOver);
+    if (probe)
+        probe->follow(app);
     app.appDelegate().openURLs(urls);
     app.showDocumentWindow();
     return application.exec();

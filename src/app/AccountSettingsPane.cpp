@@ -74,7 +74,7 @@ AccountSettingsPane::AccountSettingsPane(AppSession &session, QWidget *parent)
     row->addWidget(m_signOut);
     rows->addLayout(row);
 
-    connect(m_signIn, &QPushButton::clicked, this, [this] { m_session.signIn(); });
+    connect(m_signIn, &QPushButton::clicked, this, [this] { m_session.signIn(this); });
     connect(m_signOut, &QPushButton::clicked, this, &AccountSettingsPane::startSignOut);
     for (auto signal : {&AppSession::stateChanged, &AppSession::meChanged, &AppSession::isSigningInChanged,
                         &AppSession::errorMessageChanged, &AppSession::signInPersistsChanged})

@@ -1,23 +1,9 @@
 #include "app/AppState.h"
 
+#include "app/FileIdentity.h"
+#include "app/OpenFailureMessage.h"
 #include "app/PdfFileOpening.h"
 #include "app/SettingsStore.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
-namespace {
-
-// Two spellings of one file (dot components, symlinks) must not give two tabs writing one file.
-QString fileIdentity(const QUrl &url)
-{
-    const QFileInfo info(url.toLocalFile());
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
-}
-
-} // namespace
 
 AppState::AppState(QObject *parent) : QObject(parent) {}
 
@@ -67,11 +53,18 @@ void AppState::open(const QUrl &url, std::optional<QUuid> draftID)
         setActiveTabID(existing->id());
         return;
     }
-    std::optional<platform::PdfDocument> document = openPdfFile(url, m_passwordPrompt);
-    if (!document)
+    PdfOpenResult opened = openPdfFile(url, m_passwordPrompt);
+    if (const auto *failure = std::get_if<PdfOpenFailure>(&opened)) {
+        if (*failure != PdfOpenFailure::cancelled && m_openFailureReporter)
+            m_openFailureReporter(url, *failure);
         return;
-
-    appendTab(new DocumentTab(std::move(*document), url, false, draftID, this));
+    }
+    // The password prompt turns the event loop: the file may have been opened meanwhile.
+    if (DocumentTab *existing = tabForFile(url)) {
+        setActiveTabID(existing->id());
+        return;
+    }
+    appendTab(new DocumentTab(std::get<OpenedPdfFile>(std::move(opened)), url, false, draftID, this));
     if (!draftID)
         SettingsStore::shared().addRecentFile(url);
 }
@@ -87,9 +80,8 @@ DocumentTab *AppState::tabForFile(const QUrl &url) const
 {
     if (!url.isLocalFile())
         return nullptr;
-    const QString identity = fileIdentity(url);
     for (DocumentTab *tab : m_tabs) {
-        if (tab->url() && tab->url()->isLocalFile() && fileIdentity(*tab->url()) == identity)
+        if (tab->url() && isSameLocalFile(*tab->url(), url))
             return tab;
     }
     return nullptr;

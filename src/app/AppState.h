@@ -5,6 +5,7 @@
 
 #include "app/ActiveTool.h"
 #include "app/DocumentTab.h"
+#include "app/OpenFailureMessage.h"
 #include "app/PdfFileOpening.h"
 #include "app/window-state-rules.h"
 
@@ -45,8 +46,8 @@ public:
 
     // Opens a PDF file as a tab and makes it current. A file with a local draft opens the draft's
     // copy instead; a file already open only becomes current; a file that cannot be read as a PDF
-    // changes nothing. Files opened without a draft id go to the recent files. Never reports a
-    // failure.
+    // changes nothing and the user is told why. Files opened without a draft id go to the recent
+    // files.
     void open(const QUrl &url, std::optional<QUuid> draftID = std::nullopt);
     // All pages of the readable files, in order, as one new unsaved tab "Sammanfogad PDF"; nothing
     // when no page comes together.
@@ -62,6 +63,10 @@ public:
     // Asks for the password of a locked PDF while opening or merging; the password dialog unless
     // replaced.
     void setPasswordPrompt(PdfPasswordPrompt prompt) { m_passwordPrompt = std::move(prompt); }
+    // Tells the user why a file did not open (never a cancelled password prompt); a message box
+    // unless replaced. Merging tells nothing.
+    using OpenFailureReporter = std::function<void(const QUrl &url, PdfOpenFailure failure)>;
+    void setOpenFailureReporter(OpenFailureReporter reporter) { m_openFailureReporter = std::move(reporter); }
 
     // The modified tab whose close waits for the unsaved-changes answer, or null.
     DocumentTab *tabPendingClose() const { return m_tabPendingClose; }
@@ -130,4 +135,5 @@ private:
     DraftLookup m_draftForSource;
     QPointer<DocumentTab> m_tabPendingClose;
     PdfPasswordPrompt m_passwordPrompt = askForPdfPassword;
+    OpenFailureReporter m_openFailureReporter = showOpenFailure;
 };

@@ -7,13 +7,14 @@ void AppState::mergeDocuments(const QList<QUrl> &urls)
 {
     platform::PdfDocument merged = platform::PdfDocument::create();
     for (const QUrl &url : urls) {
-        const std::optional<platform::PdfDocument> source = openPdfFile(url, m_passwordPrompt);
+        const PdfOpenResult opened = openPdfFile(url, m_passwordPrompt);
+        const auto *source = std::get_if<OpenedPdfFile>(&opened);
         if (!source)
             continue;
-        const int count = source->pageCount();
+        const int count = source->document.pageCount();
         for (int index = 0; index < count; ++index) {
             try {
-                merged.insertPageCopy(merged.pageCount(), *source, index);
+                merged.insertPageCopy(merged.pageCount(), source->document, index);
             } catch (const platform::PdfError &) {
                 // A page that cannot be copied is left out.
             }

@@ -2,43 +2,13 @@
 
 #include "app/AppState.h"
 #include "app/DocumentTab.h"
+#include "app/NextSignal.h"
 #include "app/UnsavedChangesBox.h"
 
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
-#include <coroutine>
-
 namespace {
-
-// Resumes the awaiting coroutine from the event loop once the box is dismissed, or destroyed
-// with its window (which answers cancel).
-class Dismissal {
-public:
-    explicit Dismissal(UnsavedChangesBox *box) : m_box(box) {}
-
-    bool await_ready() const noexcept { return !m_box; }
-    void await_suspend(std::coroutine_handle<> awaiting)
-    {
-        const auto resume = [this, awaiting] {
-            QObject::disconnect(m_finished);
-            QObject::disconnect(m_destroyed);
-            QTimer::singleShot(0, [awaiting] { awaiting.resume(); });
-        };
-        m_finished = QObject::connect(m_box, &QDialog::finished, resume);
-        m_destroyed = QObject::connect(m_box, &QObject::destroyed, resume);
-    }
-    UnsavedChangesAnswer await_resume() const
-    {
-        return m_box ? m_box->answer() : UnsavedChangesAnswer::cancel;
-    }
-
-private:
-    QPointer<UnsavedChangesBox> m_box;
-    QMetaObject::Connection m_finished;
-    QMetaObject::Connection m_destroyed;
-};
 
 // Marks the window state while a question runs, so a second one does not stack on it.
 class QuestionRunning {
@@ -61,25 +31,41 @@ private:
     QPointer<QObject> m_marker;
 };
 
+QList<QPointer<DocumentTab>> tabsWhere(const AppState &state, bool (DocumentTab::*holds)() const)
+{
+    QList<QPointer<DocumentTab>> found;
+    for (DocumentTab *tab : state.tabs()) {
+        if ((tab->*holds)())
+            found.append(tab);
+    }
+    return found;
+}
+
 } // namespace
 
 QCoro::Task<bool> confirmClosingModifiedTabs(AppState &state, QWidget *parent)
 {
-    QList<QPointer<DocumentTab>> modified;
-    for (DocumentTab *tab : state.tabs()) {
-        if (tab->isModified())
-            modified.append(tab);
-    }
-    if (modified.isEmpty())
+    const QList<QPointer<DocumentTab>> saving = tabsWhere(state, &DocumentTab::isSaveRunning);
+    if (saving.isEmpty() && tabsWhere(state, &DocumentTab::isModified).isEmpty())
         co_return true;
     if (QuestionRunning::isRunning(state))
         co_return false;
-
     const QuestionRunning running(state);
     const QPointer<AppState> guard(&state);
     const QPointer<QWidget> anchor(parent);
+
+    // A running save ends first, with its own questions; then its tab is asked about as any other.
+    for (const QPointer<DocumentTab> &tab : saving) {
+        while (tab && tab->isSaveRunning())
+            co_await NextSignal(tab.data(), &DocumentTab::saveRunningChanged);
+    }
+    if (!guard)
+        co_return false;
+    const QList<QPointer<DocumentTab>> modified = tabsWhere(*guard, &DocumentTab::isModified);
+    if (modified.isEmpty())
+        co_return true;
     // This question covers the tab waiting to close, too.
-    state.setTabPendingClose(nullptr);
+    guard->setTabPendingClose(nullptr);
     for (const QPointer<DocumentTab> &tab : modified) {
         if (!guard)
             co_return false;
@@ -91,7 +77,9 @@ QCoro::Task<bool> confirmClosingModifiedTabs(AppState &state, QWidget *parent)
         QPointer<UnsavedChangesBox> box = new UnsavedChangesBox(anchor);
         box->setTabTitle(tab->title());
         box->open();
-        const UnsavedChangesAnswer answer = co_await Dismissal(box);
+        co_await NextSignal(box.data(), &QDialog::finished);
+        // A box destroyed with its window answers cancel.
+        const UnsavedChangesAnswer answer = box ? box->answer() : UnsavedChangesAnswer::cancel;
         if (box)
             box->deleteLater();
 

@@ -1,5 +1,6 @@
 #include "app/DocumentTab.h"
 
+#include "app/FileVersionRecord.h"
 #include "app/PdfFileOpening.h"
 #include "app/PdfSearchableDocument.h"
 #include "app/SettingsStore.h"
@@ -8,23 +9,20 @@
 #include "drafts/draft-store-error.h"
 #include "drafts/sync-engine.h"
 #include "pdf/AnnotationManagerViewModel.h"
-#include "pdf/PDFCatalogPatch.h"
 #include "platform/PdfPage.h"
 #include "signatures/LocatedSignature.h"
 #include "window/PDFViewerViewModel.h"
 
 #include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QPointer>
-#include <QSaveFile>
 #include <QThreadPool>
 #include <QUndoStack>
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <qcoro/qcorofuture.h>
 
 namespace {
+
+bool bytesAreSigned(const QByteArray &bytes)
+{
+    return !LocatedSignature::locate(bytes).isEmpty();
+}
 
 bool fileIsSigned(const std::optional<QUrl> &url)
 {
@@ -34,33 +32,9 @@ bool fileIsSigned(const std::optional<QUrl> &url)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const uchar *mapped = file.map(0, file.size());
-    const QByteArray bytes =
-        mapped ? QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), file.size())
-               : file.readAll();
-    return !LocatedSignature::locate(bytes).isEmpty();
-}
-
-std::optional<QUrl> chooseWithDialog(const QString &name, const QString &folder)
-{
-    const QString start = folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
-    const QString path =
-        QFileDialog::getSaveFileName(nullptr, QString(), start, DocumentTab::tr("PDF-dokument (*.pdf)"));
-    if (path.isEmpty())
-        return std::nullopt;
-    return QUrl::fromLocalFile(path);
-}
-
-// Replaces the file's contents only once all bytes are on disk.
-bool writeFile(const std::optional<QByteArray> &bytes, const QString &path)
-{
-    if (!bytes || path.isEmpty())
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(*bytes) != bytes->size())
-        return false;
-    return file.commit();
+    return bytesAreSigned(mapped
+                              ? QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), file.size())
+                              : file.readAll());
 }
 
 QList<DraftPage> pagesOf(const platform::PdfDocument &document)
@@ -79,20 +53,36 @@ QList<DraftPage> pagesOf(const platform::PdfDocument &document)
 
 } // namespace
 
+DocumentTab::DocumentTab(OpenedPdfFile opened, std::optional<QUrl> url, bool securityScopeActive,
+                         std::optional<QUuid> draftID, QObject *parent)
+    : DocumentTab(std::move(opened.document), std::move(url), securityScopeActive, draftID, parent,
+                  std::move(opened.source))
+{
+}
+
 DocumentTab::DocumentTab(platform::PdfDocument document, std::optional<QUrl> url, bool securityScopeActive,
                          std::optional<QUuid> draftID, QObject *parent)
+    : DocumentTab(std::move(document), std::move(url), securityScopeActive, draftID, parent, nullptr)
+{
+}
+
+DocumentTab::DocumentTab(platform::PdfDocument document, std::optional<QUrl> url, bool securityScopeActive,
+                         std::optional<QUuid> draftID, QObject *parent,
+                         std::shared_ptr<const DocumentSource> source)
     : QObject(parent), m_id(QUuid::createUuid()), m_document(std::move(document)),
       m_search(new DocumentSearch(this)), m_url(std::move(url)), m_securityScopeActive(securityScopeActive),
       m_draftID(draftID), m_readingMode(SettingsStore::shared().defaultReadingMode()),
       m_viewMode(SettingsStore::shared().defaultViewMode()),
       m_viewerViewModel(new PDFViewerViewModel(SettingsStore::shared().defaultZoom(), this)),
       m_annotationViewModel(new AnnotationManagerViewModel(this)), m_undoStack(new QUndoStack(this)),
-      m_writer(new QThreadPool(this))
+      m_fileVersion(std::make_shared<FileVersionRecord>()), m_writer(new QThreadPool(this))
 {
     m_writer->setMaxThreadCount(1);
     bindSearch();
     m_title = m_url ? m_url->fileName() : tr("Namnlös");
-    m_isSigned = fileIsSigned(m_url);
+    m_isSigned = source ? bytesAreSigned(source->bytes()) : fileIsSigned(m_url);
+    if (source)
+        m_fileVersion->set(FileVersion::ofSource(std::move(source)));
     m_isInspectorVisible = m_draftID.has_value() || m_isSigned;
     m_inspectorPane = m_isSigned ? InspectorPane::signatures : InspectorPane::parties;
 }
@@ -180,6 +170,10 @@ void DocumentTab::setSaving(bool saving)
 {
     assign(m_isSaving, saving, &DocumentTab::savingChanged);
 }
+void DocumentTab::setSaveRunning(bool running)
+{
+    assign(m_isSaveRunning, running, &DocumentTab::saveRunningChanged);
+}
 void DocumentTab::setReadingMode(ReadingMode mode)
 {
     assign(m_readingMode, mode, &DocumentTab::readingModeChanged);
@@ -227,82 +221,20 @@ void DocumentTab::releaseSecurityScope() {}
 
 void DocumentTab::adoptDraft(const DraftDocument &draft, const QUrl &fileURL)
 {
-    const std::optional<platform::PdfDocument> opened = openPdfFile(fileURL);
-    if (!opened)
+    const PdfOpenResult opened = openPdfFile(fileURL);
+    const auto *file = std::get_if<OpenedPdfFile>(&opened);
+    if (!file)
         return;
     releaseSecurityScope();
     m_securityScopeActive = false;
     assign(m_url, std::optional<QUrl>(fileURL), &DocumentTab::urlChanged);
     setDraftID(draft.id);
     setDraft(draft);
-    setDocument(*opened);
+    m_fileVersion->set(FileVersion::ofSource(file->source));
+    setDocument(file->document);
     setModified(false);
     setInspectorVisible(true);
     setInspectorPane(InspectorPane::parties);
-}
-
-QCoro::Task<> DocumentTab::save()
-{
-    if (m_isSaving || lockReason())
-        co_return;
-    if (m_url)
-        co_await write(*m_url, true);
-    else
-        co_await saveAs();
-}
-
-QCoro::Task<> DocumentTab::write(QUrl url, bool fallbackToSaveAs)
-{
-    setSaving(true);
-    // Taken here, where the document lives; the worker only writes bytes.
-    const std::optional<QByteArray> bytes = PDFCatalogPatch::patchedData(m_document);
-    const QString path = url.isLocalFile() ? url.toLocalFile() : QString();
-    const ContentMark mark = contentMark();
-    QPointer<DocumentTab> self(this);
-    const bool written = co_await writeInBackground(bytes, path);
-    if (!self)
-        co_return;
-    setSaving(false);
-    // An edit made while the file was written is not in it: the tab stays modified then.
-    if (written && stillHolds(mark))
-        setModified(false);
-    else if (fallbackToSaveAs)
-        co_await saveAs();
-}
-
-QFuture<bool> DocumentTab::writeInBackground(std::optional<QByteArray> bytes, const QString &path)
-{
-    return QtConcurrent::run(m_writer, writeFile, std::move(bytes), path);
-}
-
-DocumentTab::ContentMark DocumentTab::contentMark() const
-{
-    return {m_document, m_pageRevision, m_undoStack->index()};
-}
-
-bool DocumentTab::stillHolds(const ContentMark &mark) const
-{
-    return m_document.isSameDocument(mark.document) && m_pageRevision == mark.pageRevision &&
-           m_undoStack->index() == mark.undoIndex;
-}
-
-QCoro::Task<> DocumentTab::saveAs()
-{
-    if (m_isSaving)
-        co_return;
-    const QString folder = m_url ? QFileInfo(m_url->toLocalFile()).absolutePath() : QString();
-    const std::optional<QUrl> chosen =
-        (m_chooser ? m_chooser : chooseWithDialog)(suggestedSaveName(), folder);
-    if (!chosen)
-        co_return;
-    co_await write(*chosen, false);
-}
-
-QString DocumentTab::suggestedSaveName() const
-{
-    if (m_url)
-        return m_url->fileName();
-    return m_title.endsWith(QLatin1String(".pdf")) ? m_title : m_title + QLatin1String(".pdf");
 }
 
 void DocumentTab::applyPageEdit(SyncEngine *syncEngine, const std::function<bool()> &edit)

@@ -5,7 +5,9 @@
 
 #include "app/ActiveTool.h"
 #include "app/InspectorPane.h"
+#include "app/PdfFileOpening.h"
 #include "app/ReadingMode.h"
+#include "app/SaveMessages.h"
 #include "app/ViewMode.h"
 #include "drafts/draft-models.h"
 #include "platform/PdfDocument.h"
@@ -27,6 +29,7 @@
 
 class AnnotationManagerViewModel;
 class DocumentSearch;
+class FileVersionRecord;
 class PDFViewerViewModel;
 class PdfSearchableDocument;
 class QThreadPool;
@@ -41,9 +44,18 @@ public:
     // for the chooser's own default), answers the chosen file or none when cancelled.
     using SaveLocationChooser =
         std::function<std::optional<QUrl>(const QString &name, const QString &folder)>;
+    // Asks what to do when the file changed on disk since the tab read or last wrote it.
+    using ChangedFileQuestion = std::function<QCoro::Task<ChangedFileAnswer>(const QString &fileName)>;
+    // Tells the user that a write failed, and why; the save goes on once it ends.
+    using SaveFailureReporter = std::function<QCoro::Task<>(const QString &fileName, const QString &reason)>;
 
+    // A PDF read from its file: the signature check and the save's check that the file is
+    // unchanged both use the bytes read, never the file again.
+    DocumentTab(OpenedPdfFile opened, std::optional<QUrl> url, bool securityScopeActive = false,
+                std::optional<QUuid> draftID = std::nullopt, QObject *parent = nullptr);
     // `url` absent for a document made in memory; the title is the file name, else "Namnlös".
-    // Reads the file at `url` to tell whether it is signed.
+    // Reads the file at `url` to tell whether it is signed; a save compares the file only with
+    // what the tab itself wrote.
     DocumentTab(platform::PdfDocument document, std::optional<QUrl> url, bool securityScopeActive = false,
                 std::optional<QUuid> draftID = std::nullopt, QObject *parent = nullptr);
     ~DocumentTab() override;
@@ -87,6 +99,8 @@ public:
     bool isModified() const { return m_isModified; }
     void setModified(bool modified);
     bool isSaving() const { return m_isSaving; }
+    // A save runs, with its questions and messages (longer than isSaving, which covers the write).
+    bool isSaveRunning() const { return m_isSaveRunning; }
     ReadingMode readingMode() const { return m_readingMode; }
     void setReadingMode(ReadingMode mode);
     ViewMode viewMode() const { return m_viewMode; }
@@ -113,11 +127,14 @@ public:
     void adoptDraft(const DraftDocument &draft, const QUrl &fileURL);
 
     // Writes in place (falling back to Save As) or asks where; nothing while saving or locked.
+    // Before writing in place it checks that the file still holds what the tab read or last wrote,
+    // and asks when another program changed it; a failed write is told to the user.
     QCoro::Task<> save();
     QCoro::Task<> write(QUrl url, bool fallbackToSaveAs);
     // Writes the bytes to the file off the GUI thread, after every write this tab started before,
-    // so the file ends with the newest bytes; the old file stays whole when a write fails. Answers
-    // whether the file was written.
+    // so the file ends with the newest bytes; the old file stays whole when a write fails, and the
+    // tab's own file is left alone when another program changed it. Answers whether the file was
+    // written.
     QFuture<bool> writeInBackground(std::optional<QByteArray> bytes, const QString &path);
     // What the tab holds now, to tell after a background write whether the file still matches it:
     // the same document with the same pages and the same undo position.
@@ -132,6 +149,8 @@ public:
     // The name Save As suggests: the file's own name, else the title with ".pdf" unless it ends so.
     QString suggestedSaveName() const;
     void setSaveLocationChooser(SaveLocationChooser chooser) { m_chooser = std::move(chooser); }
+    void setChangedFileQuestion(ChangedFileQuestion question) { m_changedFileQuestion = std::move(question); }
+    void setSaveFailureReporter(SaveFailureReporter reporter) { m_saveFailureReporter = std::move(reporter); }
 
     // Runs a change of the page structure. edit answers whether it changed anything; after a
     // change the document is modified, the page revision goes up and the draft's placed fields
@@ -157,15 +176,24 @@ signals:
     void titleChanged();
     void modifiedChanged();
     void savingChanged();
+    void saveRunningChanged();
     void readingModeChanged();
     void viewModeChanged();
     void currentPageIndexChanged();
     void pageRevisionChanged();
 
 private:
+    DocumentTab(platform::PdfDocument document, std::optional<QUrl> url, bool securityScopeActive,
+                std::optional<QUuid> draftID, QObject *parent, std::shared_ptr<const DocumentSource> source);
     template <typename T> void assign(T &field, const T &value, void (DocumentTab::*changed)());
     void bindSearch();
     void setSaving(bool saving);
+    void setSaveRunning(bool running);
+    QCoro::Task<> runSave();
+    // compareFirst: leave the file alone and ask when another program changed it.
+    QCoro::Task<> writeTo(QUrl url, bool fallbackToSaveAs, bool compareFirst);
+    // The record of the tab's file when url names it, else null.
+    std::shared_ptr<FileVersionRecord> recordFor(const QUrl &url) const;
 
     const QUuid m_id;
     platform::PdfDocument m_document;
@@ -188,6 +216,7 @@ private:
     QString m_title;
     bool m_isModified = false;
     bool m_isSaving = false;
+    bool m_isSaveRunning = false;
     ReadingMode m_readingMode;
     ViewMode m_viewMode;
     int m_currentPageIndex = 0;
@@ -196,5 +225,9 @@ private:
     AnnotationManagerViewModel *m_annotationViewModel;
     QUndoStack *m_undoStack;
     SaveLocationChooser m_chooser;
+    ChangedFileQuestion m_changedFileQuestion;
+    SaveFailureReporter m_saveFailureReporter;
+    // Shared with the writer thread.
+    std::shared_ptr<FileVersionRecord> m_fileVersion;
     QThreadPool *m_writer;
 };

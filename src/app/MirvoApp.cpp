@@ -107,6 +107,28 @@ void MirvoApp::showDocumentWindow()
     m_documentWindow->show();
 }
 
+void MirvoApp::bringDocumentWindowToFront()
+{
+    DocumentWindow &window = *m_documentWindow;
+    if (window.isMinimized())
+        window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+void MirvoApp::receiveHandOver(const QList<QUrl> &urls)
+{
+    bringDocumentWindowToFront();
+    m_handOvers.append(urls);
+    if (m_routingHandOvers)
+        return;
+    m_routingHandOvers = true;
+    while (!m_handOvers.isEmpty())
+        m_appDelegate.openURLs(m_handOvers.takeFirst());
+    m_routingHandOvers = false;
+}
+
 void MirvoApp::adoptPendingURLs(AppDelegate &delegate, AppState &state)
 {
     delegate.openFile = [&state](const QUrl &url) { state.open(url); };

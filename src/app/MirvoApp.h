@@ -55,12 +55,18 @@ public:
     // arrived earlier are opened, so a file that arrives meanwhile is opened at once.
     static void adoptPendingURLs(AppDelegate &delegate, AppState &state);
 
+    // What a later launch handed over (nothing for a plain launch): the document window comes to
+    // the front, then the URLs are routed. Hand-overs are routed one after the other: one that
+    // arrives while an earlier one waits on a password dialog is routed after it.
+    void receiveHandOver(const QList<QUrl> &urls);
+
 signals:
     // Both launch tasks have run (the session's restore may still be awaiting).
     void launched();
 
 private:
     void runLaunchTasks();
+    void bringDocumentWindowToFront();
     void buildCommands();
     void showSettingsWindow();
     QCoro::Task<void> restoreSessionTask();
@@ -78,4 +84,6 @@ private:
     std::unique_ptr<SettingsWindow> m_settingsWindow;
     std::unique_ptr<AppCommands> m_commands;
     QMetaObject::Connection m_appearance;
+    QList<QList<QUrl>> m_handOvers;
+    bool m_routingHandOvers = false;
 };

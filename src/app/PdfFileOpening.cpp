@@ -1,29 +1,65 @@
 #include "app/PdfFileOpening.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 
-std::optional<platform::PdfDocument> openPdfFile(const QUrl &url, const PdfPasswordPrompt &prompt)
+namespace {
+
+// Readers accept the header anywhere in the first kilobyte.
+constexpr qsizetype kHeaderWindow = 1024;
+
+PdfOpenFailure failureFor(DocumentSource::Failure failure)
 {
-    if (!url.isLocalFile() || !QFileInfo(url.toLocalFile()).isFile())
-        return std::nullopt;
+    switch (failure) {
+    case DocumentSource::Failure::missing:
+        return PdfOpenFailure::missing;
+    case DocumentSource::Failure::notRegularFile:
+        return PdfOpenFailure::notRegularFile;
+    case DocumentSource::Failure::unreadable:
+        return PdfOpenFailure::unreadable;
+    case DocumentSource::Failure::copyFailed:
+        break;
+    }
+    return PdfOpenFailure::copyFailed;
+}
+
+} // namespace
+
+PdfOpenResult openPdfFile(const QUrl &url, const PdfPasswordPrompt &prompt,
+                          const DocumentSource::Limits &limits)
+{
+    if (!url.isLocalFile())
+        return PdfOpenFailure::notLocalFile;
+    DocumentSource::ReadResult read = DocumentSource::read(url.toLocalFile(), limits);
+    if (const auto *failure = std::get_if<DocumentSource::Failure>(&read))
+        return failureFor(*failure);
+    const std::shared_ptr<DocumentSource> source = std::get<std::shared_ptr<DocumentSource>>(std::move(read));
+    const QByteArray bytes = source->bytes();
+    if (bytes.isEmpty())
+        return PdfOpenFailure::empty;
+    if (!QByteArrayView(bytes).first(std::min(bytes.size(), kHeaderWindow)).contains("%PDF-"))
+        return PdfOpenFailure::notPdf;
+
+    std::optional<platform::PdfDocument> document;
     try {
-        platform::PdfDocument document = platform::PdfDocument::fromFile(url.toLocalFile());
+        document = source->openDocument();
         bool wrongBefore = false;
-        while (document.needsPassword()) {
+        while (document->needsPassword()) {
             const std::optional<QString> password = prompt ? prompt(url, wrongBefore) : std::nullopt;
             if (!password)
-                return std::nullopt;
-            wrongBefore = !document.authenticate(*password);
+                return PdfOpenFailure::cancelled;
+            wrongBefore = !document->authenticate(*password);
+            // Still "needs" one after the right answer: the check tries the empty password only.
             if (!wrongBefore)
                 break;
         }
-        return document;
+        if (document->pageCount() == 0)
+            return PdfOpenFailure::noPages;
     } catch (const platform::PdfError &) {
-        return std::nullopt;
+        return PdfOpenFailure::damaged;
     }
+    return OpenedPdfFile{*document, source};
 }
 
 std::optional<QString> askForPdfPassword(const QUrl &url, bool wrongBefore)

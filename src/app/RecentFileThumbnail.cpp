@@ -1,6 +1,7 @@
 #include "app/RecentFileThumbnail.h"
 
 #include "app/PageThumbnail.h"
+#include "app/RegularFile.h"
 #include "platform/PdfDocument.h"
 
 QSizeF recentThumbnailSize(const QSizeF &cropBox, int rotation)
@@ -11,6 +12,10 @@ QSizeF recentThumbnailSize(const QSizeF &cropBox, int rotation)
 QImage renderRecentThumbnail(const QUrl &url)
 {
     if (!url.isLocalFile())
+        return {};
+    // A FIFO or device at the path would hold the worker thread in MuPDF's open.
+    const std::optional<FileStamp> stamp = RegularFile::stampOf(url.toLocalFile());
+    if (!stamp || !stamp->isRegularFile)
         return {};
     try {
         const platform::PdfDocument document = platform::PdfDocument::fromFile(url.toLocalFile());

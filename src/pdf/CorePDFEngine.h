@@ -69,6 +69,8 @@ private:
     // One kept character; its font name is fonts[font] of the collection.
     struct CharInfo {
         char32_t code;
+        int line;  // the reader's text line, see PdfTextChar::line
+        int order; // place among all characters read, the skipped ones included
         int font;
         double fontSize;
         float red, green, blue;
@@ -79,6 +81,7 @@ private:
     struct Collection {
         std::vector<CharInfo> kept;
         std::vector<QString> fonts;
+        int read = 0;
         void add(const platform::PdfTextChar &c);
     };
 
@@ -89,6 +92,8 @@ private:
     // Sorts the row by x, cuts it at wide gaps and makes a line of each piece.
     static void splitAtGaps(std::span<CharInfo> row, const std::vector<QString> &fonts,
                             std::vector<PDFTextLine> &lines);
+    // True when the page sets right apart from left as the next word without a space between.
+    static bool separatesWords(const CharInfo &left, const CharInfo &right);
     static void makeTextLine(std::span<const CharInfo> piece, const std::vector<QString> &fonts,
                              std::vector<PDFTextLine> &lines);
 };

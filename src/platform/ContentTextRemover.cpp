@@ -65,35 +65,27 @@ QString differences(const std::vector<PdfTextChar> &expected, const std::vector<
     return {};
 }
 
-std::vector<PdfTextChar> charactersOf(const std::shared_ptr<DocumentData> &document, int pageIndex)
+std::vector<PdfTextChar> charactersOf(const std::shared_ptr<PageData> &page)
 {
-    return PdfPage(PageData::load(document, pageIndex)).characters();
+    return PdfPage(page).characters();
 }
 
 } // namespace
 
-ContentTextRemover::ContentTextRemover(std::shared_ptr<DocumentData> data, int index)
-    : document(std::move(data)), pageIndex(index)
-{
-    const UseDocument use(*document);
-    mu::guard([&](fz_context *ctx) {
-        page.reset(pdf_keep_obj(ctx, pdf_lookup_page_obj(ctx, document->doc.get(), pageIndex)));
-    });
-}
+ContentTextRemover::ContentTextRemover(std::shared_ptr<PageData> loaded) : page(std::move(loaded)) {}
 
 ContentTextRemover::~ContentTextRemover()
 {
-    const UseDocument use(*document);
+    const UseDocument use(*page->document);
     original.reset();
-    page.reset();
 }
 
 ContentTextRemover::Content ContentTextRemover::current() const
 {
     fz_context *ctx = mu::context();
     Content content;
-    content.contents.reset(pdf_keep_obj(ctx, pdf_dict_get(ctx, page.get(), PDF_NAME(Contents))));
-    content.resources.reset(pdf_keep_obj(ctx, pdf_dict_get(ctx, page.get(), PDF_NAME(Resources))));
+    content.contents.reset(pdf_keep_obj(ctx, pdf_dict_get(ctx, page->page->obj, PDF_NAME(Contents))));
+    content.resources.reset(pdf_keep_obj(ctx, pdf_dict_get(ctx, page->page->obj, PDF_NAME(Resources))));
     return content;
 }
 
@@ -101,13 +93,13 @@ void ContentTextRemover::put(const Content &content)
 {
     mu::guard([&](fz_context *ctx) {
         if (content.contents)
-            pdf_dict_put(ctx, page.get(), PDF_NAME(Contents), content.contents.get());
+            pdf_dict_put(ctx, page->page->obj, PDF_NAME(Contents), content.contents.get());
         else
-            pdf_dict_del(ctx, page.get(), PDF_NAME(Contents));
+            pdf_dict_del(ctx, page->page->obj, PDF_NAME(Contents));
         if (content.resources)
-            pdf_dict_put(ctx, page.get(), PDF_NAME(Resources), content.resources.get());
+            pdf_dict_put(ctx, page->page->obj, PDF_NAME(Resources), content.resources.get());
         else
-            pdf_dict_del(ctx, page.get(), PDF_NAME(Resources));
+            pdf_dict_del(ctx, page->page->obj, PDF_NAME(Resources));
     });
 }
 
@@ -116,8 +108,8 @@ void ContentTextRemover::put(const Content &content)
 bool ContentTextRemover::erase(const QRectF &rect)
 {
     fz_context *ctx = mu::context();
-    pdf_document *doc = document->doc.get();
-    pdf_obj *pageObject = page.get();
+    pdf_document *doc = page->document->doc.get();
+    pdf_obj *pageObject = page->page->obj;
     QByteArray content;
     pdf_obj *contents = pdf_dict_get(ctx, pageObject, PDF_NAME(Contents));
     const int parts = pdf_is_array(ctx, contents) ? pdf_array_len(ctx, contents) : 1;
@@ -154,8 +146,8 @@ bool ContentTextRemover::erase(const QRectF &rect)
 
 TextRemoval ContentTextRemover::remove(const QRectF &rect)
 {
-    const UseDocument use(*document);
-    const std::vector<PdfTextChar> before = charactersOf(document, pageIndex);
+    const UseDocument use(*page->document);
+    const std::vector<PdfTextChar> before = charactersOf(page);
     std::vector<PdfTextChar> expected;
     expected.reserve(before.size());
     for (const PdfTextChar &c : before) {
@@ -178,7 +170,7 @@ TextRemoval ContentTextRemover::remove(const QRectF &rect)
         }
         if (!erased)
             return {false, QStringLiteral("the line's glyphs were not found in the page's content")};
-        const QString moved = differences(expected, charactersOf(document, pageIndex));
+        const QString moved = differences(expected, charactersOf(page));
         if (moved.isEmpty())
             return {true, {}};
         put(previous);
@@ -193,7 +185,7 @@ void ContentTextRemover::restore()
 {
     if (!original)
         return;
-    const UseDocument use(*document);
+    const UseDocument use(*page->document);
     put(*original);
 }
 

@@ -14,11 +14,11 @@
 
 namespace platform::detail {
 
-struct DocumentData;
+struct PageData;
 
 class ContentTextRemover {
 public:
-    ContentTextRemover(std::shared_ptr<DocumentData> document, int pageIndex);
+    explicit ContentTextRemover(std::shared_ptr<PageData> page);
     ~ContentTextRemover();
     ContentTextRemover(const ContentTextRemover &) = delete;
     ContentTextRemover &operator=(const ContentTextRemover &) = delete;
@@ -37,9 +37,7 @@ private:
     void put(const Content &content);
     bool erase(const QRectF &rect);
 
-    std::shared_ptr<DocumentData> document;
-    int pageIndex;
-    mu::Owned<pdf_obj> page;
+    std::shared_ptr<PageData> page;
     std::unique_ptr<Content> original;
 };
 

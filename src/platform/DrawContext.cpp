@@ -3,6 +3,7 @@
 #include "platform/ContentTextRemover.h"
 #include "platform/DocumentData.h"
 #include "platform/Font.h"
+#include "platform/PageData.h"
 #include "platform/PdfDocument.h"
 
 #include <cstring>
@@ -13,8 +14,8 @@ namespace platform {
 namespace detail {
 
 struct DrawTarget {
-    DrawTarget(std::shared_ptr<DocumentData> data, int index)
-        : document(*data), doc(data->doc.get()), pageIndex(index), remover(std::move(data), index)
+    explicit DrawTarget(std::shared_ptr<PageData> loaded)
+        : document(*loaded->document), doc(document.doc.get()), page(loaded), remover(std::move(loaded))
     {
     }
     ~DrawTarget()
@@ -29,7 +30,7 @@ struct DrawTarget {
 
     DocumentData &document;
     pdf_document *doc;
-    int pageIndex;
+    std::shared_ptr<PageData> page;
     ContentTextRemover remover;
     bool committed = false;
     // Fonts the device may hold: they outlive it, so their last reference goes in the context
@@ -51,13 +52,6 @@ void toColor(const QColor &color, float (&rgb)[3])
     rgb[2] = float(color.blueF());
 }
 
-pdf_obj *pageObject(pdf_document *doc, int index)
-{
-    pdf_obj *page = nullptr;
-    mu::guard([&](fz_context *ctx) { page = pdf_lookup_page_obj(ctx, doc, index); });
-    return page;
-}
-
 mu::Owned<pdf_obj> addStream(pdf_document *doc, const char *text)
 {
     mu::Owned<fz_buffer> buffer;
@@ -75,11 +69,8 @@ mu::Owned<pdf_obj> addStream(pdf_document *doc, const char *text)
 DrawContext::DrawContext(std::shared_ptr<detail::DocumentData> document, int pageIndex)
 {
     const detail::UseDocument use(*document);
-    int count = 0;
-    mu::guard([&](fz_context *ctx) { count = pdf_count_pages(ctx, document->doc.get()); });
-    if (pageIndex < 0 || pageIndex >= count)
-        throw PdfError("no page " + std::to_string(pageIndex));
-    target = std::make_unique<detail::DrawTarget>(std::move(document), pageIndex);
+    // Throws for an index outside the document.
+    target = std::make_unique<detail::DrawTarget>(detail::PageData::load(std::move(document), pageIndex));
     pdf_document *doc = target->doc;
     mu::guard([&](fz_context *ctx) { target->resources.reset(pdf_new_dict(ctx, doc, 4)); });
     mu::guard([&](fz_context *ctx) { target->content.reset(fz_new_buffer(ctx, 1024)); });
@@ -138,7 +129,7 @@ void DrawContext::commit()
 {
     const detail::UseDocument use(target->document);
     pdf_document *doc = target->doc;
-    pdf_obj *page = pageObject(doc, target->pageIndex);
+    pdf_obj *page = target->page->page->obj;
     mu::guard([&](fz_context *c) { fz_close_device(c, target->device.get()); });
 
     // The form spans the media box; its content is in page space like the page's own.

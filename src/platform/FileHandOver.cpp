@@ -20,7 +20,7 @@ namespace platform {
 namespace {
 
 constexpr int kConnectTimeoutMs = 2000;
-// The running instance acknowledges once it has routed the files; give a busy GUI thread time.
+// The running instance acknowledges as soon as it has read the message; give a busy GUI thread time.
 constexpr int kAcknowledgeTimeoutMs = 10000;
 constexpr quint32 kMaxMessageBytes = 1024 * 1024;
 constexpr char kAcknowledgement = '\x01';
@@ -177,9 +177,13 @@ void FileHandOver::readMessage(QLocalSocket *socket, Incoming &incoming)
         socket->abort();
         return;
     }
-    emit urlsReceived(*urls);
+    // The sender is answered before anything acts on the files, and nothing here touches the
+    // socket again: a receiver may run dialogs with their own event loops, in which the socket
+    // goes away.
     socket->write(&kAcknowledgement, 1);
     socket->disconnectFromServer();
+    QMetaObject::invokeMethod(
+        this, [this, received = *urls] { emit urlsReceived(received); }, Qt::QueuedConnection);
 }
 
 } // namespace platform

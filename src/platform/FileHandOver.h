@@ -1,7 +1,7 @@
 // One running instance per user: a later launch hands its files to the running one over a local
 // socket in the user's runtime folder and exits. The socket is reachable by this user only; one
 // message per connection: a 4-byte big-endian length, then JSON {"urls": [...]}, answered by one
-// acknowledgement byte once the URLs have been passed on.
+// acknowledgement byte as soon as the message is read, before the URLs are acted on.
 #pragma once
 
 #include <QList>
@@ -46,8 +46,9 @@ public:
     QString socketPath() const { return m_path; }
 
 signals:
-    // The URLs of one hand-over, in the sender's order. Receivers act on them synchronously:
-    // the sender is acknowledged after this signal returns.
+    // The URLs of one hand-over (possibly none: a plain second launch), in the sender's order.
+    // Emitted from the event loop after the sender was answered, never inside the socket's
+    // handler, so receivers may run dialogs.
     void urlsReceived(const QList<QUrl> &urls);
 
 private:

@@ -1,6 +1,7 @@
 // The system keychain (Secret Service through QtKeychain) for short secret texts under one
 // service name. Jobs are asynchronous; failures come back as a status, never as an exception,
-// and nothing is ever written anywhere else (QtKeychain's plaintext fallback stays off).
+// and nothing is ever written anywhere else (QtKeychain's plaintext fallback stays off). Tests
+// stand in for the system keychain by overriding the three operations.
 #pragma once
 
 #include <QString>
@@ -24,10 +25,11 @@ public:
     };
 
     explicit Keychain(QString service = kKeychainService) : m_service(std::move(service)) {}
+    virtual ~Keychain() = default;
 
-    QCoro::Task<std::pair<Status, QString>> read(QString key) const;
-    QCoro::Task<Status> write(QString key, QString value) const;
-    QCoro::Task<Status> remove(QString key) const;
+    virtual QCoro::Task<std::pair<Status, QString>> read(QString key) const;
+    virtual QCoro::Task<Status> write(QString key, QString value) const;
+    virtual QCoro::Task<Status> remove(QString key) const;
 
 private:
     QString m_service;

@@ -3,10 +3,13 @@
 #include "platform/LetterQuads.h"
 #include "platform/PageData.h"
 #include "platform/PageFontNames.h"
+#include "platform/UnmappedGlyphs.h"
 #include "platform/VisibleText.h"
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -172,19 +175,20 @@ void PdfPage::forEachCharacter(const std::function<void(const PdfTextChar &)> &v
     mu::guard(
         [&](fz_context *ctx) { text.reset(detail::newVisibleTextPage(ctx, &d->page->super, &options)); });
     const detail::PageFontNames names(*d);
+    std::optional<detail::UnmappedGlyphs> unmapped; // made when the page has such a glyph
     fz_context *ctx = mu::context();
     // One value reused for every character: its font name changes only with the font.
     PdfTextChar c;
     fz_font *lastFont = nullptr;
+    c.line = -1;
     for (fz_stext_block *block = text->first_block; block; block = block->next) {
         if (block->type != FZ_STEXT_BLOCK_TEXT)
             continue;
         for (fz_stext_line *line = block->u.t.first_line; line; line = line->next) {
+            ++c.line;
             const std::vector<fz_quad> quads = detail::letterQuads(line);
             std::size_t index = 0;
             for (fz_stext_char *ch = line->first_char; ch; ch = ch->next, ++index) {
-                c.code = char32_t(ch->c);
-                c.box = d->toPageSpace(fz_rect_from_quad(quads[index]));
                 if (ch->font != lastFont || lastFont == nullptr) {
                     lastFont = ch->font;
                     c.fontName = names.fullName(ch->font, fz_font_name(ctx, ch->font));
@@ -193,7 +197,28 @@ void PdfPage::forEachCharacter(const std::function<void(const PdfTextChar &)> &v
                 c.red = float((ch->color >> 16) & 0xff) / 255.0f;
                 c.green = float((ch->color >> 8) & 0xff) / 255.0f;
                 c.blue = float(ch->color & 0xff) / 255.0f;
-                visit(c);
+                std::optional<std::u32string> spelled;
+                if (detail::UnmappedGlyphs::isUnmapped(ch->c)) {
+                    if (!unmapped)
+                        unmapped.emplace(*d, names);
+                    spelled = unmapped->textOf(*ch);
+                }
+                if (!spelled) {
+                    c.code = char32_t(ch->c);
+                    c.box = d->toPageSpace(fz_rect_from_quad(quads[index]));
+                    visit(c);
+                } else if (spelled->empty()) {
+                    c.code = 0;
+                    c.box = d->toPageSpace(fz_rect_from_quad(quads[index]));
+                    visit(c);
+                } else {
+                    for (std::size_t k = 0; k < spelled->size(); ++k) {
+                        c.code = (*spelled)[k];
+                        c.box = d->toPageSpace(
+                            fz_rect_from_quad(detail::letterShare(quads[index], k, spelled->size())));
+                        visit(c);
+                    }
+                }
             }
         }
     }

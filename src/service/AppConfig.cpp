@@ -1,7 +1,8 @@
 #include "service/AppConfig.h"
 
+#include "platform/DeviceName.h"
+
 #include <QCoreApplication>
-#include <QSysInfo>
 
 #ifndef MIRVO_SERVICE_URL
 #define MIRVO_SERVICE_URL "https://app.mirvo.se"
@@ -24,7 +25,8 @@ AppConfig AppConfig::defaults()
     config.baseURL = configuredBaseURL();
     const QString version = QCoreApplication::applicationVersion();
     config.appVersion = version.isEmpty() ? QStringLiteral("0") : version;
-    const QString host = QSysInfo::machineHostName();
-    config.deviceName = host.isEmpty() ? QStringLiteral("Mac") : host;
+    const QString name = platform::DeviceName::current();
+    // A system without any name is still a Linux computer.
+    config.deviceName = name.isEmpty() ? QStringLiteral("Linux") : name;
     return config;
 }

@@ -11,7 +11,7 @@ struct AppConfig {
     QString deviceName; // the computer's name as the user sees it
 
     // A new value on every call: the build's base URL, the application version ("0" when
-    // unknown) and the host name ("Mac" when the system gives none).
+    // unknown) and the device name: the pretty host name, else the kernel's host name, else "Linux".
     static AppConfig defaults();
 
     bool operator==(const AppConfig &) const = default;

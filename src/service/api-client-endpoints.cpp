@@ -35,13 +35,15 @@ QByteArray encodeBody(const QJsonObject &body)
 
 } // namespace
 
-QCoro::Task<Me> APIClient::me()
+QCoro::Task<Me> APIClient::me(RequestCancellationPtr cancellation)
 {
-    co_return decodeAs<Me>(co_await send(HTTPMethod::Get, QStringLiteral("me")));
+    co_return decodeAs<Me>(
+        co_await send(HTTPMethod::Get, QStringLiteral("me"), {}, std::nullopt, std::nullopt, cancellation));
 }
 
 QCoro::Task<DocumentList> APIClient::listDocuments(QList<DocumentStatus> statuses,
-                                                   std::optional<QString> query, qint64 page, qint64 perPage)
+                                                   std::optional<QString> query, qint64 page, qint64 perPage,
+                                                   RequestCancellationPtr cancellation)
 {
     APIQuery items;
     if (!statuses.isEmpty()) {
@@ -54,84 +56,100 @@ QCoro::Task<DocumentList> APIClient::listDocuments(QList<DocumentStatus> statuse
         items[QStringLiteral("query")] = *query;
     items[QStringLiteral("page")] = QString::number(page);
     items[QStringLiteral("perPage")] = QString::number(perPage);
-    co_return decodeAs<DocumentList>(co_await send(HTTPMethod::Get, QStringLiteral("documents"), items));
+    co_return decodeAs<DocumentList>(co_await send(HTTPMethod::Get, QStringLiteral("documents"), items,
+                                                   std::nullopt, std::nullopt, cancellation));
 }
 
-QCoro::Task<DocumentDetail> APIClient::document(QString id)
+QCoro::Task<DocumentDetail> APIClient::document(QString id, RequestCancellationPtr cancellation)
 {
-    co_return decodeAs<DocumentDetail>(co_await send(HTTPMethod::Get, documentPath(id)));
+    co_return decodeAs<DocumentDetail>(
+        co_await send(HTTPMethod::Get, documentPath(id), {}, std::nullopt, std::nullopt, cancellation));
 }
 
-QCoro::Task<UploadTarget> APIClient::createUpload(QString fileName, qint64 fileSize, QString contentType)
+QCoro::Task<UploadTarget> APIClient::createUpload(QString fileName, qint64 fileSize, QString contentType,
+                                                  RequestCancellationPtr cancellation)
 {
     const QByteArray body = encodeBody(UploadRequest{fileName, contentType, fileSize}.toJSON());
-    co_return decodeAs<UploadTarget>(co_await send(HTTPMethod::Post, QStringLiteral("uploads"), {}, body));
+    co_return decodeAs<UploadTarget>(
+        co_await send(HTTPMethod::Post, QStringLiteral("uploads"), {}, body, std::nullopt, cancellation));
 }
 
-QCoro::Task<CreatedDocument> APIClient::createDocument(CreateDocumentRequest request, QString idempotencyKey)
+QCoro::Task<CreatedDocument> APIClient::createDocument(CreateDocumentRequest request, QString idempotencyKey,
+                                                       RequestCancellationPtr cancellation)
 {
     const QByteArray body = encodeBody(request.toJSON());
     co_return decodeAs<CreatedDocument>(
-        co_await send(HTTPMethod::Post, QStringLiteral("documents"), {}, body, idempotencyKey));
+        co_await send(HTTPMethod::Post, QStringLiteral("documents"), {}, body, idempotencyKey, cancellation));
 }
 
 QCoro::Task<DocumentDetail> APIClient::updateDocument(QString id, DocumentUpdate update,
-                                                      std::optional<QString> idempotencyKey)
+                                                      std::optional<QString> idempotencyKey,
+                                                      RequestCancellationPtr cancellation)
 {
     const QByteArray body = encodeBody(update.toJSON());
     co_return decodeAs<DocumentDetail>(
-        co_await send(HTTPMethod::Patch, documentPath(id), {}, body, idempotencyKey));
+        co_await send(HTTPMethod::Patch, documentPath(id), {}, body, idempotencyKey, cancellation));
 }
 
-QCoro::Task<SignerList> APIClient::addSigner(QString id, SignerInput input, QString idempotencyKey)
+QCoro::Task<SignerList> APIClient::addSigner(QString id, SignerInput input, QString idempotencyKey,
+                                             RequestCancellationPtr cancellation)
 {
     const QByteArray body = encodeBody(input.toJSON());
-    co_return decodeAs<SignerList>(co_await send(
-        HTTPMethod::Post, documentPath(id) + QStringLiteral("/signers"), {}, body, idempotencyKey));
+    co_return decodeAs<SignerList>(co_await send(HTTPMethod::Post,
+                                                 documentPath(id) + QStringLiteral("/signers"), {}, body,
+                                                 idempotencyKey, cancellation));
 }
 
 QCoro::Task<SignerList> APIClient::updateSigner(QString id, QString signerId, SignerInput input,
-                                                QString idempotencyKey)
+                                                QString idempotencyKey, RequestCancellationPtr cancellation)
 {
     const QByteArray body = encodeBody(input.toJSON());
     co_return decodeAs<SignerList>(
-        co_await send(HTTPMethod::Patch, signerPath(id, signerId), {}, body, idempotencyKey));
+        co_await send(HTTPMethod::Patch, signerPath(id, signerId), {}, body, idempotencyKey, cancellation));
 }
 
-QCoro::Task<SignerList> APIClient::removeSigner(QString id, QString signerId, QString idempotencyKey)
+QCoro::Task<SignerList> APIClient::removeSigner(QString id, QString signerId, QString idempotencyKey,
+                                                RequestCancellationPtr cancellation)
 {
-    co_return decodeAs<SignerList>(
-        co_await send(HTTPMethod::Delete, signerPath(id, signerId), {}, std::nullopt, idempotencyKey));
+    co_return decodeAs<SignerList>(co_await send(HTTPMethod::Delete, signerPath(id, signerId), {},
+                                                 std::nullopt, idempotencyKey, cancellation));
 }
 
-QCoro::Task<PdfBlockList> APIClient::pdfBlocks(QString id)
+QCoro::Task<PdfBlockList> APIClient::pdfBlocks(QString id, RequestCancellationPtr cancellation)
 {
-    co_return decodeAs<PdfBlockList>(
-        co_await send(HTTPMethod::Get, documentPath(id) + QStringLiteral("/pdf-blocks")));
+    co_return decodeAs<PdfBlockList>(co_await send(HTTPMethod::Get,
+                                                   documentPath(id) + QStringLiteral("/pdf-blocks"), {},
+                                                   std::nullopt, std::nullopt, cancellation));
 }
 
 QCoro::Task<PdfBlock> APIClient::updatePlacedFields(QString id, QString blockId, PlacedFieldsUpdate update,
-                                                    QString idempotencyKey)
+                                                    QString idempotencyKey,
+                                                    RequestCancellationPtr cancellation)
 {
     const QString path = documentPath(id) + QStringLiteral("/pdf-blocks/") + idSegment(blockId) +
                          QStringLiteral("/placed-fields");
     const QByteArray body = encodeBody(update.toJSON());
-    co_return decodeAs<PdfBlock>(co_await send(HTTPMethod::Patch, path, {}, body, idempotencyKey));
+    co_return decodeAs<PdfBlock>(
+        co_await send(HTTPMethod::Patch, path, {}, body, idempotencyKey, cancellation));
 }
 
 QCoro::Task<DocumentStatusChange> APIClient::sendDocument(QString id, std::optional<QString> customMessage,
-                                                          QString idempotencyKey)
+                                                          QString idempotencyKey,
+                                                          RequestCancellationPtr cancellation)
 {
     const QByteArray body = encodeBody(SendBody{customMessage}.toJSON());
-    co_return decodeAs<DocumentStatusChange>(co_await send(
-        HTTPMethod::Post, documentPath(id) + QStringLiteral("/send"), {}, body, idempotencyKey));
+    co_return decodeAs<DocumentStatusChange>(co_await send(HTTPMethod::Post,
+                                                           documentPath(id) + QStringLiteral("/send"), {},
+                                                           body, idempotencyKey, cancellation));
 }
 
-QCoro::Task<QUrl> APIClient::downloadURL(QString id, DownloadFileType type)
+QCoro::Task<QUrl> APIClient::downloadURL(QString id, DownloadFileType type,
+                                         RequestCancellationPtr cancellation)
 {
     const APIQuery query{{QStringLiteral("type"), downloadFileTypeText(type)}};
-    const DownloadLink link = decodeAs<DownloadLink>(
-        co_await send(HTTPMethod::Get, documentPath(id) + QStringLiteral("/download"), query));
+    const DownloadLink link =
+        decodeAs<DownloadLink>(co_await send(HTTPMethod::Get, documentPath(id) + QStringLiteral("/download"),
+                                             query, std::nullopt, std::nullopt, cancellation));
     // The address comes from the answer: only a web address may be fetched from it, never a
     // local file or other scheme.
     const QUrl url(link.downloadUrl, QUrl::StrictMode);
@@ -140,18 +158,21 @@ QCoro::Task<QUrl> APIClient::downloadURL(QString id, DownloadFileType type)
     co_return url;
 }
 
-QCoro::Task<ContactList> APIClient::contacts(std::optional<QString> search, qint64 page, qint64 perPage)
+QCoro::Task<ContactList> APIClient::contacts(std::optional<QString> search, qint64 page, qint64 perPage,
+                                             RequestCancellationPtr cancellation)
 {
     APIQuery query;
     if (search)
         query[QStringLiteral("search")] = *search;
     query[QStringLiteral("page")] = QString::number(page);
     query[QStringLiteral("perPage")] = QString::number(perPage);
-    co_return decodeAs<ContactList>(co_await send(HTTPMethod::Get, QStringLiteral("contacts"), query));
+    co_return decodeAs<ContactList>(co_await send(HTTPMethod::Get, QStringLiteral("contacts"), query,
+                                                  std::nullopt, std::nullopt, cancellation));
 }
 
-QCoro::Task<SignatureMethodList> APIClient::signatureMethods()
+QCoro::Task<SignatureMethodList> APIClient::signatureMethods(RequestCancellationPtr cancellation)
 {
-    co_return decodeAs<SignatureMethodList>(
-        co_await send(HTTPMethod::Get, QStringLiteral("helpers/signature-methods")));
+    co_return decodeAs<SignatureMethodList>(co_await send(HTTPMethod::Get,
+                                                          QStringLiteral("helpers/signature-methods"), {},
+                                                          std::nullopt, std::nullopt, cancellation));
 }

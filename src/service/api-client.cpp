@@ -61,12 +61,14 @@ QCoro::Task<HTTPResponse> APIClient::perform(HTTPRequest request)
 }
 
 QCoro::Task<QByteArray> APIClient::send(HTTPMethod method, QString path, APIQuery query,
-                                        std::optional<QByteArray> body, std::optional<QString> idempotencyKey)
+                                        std::optional<QByteArray> body, std::optional<QString> idempotencyKey,
+                                        RequestCancellationPtr cancellation)
 {
     QPointer<APIClient> self(this);
     AuthService *auth = m_auth;
     // One request for both attempts: the repeat differs only in its "Authorization".
-    const HTTPRequest request = makeRequest(method, path, query, body, idempotencyKey);
+    HTTPRequest request = makeRequest(method, path, query, body, idempotencyKey);
+    request.cancellation = std::move(cancellation);
     const std::optional<QString> sentToken = auth->tokens()->accessToken();
 
     HTTPResponse response = co_await perform(request);
@@ -117,7 +119,8 @@ bool APIClient::isAllowedTransferURL(const QUrl &url)
     return host == QStringLiteral("localhost") || QHostAddress(host).isLoopback();
 }
 
-QCoro::Task<void> APIClient::uploadFile(QString localPath, QUrl uploadURL, QString contentType)
+QCoro::Task<void> APIClient::uploadFile(QString localPath, QUrl uploadURL, QString contentType,
+                                        RequestCancellationPtr cancellation)
 {
     if (!isAllowedTransferURL(uploadURL))
         throw APIError::decoding(QStringLiteral("Bad upload URL"));
@@ -126,6 +129,7 @@ QCoro::Task<void> APIClient::uploadFile(QString localPath, QUrl uploadURL, QStri
     request.url = uploadURL;
     request.timeout = kServiceRequestTimeout;
     request.setHeader("Content-Type", contentType.toUtf8());
+    request.cancellation = std::move(cancellation);
 
     QFile file(localPath);
     if (!file.open(QIODevice::ReadOnly))

@@ -53,15 +53,19 @@ public:
     QCoro::Task<HTTPResponse> perform(HTTPRequest request);
 
     // Returns the body of a 2xx answer. Throws APIError (http, transport, offline, sessionExpired),
-    // TaskCancelled, or an error of the shared refresh other than its rejection.
+    // TaskCancelled, or an error of the shared refresh other than its rejection. Cancelling
+    // `cancellation` aborts the request (and its repeat) and ends it in TaskCancelled; a shared
+    // refresh it waits for runs on for the others.
     QCoro::Task<QByteArray> send(HTTPMethod method, QString path, APIQuery query = {},
                                  std::optional<QByteArray> body = std::nullopt,
-                                 std::optional<QString> idempotencyKey = std::nullopt);
+                                 std::optional<QString> idempotencyKey = std::nullopt,
+                                 RequestCancellationPtr cancellation = {});
 
     // PUT of a local file to a presigned address with only "Content-Type". The address must be
     // https (http only for a loopback host), else APIError::decoding("Bad upload URL") and nothing
     // is sent. Throws FileReadError when the file cannot be read, APIError::http for a refusal.
-    QCoro::Task<void> uploadFile(QString localPath, QUrl uploadURL, QString contentType);
+    QCoro::Task<void> uploadFile(QString localPath, QUrl uploadURL, QString contentType,
+                                 RequestCancellationPtr cancellation = {});
 
     // Decodes a 2xx body with `decode(QJsonValue)`; a malformed or mis-shaped answer becomes
     // APIError::decoding with the decoder's technical description.
@@ -81,32 +85,43 @@ public:
     // The service's endpoints. Each throws what send() throws, EncodingError when its body cannot
     // be written (nothing is sent) and APIError::decoding when the answer does not read as its
     // type. Ids are inserted into paths as single encoded segments; an id that cannot be one (empty,
-    // "." or "..") is APIError::transport and nothing is sent. Keys are passed on unchanged.
+    // "." or "..") is APIError::transport and nothing is sent. Keys are passed on unchanged. Each
+    // takes the cancellation handle of send().
 
-    QCoro::Task<Me> me();
+    QCoro::Task<Me> me(RequestCancellationPtr cancellation = {});
     // "status" only for a non-empty list (words joined by ","), "query" only when not empty.
     QCoro::Task<DocumentList> listDocuments(QList<DocumentStatus> statuses, std::optional<QString> query,
-                                            qint64 page, qint64 perPage);
-    QCoro::Task<DocumentDetail> document(QString id);
-    QCoro::Task<UploadTarget> createUpload(QString fileName, qint64 fileSize, QString contentType);
-    QCoro::Task<CreatedDocument> createDocument(CreateDocumentRequest request, QString idempotencyKey);
+                                            qint64 page, qint64 perPage,
+                                            RequestCancellationPtr cancellation = {});
+    QCoro::Task<DocumentDetail> document(QString id, RequestCancellationPtr cancellation = {});
+    QCoro::Task<UploadTarget> createUpload(QString fileName, qint64 fileSize, QString contentType,
+                                           RequestCancellationPtr cancellation = {});
+    QCoro::Task<CreatedDocument> createDocument(CreateDocumentRequest request, QString idempotencyKey,
+                                                RequestCancellationPtr cancellation = {});
     QCoro::Task<DocumentDetail> updateDocument(QString id, DocumentUpdate update,
-                                               std::optional<QString> idempotencyKey);
-    QCoro::Task<SignerList> addSigner(QString id, SignerInput input, QString idempotencyKey);
+                                               std::optional<QString> idempotencyKey,
+                                               RequestCancellationPtr cancellation = {});
+    QCoro::Task<SignerList> addSigner(QString id, SignerInput input, QString idempotencyKey,
+                                      RequestCancellationPtr cancellation = {});
     QCoro::Task<SignerList> updateSigner(QString id, QString signerId, SignerInput input,
-                                         QString idempotencyKey);
-    QCoro::Task<SignerList> removeSigner(QString id, QString signerId, QString idempotencyKey);
-    QCoro::Task<PdfBlockList> pdfBlocks(QString id);
+                                         QString idempotencyKey, RequestCancellationPtr cancellation = {});
+    QCoro::Task<SignerList> removeSigner(QString id, QString signerId, QString idempotencyKey,
+                                         RequestCancellationPtr cancellation = {});
+    QCoro::Task<PdfBlockList> pdfBlocks(QString id, RequestCancellationPtr cancellation = {});
     QCoro::Task<PdfBlock> updatePlacedFields(QString id, QString blockId, PlacedFieldsUpdate update,
-                                             QString idempotencyKey);
+                                             QString idempotencyKey,
+                                             RequestCancellationPtr cancellation = {});
     QCoro::Task<DocumentStatusChange> sendDocument(QString id, std::optional<QString> customMessage,
-                                                   QString idempotencyKey);
+                                                   QString idempotencyKey,
+                                                   RequestCancellationPtr cancellation = {});
     // The address of the file, not the file. An address that is not https (http only on a
     // loopback host) is APIError::decoding("Bad download URL").
-    QCoro::Task<QUrl> downloadURL(QString id, DownloadFileType type);
+    QCoro::Task<QUrl> downloadURL(QString id, DownloadFileType type,
+                                  RequestCancellationPtr cancellation = {});
     // "search" is sent whenever given, also empty.
-    QCoro::Task<ContactList> contacts(std::optional<QString> search, qint64 page, qint64 perPage);
-    QCoro::Task<SignatureMethodList> signatureMethods();
+    QCoro::Task<ContactList> contacts(std::optional<QString> search, qint64 page, qint64 perPage,
+                                      RequestCancellationPtr cancellation = {});
+    QCoro::Task<SignatureMethodList> signatureMethods(RequestCancellationPtr cancellation = {});
 
 private:
     AuthService *m_auth;

@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QSettings>
 
+#include <utility>
+
 namespace {
 
 bool isCancelledSignIn(const std::exception_ptr &error)
@@ -49,6 +51,9 @@ AppSession::AppSession(APIClient *api, QObject *parent) : QObject(parent), m_api
 AppSession::~AppSession()
 {
     m_api->setOnSessionExpired({});
+    // The request's end runs at once; the new epoch keeps it from touching the session.
+    ++m_epoch;
+    cancelMeRequest();
 }
 
 void AppSession::attach()
@@ -98,11 +103,14 @@ QCoro::Task<void> AppSession::refreshMe()
     const quint64 epoch = m_epoch;
     while (true) {
         const quint64 request = ++m_meRequest;
+        // The answer to an older request would be dropped: it need not arrive at all.
+        cancelMeRequest();
+        m_meCancellation = std::make_shared<RequestCancellation>();
         APIClient *api = m_api;
         std::optional<Me> loaded;
         std::exception_ptr failure;
         try {
-            loaded = co_await api->me();
+            loaded = co_await api->me(m_meCancellation);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -132,7 +140,7 @@ QCoro::Task<void> AppSession::refreshMe()
     }
 }
 
-QCoro::Task<void> AppSession::signIn()
+QCoro::Task<void> AppSession::signIn(QPointer<QObject> origin)
 {
     if (m_isSigningIn)
         co_return;
@@ -143,7 +151,7 @@ QCoro::Task<void> AppSession::signIn()
     AuthService *auth = m_api->auth();
     std::exception_ptr failure;
     try {
-        co_await auth->signIn();
+        co_await auth->signIn(origin);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -174,9 +182,19 @@ QCoro::Task<void> AppSession::signOut()
     co_return;
 }
 
+QCoro::Task<bool> AppSession::ensureSignedIn(QPointer<QObject> origin)
+{
+    if (m_state != State::signedOut)
+        co_return true;
+    QPointer<AppSession> self(this);
+    co_await signIn(origin);
+    co_return self &&m_state != State::signedOut;
+}
+
 void AppSession::signOutLocally()
 {
     ++m_epoch;
+    cancelMeRequest();
     setMe(std::nullopt);
     setState(State::signedOut);
     setWorkspace(std::nullopt);
@@ -260,6 +278,12 @@ void AppSession::setWorkspace(std::optional<QString> workspaceId)
     else
         settings.remove(kWorkspaceKey);
     m_api->setWorkspaceID(std::move(workspaceId));
+}
+
+void AppSession::cancelMeRequest()
+{
+    if (const RequestCancellationPtr cancellation = std::exchange(m_meCancellation, nullptr))
+        cancellation->cancel();
 }
 
 bool AppSession::holdsRefreshToken() const

@@ -7,8 +7,10 @@
 
 #include "service/AppConfig.h"
 #include "service/account-wire-types.h"
+#include "service/request-cancellation.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QUrl>
 
 #include <qcoro/qcorotask.h>
@@ -56,8 +58,13 @@ public:
     QCoro::Task<void> restore();
     // Reloads the user; a 403 while a workspace is chosen forgets it and loads once more.
     QCoro::Task<void> refreshMe();
-    // The browser sign-in, then the user. A second call while one runs returns at once.
-    QCoro::Task<void> signIn();
+    // The browser sign-in, then the user. A second call while one runs returns at once. `origin`
+    // is what asked for it (a widget of the window the sign-in belongs to), so what the browser
+    // step shows is anchored there.
+    QCoro::Task<void> signIn(QPointer<QObject> origin = {});
+    // For actions that need an account: true at once unless signed out; else runs the sign-in and
+    // tells whether it ended no longer signed out. Cancelled, failed or already running: false.
+    QCoro::Task<bool> ensureSignedIn(QPointer<QObject> origin = {});
     // Tells the service, forgets the tokens, then signs out locally.
     QCoro::Task<void> signOut();
     // Forgets the user and the workspace (memory and settings); the tokens are not touched.
@@ -89,6 +96,7 @@ private:
     void updateSignInPersists();
     void setWorkspace(std::optional<QString> workspaceId);
     bool holdsRefreshToken() const;
+    void cancelMeRequest();
 
     // Owned only when built from a configuration; destroyed in reverse order of use.
     std::unique_ptr<KeychainStore> m_ownedStore;
@@ -108,4 +116,7 @@ private:
     quint64 m_epoch = 0;
     // Changes with every request for the user: only the newest one's answer counts.
     quint64 m_meRequest = 0;
+    // The request for the user in flight; cancelled when a newer one replaces it, at a sign-out
+    // and when the session ends.
+    RequestCancellationPtr m_meCancellation;
 };

@@ -13,8 +13,9 @@
 
 namespace {
 
-// What this build tells the service it runs on.
-const QString kPlatform = QStringLiteral("linux");
+// The service knows its desktop client under this platform value and may refuse others; it names
+// the client, not the operating system it runs on.
+const QString kPlatform = QStringLiteral("macos");
 
 std::optional<QString> firstItem(const QList<QPair<QString, QString>> &items, const QString &name)
 {
@@ -27,7 +28,7 @@ std::optional<QString> firstItem(const QList<QPair<QString, QString>> &items, co
 
 } // namespace
 
-QCoro::Task<void> AuthService::signIn()
+QCoro::Task<void> AuthService::signIn(QPointer<QObject> origin)
 {
     const PKCE::Pair pkce = PKCE::challenge(PKCE::randomURLSafeString(32));
     const QString state = PKCE::randomURLSafeString(32);
@@ -37,7 +38,7 @@ QCoro::Task<void> AuthService::signIn()
     if (!authenticator)
         throw AuthError::cancelled();
     QPointer<AuthService> self(this);
-    const QUrl callback = co_await authenticator->authenticate(login, kCallbackScheme);
+    const QUrl callback = co_await authenticator->authenticate(login, kCallbackScheme, origin);
     const QString code = parseCallback(callback, state);
     if (!self)
         throw TaskCancelled();

@@ -39,7 +39,8 @@ public:
     // exchanges its code; the new tokens are then in the token store. Throws the authenticator's
     // errors (AuthError::cancelled), AuthError::stateMismatch or missingCode for a callback that
     // does not fit, and what exchange() throws. The tokens stay as they were on every failure.
-    QCoro::Task<void> signIn();
+    // `origin` is passed on to the authenticator.
+    QCoro::Task<void> signIn(QPointer<QObject> origin = {});
 
     // The base URL with "mobile/login" appended and exactly the query items "code_challenge",
     // "code_challenge_method" = "S256" and "state", in that order.

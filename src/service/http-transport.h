@@ -32,7 +32,7 @@ struct HTTPRequest {
     // Gives up when no data moves for this long; a time-out is a transport failure, not a cancellation.
     std::chrono::milliseconds timeout{60000};
     qint64 maxResponseBytes = kDefaultMaxResponseBytes;
-    std::shared_ptr<RequestCancellation> cancellation;
+    RequestCancellationPtr cancellation;
 
     // Replaces a header of the same name (any case) or adds it.
     void setHeader(const QByteArray &name, const QByteArray &value);

@@ -27,7 +27,12 @@ private:
 };
 
 KeychainStore::KeychainStore(QString service, QObject *parent)
-    : QObject(parent), m_keychain(std::move(service))
+    : KeychainStore(std::make_shared<const platform::Keychain>(std::move(service)), parent)
+{
+}
+
+KeychainStore::KeychainStore(std::shared_ptr<const platform::Keychain> keychain, QObject *parent)
+    : QObject(parent), m_keychain(std::move(keychain))
 {
 }
 
@@ -55,8 +60,8 @@ QCoro::Task<std::optional<QString>> KeychainStore::read(QString key)
     if (!self)
         throw TaskCancelled();
     if (!m_memoryOnly) {
-        const platform::Keychain keychain = m_keychain;
-        const auto [status, text] = co_await keychain.read(key);
+        const std::shared_ptr<const platform::Keychain> keychain = m_keychain;
+        const auto [status, text] = co_await keychain->read(key);
         if (!self)
             throw TaskCancelled();
         if (status == platform::Keychain::Status::Ok) {
@@ -80,8 +85,8 @@ QCoro::Task<void> KeychainStore::write(QString value, QString key)
     if (!self)
         throw TaskCancelled();
     if (!m_memoryOnly) {
-        const platform::Keychain keychain = m_keychain;
-        const platform::Keychain::Status status = co_await keychain.write(key, value);
+        const std::shared_ptr<const platform::Keychain> keychain = m_keychain;
+        const platform::Keychain::Status status = co_await keychain->write(key, value);
         if (!self)
             throw TaskCancelled();
         if (status != platform::Keychain::Status::Ok)
@@ -97,10 +102,9 @@ QCoro::Task<void> KeychainStore::remove(QString key)
     if (!self)
         co_return;
     m_known.remove(key);
-    if (!m_memoryOnly) {
-        const platform::Keychain keychain = m_keychain;
-        co_await keychain.remove(key);
-    }
+    // Also after a failure: what was stored before it must not come back at the next launch.
+    const std::shared_ptr<const platform::Keychain> keychain = m_keychain;
+    co_await keychain->remove(key);
 }
 
 #include "keychain-store.moc"

@@ -2,7 +2,8 @@
 // other in call order, so a sign-out's removals always land after the writes before it. The first
 // keychain failure switches the store to memory for the rest of the session: tokens then live only
 // in this process and keepsAcrossLaunches() turns false, so the user can be told that sign-in will
-// not persist. Nothing is ever written in plaintext.
+// not persist. Removals still go to the keychain too, so items stored before the failure never
+// outlive a sign-out. Nothing is ever written in plaintext.
 #pragma once
 
 #include "service/secure-store.h"
@@ -18,6 +19,7 @@ class KeychainStore : public QObject, public SecureStore {
     Q_OBJECT
 public:
     explicit KeychainStore(QString service = platform::kKeychainService, QObject *parent = nullptr);
+    explicit KeychainStore(std::shared_ptr<const platform::Keychain> keychain, QObject *parent = nullptr);
 
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<void> write(QString value, QString key) override;
@@ -41,7 +43,7 @@ private:
     QCoro::Task<TurnGuard> waitForTurn();
     void switchToMemory() { m_memoryOnly = true; }
 
-    platform::Keychain m_keychain;
+    std::shared_ptr<const platform::Keychain> m_keychain;
     bool m_memoryOnly = false;
     // What this session read or wrote; it serves every operation once the keychain failed.
     QHash<QString, QString> m_known;

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <memory>
+
 class RequestCancellation : public QObject {
     Q_OBJECT
 public:
@@ -24,3 +26,6 @@ signals:
 private:
     bool m_cancelled = false;
 };
+
+// Shared by the caller and every request it hands the handle to; empty for requests nobody cancels.
+using RequestCancellationPtr = std::shared_ptr<RequestCancellation>;

@@ -40,7 +40,9 @@ QCoro::Task<void> TokenStore::load()
     const std::optional<QString> refresh = co_await store->read(kRefreshItem);
     if (!self || m_changes != changes)
         co_return;
-    m_accessToken = access;
+    // Without a refresh token the session counts as signed out, so no bearer token may go out
+    // either: an access token read alone is dropped.
+    m_accessToken = refresh ? access : std::nullopt;
     m_refreshToken = refresh;
 }
 

@@ -36,7 +36,8 @@ public:
     explicit TokenStore(SecureStore *store, QObject *parent = nullptr);
 
     // Reads both tokens from the store once, at start-up; a token that cannot be read stays
-    // empty. A save or clear that happens meanwhile wins over what is read.
+    // empty, and without a refresh token the access token stays empty too. A save or clear that
+    // happens meanwhile wins over what is read.
     QCoro::Task<void> load();
 
     const std::optional<QString> &accessToken() const { return m_accessToken; }

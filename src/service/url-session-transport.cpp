@@ -3,6 +3,8 @@
 #include "service/api-error.h"
 #include "service/task-cancelled.h"
 
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QNetworkInformation>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -19,6 +21,16 @@ struct ReplyDeleter {
 struct Abort {
     bool cancelled = false;
     bool tooLarge = false;
+};
+
+// Keeps nothing and gives nothing: a cookie the service sets never rides along with a later
+// request, a token request or a request after sign-out (redirects included, which Qt fills from
+// the jar whatever the request asks).
+class NoCookieJar : public QNetworkCookieJar {
+public:
+    using QNetworkCookieJar::QNetworkCookieJar;
+    QList<QNetworkCookie> cookiesForUrl(const QUrl &) const override { return {}; }
+    bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
 };
 
 bool systemReportsNoNetwork()
@@ -59,6 +71,7 @@ URLSessionTransport::URLSessionTransport() : URLSessionTransport(std::make_share
 URLSessionTransport::URLSessionTransport(std::shared_ptr<QNetworkAccessManager> manager)
     : m_manager(std::move(manager))
 {
+    m_manager->setCookieJar(new NoCookieJar(m_manager.get()));
 }
 
 QCoro::Task<HTTPResponse> URLSessionTransport::send(HTTPRequest request)

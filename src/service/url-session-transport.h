@@ -1,7 +1,9 @@
 // The HTTP transport over QNetworkAccessManager. Redirects are followed only within the request's
 // own origin (so the bearer token and workspace header never reach another host), only http and
-// https addresses are sent, and an answer larger than the request's cap is refused. The manager is
-// shared with every request in flight, so a request outlives a transport that is dropped early.
+// https addresses are sent, and an answer larger than the request's cap is refused. It adds nothing
+// of its own: no cookies are kept or sent (the manager's cookie jar is replaced by an empty one).
+// The manager is shared with every request in flight, so a request outlives a transport that is
+// dropped early.
 #pragma once
 
 #include "service/http-transport.h"

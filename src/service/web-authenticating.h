@@ -4,6 +4,8 @@
 // answers whether a waiting sign-in took it.
 #pragma once
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -14,7 +16,9 @@ public:
     virtual ~WebAuthenticating() = default;
 
     // Throws AuthError::cancelled when the user gives up or the browser cannot be opened.
-    virtual QCoro::Task<QUrl> authenticate(QUrl url, QString callbackScheme) = 0;
+    // `origin` is what started the sign-in (a widget of its window), or nothing; what the
+    // authenticator shows meanwhile belongs to that window.
+    virtual QCoro::Task<QUrl> authenticate(QUrl url, QString callbackScheme, QPointer<QObject> origin) = 0;
 
     virtual bool deliverCallback(const QUrl &callback) = 0;
 };

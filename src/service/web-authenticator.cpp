@@ -3,6 +3,8 @@
 #include "service/auth-error.h"
 #include "service/sign-in-wait-dialog.h"
 
+#include "platform/SchemeHandlerRegistration.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QUrlQuery>
@@ -62,24 +64,46 @@ private:
 
 namespace {
 
-// The window the wait dialog belongs to: the active one, else the first visible window.
-QWidget *anchorWindow()
+// A window that can carry the wait dialog: shown, and not a wait dialog itself (an earlier one may
+// still be around, hidden and about to be deleted, and would take a new dialog down with it).
+bool canAnchor(const QWidget *window)
 {
-    if (QWidget *active = QApplication::activeWindow())
+    const Qt::WindowType type = window->windowType();
+    return window->isVisible() && type != Qt::Popup && type != Qt::ToolTip &&
+           !qobject_cast<const SignInWaitDialog *>(window);
+}
+
+// The window the wait dialog belongs to: the one that started the sign-in; without it the active
+// window, else the first window shown; nothing when there is none.
+QWidget *anchorWindow(QObject *origin)
+{
+    if (auto *widget = qobject_cast<QWidget *>(origin); widget && canAnchor(widget->window()))
+        return widget->window();
+    if (QWidget *active = QApplication::activeWindow(); active && canAnchor(active))
         return active;
     for (QWidget *widget : QApplication::topLevelWidgets()) {
-        const Qt::WindowType type = widget->windowType();
-        if (widget->isVisible() && type != Qt::Popup && type != Qt::ToolTip)
+        if (canAnchor(widget))
             return widget;
     }
     return nullptr;
 }
 
+void registerWithDesktop(const QString &scheme)
+{
+    // A failure leaves the browser step as it is: the user can still cancel the wait.
+    platform::SchemeHandlerRegistration(scheme, QCoreApplication::applicationFilePath()).ensureRegistered();
+}
+
 } // namespace
 
-WebAuthenticator::WebAuthenticator(Opener opener, QObject *parent)
-    : QObject(parent), m_opener(opener ? std::move(opener) : Opener(&QDesktopServices::openUrl))
+WebAuthenticator::WebAuthenticator(Opener opener, SchemeRegistrar registrar, QObject *parent)
+    : QObject(parent), m_opener(std::move(opener)), m_registrar(std::move(registrar))
 {
+    if (!m_opener) {
+        m_opener = &QDesktopServices::openUrl;
+        if (!m_registrar)
+            m_registrar = &registerWithDesktop;
+    }
 }
 
 WebAuthenticator::~WebAuthenticator()
@@ -87,20 +111,22 @@ WebAuthenticator::~WebAuthenticator()
     finish(std::nullopt);
 }
 
-QCoro::Task<QUrl> WebAuthenticator::authenticate(QUrl url, QString callbackScheme)
+QCoro::Task<QUrl> WebAuthenticator::authenticate(QUrl url, QString callbackScheme, QPointer<QObject> origin)
 {
     finish(std::nullopt); // a previous sign-in is let go
     const auto pending = std::make_shared<PendingCallback>(
         callbackScheme, PendingCallback::firstQueryValue(url, QStringLiteral("state")));
     m_pending = pending;
 
+    if (m_registrar)
+        m_registrar(callbackScheme);
     if (!m_opener(url)) {
         if (m_pending == pending)
             finish(std::nullopt);
         throw AuthError::cancelled();
     }
     if (!pending->isDone()) {
-        showWaitDialog();
+        showWaitDialog(anchorWindow(origin));
         co_await qCoro(pending.get(), &PendingCallback::done);
     }
     // `this` may be gone here; only the pending callback is touched.
@@ -120,14 +146,18 @@ void WebAuthenticator::cancel()
     finish(std::nullopt);
 }
 
-void WebAuthenticator::showWaitDialog()
+void WebAuthenticator::showWaitDialog(QWidget *anchor)
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
-    auto *dialog = new SignInWaitDialog(anchorWindow());
+    auto *dialog = new SignInWaitDialog(anchor);
     connect(dialog, &QDialog::rejected, this, &WebAuthenticator::cancel);
     // Gone with its window: nothing would be left to cancel with, so the wait ends as cancelled.
-    connect(dialog, &QObject::destroyed, this, &WebAuthenticator::cancel);
+    // The dialog is half destroyed by then: it is forgotten, never touched.
+    connect(dialog, &QObject::destroyed, this, [this] {
+        m_dialog.clear();
+        cancel();
+    });
     m_dialog = dialog;
     dialog->open();
 }

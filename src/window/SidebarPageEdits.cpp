@@ -1,5 +1,7 @@
 #include "window/SidebarPageEdits.h"
 
+#include "app/PdfFileOpening.h"
+
 #include <QFileInfo>
 
 void movePage(platform::PdfDocument &document, int from, int to)
@@ -17,19 +19,16 @@ bool insertDroppedPDFs(const QList<QUrl> &urls, platform::PdfDocument &document,
     for (const QUrl &url : urls) {
         if (!url.isLocalFile() || QFileInfo(url.toLocalFile()).suffix().toLower() != QLatin1String("pdf"))
             continue;
-        std::optional<platform::PdfDocument> source;
-        try {
-            source = platform::PdfDocument::fromFile(url.toLocalFile());
-            // A locked file shows no page without its password, and a drop asks for none.
-            if (source->needsPassword())
-                continue;
-        } catch (const platform::PdfError &) {
+        // Read as the window reads files: only a regular file, once. A locked file shows no page
+        // without its password, and a drop asks for none.
+        const PdfOpenResult opened = openPdfFile(url);
+        const auto *source = std::get_if<OpenedPdfFile>(&opened);
+        if (!source)
             continue;
-        }
-        const int pages = source->pageCount();
+        const int pages = source->document.pageCount();
         for (int i = 0; i < pages; ++i) {
             try {
-                document.insertPageCopy(document.pageCount(), *source, i);
+                document.insertPageCopy(document.pageCount(), source->document, i);
                 ++count;
             } catch (const platform::PdfError &) {
                 // the page is skipped; the others still come

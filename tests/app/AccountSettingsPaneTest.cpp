@@ -131,6 +131,9 @@ TEST(AccountSettingsPane, SignInIsDisabledWhileItRunsAndTheUserAppearsAfterIt)
     EXPECT_FALSE(h.pane->signInButton()->isEnabled());
     h.pane->signInButton()->click(); // disabled: nothing more happens
     EXPECT_EQ(h.browser.opened.size(), 1);
+    // What the browser step shows belongs to the pane's window.
+    ASSERT_EQ(h.browser.origins.size(), 1);
+    EXPECT_EQ(h.browser.origins[0].data(), static_cast<QObject *>(h.pane.get()));
 
     h.browser.release();
     ASSERT_TRUE(testsupport::runUntil([&] { return h.session->state() == AppSession::State::signedIn; }));

@@ -4,6 +4,7 @@
 #include "app/UnsavedChangesPrompt.h"
 #include "support/StartedTask.h"
 
+#include <QDir>
 #include <QPushButton>
 
 namespace {
@@ -219,4 +220,46 @@ TEST_F(ConfirmClosingModifiedTabsTest, CloseAfterConfirmingProceedsOnlyWhenLetGo
     ASSERT_NE(box, nullptr);
     box->discardButton()->click();
     ASSERT_TRUE(testsupport::runUntil([&] { return proceeded == 2; }));
+}
+
+TEST_F(ConfirmClosingModifiedTabsTest, QuittingWhileASaveRunsWaitsForItAndAsksNothingWhenItSucceeded)
+{
+    DocumentTab *tab = openModifiedTab(QStringLiteral("a.pdf"), 3);
+    ASSERT_NE(tab, nullptr);
+    StartedTask<void> saving(tab->save());
+    ASSERT_TRUE(tab->isSaving());
+
+    StartedTask<bool> task(confirmClosingModifiedTabs(state, &window));
+    EXPECT_EQ(shownBox(), nullptr);
+
+    ASSERT_TRUE(task.finish());
+    EXPECT_TRUE(task.value());
+    EXPECT_TRUE(saving.done());
+    EXPECT_FALSE(tab->isModified());
+    EXPECT_EQ(unsavedtest::pagesIn(dir.filePath(QStringLiteral("a.pdf"))), 2);
+    EXPECT_TRUE(window.findChildren<UnsavedChangesBox *>().isEmpty());
+}
+
+TEST_F(ConfirmClosingModifiedTabsTest, QuittingWhileASaveFailsAsksAboutTheTabOnceTheSaveHasEnded)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("sub")));
+    DocumentTab *tab = openModifiedTab(QStringLiteral("sub/a.pdf"));
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(QDir(dir.filePath(QStringLiteral("sub"))).removeRecursively());
+    StartedTask<void> saving(tab->save());
+    ASSERT_TRUE(tab->isSaving());
+
+    StartedTask<bool> task(confirmClosingModifiedTabs(state, &window));
+    UnsavedChangesBox *box = waitForBoxAbout(QStringLiteral("a.pdf"));
+    ASSERT_NE(box, nullptr);
+    // The failed save told its reason and offered Save As before the question came.
+    EXPECT_TRUE(saving.done());
+    EXPECT_EQ(toldFailed, QStringList{QStringLiteral("a.pdf")});
+    EXPECT_EQ(asked, QStringList{QStringLiteral("a.pdf")});
+    EXPECT_FALSE(boxShownWhenAsked);
+    box->discardButton()->click();
+
+    ASSERT_TRUE(task.finish());
+    EXPECT_TRUE(task.value());
+    EXPECT_TRUE(tab->isModified());
 }

@@ -1,4 +1,5 @@
 // Two real instances of the application: later launches hand their files to the running one.
+#include "TabTestPdfs.h"
 #include "platform/FileHandOver.h"
 #include "support/MinimalPdf.h"
 #include "support/RunningApp.h"
@@ -69,9 +70,10 @@ TEST_F(HandOver, FilesOfTheFirstLaunchOpenInCommandLineOrder)
     ASSERT_TRUE(first.start(
         {QStringLiteral("Offert.pdf"), QStringLiteral("notes.txt"), QStringLiteral("Avtal.pdf")}));
     ASSERT_TRUE(first.waitForLine(QStringLiteral("launched")));
+    // The text file is told about, over the window, and opens nothing.
     EXPECT_EQ(first.lines(),
-              (QStringList{QStringLiteral("tabs Offert.pdf"), QStringLiteral("tabs Offert.pdf\tAvtal.pdf"),
-                           QStringLiteral("launched")}));
+              (QStringList{QStringLiteral("tabs Offert.pdf"), QStringLiteral("dialog Kunde inte öppna"),
+                           QStringLiteral("tabs Offert.pdf\tAvtal.pdf"), QStringLiteral("launched")}));
 }
 
 TEST_F(HandOver, AnInstanceStartsOverTheStaleSocketOfAKilledOneAndReceivesHandOvers)
@@ -101,4 +103,39 @@ TEST_F(HandOver, ALaunchWithoutFilesWhileOneRunsExitsAtOnce)
     ASSERT_TRUE(first.waitForLine(QStringLiteral("launched")));
     handOver({}, dir.path());
     EXPECT_EQ(first.lines(), QStringList{QStringLiteral("launched")});
+}
+
+// The running instance asks for the password of a handed-over file; the later launch does not wait
+// for the answer, and answering after it has gone opens the file.
+TEST_F(HandOver, ALockedFileHandedOverOpensOnceItsPasswordIsGivenAfterTheSenderHasGone)
+{
+    ASSERT_FALSE(
+        tabtest::writeFile(dir.filePath(QStringLiteral("Låst.pdf")), tabtest::lockedPdf()).isEmpty());
+    RunningApp first(dir.path());
+    ASSERT_TRUE(first.start({}));
+    ASSERT_TRUE(first.waitForLine(QStringLiteral("launched")));
+
+    handOver({QStringLiteral("Låst.pdf")}, dir.path());
+    ASSERT_TRUE(first.waitForLine(QStringLiteral("dialog Lösenordsskyddad PDF")));
+    EXPECT_FALSE(first.lines().contains(QStringLiteral("tabs Låst.pdf")));
+
+    first.send(QStringLiteral("answer hemligt"));
+    ASSERT_TRUE(first.waitForLine(QStringLiteral("tabs Låst.pdf"))) << first.standardError().toStdString();
+
+    // Still running and still listening.
+    handOver({QStringLiteral("Avtal.pdf")}, dir.path());
+    EXPECT_TRUE(first.waitForLine(QStringLiteral("tabs Låst.pdf\tAvtal.pdf")));
+}
+
+TEST_F(HandOver, AFileThatIsNotAPdfIsToldAboutInTheRunningInstance)
+{
+    RunningApp first(dir.path());
+    ASSERT_TRUE(first.start({}));
+    ASSERT_TRUE(first.waitForLine(QStringLiteral("launched")));
+
+    handOver({QStringLiteral("docs")}, dir.path());
+    ASSERT_TRUE(first.waitForLine(QStringLiteral("dialog Kunde inte öppna")));
+    first.send(QStringLiteral("answer"));
+    handOver({QStringLiteral("Avtal.pdf")}, dir.path());
+    EXPECT_TRUE(first.waitForLine(QStringLiteral("tabs Avtal.pdf")));
 }

@@ -37,10 +37,17 @@ protected:
 
     DocumentTab *open(const QString &name, const QStringList &pages)
     {
-        const QUrl url = tabtest::writeFile(dir.filePath(name), tabtest::textPdf(pages));
+        // A file without pages does not open: a tab gets there by losing its last page.
+        const QUrl url = tabtest::writeFile(dir.filePath(name),
+                                            tabtest::textPdf(pages.isEmpty() ? QStringList{"page"} : pages));
         EXPECT_FALSE(url.isEmpty());
         state.open(url);
-        return state.activeTab();
+        DocumentTab *tab = state.activeTab();
+        if (tab && pages.isEmpty()) {
+            platform::PdfDocument document = tab->document();
+            DocumentTab::applyPageEdit(nullptr, *tab, [&document] { document.removePage(0); });
+        }
+        return tab;
     }
 
     QString pageLabel() const { return toolbar->pageNavigator()->pageLabel()->text(); }

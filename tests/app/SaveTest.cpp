@@ -1,5 +1,7 @@
+#include "OtherProgram.h"
 #include "TabTestPdfs.h"
 #include "app/AppState.h"
+#include "app/DocumentFileWrite.h"
 #include "app/DocumentTab.h"
 #include "support/AwaitTask.h"
 
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -26,11 +29,29 @@ protected:
         return tab;
     }
 
+    // A tab opened as the window opens files: from the bytes read once.
+    DocumentTab *openedTab(const QString &name, const QByteArray &bytes)
+    {
+        state.open(tabtest::writeFile(dir.filePath(name), bytes));
+        DocumentTab *tab = state.activeTab();
+        if (tab)
+            watch(*tab);
+        return tab;
+    }
+
     void watch(DocumentTab &tab)
     {
         tab.setSaveLocationChooser([this](const QString &name, const QString &folder) {
             asked.append({name, folder});
             return answer;
+        });
+        tab.setSaveFailureReporter([this](const QString &name, const QString &reason) -> QCoro::Task<> {
+            told.append({name, reason});
+            co_return;
+        });
+        tab.setChangedFileQuestion([this](const QString &name) -> QCoro::Task<ChangedFileAnswer> {
+            questions.append(name);
+            co_return changedFileAnswer;
         });
     }
 
@@ -40,8 +61,12 @@ protected:
     }
 
     QTemporaryDir dir;
+    AppState state;
     QList<std::pair<QString, QString>> asked;
     std::optional<QUrl> answer;
+    QList<std::pair<QString, QString>> told;
+    QStringList questions;
+    ChangedFileAnswer changedFileAnswer = ChangedFileAnswer::cancel;
 };
 
 } // namespace
@@ -81,6 +106,9 @@ TEST_F(Save, AFailedInPlaceWriteFallsBackToSaveAsAndKeepsTheTabsFile)
     EXPECT_EQ(pagesIn(dir.filePath("copy.pdf")), 1);
     EXPECT_FALSE(tab->isModified());
     EXPECT_EQ(tab->url(), QUrl::fromLocalFile(dir.filePath("sub/a.pdf")));
+    // The user learns why before choosing another place.
+    EXPECT_EQ(told, (QList<std::pair<QString, QString>>{
+                        {QStringLiteral("a.pdf"), QStringLiteral("Mappen finns inte.")}}));
 }
 
 TEST_F(Save, AFailedWriteToTheChosenFileKeepsModifiedAndAsksNoMore)
@@ -95,6 +123,8 @@ TEST_F(Save, AFailedWriteToTheChosenFileKeepsModifiedAndAsksNoMore)
     EXPECT_EQ(asked.size(), 1);
     EXPECT_TRUE(tab.isModified());
     EXPECT_FALSE(tab.isSaving());
+    EXPECT_EQ(told, (QList<std::pair<QString, QString>>{
+                        {QStringLiteral("out.pdf"), QStringLiteral("Mappen finns inte.")}}));
 }
 
 TEST_F(Save, CancellingSaveAsChangesNothing)
@@ -186,4 +216,135 @@ TEST_F(Save, AnEditDuringTheWriteKeepsTheTabModified)
 
     EXPECT_TRUE(tab->isModified());
     EXPECT_FALSE(tab->isSaving());
+    // The write itself succeeded: nothing to choose, nothing to tell.
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_TRUE(told.isEmpty());
+    EXPECT_EQ(pagesIn(dir.filePath("a.pdf")), 2);
+}
+
+TEST_F(Save, AFileAnotherProgramChangedIsNotOverwrittenWithoutAsking)
+{
+    const QByteArray theirs = tabtest::textPdf({"Deras", "Version", "Tre"});
+    for (const tabtest::OtherProgram &other : tabtest::otherPrograms()) {
+        if (!other.leavesAFile)
+            continue;
+        SCOPED_TRACE(other.name);
+        const QString name = QString::fromLatin1(other.name).replace(' ', '-') + QStringLiteral(".pdf");
+        DocumentTab *tab = openedTab(name, tabtest::textPdf({"Ett", "Tva"}));
+        ASSERT_NE(tab, nullptr);
+        platform::PdfDocument document = tab->document();
+        document.removePage(0);
+        tab->setModified(true);
+        other.change(dir.filePath(name), theirs);
+        const QByteArray onDisk = tabtest::readFile(dir.filePath(name));
+        questions.clear();
+
+        changedFileAnswer = ChangedFileAnswer::cancel;
+        testsupport::await(tab->save());
+        EXPECT_EQ(questions, QStringList{name});
+        EXPECT_EQ(tabtest::readFile(dir.filePath(name)), onDisk);
+        EXPECT_TRUE(tab->isModified());
+
+        changedFileAnswer = ChangedFileAnswer::overwrite;
+        testsupport::await(tab->save());
+        EXPECT_EQ(questions.size(), 2);
+        EXPECT_EQ(pagesIn(dir.filePath(name)), 1);
+        EXPECT_FALSE(tab->isModified());
+
+        // What the tab wrote itself is no change of another program.
+        tab->setModified(true);
+        testsupport::await(tab->save());
+        EXPECT_EQ(questions.size(), 2);
+        EXPECT_FALSE(tab->isModified());
+        EXPECT_TRUE(asked.isEmpty());
+        EXPECT_TRUE(told.isEmpty());
+    }
+}
+
+TEST_F(Save, SavingUnderAnotherNameLeavesTheChangedFileAlone)
+{
+    DocumentTab *tab = openedTab(QStringLiteral("a.pdf"), tabtest::textPdf({"Ett", "Tva"}));
+    ASSERT_NE(tab, nullptr);
+    tab->setModified(true);
+    const QByteArray theirs = tabtest::textPdf({"Deras"});
+    tabtest::otherPrograms()[0].change(dir.filePath("a.pdf"), theirs);
+    changedFileAnswer = ChangedFileAnswer::saveAs;
+    answer = QUrl::fromLocalFile(dir.filePath("mine.pdf"));
+
+    testsupport::await(tab->save());
+
+    EXPECT_EQ(questions, QStringList{QStringLiteral("a.pdf")});
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(tabtest::readFile(dir.filePath("a.pdf")), theirs);
+    EXPECT_EQ(pagesIn(dir.filePath("mine.pdf")), 2);
+    EXPECT_FALSE(tab->isModified());
+    EXPECT_EQ(tab->url(), QUrl::fromLocalFile(dir.filePath("a.pdf")));
+}
+
+TEST_F(Save, AnUnchangedOrDeletedFileIsWrittenWithoutAQuestion)
+{
+    DocumentTab *kept = openedTab(QStringLiteral("kept.pdf"), tabtest::textPdf({"Ett", "Tva"}));
+    DocumentTab *gone = openedTab(QStringLiteral("gone.pdf"), tabtest::textPdf({"Ett", "Tva"}));
+    ASSERT_TRUE(kept && gone);
+    ASSERT_TRUE(QFile::remove(dir.filePath("gone.pdf")));
+    for (DocumentTab *tab : {kept, gone}) {
+        platform::PdfDocument document = tab->document();
+        document.removePage(1);
+        tab->setModified(true);
+        testsupport::await(tab->save());
+        EXPECT_FALSE(tab->isModified());
+    }
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_EQ(pagesIn(dir.filePath("kept.pdf")), 1);
+    EXPECT_EQ(pagesIn(dir.filePath("gone.pdf")), 1);
+}
+
+TEST_F(Save, SavingAsOntoItsOwnFileCountsAsTheTabsOwnWrite)
+{
+    DocumentTab *tab = openedTab(QStringLiteral("a.pdf"), tabtest::textPdf({"Ett", "Tva"}));
+    ASSERT_NE(tab, nullptr);
+    tabtest::otherPrograms()[0].change(dir.filePath("a.pdf"), tabtest::textPdf({"Deras"}));
+    answer = QUrl::fromLocalFile(dir.filePath("a.pdf"));
+    testsupport::await(tab->saveAs());
+    EXPECT_EQ(pagesIn(dir.filePath("a.pdf")), 2);
+
+    tab->setModified(true);
+    testsupport::await(tab->save());
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_FALSE(tab->isModified());
+}
+
+TEST_F(Save, ABackgroundWriteLeavesAChangedFileAlone)
+{
+    DocumentTab *tab = openedTab(QStringLiteral("a.pdf"), tabtest::textPdf({"Ett", "Tva"}));
+    ASSERT_NE(tab, nullptr);
+    const QByteArray theirs = tabtest::textPdf({"Deras"});
+    tabtest::otherPrograms()[0].change(dir.filePath("a.pdf"), theirs);
+
+    QFuture<bool> written = tab->writeInBackground(tab->document().write(), dir.filePath("a.pdf"));
+    written.waitForFinished();
+
+    EXPECT_FALSE(written.result());
+    EXPECT_EQ(tabtest::readFile(dir.filePath("a.pdf")), theirs);
+}
+
+TEST(SaveFailureReason, TellsTheCommonCausesInSwedish)
+{
+    const struct {
+        int error;
+        const char *expected;
+    } rows[] = {
+        {ENOENT, "Mappen finns inte."},
+        {ENOTDIR, "Mappen finns inte."},
+        {EACCES, "Du har inte behörighet att spara i mappen."},
+        {EPERM, "Du har inte behörighet att spara i mappen."},
+        {EROFS, "Mappen är skrivskyddad."},
+        {ENOSPC, "Det finns inte tillräckligt med ledigt utrymme på disken."},
+        {EDQUOT, "Det finns inte tillräckligt med ledigt utrymme på disken."},
+        {0, "Filen kunde inte skrivas."},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(DocumentFileWrite::reasonFor(row.error), QString::fromUtf8(row.expected)) << row.error;
+    EXPECT_EQ(DocumentFileWrite::reasonFor(EIO, QStringLiteral("Input/output error")),
+              QStringLiteral("Filen kunde inte skrivas (Input/output error)."));
 }

@@ -1,13 +1,19 @@
 // The browser's answer to a sign-in reaches the running application as a later launch would hand
 // it over: through the local socket, the application delegate and the session to the waiting
-// sign-in. A forged answer on the same way is refused and changes nothing.
+// sign-in. A forged answer on the same way is refused and changes nothing. On a desktop the later
+// launch is started by xdg-open, which finds mirvo through the scheme registration made when the
+// sign-in started.
 #include "app/AppDelegate.h"
 #include "platform/FileHandOver.h"
+#include "platform/SchemeHandlerRegistration.h"
 #include "service/web-authenticator.h"
 
+#include "support/PrivateDesktop.h"
 #include "support/SessionHarness.h"
 #include "support/StartedTask.h"
 
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
@@ -20,6 +26,8 @@ using testsupport::FakeResponse;
 using testsupport::ServiceHarness;
 
 namespace {
+
+const QString kExchangePath = ServiceHarness::api(QStringLiteral("auth/exchange"));
 
 // A later launch handing the address over, run beside the GUI thread as another process would:
 // the running side answers only while the GUI thread turns its event loop.
@@ -36,6 +44,55 @@ platform::FileHandOver::ForwardResult launchWith(const QString &socketPath, cons
     return result;
 }
 
+// A session over the fake service whose browser step records the login page it is asked to open,
+// with the application's delegate passing handed-over addresses on to it.
+struct DesktopSignIn {
+    testsupport::SessionHarness h;
+    QList<QUrl> opened;
+    WebAuthenticator browser;
+    AppDelegate delegate;
+    AppSession *session = nullptr;
+
+    explicit DesktopSignIn(WebAuthenticator::SchemeRegistrar registrar = {})
+        : browser(
+              [this](const QUrl &url) {
+                  opened.append(url);
+                  return true;
+              },
+              std::move(registrar))
+    {
+        h.service.on("POST", kExchangePath,
+                     FakeResponse::json(200, R"({"accessToken":"a1","refreshToken":"r1"})"));
+        h.service.on("GET", ServiceHarness::api(QStringLiteral("me")), FakeResponse::empty(500));
+        h.auth.setAuthenticator(&browser);
+        session = &h.open();
+        delegate.signInCallback = [this](const QUrl &url) { session->deliverSignInCallback(url); };
+    }
+
+    void listenOn(platform::FileHandOver &running)
+    {
+        QObject::connect(&running, &platform::FileHandOver::urlsReceived,
+                         [this](const QList<QUrl> &urls) { delegate.openURLs(urls); });
+    }
+
+    // The browser's answer with the state of the login page it opened.
+    QUrl answer(const QString &code) const
+    {
+        QUrl url(QStringLiteral("mirvo://callback"));
+        url.setQuery(QStringLiteral("code=") + code + QStringLiteral("&state=") +
+                     QUrlQuery(opened.value(0)).queryItemValue(QStringLiteral("state")));
+        return url;
+    }
+
+    void expectSignedInWithCode(const QByteArray &code) const
+    {
+        EXPECT_EQ(session->state(), AppSession::State::signedIn);
+        EXPECT_EQ(h.tokens.refreshToken(), QStringLiteral("r1"));
+        EXPECT_TRUE(
+            h.service.requests("POST", kExchangePath).value(0).body.contains(R"("code":")" + code + '"'));
+    }
+};
+
 } // namespace
 
 TEST(SignInHandOver, TheCallbackOfALaterLaunchCompletesTheWaitingSignIn)
@@ -43,41 +100,50 @@ TEST(SignInHandOver, TheCallbackOfALaterLaunchCompletesTheWaitingSignIn)
     QTemporaryDir dir;
     platform::FileHandOver running(dir.filePath(QStringLiteral("mirvo.sock")));
     ASSERT_TRUE(running.listen());
+    DesktopSignIn s;
+    s.listenOn(running);
 
-    testsupport::SessionHarness h;
-    h.service.on("POST", ServiceHarness::api(QStringLiteral("auth/exchange")),
-                 FakeResponse::json(200, R"({"accessToken":"a1","refreshToken":"r1"})"));
-    h.service.on("GET", ServiceHarness::api(QStringLiteral("me")), FakeResponse::empty(500));
-    QList<QUrl> opened;
-    WebAuthenticator browser([&opened](const QUrl &url) {
-        opened.append(url);
-        return true;
-    });
-    h.auth.setAuthenticator(&browser);
-    AppSession &session = h.open();
-
-    AppDelegate delegate;
-    delegate.signInCallback = [&session](const QUrl &url) { session.deliverSignInCallback(url); };
-    QObject::connect(&running, &platform::FileHandOver::urlsReceived,
-                     [&delegate](const QList<QUrl> &urls) { delegate.openURLs(urls); });
-
-    testsupport::StartedTask<void> signIn(session.signIn());
-    ASSERT_EQ(opened.size(), 1);
-    const QString state = QUrlQuery(opened[0]).queryItemValue(QStringLiteral("state"));
+    testsupport::StartedTask<void> signIn(s.session->signIn());
+    ASSERT_EQ(s.opened.size(), 1);
 
     const QUrl forged(QStringLiteral("mirvo://callback?code=forged&state=not-the-one"));
     EXPECT_EQ(launchWith(running.socketPath(), forged), platform::FileHandOver::ForwardResult::delivered);
-    EXPECT_TRUE(browser.isWaiting());
+    EXPECT_TRUE(s.browser.isWaiting());
     EXPECT_FALSE(signIn.done());
-    EXPECT_EQ(h.service.count("POST", ServiceHarness::api(QStringLiteral("auth/exchange"))), 0);
+    EXPECT_EQ(s.h.service.count("POST", kExchangePath), 0);
 
-    QUrl answer(QStringLiteral("mirvo://callback"));
-    answer.setQuery(QStringLiteral("code=real&state=") + state);
-    EXPECT_EQ(launchWith(running.socketPath(), answer), platform::FileHandOver::ForwardResult::delivered);
+    EXPECT_EQ(launchWith(running.socketPath(), s.answer(QStringLiteral("real"))),
+              platform::FileHandOver::ForwardResult::delivered);
     ASSERT_TRUE(signIn.finish());
-    EXPECT_EQ(session.state(), AppSession::State::signedIn);
-    EXPECT_EQ(h.tokens.refreshToken(), QStringLiteral("r1"));
-    EXPECT_TRUE(h.service.requests("POST", ServiceHarness::api(QStringLiteral("auth/exchange")))
-                    .value(0)
-                    .body.contains(R"("code":"real")"));
+    s.expectSignedInWithCode("real");
+}
+
+// Every step but the browser is the real program, in a desktop of the test's own.
+TEST(SignInHandOver, OnADesktopXdgOpenStartsMirvoWhichHandsTheAnswerOver)
+{
+    testsupport::PrivateDesktop desktop;
+    // xdg-open hands addresses to applications only when it sees a display.
+    desktop.setVariable("DISPLAY", QByteArray(":98"));
+    platform::FileHandOver running; // where a second launch of mirvo looks for the running one
+    ASSERT_TRUE(running.listen());
+    DesktopSignIn s([](const QString &scheme) {
+        platform::SchemeHandlerRegistration(scheme, QStringLiteral(MIRVO_BINARY)).ensureRegistered();
+    });
+    s.listenOn(running);
+
+    testsupport::StartedTask<void> signIn(s.session->signIn());
+    ASSERT_EQ(s.opened.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(platform::SchemeHandlerRegistration::userEntryPath()));
+
+    QProcess xdgOpen;
+    xdgOpen.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    xdgOpen.start(QStringLiteral("xdg-open"),
+                  {s.answer(QStringLiteral("real")).toString(QUrl::FullyEncoded)});
+    // mirvo's launch is answered only while this thread turns its event loop.
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return xdgOpen.state() == QProcess::NotRunning && signIn.done(); }, std::chrono::seconds(60)))
+        << xdgOpen.readAllStandardError().toStdString();
+    EXPECT_EQ(xdgOpen.exitCode(), 0) << xdgOpen.readAllStandardError().toStdString();
+    EXPECT_TRUE(signIn.succeeded());
+    s.expectSignedInWithCode("real");
 }

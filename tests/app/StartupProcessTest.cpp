@@ -1,5 +1,5 @@
 // The real binary's start-up as a user meets it: what the first start leaves on disk, and the
-// one hard stop when the draft store cannot be opened.
+// one hard stop when the draft store cannot be opened, told on standard error and in a box.
 #include "support/MinimalPdf.h"
 #include "support/RunningApp.h"
 #include "support/TestEnvironment.h"
@@ -44,6 +44,10 @@ TEST(StartupProcess, ADraftStoreThatCannotBeCreatedStopsBeforeAnyWindow)
     RunningApp app(dir.path());
     app.environment().insert(QStringLiteral("XDG_DATA_HOME"), blocker + QStringLiteral("/data"));
     ASSERT_TRUE(app.start({QStringLiteral("Avtal.pdf")}));
+    // A user who started from the desktop sees why, too.
+    ASSERT_TRUE(app.waitForLine(QStringLiteral("dialog Mirvo kan inte starta")))
+        << app.standardError().toStdString();
+    app.send(QStringLiteral("answer"));
     ASSERT_TRUE(app.waitForExit());
 
     EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
@@ -53,5 +57,6 @@ TEST(StartupProcess, ADraftStoreThatCannotBeCreatedStopsBeforeAnyWindow)
     EXPECT_TRUE(errors.last().startsWith(QStringLiteral("Could not open the local draft store: ")))
         << app.standardError().toStdString();
     EXPECT_GT(errors.last().size(), QStringLiteral("Could not open the local draft store: ").size());
-    EXPECT_TRUE(app.lines().isEmpty()) << "no window, no tab: " << app.lines().join('\n').toStdString();
+    EXPECT_EQ(app.lines(), QStringList{QStringLiteral("dialog Mirvo kan inte starta")})
+        << "no window, no tab: " << app.lines().join('\n').toStdString();
 }

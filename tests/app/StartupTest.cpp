@@ -1,3 +1,4 @@
+#include "TabTestPdfs.h"
 #include "app/AppDelegate.h"
 #include "app/AppState.h"
 #include "app/ContentView.h"
@@ -213,4 +214,47 @@ TEST_F(Startup, AFileWhoseDraftHasNoCopyOpensItself)
     ASSERT_EQ(app.appState().tabs().size(), 1);
     EXPECT_EQ(app.appState().tabs()[0]->url(), source);
     EXPECT_FALSE(app.appState().tabs()[0]->draftID().has_value());
+}
+
+TEST_F(Startup, AHandOverBringsTheWindowToTheFrontAlsoWithoutFiles)
+{
+    MirvoApp app;
+    QSignalSpy launched(&app, &MirvoApp::launched);
+    app.showDocumentWindow();
+    ASSERT_TRUE(launched.wait(5000));
+    DocumentWindow &window = app.documentWindow();
+    window.showMinimized();
+    ASSERT_TRUE(window.isMinimized());
+
+    app.receiveHandOver({});
+
+    EXPECT_FALSE(window.isMinimized());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_TRUE(app.appState().tabs().isEmpty());
+}
+
+TEST_F(Startup, AHandOverArrivingWhileAPasswordIsAskedOpensAfterIt)
+{
+    MirvoApp app;
+    QSignalSpy launched(&app, &MirvoApp::launched);
+    app.showDocumentWindow();
+    ASSERT_TRUE(launched.wait(5000));
+    const QUrl lockedUrl = tabtest::writeFile(dir.filePath(QStringLiteral("Låst.pdf")), tabtest::lockedPdf());
+    const QUrl plain = pdf(QStringLiteral("b.pdf"));
+    int prompts = 0;
+    QStringList titlesWhenAnswered;
+    app.appState().setPasswordPrompt([&](const QUrl &, bool) -> std::optional<QString> {
+        // The dialog turns the event loop: another launch hands the same file and one more.
+        if (++prompts == 1)
+            app.receiveHandOver({lockedUrl, plain});
+        titlesWhenAnswered = titles(app.appState());
+        return QStringLiteral("hemligt");
+    });
+
+    app.receiveHandOver({lockedUrl});
+
+    EXPECT_EQ(prompts, 1);
+    EXPECT_TRUE(titlesWhenAnswered.isEmpty());
+    EXPECT_EQ(titles(app.appState()), (QStringList{QStringLiteral("Låst.pdf"), QStringLiteral("b.pdf")}));
 }

@@ -2,6 +2,7 @@
 // dictionary whose /ByteRange covers the whole file but its /Contents.
 #pragma once
 
+#include "platform/PdfDocument.h"
 #include "support/PdfFixture.h"
 
 #include <QByteArray>
@@ -33,6 +34,13 @@ inline QByteArray textPdf(const QStringList &pageTexts, bool withSignature = fal
                                QByteArray::number(file.size() - c).rightJustified(10, '0');
     file.replace(at, placeholder.size(), numbers);
     return file;
+}
+
+// One page of text locked with AES-256: it opens with the password "hemligt" (owner "ägare").
+inline QByteArray lockedPdf()
+{
+    return platform::PdfDocument::fromData(textPdf({"Hemlig"}))
+        .write({platform::PdfEncryption::Aes256, QStringLiteral("hemligt"), QStringLiteral("ägare")});
 }
 
 inline QUrl writeFile(const QString &path, const QByteArray &bytes)

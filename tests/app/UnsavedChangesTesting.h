@@ -100,6 +100,10 @@ protected:
             boxShownWhenAsked = shownBox() != nullptr;
             return saveAsAnswer;
         });
+        tab.setSaveFailureReporter([this](const QString &name, const QString &) -> QCoro::Task<> {
+            toldFailed.append(name);
+            co_return;
+        });
     }
 
     // The question shown over the window, if any.
@@ -139,6 +143,7 @@ protected:
     AppState state;
     QWidget window;
     QStringList asked;
+    QStringList toldFailed;
     bool boxShownWhenAsked = false;
     std::optional<QUrl> saveAsAnswer;
 };

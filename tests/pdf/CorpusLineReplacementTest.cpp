@@ -13,7 +13,7 @@
 
 using platform::PdfDocument;
 
-// Files written by other programs (see tests/support/corpus/README.md): on a fresh copy of each,
+// Files written by other programs (see tests/data/corpus/README.md): on a fresh copy of each,
 // the first, a middle and the last line of each of the first three pages is replaced as the
 // text-line editor does it (in the open document, then written through the catalog patch).
 // Nothing but that line may change: the other pages read and look the same to poppler, the edited
@@ -69,7 +69,7 @@ struct Outcome {
 
 QByteArray readCorpus(const QString &name)
 {
-    QFile file(QStringLiteral(MIRVO_TEST_SUPPORT_DIR "/corpus/") + name);
+    QFile file(QStringLiteral(MIRVO_TEST_SUPPORT_DIR "/../data/corpus/") + name);
     file.open(QIODevice::ReadOnly);
     return file.readAll();
 }

@@ -2,9 +2,11 @@
 #include "support/TestEnvironment.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QSignalSpy>
@@ -245,4 +247,39 @@ TEST_F(HandOverSocket, AnInstanceThatDropsTheConnectionHasNotTakenTheFiles)
             return FileHandOver(socketPath).forward({QUrl::fromLocalFile(QStringLiteral("/tmp/a.pdf"))});
         })),
         FileHandOver::ForwardResult::failed);
+}
+
+// A receiver may run a dialog with its own event loop for as long as the user takes; the sender has
+// its answer before that and has gone by the time the receiver comes back.
+TEST_F(HandOverSocket, TheSenderIsAnsweredBeforeAnyReceiverRuns)
+{
+    FileHandOver server(path);
+    ASSERT_TRUE(server.listen());
+    const QString socketPath = path;
+    const QList<QUrl> urls = {QUrl::fromLocalFile(QStringLiteral("/tmp/locked.pdf"))};
+    QFuture<FileHandOver::ForwardResult> sent =
+        QtConcurrent::run([socketPath, urls] { return FileHandOver(socketPath).forward(urls); });
+    QList<QUrl> received;
+    bool senderDoneWhileReceiving = false;
+    QObject::connect(&server, &FileHandOver::urlsReceived, &server, [&](const QList<QUrl> &got) {
+        // As a password dialog would: an event loop of its own until the sender has finished.
+        QFutureWatcher<FileHandOver::ForwardResult> watcher;
+        QEventLoop loop;
+        QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+        watcher.setFuture(sent);
+        if (!sent.isFinished())
+            loop.exec();
+        senderDoneWhileReceiving = sent.isFinished();
+        received = got;
+    });
+
+    EXPECT_EQ(waitWithEvents(sent), FileHandOver::ForwardResult::delivered);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !received.isEmpty(); }));
+    EXPECT_TRUE(senderDoneWhileReceiving);
+    EXPECT_EQ(received, urls);
+
+    // The listener goes on serving.
+    EXPECT_EQ(
+        waitWithEvents(QtConcurrent::run([socketPath] { return FileHandOver(socketPath).forward({}); })),
+        FileHandOver::ForwardResult::delivered);
 }

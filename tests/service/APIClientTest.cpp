@@ -1,8 +1,10 @@
 #include "service/api-client.h"
 #include "service/file-read-error.h"
 #include "service/json-reader.h"
+#include "service/task-cancelled.h"
 
 #include "support/ServiceHarness.h"
+#include "support/StartedTask.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
@@ -14,6 +16,7 @@ using testsupport::await;
 using testsupport::awaitError;
 using testsupport::FakeResponse;
 using testsupport::ServiceHarness;
+using testsupport::StartedTask;
 
 namespace {
 
@@ -142,6 +145,48 @@ TEST(APIClient, OneRefreshAndOneRepeatAfter401)
     for (const QByteArray name : {"x-workspace-id", "Idempotency-Key", "Content-Type", "Accept"})
         EXPECT_EQ(attempts[1].header(name), attempts[0].header(name)) << name.constData();
     EXPECT_EQ(attempts[1].body, attempts[0].body);
+    EXPECT_EQ(h.sessionExpiredCalls, 0);
+}
+
+TEST(APIClient, ACallerCancelsItsRequest)
+{
+    ServiceHarness h;
+    h.signIn(QStringLiteral("a0"), QStringLiteral("r0"));
+    const QString contacts = ServiceHarness::api(QStringLiteral("contacts"));
+    h.service.on(QStringLiteral("GET"), contacts, FakeResponse::json(200, R"({"data":[]})").after(30s));
+
+    // A newer search replaces the one in flight.
+    auto older = std::make_shared<RequestCancellation>();
+    StartedTask<ContactList> search(h.client.contacts(QStringLiteral("an"), 1, 20, older));
+    ASSERT_TRUE(h.service.waitForRequests(1));
+    older->cancel();
+    ASSERT_TRUE(search.finish());
+    EXPECT_TRUE(search.error<TaskCancelled>());
+
+    // Cancelled before it is sent: nothing goes out.
+    h.service.clearRequests();
+    EXPECT_TRUE(awaitError<TaskCancelled>(
+        h.client.send(HTTPMethod::Get, QStringLiteral("me"), {}, std::nullopt, std::nullopt, older)));
+    EXPECT_TRUE(h.service.requests().isEmpty());
+}
+
+TEST(APIClient, ACallerThatGoesAwayDuringTheSharedRefreshGetsNoRepeatWhileTheRefreshCompletes)
+{
+    ServiceHarness h;
+    h.signIn(QStringLiteral("a0"), QStringLiteral("r0"));
+    h.service.unauthorizedOnce(QStringLiteral("GET"), kMe);
+    h.service.on(QStringLiteral("GET"), kMe, FakeResponse::json(200, "{}"));
+    h.answerRefreshWith(QStringLiteral("a1"), QStringLiteral("r1"), 300ms);
+
+    auto cancellation = std::make_shared<RequestCancellation>();
+    StartedTask<QByteArray> call(
+        h.client.send(HTTPMethod::Get, QStringLiteral("me"), {}, std::nullopt, std::nullopt, cancellation));
+    ASSERT_TRUE(h.service.waitForRequests(2)); // the first attempt and the refresh
+    cancellation->cancel();
+    ASSERT_TRUE(call.finish());
+    EXPECT_TRUE(call.error<TaskCancelled>());
+    EXPECT_EQ(h.tokens.accessToken(), QStringLiteral("a1"));
+    EXPECT_EQ(h.service.count(QStringLiteral("GET"), kMe), 1);
     EXPECT_EQ(h.sessionExpiredCalls, 0);
 }
 

@@ -1,6 +1,11 @@
 #include "service/AppConfig.h"
+#include "platform/DeviceName.h"
+
+#include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QSysInfo>
 
 #include <gtest/gtest.h>
 
@@ -29,4 +34,38 @@ TEST(AppConfig, MissingVersionIsSentAsZero)
     QCoreApplication::setApplicationVersion(QStringLiteral("2.1"));
     EXPECT_EQ(AppConfig::defaults().appVersion, QStringLiteral("2.1"));
     QCoreApplication::setApplicationVersion(saved);
+}
+
+TEST(AppConfig, TheDeviceNameIsThePrettyHostNameElseTheKernelHostName)
+{
+    EXPECT_EQ(AppConfig::defaults().deviceName, platform::DeviceName::current());
+    EXPECT_NE(AppConfig::defaults().deviceName, QStringLiteral("Mac"));
+
+    const QString noFile = testsupport::testRoot() + QStringLiteral("/no-machine-info");
+    EXPECT_EQ(platform::DeviceName::current(noFile), QSysInfo::machineHostName());
+
+    const QString path = testsupport::testRoot() + QStringLiteral("/machine-info");
+    const struct {
+        const char *content;
+        std::optional<QString> pretty;
+    } cases[] = {
+        {"PRETTY_HOSTNAME=\"Annas dator\"\nCHASSIS=laptop\n", QStringLiteral("Annas dator")},
+        {"CHASSIS=laptop\nPRETTY_HOSTNAME='Kontorets \"stora\"'\n", QStringLiteral("Kontorets \"stora\"")},
+        {"PRETTY_HOSTNAME=Lådan\n", QStringLiteral("Lådan")},
+        {"PRETTY_HOSTNAME=\"Bäst \\\"laptop\\\" \\\\ nu\"\n", QStringLiteral("Bäst \"laptop\" \\ nu")},
+        {"  PRETTY_HOSTNAME=\"Indragen\"  \n", QStringLiteral("Indragen")},
+        {"# PRETTY_HOSTNAME=\"Bortkommenterad\"\nCHASSIS=laptop\n", std::nullopt},
+        {"PRETTY_HOSTNAME=\n", std::nullopt},
+        {"PRETTY_HOSTNAME=\"  \"\n", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.content);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.content);
+        file.close();
+        EXPECT_EQ(platform::DeviceName::prettyHostName(path), c.pretty);
+        EXPECT_EQ(platform::DeviceName::current(path), c.pretty.value_or(QSysInfo::machineHostName()));
+    }
 }

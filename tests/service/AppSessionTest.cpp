@@ -312,6 +312,128 @@ TEST(AppSession, ASecondSignInWhileOneRunsOpensNoSecondBrowser)
     EXPECT_EQ(h.service.count("POST", kExchangePath), 1);
 }
 
+TEST(AppSession, EnsureSignedInSignsInOnlyWhenSignedOut)
+{
+    const struct {
+        const char *name;
+        std::function<void(SessionHarness &)> arrange;
+        AppSession::State before;
+        bool result;
+        int browserSteps;
+        std::optional<QString> error;
+    } cases[] = {
+        {"already signed in",
+         [](SessionHarness &h) {
+             h.answerMe(QStringLiteral("w-1"));
+             h.signIn(QStringLiteral("a0"), QStringLiteral("r0"));
+         },
+         AppSession::State::signedIn, true, 0, std::nullopt},
+        {"still loading", [](SessionHarness &h) { h.signIn(QStringLiteral("a0"), QStringLiteral("r0")); },
+         AppSession::State::loading, true, 0, std::nullopt},
+        {"signed out, sign-in completes",
+         [](SessionHarness &h) {
+             h.service.on("POST", kExchangePath, FakeResponse::json(200, kTokens));
+             h.answerMe(QStringLiteral("w-1"));
+         },
+         AppSession::State::signedOut, true, 1, std::nullopt},
+        {"signed out, the browser step is cancelled",
+         [](SessionHarness &h) { h.browser.error = std::make_exception_ptr(AuthError::cancelled()); },
+         AppSession::State::signedOut, false, 1, std::nullopt},
+        {"signed out, the exchange is refused",
+         [](SessionHarness &h) {
+             h.service.on("POST", kExchangePath, FakeResponse::json(400, R"({"message":"Ogiltig kod"})"));
+         },
+         AppSession::State::signedOut, false, 1, QStringLiteral("Ogiltig kod")},
+        {"signed out, tokens obtained but the user cannot be loaded",
+         [](SessionHarness &h) {
+             h.service.on("POST", kExchangePath, FakeResponse::json(200, kTokens));
+             h.service.on("GET", kMePath, FakeResponse::empty(500));
+         },
+         AppSession::State::signedOut, true, 1, QStringLiteral("Något gick fel (500). Försök igen.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionHarness h;
+        c.arrange(h);
+        AppSession &session = h.open();
+        if (c.before == AppSession::State::signedIn)
+            await(session.restore());
+        ASSERT_EQ(session.state(), c.before);
+        const int requestsBefore = int(h.service.requests().size());
+
+        EXPECT_EQ(await(session.ensureSignedIn()), c.result);
+        EXPECT_EQ(h.browser.opened.size(), c.browserSteps);
+        EXPECT_EQ(session.errorMessage(), c.error);
+        EXPECT_EQ(session.state() != AppSession::State::signedOut, c.result);
+        if (c.browserSteps == 0) {
+            EXPECT_EQ(h.service.requests().size(), requestsBefore);
+        }
+    }
+}
+
+TEST(AppSession, EnsureSignedInWhileASignInRunsGivesFalseAtOnce)
+{
+    SessionHarness h;
+    h.browser.hold = true;
+    h.service.on("POST", kExchangePath, FakeResponse::json(200, kTokens));
+    h.answerMe(QStringLiteral("w-1"));
+    AppSession &session = h.open();
+    StartedTask<void> running(session.signIn());
+
+    StartedTask<bool> ensured(session.ensureSignedIn());
+    ASSERT_TRUE(ensured.done());
+    EXPECT_FALSE(ensured.value());
+    EXPECT_EQ(h.browser.opened.size(), 1);
+
+    h.browser.release();
+    ASSERT_TRUE(running.finish());
+    EXPECT_TRUE(await(session.ensureSignedIn()));
+    EXPECT_EQ(h.browser.opened.size(), 1);
+}
+
+TEST(AppSession, TheBrowserStepBelongsToWhatStartedTheSignIn)
+{
+    SessionHarness h;
+    h.browser.error = std::make_exception_ptr(AuthError::cancelled());
+    AppSession &session = h.open();
+    QObject pane;
+    await(session.signIn(&pane));
+    EXPECT_FALSE(await(session.ensureSignedIn(&session)));
+    ASSERT_EQ(h.browser.origins.size(), 2);
+    EXPECT_EQ(h.browser.origins[0], &pane);
+    EXPECT_EQ(h.browser.origins[1], &session);
+}
+
+TEST(AppSession, CookiesTheServiceSetsReachNoLaterRequest)
+{
+    SessionHarness h;
+    const auto withCookie = [](FakeResponse response, const QByteArray &cookie) {
+        response.headers.append({QByteArray("Set-Cookie"), cookie + "; Path=/"});
+        return response;
+    };
+    h.service.on("POST", kExchangePath, withCookie(FakeResponse::json(200, kTokens), "exchange=1"));
+    h.service.once("GET", kMePath,
+                   withCookie(FakeResponse::json(200, meJSON(QStringLiteral("w-1"))), "me=1"));
+    h.service.once("GET", kMePath, withCookie(FakeResponse::empty(401), "rejected=1"));
+    h.service.on("GET", kMePath, FakeResponse::json(200, meJSON(QStringLiteral("w-1"))));
+    h.answerRefreshWith(QStringLiteral("a2"), QStringLiteral("r2"));
+    h.service.on("POST", kLogoutPath, withCookie(FakeResponse::empty(204), "logout=1"));
+    AppSession &session = h.open();
+
+    await(session.signIn());
+    await(session.refreshMe()); // 401, refresh, repeat
+    await(session.signOut());
+    ASSERT_TRUE(testsupport::runUntil([&] { return h.service.count("POST", kLogoutPath) == 1; }));
+    await(h.client.send(HTTPMethod::Get, QStringLiteral("me")));
+
+    const auto requests = h.service.requests();
+    ASSERT_EQ(requests.size(), 7);
+    for (const auto &request : requests) {
+        SCOPED_TRACE(request.target.toStdString());
+        EXPECT_FALSE(request.hasHeader("Cookie"));
+    }
+}
+
 TEST(AppSession, SignOutTellsTheServiceAndForgetsEverything)
 {
     SessionHarness h;
@@ -380,6 +502,46 @@ TEST(AppSession, ALateAnswerOfAnOlderWorkspaceSwitchIsDropped)
     ASSERT_TRUE(session.me());
     EXPECT_EQ(session.me()->workspace.id, QStringLiteral("w-2"));
     EXPECT_EQ(storedWorkspace(), QStringLiteral("w-2"));
+}
+
+// Its answer would be dropped, so the older request for the user is called off at once.
+TEST(AppSession, ANewerRequestForTheUserOrASignOutCancelsTheOneInFlight)
+{
+    for (const bool bySignOut : {false, true}) {
+        SCOPED_TRACE(bySignOut ? "sign-out" : "newer workspace switch");
+        SessionHarness h;
+        h.signIn(QStringLiteral("a0"), QStringLiteral("r0"));
+        h.service.on("POST", kLogoutPath, FakeResponse::empty(204));
+        AppSession session(&h.client);
+        h.service.once("GET", kMePath, FakeResponse::json(200, meJSON(QStringLiteral("w-1"))).after(30s));
+        h.service.once("GET", kMePath, FakeResponse::json(200, meJSON(QStringLiteral("w-2"))));
+
+        StartedTask<void> older(session.selectWorkspace(QStringLiteral("w-1")));
+        ASSERT_TRUE(h.service.waitForRequests(1));
+        if (bySignOut)
+            await(session.signOut());
+        else
+            await(session.selectWorkspace(QStringLiteral("w-2")));
+        // Without the cancellation this would wait for the 30 s answer.
+        ASSERT_TRUE(older.finish());
+        EXPECT_EQ(session.errorMessage(), std::nullopt);
+        EXPECT_EQ(session.state(), bySignOut ? AppSession::State::signedOut : AppSession::State::signedIn);
+    }
+}
+
+TEST(AppSession, AStoreWithoutARefreshTokenSendsNoBearerToken)
+{
+    SessionHarness h;
+    // The refresh token could not be read; the access token could.
+    h.store.put(TokenStore::kAccessItem, QStringLiteral("a-old"));
+    await(h.tokens.load());
+    h.answerMe(QStringLiteral("w-1"));
+    AppSession &session = h.open();
+    await(session.restore());
+    EXPECT_EQ(session.state(), AppSession::State::signedOut);
+    await(h.client.send(HTTPMethod::Get, QStringLiteral("me")));
+    ASSERT_EQ(h.service.count("GET", kMePath), 1);
+    EXPECT_FALSE(h.service.requests("GET", kMePath)[0].hasHeader("Authorization"));
 }
 
 TEST(AppSession, AnAnswerArrivingAfterASignOutIsDropped)

@@ -1,7 +1,9 @@
 #include "service/in-memory-secure-store.h"
 #include "service/keychain-store.h"
+#include "service/token-store.h"
 
 #include "support/AwaitTask.h"
+#include "support/FakeKeychain.h"
 #include "support/TestEnvironment.h"
 
 #include <QDirIterator>
@@ -75,4 +77,46 @@ TEST(KeychainStore, OperationsTakeEffectInCallOrder)
     EXPECT_EQ(await(std::move(read), std::chrono::seconds(30)), std::nullopt);
     await(std::move(write));
     await(std::move(remove));
+}
+
+// A keychain that fails once (here: the refresh token cannot be read at start-up) puts the store in
+// memory for the session; signing out must still delete what the keychain held, or the next
+// launch would restore the previous user.
+TEST(KeychainStore, AfterAKeychainFailureSignOutStillDeletesTheStoredItems)
+{
+    auto keychain = std::make_shared<testsupport::FakeKeychain>();
+    keychain->items = {{TokenStore::kAccessItem, QStringLiteral("a-old")},
+                       {TokenStore::kRefreshItem, QStringLiteral("r-old")},
+                       {TokenStore::kDeviceIdItem, QStringLiteral("device")}};
+    keychain->failingReads = {TokenStore::kRefreshItem};
+    {
+        KeychainStore store(keychain);
+        TokenStore tokens(&store);
+        await(tokens.load());
+        EXPECT_FALSE(store.keepsAcrossLaunches());
+        EXPECT_EQ(tokens.refreshToken(), std::nullopt);
+        EXPECT_EQ(tokens.accessToken(), std::nullopt);
+
+        // Signed in again for this session only, then signed out.
+        await(
+            tokens.save(AuthTokens{QStringLiteral("a1"), QStringLiteral("r1"), std::nullopt, std::nullopt}));
+        EXPECT_EQ(keychain->items.value(TokenStore::kRefreshItem), QStringLiteral("r-old"));
+        keychain->log.clear();
+        tokens.clear();
+        testsupport::runUntil([&] { return keychain->log.size() == 2; });
+        EXPECT_EQ(keychain->log, (QStringList{QStringLiteral("remove mirvo.access"),
+                                              QStringLiteral("remove mirvo.refresh")}));
+        EXPECT_EQ(await(store.read(TokenStore::kRefreshItem)), std::nullopt);
+    }
+    EXPECT_FALSE(keychain->items.contains(TokenStore::kAccessItem));
+    EXPECT_FALSE(keychain->items.contains(TokenStore::kRefreshItem));
+    EXPECT_EQ(keychain->items.value(TokenStore::kDeviceIdItem), QStringLiteral("device"));
+
+    // The next launch, with a keychain that reads again, starts signed out.
+    keychain->failingReads.clear();
+    KeychainStore nextLaunch(keychain);
+    TokenStore tokens(&nextLaunch);
+    await(tokens.load());
+    EXPECT_EQ(tokens.refreshToken(), std::nullopt);
+    EXPECT_TRUE(nextLaunch.keepsAcrossLaunches());
 }

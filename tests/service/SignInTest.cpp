@@ -82,7 +82,7 @@ TEST(SignIn, OpensTheLoginPageWithChallengeAndStateThenExchangesTheCodeAndStores
     const QString deviceId = *h.store.peek(TokenStore::kDeviceIdItem);
     EXPECT_EQ(sent[0].body, QByteArray(R"({"appVersion":"1.0","code":"the-code","codeVerifier":")") +
                                 verifier.toUtf8() + R"(","deviceId":")" + deviceId.toUtf8() +
-                                R"(","deviceName":"test-host","platform":"linux"})");
+                                R"(","deviceName":"test-host","platform":"macos"})");
     EXPECT_EQ(sent[0].header("Content-Type"), QByteArray("application/json"));
     for (const QByteArray name : {"Authorization", "Accept", "x-workspace-id", "Idempotency-Key"})
         EXPECT_FALSE(sent[0].hasHeader(name)) << name.constData();

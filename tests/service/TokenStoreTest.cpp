@@ -154,3 +154,32 @@ TEST(TokenStore, ASaveDuringLoadWins)
     EXPECT_EQ(tokenStore.accessToken(), QStringLiteral("a1"));
     EXPECT_EQ(tokenStore.refreshToken(), QStringLiteral("r1"));
 }
+
+// Reads that give nothing (a missing or unreadable item) leave the session signed out, and then no
+// bearer token may be held either.
+TEST(TokenStore, WithoutARefreshTokenNoAccessTokenIsHeld)
+{
+    const struct {
+        const char *name;
+        std::optional<QString> access;
+        std::optional<QString> refresh;
+        std::optional<QString> heldAccess;
+    } cases[] = {
+        {"both", QStringLiteral("a0"), QStringLiteral("r0"), QStringLiteral("a0")},
+        {"access only", QStringLiteral("a0"), std::nullopt, std::nullopt},
+        {"refresh only", std::nullopt, QStringLiteral("r0"), std::nullopt},
+        {"none", std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSecureStore store;
+        if (c.access)
+            store.put(TokenStore::kAccessItem, *c.access);
+        if (c.refresh)
+            store.put(TokenStore::kRefreshItem, *c.refresh);
+        TokenStore tokenStore(&store);
+        await(tokenStore.load());
+        EXPECT_EQ(tokenStore.accessToken(), c.heldAccess);
+        EXPECT_EQ(tokenStore.refreshToken(), c.refresh);
+    }
+}

@@ -216,3 +216,33 @@ TEST(URLSessionTransport, ARequestOutlivesItsTransport)
     transport.reset();
     EXPECT_EQ(testsupport::await(std::move(task)).body, QByteArray(R"({"late":1})"));
 }
+
+TEST(URLSessionTransport, CookiesTheServiceSetsAreNeverSentBack)
+{
+    FakeService service;
+    FakeResponse withCookie = FakeResponse::json(200, "{}");
+    withCookie.headers.append({QByteArray("Set-Cookie"), QByteArray("session=abc; Path=/")});
+    withCookie.headers.append({QByteArray("Set-Cookie"), QByteArray("tracker=xyz; Path=/; Max-Age=3600")});
+    service.on(QStringLiteral("GET"), QStringLiteral("/sets"), withCookie);
+    FakeResponse redirectWithCookie = FakeResponse::redirect(302, at(service, QStringLiteral("/target")));
+    redirectWithCookie.headers.append({QByteArray("Set-Cookie"), QByteArray("hop=1; Path=/")});
+    service.on(QStringLiteral("GET"), QStringLiteral("/hop"), redirectWithCookie);
+    service.on(QStringLiteral("GET"), QStringLiteral("/target"), FakeResponse::json(200, "{}"));
+    URLSessionTransport transport;
+
+    testsupport::await(transport.send(get(at(service, QStringLiteral("/sets")))));
+    testsupport::await(transport.send(get(at(service, QStringLiteral("/again")))));
+    // A redirect is filled from the manager's jar whatever the request asks.
+    testsupport::await(transport.send(get(at(service, QStringLiteral("/hop")))));
+    HTTPRequest post = get(at(service, QStringLiteral("/api/mobile/v1/auth/refresh")));
+    post.method = "POST";
+    post.body = QByteArray("{}");
+    testsupport::await(transport.send(post));
+
+    const auto requests = service.requests();
+    ASSERT_EQ(requests.size(), 5);
+    for (const auto &request : requests) {
+        SCOPED_TRACE(request.target.toStdString());
+        EXPECT_FALSE(request.hasHeader("Cookie"));
+    }
+}

@@ -4,6 +4,7 @@
 
 #include "support/StartedTask.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QWidget>
 
@@ -44,7 +45,7 @@ bool endedCancelled(const StartedTask<QUrl> &task)
 TEST(WebAuthenticator, OpensTheLoginPageAndReturnsTheCallbackWithItsState)
 {
     Browser b;
-    StartedTask<QUrl> task(b.authenticator.authenticate(kLogin, kScheme));
+    StartedTask<QUrl> task(b.authenticator.authenticate(kLogin, kScheme, nullptr));
     EXPECT_EQ(b.opened, QList<QUrl>{kLogin});
     EXPECT_TRUE(b.authenticator.isWaiting());
     EXPECT_FALSE(task.done());
@@ -61,7 +62,7 @@ TEST(WebAuthenticator, CallbacksThatDoNotBelongToTheWaitingSignInAreRefusedAndCh
     Browser b;
     EXPECT_FALSE(b.authenticator.deliverCallback(QUrl(QStringLiteral("mirvo://callback?code=k&state=S1"))));
 
-    StartedTask<QUrl> task(b.authenticator.authenticate(kLogin, kScheme));
+    StartedTask<QUrl> task(b.authenticator.authenticate(kLogin, kScheme, nullptr));
     for (const char *foreign :
          {"mirvo://callback?code=k&state=S2", "mirvo://callback?code=k&state=s1", "mirvo://callback?code=k",
           "mirvo://callback?code=k&state=S2&state=S1", "other://callback?code=k&state=S1",
@@ -86,7 +87,7 @@ TEST(WebAuthenticator, WaitDialogIsWindowModalOverTheWindowAndAvbrytCancels)
     QWidget window;
     window.show();
     Browser b;
-    StartedTask<QUrl> task(b.authenticator.authenticate(kLogin, kScheme));
+    StartedTask<QUrl> task(b.authenticator.authenticate(kLogin, kScheme, &window));
 
     auto *dialog = qobject_cast<SignInWaitDialog *>(b.authenticator.waitDialog());
     ASSERT_NE(dialog, nullptr);
@@ -106,7 +107,7 @@ TEST(WebAuthenticator, WaitDialogIsWindowModalOverTheWindowAndAvbrytCancels)
 TEST(WebAuthenticator, TheDialogGoesAwayWhenTheCallbackArrives)
 {
     Browser b;
-    StartedTask<QUrl> task(b.authenticator.authenticate(kLogin, kScheme));
+    StartedTask<QUrl> task(b.authenticator.authenticate(kLogin, kScheme, nullptr));
     QPointer<QDialog> dialog = b.authenticator.waitDialog();
     ASSERT_TRUE(dialog);
     b.authenticator.deliverCallback(QUrl(QStringLiteral("mirvo://callback?code=k&state=S1")));
@@ -128,7 +129,7 @@ TEST(WebAuthenticator, EveryOtherEndOfTheWaitIsACancellation)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         Browser b;
-        StartedTask<QUrl> task(b.authenticator.authenticate(kLogin, kScheme));
+        StartedTask<QUrl> task(b.authenticator.authenticate(kLogin, kScheme, nullptr));
         ASSERT_NE(b.authenticator.waitDialog(), nullptr);
         c.end(b);
         ASSERT_TRUE(task.finish());
@@ -141,7 +142,7 @@ TEST(WebAuthenticator, ABrowserThatCannotOpenCancelsAtOnceWithoutDialog)
 {
     Browser b;
     b.opens = false;
-    StartedTask<QUrl> task(b.authenticator.authenticate(kLogin, kScheme));
+    StartedTask<QUrl> task(b.authenticator.authenticate(kLogin, kScheme, nullptr));
     ASSERT_TRUE(task.finish());
     EXPECT_TRUE(endedCancelled(task));
     EXPECT_EQ(b.authenticator.waitDialog(), nullptr);
@@ -151,9 +152,9 @@ TEST(WebAuthenticator, ABrowserThatCannotOpenCancelsAtOnceWithoutDialog)
 TEST(WebAuthenticator, ANewSignInLetsThePreviousOneGo)
 {
     Browser b;
-    StartedTask<QUrl> first(b.authenticator.authenticate(kLogin, kScheme));
+    StartedTask<QUrl> first(b.authenticator.authenticate(kLogin, kScheme, nullptr));
     const QUrl second(QStringLiteral("https://example.test/mobile/login?state=S2"));
-    StartedTask<QUrl> next(b.authenticator.authenticate(second, kScheme));
+    StartedTask<QUrl> next(b.authenticator.authenticate(second, kScheme, nullptr));
     ASSERT_TRUE(first.finish());
     EXPECT_TRUE(endedCancelled(first));
     // The first one's dialog going away does not touch the second sign-in.
@@ -170,10 +171,75 @@ TEST(WebAuthenticator, ANewSignInLetsThePreviousOneGo)
 TEST(WebAuthenticator, AnAuthenticatorThatGoesAwayEndsItsWaitCancelled)
 {
     auto browser = std::make_unique<Browser>();
-    StartedTask<QUrl> task(browser->authenticator.authenticate(kLogin, kScheme));
+    StartedTask<QUrl> task(browser->authenticator.authenticate(kLogin, kScheme, nullptr));
     QPointer<QDialog> dialog = browser->authenticator.waitDialog();
     browser.reset();
     ASSERT_TRUE(task.finish());
     EXPECT_TRUE(endedCancelled(task));
     EXPECT_TRUE(isGone(dialog));
+}
+
+TEST(WebAuthenticator, TheDialogBelongsToTheWindowThatStartedTheSignIn)
+{
+    QWidget first;
+    QWidget second;
+    first.show();
+    second.show();
+    second.activateWindow();
+    auto *button = new QPushButton(&first);
+    Browser b;
+    StartedTask<QUrl> task(b.authenticator.authenticate(kLogin, kScheme, button));
+    ASSERT_NE(b.authenticator.waitDialog(), nullptr);
+    EXPECT_EQ(b.authenticator.waitDialog()->parentWidget(), &first);
+    b.authenticator.cancel();
+    ASSERT_TRUE(task.finish());
+}
+
+// The dialog of an ended sign-in is hidden and deleted later; until then it may still be the
+// active window. A new sign-in must not put its dialog inside it, or that deletion takes the new
+// dialog along and cancels the new sign-in without a word.
+TEST(WebAuthenticator, AnEndedSignInsDialogDoesNotTakeTheNextSignInDown)
+{
+    for (const bool withOrigin : {false, true}) {
+        SCOPED_TRACE(withOrigin ? "started from the window" : "without origin");
+        QWidget window;
+        window.show();
+        Browser b;
+        StartedTask<QUrl> first(b.authenticator.authenticate(kLogin, kScheme, &window));
+        QDialog *ended = b.authenticator.waitDialog();
+        ASSERT_NE(ended, nullptr);
+        b.authenticator.cancel();
+        ASSERT_TRUE(first.finish());
+        QApplication::setActiveWindow(ended);
+        ASSERT_EQ(QApplication::activeWindow(), ended);
+
+        StartedTask<QUrl> next(b.authenticator.authenticate(kLogin, kScheme, withOrigin ? &window : nullptr));
+        QPointer<QDialog> dialog = b.authenticator.waitDialog();
+        ASSERT_TRUE(dialog);
+        EXPECT_NE(dialog->parentWidget(), ended);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(dialog);
+        EXPECT_TRUE(b.authenticator.isWaiting());
+        EXPECT_FALSE(next.done());
+
+        EXPECT_TRUE(
+            b.authenticator.deliverCallback(QUrl(QStringLiteral("mirvo://callback?code=k&state=S1"))));
+        ASSERT_TRUE(next.finish());
+        EXPECT_TRUE(next.succeeded());
+    }
+}
+
+TEST(WebAuthenticator, TheSchemeIsRegisteredBeforeTheBrowserOpens)
+{
+    QStringList steps;
+    WebAuthenticator authenticator(
+        [&steps](const QUrl &) {
+            steps.append(QStringLiteral("open"));
+            return true;
+        },
+        [&steps](const QString &scheme) { steps.append(QStringLiteral("register ") + scheme); });
+    StartedTask<QUrl> task(authenticator.authenticate(kLogin, kScheme, nullptr));
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("register mirvo"), QStringLiteral("open")}));
+    authenticator.cancel();
+    ASSERT_TRUE(task.finish());
 }

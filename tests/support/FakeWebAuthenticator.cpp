@@ -6,10 +6,12 @@
 
 namespace testsupport {
 
-QCoro::Task<QUrl> FakeWebAuthenticator::authenticate(QUrl url, QString callbackScheme)
+QCoro::Task<QUrl> FakeWebAuthenticator::authenticate(QUrl url, QString callbackScheme,
+                                                     QPointer<QObject> origin)
 {
     opened.append(url);
     schemes.append(callbackScheme);
+    origins.append(origin);
     if (hold) {
         ++waiting;
         co_await qCoro(this, &FakeWebAuthenticator::released);

@@ -19,7 +19,7 @@ namespace testsupport {
 class FakeWebAuthenticator : public QObject, public WebAuthenticating {
     Q_OBJECT
 public:
-    QCoro::Task<QUrl> authenticate(QUrl url, QString callbackScheme) override;
+    QCoro::Task<QUrl> authenticate(QUrl url, QString callbackScheme, QPointer<QObject> origin) override;
     bool deliverCallback(const QUrl &callback) override;
 
     // "mirvo://callback?code=<code>&state=<the login address's first state>".
@@ -27,6 +27,7 @@ public:
 
     QList<QUrl> opened;
     QStringList schemes;
+    QList<QPointer<QObject>> origins;
     QList<QUrl> delivered;
     QString code = QStringLiteral("the-code");
     std::function<QUrl(const QUrl &login)> answer; // replaces the default callback when set

@@ -66,4 +66,10 @@ void RunningApp::kill()
     collect();
 }
 
+void RunningApp::send(const QString &line)
+{
+    m_process.write((line + QLatin1Char('\n')).toUtf8());
+    m_process.waitForBytesWritten(5000);
+}
+
 } // namespace testsupport

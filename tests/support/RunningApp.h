@@ -1,6 +1,7 @@
 // The real mirvo binary run as a child process on the offscreen platform, with this test
 // process's XDG folders unless a test overrides them. With MIRVO_TEST_REPORT set, the app
-// prints "launched" once its window is up and "tabs <title>\t<title>…" whenever its tabs change.
+// prints "launched" once its window is up, "tabs <title>\t<title>…" whenever its tabs change and
+// "dialog <title>" when a dialog shows, and reads "answer <text>" lines from its input.
 #pragma once
 
 #include <QProcess>
@@ -25,6 +26,8 @@ public:
     bool waitForExit(int timeoutMs = 15000);
     // Ends the process at once, as a crash would (leaves its socket behind).
     void kill();
+    // Writes one line to the process's standard input ("answer <text>" answers its dialog).
+    void send(const QString &line);
 
     QStringList lines() const { return m_lines; }
     QString standardError() const { return QString::fromLocal8Bit(m_stderr); }

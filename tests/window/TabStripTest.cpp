@@ -240,15 +240,16 @@ TEST_F(TabStrip, CloseButtonRemovesAnUnmodifiedTabAndParksAModifiedOne)
     auto row = shown<TabBarRowView>(900);
 
     // The current tab's close button shows without hovering.
-    DocumentTab *current = tab(2);
-    TabCloseButton *close = bar->item(current->id())->closeButton();
+    // Closing deletes the tab: only its id is read afterwards.
+    const QUuid closedID = tab(2)->id();
+    TabCloseButton *close = bar->item(closedID)->closeButton();
     ASSERT_TRUE(close->isShown());
     click(close);
     settle();
     EXPECT_EQ(state.tabs().size(), 2);
     EXPECT_EQ(bar->items().size(), 2);
     EXPECT_EQ(row->cells().size(), 2);
-    EXPECT_EQ(bar->item(current->id()), nullptr);
+    EXPECT_EQ(bar->item(closedID), nullptr);
     EXPECT_EQ(state.activeTabID(), tab(1)->id());
 
     // A hovered cell shows its close button; a modified tab waits for the question.

@@ -1,0 +1,15 @@
+// What saving tells and asks the user, in window-modal boxes over the document window: why a
+// write failed, and what to do when the file changed on disk since the tab opened or last saved it.
+#pragma once
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+enum class ChangedFileAnswer { overwrite, saveAs, cancel };
+
+// "Skriv över", "Spara som…" (the default) or "Avbryt" (also Escape and closing the box).
+QCoro::Task<ChangedFileAnswer> askAboutChangedFile(QString fileName);
+
+// Tells that the file could not be saved, and why; ends when the box is dismissed.
+QCoro::Task<> tellSaveFailed(QString fileName, QString reason);
