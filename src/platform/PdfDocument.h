@@ -1,6 +1,7 @@
 // A PDF document opened only as PDF (never as an image or e-book). A handle: copies share one
-// document, which one thread uses at a time. Opened from bytes, it keeps those bytes alive.
-// Failures of MuPDF surface as PdfError.
+// document, which one thread uses at a time. Opened from bytes, it keeps those bytes alive. Each
+// document has a MuPDF context and resource store of its own, so work on one never reads or
+// writes another. Failures of MuPDF surface as PdfError.
 #pragma once
 
 #include "platform/PdfError.h"
