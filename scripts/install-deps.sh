@@ -12,6 +12,7 @@ packages=(
   fonts-urw-base35 fonts-dejavu-core fonts-dancingscript fonts-kaushanscript fonts-kristi
   libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev
   qpdf poppler-utils xvfb xauth xdg-utils
+  python3-openpyxl python3-docx unzip
   adwaita-icon-theme
 )
 

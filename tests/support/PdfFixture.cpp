@@ -2,10 +2,10 @@
 
 #include "platform/MuContext.h"
 #include "platform/MuHandles.h"
+#include "support/ExternalTool.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
@@ -114,16 +114,6 @@ QByteArray PdfFixture::build() const
 }
 
 namespace {
-
-QString runTool(const QString &program, const QStringList &arguments, int *exitCode = nullptr)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    if (exitCode)
-        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 QStringList passwordArguments(const QString &option, const QString &password)
 {
