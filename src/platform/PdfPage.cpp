@@ -1,5 +1,6 @@
 #include "platform/PdfPage.h"
 
+#include "platform/FontFamily.h"
 #include "platform/LetterQuads.h"
 #include "platform/PageData.h"
 #include "platform/PageFontNames.h"
@@ -192,6 +193,9 @@ void PdfPage::forEachCharacter(const std::function<void(const PdfTextChar &)> &v
                 if (ch->font != lastFont || lastFont == nullptr) {
                     lastFont = ch->font;
                     c.fontName = names.fullName(ch->font, fz_font_name(ctx, ch->font));
+                    c.fontFamily = FontFamily::of(ch->font, names.sourceOf(ch->font).dictionary, c.fontName);
+                    c.bold = fz_font_is_bold(ctx, ch->font) != 0;
+                    c.italic = fz_font_is_italic(ctx, ch->font) != 0;
                 }
                 c.fontSize = ch->size;
                 c.red = float((ch->color >> 16) & 0xff) / 255.0f;
