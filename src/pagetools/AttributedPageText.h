@@ -1,0 +1,23 @@
+// The text of one page as attributed text in reading order: the page's text lines one after
+// another, each ended by a line feed, every character with its font family, size, colour, bold
+// and italic; characters with equal attributes share a run. Empty for a page without text.
+#pragma once
+
+#include "pagetools/AttributedRun.h"
+#include "platform/PdfTextChar.h"
+
+#include <vector>
+
+namespace platform {
+class PdfPage;
+}
+
+class AttributedPageText {
+public:
+    static std::vector<AttributedRun> of(const platform::PdfPage &page);
+    // The same over characters already read, in the page's content order.
+    static std::vector<AttributedRun> fromCharacters(const std::vector<platform::PdfTextChar> &characters);
+
+private:
+    class Builder;
+};

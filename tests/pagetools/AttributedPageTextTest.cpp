@@ -1,0 +1,78 @@
+#include "pagetools/AttributedPageText.h"
+#include "platform/PdfDocument.h"
+#include "platform/PdfPage.h"
+#include "support/PdfFixture.h"
+
+#include <gtest/gtest.h>
+
+using platform::PdfTextChar;
+
+namespace {
+
+PdfTextChar character(char32_t code, int line, const char *family = "Helvetica", double size = 12,
+                      bool bold = false)
+{
+    PdfTextChar c;
+    c.code = code;
+    c.line = line;
+    c.fontFamily = QString::fromLatin1(family);
+    c.fontSize = size;
+    c.bold = bold;
+    return c;
+}
+
+QString textOf(const std::vector<AttributedRun> &runs)
+{
+    QString text;
+    for (const AttributedRun &run : runs)
+        text += run.text;
+    return text;
+}
+
+} // namespace
+
+TEST(AttributedPageText, LinesEndInLineFeedsAndEqualAttributesShareARun)
+{
+    const std::vector<AttributedRun> runs = AttributedPageText::fromCharacters({
+        character(U'A', 0),
+        character(U'b', 0),
+        character(0, 0), // a glyph without text
+        character(U'\n', 0),
+        character(U'C', 1, "Helvetica", 12, true),
+        character(U'd', 1, "Helvetica", 12, true),
+        character(U' ', 1),
+        character(U'e', 1, "Times", 12),
+        character(U'f', 3, "Times", 12),
+    });
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_EQ(runs[0].text, QStringLiteral("Ab\n"));
+    EXPECT_EQ(runs[1].text, QStringLiteral("Cd"));
+    EXPECT_TRUE(runs[1].bold);
+    EXPECT_EQ(runs[2].text, QStringLiteral(" "));
+    EXPECT_EQ(runs[3].text, QStringLiteral("e\nf\n"));
+    EXPECT_EQ(runs[3].fontFamily, QStringLiteral("Times"));
+    EXPECT_TRUE(AttributedPageText::fromCharacters({}).empty());
+}
+
+TEST(AttributedPageText, APagesLinesInReadingOrderWithTheirStyles)
+{
+    testsupport::PdfFixture pdf;
+    pdf.addPage("BT /F1 12 Tf 72 700 Td (Vanlig text) Tj ET "
+                "BT 1 0 0 rg /F4 16 Tf 72 670 Td (Fet och r\xf6"
+                "d) Tj ET "
+                "BT 0 0 0 rg /F2 10 Tf 72 640 Td (Sista raden) Tj ET");
+    pdf.addPage("");
+    const platform::PdfDocument doc = platform::PdfDocument::fromData(pdf.build());
+    const std::vector<AttributedRun> runs = AttributedPageText::of(doc.page(0));
+    EXPECT_EQ(textOf(runs), QStringLiteral("Vanlig text\nFet och röd\nSista raden\n"));
+    const auto bold = std::find_if(runs.begin(), runs.end(), [](const AttributedRun &r) { return r.bold; });
+    ASSERT_NE(bold, runs.end());
+    EXPECT_TRUE(bold->text.startsWith(QStringLiteral("Fet och")));
+    EXPECT_EQ(bold->fontFamily, QStringLiteral("Helvetica"));
+    EXPECT_EQ(bold->fontSize, 16);
+    EXPECT_EQ(bold->red, 1.0f);
+    EXPECT_EQ(bold->green, 0.0f);
+    EXPECT_EQ(runs.back().fontFamily, QStringLiteral("Times"));
+    EXPECT_EQ(runs.back().fontSize, 10);
+    EXPECT_TRUE(AttributedPageText::of(doc.page(1)).empty());
+}
