@@ -156,10 +156,33 @@ QByteArray PdfDocument::write(const WriteOptions &options) const
     mu::guard([&](fz_context *ctx) { buffer.reset(fz_new_buffer(ctx, 64 * 1024)); });
     mu::Owned<fz_output> out;
     mu::guard([&](fz_context *ctx) { out.reset(fz_new_output_with_buffer(ctx, buffer.get())); });
+    // MuPDF takes the encryption of a write from the document's own trailer, and removes or
+    // replaces its /Encrypt entry there: put it back, so the document saves as before.
+    pdf_document *doc = d->doc.get();
+    mu::Owned<pdf_obj> encrypt;
     mu::guard([&](fz_context *ctx) {
-        pdf_write_document(ctx, d->doc.get(), out.get(), &opts);
-        fz_close_output(ctx, out.get());
+        encrypt.reset(pdf_keep_obj(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Encrypt))));
     });
+    const auto restoreEncryption = [&] {
+        if (options.encryption == Encryption::Keep)
+            return;
+        mu::guard([&](fz_context *ctx) {
+            if (encrypt)
+                pdf_dict_put(ctx, pdf_trailer(ctx, doc), PDF_NAME(Encrypt), encrypt.get());
+            else
+                pdf_dict_del(ctx, pdf_trailer(ctx, doc), PDF_NAME(Encrypt));
+        });
+    };
+    try {
+        mu::guard([&](fz_context *ctx) {
+            pdf_write_document(ctx, doc, out.get(), &opts);
+            fz_close_output(ctx, out.get());
+        });
+    } catch (...) {
+        restoreEncryption();
+        throw;
+    }
+    restoreEncryption();
     return mu::bytesOf(buffer.get());
 }
 

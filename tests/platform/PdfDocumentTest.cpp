@@ -119,6 +119,35 @@ TEST(PdfDocument, Aes256WriteNeedsTheUserPasswordAndAcceptsTheOwners)
     EXPECT_FALSE(PdfDocument::fromData(reopened.write(plain)).needsPassword());
 }
 
+// A write without encryption or with a new one is a copy: the document itself keeps saving with
+// its own encryption, or none.
+TEST(PdfDocument, WritingAnotherEncryptionLeavesTheDocumentsOwn)
+{
+    PdfDocument::WriteOptions locking;
+    locking.encryption = PdfDocument::Encryption::Aes256;
+    locking.userPassword = QStringLiteral("öppna");
+    locking.ownerPassword = QStringLiteral("öppna");
+    PdfDocument::WriteOptions plain;
+    plain.encryption = PdfDocument::Encryption::None;
+    PdfDocument::WriteOptions other = locking;
+    other.userPassword = other.ownerPassword = QStringLiteral("annat");
+
+    PdfDocument locked = PdfDocument::fromData(PdfDocument::fromData(threePages()).write(locking));
+    ASSERT_TRUE(locked.authenticate(QStringLiteral("öppna")));
+    const PdfDocument unlocked = PdfDocument::fromData(threePages());
+    for (const PdfDocument::WriteOptions &options : {plain, other, plain}) {
+        locked.write(options);
+        unlocked.write(options);
+        PdfDocument resaved = PdfDocument::fromData(locked.write());
+        ASSERT_TRUE(resaved.needsPassword());
+        EXPECT_FALSE(resaved.authenticate(QStringLiteral("annat")));
+        ASSERT_TRUE(resaved.authenticate(QStringLiteral("öppna")));
+        EXPECT_EQ(pageText(resaved, 1), "Beta");
+        EXPECT_FALSE(PdfDocument::fromData(unlocked.write()).needsPassword());
+        EXPECT_FALSE(unlocked.write().contains("/Encrypt"));
+    }
+}
+
 // Asking again once a password was accepted must not lock the content away (MuPDF's own check
 // tries the empty password, which replaces the key).
 TEST(PdfDocument, AnOpenedDocumentNeedsNoPasswordAnyMoreAndStaysReadable)
