@@ -2,6 +2,9 @@
 
 #include "platform/PdfPage.h"
 
+#include <algorithm>
+#include <cmath>
+
 class AttributedPageText::Builder {
 public:
     void add(const platform::PdfTextChar &c)
@@ -10,9 +13,15 @@ public:
         if (c.code == 0 || c.code == U'\n' || c.code == U'\r')
             return;
         if (m_open && c.line != m_line)
-            m_runs.back().text += QLatin1Char('\n');
+            m_runs.back().text += continuesRow(c) ? (m_lastCode == U' ' ? QString() : QStringLiteral(" "))
+                                                  : QStringLiteral("\n");
         m_open = true;
         m_line = c.line;
+        m_lastCode = c.code;
+        if (c.box.height() > 0) {
+            m_lastBox = c.box;
+            m_hasBox = true;
+        }
         AttributedRun run{QString(), c.fontFamily, c.fontSize, c.red, c.green, c.blue, c.bold, c.italic};
         if (m_runs.empty() || !m_runs.back().sameAttributes(run))
             m_runs.push_back(std::move(run));
@@ -27,9 +36,23 @@ public:
     }
 
 private:
+    // The reader starts a new line within one visual row where the text jumps (wider spaces after
+    // a sentence, a tab stop): such a line goes on the row, after a space.
+    bool continuesRow(const platform::PdfTextChar &c) const
+    {
+        if (!(c.box.height() > 0) || !m_hasBox)
+            return false;
+        const double tolerance = 0.5 * std::min(c.box.height(), m_lastBox.height());
+        return std::abs(c.box.center().y() - m_lastBox.center().y()) < tolerance &&
+               c.box.left() >= m_lastBox.left();
+    }
+
     std::vector<AttributedRun> m_runs;
     bool m_open = false;
     int m_line = 0;
+    char32_t m_lastCode = 0;
+    QRectF m_lastBox;
+    bool m_hasBox = false;
 };
 
 std::vector<AttributedRun> AttributedPageText::of(const platform::PdfPage &page)

@@ -54,6 +54,33 @@ TEST(AttributedPageText, LinesEndInLineFeedsAndEqualAttributesShareARun)
     EXPECT_TRUE(AttributedPageText::fromCharacters({}).empty());
 }
 
+// The reader may start a new line within one visual row (wider spaces after a sentence): that line
+// continues the row after one space; a line further down, or back to the left, starts a paragraph.
+TEST(AttributedPageText, ALineOnTheSameRowContinuesIt)
+{
+    const auto at = [](char32_t code, int line, double x, double y, double height = 10) {
+        PdfTextChar c = character(code, line);
+        c.box = QRectF(x, y, 5, height);
+        return c;
+    };
+    const struct {
+        const char *name;
+        std::vector<PdfTextChar> characters;
+        QString text;
+    } cases[] = {
+        {"further right on the row", {at(U'a', 0, 10, 700), at(U'b', 1, 40, 702)}, "a b\n"},
+        {"after a space of its own",
+         {at(U'a', 0, 10, 700), at(U' ', 0, 15, 700), at(U'b', 1, 40, 700)},
+         "a b\n"},
+        {"the next row", {at(U'a', 0, 10, 700), at(U'b', 1, 40, 690)}, "a\nb\n"},
+        {"back to the left", {at(U'a', 0, 40, 700), at(U'b', 1, 10, 700)}, "a\nb\n"},
+        {"half a height apart is another row", {at(U'a', 0, 10, 700), at(U'b', 1, 40, 705)}, "a\nb\n"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(textOf(AttributedPageText::fromCharacters(c.characters)), c.text)
+            << c.name;
+}
+
 TEST(AttributedPageText, APagesLinesInReadingOrderWithTheirStyles)
 {
     testsupport::PdfFixture pdf;
