@@ -1,0 +1,150 @@
+#include "pagetools/PDFTools.h"
+
+#include "app/DocumentFileWrite.h"
+#include "pagetools/AttributedPageText.h"
+#include "pagetools/DOCXWriter.h"
+#include "pagetools/ExportFileError.h"
+#include "pagetools/PDFToolsError.h"
+#include "pagetools/XLSXWriter.h"
+#include "pdf/PDFCatalogPatch.h"
+#include "platform/PdfDocument.h"
+#include "platform/PdfPage.h"
+
+namespace PDFTools {
+
+namespace {
+
+bool goOn(const PageProgress &progress, int pagesDone)
+{
+    return !progress || progress(pagesDone);
+}
+
+void writeAtomically(const QString &path, const QByteArray &bytes)
+{
+    const DocumentFileWrite result = DocumentFileWrite::run(bytes, path, nullptr, false);
+    if (result.outcome != DocumentFileWrite::Outcome::written)
+        throw ExportFileError(result.failureReason);
+}
+
+// Writes bytes unless the export was cancelled meanwhile.
+bool finish(const std::optional<QByteArray> &bytes, const QString &path, const PageProgress &progress,
+            int pagesDone)
+{
+    if (!bytes || !goOn(progress, pagesDone))
+        return false;
+    writeAtomically(path, *bytes);
+    return true;
+}
+
+} // namespace
+
+QByteArray protectedCopyData(const platform::PdfDocument &document, const QString &password)
+{
+    if (password.isEmpty() || password.toUtf8().size() > kMaximumPasswordBytes)
+        throw PDFToolsError::writeFailed();
+    try {
+        // Written without the source's own encryption, so a document opened with a password can
+        // be read back and gets the new password only.
+        platform::PdfWriteOptions unencrypted;
+        unencrypted.encryption = platform::PdfEncryption::None;
+        const QByteArray plain = document.write(unencrypted);
+        if (plain.isEmpty())
+            throw PDFToolsError::writeFailed();
+        std::optional<QString> language;
+        try {
+            language = document.language();
+        } catch (const platform::PdfError &) {
+            // Without a readable language the form fields are still listed.
+        }
+        const platform::PdfDocument copy =
+            platform::PdfDocument::fromData(PDFCatalogPatch::patch(plain, language));
+        platform::PdfWriteOptions options;
+        options.encryption = platform::PdfEncryption::Aes256;
+        options.userPassword = password;
+        options.ownerPassword = password;
+        return copy.write(options);
+    } catch (const platform::PdfError &) {
+        throw PDFToolsError::writeFailed();
+    }
+}
+
+std::optional<std::vector<AttributedRun>> attributedText(const platform::PdfDocument &document,
+                                                         const PageProgress &progress)
+{
+    AttributedRun pageBreak;
+    pageBreak.text = QStringLiteral("\f");
+    std::vector<AttributedRun> text;
+    const int pages = document.pageCount();
+    for (int i = 0; i < pages; ++i) {
+        if (i >= 1)
+            text.push_back(pageBreak);
+        try {
+            std::vector<AttributedRun> page = AttributedPageText::of(document.page(i));
+            text.insert(text.end(), std::make_move_iterator(page.begin()),
+                        std::make_move_iterator(page.end()));
+        } catch (const platform::PdfError &) {
+            // A page that cannot be read has no text; its page break stays.
+        }
+        if (!goOn(progress, i + 1))
+            return std::nullopt;
+    }
+    return text;
+}
+
+std::optional<QList<XLSXSheet>> tableSheets(const platform::PdfDocument &document,
+                                            const PageProgress &progress)
+{
+    QList<XLSXSheet> sheets;
+    const int pages = document.pageCount();
+    for (int i = 0; i < pages; ++i) {
+        try {
+            QList<QStringList> rows = detectTables(document.page(i));
+            if (!rows.isEmpty())
+                sheets.append(XLSXSheet{QStringLiteral("Sida ") + QString::number(i + 1), std::move(rows)});
+        } catch (const platform::PdfError &) {
+            // A page that cannot be read holds no table.
+        }
+        if (!goOn(progress, i + 1))
+            return std::nullopt;
+    }
+    return sheets;
+}
+
+std::optional<QByteArray> wordData(const platform::PdfDocument &document, const PageProgress &progress)
+{
+    const std::optional<std::vector<AttributedRun>> text = attributedText(document, progress);
+    if (!text)
+        return std::nullopt;
+    return DOCXWriter::documentData(*text);
+}
+
+std::optional<QByteArray> excelData(const platform::PdfDocument &document, const PageProgress &progress)
+{
+    const std::optional<QList<XLSXSheet>> sheets = tableSheets(document, progress);
+    if (!sheets)
+        return std::nullopt;
+    if (sheets->isEmpty())
+        throw PDFToolsError::noTables();
+    return XLSXWriter::workbookData(*sheets);
+}
+
+bool exportProtectedCopy(const platform::PdfDocument &document, const QString &path, const QString &password,
+                         const PageProgress &progress)
+{
+    if (!goOn(progress, 0))
+        return false;
+    const QByteArray bytes = protectedCopyData(document, password);
+    return finish(bytes, path, progress, document.pageCount());
+}
+
+bool exportWord(const platform::PdfDocument &document, const QString &path, const PageProgress &progress)
+{
+    return finish(wordData(document, progress), path, progress, document.pageCount());
+}
+
+bool exportExcel(const platform::PdfDocument &document, const QString &path, const PageProgress &progress)
+{
+    return finish(excelData(document, progress), path, progress, document.pageCount());
+}
+
+} // namespace PDFTools
