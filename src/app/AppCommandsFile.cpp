@@ -49,5 +49,6 @@ void AppCommands::refreshFile(DocumentTab *tab)
 {
     action(Command::close)->setText(m_close.title());
     action(Command::save)->setEnabled(tab && tab->isModified() && !tab->isSaving());
-    m_exports->setDocument(tab ? std::optional(tab->document()) : std::nullopt);
+    m_exports->setDocument(tab ? std::optional(tab->document()) : std::nullopt,
+                           tab ? tab->url() : std::nullopt);
 }

@@ -9,6 +9,7 @@
 #include "drafts/draft-repository.h"
 #include "drafts/draft-store.h"
 #include "drafts/sync-engine.h"
+#include "pagetools/PDFExportCommands.h"
 #include "platform/ApplicationIdentity.h"
 #include "service/app-session.h"
 
@@ -93,6 +94,7 @@ void MirvoApp::buildCommands()
     hooks.quit = [window] { window->close(); };
     m_commands = std::make_unique<AppCommands>(*m_appState, updater(), std::move(hooks));
     m_commands->install(window->menuBar());
+    m_commands->exportCommands().useExportFlows();
 }
 
 void MirvoApp::showSettingsWindow()

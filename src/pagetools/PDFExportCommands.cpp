@@ -1,7 +1,67 @@
 #include "pagetools/PDFExportCommands.h"
 
+#include "app/DialogAnchor.h"
+#include "app/NextSignal.h"
+#include "app/NoticeBox.h"
+#include "pagetools/ExportProgressDialog.h"
+#include "pagetools/PDFTools.h"
+#include "pagetools/PDFToolsError.h"
+#include "pagetools/ProtectedCopySheet.h"
+
 #include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
+#include <QMimeDatabase>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
+namespace {
+
+// The content type the desktop registers for the extension, as a name filter and its preferred
+// extension; any file with the extension itself when the desktop knows none.
+struct FileType {
+    QString filter;
+    QString extension;
+};
+
+FileType fileTypeFor(const QString &extension)
+{
+    const QMimeType type =
+        QMimeDatabase().mimeTypeForFile(QStringLiteral("x.") + extension, QMimeDatabase::MatchExtension);
+    if (!type.isValid() || type.isDefault() || type.preferredSuffix().isEmpty())
+        return {QStringLiteral("*.") + extension, extension};
+    return {type.filterString(), type.preferredSuffix()};
+}
+
+std::optional<QString> chooseWithDialog(const QString &name, const QString &folder, const QString &filter,
+                                        const QString &extension)
+{
+    QFileDialog dialog(dialogAnchor());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(filter);
+    dialog.setDefaultSuffix(extension);
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
+    dialog.selectFile(name);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+QCoro::Task<> showFailureInAlert(QString message, QString detail)
+{
+    QPointer<NoticeBox> box = new NoticeBox(PDFExportCommands::tr("Export"), message, detail, dialogAnchor());
+    box->addOkButton();
+    box->open();
+    co_await NextSignal(box.data(), &QDialog::finished);
+    if (box)
+        box->deleteLater();
+}
+
+} // namespace
 
 PDFExportCommands::PDFExportCommands(QObject *parent) : QObject(parent)
 {
@@ -15,12 +75,25 @@ PDFExportCommands::PDFExportCommands(QObject *parent) : QObject(parent)
         const Item item = static_cast<Item>(at);
         connect(m_items[at], &QAction::triggered, this, [this, item] { run(item); });
     }
+    // One export at a time is what a user starts; a second one waits its turn.
+    m_workers.setMaxThreadCount(1);
     refresh();
 }
 
-void PDFExportCommands::setDocument(const std::optional<platform::PdfDocument> &document)
+PDFExportCommands::~PDFExportCommands()
+{
+    // The pool waits for its workers when it goes; cancelled, they stop at their next page.
+    for (const QPointer<ExportJob> &job : std::as_const(m_jobs)) {
+        if (job)
+            job->cancel();
+    }
+}
+
+void PDFExportCommands::setDocument(const std::optional<platform::PdfDocument> &document,
+                                    const std::optional<QUrl> &fileURL)
 {
     m_document = document;
+    m_fileURL = document ? fileURL : std::nullopt;
     refresh();
 }
 
@@ -28,6 +101,19 @@ void PDFExportCommands::setAction(Item item, Action action)
 {
     m_actions[index(item)] = std::move(action);
     refresh();
+}
+
+void PDFExportCommands::useExportFlows()
+{
+    setAction(Item::protectedCopy, [this](const platform::PdfDocument &document) {
+        presentProtectedCopySheet(document, m_fileURL);
+    });
+    setAction(Item::word, [this](const platform::PdfDocument &document) {
+        saveExport(document, m_fileURL, QStringLiteral("docx"), &PDFTools::exportWord);
+    });
+    setAction(Item::excel, [this](const platform::PdfDocument &document) {
+        saveExport(document, m_fileURL, QStringLiteral("xlsx"), &PDFTools::exportExcel);
+    });
 }
 
 void PDFExportCommands::addTo(QMenu *menu) const
@@ -49,4 +135,144 @@ void PDFExportCommands::run(Item item)
     const Action action = m_actions[index(item)];
     if (document && action)
         action(*document);
+}
+
+void PDFExportCommands::presentProtectedCopySheet(const platform::PdfDocument &document,
+                                                  const std::optional<QUrl> &fileURL)
+{
+    QWidget *parent = dialogAnchor();
+    if (!parent)
+        return;
+    QPointer<PDFExportCommands> self(this);
+    // The callbacks hold the sheet and the commands weakly: either may be gone when they run.
+    auto sheetRef = std::make_shared<QPointer<ProtectedCopySheet>>();
+    const auto onCancel = [sheetRef] {
+        if (*sheetRef)
+            (*sheetRef)->close();
+    };
+    const auto onExport = [sheetRef, self, document, fileURL](const QString &password) {
+        // The sheet is gone before the save dialog opens; cancelling that does not bring it back.
+        if (*sheetRef)
+            (*sheetRef)->close();
+        if (self)
+            self->saveProtectedCopy(document, fileURL, password);
+    };
+    auto *sheet = new ProtectedCopySheet(onCancel, onExport, parent);
+    *sheetRef = sheet;
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->open();
+}
+
+QCoro::Task<> PDFExportCommands::saveProtectedCopy(platform::PdfDocument document,
+                                                   std::optional<QUrl> fileURL, QString password)
+{
+    ExportJob::Operation operation = [password](const platform::PdfDocument &copy, const QString &path,
+                                                const PDFTools::PageProgress &progress) {
+        return PDFTools::exportProtectedCopy(copy, path, password, progress);
+    };
+    co_await runSaveFlow(std::move(document), std::move(fileURL), QStringLiteral(" (skyddad)"),
+                         QStringLiteral("pdf"), std::move(operation), false);
+}
+
+QCoro::Task<> PDFExportCommands::saveExport(platform::PdfDocument document, std::optional<QUrl> fileURL,
+                                            QString extension, ExportJob::Operation operation)
+{
+    co_await runSaveFlow(std::move(document), std::move(fileURL), QString(), std::move(extension),
+                         std::move(operation), true);
+}
+
+QString PDFExportCommands::proposedFileName(const std::optional<QUrl> &fileURL, const QString &suffix,
+                                            const QString &extension)
+{
+    QString base;
+    if (fileURL) {
+        const QString last = fileURL->fileName();
+        const qsizetype dot = last.lastIndexOf(u'.');
+        base = dot > 0 ? last.left(dot) : last;
+    }
+    if (base.isEmpty())
+        base = tr("Dokument");
+    return base + suffix + QLatin1Char('.') + extension;
+}
+
+QCoro::Task<> PDFExportCommands::runSaveFlow(platform::PdfDocument document, std::optional<QUrl> fileURL,
+                                             QString suffix, QString extension,
+                                             ExportJob::Operation operation, bool countsPages)
+{
+    QPointer<PDFExportCommands> self(this);
+    const FileType type = fileTypeFor(extension);
+    const QString folder =
+        fileURL && fileURL->isLocalFile() ? QFileInfo(fileURL->toLocalFile()).absolutePath() : QString();
+    const std::optional<QString> path =
+        (m_hooks.chooseDestination ? m_hooks.chooseDestination : chooseWithDialog)(
+            proposedFileName(fileURL, suffix, type.extension), folder, type.filter, type.extension);
+    if (!self)
+        co_return;
+    if (!path || path->isEmpty()) {
+        emit flowFinished();
+        co_return;
+    }
+
+    // The bytes are taken here, where the document lives; the worker reads its own copy of them.
+    // Without the source's encryption: the copy opens on the worker without its password.
+    std::optional<QString> failure;
+    QByteArray bytes;
+    int pageCount = 0;
+    try {
+        platform::PdfWriteOptions options;
+        options.encryption = platform::PdfEncryption::None;
+        bytes = document.write(options);
+        pageCount = document.pageCount();
+    } catch (const platform::PdfError &) {
+        failure = PDFToolsError::writeFailed().description();
+    }
+    if (!failure) {
+        const ExportJob::Result result = co_await runInBackground(
+            std::move(bytes), *path, std::move(operation), countsPages ? pageCount : 0);
+        if (!self)
+            co_return;
+        if (result.outcome == ExportJob::Outcome::failed)
+            failure = result.failure;
+    }
+    if (failure) {
+        const auto show = m_hooks.showFailure ? m_hooks.showFailure : showFailureInAlert;
+        co_await show(tr("Det gick inte att exportera"), *failure);
+        if (!self)
+            co_return;
+    }
+    emit flowFinished();
+}
+
+QCoro::Task<ExportJob::Result> PDFExportCommands::runInBackground(QByteArray bytes, QString path,
+                                                                  ExportJob::Operation operation,
+                                                                  int pageCount)
+{
+    QPointer<PDFExportCommands> self(this);
+    // Owned here until the worker is done with it.
+    std::unique_ptr<ExportJob> job =
+        std::make_unique<ExportJob>(std::move(bytes), std::move(path), std::move(operation));
+    m_jobs.append(job.get());
+    auto *dialog = new ExportProgressDialog(pageCount, dialogAnchor());
+    QPointer<ExportProgressDialog> progress(dialog);
+    connect(job.get(), &ExportJob::pagesDone, dialog, &ExportProgressDialog::setPagesDone);
+    ExportJob *running = job.get();
+    connect(dialog, &ExportProgressDialog::canceled, dialog, [running] { running->cancel(); });
+    m_progress = dialog;
+    dialog->showSoon();
+    emit exportStarted();
+
+    const ExportJob::Result result =
+        co_await QtConcurrent::run(&m_workers, [running] { return running->run(); });
+
+    if (progress) {
+        progress->hide();
+        progress->deleteLater();
+    }
+    if (self) {
+        self->m_jobs.removeAll(running);
+        if (self->m_progress == progress)
+            self->m_progress = nullptr;
+    }
+    co_return result;
 }

@@ -1,4 +1,5 @@
 #include "TabTestPdfs.h"
+#include "app/AppCommands.h"
 #include "app/AppDelegate.h"
 #include "app/AppState.h"
 #include "app/ContentView.h"
@@ -7,10 +8,12 @@
 #include "app/SettingsStore.h"
 #include "drafts/draft-repository.h"
 #include "drafts/sync-engine.h"
+#include "pagetools/PDFExportCommands.h"
 #include "pdf/PDFKitView.h"
 #include "service/app-session.h"
 #include "support/MinimalPdf.h"
 
+#include <QAction>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -127,6 +130,23 @@ TEST_F(Startup, TheDocumentWindowOpensAt1200By800AndStaysAtLeast620By480)
     EXPECT_EQ(window.minimumSize(), QSize(620, 480));
     window.resize(300, 200);
     EXPECT_EQ(window.size(), QSize(620, 480));
+}
+
+// The application gives the export items their flows: with a tab they are enabled and know the
+// tab's file.
+TEST_F(Startup, TheExportItemsWorkOnTheCurrentTab)
+{
+    MirvoApp app;
+    PDFExportCommands &exports = app.commands().exportCommands();
+    const PDFExportCommands::Item items[] = {PDFExportCommands::Item::protectedCopy,
+                                             PDFExportCommands::Item::word, PDFExportCommands::Item::excel};
+    for (auto item : items)
+        EXPECT_FALSE(exports.action(item)->isEnabled());
+    const QUrl url = pdf(QStringLiteral("Avtal.pdf"));
+    app.appState().open(url);
+    for (auto item : items)
+        EXPECT_TRUE(exports.action(item)->isEnabled());
+    EXPECT_EQ(exports.fileURL(), std::optional(url));
 }
 
 TEST_F(Startup, TheWindowShowsTheCanvasOfTheCurrentTab)

@@ -77,8 +77,7 @@ TEST(AttributedPageText, ALineOnTheSameRowContinuesIt)
         {"half a height apart is another row", {at(U'a', 0, 10, 700), at(U'b', 1, 40, 705)}, "a\nb\n"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(textOf(AttributedPageText::fromCharacters(c.characters)), c.text)
-            << c.name;
+        EXPECT_EQ(textOf(AttributedPageText::fromCharacters(c.characters)), c.text) << c.name;
 }
 
 TEST(AttributedPageText, APagesLinesInReadingOrderWithTheirStyles)
