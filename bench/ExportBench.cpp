@@ -19,50 +19,22 @@ constexpr int kPages = 200;
 // Every page: a heading, a table of 20 rows and 4 columns, then 20 lines of running text.
 const QByteArray &tableDocument()
 {
-    static const QByteArray made = [] {
-        QByteArray out;
-        mu::guard([&](fz_context *ctx) {
-            pdf_document *doc = pdf_create_document(ctx);
-            fz_font *font = fz_new_base14_font(ctx, "Helvetica");
-            pdf_obj *fontRef = pdf_add_simple_font(ctx, doc, font, PDF_SIMPLE_ENCODING_LATIN);
-            for (int p = 0; p < kPages; ++p) {
-                pdf_obj *resources = pdf_new_dict(ctx, doc, 1);
-                pdf_dict_putp(ctx, resources, "Font/F1", fontRef);
-                fz_buffer *content = fz_new_buffer(ctx, 8192);
-                fz_append_printf(ctx, content, "BT /F1 14 Tf 56 790 Td (Prislista sida %d) Tj ET\n", p + 1);
-                for (int row = 0; row < 20; ++row) {
-                    const int y = 750 - 16 * row;
-                    fz_append_printf(
-                        ctx, content,
-                        "BT /F1 10 Tf 56 %d Td (Artikel %d) Tj ET BT /F1 10 Tf 220 %d Td (%d) Tj ET "
-                        "BT /F1 10 Tf 320 %d Td (%d,%02d) Tj ET BT /F1 10 Tf 440 %d Td (Lager %c) Tj ET\n",
-                        y, row + 1, y, row * 3 + p, y, row * 7 + 1, row, y, 'A' + row % 5);
-                }
-                fz_append_string(ctx, content, "BT /F1 11 Tf 56 400 Td 14 TL\n");
-                for (int line = 0; line < 20; ++line)
-                    fz_append_printf(ctx, content,
-                                     "(Rad %d: avtalet galler fran och med i dag och tills vidare) '\n",
-                                     line);
-                fz_append_string(ctx, content, "ET\n");
-                pdf_obj *page = pdf_add_page(ctx, doc, fz_make_rect(0, 0, 595, 842), 0, resources, content);
-                pdf_insert_page(ctx, doc, -1, page);
-                pdf_drop_obj(ctx, page);
-                fz_drop_buffer(ctx, content);
-                pdf_drop_obj(ctx, resources);
-            }
-            fz_buffer *buffer = fz_new_buffer(ctx, 1 << 20);
-            fz_output *output = fz_new_output_with_buffer(ctx, buffer);
-            pdf_write_document(ctx, doc, output, &pdf_default_write_options);
-            fz_close_output(ctx, output);
-            fz_drop_output(ctx, output);
-            out = mu::bytesOf(buffer);
-            fz_drop_buffer(ctx, buffer);
-            pdf_drop_obj(ctx, fontRef);
-            fz_drop_font(ctx, font);
-            pdf_drop_document(ctx, doc);
-        });
-        return out;
-    }();
+    static const QByteArray made = generatedDocument(kPages, [](fz_context *ctx, fz_buffer *content, int p) {
+        fz_append_printf(ctx, content, "BT /F1 14 Tf 56 790 Td (Prislista sida %d) Tj ET\n", p + 1);
+        for (int row = 0; row < 20; ++row) {
+            const int y = 750 - 16 * row;
+            fz_append_printf(
+                ctx, content,
+                "BT /F1 10 Tf 56 %d Td (Artikel %d) Tj ET BT /F1 10 Tf 220 %d Td (%d) Tj ET "
+                "BT /F1 10 Tf 320 %d Td (%d,%02d) Tj ET BT /F1 10 Tf 440 %d Td (Lager %c) Tj ET\n",
+                y, row + 1, y, row * 3 + p, y, row * 7 + 1, row, y, 'A' + row % 5);
+        }
+        fz_append_string(ctx, content, "BT /F1 11 Tf 56 400 Td 14 TL\n");
+        for (int line = 0; line < 20; ++line)
+            fz_append_printf(ctx, content, "(Rad %d: avtalet galler fran och med i dag och tills vidare) '\n",
+                             line);
+        fz_append_string(ctx, content, "ET\n");
+    });
     return made;
 }
 
@@ -83,13 +55,7 @@ void textOfEveryPageMupdf(benchmark::State &state)
     for (auto _ : state) {
         mu::guard([&](fz_context *c) {
             pdf_document *doc = openPlainDocument(c, tableDocument());
-            for (int i = 0; i < kPages; ++i) {
-                fz_page *page = fz_load_page(c, &doc->super, i);
-                fz_stext_page *text = fz_new_stext_page_from_page(c, page, nullptr);
-                benchmark::DoNotOptimize(text->first_block);
-                fz_drop_stext_page(c, text);
-                fz_drop_page(c, page);
-            }
+            readPlainTexts(c, doc, kPages);
             pdf_drop_document(c, doc);
         });
     }

@@ -7,12 +7,8 @@
 
 using namespace platform;
 
-const QByteArray &generatedTextDocument(int pages)
+QByteArray generatedDocument(int pages, const std::function<void(fz_context *, fz_buffer *, int)> &writePage)
 {
-    static std::map<int, QByteArray> made;
-    auto found = made.find(pages);
-    if (found != made.end())
-        return found->second;
     QByteArray out;
     mu::guard([&](fz_context *ctx) {
         pdf_document *doc = pdf_create_document(ctx);
@@ -22,13 +18,7 @@ const QByteArray &generatedTextDocument(int pages)
             pdf_obj *resources = pdf_new_dict(ctx, doc, 1);
             pdf_dict_putp(ctx, resources, "Font/F1", fontRef);
             fz_buffer *content = fz_new_buffer(ctx, 4096);
-            fz_append_string(ctx, content, "BT /F1 11 Tf 56 780 Td 14 TL\n");
-            for (int line = 0; line < 45; ++line) {
-                fz_append_printf(ctx, content,
-                                 "(Rad %d pa sida %d: avtalet galler fran och med i dag %s) '\n", line, p,
-                                 line == 20 ? "\326vrig information" : "och tills vidare");
-            }
-            fz_append_string(ctx, content, "ET\n");
+            writePage(ctx, content, p);
             pdf_obj *page = pdf_add_page(ctx, doc, fz_make_rect(0, 0, 595, 842), 0, resources, content);
             pdf_insert_page(ctx, doc, -1, page);
             pdf_drop_obj(ctx, page);
@@ -45,6 +35,23 @@ const QByteArray &generatedTextDocument(int pages)
         pdf_drop_obj(ctx, fontRef);
         fz_drop_font(ctx, font);
         pdf_drop_document(ctx, doc);
+    });
+    return out;
+}
+
+const QByteArray &generatedTextDocument(int pages)
+{
+    static std::map<int, QByteArray> made;
+    auto found = made.find(pages);
+    if (found != made.end())
+        return found->second;
+    const QByteArray out = generatedDocument(pages, [](fz_context *ctx, fz_buffer *content, int p) {
+        fz_append_string(ctx, content, "BT /F1 11 Tf 56 780 Td 14 TL\n");
+        for (int line = 0; line < 45; ++line) {
+            fz_append_printf(ctx, content, "(Rad %d pa sida %d: avtalet galler fran och med i dag %s) '\n",
+                             line, p, line == 20 ? "\326vrig information" : "och tills vidare");
+        }
+        fz_append_string(ctx, content, "ET\n");
     });
     return made.emplace(pages, out).first->second;
 }
@@ -64,6 +71,16 @@ void renderPlainPage(fz_context *ctx, pdf_document *doc, int index, float scale)
     fz_pixmap *pixmap = fz_new_pixmap_from_page(ctx, page, fz_scale(scale, scale), fz_device_rgb(ctx), 0);
     fz_drop_pixmap(ctx, pixmap);
     fz_drop_page(ctx, page);
+}
+
+void readPlainTexts(fz_context *ctx, pdf_document *doc, int pages)
+{
+    for (int i = 0; i < pages; ++i) {
+        fz_page *page = fz_load_page(ctx, &doc->super, i);
+        fz_stext_page *text = fz_new_stext_page_from_page(ctx, page, nullptr);
+        fz_drop_stext_page(ctx, text);
+        fz_drop_page(ctx, page);
+    }
 }
 
 int countPlainHits(fz_context *ctx, pdf_document *doc, const char *needle, int pages)

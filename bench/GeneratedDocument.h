@@ -7,7 +7,12 @@
 
 #include <QByteArray>
 
+#include <functional>
+
 const QByteArray &generatedTextDocument(int pages);
+// A document of pages A4 pages with Helvetica as /F1, each page's content written by
+// writePage(ctx, content, page index), inside mu::guard.
+QByteArray generatedDocument(int pages, const std::function<void(fz_context *, fz_buffer *, int)> &writePage);
 
 // Opens bytes as a PDF with MuPDF alone.
 pdf_document *openPlainDocument(fz_context *ctx, const QByteArray &bytes);
@@ -15,4 +20,6 @@ pdf_document *openPlainDocument(fz_context *ctx, const QByteArray &bytes);
 void renderPlainPage(fz_context *ctx, pdf_document *doc, int index, float scale);
 // Counts the hits of needle on the first pages pages with fz_search_page alone (a hit never
 // spans lines, so each is one quad).
+// Reads the structured text of the first pages pages with MuPDF alone, and drops it.
+void readPlainTexts(fz_context *ctx, pdf_document *doc, int pages);
 int countPlainHits(fz_context *ctx, pdf_document *doc, const char *needle, int pages);

@@ -62,15 +62,7 @@ void linesOfEveryPageMupdf(benchmark::State &state)
     mu::guard([&](fz_context *c) { doc = openPlainDocument(c, document()); });
     mu::Owned<pdf_document> owner(doc);
     for (auto _ : state) {
-        mu::guard([&](fz_context *c) {
-            for (int i = 0; i < kPages; ++i) {
-                fz_page *page = fz_load_page(c, &doc->super, i);
-                fz_stext_page *text = fz_new_stext_page_from_page(c, page, nullptr);
-                benchmark::DoNotOptimize(text->first_block);
-                fz_drop_stext_page(c, text);
-                fz_drop_page(c, page);
-            }
-        });
+        mu::guard([&](fz_context *c) { readPlainTexts(c, doc, kPages); });
     }
 }
 

@@ -22,10 +22,9 @@ public:
             m_lastBox = c.box;
             m_hasBox = true;
         }
-        AttributedRun run{QString(), c.fontFamily, c.fontSize, c.red, c.green, c.blue, c.bold, c.italic};
-        if (m_runs.empty() || !m_runs.back().sameAttributes(run))
-            m_runs.push_back(std::move(run));
-        m_runs.back().text += c.text();
+        if (m_runs.empty() || !carriesAttributesOf(m_runs.back(), c))
+            m_runs.push_back({QString(), c.fontFamily, c.fontSize, c.red, c.green, c.blue, c.bold, c.italic});
+        appendCode(m_runs.back().text, c.code);
     }
 
     std::vector<AttributedRun> finish()
@@ -36,6 +35,22 @@ public:
     }
 
 private:
+    static bool carriesAttributesOf(const AttributedRun &run, const platform::PdfTextChar &c)
+    {
+        return run.fontSize == c.fontSize && run.red == c.red && run.green == c.green && run.blue == c.blue &&
+               run.bold == c.bold && run.italic == c.italic && run.fontFamily == c.fontFamily;
+    }
+
+    static void appendCode(QString &text, char32_t code)
+    {
+        if (QChar::requiresSurrogates(code)) {
+            text += QChar(QChar::highSurrogate(code));
+            text += QChar(QChar::lowSurrogate(code));
+        } else {
+            text += QChar(char16_t(code));
+        }
+    }
+
     // The reader starts a new line within one visual row where the text jumps (wider spaces after
     // a sentence, a tab stop): such a line goes on the row, after a space.
     bool continuesRow(const platform::PdfTextChar &c) const

@@ -38,60 +38,75 @@ QString hexColour(float red, float green, float blue)
     return channel(red) + channel(green) + channel(blue);
 }
 
+// Writes the body's paragraphs straight into the document's XML.
 class BodyBuilder {
 public:
     explicit BodyBuilder(QString &xml) : m_xml(xml) {}
 
     void add(const AttributedRun &run)
     {
-        QString pending;
-        const auto flushText = [&] {
-            if (pending.isEmpty())
-                return;
-            openRun(run);
-            m_paragraph += QStringLiteral("<w:t xml:space=\"preserve\">") +
-                           XLSXWriter::escapeXML(XLSXWriter::removeControlCharacters(pending)) +
-                           QStringLiteral("</w:t>");
-            pending.clear();
+        const QString &text = run.text;
+        qsizetype start = 0;
+        const auto flushText = [&](qsizetype end) {
+            if (end > start) {
+                openRun(run);
+                m_xml += QStringLiteral("<w:t xml:space=\"preserve\">");
+                m_xml += XLSXWriter::escapeXML(
+                    XLSXWriter::removeControlCharacters(text.sliced(start, end - start)));
+                m_xml += QStringLiteral("</w:t>");
+            }
+            start = end + 1;
         };
-        for (const QChar c : run.text) {
-            switch (c.unicode()) {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            switch (text[i].unicode()) {
             case u'\n':
-                flushText();
+                flushText(i);
                 endParagraph();
                 break;
             case u'\f':
-                flushText();
+                flushText(i);
                 closeRun();
-                m_paragraph += kPageBreak;
+                openParagraph();
+                m_xml += kPageBreak;
                 break;
             case u'\t':
-                flushText();
+                flushText(i);
                 openRun(run);
-                m_paragraph += QStringLiteral("<w:tab/>");
+                m_xml += QStringLiteral("<w:tab/>");
                 break;
             case u'\r':
+                flushText(i);
                 break;
             default:
-                pending += c;
+                break;
             }
         }
-        flushText();
+        flushText(text.size());
         closeRun();
     }
 
     void finish()
     {
-        if (!m_paragraph.isEmpty() || !m_anyParagraph)
+        if (m_paragraphOpen || !m_anyParagraph)
             endParagraph();
     }
 
 private:
+    void openParagraph()
+    {
+        if (m_paragraphOpen)
+            return;
+        m_xml += QStringLiteral("<w:p>");
+        m_paragraphOpen = true;
+    }
+
     void openRun(const AttributedRun &run)
     {
         if (m_runOpen)
             return;
-        m_paragraph += QStringLiteral("<w:r>") + DOCXWriter::runPropertiesXML(run);
+        openParagraph();
+        m_xml += QStringLiteral("<w:r>");
+        m_xml += DOCXWriter::runPropertiesXML(run);
         m_runOpen = true;
     }
 
@@ -99,20 +114,21 @@ private:
     {
         if (!m_runOpen)
             return;
-        m_paragraph += QStringLiteral("</w:r>");
+        m_xml += QStringLiteral("</w:r>");
         m_runOpen = false;
     }
 
     void endParagraph()
     {
         closeRun();
-        m_xml += QStringLiteral("<w:p>") + m_paragraph + QStringLiteral("</w:p>");
-        m_paragraph.clear();
+        openParagraph();
+        m_xml += QStringLiteral("</w:p>");
+        m_paragraphOpen = false;
         m_anyParagraph = true;
     }
 
     QString &m_xml;
-    QString m_paragraph;
+    bool m_paragraphOpen = false;
     bool m_runOpen = false;
     bool m_anyParagraph = false;
 };
@@ -125,12 +141,17 @@ QByteArray DOCXWriter::documentData(const std::vector<AttributedRun> &text)
     zip.addStoredEntry(QStringLiteral("[Content_Types].xml"), XLSXWriter::xmlData(kContentTypes));
     zip.addStoredEntry(QStringLiteral("_rels/.rels"), XLSXWriter::xmlData(kPackageRelationships));
     zip.addStoredEntry(QStringLiteral("word/document.xml"), XLSXWriter::xmlData(documentXML(text)));
-    return zip.finish();
+    return std::move(zip).finish();
 }
 
 QString DOCXWriter::documentXML(const std::vector<AttributedRun> &text)
 {
     QString xml = kDocumentStart;
+    qsizetype characters = 0;
+    for (const AttributedRun &run : text)
+        characters += run.text.size();
+    // Room for the text and the markup of a run per line, so the text is copied in once.
+    xml.reserve(kDocumentStart.size() + 2 * characters + 256 * qsizetype(text.size()) + 256);
     BodyBuilder body(xml);
     for (const AttributedRun &run : text)
         body.add(run);

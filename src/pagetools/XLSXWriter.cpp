@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -36,64 +37,77 @@ bool isGroupSeparator(QChar c)
     return c == u' ' || c == QChar(0x00A0);
 }
 
+// Reads a number's text from its start; each step consumes what it matches.
+class NumberScanner {
+public:
+    explicit NumberScanner(QStringView text) : m_text(text) {}
+
+    bool take(QChar c)
+    {
+        return takeIf([c](QChar x) { return x == c; });
+    }
+    template <class Matches> bool takeIf(Matches matches)
+    {
+        if (m_at < m_text.size() && matches(m_text[m_at])) {
+            ++m_at;
+            return true;
+        }
+        return false;
+    }
+    // Up to most ASCII digits; answers how many.
+    int digits(int most = std::numeric_limits<int>::max())
+    {
+        int taken = 0;
+        while (taken < most && takeIf(isDigit))
+            ++taken;
+        return taken;
+    }
+    // A separator and one or more digits, or nothing; false for a separator without digits.
+    bool optionalFraction(QStringView separators)
+    {
+        if (!takeIf([separators](QChar c) { return separators.contains(c); }))
+            return true;
+        return digits() > 0;
+    }
+    bool atEnd() const { return m_at == m_text.size(); }
+
+private:
+    QStringView m_text;
+    qsizetype m_at = 0;
+};
+
+bool isNonZeroDigit(QChar c)
+{
+    return isDigit(c) && c != u'0';
+}
+
 // -?(0|[1-9][0-9]*)([.,][0-9]+)? over the whole text.
 bool isPlainNumber(QStringView s)
 {
-    qsizetype i = 0;
-    const qsizetype n = s.size();
-    if (i < n && s[i] == u'-')
-        ++i;
-    if (i < n && s[i] == u'0') {
-        ++i;
-    } else if (i < n && isDigit(s[i])) {
-        while (i < n && isDigit(s[i]))
-            ++i;
-    } else {
-        return false;
-    }
-    if (i < n && (s[i] == u'.' || s[i] == u',')) {
-        ++i;
-        const qsizetype fraction = i;
-        while (i < n && isDigit(s[i]))
-            ++i;
-        if (i == fraction)
+    NumberScanner scan(s);
+    scan.take(u'-');
+    if (!scan.take(u'0')) {
+        if (!scan.takeIf(isNonZeroDigit))
             return false;
+        scan.digits();
     }
-    return i == n;
+    return scan.optionalFraction(u".,") && scan.atEnd();
 }
 
 // -?[1-9][0-9]{0,2}([ \u00A0][0-9]{3})+(,[0-9]+)? over the whole text.
 bool isGroupedNumber(QStringView s)
 {
-    qsizetype i = 0;
-    const qsizetype n = s.size();
-    if (i < n && s[i] == u'-')
-        ++i;
-    if (!(i < n && isDigit(s[i]) && s[i] != u'0'))
+    NumberScanner scan(s);
+    scan.take(u'-');
+    if (!scan.takeIf(isNonZeroDigit))
         return false;
-    ++i;
-    for (int more = 0; more < 2 && i < n && isDigit(s[i]); ++more)
-        ++i;
+    scan.digits(2);
     int groups = 0;
-    while (i < n && isGroupSeparator(s[i])) {
-        ++i;
-        for (int digit = 0; digit < 3; ++digit, ++i) {
-            if (!(i < n && isDigit(s[i])))
-                return false;
-        }
-        ++groups;
-    }
-    if (groups == 0)
-        return false;
-    if (i < n && s[i] == u',') {
-        ++i;
-        const qsizetype fraction = i;
-        while (i < n && isDigit(s[i]))
-            ++i;
-        if (i == fraction)
+    for (; scan.takeIf(isGroupSeparator); ++groups) {
+        if (scan.digits(3) != 3)
             return false;
     }
-    return i == n;
+    return groups > 0 && scan.optionalFraction(u",") && scan.atEnd();
 }
 
 QString attribute(const char *name, const QString &value)
@@ -147,7 +161,7 @@ QByteArray XLSXWriter::workbookData(const QList<XLSXSheet> &sheets)
     for (qsizetype i = 0; i < sheets.size(); ++i)
         zip.addStoredEntry(QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1),
                            worksheetXML(sheets[i].rows));
-    return zip.finish();
+    return std::move(zip).finish();
 }
 
 QByteArray XLSXWriter::xmlData(const QString &xml)

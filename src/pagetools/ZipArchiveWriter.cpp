@@ -87,14 +87,10 @@ void ZipArchiveWriter::addStoredEntry(const QString &name, QByteArrayView data)
     ++m_entryCount;
 }
 
-QByteArray ZipArchiveWriter::finish() const
+void ZipArchiveWriter::appendEnd(QByteArray &archive) const
 {
     if (m_centralDirectory.size() > kMax32 || m_output.size() > kMax32)
         throw std::length_error("a ZIP central directory lies below 4 GiB");
-    QByteArray archive;
-    archive.reserve(m_output.size() + m_centralDirectory.size() + 22);
-    archive.append(m_output);
-    archive.append(m_centralDirectory);
     put32(archive, kEndRecordSignature);
     put16(archive, 0); // this disk
     put16(archive, 0); // disk of the central directory
@@ -103,5 +99,27 @@ QByteArray ZipArchiveWriter::finish() const
     put32(archive, static_cast<std::uint32_t>(m_centralDirectory.size()));
     put32(archive, static_cast<std::uint32_t>(m_output.size()));
     put16(archive, 0); // comment length
+}
+
+QByteArray ZipArchiveWriter::finish() const &
+{
+    QByteArray archive;
+    archive.reserve(m_output.size() + m_centralDirectory.size() + 22);
+    archive.append(m_output);
+    archive.append(m_centralDirectory);
+    appendEnd(archive);
+    return archive;
+}
+
+QByteArray ZipArchiveWriter::finish() &&
+{
+    QByteArray end;
+    appendEnd(end);
+    QByteArray archive = std::move(m_output);
+    archive.append(m_centralDirectory);
+    archive.append(end);
+    m_output.clear();
+    m_centralDirectory.clear();
+    m_entryCount = 0;
     return archive;
 }

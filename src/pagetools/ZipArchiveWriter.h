@@ -20,13 +20,18 @@ public:
     void addStoredEntry(const QString &name, QByteArrayView data);
     // The complete archive; the writer stays as it is. Throws std::length_error when the central
     // directory would be or start beyond 4 GiB.
-    QByteArray finish() const;
+    QByteArray finish() const &;
+    // The same for a writer that is done: its entries become the archive without a copy.
+    QByteArray finish() &&;
 
     const QByteArray &output() const { return m_output; }
     const QByteArray &centralDirectory() const { return m_centralDirectory; }
     std::uint16_t entryCount() const { return m_entryCount; }
 
 private:
+    // The end-of-central-directory record.
+    void appendEnd(QByteArray &archive) const;
+
     QByteArray m_output;
     QByteArray m_centralDirectory;
     std::uint16_t m_entryCount = 0;

@@ -182,7 +182,9 @@ TEST(ZipArchiveWriter, TheSameEntriesGiveTheSameBytesAndFinishChangesNothing)
     const ZipArchiveWriter first = build();
     const QByteArray archive = first.finish();
     EXPECT_EQ(first.finish(), archive);
+    // A writer that is done hands over its buffers: the same bytes.
     EXPECT_EQ(build().finish(), archive);
+    EXPECT_EQ(std::move(ZipArchiveWriter()).finish().size(), 22);
 }
 
 TEST(ZipArchiveWriter, UnzipReadsTheArchiveBack)
