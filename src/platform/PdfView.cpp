@@ -532,6 +532,20 @@ void PdfView::wheelEvent(QWheelEvent *event)
 
 void PdfView::keyPressEvent(QKeyEvent *event)
 {
+    // Home and End, with or without Ctrl, go to the first and the last page; the scroll area
+    // itself knows neither key.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Home || event->key() == Qt::Key_End) &&
+        (modifiers == Qt::NoModifier || modifiers == Qt::ControlModifier) && pageCount() > 0) {
+        if (event->key() == Qt::Key_Home) {
+            goToPage(0);
+            scrollToTop();
+        } else {
+            goToPage(pageCount() - 1);
+        }
+        event->accept();
+        return;
+    }
     if (m_displayMode == DisplayMode::SinglePage) {
         if (event->key() == Qt::Key_PageDown && m_currentPage + 1 < pageCount()) {
             goToPage(m_currentPage + 1);
