@@ -93,6 +93,8 @@ void MirvoApp::buildCommands()
     hooks.quit = [window] { window->close(); };
     m_commands = std::make_unique<AppCommands>(*m_appState, updater(), std::move(hooks));
     m_commands->install(window->menuBar());
+    // The menus are the application's, so their shortcuts act in the settings window too.
+    m_commands->shareWith(m_settingsWindow.get());
 }
 
 void MirvoApp::showSettingsWindow()
