@@ -1,0 +1,59 @@
+#include "platform/DesktopFileDialog.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QString>
+
+namespace platform {
+
+namespace {
+
+const QString kPortalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString kProbeConnection = QStringLiteral("mirvo-portal-probe");
+// Long enough for the bus to start the portal, short enough not to hold up a start without one.
+constexpr std::chrono::milliseconds kProbeTimeout(1500);
+
+} // namespace
+
+std::optional<QByteArray> fileDialogTheme(const QByteArray &chosenTheme, const QByteArray &qpaPlatform,
+                                          const std::function<bool()> &portalAnswers)
+{
+    if (!chosenTheme.isEmpty())
+        return std::nullopt;
+    if (qpaPlatform.startsWith("offscreen") || qpaPlatform.startsWith("minimal"))
+        return std::nullopt;
+    if (!portalAnswers || !portalAnswers())
+        return std::nullopt;
+    return QByteArray(kPortalTheme);
+}
+
+bool desktopPortalOffersFileChooser(std::chrono::milliseconds timeout)
+{
+    bool answered = false;
+    {
+        const QDBusConnection bus =
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, kProbeConnection);
+        if (bus.isConnected()) {
+            QDBusMessage get = QDBusMessage::createMethodCall(
+                kPortalService, kPortalPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                QStringLiteral("Get"));
+            get << QStringLiteral("org.freedesktop.portal.FileChooser") << QStringLiteral("version");
+            const QDBusMessage reply = bus.call(get, QDBus::Block, int(timeout.count()));
+            answered = reply.type() == QDBusMessage::ReplyMessage;
+        }
+    }
+    QDBusConnection::disconnectFromBus(kProbeConnection);
+    return answered;
+}
+
+void useDesktopFileDialogWherePortalRuns()
+{
+    const std::optional<QByteArray> theme =
+        fileDialogTheme(qgetenv("QT_QPA_PLATFORMTHEME"), qgetenv("QT_QPA_PLATFORM"),
+                        [] { return desktopPortalOffersFileChooser(kProbeTimeout); });
+    if (theme)
+        qputenv("QT_QPA_PLATFORMTHEME", *theme);
+}
+
+} // namespace platform
