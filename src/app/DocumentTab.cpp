@@ -245,6 +245,9 @@ void DocumentTab::applyPageEdit(SyncEngine *syncEngine, const std::function<bool
     setModified(true);
     ++m_pageRevision;
     emit pageRevisionChanged();
+    // The pages' text changed (pages moved, or a line replaced in place): the search runs again.
+    m_searchable = std::make_shared<PdfSearchableDocument>(m_document);
+    m_search->setDocument(m_searchable);
     if (!syncEngine || !m_draft)
         return;
     try {

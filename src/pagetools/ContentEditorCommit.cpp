@@ -1,24 +1,21 @@
 #include "pagetools/ContentEditorCommit.h"
 
 #include "app/DocumentTab.h"
-#include "platform/PdfError.h"
+#include "pdf/PDFCatalogPatch.h"
 
 #include <QFutureWatcher>
 
-ContentEditorCommitResult commitLineReplacement(DocumentTab &tab, const QByteArray &bytes, const QUrl &url)
+ContentEditorCommitResult commitLineReplacement(DocumentTab &tab, const platform::PdfDocument &edited,
+                                                const QUrl &url)
 {
-    std::optional<platform::PdfDocument> document;
-    try {
-        document = platform::PdfDocument::fromData(bytes);
-    } catch (const platform::PdfError &) {
-        // Nothing is written either: bytes that do not open must not replace the user's file.
+    if (!tab.document().isSameDocument(edited))
         return {};
-    }
-    tab.setDocument(*document);
-    tab.setModified(true);
+    // A change of the page's content: the edit counts like a page edit, so a write already under
+    // way for the state before it leaves the tab modified.
+    DocumentTab::applyPageEdit(nullptr, tab, [] {});
 
     const QString path = url.isLocalFile() ? url.toLocalFile() : QString();
-    QFuture<bool> written = tab.writeInBackground(bytes, path);
+    QFuture<bool> written = tab.writeInBackground(PDFCatalogPatch::patchedData(tab.document()), path);
     // The watcher lives on the tab's thread, so the document handle is released there. An edit made
     // while the file was written (a page edit, an annotation, another document) is not in the file:
     // then the tab stays modified.

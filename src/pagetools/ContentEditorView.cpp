@@ -158,30 +158,31 @@ void ContentEditorView::apply()
     const PDFTextLine line = *m_selectedLine;
     m_lastSuccessMessage.reset();
     QPointer<ContentEditorView> self(this);
-    m_viewModel->replaceLine(
-        newText, m_tab->document(), m_tab->currentPageIndex(),
-        QRectF(line.x, line.y, line.width, line.height), line.fontName, line.fontSize, line.colorR,
-        line.colorG, line.colorB, [self, url, newText, line](QByteArray bytes) {
-            if (!self || !self->m_tab)
-                return;
-            self->m_committing = true;
-            const bool committed = commitLineReplacement(*self->m_tab, bytes, url).committed;
-            self->m_committing = false;
-            // Nothing changed in the tab: no confirmation, the row stays as typed.
-            if (!committed) {
-                self->render();
-                return;
-            }
-            for (PDFTextLine &entry : self->m_extractedLines) {
-                if (entry.id != line.id)
-                    continue;
-                entry.id = QUuid::createUuid();
-                entry.text = newText;
-            }
-            self->setLines(std::move(self->m_extractedLines));
-            self->m_lastSuccessMessage = tr("Texten är ändrad.");
-            self->render();
-        });
+    const platform::PdfDocument document = m_tab->document();
+    m_viewModel->replaceLine(newText, document, m_tab->currentPageIndex(),
+                             QRectF(line.x, line.y, line.width, line.height), line.fontName, line.fontSize,
+                             line.colorR, line.colorG, line.colorB, [self, url, newText, line, document] {
+                                 if (!self || !self->m_tab)
+                                     return;
+                                 self->m_committing = true;
+                                 const bool committed =
+                                     commitLineReplacement(*self->m_tab, document, url).committed;
+                                 self->m_committing = false;
+                                 // Nothing changed in the tab: no confirmation, the row stays as typed.
+                                 if (!committed) {
+                                     self->render();
+                                     return;
+                                 }
+                                 for (PDFTextLine &entry : self->m_extractedLines) {
+                                     if (entry.id != line.id)
+                                         continue;
+                                     entry.id = QUuid::createUuid();
+                                     entry.text = newText;
+                                 }
+                                 self->setLines(std::move(self->m_extractedLines));
+                                 self->m_lastSuccessMessage = tr("Texten är ändrad.");
+                                 self->render();
+                             });
     render();
 }
 

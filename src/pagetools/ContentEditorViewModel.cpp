@@ -1,7 +1,6 @@
 #include "pagetools/ContentEditorViewModel.h"
 
 #include "pdf/CorePDFEngine.h"
-#include "pdf/PDFCatalogPatch.h"
 #include "platform/PdfPage.h"
 
 #include <QMetaObject>
@@ -43,32 +42,26 @@ void ContentEditorViewModel::loadLines(const platform::PdfDocument &document, in
 void ContentEditorViewModel::replaceLine(const QString &newText, const platform::PdfDocument &document,
                                          int pageIndex, const QRectF &rect, const QString &fontName,
                                          double fontSize, float colorR, float colorG, float colorB,
-                                         BytesCompletion completion)
+                                         Completion completion)
 {
     start();
     QMetaObject::invokeMethod(
         this,
         [=, this, completion = std::move(completion)] {
-            const std::optional<QByteArray> source = PDFCatalogPatch::patchedData(document);
-            if (!source) {
-                finish(ContentEditorError::muPDFError(QStringLiteral("Could not read the open document")));
-                return;
-            }
-            QByteArray saved;
+            PDFTextLine line;
+            line.x = rect.x();
+            line.y = rect.y();
+            line.width = rect.width();
+            line.height = rect.height();
+            line.fontName = fontName;
+            line.fontSize = fontSize;
+            line.colorR = colorR;
+            line.colorG = colorG;
+            line.colorB = colorB;
+            platform::PdfDocument target = document;
             try {
-                CorePDFDocument engine(*source, QStringLiteral("PDF"));
-                PDFTextLine line;
-                line.x = rect.x();
-                line.y = rect.y();
-                line.width = rect.width();
-                line.height = rect.height();
-                line.fontName = fontName;
-                line.fontSize = fontSize;
-                line.colorR = colorR;
-                line.colorG = colorG;
-                line.colorB = colorB;
-                engine.pageMutations[pageIndex].push_back(CorePDFDocument::lineReplacement(line, newText));
-                saved = engine.save();
+                CorePDFDocument::drawInPlace(target, pageIndex,
+                                             CorePDFDocument::lineReplacement(line, newText));
             } catch (const CorePDFError &error) {
                 finish(ContentEditorError::muPDFError(error.description()));
                 return;
@@ -78,7 +71,7 @@ void ContentEditorViewModel::replaceLine(const QString &newText, const platform:
             }
             finish();
             if (completion)
-                completion(saved);
+                completion();
         },
         Qt::QueuedConnection);
 }

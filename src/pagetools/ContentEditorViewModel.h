@@ -1,14 +1,13 @@
-// Reads the text lines of a PDF page and replaces one line, on a fresh copy of the document's bytes
-// through the PDF engine; hands the new bytes to its caller and never touches a tab. Each call
-// marks the model working and clears the last error before it returns; the work runs later on the
-// GUI thread and is dropped when the model is gone by then.
+// Reads the text lines of a PDF page and replaces one line through the PDF engine, in the document
+// it is given (a tab's document keeps its identity, its page handles and its undo steps); it never
+// touches a tab. Each call marks the model working and clears the last error before it returns;
+// the work runs later on the GUI thread and is dropped when the model is gone by then.
 #pragma once
 
 #include "pagetools/ContentEditorError.h"
 #include "pdf/PDFTextLine.h"
 #include "platform/PdfDocument.h"
 
-#include <QByteArray>
 #include <QObject>
 #include <QRectF>
 
@@ -21,7 +20,7 @@ class ContentEditorViewModel : public QObject {
 
 public:
     using LinesCompletion = std::function<void(std::vector<PDFTextLine>)>;
-    using BytesCompletion = std::function<void(QByteArray)>;
+    using Completion = std::function<void()>;
 
     explicit ContentEditorViewModel(QObject *parent = nullptr);
 
@@ -31,11 +30,12 @@ public:
     // Completes with the page's lines in reading order, or with none when the page does not exist.
     void loadLines(const platform::PdfDocument &document, int pageIndex, LinesCompletion completion);
 
-    // Completes with the saved document only on success. fontSize ≤ 0 draws at 0.75 × the box's
-    // height. Only the page at pageIndex is redrawn.
+    // Replaces the line in document itself and completes only on success; a failure leaves the
+    // document as it was. fontSize ≤ 0 draws at 0.75 × the box's height. Only the page at
+    // pageIndex changes.
     void replaceLine(const QString &newText, const platform::PdfDocument &document, int pageIndex,
                      const QRectF &rect, const QString &fontName, double fontSize, float colorR, float colorG,
-                     float colorB, BytesCompletion completion = {});
+                     float colorB, Completion completion = {});
 
 signals:
     void lastErrorChanged();

@@ -34,25 +34,32 @@ QByteArray CorePDFDocument::save() const
     // Without its password the content cannot be read, and drawing on it would write garbage.
     if (document->needsPassword())
         throw CorePDFError::saveFailed(QStringLiteral("Could not re-open source PDF"));
-    try {
-        const int pageCount = document->pageCount();
-        for (const auto &[index, drawings] : pageMutations) {
-            if (index < 0 || index >= pageCount)
-                throw CorePDFError::invalidPage(index);
-            if (drawings.empty())
-                continue;
-            // One drawing at a time, so a later one's text removal also reaches what an
-            // earlier one drew.
-            for (const PageDrawing &drawing : drawings)
-                document->drawOnPage(index, drawing);
-        }
-    } catch (const platform::PdfError &error) {
-        throw CorePDFError::saveFailed(QString::fromUtf8(error.what()));
+    for (const auto &[index, drawings] : pageMutations) {
+        if (index < 0 || index >= document->pageCount())
+            throw CorePDFError::invalidPage(index);
+        // One drawing at a time, so a later one's text removal also reaches what an earlier one
+        // drew.
+        for (const PageDrawing &drawing : drawings)
+            drawInPlace(*document, index, drawing);
     }
     const std::optional<QByteArray> bytes = PDFCatalogPatch::patchedData(*document);
     if (!bytes || bytes->isEmpty())
         throw CorePDFError::saveFailed(QStringLiteral("PDFKit produced no output"));
     return *bytes;
+}
+
+void CorePDFDocument::drawInPlace(platform::PdfDocument &document, int pageIndex, const PageDrawing &drawing)
+{
+    try {
+        if (pageIndex < 0 || pageIndex >= document.pageCount())
+            throw CorePDFError::invalidPage(pageIndex);
+        // Without its password the content cannot be read, and drawing on it would write garbage.
+        if (document.needsPassword())
+            throw CorePDFError::saveFailed(QStringLiteral("The document is locked with a password"));
+        document.drawOnPage(pageIndex, drawing);
+    } catch (const platform::PdfError &error) {
+        throw CorePDFError::saveFailed(QString::fromUtf8(error.what()));
+    }
 }
 
 namespace {
@@ -87,13 +94,14 @@ QStringList wrap(const QString &text, const platform::Font &font, double size, d
 
 } // namespace
 
-void CorePDFDocument::drawReplacementText(platform::DrawContext &context, const QString &fontName,
-                                          const QString &text, const QRectF &rect, double fontSize, float red,
-                                          float green, float blue)
+platform::TextRemoval CorePDFDocument::drawReplacementText(platform::DrawContext &context,
+                                                           const QString &fontName, const QString &text,
+                                                           const QRectF &rect, double fontSize, float red,
+                                                           float green, float blue)
 {
     // The old glyphs go, not just under the white box: search, extraction and a second edit
-    // must see only the new text.
-    context.removeText(rect);
+    // must see only the new text. Where taking them out would move other text, the box hides them.
+    const platform::TextRemoval removal = context.removeText(rect);
     context.fillRect(rect, Qt::white);
 
     const qsizetype plus = fontName.indexOf(u'+');
@@ -114,6 +122,7 @@ void CorePDFDocument::drawReplacementText(platform::DrawContext &context, const 
     } else {
         context.drawText(text, font, fontSize, QPointF(rect.left(), rect.top() - descent), color);
     }
+    return removal;
 }
 
 CorePDFDocument::PageDrawing CorePDFDocument::lineReplacement(const PDFTextLine &line, const QString &text)

@@ -1,6 +1,6 @@
-// The application's own PDF engine: reads the text lines of a page in reading order, and writes a
-// document anew with drawings added on top of chosen pages. A document keeps its source bytes
-// unchanged; save never consumes the drawings.
+// The application's own PDF engine: reads the text lines of a page in reading order, and draws on
+// top of a page, either in an open document itself or in a document written anew from bytes. A
+// document keeps its source bytes unchanged; save never consumes the drawings.
 #pragma once
 
 #include "pdf/CorePDFError.h"
@@ -17,7 +17,9 @@
 
 namespace platform {
 class DrawContext;
+class PdfDocument;
 class PdfPage;
+struct TextRemoval;
 } // namespace platform
 
 class CorePDFDocument {
@@ -38,11 +40,19 @@ public:
     // source that needs a password or a MuPDF failure.
     QByteArray save() const;
 
-    // Replaces one line: removes the page's glyphs centred in rect, covers rect with white and
-    // draws text in the named font (subset prefix dropped), colour red, green, blue.
-    static void drawReplacementText(platform::DrawContext &context, const QString &fontName,
-                                    const QString &text, const QRectF &rect, double fontSize, float red,
-                                    float green, float blue);
+    // Draws on page pageIndex of document itself: only that page's content changes, and every
+    // handle into the document stays valid. Throws CorePDFError: invalidPage for an index outside
+    // the document; saveFailed for a document locked with a password not given, or a MuPDF
+    // failure, and then the document is as it was.
+    static void drawInPlace(platform::PdfDocument &document, int pageIndex, const PageDrawing &drawing);
+
+    // Replaces one line: removes the page's glyphs centred in rect (unless that would move any
+    // other character of the page; then they stay, hidden under the box), covers rect with white
+    // and draws text in the named font (subset prefix dropped), colour red, green, blue. Answers
+    // what became of the old glyphs.
+    static platform::TextRemoval drawReplacementText(platform::DrawContext &context, const QString &fontName,
+                                                     const QString &text, const QRectF &rect, double fontSize,
+                                                     float red, float green, float blue);
     // The drawing that replaces line's text by text, at the line's size (0.75 × its height when
     // it has none).
     static PageDrawing lineReplacement(const PDFTextLine &line, const QString &text);
@@ -59,6 +69,8 @@ private:
     // One kept character; its font name is fonts[font] of the collection.
     struct CharInfo {
         char32_t code;
+        int line;  // the reader's text line, see PdfTextChar::line
+        int order; // place among all characters read, the skipped ones included
         int font;
         double fontSize;
         float red, green, blue;
@@ -69,6 +81,7 @@ private:
     struct Collection {
         std::vector<CharInfo> kept;
         std::vector<QString> fonts;
+        int read = 0;
         void add(const platform::PdfTextChar &c);
     };
 
@@ -79,6 +92,8 @@ private:
     // Sorts the row by x, cuts it at wide gaps and makes a line of each piece.
     static void splitAtGaps(std::span<CharInfo> row, const std::vector<QString> &fonts,
                             std::vector<PDFTextLine> &lines);
+    // True when the page sets right apart from left as the next word without a space between.
+    static bool separatesWords(const CharInfo &left, const CharInfo &right);
     static void makeTextLine(std::span<const CharInfo> piece, const std::vector<QString> &fonts,
                              std::vector<PDFTextLine> &lines);
 };

@@ -25,6 +25,7 @@ CorePDFDocument::linesFromCharacters(const std::vector<platform::PdfTextChar> &c
 
 void CorePDFDocument::Collection::add(const platform::PdfTextChar &c)
 {
+    const int order = read++;
     if (c.code == U'\n' || c.code == U'\r' || c.code == U'\t')
         return;
     const QRectF &box = c.box;
@@ -34,8 +35,8 @@ void CorePDFDocument::Collection::add(const platform::PdfTextChar &c)
         return;
     if (fonts.empty() || fonts.back() != c.fontName)
         fonts.push_back(c.fontName);
-    kept.push_back(CharInfo{c.code, int(fonts.size()) - 1, c.fontSize, c.red, c.green, c.blue, box.left(),
-                            box.top(), box.right(), box.bottom()});
+    kept.push_back(CharInfo{c.code, c.line, order, int(fonts.size()) - 1, c.fontSize, c.red, c.green, c.blue,
+                            box.left(), box.top(), box.right(), box.bottom()});
 }
 
 std::vector<PDFTextLine> CorePDFDocument::linesOf(Collection &collection)
@@ -111,6 +112,28 @@ bool isBlank(QChar c)
     return c == u'\t' || c.category() == QChar::Separator_Space;
 }
 
+bool isBlankCode(char32_t code)
+{
+    return code <= 0xffff && isBlank(QChar(char16_t(code)));
+}
+
+void appendCode(QString &text, char32_t code)
+{
+    if (code == 0) // a glyph that stands for no text
+        return;
+    if (QChar::requiresSurrogates(code)) {
+        text += QChar(QChar::highSurrogate(code));
+        text += QChar(QChar::lowSurrogate(code));
+    } else {
+        text += QChar(char16_t(code));
+    }
+}
+
+// Shares of the font size: a gap wider than kWordGap reads as a word space; characters closer
+// than kTouching touch.
+constexpr double kWordGap = 0.2;
+constexpr double kTouching = 0.01;
+
 QString trimmed(const QString &text)
 {
     qsizetype start = 0;
@@ -124,18 +147,31 @@ QString trimmed(const QString &text)
 
 } // namespace
 
+bool CorePDFDocument::separatesWords(const CharInfo &left, const CharInfo &right)
+{
+    if (isBlankCode(left.code) || isBlankCode(right.code))
+        return false;
+    const double size = std::max(left.fontSize, right.fontSize);
+    const double gap = right.minX - left.maxX;
+    // The reader starts a new line where the text jumps; unless the two touch, they are words.
+    if (left.line != right.line)
+        return gap > kTouching * size;
+    // Within a line the gap counts only between neighbours in the content: a gap left by a
+    // superscript that went to a row of its own is no word space.
+    if (std::abs(right.order - left.order) != 1)
+        return false;
+    return gap > kWordGap * size;
+}
+
 void CorePDFDocument::makeTextLine(std::span<const CharInfo> piece, const std::vector<QString> &fonts,
                                    std::vector<PDFTextLine> &lines)
 {
     QString text;
-    text.reserve(qsizetype(piece.size()));
-    for (const CharInfo &c : piece) {
-        if (QChar::requiresSurrogates(c.code)) {
-            text += QChar(QChar::highSurrogate(c.code));
-            text += QChar(QChar::lowSurrogate(c.code));
-        } else {
-            text += QChar(char16_t(c.code));
-        }
+    text.reserve(qsizetype(piece.size()) + 8);
+    for (size_t i = 0; i < piece.size(); ++i) {
+        if (i > 0 && separatesWords(piece[i - 1], piece[i]))
+            text += QLatin1Char(' ');
+        appendCode(text, piece[i].code);
     }
     text = trimmed(text);
     if (text.isEmpty())

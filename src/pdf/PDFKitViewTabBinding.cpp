@@ -1,6 +1,7 @@
 #include "app/DocumentTab.h"
 #include "pdf/AnnotationManagerViewModel.h"
 #include "pdf/PDFKitView.h"
+#include "platform/PdfView.h"
 
 #include <QUndoStack>
 
@@ -39,6 +40,9 @@ void PDFKitView::bindTab(DocumentTab *tab)
 
     m_tabConnections << connect(tab, &DocumentTab::documentChanged, this,
                                 [this, tab] { setDocument(tab->document()); });
+    // Pages moved, or a page's content changed in place (a replaced line): draw them anew.
+    m_tabConnections << connect(tab, &DocumentTab::pageRevisionChanged, m_pdfView,
+                                &platform::PdfView::layoutDocumentView);
     m_tabConnections << connect(tab, &DocumentTab::readingModeChanged, this,
                                 [this, tab] { setReadingMode(tab->readingMode()); });
     m_tabConnections << connect(tab, &DocumentTab::currentPageIndexChanged, this, &PDFKitView::updateView);

@@ -1,18 +1,41 @@
 #include "platform/DrawContext.h"
 
+#include "platform/ContentTextRemover.h"
 #include "platform/DocumentData.h"
 #include "platform/Font.h"
+#include "platform/PageData.h"
 #include "platform/PdfDocument.h"
 
 #include <cstring>
+#include <vector>
 
 namespace platform {
 
 namespace detail {
 
 struct DrawTarget {
-    pdf_document *doc = nullptr;
-    int pageIndex = 0;
+    explicit DrawTarget(std::shared_ptr<PageData> loaded)
+        : document(*loaded->document), doc(document.doc.get()), page(loaded), remover(std::move(loaded))
+    {
+    }
+    ~DrawTarget()
+    {
+        const UseDocument use(document);
+        if (!committed)
+            remover.restore();
+        device.reset();
+        content.reset();
+        resources.reset();
+    }
+
+    DocumentData &document;
+    pdf_document *doc;
+    std::shared_ptr<PageData> page;
+    ContentTextRemover remover;
+    bool committed = false;
+    // Fonts the device may hold: they outlive it, so their last reference goes in the context
+    // that loaded them.
+    std::vector<Font> fonts;
     mu::Owned<pdf_obj> resources; // the Form XObject's own
     mu::Owned<fz_buffer> content;
     mu::Owned<fz_device> device;
@@ -29,27 +52,6 @@ void toColor(const QColor &color, float (&rgb)[3])
     rgb[2] = float(color.blueF());
 }
 
-pdf_obj *pageObject(pdf_document *doc, int index)
-{
-    pdf_obj *page = nullptr;
-    mu::guard([&](fz_context *ctx) { page = pdf_lookup_page_obj(ctx, doc, index); });
-    return page;
-}
-
-struct RemovalArea {
-    fz_rect rect; // page space
-};
-
-// Called by MuPDF for every glyph while it rewrites content: must not throw.
-int removeGlyphInside(fz_context *, void *opaque, int *, int, fz_matrix trm, fz_matrix ctm, fz_rect bbox)
-{
-    const auto *area = static_cast<const RemovalArea *>(opaque);
-    const fz_rect glyph = fz_transform_rect(bbox, fz_concat(trm, ctm));
-    const fz_point centre = fz_make_point((glyph.x0 + glyph.x1) / 2, (glyph.y0 + glyph.y1) / 2);
-    return centre.x >= area->rect.x0 && centre.x <= area->rect.x1 && centre.y >= area->rect.y0 &&
-           centre.y <= area->rect.y1;
-}
-
 mu::Owned<pdf_obj> addStream(pdf_document *doc, const char *text)
 {
     mu::Owned<fz_buffer> buffer;
@@ -64,16 +66,12 @@ mu::Owned<pdf_obj> addStream(pdf_document *doc, const char *text)
 
 } // namespace
 
-DrawContext::DrawContext(detail::DocumentData &document, int pageIndex) : target(new detail::DrawTarget)
+DrawContext::DrawContext(std::shared_ptr<detail::DocumentData> document, int pageIndex)
 {
-    const mu::Lock lock;
-    target->doc = document.doc.get();
-    target->pageIndex = pageIndex;
+    const detail::UseDocument use(*document);
+    // Throws for an index outside the document.
+    target = std::make_unique<detail::DrawTarget>(detail::PageData::load(std::move(document), pageIndex));
     pdf_document *doc = target->doc;
-    int count = 0;
-    mu::guard([&](fz_context *ctx) { count = pdf_count_pages(ctx, doc); });
-    if (pageIndex < 0 || pageIndex >= count)
-        throw PdfError("no page " + std::to_string(pageIndex));
     mu::guard([&](fz_context *ctx) { target->resources.reset(pdf_new_dict(ctx, doc, 4)); });
     mu::guard([&](fz_context *ctx) { target->content.reset(fz_new_buffer(ctx, 1024)); });
     mu::guard([&](fz_context *ctx) {
@@ -86,7 +84,7 @@ DrawContext::~DrawContext() = default;
 
 void DrawContext::fillRect(const QRectF &rect, const QColor &color)
 {
-    const mu::Lock lock;
+    const detail::UseDocument use(target->document);
     float rgb[3];
     toColor(color, rgb);
     const float alpha = float(color.alphaF());
@@ -104,13 +102,14 @@ void DrawContext::fillRect(const QRectF &rect, const QColor &color)
 void DrawContext::drawText(const QString &text, const Font &font, double size, const QPointF &origin,
                            const QColor &color)
 {
-    const mu::Lock lock;
+    const detail::UseDocument use(target->document);
     float rgb[3];
     toColor(color, rgb);
     const float alpha = float(color.alphaF());
     const QByteArray utf8 = text.toUtf8();
     const fz_matrix trm =
         fz_make_matrix(float(size), 0, 0, float(size), float(origin.x()), float(origin.y()));
+    target->fonts.push_back(font);
     mu::Owned<fz_text> run;
     mu::guard([&](fz_context *ctx) { run.reset(fz_new_text(ctx)); });
     mu::guard([&](fz_context *ctx) {
@@ -121,28 +120,16 @@ void DrawContext::drawText(const QString &text, const Font &font, double size, c
     });
 }
 
-void DrawContext::removeText(const QRectF &rect)
+TextRemoval DrawContext::removeText(const QRectF &rect)
 {
-    const mu::Lock lock;
-    RemovalArea area{
-        fz_make_rect(float(rect.left()), float(rect.top()), float(rect.right()), float(rect.bottom()))};
-    pdf_filter_options options{};
-    options.opaque = &area;
-    options.text_filter = removeGlyphInside;
-    options.recurse = 1;
-    options.instance_forms = 1;
-    options.sanitize = 1;
-    pdf_document *doc = target->doc;
-    mu::Owned<pdf_page> page;
-    mu::guard([&](fz_context *ctx) { page.reset(pdf_load_page(ctx, doc, target->pageIndex)); });
-    mu::guard([&](fz_context *ctx) { pdf_filter_page_contents(ctx, doc, page.get(), &options); });
+    return target->remover.remove(rect);
 }
 
 void DrawContext::commit()
 {
-    const mu::Lock lock;
+    const detail::UseDocument use(target->document);
     pdf_document *doc = target->doc;
-    pdf_obj *page = pageObject(doc, target->pageIndex);
+    pdf_obj *page = target->page->page->obj;
     mu::guard([&](fz_context *c) { fz_close_device(c, target->device.get()); });
 
     // The form spans the media box; its content is in page space like the page's own.
@@ -157,19 +144,16 @@ void DrawContext::commit()
             pdf_new_xobject(c, doc, bbox, fz_identity, target->resources.get(), target->content.get()));
     });
 
-    // The page's own resources (inherited ones are copied, never changed for other pages) and
-    // its own XObject dictionary, with the form under an unused name.
+    // New resources and contents for the page, made before anything of the page changes; the
+    // resources it had (perhaps shared with other pages) stay as they were.
     char name[32] = {};
+    mu::Owned<pdf_obj> resources;
     mu::guard([&](fz_context *c) {
-        pdf_obj *resources = pdf_dict_get(c, page, PDF_NAME(Resources));
-        if (!pdf_is_dict(c, resources)) {
-            pdf_obj *inherited = pdf_dict_get_inheritable(c, page, PDF_NAME(Resources));
-            resources = pdf_is_dict(c, inherited) ? pdf_copy_dict(c, inherited) : pdf_new_dict(c, doc, 2);
-            pdf_dict_put_drop(c, page, PDF_NAME(Resources), resources);
-        }
-        pdf_obj *xobjects = pdf_dict_get(c, resources, PDF_NAME(XObject));
+        pdf_obj *current = pdf_dict_get_inheritable(c, page, PDF_NAME(Resources));
+        resources.reset(pdf_is_dict(c, current) ? pdf_copy_dict(c, current) : pdf_new_dict(c, doc, 2));
+        pdf_obj *xobjects = pdf_dict_get(c, resources.get(), PDF_NAME(XObject));
         xobjects = pdf_is_dict(c, xobjects) ? pdf_copy_dict(c, xobjects) : pdf_new_dict(c, doc, 1);
-        pdf_dict_put_drop(c, resources, PDF_NAME(XObject), xobjects);
+        pdf_dict_put_drop(c, resources.get(), PDF_NAME(XObject), xobjects);
         for (int i = 0;; ++i) {
             fz_snprintf(name, sizeof name, "MirvoDraw%d", i);
             if (!pdf_dict_gets(c, xobjects, name))
@@ -195,8 +179,12 @@ void DrawContext::commit()
             pdf_array_push(c, contents.get(), old);
         }
         pdf_array_push(c, contents.get(), tailStream.get());
+    });
+    mu::guard([&](fz_context *c) {
+        pdf_dict_put(c, page, PDF_NAME(Resources), resources.get());
         pdf_dict_put(c, page, PDF_NAME(Contents), contents.get());
     });
+    target->committed = true;
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 // Drawing in page space (points, origin bottom-left, y up) onto an existing page: the drawing
 // becomes a Form XObject with its own resources, shown after the page's content. Its text
-// removal rewrites the page's content (Form XObjects included) before that.
+// removal rewrites the page's content (Form XObjects included) before that, on a copy private
+// to the page, and only when no other character of the page moves.
 // Made by PdfDocument::drawOnPage; nothing lands in the page if the drawing throws.
 #pragma once
 
@@ -19,6 +20,12 @@ struct DocumentData;
 struct DrawTarget;
 } // namespace detail
 
+// What DrawContext::removeText did.
+struct TextRemoval {
+    bool removed = false; // false: the page's content was left as it was
+    QString keptBecause;  // then: the character that would have moved, for diagnostics
+};
+
 class DrawContext {
 public:
     ~DrawContext();
@@ -29,13 +36,15 @@ public:
     // One line of text with its baseline starting at origin; runs past any edge.
     void drawText(const QString &text, const Font &font, double size, const QPointF &origin,
                   const QColor &color);
-    // Removes from the page's content every glyph whose centre lies inside rect, leaving the
-    // other glyphs where they were. Acts on what the page held before this drawing.
-    void removeText(const QRectF &rect);
+    // Removes from the page's content every glyph whose centre lies inside rect, when that leaves
+    // every other character of the page where it was (text, font, size, colour, box within 0.01
+    // pt); otherwise changes nothing. Characters covered by an opaque white box drawn after them
+    // do not count: a reader does not see them. Acts on what the page held before this drawing.
+    TextRemoval removeText(const QRectF &rect);
 
 private:
     friend class PdfDocument;
-    DrawContext(detail::DocumentData &document, int pageIndex);
+    DrawContext(std::shared_ptr<detail::DocumentData> document, int pageIndex);
     void commit();
 
     std::unique_ptr<detail::DrawTarget> target;

@@ -9,7 +9,7 @@ namespace platform {
 
 Font Font::resolve(const QString &postScriptName)
 {
-    const mu::Lock lock;
+    const mu::Use use(mu::processContext());
     const FontSource source = resolveFont(postScriptName);
     fz_font *loaded = nullptr;
     if (!source.file.isEmpty()) {
@@ -31,31 +31,34 @@ Font Font::resolve(const QString &postScriptName)
         mu::guard([&](fz_context *ctx) { loaded = fz_new_base14_font(ctx, name.constData()); });
     }
     Font font;
-    font.font = std::shared_ptr<fz_font>(loaded, mu::Drop());
+    font.font = std::shared_ptr<fz_font>(loaded, [](fz_font *f) {
+        const mu::Use use(mu::processContext());
+        fz_drop_font(mu::context(), f);
+    });
     return font;
 }
 
 QString Font::postScriptName() const
 {
-    const mu::Lock lock;
+    const mu::Use use(mu::processContext());
     return QString::fromUtf8(fz_font_name(mu::context(), font.get()));
 }
 
 double Font::ascender() const
 {
-    const mu::Lock lock;
+    const mu::Use use(mu::processContext());
     return fz_font_ascender(mu::context(), font.get());
 }
 
 double Font::descender() const
 {
-    const mu::Lock lock;
+    const mu::Use use(mu::processContext());
     return fz_font_descender(mu::context(), font.get());
 }
 
 double Font::advance(const QString &text) const
 {
-    const mu::Lock lock;
+    const mu::Use use(mu::processContext());
     fz_context *ctx = mu::context();
     double width = 0;
     for (const char32_t code : text.toUcs4()) {

@@ -1,6 +1,7 @@
 // A loaded font for drawing text into PDF content, found by PostScript name through the font
 // resolver (never fails: a base-14 font stands in). Metrics are fractions of the em; the
-// descender is negative. A handle: copies share the font.
+// descender is negative. A handle: copies share the font. It belongs to no document; a drawing
+// that uses it keeps the handle until MuPDF lets go of the font.
 #pragma once
 
 #include <QString>

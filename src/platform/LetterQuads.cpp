@@ -39,15 +39,19 @@ std::vector<fz_quad> letterQuads(const fz_stext_line *line)
                 ++end;
         }
         const std::size_t letters = end - start;
-        for (std::size_t k = 0; letters > 1 && k < letters; ++k) {
-            const float from = float(k) / float(letters);
-            const float to = float(k + 1) / float(letters);
-            quads[start + k] = fz_quad{between(glyph.ul, glyph.ur, from), between(glyph.ul, glyph.ur, to),
-                                       between(glyph.ll, glyph.lr, from), between(glyph.ll, glyph.lr, to)};
-        }
+        for (std::size_t k = 0; letters > 1 && k < letters; ++k)
+            quads[start + k] = letterShare(glyph, k, letters);
         start = end;
     }
     return quads;
+}
+
+fz_quad letterShare(const fz_quad &glyph, std::size_t k, std::size_t letters)
+{
+    const float from = float(k) / float(letters);
+    const float to = float(k + 1) / float(letters);
+    return fz_quad{between(glyph.ul, glyph.ur, from), between(glyph.ul, glyph.ur, to),
+                   between(glyph.ll, glyph.lr, from), between(glyph.ll, glyph.lr, to)};
 }
 
 } // namespace platform::detail

@@ -11,5 +11,8 @@ namespace platform::detail {
 
 // One quad per character of the line, in order.
 std::vector<fz_quad> letterQuads(const fz_stext_line *line);
+// Part k of letters equal parts of glyph, cut across its baseline: the box of one of several
+// characters that one glyph stands for.
+fz_quad letterShare(const fz_quad &glyph, std::size_t k, std::size_t letters);
 
 } // namespace platform::detail

@@ -20,6 +20,10 @@ void unlockMutex(void *, int lock)
     g_locks[lock].unlock();
 }
 
+// One set for every context: fonts and other shared objects count their references and call
+// FreeType under these locks whichever context they are used in.
+const fz_locks_context g_sharedLocks{nullptr, lockMutex, unlockMutex};
+
 void silence(void *, const char *) {}
 
 void silenceContext(fz_context *ctx)
@@ -28,17 +32,20 @@ void silenceContext(fz_context *ctx)
     fz_set_error_callback(ctx, silence, nullptr);
 }
 
-// Lives for the whole process: clones of it may be alive on any thread until exit.
-fz_context *baseContext()
+fz_context *newBaseContext(size_t storeBytes)
 {
-    static fz_context *base = [] {
-        static const fz_locks_context locks{nullptr, lockMutex, unlockMutex};
-        fz_context *ctx = fz_new_context(nullptr, &locks, FZ_STORE_DEFAULT);
-        if (!ctx)
-            throw PdfError("MuPDF could not start");
-        silenceContext(ctx);
-        return ctx;
-    }();
+    fz_context *ctx = fz_new_context(nullptr, &g_sharedLocks, storeBytes);
+    if (!ctx)
+        throw PdfError("MuPDF could not start");
+    silenceContext(ctx);
+    return ctx;
+}
+
+// Lives for the whole process: clones of it may be alive on any thread until exit. It holds no
+// document, so its store stays small.
+fz_context *processBase()
+{
+    static fz_context *base = newBaseContext(size_t(16) << 20);
     return base;
 }
 
@@ -53,15 +60,40 @@ struct ThreadContext {
 
 std::recursive_mutex g_use;
 
+thread_local fz_context *t_current = nullptr;
+
 } // namespace
 
 Lock::Lock() : held(g_use) {}
 
+BaseContext::BaseContext(size_t storeBytes) : ctx(newBaseContext(storeBytes)) {}
+
+BaseContext::~BaseContext()
+{
+    const Lock lock;
+    fz_drop_context(ctx);
+}
+
+Use::Use(fz_context *ctx) : previous(t_current)
+{
+    t_current = ctx;
+}
+
+Use::~Use()
+{
+    t_current = previous;
+}
+
 fz_context *context()
+{
+    return t_current ? t_current : processContext();
+}
+
+fz_context *processContext()
 {
     thread_local ThreadContext local;
     if (!local.ctx) {
-        local.ctx = fz_clone_context(baseContext());
+        local.ctx = fz_clone_context(processBase());
         if (!local.ctx)
             throw PdfError("MuPDF could not start");
         silenceContext(local.ctx);

@@ -12,6 +12,11 @@
 namespace platform::detail {
 
 struct PageData {
+    PageData() = default;
+    ~PageData();
+    PageData(const PageData &) = delete;
+    PageData &operator=(const PageData &) = delete;
+
     std::shared_ptr<DocumentData> document;
     mu::Owned<pdf_page> page;
     int index = 0;

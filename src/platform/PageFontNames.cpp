@@ -31,9 +31,8 @@ void PageFontNames::collect(pdf_obj *resources, int depth)
         pdf_obj *font = pdf_dict_get_val(ctx, fonts, i);
         const QString baseFont =
             QString::fromLatin1(pdf_to_name(ctx, pdf_dict_get(ctx, font, PDF_NAME(BaseFont))));
-        if (baseFont.isEmpty())
-            continue;
-        names.push_back(baseFont);
+        if (!baseFont.isEmpty())
+            names.push_back(baseFont);
         pdf_font_desc *desc = nullptr;
         try {
             mu::guard([&](fz_context *c) { desc = pdf_load_font(c, doc, resources, font); });
@@ -41,7 +40,7 @@ void PageFontNames::collect(pdf_obj *resources, int depth)
             continue; // a font MuPDF cannot load shows no text either
         }
         if (desc && desc->font)
-            byFont.emplace(desc->font, baseFont);
+            byFont.emplace(desc->font, Loaded{baseFont, Source{font, resources}});
         pdf_drop_font(ctx, desc);
     }
     pdf_obj *xobjects = pdf_dict_get(ctx, resources, PDF_NAME(XObject));
@@ -54,8 +53,8 @@ void PageFontNames::collect(pdf_obj *resources, int depth)
 
 QString PageFontNames::fullName(fz_font *font, const char *shortName) const
 {
-    if (auto it = byFont.find(font); it != byFont.end())
-        return it->second;
+    if (auto it = byFont.find(font); it != byFont.end() && !it->second.baseFont.isEmpty())
+        return it->second.baseFont;
     const QString name = QString::fromLatin1(shortName);
     for (const QString &candidate : names) {
         if (candidate == name)
@@ -66,6 +65,12 @@ QString PageFontNames::fullName(fz_font *font, const char *shortName) const
             return candidate;
     }
     return name;
+}
+
+PageFontNames::Source PageFontNames::sourceOf(const fz_font *font) const
+{
+    auto it = byFont.find(font);
+    return it != byFont.end() ? it->second.source : Source{};
 }
 
 } // namespace platform::detail

@@ -17,15 +17,27 @@ public:
     explicit PageFontNames(const PageData &page);
 
     // The /BaseFont of the font MuPDF loaded as font, else the /BaseFont that the short name
-    // begins, else the short name itself.
+    // begins, else the short name itself (a Type 3 font may have no /BaseFont).
     QString fullName(fz_font *font, const char *shortName) const;
+
+    // The font dictionary MuPDF loaded as font and the resources that name it; borrowed from the
+    // document. Null dictionary when the font is not one of the page's.
+    struct Source {
+        pdf_obj *dictionary = nullptr;
+        pdf_obj *resources = nullptr;
+    };
+    Source sourceOf(const fz_font *font) const;
 
 private:
     void collect(pdf_obj *resources, int depth);
 
+    struct Loaded {
+        QString baseFont;
+        Source source;
+    };
     pdf_document *doc;
     std::vector<int> visited;
-    std::map<const fz_font *, QString> byFont;
+    std::map<const fz_font *, Loaded> byFont;
     std::vector<QString> names;
 };
 

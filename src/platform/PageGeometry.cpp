@@ -47,8 +47,8 @@ private:
 
 PageGeometry PageGeometry::of(const PdfPage &page)
 {
-    const mu::Lock lock;
     detail::PageData &data = page.data();
+    const detail::UseDocument use(*data.document);
     fz_rect bound{};
     mu::guard([&](fz_context *ctx) { bound = fz_bound_page(ctx, &data.page->super); });
     return geometry(bound, data.toMu);
@@ -56,7 +56,7 @@ PageGeometry PageGeometry::of(const PdfPage &page)
 
 std::vector<PageGeometry> PageGeometry::ofAll(const PdfDocument &document)
 {
-    const mu::Lock lock;
+    const detail::UseDocument use(document.data());
     pdf_document *doc = document.data().doc.get();
     int count = 0;
     mu::guard([&](fz_context *ctx) { count = pdf_count_pages(ctx, doc); });

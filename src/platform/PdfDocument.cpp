@@ -14,8 +14,8 @@ PdfDocument::PdfDocument(std::shared_ptr<DocumentData> data) : d(std::move(data)
 
 PdfDocument PdfDocument::fromData(const QByteArray &bytes)
 {
-    const mu::Lock lock;
     auto data = std::make_shared<DocumentData>();
+    const detail::UseDocument use(*data);
     data->bytes = bytes;
     pdf_document *doc = nullptr;
     const auto *start = reinterpret_cast<const unsigned char *>(data->bytes.constData());
@@ -41,8 +41,8 @@ PdfDocument PdfDocument::fromData(const QByteArray &bytes)
 
 PdfDocument PdfDocument::fromFile(const QString &path)
 {
-    const mu::Lock lock;
     auto data = std::make_shared<DocumentData>();
+    const detail::UseDocument use(*data);
     const QByteArray name = path.toLocal8Bit();
     pdf_document *doc = nullptr;
     mu::guard([&](fz_context *ctx) { doc = pdf_open_document(ctx, name.constData()); });
@@ -52,8 +52,8 @@ PdfDocument PdfDocument::fromFile(const QString &path)
 
 PdfDocument PdfDocument::create()
 {
-    const mu::Lock lock;
     auto data = std::make_shared<DocumentData>();
+    const detail::UseDocument use(*data);
     pdf_document *doc = nullptr;
     mu::guard([&](fz_context *ctx) { doc = pdf_create_document(ctx); });
     data->doc.reset(doc);
@@ -62,7 +62,11 @@ PdfDocument PdfDocument::create()
 
 bool PdfDocument::needsPassword() const
 {
-    const mu::Lock lock;
+    // MuPDF answers by trying the empty password, which replaces the key a real one gave: the
+    // content would no longer decrypt.
+    if (d->unlocked)
+        return false;
+    const detail::UseDocument use(*d);
     int needs = 0;
     mu::guard([&](fz_context *ctx) { needs = pdf_needs_password(ctx, d->doc.get()); });
     return needs != 0;
@@ -70,16 +74,17 @@ bool PdfDocument::needsPassword() const
 
 bool PdfDocument::authenticate(const QString &password)
 {
-    const mu::Lock lock;
+    const detail::UseDocument use(*d);
     const QByteArray utf8 = password.toUtf8();
     int ok = 0;
     mu::guard([&](fz_context *ctx) { ok = pdf_authenticate_password(ctx, d->doc.get(), utf8.constData()); });
+    d->unlocked = ok != 0;
     return ok != 0;
 }
 
 int PdfDocument::pageCount() const
 {
-    const mu::Lock lock;
+    const detail::UseDocument use(*d);
     int count = 0;
     mu::guard([&](fz_context *ctx) { count = pdf_count_pages(ctx, d->doc.get()); });
     return count;
@@ -87,7 +92,7 @@ int PdfDocument::pageCount() const
 
 std::optional<QString> PdfDocument::language() const
 {
-    const mu::Lock lock;
+    const detail::UseDocument use(*d);
     pdf_obj *lang = nullptr;
     mu::guard(
         [&](fz_context *ctx) { lang = pdf_dict_getp(ctx, pdf_trailer(ctx, d->doc.get()), "Root/Lang"); });
@@ -101,13 +106,13 @@ std::optional<QString> PdfDocument::language() const
 
 PdfPage PdfDocument::page(int index) const
 {
-    const mu::Lock lock;
+    const detail::UseDocument use(*d);
     return PdfPage(detail::PageData::load(d, index));
 }
 
 void PdfDocument::drawOnPage(int index, const std::function<void(DrawContext &)> &draw)
 {
-    DrawContext context(*d, index);
+    DrawContext context(d, index);
     draw(context);
     context.commit();
 }
@@ -126,7 +131,7 @@ void copyPassword(char (&target)[128], const QString &password)
 
 QByteArray PdfDocument::write(const WriteOptions &options) const
 {
-    const mu::Lock lock;
+    const detail::UseDocument use(*d);
     pdf_write_options opts = pdf_default_write_options;
     // Unreferenced objects (replaced content among them) do not survive a save.
     opts.do_garbage = 1;

@@ -1,6 +1,7 @@
 // A PDF document opened only as PDF (never as an image or e-book). A handle: copies share one
-// document, which one thread uses at a time. Opened from bytes, it keeps those bytes alive.
-// Failures of MuPDF surface as PdfError.
+// document, which one thread uses at a time. Opened from bytes, it keeps those bytes alive. Each
+// document has a MuPDF context and resource store of its own, so work on one never reads or
+// writes another. Failures of MuPDF surface as PdfError.
 #pragma once
 
 #include "platform/PdfError.h"
@@ -43,6 +44,7 @@ public:
     // A new document without pages.
     static PdfDocument create();
 
+    // Whether the content stays locked until a password is given; false once one was accepted.
     bool needsPassword() const;
     // True when the password opens the document (also the empty one of an owner-only lock).
     bool authenticate(const QString &password);
@@ -65,7 +67,8 @@ public:
     QByteArray write(const WriteOptions &options = {}) const;
 
     // Draws on top of the page's content, in page space; the drawing may first remove text of
-    // the page (DrawContext::removeText). Lands in the page when draw returns without throwing.
+    // the page (DrawContext::removeText). Lands in the page when draw returns without throwing;
+    // nothing else of the document changes, and page handles taken before stay valid.
     void drawOnPage(int index, const std::function<void(DrawContext &)> &draw);
 
     // Whether both handles share one document.

@@ -3,9 +3,13 @@
 #include "platform/LetterQuads.h"
 #include "platform/PageData.h"
 #include "platform/PageFontNames.h"
+#include "platform/UnmappedGlyphs.h"
+#include "platform/VisibleText.h"
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -25,11 +29,20 @@ fz_rect toMuRect(const QRectF &r)
     return fz_make_rect(float(n.left()), float(n.top()), float(n.right()), float(n.bottom()));
 }
 
+PageData::~PageData()
+{
+    if (!page)
+        return;
+    const UseDocument use(*document);
+    page.reset();
+}
+
 std::shared_ptr<PageData> PageData::load(std::shared_ptr<DocumentData> document, int index)
 {
     auto data = std::make_shared<PageData>();
     data->document = std::move(document);
     data->index = index;
+    const UseDocument use(*data->document);
     pdf_document *doc = data->document->doc.get();
     int count = 0;
     mu::guard([&](fz_context *ctx) { count = pdf_count_pages(ctx, doc); });
@@ -104,7 +117,7 @@ QRectF readBox(pdf_obj *page, pdf_obj *name, bool inheritable)
 
 QRectF PdfPage::box(PdfBox which) const
 {
-    const mu::Lock lock;
+    const detail::UseDocument use(*d->document);
     pdf_obj *page = d->page->obj;
     QRectF media = readBox(page, PDF_NAME(MediaBox), true);
     if (media.isEmpty())
@@ -122,7 +135,7 @@ QRectF PdfPage::box(PdfBox which) const
 
 int PdfPage::rotation() const
 {
-    const mu::Lock lock;
+    const detail::UseDocument use(*d->document);
     int rotate = 0;
     mu::guard([&](fz_context *ctx) {
         rotate = pdf_to_int(ctx, pdf_dict_get_inheritable(ctx, d->page->obj, PDF_NAME(Rotate)));
@@ -135,7 +148,7 @@ int PdfPage::rotation() const
 
 void PdfPage::setRotation(int degrees)
 {
-    const mu::Lock lock;
+    const detail::UseDocument use(*d->document);
     if (degrees % 90 != 0)
         throw PdfError("rotation must be a multiple of 90");
     const int normalized = ((degrees % 360) + 360) % 360;
@@ -156,25 +169,26 @@ std::vector<PdfTextChar> PdfPage::characters() const
 
 void PdfPage::forEachCharacter(const std::function<void(const PdfTextChar &)> &visit) const
 {
-    const mu::Lock lock;
+    const detail::UseDocument use(*d->document);
     fz_stext_options options{};
     mu::Owned<fz_stext_page> text;
     mu::guard(
-        [&](fz_context *ctx) { text.reset(fz_new_stext_page_from_page(ctx, &d->page->super, &options)); });
+        [&](fz_context *ctx) { text.reset(detail::newVisibleTextPage(ctx, &d->page->super, &options)); });
     const detail::PageFontNames names(*d);
+    std::optional<detail::UnmappedGlyphs> unmapped; // made when the page has such a glyph
     fz_context *ctx = mu::context();
     // One value reused for every character: its font name changes only with the font.
     PdfTextChar c;
     fz_font *lastFont = nullptr;
+    c.line = -1;
     for (fz_stext_block *block = text->first_block; block; block = block->next) {
         if (block->type != FZ_STEXT_BLOCK_TEXT)
             continue;
         for (fz_stext_line *line = block->u.t.first_line; line; line = line->next) {
+            ++c.line;
             const std::vector<fz_quad> quads = detail::letterQuads(line);
             std::size_t index = 0;
             for (fz_stext_char *ch = line->first_char; ch; ch = ch->next, ++index) {
-                c.code = char32_t(ch->c);
-                c.box = d->toPageSpace(fz_rect_from_quad(quads[index]));
                 if (ch->font != lastFont || lastFont == nullptr) {
                     lastFont = ch->font;
                     c.fontName = names.fullName(ch->font, fz_font_name(ctx, ch->font));
@@ -183,7 +197,28 @@ void PdfPage::forEachCharacter(const std::function<void(const PdfTextChar &)> &v
                 c.red = float((ch->color >> 16) & 0xff) / 255.0f;
                 c.green = float((ch->color >> 8) & 0xff) / 255.0f;
                 c.blue = float(ch->color & 0xff) / 255.0f;
-                visit(c);
+                std::optional<std::u32string> spelled;
+                if (detail::UnmappedGlyphs::isUnmapped(ch->c)) {
+                    if (!unmapped)
+                        unmapped.emplace(*d, names);
+                    spelled = unmapped->textOf(*ch);
+                }
+                if (!spelled) {
+                    c.code = char32_t(ch->c);
+                    c.box = d->toPageSpace(fz_rect_from_quad(quads[index]));
+                    visit(c);
+                } else if (spelled->empty()) {
+                    c.code = 0;
+                    c.box = d->toPageSpace(fz_rect_from_quad(quads[index]));
+                    visit(c);
+                } else {
+                    for (std::size_t k = 0; k < spelled->size(); ++k) {
+                        c.code = (*spelled)[k];
+                        c.box = d->toPageSpace(
+                            fz_rect_from_quad(detail::letterShare(quads[index], k, spelled->size())));
+                        visit(c);
+                    }
+                }
             }
         }
     }
@@ -205,7 +240,7 @@ fz_irect renderArea(pdf_page *page, double scale)
 
 QSize PdfPage::renderSize(double scale) const
 {
-    const mu::Lock lock;
+    const detail::UseDocument use(*d->document);
     const fz_irect area = renderArea(d->page.get(), scale);
     return QSize(area.x1 - area.x0, area.y1 - area.y0);
 }
@@ -217,7 +252,7 @@ QImage PdfPage::render(double scale) const
 
 QImage PdfPage::render(double scale, const QRect &part) const
 {
-    const mu::Lock lock;
+    const detail::UseDocument use(*d->document);
     const fz_matrix ctm = fz_scale(float(scale), float(scale));
     const fz_irect full = renderArea(d->page.get(), scale);
     const QRect area = part.intersected(QRect(0, 0, full.x1 - full.x0, full.y1 - full.y0));

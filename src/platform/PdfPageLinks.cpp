@@ -7,7 +7,7 @@ namespace platform {
 
 std::vector<PdfLink> PdfPage::links() const
 {
-    const mu::Lock lock;
+    const detail::UseDocument use(*d->document);
     std::vector<PdfLink> result;
     fz_link *first = nullptr;
     mu::guard([&](fz_context *ctx) { first = fz_load_links(ctx, &d->page->super); });

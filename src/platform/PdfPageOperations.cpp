@@ -15,14 +15,14 @@ void checkIndex(int index, int count)
 
 void PdfDocument::removePage(int index)
 {
-    const mu::Lock lock;
+    const detail::UseDocument use(*d);
     checkIndex(index, pageCount());
     mu::guard([&](fz_context *ctx) { pdf_delete_page(ctx, d->doc.get(), index); });
 }
 
 void PdfDocument::exchangePages(int first, int second)
 {
-    const mu::Lock lock;
+    const detail::UseDocument use(*d);
     const int count = pageCount();
     checkIndex(first, count);
     checkIndex(second, count);
@@ -74,9 +74,11 @@ void detachAnnotations(pdf_document *doc)
 
 } // namespace
 
+// Runs in this document's context and reads the source in it too: grafting only copies objects and
+// raw streams, nothing that goes into a store. With a lock per document it must hold both.
 void PdfDocument::insertPageCopy(int at, const PdfDocument &source, int sourceIndex)
 {
-    const mu::Lock lock;
+    const detail::UseDocument use(*d);
     if (at < 0 || at > pageCount())
         throw PdfError("no place " + std::to_string(at));
     checkIndex(sourceIndex, source.pageCount());

@@ -65,7 +65,7 @@ PageText readPageText(const detail::PageData &d, bool fold)
 
 std::vector<PdfTextHit> PdfPage::findInText(const QString &text) const
 {
-    const mu::Lock lock;
+    const detail::UseDocument use(*d->document);
     std::vector<PdfTextHit> found;
     const QString needle = detail::foldForSearch(text);
     if (needle.isEmpty())
@@ -106,13 +106,13 @@ std::vector<PdfSelection> PdfPage::find(const QString &text) const
 
 QString PdfPage::text() const
 {
-    const mu::Lock lock;
+    const detail::UseDocument use(*d->document);
     return readPageText(*d, false).text;
 }
 
 int PdfPage::objectNumber() const
 {
-    const mu::Lock lock;
+    const detail::UseDocument use(*d->document);
     int number = 0;
     mu::guard([&](fz_context *ctx) { number = pdf_to_num(ctx, d->page->obj); });
     return number;

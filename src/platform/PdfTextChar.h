@@ -7,13 +7,16 @@
 namespace platform {
 
 struct PdfTextChar {
-    char32_t code = 0; // one Unicode character
+    char32_t code = 0; // one Unicode character; 0 for a glyph its font maps to no text
     QRectF box;        // page space; height spans the font's ascender to descender
     QString fontName;  // PostScript name as in /BaseFont, subset prefix included
     double fontSize = 0;
     float red = 0, green = 0, blue = 0; // fill colour in sRGB, 0 to 1
+    // The reader's text line the character came from, counted from 0 in content order. The reader
+    // starts a new line where the text jumps, so two neighbours from different lines stand apart.
+    int line = 0;
 
-    QString text() const { return QString::fromUcs4(&code, 1); }
+    QString text() const { return code ? QString::fromUcs4(&code, 1) : QString(); }
 
     bool operator==(const PdfTextChar &) const = default;
 };

@@ -80,3 +80,20 @@ TEST(DocumentTabSearch, HitsAreCappedAndSteppingWrapsAround)
     small.search().step(1);
     EXPECT_EQ(small.search().currentIndex(), 0);
 }
+
+// A change of the pages' text in the document itself (a line replaced in place, pages removed)
+// runs the search again over the new text.
+TEST(DocumentTabSearch, APageEditRunsTheSearchAgain)
+{
+    DocumentTab tab = tabOf({"Gammal rad", "Gammal sida"});
+    searchFor(tab, QStringLiteral("gammal"));
+    ASSERT_EQ(tab.search().matches().size(), 2);
+    const int generation = tab.search().generation();
+    DocumentTab::applyPageEdit(nullptr, tab, [&] {
+        platform::PdfDocument document = tab.document();
+        document.removePage(0);
+    });
+    ASSERT_TRUE(testsupport::runUntil([&] { return tab.search().generation() > generation; }));
+    ASSERT_EQ(tab.search().matches().size(), 1);
+    EXPECT_EQ(tab.search().matches()[0].pageIndex, 0);
+}

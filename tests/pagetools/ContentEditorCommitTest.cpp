@@ -1,6 +1,8 @@
 #include "pagetools/ContentEditorCommit.h"
 #include "EditorTestSupport.h"
+#include "platform/PdfPage.h"
 
+#include <QSignalSpy>
 #include <QUndoCommand>
 #include <QUndoStack>
 
@@ -14,39 +16,47 @@ using editortest::waitUntil;
 
 namespace {
 
-// What a successful replacement hands over: the page's only line with new text.
-QByteArray replacedBytes(const QByteArray &pdf, const QString &text)
+// What a successful replacement leaves behind: the page's first line with new text, in the
+// document itself.
+void replaceFirstLine(platform::PdfDocument document, const QString &text)
 {
-    CorePDFDocument engine(pdf, QStringLiteral("PDF"));
-    engine.pageMutations[0].push_back(CorePDFDocument::lineReplacement(linesOf(pdf, 0)[0], text));
-    return engine.save();
+    CorePDFDocument::drawInPlace(document, 0,
+                                 CorePDFDocument::lineReplacement(linesOf(document, 0)[0], text));
 }
 
 } // namespace
 
-TEST(ContentEditorCommit, PutsTheNewDocumentInTheTabAndSavesItToTheFile)
+TEST(ContentEditorCommit, KeepsTheTabsDocumentMarksItModifiedAndSavesItToTheFile)
 {
-    const QByteArray source = linesPdf({{"Gammal rad"}});
-    TabOnFile file(source);
-    const QByteArray bytes = replacedBytes(source, QStringLiteral("Ny rad"));
+    TabOnFile file(linesPdf({{"Gammal rad"}}));
+    const platform::PdfDocument before = file.tab->document();
+    const platform::PdfPage pageBefore = before.page(0);
+    QSignalSpy documentChanged(file.tab.get(), &DocumentTab::documentChanged);
+    QSignalSpy revision(file.tab.get(), &DocumentTab::pageRevisionChanged);
+    replaceFirstLine(file.tab->document(), QStringLiteral("Ny rad"));
 
-    const ContentEditorCommitResult result = commitLineReplacement(*file.tab, bytes, file.url);
+    const ContentEditorCommitResult result = commitLineReplacement(*file.tab, before, file.url);
     ASSERT_TRUE(result.committed);
+    EXPECT_TRUE(file.tab->document().isSameDocument(before));
+    EXPECT_EQ(documentChanged.count(), 0);
+    EXPECT_EQ(revision.count(), 1);
     EXPECT_EQ(textsOf(linesOf(file.tab->document(), 0)), QStringList{"Ny rad"});
+    EXPECT_EQ(textsOf(CorePDFDocument::extractTextLines(pageBefore)), QStringList{"Ny rad"});
     EXPECT_TRUE(file.tab->isModified());
 
     ASSERT_TRUE(waitUntil([&] { return !file.tab->isModified(); }));
-    EXPECT_EQ(file.fileBytes(), bytes);
+    EXPECT_EQ(textsOf(linesOf(file.fileBytes(), 0)), QStringList{"Ny rad"});
+    EXPECT_TRUE(testsupport::qpdfCheck(file.fileBytes()));
 }
 
 TEST(ContentEditorCommit, AFailedWriteLeavesTheTabModified)
 {
     const QByteArray source = linesPdf({{"Gammal rad"}});
     TabOnFile file(source);
-    const QByteArray bytes = replacedBytes(source, QStringLiteral("Ny rad"));
     const QUrl unwritable = QUrl::fromLocalFile(file.dir.filePath(QStringLiteral("saknas/doc.pdf")));
+    replaceFirstLine(file.tab->document(), QStringLiteral("Ny rad"));
 
-    ContentEditorCommitResult result = commitLineReplacement(*file.tab, bytes, unwritable);
+    ContentEditorCommitResult result = commitLineReplacement(*file.tab, file.tab->document(), unwritable);
     ASSERT_TRUE(result.committed);
     result.written.waitForFinished();
     EXPECT_FALSE(result.written.result());
@@ -56,16 +66,18 @@ TEST(ContentEditorCommit, AFailedWriteLeavesTheTabModified)
     EXPECT_EQ(file.fileBytes(), source);
 }
 
-TEST(ContentEditorCommit, BytesThatAreNoPdfChangeNeitherTabNorFile)
+// The tab was given another document while the replacement ran: neither tab nor file changes.
+TEST(ContentEditorCommit, ADocumentTheTabNoLongerHoldsChangesNeitherTabNorFile)
 {
     const QByteArray source = linesPdf({{"Gammal rad"}});
     TabOnFile file(source);
-    const platform::PdfDocument before = file.tab->document();
+    const platform::PdfDocument edited = platform::PdfDocument::fromData(source);
+    replaceFirstLine(edited, QStringLiteral("Ny rad"));
 
-    const ContentEditorCommitResult result = commitLineReplacement(*file.tab, "inte en pdf", file.url);
+    const ContentEditorCommitResult result = commitLineReplacement(*file.tab, edited, file.url);
     EXPECT_FALSE(result.committed);
-    EXPECT_TRUE(file.tab->document().isSameDocument(before));
     EXPECT_FALSE(file.tab->isModified());
+    EXPECT_EQ(file.tab->pageRevision(), 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(file.fileBytes(), source);
 }
@@ -83,12 +95,16 @@ TEST(ContentEditorCommit, AnEditMadeDuringTheWriteKeepsTheTabModified)
          [](DocumentTab &tab) { tab.undoStack().push(new QUndoCommand(QStringLiteral("x"))); }},
         {"other document",
          [](DocumentTab &tab) { tab.setDocument(platform::PdfDocument::fromData(linesPdf({{"Annan"}}))); }},
+        {"another replaced line",
+         [](DocumentTab &tab) {
+             replaceFirstLine(tab.document(), QStringLiteral("Tredje"));
+             commitLineReplacement(tab, tab.document(), QUrl());
+         }},
     };
     for (const Case &c : cases) {
-        const QByteArray source = linesPdf({{"Gammal rad"}});
-        TabOnFile file(source);
-        const QByteArray bytes = replacedBytes(source, QStringLiteral("Ny rad"));
-        ContentEditorCommitResult result = commitLineReplacement(*file.tab, bytes, file.url);
+        TabOnFile file(linesPdf({{"Gammal rad"}}));
+        replaceFirstLine(file.tab->document(), QStringLiteral("Ny rad"));
+        ContentEditorCommitResult result = commitLineReplacement(*file.tab, file.tab->document(), file.url);
         ASSERT_TRUE(result.committed);
         c.edit(*file.tab);
         result.written.waitForFinished();
@@ -101,12 +117,12 @@ TEST(ContentEditorCommit, AnEditMadeDuringTheWriteKeepsTheTabModified)
 
 TEST(ContentEditorCommit, TwoReplacementsReachTheFileInTheirOrder)
 {
-    const QByteArray source = linesPdf({{"Gammal rad"}});
-    TabOnFile file(source);
-    const QByteArray first = replacedBytes(source, QStringLiteral("Forsta"));
-    const QByteArray second = replacedBytes(first, QStringLiteral("Andra"));
-    ASSERT_TRUE(commitLineReplacement(*file.tab, first, file.url).committed);
-    ASSERT_TRUE(commitLineReplacement(*file.tab, second, file.url).committed);
+    TabOnFile file(linesPdf({{"Gammal rad"}}));
+    replaceFirstLine(file.tab->document(), QStringLiteral("Forsta"));
+    ASSERT_TRUE(commitLineReplacement(*file.tab, file.tab->document(), file.url).committed);
+    replaceFirstLine(file.tab->document(), QStringLiteral("Andra"));
+    ASSERT_TRUE(commitLineReplacement(*file.tab, file.tab->document(), file.url).committed);
     ASSERT_TRUE(waitUntil([&] { return !file.tab->isModified(); }));
-    EXPECT_EQ(file.fileBytes(), second);
+    EXPECT_EQ(textsOf(linesOf(file.fileBytes(), 0)), QStringList{"Andra"});
+    EXPECT_EQ(file.tab->pageRevision(), 2);
 }

@@ -31,7 +31,6 @@ std::shared_ptr<Loaded> load(ContentEditorViewModel &model, const PdfDocument &d
 }
 
 struct Replaced {
-    std::optional<QByteArray> bytes;
     int calls = 0;
 };
 
@@ -40,11 +39,19 @@ std::shared_ptr<Replaced> replace(ContentEditorViewModel &model, const PdfDocume
 {
     auto replaced = std::make_shared<Replaced>();
     model.replaceLine(text, document, page, QRectF(line.x, line.y, line.width, line.height), line.fontName,
-                      line.fontSize, line.colorR, line.colorG, line.colorB, [replaced](QByteArray bytes) {
-                          replaced->bytes = std::move(bytes);
-                          ++replaced->calls;
-                      });
+                      line.fontSize, line.colorR, line.colorG, line.colorB,
+                      [replaced] { ++replaced->calls; });
     return replaced;
+}
+
+// The pages encrypted with AES-256, opened with "hemligt" (the owner's password is "ägare").
+QByteArray lockedPages()
+{
+    platform::PdfWriteOptions options;
+    options.encryption = platform::PdfEncryption::Aes256;
+    options.userPassword = QStringLiteral("hemligt");
+    options.ownerPassword = QStringLiteral("ägare");
+    return PdfDocument::fromData(linesPdf(kPages)).write(options);
 }
 
 } // namespace
@@ -110,28 +117,30 @@ TEST(ContentEditorViewModel, ANewOperationClearsTheLastErrorAtOnce)
     EXPECT_EQ(errors.count(), 1);
 }
 
-TEST(ContentEditorViewModel, ReplacingALineChangesOnlyThatLineOfThatPage)
+// The document itself changes: handles taken before (its pages) stay valid and show the new line.
+TEST(ContentEditorViewModel, ReplacingALineChangesOnlyThatLineOfThatPageInTheDocumentItself)
 {
     const QByteArray source = linesPdf(kPages);
     const PdfDocument document = PdfDocument::fromData(source);
+    const platform::PdfPage page = document.page(1);
     const auto before = linesOf(document, 1);
     ContentEditorViewModel model;
 
     const auto replaced = replace(model, document, 1, before[1], QStringLiteral("Ny mittrad"));
     EXPECT_TRUE(model.isWorking());
+    EXPECT_EQ(textsOf(linesOf(document, 1)), (QStringList{"Rubrik", "Andra raden", "Sista raden"}));
     ASSERT_TRUE(waitUntil([&] { return !model.isWorking(); }));
-    ASSERT_TRUE(replaced->bytes);
     EXPECT_EQ(replaced->calls, 1);
     EXPECT_FALSE(model.lastError());
 
-    const auto after = linesOf(*replaced->bytes, 1);
+    const auto after = CorePDFDocument::extractTextLines(page);
     EXPECT_EQ(textsOf(after), (QStringList{"Rubrik", "Ny mittrad", "Sista raden"}));
     EXPECT_NEAR(after[1].x, before[1].x, 0.01);
     EXPECT_EQ(after[1].fontSize, 12.0);
-    EXPECT_FALSE(testsupport::popplerText(*replaced->bytes, 1).contains("Andra"));
-    EXPECT_EQ(textsOf(linesOf(*replaced->bytes, 0)), QStringList{"Forsta sidan"});
-    // The document given is only read.
-    EXPECT_EQ(textsOf(linesOf(document, 1)), (QStringList{"Rubrik", "Andra raden", "Sista raden"}));
+    const QByteArray written = document.write();
+    EXPECT_FALSE(testsupport::popplerText(written, 1).contains("Andra"));
+    EXPECT_EQ(textsOf(linesOf(written, 0)), QStringList{"Forsta sidan"});
+    EXPECT_EQ(textsOf(linesOf(written, 1)), (QStringList{"Rubrik", "Ny mittrad", "Sista raden"}));
 }
 
 TEST(ContentEditorViewModel, ALineWithoutASizeIsDrawnAtThreeQuartersOfItsHeight)
@@ -144,15 +153,16 @@ TEST(ContentEditorViewModel, ALineWithoutASizeIsDrawnAtThreeQuartersOfItsHeight)
     ContentEditorViewModel model;
     const auto replaced = replace(model, document, 0, line, QStringLiteral("Utan storlek"));
     ASSERT_TRUE(waitUntil([&] { return !model.isWorking(); }));
-    ASSERT_TRUE(replaced->bytes);
-    const auto after = linesOf(*replaced->bytes, 0);
+    ASSERT_EQ(replaced->calls, 1);
+    const auto after = linesOf(document, 0);
     ASSERT_EQ(textsOf(after), QStringList{"Utan storlek"});
     EXPECT_NEAR(after[0].fontSize, 12.0, 0.01);
 }
 
-TEST(ContentEditorViewModel, AnEngineFailureIsStoredWithItsOwnTextAndNothingIsHandedBack)
+TEST(ContentEditorViewModel, AnEngineFailureIsStoredWithItsOwnTextAndTheDocumentStaysAsItWas)
 {
-    const PdfDocument document = PdfDocument::fromData(linesPdf(kPages));
+    const QByteArray source = linesPdf(kPages);
+    const PdfDocument document = PdfDocument::fromData(source);
     const PDFTextLine line = linesOf(document, 0)[0];
     ContentEditorViewModel model;
     const auto replaced = replace(model, document, 3, line, QStringLiteral("X"));
@@ -161,6 +171,7 @@ TEST(ContentEditorViewModel, AnEngineFailureIsStoredWithItsOwnTextAndNothingIsHa
     ASSERT_TRUE(model.lastError());
     EXPECT_EQ(model.lastError()->payload(), QStringLiteral("Invalid page index: 3"));
     EXPECT_EQ(model.lastError()->errorDescription(), QStringLiteral("MuPDF error: Invalid page index: 3"));
+    EXPECT_EQ(document.write(), PdfDocument::fromData(source).write());
 }
 
 TEST(ContentEditorViewModel, AModelReleasedBeforeItsWorkRunsCallsNothing)
@@ -183,15 +194,10 @@ TEST(ContentEditorError, IsEqualByItsText)
     EXPECT_NE(ContentEditorError::muPDFError("a"), ContentEditorError::muPDFError("b"));
 }
 
-TEST(ContentEditorViewModel, AnEngineThatCannotSaveTheDocumentReportsItsSaveFailure)
+TEST(ContentEditorViewModel, ADocumentStillLockedWithItsPasswordIsNotDrawnOn)
 {
-    // Locked with a password nobody has given: the engine cannot write the page anew.
-    platform::PdfWriteOptions options;
-    options.encryption = platform::PdfEncryption::Aes256;
-    options.userPassword = QStringLiteral("hemligt");
-    options.ownerPassword = QStringLiteral("hemligt");
-    const QByteArray locked = PdfDocument::fromData(linesPdf(kPages)).write(options);
-    const PdfDocument document = PdfDocument::fromData(locked);
+    // Locked with a password nobody has given: the page's content cannot be read.
+    const PdfDocument document = PdfDocument::fromData(lockedPages());
     ASSERT_TRUE(document.needsPassword());
 
     ContentEditorViewModel model;
@@ -205,4 +211,27 @@ TEST(ContentEditorViewModel, AnEngineThatCannotSaveTheDocumentReportsItsSaveFail
     EXPECT_TRUE(
         model.lastError()->errorDescription().startsWith(QStringLiteral("MuPDF error: PDF save failed: ")))
         << model.lastError()->errorDescription().toStdString();
+}
+
+// Opened with its password, an encrypted document takes the new line and stays encrypted with it.
+TEST(ContentEditorViewModel, ADocumentOpenedWithItsPasswordIsEditedAndStaysLocked)
+{
+    PdfDocument document = PdfDocument::fromData(lockedPages());
+    ASSERT_TRUE(document.authenticate(QStringLiteral("hemligt")));
+    ASSERT_FALSE(document.needsPassword());
+    const auto before = linesOf(document, 1);
+
+    ContentEditorViewModel model;
+    const auto replaced = replace(model, document, 1, before[2], QStringLiteral("Ny sista rad"));
+    ASSERT_TRUE(waitUntil([&] { return !model.isWorking(); }));
+    ASSERT_EQ(replaced->calls, 1) << (model.lastError() ? model.lastError()->errorDescription().toStdString()
+                                                        : std::string());
+
+    const QByteArray written = document.write();
+    PdfDocument reopened = PdfDocument::fromData(written);
+    ASSERT_TRUE(reopened.needsPassword());
+    EXPECT_FALSE(reopened.authenticate(QString()));
+    ASSERT_TRUE(reopened.authenticate(QStringLiteral("hemligt")));
+    EXPECT_EQ(textsOf(linesOf(reopened, 1)), (QStringList{"Rubrik", "Andra raden", "Ny sista rad"}));
+    EXPECT_EQ(textsOf(linesOf(reopened, 0)), QStringList{"Forsta sidan"});
 }

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUndoCommand>
+#include <QUndoStack>
 
 #include <gtest/gtest.h>
 
@@ -230,6 +232,33 @@ TEST_F(ContentEditorViewTest, ApplyingReplacesTheLineInTheTabAndItsFile)
     EXPECT_FALSE(view->lastSuccessMessage());
     ASSERT_TRUE(waitUntil([&] { return !view->viewModel().isWorking(); }));
     EXPECT_EQ(textsOf(linesOf(file.tab->document(), 1)), (QStringList{"Rubrik", "Tredje", "Sista raden"}));
+}
+
+// The line changes in the tab's document itself: it stays the same document, page handles and
+// undo steps taken before stay valid, and nothing asks the views to start over.
+TEST_F(ContentEditorViewTest, ApplyingKeepsTheTabsDocumentPagesAndUndoSteps)
+{
+    const platform::PdfDocument before = file.tab->document();
+    const platform::PdfPage page = before.page(1);
+    file.tab->undoStack().push(new QUndoCommand(QStringLiteral("tidigare")));
+    QSignalSpy documentChanged(file.tab.get(), &DocumentTab::documentChanged);
+    loadPage(1);
+    clickRow(2);
+    type(row(2), QStringLiteral("Ny sista rad"));
+    QTest::mouseClick(applyButton(row(2)), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !view->viewModel().isWorking(); }));
+
+    EXPECT_TRUE(file.tab->document().isSameDocument(before));
+    EXPECT_EQ(documentChanged.count(), 0);
+    EXPECT_EQ(textsOf(CorePDFDocument::extractTextLines(page)),
+              (QStringList{"Rubrik", "Andra raden", "Ny sista rad"}));
+    EXPECT_EQ(file.tab->undoStack().count(), 1);
+    EXPECT_EQ(file.tab->undoStack().index(), 1);
+    EXPECT_EQ(file.tab->pageRevision(), 1);
+    ASSERT_TRUE(waitUntil([&] { return !file.tab->isModified(); }));
+    EXPECT_TRUE(testsupport::qpdfCheck(file.fileBytes()));
+    file.tab->undoStack().undo();
+    EXPECT_EQ(file.tab->undoStack().index(), 0);
 }
 
 TEST_F(ContentEditorViewTest, AFailedApplyKeepsTheRowAndShowsTheError)

@@ -4,6 +4,7 @@
 #include "pdf/AnnotationManagerViewModel.h"
 #include "pdf/PDFKitViewCoordinator.h"
 #include "pdf/SystemColor.h"
+#include "platform/DrawContext.h"
 #include "window/PDFViewerViewModel.h"
 
 #include <QUndoStack>
@@ -132,4 +133,21 @@ TEST(CanvasTab, UnboundCanvasNoLongerFollows)
     bound.tab.viewerViewModel().setScaleFactor(3.0);
     EXPECT_EQ(bound.canvas.pdfView()->currentPageIndex(), 0);
     EXPECT_DOUBLE_EQ(bound.canvas.pdfView()->scaleFactor(), 1.0);
+}
+
+// A change made in the tab's document itself (a replaced line) reaches the canvas with the
+// page revision: the page is drawn anew.
+TEST(CanvasTab, AnEditOfTheDocumentItselfIsDrawnAnew)
+{
+    BoundCanvas bound(2);
+    platform::PdfView *view = bound.canvas.pdfView();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return view->isRenderComplete(); }));
+    const QImage before = view->viewport()->grab().toImage();
+
+    PdfDocument document = bound.tab.document();
+    document.drawOnPage(
+        0, [](platform::DrawContext &draw) { draw.fillRect(QRectF(0, 0, 612, 792), Qt::black); });
+    DocumentTab::applyPageEdit(nullptr, bound.tab, [] {});
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return view->isRenderComplete() && view->viewport()->grab().toImage() != before; }));
 }

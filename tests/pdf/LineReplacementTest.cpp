@@ -13,14 +13,6 @@ using testsupport::PdfFixture;
 
 namespace {
 
-const PDFTextLine &lineWith(const std::vector<PDFTextLine> &lines, const QString &text)
-{
-    for (const auto &line : lines)
-        if (line.text == text)
-            return line;
-    throw std::runtime_error("no line " + text.toStdString());
-}
-
 // What the text-line editor does: one replacement of one line, saved.
 QByteArray replace(const QByteArray &pdf, int page, const QString &oldText, const QString &newText)
 {

@@ -29,6 +29,14 @@ std::vector<PdfTextChar> word(const QString &text, double x, double y, double w 
     return chars;
 }
 
+// The same characters as the reader's text line number line.
+std::vector<PdfTextChar> onLine(std::vector<PdfTextChar> chars, int line)
+{
+    for (PdfTextChar &c : chars)
+        c.line = line;
+    return chars;
+}
+
 std::vector<PdfTextChar> operator+(std::vector<PdfTextChar> a, const std::vector<PdfTextChar> &b)
 {
     a.insert(a.end(), b.begin(), b.end());
@@ -78,15 +86,15 @@ INSTANTIATE_TEST_SUITE_P(
         GroupingCase{"wideGapSplitsLeftFirst",
                      word("Right", 100, 50) + word("Left", 10, 50),
                      {{"Left", QRectF(10, 50, 20, 10)}, {"Right", QRectF(100, 50, 25, 10)}}},
-        GroupingCase{"gapAtThresholdKeepsOneLine", // average width 5: threshold 12.5
+        GroupingCase{"gapAtThresholdKeepsOneLine", // average width 5: threshold 12.5; a word gap
                      word("ab", 0, 0) + word("cd", 22.5, 0),
-                     {{"abcd", QRectF(0, 0, 32.5, 10)}}},
+                     {{"ab cd", QRectF(0, 0, 32.5, 10)}}},
         GroupingCase{"gapJustOverThresholdSplits",
                      word("ab", 0, 0) + word("cd", 22.51, 0),
                      {{"ab", QRectF(0, 0, 10, 10)}, {"cd", QRectF(22.51, 0, 10, 10)}}},
         GroupingCase{"narrowCharactersUseTheSixPointFloor", // average width 2: threshold 6
                      word("ab", 0, 0, 2) + word("cd", 10, 0, 2) + word("ef", 20.01, 0, 2),
-                     {{"abcd", QRectF(0, 0, 14, 10)}, {"ef", QRectF(20.01, 0, 4, 10)}}},
+                     {{"ab cd", QRectF(0, 0, 14, 10)}, {"ef", QRectF(20.01, 0, 4, 10)}}},
         GroupingCase{"keptBlanksAreTrimmedButWidenTheBox",
                      {ch(" ", 0, 0, 4, 10), ch("a", 4, 0), ch(QString(QChar(0x00A0)), 9, 0, 12, 10)},
                      {{"a", QRectF(0, 0, 21, 10)}}},
@@ -117,7 +125,34 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"L1", QRectF(0, 200, 10, 10)},
                       {"R1", QRectF(300, 200, 10, 10)},
                       {"L2", QRectF(0, 180, 10, 10)},
-                      {"R2", QRectF(300, 180, 10, 10)}}}),
+                      {"R2", QRectF(300, 180, 10, 10)}}},
+        // Word spaces the page has no character for: the reader's line changes, or the gap passes a
+        // fifth of the font size (10 here). They go into the text only; boxes and splits stay.
+        GroupingCase{"newReaderLineApartIsANewWord",
+                     onLine(word("end.", 0, 0), 0) + onLine(word("Next", 29, 0), 1),
+                     {{"end. Next", QRectF(0, 0, 49, 10)}}},
+        GroupingCase{"newReaderLineTouchingStaysOneWord",
+                     onLine(word("Hel", 0, 0), 0) + onLine(word("lo", 15, 0), 1),
+                     {{"Hello", QRectF(0, 0, 25, 10)}}},
+        GroupingCase{"overlappingReaderLinesStayOneWord",
+                     onLine(word("ab", 0, 0), 0) + onLine(word("c", 9, 0), 1),
+                     {{"abc", QRectF(0, 0, 14, 10)}}},
+        GroupingCase{"gapOverAFifthOfTheSizeWithinALine",
+                     word("ab", 0, 0) + word("cd", 12.01, 0) + word("ef", 23.99, 0),
+                     {{"ab cdef", QRectF(0, 0, 33.99, 10)}}},
+        GroupingCase{"newReaderLineLeftOfThePreviousOne", // content order right to left
+                     onLine(word("second", 28, 0), 0) + onLine(word("first", 0, 0), 1),
+                     {{"first second", QRectF(0, 0, 58, 10)}}},
+        GroupingCase{"spaceOnThePageIsNotDoubled",
+                     onLine(word("ab", 0, 0) + std::vector<PdfTextChar>{ch(" ", 10, 0, 3, 10)}, 0) +
+                         onLine(word("cd", 16, 0), 1),
+                     {{"ab cd", QRectF(0, 0, 26, 10)}}},
+        GroupingCase{"readerLinesOfOneRowStillSplitAtColumnGaps",
+                     onLine(word("left", 0, 0), 0) + onLine(word("right", 40, 0), 1),
+                     {{"left", QRectF(0, 0, 20, 10)}, {"right", QRectF(40, 0, 25, 10)}}},
+        GroupingCase{"gapsAcrossSkippedTabsAreNoWordSpace",
+                     word("ab", 0, 0) + std::vector<PdfTextChar>{ch("\t", 10, 0)} + word("cd", 13, 0),
+                     {{"abcd", QRectF(0, 0, 23, 10)}}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(TextLines, DominantCharacterIsTheFirstOfTheLargestSize)

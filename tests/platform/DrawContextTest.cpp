@@ -48,6 +48,11 @@ struct RemovalCase {
     bool withForm;
 };
 
+void PrintTo(const RemovalCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class TextRemoval : public ::testing::TestWithParam<RemovalCase> {};
 
 } // namespace
@@ -126,10 +131,31 @@ TEST(DrawContext, NothingLandsWhenTheDrawingThrows)
     const platform::Font font = platform::Font::resolve("Helvetica");
     EXPECT_THROW(doc.drawOnPage(0,
                                 [&](DrawContext &draw) {
+                                    EXPECT_TRUE(draw.removeText(QRectF(60, 690, 100, 30)).removed);
                                     draw.drawText("Lost", font, 12, QPointF(72, 600), Qt::black);
                                     throw std::runtime_error("stop");
                                 }),
                  std::runtime_error);
     EXPECT_EQ(textOf(PdfDocument::fromData(doc.write()).page(0).characters()), "Kept");
     EXPECT_THROW(doc.drawOnPage(1, [](DrawContext &) {}), platform::PdfError);
+}
+
+// Where the content cannot be followed (a font the page lacks, which MuPDF shows in a stand-in),
+// taking glyphs out could hit the wrong ones: the check finds it and the content stays as it was.
+TEST(DrawContext, ARemovalThatWouldTakeOtherGlyphsIsNotKept)
+{
+    PdfFixture pdf;
+    pdf.addPage("BT /F1 12 Tf 72 700 Td (AB) Tj /F9 12 Tf (CD) Tj /F1 12 Tf (EF) Tj ET");
+    PdfDocument doc = PdfDocument::fromData(pdf.build());
+    const auto before = doc.page(0).characters();
+    ASSERT_EQ(textOf(before), "ABCDEF");
+    const QRectF cd = before[2].box.united(before[3].box);
+    platform::TextRemoval removal;
+    doc.drawOnPage(0, [&](DrawContext &draw) { removal = draw.removeText(cd); });
+    EXPECT_FALSE(removal.removed);
+    EXPECT_FALSE(removal.keptBecause.isEmpty());
+    const auto after = PdfDocument::fromData(doc.write()).page(0).characters();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i)
+        expectNear(after[i].box, before[i].box);
 }

@@ -119,6 +119,23 @@ TEST(PdfDocument, Aes256WriteNeedsTheUserPasswordAndAcceptsTheOwners)
     EXPECT_FALSE(PdfDocument::fromData(reopened.write(plain)).needsPassword());
 }
 
+// Asking again once a password was accepted must not lock the content away (MuPDF's own check
+// tries the empty password, which replaces the key).
+TEST(PdfDocument, AnOpenedDocumentNeedsNoPasswordAnyMoreAndStaysReadable)
+{
+    PdfDocument::WriteOptions options;
+    options.encryption = PdfDocument::Encryption::Aes256;
+    options.userPassword = QStringLiteral("öppna");
+    options.ownerPassword = QStringLiteral("ägare");
+    PdfDocument reopened = PdfDocument::fromData(PdfDocument::fromData(threePages()).write(options));
+    ASSERT_TRUE(reopened.authenticate(QStringLiteral("öppna")));
+    EXPECT_FALSE(reopened.needsPassword());
+    EXPECT_EQ(pageText(reopened, 2), "Gamma");
+    PdfDocument rewritten = PdfDocument::fromData(reopened.write());
+    ASSERT_TRUE(rewritten.authenticate(QStringLiteral("öppna")));
+    EXPECT_EQ(pageText(rewritten, 0), "Alpha");
+}
+
 TEST(PdfDocument, OwnerOnlyLockOpensWithoutAPassword)
 {
     PdfDocument::WriteOptions options;

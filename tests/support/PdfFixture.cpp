@@ -3,9 +3,13 @@
 #include "platform/MuContext.h"
 #include "platform/MuHandles.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <functional>
 
 namespace testsupport {
@@ -63,7 +67,17 @@ int PdfFixture::addForm(const QByteArray &content, const QByteArray &matrix)
 int PdfFixture::addPage(const QByteArray &content, const QByteArray &pageExtra, const QByteArray &mediaBox,
                         const QByteArray &resourcesExtra)
 {
-    const int contents = addStream({}, content);
+    return addPageObject(addStream({}, content), pageExtra, mediaBox, resourcesExtra);
+}
+
+int PdfFixture::addPageWithContents(int contents, const QByteArray &pageExtra)
+{
+    return addPageObject(contents, pageExtra, "[0 0 612 792]", {});
+}
+
+int PdfFixture::addPageObject(int contents, const QByteArray &pageExtra, const QByteArray &mediaBox,
+                              const QByteArray &resourcesExtra)
+{
     const int page =
         addObject("<< /Type /Page /Parent " + QByteArray::number(pagesNumber) + " 0 R /MediaBox " + mediaBox +
                   " /Resources << /Font " + QByteArray::number(fontsNumber) + " 0 R " + resourcesExtra +
@@ -111,26 +125,56 @@ QString runTool(const QString &program, const QStringList &arguments, int *exitC
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+QStringList passwordArguments(const QString &option, const QString &password)
+{
+    return password.isEmpty() ? QStringList() : QStringList{option, password};
+}
+
 } // namespace
 
-QString popplerText(const QByteArray &pdf, int page)
+QString popplerText(const QByteArray &pdf, int page, const QString &password)
 {
     QTemporaryFile file;
     file.open();
     file.write(pdf);
     file.flush();
     const QString number = QString::number(page + 1);
-    return runTool("pdftotext", {"-f", number, "-l", number, "-layout", file.fileName(), "-"});
+    return runTool("pdftotext", passwordArguments("-upw", password) +
+                                    QStringList{"-f", number, "-l", number, "-layout", file.fileName(), "-"});
 }
 
-bool qpdfCheck(const QByteArray &pdf)
+std::vector<QImage> popplerImages(const QByteArray &pdf, int dpi, const QString &password)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath("in.pdf"));
+    file.open(QIODevice::WriteOnly);
+    file.write(pdf);
+    file.close();
+    runTool("pdftoppm",
+            passwordArguments("-upw", password) +
+                QStringList{"-r", QString::number(dpi), "-cropbox", file.fileName(), dir.filePath("page")});
+    // pdftoppm numbers the pages with as many digits as the last one needs.
+    QStringList names = QDir(dir.path()).entryList({"page-*.ppm"}, QDir::Files);
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        return a.section('-', -1).section('.', 0, 0).toInt() < b.section('-', -1).section('.', 0, 0).toInt();
+    });
+    std::vector<QImage> images;
+    for (const QString &name : names)
+        images.push_back(QImage(dir.filePath(name)).convertToFormat(QImage::Format_RGB32));
+    return images;
+}
+
+bool qpdfCheck(const QByteArray &pdf, const QString &password)
 {
     QTemporaryFile file;
     file.open();
     file.write(pdf);
     file.flush();
     int code = -1;
-    runTool("qpdf", {"--check", file.fileName()}, &code);
+    QStringList arguments{"--check", file.fileName()};
+    if (!password.isEmpty())
+        arguments.prepend("--password=" + password);
+    runTool("qpdf", arguments, &code);
     return code == 0;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,8 @@ public:
     // Returns the page's object number.
     int addPage(const QByteArray &content, const QByteArray &pageExtra = {},
                 const QByteArray &mediaBox = "[0 0 612 792]", const QByteArray &resourcesExtra = {});
+    // A page whose /Contents is the stream object contents, which other pages may name too.
+    int addPageWithContents(int contents, const QByteArray &pageExtra = {});
     // A Form XObject over [0 0 612 792] with /F1 Helvetica, drawn through matrix; to be named in
     // a page's resourcesExtra. Returns its object number.
     int addForm(const QByteArray &content, const QByteArray &matrix = "[1 0 0 1 0 0]");
@@ -36,16 +39,21 @@ public:
     static constexpr const char *kLongFontName = "MirvoTestSerifDisplayCondensed-ExtraBoldItalic";
 
 private:
+    int addPageObject(int contents, const QByteArray &pageExtra, const QByteArray &mediaBox,
+                      const QByteArray &resourcesExtra);
+
     std::vector<QByteArray> objects; // index = object number - 1
     std::vector<int> pages;
     int pagesNumber = 0;
     int fontsNumber = 0;
 };
 
-// Text of page (0-based) as poppler's pdftotext reads it.
-QString popplerText(const QByteArray &pdf, int page);
+// Text of page (0-based) as poppler's pdftotext -layout reads it; password opens a locked file.
+QString popplerText(const QByteArray &pdf, int page, const QString &password = {});
+// Every page as poppler's pdftoppm draws it (crop box, at dpi), first page first.
+std::vector<QImage> popplerImages(const QByteArray &pdf, int dpi, const QString &password = {});
 // qpdf --check passes.
-bool qpdfCheck(const QByteArray &pdf);
+bool qpdfCheck(const QByteArray &pdf, const QString &password = {});
 
 // What MuPDF itself reads from a PDF, for checks that must not go through our layer.
 struct PdfFacts {
