@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QFileInfo>
 #include <QString>
 
 namespace platform {
@@ -13,6 +14,20 @@ const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kProbeConnection = QStringLiteral("mirvo-portal-probe");
 // Long enough for the bus to start the portal, short enough not to hold up a start without one.
 constexpr std::chrono::milliseconds kProbeTimeout(1500);
+
+// The session bus as this process's environment names it now (the D-Bus library would keep the
+// first address it saw), or the user's bus in the runtime folder.
+QString sessionBusAddress()
+{
+    const QString named = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+    if (!named.isEmpty())
+        return named;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString socket = runtime + QStringLiteral("/bus");
+    if (!runtime.isEmpty() && QFileInfo(socket).exists())
+        return QStringLiteral("unix:path=") + socket;
+    return QString();
+}
 
 } // namespace
 
@@ -30,10 +45,12 @@ std::optional<QByteArray> fileDialogTheme(const QByteArray &chosenTheme, const Q
 
 bool desktopPortalOffersFileChooser(std::chrono::milliseconds timeout)
 {
+    const QString address = sessionBusAddress();
+    if (address.isEmpty())
+        return false;
     bool answered = false;
     {
-        const QDBusConnection bus =
-            QDBusConnection::connectToBus(QDBusConnection::SessionBus, kProbeConnection);
+        const QDBusConnection bus = QDBusConnection::connectToBus(address, kProbeConnection);
         if (bus.isConnected()) {
             QDBusMessage get = QDBusMessage::createMethodCall(
                 kPortalService, kPortalPath, QStringLiteral("org.freedesktop.DBus.Properties"),

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtConcurrent>
 
 #include <gtest/gtest.h>
@@ -28,21 +29,32 @@ public:
     uint version() const { return 3; }
 };
 
-// A session bus of the test's own, named in DBUS_SESSION_BUS_ADDRESS while it lives.
+// A session bus of the test's own, named in DBUS_SESSION_BUS_ADDRESS while it lives; or, given a
+// socket path, listening there and named nowhere.
 class PrivateSessionBus {
 public:
-    PrivateSessionBus() : m_saved(qgetenv("DBUS_SESSION_BUS_ADDRESS"))
+    explicit PrivateSessionBus(const QString &socket = QString())
+        : m_saved(qgetenv("DBUS_SESSION_BUS_ADDRESS"))
     {
-        m_daemon.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address"});
+        QStringList arguments{"--session", "--nofork", "--print-address"};
+        if (!socket.isEmpty())
+            arguments << QStringLiteral("--address=unix:path=") + socket;
+        m_daemon.start(QStringLiteral("dbus-daemon"), arguments);
         if (!m_daemon.waitForStarted() || !m_daemon.waitForReadyRead(10000))
             return;
         m_address = QString::fromUtf8(m_daemon.readLine().trimmed());
-        qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toUtf8());
+        if (socket.isEmpty())
+            qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toUtf8());
+        else
+            qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     }
     ~PrivateSessionBus()
     {
         QDBusConnection::disconnectFromBus(QStringLiteral("fake-portal"));
-        qputenv("DBUS_SESSION_BUS_ADDRESS", m_saved);
+        if (m_saved.isNull())
+            qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        else
+            qputenv("DBUS_SESSION_BUS_ADDRESS", m_saved);
         m_daemon.kill();
         m_daemon.waitForFinished();
     }
@@ -122,12 +134,43 @@ TEST(DesktopFileDialog, TheProbeFindsAPortalOnTheSessionBus)
     EXPECT_FALSE(probe());
 }
 
+// Without an address in the environment the probe looks for the user's bus in the runtime folder.
+TEST(DesktopFileDialog, TheProbeFindsTheBusInTheRuntimeFolder)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    {
+        PrivateSessionBus bus(runtime.filePath(QStringLiteral("bus")));
+        ASSERT_TRUE(bus.isRunning());
+        QDBusConnection portal = bus.connection();
+        FakeFileChooser chooser;
+        ASSERT_TRUE(portal.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &chooser,
+                                          QDBusConnection::ExportAllProperties));
+        ASSERT_TRUE(portal.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+        EXPECT_TRUE(probe());
+    }
+    qputenv("XDG_RUNTIME_DIR", savedRuntime);
+}
+
 TEST(DesktopFileDialog, WithoutASessionBusThereIsNoPortal)
 {
-    const QByteArray saved = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    const QByteArray savedAddress = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    QTemporaryDir runtime;
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/mirvo-test-bus");
-    EXPECT_FALSE(probe());
-    qputenv("DBUS_SESSION_BUS_ADDRESS", saved);
+    EXPECT_FALSE(probe()) << "a bus that is not there";
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    EXPECT_FALSE(probe()) << "no bus named and none in the runtime folder";
+    qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    if (savedAddress.isNull())
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    else
+        qputenv("DBUS_SESSION_BUS_ADDRESS", savedAddress);
 }
 
 #include "DesktopFileDialogTest.moc"
