@@ -6,12 +6,13 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n libqt6sql6-sqlite
+  qt6-xdgdesktopportal-platformtheme
   qcoro-qt6-dev qtkeychain-qt6-dev
   libmupdf-dev libmujs-dev libgumbo-dev libopenjp2-7-dev libjbig2dec0-dev libjpeg-dev
   libharfbuzz-dev libfreetype-dev libfontconfig-dev libssl-dev
   fonts-urw-base35 fonts-dejavu-core fonts-dancingscript fonts-kaushanscript fonts-kristi
   libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev
-  qpdf poppler-utils xvfb xauth xdg-utils
+  qpdf poppler-utils xvfb xauth xdg-utils dbus-daemon
   python3-openpyxl python3-docx unzip
   adwaita-icon-theme
 )

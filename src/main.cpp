@@ -2,8 +2,10 @@
 // this process becomes the running instance and starts the application.
 #include "app/MirvoApp.h"
 #include "app/NoticeBox.h"
+#include "app/QtSwedishTexts.h"
 #include "app/TestProbe.h"
 #include "drafts/draft-store-error.h"
+#include "platform/DesktopFileDialog.h"
 #include "platform/FileHandOver.h"
 
 #include <QApplication>
@@ -37,7 +39,10 @@ void tellStartFailed(const QString &detail, bool watchedByTest)
 
 int main(int argc, char **argv)
 {
+    // Decided before Qt picks its platform theme.
+    platform::useDesktopFileDialogWherePortalRuns();
     QApplication application(argc, argv);
+    QtSwedishTexts::install();
     const QList<QUrl> urls =
         platform::FileHandOver::urlsFromArguments(application.arguments().mid(1), QDir::currentPath());
 

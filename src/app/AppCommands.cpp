@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QUndoStack>
+#include <QWidget>
 #include <QWindow>
 
 AppCommands::AppCommands(AppState &state, AppUpdater &updater, Hooks hooks, QObject *parent)
@@ -62,6 +63,14 @@ void AppCommands::install(QMenuBar *bar)
 {
     for (QMenu *menu : {m_file.get(), m_edit.get(), m_view.get(), m_window.get(), m_help.get()})
         bar->addMenu(menu);
+}
+
+void AppCommands::shareWith(QWidget *window)
+{
+    m_sharedWith.append(window);
+    for (QAction *item : std::as_const(m_actions))
+        window->addAction(item);
+    window->addActions(m_tabActions);
 }
 
 QAction *AppCommands::make(Command command, const char *title, const QList<QKeySequence> &shortcuts,

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
+#include <QPointer>
 
 #include <array>
 #include <functional>
@@ -23,6 +24,7 @@ class QActionGroup;
 class QKeySequence;
 class QMenu;
 class QMenuBar;
+class QWidget;
 
 class AppCommands : public QObject {
     Q_OBJECT
@@ -66,6 +68,9 @@ public:
 
     // Adds the five menus to the bar, in order. The menus stay owned by this object.
     void install(QMenuBar *bar);
+    // Lets every item's shortcut act also while window is in front, as a menu bar shared by all
+    // windows would; the Window menu's tab items follow as they come and go.
+    void shareWith(QWidget *window);
 
     QAction *action(Command command) const { return m_actions[std::size_t(command)]; }
     PDFExportCommands &exportCommands() const { return *m_exports; }
@@ -106,4 +111,5 @@ private:
     QMenu *m_readingMenu = nullptr;
     QList<QAction *> m_tabActions;
     QList<QMetaObject::Connection> m_titleWatch;
+    QList<QPointer<QWidget>> m_sharedWith;
 };

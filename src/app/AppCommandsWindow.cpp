@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
+#include <QWidget>
 
 namespace {
 
@@ -35,6 +36,9 @@ void AppCommands::rebuildWindowMenu()
         item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + at)));
         connect(item, &QAction::triggered, this, [this, id = tab->id()] { m_state.setActiveTabID(id); });
         m_window->addAction(item);
+        for (QWidget *window : std::as_const(m_sharedWith))
+            if (window)
+                window->addAction(item);
         m_tabActions.append(item);
         m_titleWatch.append(connect(tab, &DocumentTab::titleChanged, this, &AppCommands::rebuildWindowMenu));
     }

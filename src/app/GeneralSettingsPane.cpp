@@ -3,6 +3,7 @@
 #include "app/GeneralSettingsCards.h"
 #include "app/SettingsStore.h"
 #include "app/SystemSymbol.h"
+#include "app/ToneLabel.h"
 #include "app/UpdateSettings.h"
 
 #include <QCheckBox>
@@ -45,6 +46,12 @@ GeneralSettingsPane::GeneralSettingsPane(SettingsStore &settings, UpdateSettings
       m_sidebar(new QCheckBox(tr("Visa sidor")))
 {
     QVBoxLayout *updates = addSection(tr("Uppdateringar"));
+    if (!m_updater.hasUpdateFeed()) {
+        // Nothing here would ever check: the system's package manager brings new versions.
+        m_updatesNote = new ToneLabel(tr("Uppdateringar kommer med systemets paket."), TextTone::secondary);
+        m_updatesNote->setWordWrap(true);
+        updates->addWidget(m_updatesNote);
+    }
     updates->addWidget(m_checks);
     updates->addWidget(m_downloads);
     connect(m_checks, &QCheckBox::toggled, this, [this](bool on) {
@@ -114,7 +121,9 @@ void GeneralSettingsPane::showUpdates()
     m_checks->setChecked(m_updater.checksForUpdatesAutomatically());
     m_downloads->setChecked(m_updater.downloadsUpdatesAutomatically());
     // Downloads without checks make no sense: the toggle keeps its value but cannot be changed.
-    m_downloads->setEnabled(m_updater.checksForUpdatesAutomatically());
+    const bool feed = m_updater.hasUpdateFeed();
+    m_checks->setEnabled(feed);
+    m_downloads->setEnabled(feed && m_updater.checksForUpdatesAutomatically());
 }
 
 void GeneralSettingsPane::showSettings()

@@ -1,6 +1,7 @@
 // The "Allmänt" settings pane: automatic updates, appearance, tab placement and what new windows and
-// tabs start with. Every control reads and writes the settings store or the update settings at once
-// and follows their changes; the pane keeps no state of its own.
+// tabs start with. A build without an update feed says that updates come with the system's packages
+// and keeps the update toggles disabled. Every control reads and writes the settings store or the update
+// settings at once and follows their changes; the pane keeps no state of its own.
 #pragma once
 
 #include "app/SettingsForm.h"
@@ -8,6 +9,7 @@
 class AppearanceCard;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class SettingsStore;
 class TabBarStyleCard;
 class UpdateSettings;
@@ -20,6 +22,8 @@ public:
 
     QCheckBox *checksAutomaticallyToggle() const { return m_checks; }
     QCheckBox *downloadsAutomaticallyToggle() const { return m_downloads; }
+    // What the updates box says when the build has no update feed; none otherwise.
+    QLabel *updatesNote() const { return m_updatesNote; }
     QList<AppearanceCard *> appearanceCards() const { return m_appearanceCards; }
     QList<TabBarStyleCard *> tabBarStyleCards() const { return m_tabBarCards; }
     QCheckBox *restoreDocumentsToggle() const { return m_restore; }
@@ -34,6 +38,7 @@ private:
     UpdateSettings &m_updater;
     QCheckBox *m_checks;
     QCheckBox *m_downloads;
+    QLabel *m_updatesNote = nullptr;
     QList<AppearanceCard *> m_appearanceCards;
     QList<TabBarStyleCard *> m_tabBarCards;
     QCheckBox *m_restore;

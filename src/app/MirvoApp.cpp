@@ -95,6 +95,8 @@ void MirvoApp::buildCommands()
     m_commands = std::make_unique<AppCommands>(*m_appState, updater(), std::move(hooks));
     m_commands->install(window->menuBar());
     m_commands->exportCommands().useExportFlows();
+    // The menus are the application's, so their shortcuts act in the settings window too.
+    m_commands->shareWith(m_settingsWindow.get());
 }
 
 void MirvoApp::showSettingsWindow()

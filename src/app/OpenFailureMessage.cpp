@@ -21,6 +21,9 @@ QString openFailureReason(PdfOpenFailure failure)
         return tr("Adressen pekar inte på en fil på den här datorn.");
     case PdfOpenFailure::missing:
         return tr("Filen finns inte.");
+    case PdfOpenFailure::unusableName:
+        return tr("Filnamnet kan inte användas eftersom det innehåller tecken som inte kan läsas. Byt namn "
+                  "på filen och försök igen.");
     case PdfOpenFailure::notRegularFile:
         return tr("Det är en mapp eller en specialfil, inte en vanlig fil.");
     case PdfOpenFailure::unreadable:

@@ -6,9 +6,22 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <memory>
+
+QFileDialog *OpenPanel::makeDialog(QWidget *parent)
+{
+    auto *dialog = new QFileDialog(parent, QString(), QString(), OpenPanel::tr("PDF-filer (*.pdf)"));
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    return dialog;
+}
+
 QList<QUrl> OpenPanel::choosePdfFiles(QWidget *parent)
 {
-    return QFileDialog::getOpenFileUrls(parent, QString(), QUrl(), OpenPanel::tr("PDF-filer (*.pdf)"));
+    const std::unique_ptr<QFileDialog> dialog(makeDialog(parent));
+    if (dialog->exec() != QDialog::Accepted)
+        return {};
+    return dialog->selectedUrls();
 }
 
 OpenPanel::OpenPanel(AppState &state, QWidget *host) : QObject(host), m_state(state), m_host(host)

@@ -10,6 +10,7 @@
 #include <functional>
 
 class AppState;
+class QFileDialog;
 class QWidget;
 
 class OpenPanel : public QObject {
@@ -21,6 +22,8 @@ public:
 
     // The file dialog, PDF files only.
     static QList<QUrl> choosePdfFiles(QWidget *parent);
+    // That dialog, set up but not shown; the caller owns it.
+    static QFileDialog *makeDialog(QWidget *parent);
 
     // The panel shows over host, which also owns it.
     OpenPanel(AppState &state, QWidget *host);

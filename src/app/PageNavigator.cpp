@@ -54,7 +54,9 @@ PageNavigator::PageNavigator(AppState &state, QWidget *parent)
         state,
         [this](DocumentTab &tab) -> QList<QMetaObject::Connection> {
             return {connect(&tab, &DocumentTab::currentPageIndexChanged, this, &PageNavigator::refresh),
-                    connect(&tab, &DocumentTab::documentChanged, this, &PageNavigator::refresh)};
+                    connect(&tab, &DocumentTab::documentChanged, this, &PageNavigator::refresh),
+                    // Page edits change the count in place, without a new document.
+                    connect(&tab, &DocumentTab::pageRevisionChanged, this, &PageNavigator::refresh)};
         },
         [this] { refresh(); }, this);
 }

@@ -9,10 +9,14 @@ namespace {
 // Readers accept the header anywhere in the first kilobyte.
 constexpr qsizetype kHeaderWindow = 1024;
 
-PdfOpenFailure failureFor(DocumentSource::Failure failure)
+PdfOpenFailure failureFor(DocumentSource::Failure failure, const QString &path)
 {
     switch (failure) {
     case DocumentSource::Failure::missing:
+        // Bytes of a name that are not UTF-8 reach the program as replacement characters, and the
+        // name spelled with those names no file.
+        if (path.contains(QChar::ReplacementCharacter))
+            return PdfOpenFailure::unusableName;
         return PdfOpenFailure::missing;
     case DocumentSource::Failure::notRegularFile:
         return PdfOpenFailure::notRegularFile;
@@ -31,9 +35,10 @@ PdfOpenResult openPdfFile(const QUrl &url, const PdfPasswordPrompt &prompt,
 {
     if (!url.isLocalFile())
         return PdfOpenFailure::notLocalFile;
-    DocumentSource::ReadResult read = DocumentSource::read(url.toLocalFile(), limits);
+    const QString path = url.toLocalFile();
+    DocumentSource::ReadResult read = DocumentSource::read(path, limits);
     if (const auto *failure = std::get_if<DocumentSource::Failure>(&read))
-        return failureFor(*failure);
+        return failureFor(*failure, path);
     const std::shared_ptr<DocumentSource> source = std::get<std::shared_ptr<DocumentSource>>(std::move(read));
     const QByteArray bytes = source->bytes();
     if (bytes.isEmpty())

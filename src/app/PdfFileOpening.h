@@ -21,6 +21,7 @@ using PdfPasswordPrompt = std::function<std::optional<QString>(const QUrl &url, 
 enum class PdfOpenFailure {
     notLocalFile,   // an address that names no local file
     missing,        // no file at the path
+    unusableName,   // a name that is not valid UTF-8, which no path of the program can spell
     notRegularFile, // a directory, FIFO, device or socket
     unreadable,     // no permission, or reading failed
     empty,          // a file of no bytes

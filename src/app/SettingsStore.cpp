@@ -1,9 +1,12 @@
 #include "app/SettingsStore.h"
 
+#include "window/PDFViewerViewModel.h"
+
 #include <QCoreApplication>
 #include <QLocale>
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -123,15 +126,16 @@ void SettingsStore::loadFromDefaults()
     setRestoreDocumentsOnLaunch(parseBool(text(kRestoreDocumentsOnLaunchKey)).value_or(false));
     setTabBarStyle(fromRaw<TabBarStyle>(text(kTabBarStyleKey)).value_or(TabBarStyle::toolbar));
     // Written back only when stored: while the key is absent the canvas fits the page to the view.
-    // A stored non-number loads as 0 and the tab clamps it.
+    // A stored non-number loads as 0 and the tab clamps it. A number loads within 0 and the largest
+    // zoom a view shows, so no pane shows a value of hundreds of digits; the tab raises 0 itself.
     if (const auto zoom = storedText(kDefaultZoomKey))
-        setDefaultZoom(parseNumber(*zoom).value_or(0.0));
+        setDefaultZoom(std::clamp(parseNumber(*zoom).value_or(0.0), 0.0, PDFViewerViewModel::maxScale));
     setDefaultViewMode(fromRaw<ViewMode>(text(kDefaultViewModeKey)).value_or(ViewMode::scroll));
     setHighlightColor(readColor(kHighlightColorKey).value_or(systemYellow()));
     // Nothing clamps the opacity on its way to new highlights, so a non-number must not become 0
     // (invisible markup): it takes the default.
     if (const auto opacity = storedText(kHighlightOpacityKey))
-        setHighlightOpacity(parseNumber(*opacity).value_or(kDefaultHighlightOpacity));
+        setHighlightOpacity(std::clamp(parseNumber(*opacity).value_or(kDefaultHighlightOpacity), 0.0, 1.0));
     setUnderlineColor(readColor(kUnderlineColorKey).value_or(systemBlue()));
     setStrikethroughColor(readColor(kStrikethroughColorKey).value_or(systemRed()));
 

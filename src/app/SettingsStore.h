@@ -1,6 +1,7 @@
 // The user's settings, each mirrored in the settings file under "settings." + its name. Loaded once
-// at creation (bad or missing values become defaults); every assignment writes its key again, even an
-// equal one, and emits the setting's change signal only when the value really changes.
+// at creation (bad or missing values become defaults, a zoom or opacity far out of range is brought
+// within it); every assignment writes its key again, even an equal one, unclamped, and emits the
+// setting's change signal only when the value really changes.
 #pragma once
 
 #include "app/ActiveTool.h"

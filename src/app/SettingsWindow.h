@@ -1,11 +1,13 @@
 // The settings window: a separate top-level dialog showing the settings panes, which edit the
 // settings store, the account session and the update settings directly (no apply step). It
-// refers to those objects and owns none of them. Ctrl+W closes it.
+// refers to those objects and owns none of them. Ctrl+W closes it; when the application's close
+// item is shared with the window, that item's shortcut does it and the window's own steps aside.
 #pragma once
 
 #include <QDialog>
 
 class AppSession;
+class QShortcut;
 class SettingsStore;
 class SettingsView;
 class UpdateSettings;
@@ -21,8 +23,12 @@ public:
     AppSession &session() const { return m_session; }
     SettingsView &view() const { return *m_view; }
 
+protected:
+    void actionEvent(QActionEvent *event) override;
+
 private:
     SettingsStore &m_settings;
     AppSession &m_session;
     SettingsView *m_view;
+    QShortcut *m_close = nullptr;
 };

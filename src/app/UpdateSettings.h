@@ -1,5 +1,6 @@
 // The two automatic-update settings the general settings pane edits, as the update controller
-// offers them. Every write notifies, whether or not the value changed.
+// offers them, and whether this build updates itself at all (a build without an update feed is
+// updated with the system's packages). Every write notifies, whether or not the value changed.
 #pragma once
 
 #include <QObject>
@@ -9,6 +10,8 @@ class UpdateSettings : public QObject {
 
 public:
     using QObject::QObject;
+
+    virtual bool hasUpdateFeed() const = 0;
 
     virtual bool checksForUpdatesAutomatically() const = 0;
     virtual void setChecksForUpdatesAutomatically(bool on) = 0;

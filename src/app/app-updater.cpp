@@ -2,7 +2,10 @@
 
 #include "platform/Updater.h"
 
-AppUpdater::AppUpdater(QObject *parent) : AppUpdater(std::make_shared<platform::Updater>(), parent) {}
+AppUpdater::AppUpdater(QObject *parent) : AppUpdater(std::make_shared<platform::Updater>(), parent)
+{
+    m_controller->start();
+}
 
 AppUpdater::AppUpdater(std::shared_ptr<platform::Updater> controller, QObject *parent)
     : UpdateSettings(parent), m_controller(std::move(controller))
@@ -29,6 +32,11 @@ void AppUpdater::receive(bool canCheck)
 void AppUpdater::checkForUpdates()
 {
     m_controller->checkForUpdates();
+}
+
+bool AppUpdater::hasUpdateFeed() const
+{
+    return m_controller->hasFeed();
 }
 
 bool AppUpdater::checksForUpdatesAutomatically() const

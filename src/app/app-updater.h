@@ -17,8 +17,10 @@ class AppUpdater : public UpdateSettings {
     Q_OBJECT
 
 public:
+    // Over the application's updater, started at once: with a feed and automatic checks on, it
+    // checks now and then daily.
     explicit AppUpdater(QObject *parent = nullptr);
-    // Over a given updater, which may outlive this object.
+    // Over a given updater, which may outlive this object; its owner starts it.
     explicit AppUpdater(std::shared_ptr<platform::Updater> controller, QObject *parent = nullptr);
     ~AppUpdater() override;
 
@@ -26,6 +28,7 @@ public:
     bool canCheckForUpdates() const { return m_canCheckForUpdates; }
     void checkForUpdates();
 
+    bool hasUpdateFeed() const override;
     bool checksForUpdatesAutomatically() const override;
     void setChecksForUpdatesAutomatically(bool on) override;
     bool downloadsUpdatesAutomatically() const override;

@@ -3,8 +3,6 @@
 #include "app/SettingsStore.h"
 #include "pdf/SystemColor.h"
 
-#include <QApplication>
-
 #include <cmath>
 
 PDFKitView::Coordinator::Coordinator(PDFKitView *canvas) : parent(canvas) {}
@@ -53,7 +51,8 @@ void PDFKitView::Coordinator::applyReadingMode(ReadingMode mode, platform::PdfVi
         return;
     switch (mode) {
     case ReadingMode::standard:
-        view->setBackgroundColor(QApplication::palette().color(QPalette::Window));
+        // The window colour of whatever appearance is current, also after it changes.
+        view->setBackgroundColor(QColor());
         view->setPageFilter(platform::PageImageFilter::none());
         break;
     case ReadingMode::night:

@@ -18,7 +18,6 @@ constexpr qint64 defaultCacheBytes = 256LL * 1024 * 1024;
 
 PdfView::PdfView(QWidget *parent) : QAbstractScrollArea(parent), m_cache(defaultCacheBytes)
 {
-    m_background = palette().color(QPalette::Window);
     // MuPDF runs one thread at a time anyway; one worker keeps it busy without lock contention.
     m_pool.setMaxThreadCount(1);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -434,7 +433,8 @@ void PdfView::setCacheLimit(qint64 bytes)
 void PdfView::paintEvent(QPaintEvent *)
 {
     QPainter painter(viewport());
-    painter.fillRect(viewport()->rect(), m_filter.apply(m_background));
+    const QColor background = m_background.isValid() ? m_background : palette().color(QPalette::Window);
+    painter.fillRect(viewport()->rect(), m_filter.apply(background));
     for (int index : visiblePages())
         paintPage(painter, index, pageRect(index));
     paintSelections(painter);
@@ -532,6 +532,20 @@ void PdfView::wheelEvent(QWheelEvent *event)
 
 void PdfView::keyPressEvent(QKeyEvent *event)
 {
+    // Home and End, with or without Ctrl, go to the first and the last page; the scroll area
+    // itself knows neither key.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Home || event->key() == Qt::Key_End) &&
+        (modifiers == Qt::NoModifier || modifiers == Qt::ControlModifier) && pageCount() > 0) {
+        if (event->key() == Qt::Key_Home) {
+            goToPage(0);
+            scrollToTop();
+        } else {
+            goToPage(pageCount() - 1);
+        }
+        event->accept();
+        return;
+    }
     if (m_displayMode == DisplayMode::SinglePage) {
         if (event->key() == Qt::Key_PageDown && m_currentPage + 1 < pageCount()) {
             goToPage(m_currentPage + 1);

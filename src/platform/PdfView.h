@@ -116,7 +116,8 @@ public:
     const std::vector<PdfHighlight> &highlightedSelections() const { return m_highlights; }
     void setHighlightedSelections(std::vector<PdfHighlight> highlights);
 
-    // What the view paints behind the pages; the filter applies to it as to the pages.
+    // What the view paints behind the pages; the filter applies to it as to the pages. An invalid
+    // colour (the default) paints the palette's window colour, so it follows appearance changes.
     QColor backgroundColor() const { return m_background; }
     void setBackgroundColor(const QColor &color);
     PageImageFilter pageFilter() const { return m_filter; }

@@ -7,6 +7,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSettings>
+#include <QTimer>
 
 #ifndef MIRVO_UPDATE_FEED_URL
 #define MIRVO_UPDATE_FEED_URL ""
@@ -19,6 +20,7 @@ namespace {
 const QString kChecksKey = QStringLiteral("updates/checksAutomatically");
 const QString kDownloadsKey = QStringLiteral("updates/downloadsAutomatically");
 constexpr int kTimeoutMs = 30000;
+constexpr std::chrono::milliseconds kDay = std::chrono::hours(24);
 
 bool isHttps(const QUrl &url)
 {
@@ -81,9 +83,11 @@ QVersionNumber Updater::currentVersion()
 Updater::Updater(QObject *parent) : Updater(configuredFeedUrl(), parent) {}
 
 Updater::Updater(const QUrl &feedUrl, QObject *parent)
-    : QObject(parent), m_feedUrl(isHttps(feedUrl) ? feedUrl : QUrl())
+    : QObject(parent), m_feedUrl(isHttps(feedUrl) ? feedUrl : QUrl()), m_schedule(new QTimer(this))
 {
     m_canCheck = !m_feedUrl.isEmpty();
+    m_schedule->setInterval(kDay);
+    connect(m_schedule, &QTimer::timeout, this, [this] { check(Asker::schedule); });
 }
 
 Updater::~Updater()
@@ -103,7 +107,42 @@ void Updater::reportCanCheck(bool canCheck)
     emit canCheckForUpdatesReported(canCheck);
 }
 
+void Updater::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    followAutomaticSetting();
+    if (m_schedule->isActive())
+        check(Asker::schedule);
+}
+
+bool Updater::isAutomaticCheckScheduled() const
+{
+    return m_schedule->isActive();
+}
+
+void Updater::setAutomaticCheckInterval(std::chrono::milliseconds interval)
+{
+    m_schedule->setInterval(interval);
+}
+
+void Updater::followAutomaticSetting()
+{
+    if (m_started && hasFeed() && automaticallyChecksForUpdates()) {
+        if (!m_schedule->isActive())
+            m_schedule->start();
+    } else {
+        m_schedule->stop();
+    }
+}
+
 void Updater::checkForUpdates()
+{
+    check(Asker::user);
+}
+
+void Updater::check(Asker asker)
 {
     if (!m_canCheck || m_feedUrl.isEmpty())
         return;
@@ -121,10 +160,10 @@ void Updater::checkForUpdates()
         if (received > kMaxFeedSize)
             reply->abort();
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { finishCheck(reply); });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, asker] { finishCheck(reply, asker); });
 }
 
-void Updater::finishCheck(QNetworkReply *reply)
+void Updater::finishCheck(QNetworkReply *reply, Asker asker)
 {
     reply->deleteLater();
     m_reply = nullptr;
@@ -135,7 +174,9 @@ void Updater::finishCheck(QNetworkReply *reply)
         result = evaluateUpdateFeed(reply->read(kMaxFeedSize + 1), currentVersion());
     reportCanCheck(true);
     emit checkFinished(result);
-    if (!m_showsResults)
+    // A check nobody asked for speaks only when there is something to get.
+    if (!m_showsResults ||
+        (asker == Asker::schedule && result.kind != UpdateCheckResult::Kind::newerAvailable))
         return;
     auto *box = new QMessageBox(result.kind == UpdateCheckResult::Kind::failed ? QMessageBox::Warning
                                                                                : QMessageBox::Information,
@@ -153,6 +194,7 @@ bool Updater::automaticallyChecksForUpdates() const
 void Updater::setAutomaticallyChecksForUpdates(bool on)
 {
     QSettings().setValue(kChecksKey, on);
+    followAutomaticSetting();
 }
 
 bool Updater::automaticallyDownloadsUpdates() const

@@ -1,7 +1,8 @@
 // The application's small self-updater: it can check an update feed (JSON {"version", "url"})
 // when one is configured and report the outcome; it never downloads or runs anything. A check can
 // start only while a usable https feed is set and no other check runs. Its two automatic settings
-// are kept in QSettings and only stored.
+// are kept in QSettings. Once started, with automatic checks on, it checks at once and then every
+// day, telling the user only of a newer version; the download setting is only stored.
 #pragma once
 
 #include <QObject>
@@ -10,8 +11,11 @@
 #include <QUrl>
 #include <QVersionNumber>
 
+#include <chrono>
+
 class QNetworkAccessManager;
 class QNetworkReply;
+class QTimer;
 
 namespace platform {
 
@@ -44,8 +48,16 @@ public:
     explicit Updater(const QUrl &feedUrl, QObject *parent = nullptr);
     ~Updater() override;
 
+    bool hasFeed() const { return !m_feedUrl.isEmpty(); }
     bool canCheckForUpdates() const;
+    // A check the user asked for: its outcome is shown whatever it is.
     void checkForUpdates();
+
+    // Begins the automatic checks: one now, then one each interval, while they are switched on.
+    void start();
+    bool isAutomaticCheckScheduled() const;
+    // A day unless changed.
+    void setAutomaticCheckInterval(std::chrono::milliseconds interval);
 
     bool automaticallyChecksForUpdates() const;
     void setAutomaticallyChecksForUpdates(bool on);
@@ -64,11 +76,16 @@ protected:
     void reportCanCheck(bool canCheck);
 
 private:
-    void finishCheck(QNetworkReply *reply);
+    enum class Asker { user, schedule };
+    void check(Asker asker);
+    void finishCheck(QNetworkReply *reply, Asker asker);
+    void followAutomaticSetting();
 
     QUrl m_feedUrl;
     bool m_canCheck = false;
     bool m_showsResults = true;
+    bool m_started = false;
+    QTimer *m_schedule;
     QNetworkAccessManager *m_network = nullptr;
     QPointer<QNetworkReply> m_reply;
 };

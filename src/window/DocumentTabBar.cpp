@@ -74,6 +74,7 @@ DocumentTabBar::DocumentTabBar(AppState &appState, QWidget *parent)
     layout->addStretch(1);
 
     connect(&appState, &AppState::tabsChanged, this, &DocumentTabBar::syncItems);
+    connect(&appState, &AppState::activeTabIDChanged, this, &DocumentTabBar::scheduleReveal);
     syncItems();
 }
 
@@ -142,4 +143,28 @@ void DocumentTabBar::syncItems()
     m_row->setFixedSize(rowWidth(tabs.size()), DocumentTabItem::kHeight);
     m_area->updateGeometry();
     updateGeometry();
+    scheduleReveal();
+}
+
+void DocumentTabBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    scheduleReveal();
+}
+
+void DocumentTabBar::scheduleReveal()
+{
+    if (m_revealScheduled)
+        return;
+    m_revealScheduled = true;
+    // Queued: a new row width reaches the scroll area only with the next layout pass.
+    QMetaObject::invokeMethod(this, &DocumentTabBar::revealActiveItem, Qt::QueuedConnection);
+}
+
+void DocumentTabBar::revealActiveItem()
+{
+    m_revealScheduled = false;
+    const std::optional<QUuid> active = m_appState.activeTabID();
+    if (DocumentTabItem *item = active ? m_items.value(*active) : nullptr)
+        m_area->ensureWidgetVisible(item, 0, 0);
 }

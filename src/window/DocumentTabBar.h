@@ -1,7 +1,9 @@
 // The toolbar look of the tab strip: one DocumentTabItem per open tab, in strip order and all of
 // one width computed from the tab count, in a row that scrolls sideways (without scroll bars)
-// only when it does not fit, followed by the "plus" button, which always stays visible. Items are
-// kept by tab id, so an item and its cover survive every change of the list but its own removal.
+// only when it does not fit, followed by the "plus" button, which always stays visible. A row that
+// scrolls keeps the current tab's item whole in view, since nothing shows that more tabs lie
+// beyond the edge. Items are kept by tab id, so an item and its cover survive every change of the
+// list but its own removal.
 #pragma once
 
 #include <QHash>
@@ -38,12 +40,19 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void syncItems();
+    // Once the layout has settled: scrolls the least that shows the current tab's item whole.
+    void scheduleReveal();
+    void revealActiveItem();
 
     AppState &m_appState;
     QScrollArea *m_area;
     QWidget *m_row;
     QAbstractButton *m_plus;
     QHash<QUuid, DocumentTabItem *> m_items;
+    bool m_revealScheduled = false;
 };

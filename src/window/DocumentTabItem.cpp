@@ -2,9 +2,9 @@
 
 #include "app/AppState.h"
 #include "app/DocumentTab.h"
-#include "app/PageThumbnail.h"
 #include "app/SystemSymbol.h"
 #include "window/TabCloseButton.h"
+#include "window/TabCover.h"
 #include "window/TabStripPainting.h"
 
 #include <QFutureWatcher>
@@ -77,9 +77,7 @@ void DocumentTabItem::renderCover()
         update();
         emit coverRendered();
     });
-    watcher->setFuture(QtConcurrent::run([document] {
-        return renderFirstPageThumbnail(document, {36, 44}, 1);
-    }));
+    watcher->setFuture(QtConcurrent::run([document] { return renderTabCover(document); }));
 }
 
 QPainterPath DocumentTabItem::clickShape() const

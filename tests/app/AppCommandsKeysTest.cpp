@@ -80,3 +80,36 @@ TEST_F(AppCommandsKeysTest, CloseTitleFollowsTheWindowInFront)
     showActive();
     EXPECT_EQ(focused.action(Command::close)->text(), QStringLiteral("Stäng flik"));
 }
+
+// Shared with another window, every item's shortcut acts while that window is in front, the
+// Window menu's tab items included as they come.
+TEST_F(AppCommandsKeysTest, SharedShortcutsActInTheOtherWindowToo)
+{
+    QWidget other;
+    commands.shareWith(&other);
+    DocumentTab *first = open(QStringLiteral("a.pdf"));
+    open(QStringLiteral("b.pdf"));
+    isDocumentWindow = false;
+    window.show();
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+
+    const int before = state.searchFocusRequest();
+    QTest::keyClick(&other, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(state.searchFocusRequest(), before + 1);
+    QTest::keyClick(&other, Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(state.activeTab(), first);
+    const bool sidebar = state.isSidebarVisible();
+    QTest::keyClick(&other, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(state.isSidebarVisible(), !sidebar);
+    QTest::keyClick(&other, Qt::Key_Comma, Qt::ControlModifier);
+    EXPECT_EQ(openSettingsCalls, 1);
+
+    // Not the document window: Ctrl+W closes the window in front, not a tab.
+    QTest::keyClick(&other, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(closeKeyWindowCalls, 1);
+    EXPECT_EQ(state.tabs().size(), 2);
+    QTest::keyClick(&other, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quitCalls, 1);
+}

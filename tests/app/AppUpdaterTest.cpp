@@ -1,6 +1,8 @@
 #include "app/app-updater.h"
 #include "platform/Updater.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -126,4 +128,53 @@ TEST(AppUpdaterTest, ACheckDisablesFurtherChecksUntilItEndsAndAFailureIsReported
               platform::UpdateCheckResult::Kind::failed);
     EXPECT_TRUE(app.canCheckForUpdates());
     EXPECT_EQ(changed.count(), 2);
+}
+
+// The application's own updater has no feed in this build: it schedules nothing and says so.
+TEST(AppUpdaterTest, WithoutAFeedNothingIsScheduledAndTheBuildSaysSo)
+{
+    platform::Updater().setAutomaticallyChecksForUpdates(true);
+    AppUpdater updater;
+    EXPECT_FALSE(updater.hasUpdateFeed());
+    EXPECT_FALSE(updater.controller().isAutomaticCheckScheduled());
+    EXPECT_FALSE(updater.canCheckForUpdates());
+    updater.setChecksForUpdatesAutomatically(false);
+    EXPECT_TRUE(AppUpdater(std::make_shared<ScriptedUpdater>(true)).hasUpdateFeed());
+}
+
+// With a feed and automatic checks on, a started updater checks at once and then again each
+// interval (a day in the application); a check nobody asked for shows no failure.
+TEST(AppUpdaterTest, AutomaticChecksRunAtStartAndThenOnSchedule)
+{
+    // Nothing listens on this port, so every fetch fails quickly.
+    platform::Updater updater{QUrl(QStringLiteral("https://127.0.0.1:1/feed.json"))};
+    updater.setAutomaticallyChecksForUpdates(true);
+    EXPECT_FALSE(updater.isAutomaticCheckScheduled()) << "nothing runs before the start";
+    updater.setAutomaticCheckInterval(std::chrono::milliseconds(20));
+    QSignalSpy finished(&updater, &platform::Updater::checkFinished);
+
+    updater.start();
+    EXPECT_FALSE(updater.canCheckForUpdates()) << "the first check runs at once";
+    EXPECT_TRUE(updater.isAutomaticCheckScheduled());
+    ASSERT_TRUE(finished.wait(10000));
+    while (finished.count() < 2)
+        ASSERT_TRUE(finished.wait(10000)) << "the next check comes from the schedule";
+    for (const QWidget *window : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<const QMessageBox *>(window), nullptr)
+            << "no box for a failed background check";
+
+    updater.setAutomaticallyChecksForUpdates(false);
+    EXPECT_FALSE(updater.isAutomaticCheckScheduled());
+    updater.setAutomaticallyChecksForUpdates(true);
+    EXPECT_TRUE(updater.isAutomaticCheckScheduled());
+    updater.setAutomaticallyChecksForUpdates(false);
+}
+
+TEST(AppUpdaterTest, WithAutomaticChecksOffAStartChecksNothing)
+{
+    platform::Updater updater{QUrl(QStringLiteral("https://127.0.0.1:1/feed.json"))};
+    updater.setAutomaticallyChecksForUpdates(false);
+    updater.start();
+    EXPECT_TRUE(updater.canCheckForUpdates());
+    EXPECT_FALSE(updater.isAutomaticCheckScheduled());
 }

@@ -1,5 +1,9 @@
 #include "app/Appearance.h"
+#include "app/DocumentTab.h"
 #include "app/SettingsStore.h"
+#include "pdf/PDFKitView.h"
+#include "platform/PdfView.h"
+#include "support/PageViewTesting.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -84,4 +88,33 @@ TEST_F(AppearanceTest, AChangedSettingRecoloursOpenWindowsAtOnce)
 
     store.setAppearanceMode(AppearanceMode::dark);
     EXPECT_LT(widgetWindow().lightness(), 100);
+}
+
+// Around the page of an open document the canvas takes the dark window colour as soon as the
+// appearance turns dark, and the light one back.
+TEST_F(AppearanceTest, AnOpenCanvasRecoloursAroundThePage)
+{
+    applyAppearance(AppearanceMode::light);
+    DocumentTab tab(platform::PdfDocument::fromData(testsupport::numberedPages(1)), std::nullopt);
+    PDFKitView canvas;
+    canvas.resize(900, 700);
+    canvas.bindTab(&tab);
+    canvas.show();
+    QCoreApplication::processEvents();
+    platform::PdfView *view = canvas.pdfView();
+    const QPoint margin = view->viewport()->mapTo(&canvas, QPoint(2, 2));
+    ASSERT_FALSE(view->pageRect(0).contains(QPointF(2, 2)));
+    const auto around = [&] {
+        QCoreApplication::processEvents();
+        return canvas.grab().toImage().pixelColor(margin);
+    };
+    EXPECT_GT(around().lightness(), 200);
+
+    applyAppearance(AppearanceMode::dark);
+    EXPECT_EQ(around(), window());
+    EXPECT_LT(around().lightness(), 100);
+
+    applyAppearance(AppearanceMode::light);
+    EXPECT_EQ(around(), window());
+    EXPECT_GT(around().lightness(), 200);
 }

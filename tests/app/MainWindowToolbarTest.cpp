@@ -175,6 +175,22 @@ TEST_F(MainWindowToolbarTest, PageLabelCountsFromOneAndFollowsTheCurrentTab)
     EXPECT_EQ(pageLabel(), QStringLiteral("— / —"));
 }
 
+TEST_F(MainWindowToolbarTest, PageLabelFollowsPagesAddedAndDeletedInPlace)
+{
+    DocumentTab *tab = open(QStringLiteral("four.pdf"), {"a", "b", "c", "d"});
+    ASSERT_NE(tab, nullptr);
+    tab->setCurrentPageIndex(1);
+    EXPECT_EQ(pageLabel(), QStringLiteral("2 / 4"));
+
+    platform::PdfDocument document = tab->document();
+    DocumentTab::applyPageEdit(nullptr, *tab, [&document] { document.removePage(3); });
+    EXPECT_EQ(tab->currentPageIndex(), 1);
+    EXPECT_EQ(pageLabel(), QStringLiteral("2 / 3"));
+
+    DocumentTab::applyPageEdit(nullptr, *tab, [&document] { document.insertPageCopy(0, document, 0); });
+    EXPECT_EQ(pageLabel(), QStringLiteral("2 / 4"));
+}
+
 TEST_F(MainWindowToolbarTest, StepsClampToThePagesAndWriteOnlyChanges)
 {
     struct Case {

@@ -14,6 +14,7 @@ namespace {
 
 class FakeUpdateSettings : public UpdateSettings {
 public:
+    bool hasUpdateFeed() const override { return feed; }
     bool checksForUpdatesAutomatically() const override { return checks; }
     void setChecksForUpdatesAutomatically(bool on) override
     {
@@ -27,6 +28,7 @@ public:
         emit downloadsUpdatesAutomaticallyChanged();
     }
 
+    bool feed = true;
     bool checks = true;
     bool downloads = false;
 };
@@ -81,6 +83,34 @@ TEST_F(SettingsGeneralPaneTest, DownloadToggleFollowsTheCheckToggle)
     m_updater.setChecksForUpdatesAutomatically(true);
     EXPECT_TRUE(checks->isChecked());
     EXPECT_TRUE(downloads->isEnabled());
+}
+
+// A build without an update feed is updated with the system's packages: the box says so and its
+// toggles show their stored values but cannot be changed, whatever automatic checks say.
+TEST_F(SettingsGeneralPaneTest, WithoutAFeedTheUpdatesBoxPointsToTheSystemsPackages)
+{
+    for (const bool checks : {true, false}) {
+        SCOPED_TRACE(checks);
+        m_updater.feed = false;
+        m_updater.checks = checks;
+        m_updater.downloads = true;
+        GeneralSettingsPane pane(m_store, m_updater);
+        pane.show();
+        ASSERT_NE(pane.updatesNote(), nullptr);
+        EXPECT_EQ(pane.updatesNote()->text(), QStringLiteral("Uppdateringar kommer med systemets paket."));
+        EXPECT_TRUE(pane.updatesNote()->isVisible());
+        EXPECT_FALSE(pane.checksAutomaticallyToggle()->isEnabled());
+        EXPECT_FALSE(pane.downloadsAutomaticallyToggle()->isEnabled());
+        EXPECT_EQ(pane.checksAutomaticallyToggle()->isChecked(), checks);
+        EXPECT_TRUE(pane.downloadsAutomaticallyToggle()->isChecked());
+        m_updater.setChecksForUpdatesAutomatically(!checks);
+        EXPECT_FALSE(pane.checksAutomaticallyToggle()->isEnabled());
+        EXPECT_FALSE(pane.downloadsAutomaticallyToggle()->isEnabled());
+    }
+    m_updater.feed = true;
+    GeneralSettingsPane withFeed(m_store, m_updater);
+    EXPECT_EQ(withFeed.updatesNote(), nullptr);
+    EXPECT_TRUE(withFeed.checksAutomaticallyToggle()->isEnabled());
 }
 
 TEST_F(SettingsGeneralPaneTest, CardsChooseAppearanceAndTabPlacement)

@@ -188,6 +188,12 @@ TEST_F(SettingsStoreTest, StoredNumbers)
         {"settings.defaultZoom=1e999\nsettings.highlightOpacity=nan", 0.0, 0.4},
         {"settings.defaultZoom=\"1, 2\"\nsettings.highlightOpacity=0,5", 0.0, 0.4},
         {"settings.defaultZoom=0.25\nsettings.highlightOpacity=0", 0.25, 0.0},
+        // Numbers far out of range load within it: a zoom within 0 (as a non-number loads; the tab
+        // raises it) and the largest zoom, an opacity within 0 and 1.
+        {"settings.defaultZoom=-1e308\nsettings.highlightOpacity=1e308", 0.0, 1.0},
+        {"settings.defaultZoom=1e308\nsettings.highlightOpacity=-1e308", 10.0, 0.0},
+        {"settings.defaultZoom=-0.5\nsettings.highlightOpacity=1.5", 0.0, 1.0},
+        {"settings.defaultZoom=12\nsettings.highlightOpacity=-0.2", 10.0, 0.0},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.line);
@@ -436,14 +442,18 @@ TEST_F(SettingsStoreTest, AColourThatCannotBeStoredLeavesTheKeyAsItWas)
     EXPECT_EQ(stored(QStringLiteral("settings.highlightColor")).toString(), QStringLiteral("#ff00ff00"));
 }
 
-TEST_F(SettingsStoreTest, NothingIsClampedOnAssignment)
+TEST_F(SettingsStoreTest, NothingIsClampedOnAssignmentOnlyOnLoad)
 {
     SettingsStore store(path());
     store.setDefaultZoom(-3.0);
     store.setHighlightOpacity(7.5);
+    EXPECT_EQ(store.defaultZoom(), -3.0);
+    EXPECT_EQ(store.highlightOpacity(), 7.5);
+    EXPECT_EQ(stored(QStringLiteral("settings.defaultZoom")).toString(), QStringLiteral("-3"));
+    EXPECT_EQ(stored(QStringLiteral("settings.highlightOpacity")).toString(), QStringLiteral("7.5"));
     SettingsStore again(path());
-    EXPECT_EQ(again.defaultZoom(), -3.0);
-    EXPECT_EQ(again.highlightOpacity(), 7.5);
+    EXPECT_EQ(again.defaultZoom(), 0.0);
+    EXPECT_EQ(again.highlightOpacity(), 1.0);
 }
 
 TEST(SettingsStoreShared, IsOneStoreOverTheApplicationsSettingsFile)

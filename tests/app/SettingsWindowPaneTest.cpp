@@ -11,6 +11,7 @@ namespace {
 
 class StubUpdateSettings : public UpdateSettings {
 public:
+    bool hasUpdateFeed() const override { return true; }
     bool checksForUpdatesAutomatically() const override { return false; }
     void setChecksForUpdatesAutomatically(bool) override {}
     bool downloadsUpdatesAutomatically() const override { return false; }

@@ -6,6 +6,7 @@
 #include "app/DocumentWindow.h"
 #include "app/MirvoApp.h"
 #include "app/SettingsStore.h"
+#include "app/SettingsWindow.h"
 #include "drafts/draft-repository.h"
 #include "drafts/sync-engine.h"
 #include "pagetools/PDFExportCommands.h"
@@ -234,6 +235,33 @@ TEST_F(Startup, AFileWhoseDraftHasNoCopyOpensItself)
     ASSERT_EQ(app.appState().tabs().size(), 1);
     EXPECT_EQ(app.appState().tabs()[0]->url(), source);
     EXPECT_FALSE(app.appState().tabs()[0]->draftID().has_value());
+}
+
+// The menus are the application's: with the settings window in front their shortcuts still act,
+// and Ctrl+W closes the settings window, not the current tab.
+TEST_F(Startup, MenuShortcutsActWhileTheSettingsWindowIsInFront)
+{
+    MirvoApp app;
+    QSignalSpy launched(&app, &MirvoApp::launched);
+    app.showDocumentWindow();
+    ASSERT_TRUE(launched.wait(5000));
+    app.appState().open(pdf(QStringLiteral("a.pdf")));
+    ASSERT_EQ(app.appState().tabs().size(), 1);
+    SettingsWindow &settings = app.settingsWindow();
+    settings.show();
+    settings.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&settings));
+
+    const bool sidebar = app.appState().isSidebarVisible();
+    QTest::keyClick(&settings, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(app.appState().isSidebarVisible(), !sidebar);
+    const int focusRequests = app.appState().searchFocusRequest();
+    QTest::keyClick(&settings, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(app.appState().searchFocusRequest(), focusRequests + 1);
+
+    QTest::keyClick(&settings, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(settings.isVisible());
+    EXPECT_EQ(app.appState().tabs().size(), 1);
 }
 
 TEST_F(Startup, AHandOverBringsTheWindowToTheFrontAlsoWithoutFiles)

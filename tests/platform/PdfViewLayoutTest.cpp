@@ -2,6 +2,7 @@
 
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -182,4 +183,40 @@ TEST(PdfViewPages, GoToSelectionScrollsItIntoView)
     const QRectF after = view.convertToView(hits[0].rects.front(), 8);
     EXPECT_TRUE(QRectF(view.viewport()->rect()).contains(after));
     EXPECT_EQ(view.currentPageIndex(), 8);
+}
+
+// Home and End, alone or with Ctrl, go to the first and the last page in both layouts.
+TEST(PdfViewPages, HomeAndEndGoToTheFirstAndLastPage)
+{
+    const struct {
+        PdfView::DisplayMode mode;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {
+        {PdfView::DisplayMode::SinglePageContinuous, Qt::NoModifier},
+        {PdfView::DisplayMode::SinglePageContinuous, Qt::ControlModifier},
+        {PdfView::DisplayMode::SinglePage, Qt::NoModifier},
+        {PdfView::DisplayMode::SinglePage, Qt::ControlModifier},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "single page " << (c.mode == PdfView::DisplayMode::SinglePage)
+                                        << ", modifiers " << int(c.modifiers));
+        PdfView view;
+        view.resize(600, 500);
+        view.show();
+        view.setDocument(PdfDocument::fromData(testsupport::numberedPages(9)));
+        view.setScaleFactor(0.5);
+        view.setDisplayMode(c.mode);
+        view.goToPage(4);
+
+        QTest::keyClick(&view, Qt::Key_End, c.modifiers);
+        EXPECT_EQ(view.currentPageIndex(), 8);
+        EXPECT_TRUE(QRectF(view.viewport()->rect()).intersects(view.pageRect(8)));
+        QTest::keyClick(&view, Qt::Key_End, c.modifiers);
+        EXPECT_EQ(view.currentPageIndex(), 8);
+
+        QTest::keyClick(&view, Qt::Key_Home, c.modifiers);
+        EXPECT_EQ(view.currentPageIndex(), 0);
+        EXPECT_EQ(view.verticalScrollBar()->value(), 0);
+        EXPECT_TRUE(QRectF(view.viewport()->rect()).intersects(view.pageRect(0)));
+    }
 }

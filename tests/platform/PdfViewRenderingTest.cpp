@@ -129,3 +129,31 @@ TEST(PdfViewRendering, ReloadedPageShowsItsNewContent)
     ASSERT_TRUE(pdfviewtest::waitForRender(view));
     EXPECT_EQ(view.viewport()->grab().toImage().pixelColor(centre), QColor(Qt::black));
 }
+
+// Without a colour of its own the view paints the palette's window colour around the pages, and
+// follows a new palette (a change of appearance) without being told.
+TEST(PdfViewRendering, BackgroundFollowsThePalette)
+{
+    PdfView view;
+    view.resize(700, 900);
+    QPalette light = view.palette();
+    light.setColor(QPalette::Window, QColor(0xef, 0xef, 0xef));
+    view.setPalette(light);
+    view.show();
+    view.setDocument(PdfDocument::fromData(testsupport::numberedPages(1)));
+    view.setScaleFactor(0.5);
+    ASSERT_TRUE(pdfviewtest::waitForRender(view));
+    const QPoint outside(2, 2);
+    ASSERT_FALSE(view.pageRect(0).contains(outside));
+    EXPECT_EQ(view.viewport()->grab().toImage().pixelColor(outside), QColor(0xef, 0xef, 0xef));
+
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    view.setPalette(dark);
+    EXPECT_EQ(view.viewport()->grab().toImage().pixelColor(outside), QColor(0x35, 0x35, 0x35));
+
+    // A colour of its own stays whatever the palette does.
+    view.setBackgroundColor(Qt::white);
+    view.setPalette(light);
+    EXPECT_EQ(view.viewport()->grab().toImage().pixelColor(outside), QColor(Qt::white));
+}

@@ -5,6 +5,7 @@
 #include "window/DocumentTabItem.h"
 #include "window/TabBarRowView.h"
 #include "window/TabCloseButton.h"
+#include "window/TabCover.h"
 
 #include <QAbstractButton>
 #include <QEnterEvent>
@@ -323,6 +324,91 @@ TEST_F(TabStrip, BarScrollsOnlyWhenTheRowDoesNotFitAndKeepsPlusVisible)
     EXPECT_TRUE(bar->plusButton()->isVisible());
     EXPECT_TRUE(bar->rect().contains(plus));
     EXPECT_LE(bar->tabArea()->geometry().right(), plus.left());
+}
+
+// From the sixth tab on the row no longer fits: it scrolls so that the current tab stands whole
+// in view, title and close button included, whichever tab that is.
+TEST_F(TabStrip, ScrollingRowKeepsTheCurrentTabWholeInView)
+{
+    auto bar = shown<DocumentTabBar>(720);
+    for (int i = 0; i < 5; ++i)
+        openNew();
+    ASSERT_EQ(state.tabs().size(), 8);
+    bar->resize(720, bar->height());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(bar->isScrolling());
+
+    const auto wholeInView = [&](int index) {
+        QCoreApplication::processEvents();
+        DocumentTabItem *item = bar->item(tab(index)->id());
+        const QRect shown(item->mapTo(bar->tabArea()->viewport(), QPoint(0, 0)), item->size());
+        const QRect close(item->closeButton()->mapTo(bar->tabArea()->viewport(), QPoint(0, 0)),
+                          item->closeButton()->size());
+        return bar->tabArea()->viewport()->rect().contains(shown) &&
+               bar->tabArea()->viewport()->rect().contains(close) && item->closeButton()->isVisible();
+    };
+    EXPECT_TRUE(wholeInView(7)) << "the tab just opened";
+    for (const int index : {0, 4, 6, 1}) {
+        SCOPED_TRACE(index);
+        state.setActiveTabID(tab(index)->id());
+        EXPECT_TRUE(wholeInView(index));
+    }
+    EXPECT_TRUE(bar->plusButton()->isVisible());
+
+    // Opening one more brings the new tab into view.
+    openNew();
+    EXPECT_TRUE(wholeInView(8));
+}
+
+// A page of text comes out of a 36 × 44 render nearly as white as the paper; the cover deepens the
+// ink so the page's layout shows, and leaves white paper and dark pictures as they are.
+TEST(TabCoverInk, DeepensFaintInkOnly)
+{
+    const auto filled = [](std::initializer_list<int> greys) {
+        QImage image(int(greys.size()), 1, QImage::Format_RGB888);
+        int x = 0;
+        for (const int grey : greys)
+            image.setPixel(x++, 0, qRgb(grey, grey, grey));
+        return image;
+    };
+    const struct {
+        const char *name;
+        QImage image;
+        QList<int> expected;
+    } cases[] = {
+        {"faint text", filled({255, 215, 235}), {255, 64, 160}},
+        {"empty page", filled({255, 255, 252}), {255, 255, 252}},
+        {"dark picture", filled({255, 20, 200}), {255, 20, 200}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage result = withDeepenedInk(c.image);
+        for (int x = 0; x < c.expected.size(); ++x)
+            EXPECT_NEAR(qGray(result.pixel(x, 0)), c.expected[x], 1) << x;
+    }
+    EXPECT_TRUE(withDeepenedInk(QImage()).isNull());
+}
+
+// Text documents made by other programs get covers on which their text shows.
+TEST_F(TabStrip, CoversOfTextDocumentsShowTheirInk)
+{
+    for (const char *name : {"multicolumn.pdf", "pdflatex-4-pages.pdf", "google-doc-document.pdf"}) {
+        SCOPED_TRACE(name);
+        state.open(QUrl::fromLocalFile(QStringLiteral(MIRVO_TEST_SUPPORT_DIR "/../data/corpus/") +
+                                       QString::fromLatin1(name)));
+        DocumentTabItem item(state, *state.tabs().last(), 220);
+        QSignalSpy rendered(&item, &DocumentTabItem::coverRendered);
+        item.show();
+        ASSERT_TRUE(rendered.wait(5000));
+        const QImage cover = item.coverImage();
+        ASSERT_FALSE(cover.isNull());
+        int darkest = 255;
+        for (int y = 0; y < cover.height(); ++y)
+            for (int x = 0; x < cover.width(); ++x)
+                darkest = std::min(darkest, qGray(cover.pixel(x, y)));
+        EXPECT_LE(darkest, 100);
+        EXPECT_EQ(qGray(cover.pixel(0, 0)), 255) << "the paper's corner stays white";
+    }
 }
 
 TEST_F(TabStrip, CoverArrivesForAOnePageDocument)
