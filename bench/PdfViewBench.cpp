@@ -3,9 +3,9 @@
 // one, and a full scroll from top to bottom, each screenful waited for, against rendering every
 // page once. A third case scrolls without waiting and reports the longest GUI-thread step.
 #include "GeneratedDocument.h"
-#include "platform/MuContext.h"
-#include "platform/PdfDocument.h"
-#include "platform/PdfView.h"
+#include "platform/pdf/MuContext.h"
+#include "platform/pdf/PdfDocument.h"
+#include "platform/view/PdfView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -5,8 +5,8 @@
 #include "app/QtSwedishTexts.h"
 #include "app/TestProbe.h"
 #include "drafts/draft-store-error.h"
-#include "platform/DesktopFileDialog.h"
-#include "platform/FileHandOver.h"
+#include "platform/os/DesktopFileDialog.h"
+#include "platform/os/FileHandOver.h"
 
 #include <QApplication>
 #include <QDir>

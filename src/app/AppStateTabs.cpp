@@ -1,7 +1,7 @@
 #include "app/AppState.h"
 
 #include "app/PdfFileOpening.h"
-#include "platform/PdfPage.h"
+#include "platform/pdf/PdfPage.h"
 
 void AppState::mergeDocuments(const QList<QUrl> &urls)
 {

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "app/FileStamp.h"
-#include "platform/PdfDocument.h"
+#include "platform/pdf/PdfDocument.h"
 
 #include <QByteArray>
 #include <QString>

@@ -9,7 +9,7 @@
 #include "drafts/draft-store-error.h"
 #include "drafts/sync-engine.h"
 #include "pdf/AnnotationManagerViewModel.h"
-#include "platform/PdfPage.h"
+#include "platform/pdf/PdfPage.h"
 #include "signatures/LocatedSignature.h"
 #include "window/PDFViewerViewModel.h"
 

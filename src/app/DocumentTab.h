@@ -10,7 +10,7 @@
 #include "app/SaveMessages.h"
 #include "app/ViewMode.h"
 #include "drafts/draft-models.h"
-#include "platform/PdfDocument.h"
+#include "platform/pdf/PdfDocument.h"
 #include "service/document-wire-types.h"
 #include "service/wire-vocabularies.h"
 

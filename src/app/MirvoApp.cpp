@@ -10,7 +10,7 @@
 #include "drafts/draft-store.h"
 #include "drafts/sync-engine.h"
 #include "pagetools/PDFExportCommands.h"
-#include "platform/ApplicationIdentity.h"
+#include "platform/os/ApplicationIdentity.h"
 #include "service/app-session.h"
 
 #include <QApplication>

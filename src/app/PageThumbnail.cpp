@@ -1,6 +1,6 @@
 #include "app/PageThumbnail.h"
 
-#include "platform/PdfPage.h"
+#include "platform/pdf/PdfPage.h"
 
 #include <algorithm>
 #include <utility>

@@ -3,7 +3,7 @@
 // PDF layer serialises every use of the document.
 #pragma once
 
-#include "platform/PdfDocument.h"
+#include "platform/pdf/PdfDocument.h"
 
 #include <QImage>
 #include <QSizeF>

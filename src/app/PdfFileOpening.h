@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/DocumentSource.h"
-#include "platform/PdfDocument.h"
+#include "platform/pdf/PdfDocument.h"
 
 #include <QString>
 #include <QUrl>

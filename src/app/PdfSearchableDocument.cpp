@@ -1,6 +1,6 @@
 #include "app/PdfSearchableDocument.h"
 
-#include "platform/PdfPage.h"
+#include "platform/pdf/PdfPage.h"
 
 QList<SearchHit> PdfSearchableDocument::find(const QString &text, int limit) const
 {

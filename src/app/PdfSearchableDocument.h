@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/searchable-document.h"
-#include "platform/PdfDocument.h"
+#include "platform/pdf/PdfDocument.h"
 
 class PdfSearchableDocument : public SearchableDocument {
 public:

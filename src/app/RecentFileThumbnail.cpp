@@ -2,7 +2,7 @@
 
 #include "app/PageThumbnail.h"
 #include "app/RegularFile.h"
-#include "platform/PdfDocument.h"
+#include "platform/pdf/PdfDocument.h"
 
 QSizeF recentThumbnailSize(const QSizeF &cropBox, int rotation)
 {

@@ -1,6 +1,6 @@
 #include "app/app-updater.h"
 
-#include "platform/Updater.h"
+#include "platform/os/Updater.h"
 
 AppUpdater::AppUpdater(QObject *parent) : AppUpdater(std::make_shared<platform::Updater>(), parent)
 {

@@ -1,6 +1,6 @@
 #include "drafts/sync-engine.h"
 
-#include "platform/Reachability.h"
+#include "platform/os/Reachability.h"
 
 SyncEngine::SyncEngine(AppSession &session, DraftRepository &repository, bool monitor, QObject *parent)
     : SyncEngine(session, repository, monitor ? std::make_unique<platform::NetworkReachability>() : nullptr,

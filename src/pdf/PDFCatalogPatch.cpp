@@ -2,7 +2,7 @@
 
 #include "pdf/PdfSyntax.h"
 #include "pdf/PdfTextString.h"
-#include "platform/PdfDocument.h"
+#include "platform/pdf/PdfDocument.h"
 
 #include <QRegularExpression>
 

@@ -7,7 +7,7 @@
 #include "app/ActiveTool.h"
 #include "app/ReadingMode.h"
 #include "app/searchable-document.h"
-#include "platform/PdfDocument.h"
+#include "platform/pdf/PdfDocument.h"
 #include "window/PDFDisplayMode.h"
 
 #include <QColor>

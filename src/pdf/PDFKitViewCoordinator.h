@@ -4,7 +4,7 @@
 #pragma once
 
 #include "pdf/PDFKitView.h"
-#include "platform/PdfView.h"
+#include "platform/view/PdfView.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "app/DocumentTab.h"
 #include "pdf/AnnotationManagerViewModel.h"
 #include "pdf/PDFKitView.h"
-#include "platform/PdfView.h"
+#include "platform/view/PdfView.h"
 
 #include <QUndoStack>
 

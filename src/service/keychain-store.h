@@ -8,7 +8,7 @@
 
 #include "service/secure-store.h"
 
-#include "platform/Keychain.h"
+#include "platform/os/Keychain.h"
 
 #include <QHash>
 #include <QObject>

@@ -3,7 +3,7 @@
 #include "service/auth-error.h"
 #include "service/sign-in-wait-dialog.h"
 
-#include "platform/SchemeHandlerRegistration.h"
+#include "platform/os/SchemeHandlerRegistration.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,7 +1,7 @@
 #include "window/ThumbnailCardView.h"
 
 #include "app/PageThumbnail.h"
-#include "platform/PdfPage.h"
+#include "platform/pdf/PdfPage.h"
 #include "window/BusyAnimation.h"
 #include "window/SidebarFonts.h"
 #include "window/TabStripPainting.h"

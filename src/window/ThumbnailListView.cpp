@@ -4,7 +4,7 @@
 
 #include "app/DocumentTab.h"
 #include "app/SystemSymbol.h"
-#include "platform/PdfPage.h"
+#include "platform/pdf/PdfPage.h"
 #include "window/FileDropFrame.h"
 #include "window/PageDropIndicator.h"
 #include "window/SidebarFonts.h"

@@ -6,7 +6,7 @@
 #include "app/AppCommands.h"
 #include "app/AppState.h"
 #include "app/app-updater.h"
-#include "platform/Updater.h"
+#include "platform/os/Updater.h"
 
 #include <QAction>
 #include <QMainWindow>

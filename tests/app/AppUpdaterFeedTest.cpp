@@ -1,4 +1,4 @@
-#include "platform/Updater.h"
+#include "platform/os/Updater.h"
 
 #include <gtest/gtest.h>
 

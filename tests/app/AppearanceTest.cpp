@@ -2,7 +2,7 @@
 #include "app/DocumentTab.h"
 #include "app/SettingsStore.h"
 #include "pdf/PDFKitView.h"
-#include "platform/PdfView.h"
+#include "platform/view/PdfView.h"
 #include "support/PageViewTesting.h"
 
 #include <QApplication>

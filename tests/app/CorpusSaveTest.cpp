@@ -2,7 +2,7 @@
 // the file stays valid and every page keeps its text; a password-protected one keeps its lock.
 #include "app/AppState.h"
 #include "app/DocumentTab.h"
-#include "platform/PdfPage.h"
+#include "platform/pdf/PdfPage.h"
 #include "support/AwaitTask.h"
 #include "support/PdfFixture.h"
 

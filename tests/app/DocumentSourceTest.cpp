@@ -6,7 +6,7 @@
 #include "app/AppState.h"
 #include "app/DocumentTab.h"
 #include "app/PdfFileOpening.h"
-#include "platform/PdfPage.h"
+#include "platform/pdf/PdfPage.h"
 
 #include <QDir>
 #include <QFile>

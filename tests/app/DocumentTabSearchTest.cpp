@@ -1,7 +1,7 @@
 #include "TabTestPdfs.h"
 #include "app/DocumentTab.h"
 #include "app/document-search.h"
-#include "platform/PdfPage.h"
+#include "platform/pdf/PdfPage.h"
 #include "support/AwaitTask.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "TabTestPdfs.h"
 #include "app/SettingsStore.h"
 #include "app/document-search.h"
-#include "platform/PdfDocument.h"
+#include "platform/pdf/PdfDocument.h"
 #include "window/PDFViewerViewModel.h"
 
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // What `cmake --install` puts in place is what a desktop needs to start the application for PDFs
 // and for the sign-in scheme: the binary on the PATH, its desktop entry and its icon.
-#include "platform/DesktopEntry.h"
-#include "platform/SchemeHandlerRegistration.h"
+#include "platform/os/DesktopEntry.h"
+#include "platform/os/SchemeHandlerRegistration.h"
 #include "service/auth-service.h"
 
 #include "support/PrivateDesktop.h"

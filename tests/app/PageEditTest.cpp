@@ -3,7 +3,7 @@
 #include "drafts/draft-repository.h"
 #include "drafts/draft-store.h"
 #include "drafts/sync-engine.h"
-#include "platform/PdfPage.h"
+#include "platform/pdf/PdfPage.h"
 #include "service/AppConfig.h"
 #include "service/app-session.h"
 

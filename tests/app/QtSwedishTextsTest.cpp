@@ -9,7 +9,7 @@
 #include "app/PdfFileOpening.h"
 #include "app/SaveMessages.h"
 #include "app/UnsavedChangesBox.h"
-#include "platform/Updater.h"
+#include "platform/os/Updater.h"
 #include "support/PageViewTesting.h"
 #include "support/StartedTask.h"
 

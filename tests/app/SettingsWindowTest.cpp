@@ -5,7 +5,7 @@
 #include "app/SettingsView.h"
 #include "app/SettingsWindow.h"
 #include "app/app-updater.h"
-#include "platform/Updater.h"
+#include "platform/os/Updater.h"
 #include "support/SessionHarness.h"
 
 #include <QSignalSpy>

@@ -2,7 +2,7 @@
 // dictionary whose /ByteRange covers the whole file but its /Contents.
 #pragma once
 
-#include "platform/PdfDocument.h"
+#include "platform/pdf/PdfDocument.h"
 #include "support/PdfFixture.h"
 
 #include <QByteArray>

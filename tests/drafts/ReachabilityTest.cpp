@@ -1,4 +1,4 @@
-#include "platform/Reachability.h"
+#include "platform/os/Reachability.h"
 
 #include <gtest/gtest.h>
 

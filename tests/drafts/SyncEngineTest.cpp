@@ -1,7 +1,7 @@
 #include "drafts/sync-engine.h"
 
 #include "drafts/draft-repository.h"
-#include "platform/Reachability.h"
+#include "platform/os/Reachability.h"
 #include "service/app-session.h"
 
 #include <QCoreApplication>

@@ -5,8 +5,8 @@
 #include "app/DocumentTab.h"
 #include "app/TabTestPdfs.h"
 #include "pdf/CorePDFEngine.h"
-#include "platform/PdfDocument.h"
-#include "platform/PdfPage.h"
+#include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfPage.h"
 #include "support/PdfFixture.h"
 
 #include <QCoreApplication>

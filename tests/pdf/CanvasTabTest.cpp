@@ -4,7 +4,7 @@
 #include "pdf/AnnotationManagerViewModel.h"
 #include "pdf/PDFKitViewCoordinator.h"
 #include "pdf/SystemColor.h"
-#include "platform/DrawContext.h"
+#include "platform/pdf/DrawContext.h"
 #include "window/PDFViewerViewModel.h"
 
 #include <QUndoStack>

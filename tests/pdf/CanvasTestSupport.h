@@ -5,9 +5,9 @@
 #include "app/SettingsStore.h"
 #include "app/searchable-document.h"
 #include "pdf/PDFKitView.h"
-#include "platform/PdfDocument.h"
-#include "platform/PdfPage.h"
-#include "platform/PdfView.h"
+#include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfPage.h"
+#include "platform/view/PdfView.h"
 #include "support/PageViewTesting.h"
 
 #include <QApplication>

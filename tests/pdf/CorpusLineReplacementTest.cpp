@@ -1,6 +1,6 @@
 #include "pdf/EngineTestSupport.h"
 #include "pdf/PDFCatalogPatch.h"
-#include "platform/PageGeometry.h"
+#include "platform/pdf/PageGeometry.h"
 #include "support/PdfFixture.h"
 
 #include <QFile>

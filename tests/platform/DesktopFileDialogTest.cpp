@@ -1,6 +1,6 @@
 // The file dialog is the desktop's own where a desktop portal with a file chooser runs: the rule
 // that picks Qt's platform theme, and the probe against a session bus of the test's own.
-#include "platform/DesktopFileDialog.h"
+#include "platform/os/DesktopFileDialog.h"
 #include "support/PageViewTesting.h"
 
 #include <QDBusConnection>

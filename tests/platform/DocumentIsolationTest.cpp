@@ -1,7 +1,7 @@
-#include "platform/DrawContext.h"
-#include "platform/Font.h"
-#include "platform/PdfDocument.h"
-#include "platform/PdfPage.h"
+#include "platform/pdf/DrawContext.h"
+#include "platform/pdf/Font.h"
+#include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfPage.h"
 #include "support/PdfFixture.h"
 
 #include <QtConcurrent>

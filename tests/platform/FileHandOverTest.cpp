@@ -1,4 +1,4 @@
-#include "platform/FileHandOver.h"
+#include "platform/os/FileHandOver.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "platform/FontFamily.h"
-#include "platform/PdfDocument.h"
-#include "platform/PdfPage.h"
+#include "platform/pdf/FontFamily.h"
+#include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfPage.h"
 #include "support/PdfFixture.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "platform/FontResolver.h"
-#include "platform/Font.h"
+#include "platform/pdf/FontResolver.h"
+#include "platform/pdf/Font.h"
 
 #include <gtest/gtest.h>
 

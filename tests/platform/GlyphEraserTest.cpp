@@ -1,6 +1,6 @@
-#include "platform/GlyphEraser.h"
-#include "platform/DocumentData.h"
-#include "platform/PdfDocument.h"
+#include "platform/pdf/GlyphEraser.h"
+#include "platform/pdf/DocumentData.h"
+#include "platform/pdf/PdfDocument.h"
 #include "support/PdfFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "platform/PageGeometry.h"
-#include "platform/PdfDocument.h"
-#include "platform/PdfPage.h"
-#include "platform/PdfView.h"
+#include "platform/pdf/PageGeometry.h"
+#include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfPage.h"
+#include "platform/view/PdfView.h"
 #include "support/PdfFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "platform/PdfPage.h"
-#include "platform/PdfDocument.h"
+#include "platform/pdf/PdfPage.h"
+#include "platform/pdf/PdfDocument.h"
 #include "support/PdfFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "PdfViewTestSupport.h"
-#include "platform/DrawContext.h"
+#include "platform/pdf/DrawContext.h"
 
 #include <QApplication>
 #include <QScrollBar>

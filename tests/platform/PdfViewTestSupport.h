@@ -1,7 +1,7 @@
 // Waiting in tests until the page view has drawn every visible tile.
 #pragma once
 
-#include "platform/PdfView.h"
+#include "platform/view/PdfView.h"
 #include "support/PageViewTesting.h"
 #include "support/PdfFixture.h"
 

@@ -1,9 +1,9 @@
 // The browser hands "mirvo:" addresses to whatever the desktop names as the scheme's handler. These
 // tests run the registration in a desktop of their own and ask the desktop's own tool (xdg-mime)
 // what it resolves, as a browser's xdg-open would.
-#include "platform/SchemeHandlerRegistration.h"
-#include "platform/DesktopEntry.h"
-#include "platform/MimeAppsList.h"
+#include "platform/os/SchemeHandlerRegistration.h"
+#include "platform/os/DesktopEntry.h"
+#include "platform/os/MimeAppsList.h"
 
 #include "support/PrivateDesktop.h"
 

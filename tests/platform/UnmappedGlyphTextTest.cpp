@@ -1,7 +1,7 @@
 // Glyphs MuPDF reads as U+FFFD or as a private-use code point take their text from the font: its
 // ToUnicode entries that MuPDF's parser drops, the encoding's glyph names, the font program's.
-#include "platform/PdfDocument.h"
-#include "platform/PdfPage.h"
+#include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfPage.h"
 #include "support/PdfFixture.h"
 
 #include <QFile>

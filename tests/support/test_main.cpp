@@ -1,4 +1,4 @@
-#include "platform/ApplicationIdentity.h"
+#include "platform/os/ApplicationIdentity.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
