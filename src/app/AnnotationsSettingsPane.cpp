@@ -1,7 +1,7 @@
 #include "app/AnnotationsSettingsPane.h"
 
-#include "app/ColorWell.h"
 #include "app/SettingsStore.h"
+#include "widgets/ColorWell.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -2,8 +2,8 @@
 
 #include "app/AppState.h"
 #include "app/DocumentTab.h"
-#include "app/NextSignal.h"
 #include "app/UnsavedChangesBox.h"
+#include "tasks/NextSignal.h"
 
 #include <QPointer>
 #include <QWidget>

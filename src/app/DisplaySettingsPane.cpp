@@ -1,8 +1,8 @@
 #include "app/DisplaySettingsPane.h"
 
 #include "app/SettingsStore.h"
-#include "app/SystemSymbol.h"
-#include "app/ToneLabel.h"
+#include "widgets/SystemSymbol.h"
+#include "widgets/ToneLabel.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -2,7 +2,6 @@
 
 #include "app/AppState.h"
 #include "app/CurrentTabBinding.h"
-#include "app/Divider.h"
 #include "app/DocumentTab.h"
 #include "app/SettingsStore.h"
 #include "app/TabBoundSlot.h"
@@ -10,6 +9,7 @@
 #include "pagetools/PageOrganizerView.h"
 #include "pdf/PDFKitView.h"
 #include "signing/DocumentInspector.h"
+#include "widgets/Divider.h"
 #include "window/DocumentToolBar.h"
 #include "window/PageSidebar.h"
 

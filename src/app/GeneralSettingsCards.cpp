@@ -1,6 +1,6 @@
 #include "app/GeneralSettingsCards.h"
 
-#include "app/ToneLabel.h"
+#include "widgets/ToneLabel.h"
 
 #include <QApplication>
 #include <QPainter>

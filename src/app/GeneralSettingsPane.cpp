@@ -2,9 +2,9 @@
 
 #include "app/GeneralSettingsCards.h"
 #include "app/SettingsStore.h"
-#include "app/SystemSymbol.h"
-#include "app/ToneLabel.h"
 #include "app/UpdateSettings.h"
+#include "widgets/SystemSymbol.h"
+#include "widgets/ToneLabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>

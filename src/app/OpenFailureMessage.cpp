@@ -1,7 +1,7 @@
 #include "app/OpenFailureMessage.h"
 
-#include "app/DialogAnchor.h"
-#include "app/NoticeBox.h"
+#include "widgets/DialogAnchor.h"
+#include "widgets/NoticeBox.h"
 
 #include <QCoreApplication>
 

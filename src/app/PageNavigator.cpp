@@ -2,8 +2,8 @@
 
 #include "app/AppState.h"
 #include "app/CurrentTabBinding.h"
-#include "app/SystemSymbol.h"
-#include "app/ToneLabel.h"
+#include "widgets/SystemSymbol.h"
+#include "widgets/ToneLabel.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "app/RecentFilesSection.h"
 
-#include "app/CardFlow.h"
 #include "app/RecentFileCard.h"
-#include "app/ToneLabel.h"
+#include "widgets/CardFlow.h"
+#include "widgets/ToneLabel.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

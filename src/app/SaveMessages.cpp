@@ -1,8 +1,8 @@
 #include "app/SaveMessages.h"
 
-#include "app/DialogAnchor.h"
-#include "app/NextSignal.h"
-#include "app/NoticeBox.h"
+#include "tasks/NextSignal.h"
+#include "widgets/DialogAnchor.h"
+#include "widgets/NoticeBox.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "app/SettingsForm.h"
 
-#include "app/ToneLabel.h"
+#include "widgets/ToneLabel.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

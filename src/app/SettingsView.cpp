@@ -4,8 +4,8 @@
 #include "app/AnnotationsSettingsPane.h"
 #include "app/DisplaySettingsPane.h"
 #include "app/GeneralSettingsPane.h"
-#include "app/SystemSymbol.h"
 #include "app/ToolsSettingsPane.h"
+#include "widgets/SystemSymbol.h"
 
 SettingsView::SettingsView(SettingsStore &settings, UpdateSettings &updater, QWidget *parent)
     : QTabWidget(parent)

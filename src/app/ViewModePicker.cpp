@@ -2,7 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/CurrentTabBinding.h"
-#include "app/SystemSymbol.h"
+#include "widgets/SystemSymbol.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "app/WelcomeHeader.h"
 
-#include "app/ProminentButton.h"
-#include "app/ScaleFadeEffect.h"
-#include "app/SystemSymbol.h"
-#include "app/ToneLabel.h"
+#include "widgets/ProminentButton.h"
+#include "widgets/ScaleFadeEffect.h"
+#include "widgets/SystemSymbol.h"
+#include "widgets/ToneLabel.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>

@@ -1,11 +1,11 @@
 #include "app/WelcomeView.h"
 
-#include "app/Divider.h"
 #include "app/RecentFilesSection.h"
 #include "app/SettingsStore.h"
-#include "app/ToneLabel.h"
 #include "app/WelcomeDrop.h"
 #include "app/WelcomeHeader.h"
+#include "widgets/Divider.h"
+#include "widgets/ToneLabel.h"
 
 #include <QEvent>
 #include <QFrame>

@@ -1,13 +1,13 @@
 #include "pagetools/ContentEditorView.h"
 
 #include "app/DocumentTab.h"
-#include "app/SystemSymbol.h"
-#include "app/ToneLabel.h"
-#include "pagetools/CaptionFont.h"
 #include "pagetools/ContentEditorCommit.h"
 #include "pagetools/ContentEditorViewModel.h"
 #include "pagetools/TextLineEditRow.h"
 #include "pdf/SystemColor.h"
+#include "widgets/CaptionFont.h"
+#include "widgets/SystemSymbol.h"
+#include "widgets/ToneLabel.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,12 +1,12 @@
 #include "pagetools/PDFExportCommands.h"
 
-#include "app/DialogAnchor.h"
-#include "app/NextSignal.h"
-#include "app/NoticeBox.h"
 #include "pagetools/ExportProgressDialog.h"
 #include "pagetools/PDFTools.h"
 #include "pagetools/PDFToolsError.h"
 #include "pagetools/ProtectedCopySheet.h"
+#include "tasks/NextSignal.h"
+#include "widgets/DialogAnchor.h"
+#include "widgets/NoticeBox.h"
 
 #include <QAction>
 #include <QFileDialog>

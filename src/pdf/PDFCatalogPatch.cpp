@@ -1,7 +1,7 @@
 #include "pdf/PDFCatalogPatch.h"
 
-#include "pdf/PdfSyntax.h"
-#include "pdf/PdfTextString.h"
+#include "pdfsyntax/PdfSyntax.h"
+#include "pdfsyntax/PdfTextString.h"
 #include "platform/pdf/PdfDocument.h"
 
 #include <QRegularExpression>

@@ -3,7 +3,7 @@
 #include "app/AppState.h"
 #include "app/DocumentTab.h"
 #include "app/SettingsStore.h"
-#include "app/SystemSymbol.h"
+#include "widgets/SystemSymbol.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>

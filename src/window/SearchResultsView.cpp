@@ -1,6 +1,6 @@
 #include "window/SearchResultsView.h"
 
-#include "app/ToneLabel.h"
+#include "widgets/ToneLabel.h"
 
 #include "app/document-search.h"
 #include "window/SearchResultRow.h"

@@ -2,7 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/DocumentTab.h"
-#include "app/SystemSymbol.h"
+#include "widgets/SystemSymbol.h"
 #include "window/TabCell.h"
 #include "window/TabCloseButton.h"
 #include "window/TabPlusButton.h"

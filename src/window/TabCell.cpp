@@ -2,7 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/DocumentTab.h"
-#include "window/BusyAnimation.h"
+#include "widgets/BusyAnimation.h"
 #include "window/TabCloseButton.h"
 
 #include <QMouseEvent>

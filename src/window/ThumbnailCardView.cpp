@@ -2,7 +2,7 @@
 
 #include "app/PageThumbnail.h"
 #include "platform/pdf/PdfPage.h"
-#include "window/BusyAnimation.h"
+#include "widgets/BusyAnimation.h"
 #include "window/SidebarFonts.h"
 #include "window/TabStripPainting.h"
 

@@ -3,10 +3,10 @@
 #include "app/AppState.h"
 #include "app/PageNavigator.h"
 #include "app/SettingsStore.h"
-#include "app/SystemSymbol.h"
 #include "app/ViewModePicker.h"
 #include "app/document-search.h"
 #include "support/AwaitTask.h"
+#include "widgets/SystemSymbol.h"
 
 #include <QApplication>
 #include <QLabel>

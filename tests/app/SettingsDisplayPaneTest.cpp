@@ -1,8 +1,8 @@
 #include "SettingsPaneTestSupport.h"
 
 #include "app/AnnotationsSettingsPane.h"
-#include "app/ColorWell.h"
 #include "app/DisplaySettingsPane.h"
+#include "widgets/ColorWell.h"
 
 #include <QLabel>
 #include <QRadioButton>

@@ -1,4 +1,4 @@
-#include "pdf/PdfTextString.h"
+#include "pdfsyntax/PdfTextString.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "pdf/RawPdfScan.h"
+#include "pdfsyntax/RawPdfScan.h"
 
 #include "support/CatalogFixtures.h"
 

@@ -1,4 +1,4 @@
-#include "app/ProminentButton.h"
+#include "widgets/ProminentButton.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "app/ScaleFadeEffect.h"
+#include "widgets/ScaleFadeEffect.h"
 
 #include <QPainter>
 

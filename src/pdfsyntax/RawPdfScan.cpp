@@ -1,6 +1,6 @@
-#include "pdf/RawPdfScan.h"
+#include "pdfsyntax/RawPdfScan.h"
 
-#include "pdf/PdfSyntax.h"
+#include "pdfsyntax/PdfSyntax.h"
 
 #include <QHashFunctions>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "pdf/PdfSyntax.h"
+#include "pdfsyntax/PdfSyntax.h"
 
 #include <algorithm>
 #include <string_view>

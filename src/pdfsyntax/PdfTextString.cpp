@@ -1,6 +1,6 @@
-#include "pdf/PdfTextString.h"
+#include "pdfsyntax/PdfTextString.h"
 
-#include "pdf/PdfSyntax.h"
+#include "pdfsyntax/PdfSyntax.h"
 
 #include <QStringDecoder>
 

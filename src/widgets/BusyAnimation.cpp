@@ -1,4 +1,4 @@
-#include "window/BusyAnimation.h"
+#include "widgets/BusyAnimation.h"
 
 BusyAnimation::BusyAnimation(QObject *parent) : QObject(parent)
 {

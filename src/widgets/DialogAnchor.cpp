@@ -1,4 +1,4 @@
-#include "app/DialogAnchor.h"
+#include "widgets/DialogAnchor.h"
 
 #include <QApplication>
 #include <QMainWindow>

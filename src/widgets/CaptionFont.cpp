@@ -1,4 +1,4 @@
-#include "pagetools/CaptionFont.h"
+#include "widgets/CaptionFont.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "app/NoticeBox.h"
+#include "widgets/NoticeBox.h"
 
 #include <QPushButton>
 

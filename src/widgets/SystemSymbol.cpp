@@ -1,4 +1,4 @@
-#include "app/SystemSymbol.h"
+#include "widgets/SystemSymbol.h"
 
 #include <QApplication>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "app/Divider.h"
+#include "widgets/Divider.h"
 
 #include <QFrame>
 

@@ -1,4 +1,4 @@
-#include "app/CardFlow.h"
+#include "widgets/CardFlow.h"
 
 #include <algorithm>
 
