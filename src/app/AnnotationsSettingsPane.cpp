@@ -1,6 +1,6 @@
 #include "app/AnnotationsSettingsPane.h"
 
-#include "app/SettingsStore.h"
+#include "settings/SettingsStore.h"
 #include "widgets/ColorWell.h"
 
 #include <QApplication>

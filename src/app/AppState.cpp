@@ -3,7 +3,7 @@
 #include "app/FileIdentity.h"
 #include "app/OpenFailureMessage.h"
 #include "app/PdfFileOpening.h"
-#include "app/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 AppState::AppState(QObject *parent) : QObject(parent) {}
 

@@ -3,11 +3,11 @@
 // its tabs; the current tab is the first tab whose id equals `activeTabID`, if any.
 #pragma once
 
-#include "app/ActiveTool.h"
 #include "app/DocumentTab.h"
 #include "app/OpenFailureMessage.h"
 #include "app/PdfFileOpening.h"
 #include "app/window-state-rules.h"
+#include "settings/ActiveTool.h"
 
 #include <QList>
 #include <QObject>

@@ -1,5 +1,5 @@
 #include "app/AppState.h"
-#include "app/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 bool AppState::sidebarShownByDefault()
 {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/SettingsForm.h"
-#include "app/ViewMode.h"
+#include "settings/ViewMode.h"
 
 #include <QHash>
 

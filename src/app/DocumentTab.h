@@ -3,16 +3,16 @@
 // state, search and undo. The id and isSigned never change; setters notify only on change.
 #pragma once
 
-#include "app/ActiveTool.h"
-#include "app/InspectorPane.h"
 #include "app/PdfFileOpening.h"
-#include "app/ReadingMode.h"
 #include "app/SaveMessages.h"
-#include "app/ViewMode.h"
 #include "drafts/draft-models.h"
 #include "platform/pdf/PdfDocument.h"
 #include "service/document-wire-types.h"
 #include "service/wire-vocabularies.h"
+#include "settings/ActiveTool.h"
+#include "settings/InspectorPane.h"
+#include "settings/ReadingMode.h"
+#include "settings/ViewMode.h"
 
 #include <QFuture>
 #include <QObject>

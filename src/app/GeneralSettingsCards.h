@@ -3,8 +3,8 @@
 // chooses it, also when it is chosen already.
 #pragma once
 
-#include "app/AppearanceMode.h"
-#include "app/TabBarStyle.h"
+#include "settings/AppearanceMode.h"
+#include "settings/TabBarStyle.h"
 
 #include <QAbstractButton>
 

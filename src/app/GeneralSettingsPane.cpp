@@ -1,8 +1,8 @@
 #include "app/GeneralSettingsPane.h"
 
 #include "app/GeneralSettingsCards.h"
-#include "app/SettingsStore.h"
-#include "app/UpdateSettings.h"
+#include "settings/SettingsStore.h"
+#include "settings/UpdateSettings.h"
 #include "widgets/SystemSymbol.h"
 #include "widgets/ToneLabel.h"
 

@@ -2,10 +2,10 @@
 
 #include "app/AppState.h"
 #include "app/PageNavigator.h"
-#include "app/SettingsStore.h"
 #include "app/SidebarToggleAction.h"
 #include "app/ToolbarSearchField.h"
 #include "app/ViewModePicker.h"
+#include "settings/SettingsStore.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

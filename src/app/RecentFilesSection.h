@@ -3,7 +3,7 @@
 // thumbnail) for as long as its file stays in the list.
 #pragma once
 
-#include "app/RecentFile.h"
+#include "settings/RecentFile.h"
 
 #include <QHash>
 #include <QWidget>

@@ -2,7 +2,7 @@
 // shown) and its identity: fromRaw accepts exactly the five titles, letter case included.
 #pragma once
 
-#include "app/RawValue.h"
+#include "settings/RawValue.h"
 
 #include <QHashFunctions>
 

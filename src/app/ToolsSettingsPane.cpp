@@ -1,6 +1,6 @@
 #include "app/ToolsSettingsPane.h"
 
-#include "app/SettingsStore.h"
+#include "settings/SettingsStore.h"
 #include "widgets/SystemSymbol.h"
 #include "widgets/ToneLabel.h"
 

@@ -1,9 +1,9 @@
 #include "app/WelcomeView.h"
 
 #include "app/RecentFilesSection.h"
-#include "app/SettingsStore.h"
 #include "app/WelcomeDrop.h"
 #include "app/WelcomeHeader.h"
+#include "settings/SettingsStore.h"
 #include "widgets/Divider.h"
 #include "widgets/ToneLabel.h"
 

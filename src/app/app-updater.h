@@ -3,7 +3,7 @@
 // user-initiated check, and the two automatic settings, which live in the updater.
 #pragma once
 
-#include "app/UpdateSettings.h"
+#include "settings/UpdateSettings.h"
 
 #include <QMetaObject>
 

@@ -3,7 +3,7 @@
 // window state makes that write through its setter, which runs the written property's rule in turn.
 #pragma once
 
-#include "app/ActiveTool.h"
+#include "settings/ActiveTool.h"
 
 #include <functional>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "pdf/AnnotationManagerViewModel.h"
 
-#include "app/SettingsStore.h"
 #include "pdf/SystemColor.h"
+#include "settings/SettingsStore.h"
 
 #include <QFontDatabase>
 

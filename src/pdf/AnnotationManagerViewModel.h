@@ -5,8 +5,8 @@
 // loadStyle reads a selected shape's look into the settings.
 #pragma once
 
-#include "app/RawValue.h"
 #include "pdf/StylableAnnotation.h"
+#include "settings/RawValue.h"
 
 #include <QColor>
 #include <QFont>

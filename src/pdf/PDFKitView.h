@@ -4,10 +4,10 @@
 // page view in step. All behaviour lives in the companion PDFKitView::Coordinator.
 #pragma once
 
-#include "app/ActiveTool.h"
-#include "app/ReadingMode.h"
 #include "app/searchable-document.h"
 #include "platform/pdf/PdfDocument.h"
+#include "settings/ActiveTool.h"
+#include "settings/ReadingMode.h"
 #include "window/PDFDisplayMode.h"
 
 #include <QColor>

@@ -1,7 +1,7 @@
 #include "pdf/PDFKitViewCoordinator.h"
 
-#include "app/SettingsStore.h"
 #include "pdf/SystemColor.h"
+#include "settings/SettingsStore.h"
 
 #include <cmath>
 

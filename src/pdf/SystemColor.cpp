@@ -1,6 +1,6 @@
 #include "pdf/SystemColor.h"
 
-#include "app/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 namespace SystemColor {
 

@@ -2,7 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/DocumentTab.h"
-#include "app/SettingsStore.h"
+#include "settings/SettingsStore.h"
 #include "widgets/SystemSymbol.h"
 
 #include <QHBoxLayout>

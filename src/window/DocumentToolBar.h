@@ -3,7 +3,7 @@
 // when that tool is hidden); a click asks the window state for the tool, whose rules may refuse it.
 #pragma once
 
-#include "app/ActiveTool.h"
+#include "settings/ActiveTool.h"
 
 #include <QHash>
 #include <QPointer>

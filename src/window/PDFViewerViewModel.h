@@ -3,6 +3,7 @@
 // emitted only when the stored scale really changes.
 #pragma once
 
+#include "settings/ZoomRange.h"
 #include "window/PDFDisplayMode.h"
 
 #include <QObject>
@@ -11,8 +12,8 @@ class PDFViewerViewModel : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr double minScale = 0.1;
-    static constexpr double maxScale = 10.0;
+    static constexpr double minScale = ZoomRange::min;
+    static constexpr double maxScale = ZoomRange::max;
     static constexpr double zoomStep = 1.25;
 
     // Continuous single-page layout at defaultZoom clamped into minScale ... maxScale.

@@ -1,4 +1,4 @@
-#include "app/ActiveTool.h"
+#include "settings/ActiveTool.h"
 
 #include <QSet>
 

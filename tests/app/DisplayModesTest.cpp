@@ -1,8 +1,8 @@
-#include "app/AppearanceMode.h"
-#include "app/InspectorPane.h"
-#include "app/ReadingMode.h"
-#include "app/TabBarStyle.h"
-#include "app/ViewMode.h"
+#include "settings/AppearanceMode.h"
+#include "settings/InspectorPane.h"
+#include "settings/ReadingMode.h"
+#include "settings/TabBarStyle.h"
+#include "settings/ViewMode.h"
 
 #include <QSet>
 

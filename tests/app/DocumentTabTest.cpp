@@ -1,8 +1,8 @@
 #include "app/DocumentTab.h"
 #include "TabTestPdfs.h"
-#include "app/SettingsStore.h"
 #include "app/document-search.h"
 #include "platform/pdf/PdfDocument.h"
+#include "settings/SettingsStore.h"
 #include "window/PDFViewerViewModel.h"
 
 #include <QTemporaryDir>

@@ -2,9 +2,9 @@
 #include "TabTestPdfs.h"
 #include "app/AppState.h"
 #include "app/PageNavigator.h"
-#include "app/SettingsStore.h"
 #include "app/ViewModePicker.h"
 #include "app/document-search.h"
+#include "settings/SettingsStore.h"
 #include "support/AwaitTask.h"
 #include "widgets/SystemSymbol.h"
 

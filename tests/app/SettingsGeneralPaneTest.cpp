@@ -2,7 +2,7 @@
 
 #include "app/GeneralSettingsCards.h"
 #include "app/GeneralSettingsPane.h"
-#include "app/UpdateSettings.h"
+#include "settings/UpdateSettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>

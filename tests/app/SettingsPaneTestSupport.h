@@ -2,7 +2,7 @@
 // reading that file back, so a test sees what the pane really wrote.
 #pragma once
 
-#include "app/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 #include <QTemporaryDir>
 

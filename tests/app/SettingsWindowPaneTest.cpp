@@ -2,7 +2,7 @@
 
 #include "app/AccountSettingsPane.h"
 #include "app/SettingsView.h"
-#include "app/UpdateSettings.h"
+#include "settings/UpdateSettings.h"
 #include "support/SessionHarness.h"
 
 #include <QLabel>

@@ -5,13 +5,13 @@
 #include "app/ContentView.h"
 #include "app/DocumentWindow.h"
 #include "app/MirvoApp.h"
-#include "app/SettingsStore.h"
 #include "app/SettingsWindow.h"
 #include "drafts/draft-repository.h"
 #include "drafts/sync-engine.h"
 #include "pagetools/PDFExportCommands.h"
 #include "pdf/PDFKitView.h"
 #include "service/app-session.h"
+#include "settings/SettingsStore.h"
 #include "support/MinimalPdf.h"
 
 #include <QAction>

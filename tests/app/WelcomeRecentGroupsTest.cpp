@@ -1,8 +1,8 @@
 #include "WelcomeTestPdf.h"
 
-#include "app/RecentFile.h"
 #include "app/RecentFileCard.h"
 #include "app/RecentFileThumbnail.h"
+#include "settings/RecentFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,9 +2,9 @@
 
 #include "app/RecentFileCard.h"
 #include "app/RecentFilesSection.h"
-#include "app/SettingsStore.h"
 #include "app/WelcomeHeader.h"
 #include "app/WelcomeView.h"
+#include "settings/SettingsStore.h"
 
 #include <QAction>
 #include <QDropEvent>

@@ -1,6 +1,6 @@
 #include "TabTestPdfs.h"
 #include "app/AppState.h"
-#include "app/SettingsStore.h"
+#include "settings/SettingsStore.h"
 #include "support/MinimalPdf.h"
 
 #include <QHash>

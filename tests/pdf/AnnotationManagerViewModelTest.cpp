@@ -1,6 +1,6 @@
 #include "pdf/AnnotationManagerViewModel.h"
-#include "app/SettingsStore.h"
 #include "pdf/SystemColor.h"
+#include "settings/SettingsStore.h"
 
 #include <QSignalSpy>
 

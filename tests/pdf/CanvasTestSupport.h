@@ -2,12 +2,12 @@
 // setting present or absent as the case needs.
 #pragma once
 
-#include "app/SettingsStore.h"
 #include "app/searchable-document.h"
 #include "pdf/PDFKitView.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
 #include "platform/view/PdfView.h"
+#include "settings/SettingsStore.h"
 #include "support/PageViewTesting.h"
 
 #include <QApplication>

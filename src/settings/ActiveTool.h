@@ -2,7 +2,7 @@
 // visible-tools setting stores raw values) and its identity; every other member is a fixed lookup.
 #pragma once
 
-#include "app/RawValue.h"
+#include "settings/RawValue.h"
 
 #include <QHashFunctions>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "app/ReadingMode.h"
+#include "settings/ReadingMode.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/RawValue.h"
+#include "settings/RawValue.h"
 
 #include <QCoreApplication>
 

@@ -2,7 +2,7 @@
 // the display title. (`default` is a C++ keyword, so the plain mode is called `standard`.)
 #pragma once
 
-#include "app/RawValue.h"
+#include "settings/RawValue.h"
 
 #include <QHashFunctions>
 

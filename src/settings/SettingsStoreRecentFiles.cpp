@@ -1,6 +1,6 @@
 // The recent-file list of SettingsStore. A bookmark here is a file's absolute path: there is no
 // sandbox, so access always succeeds and a bookmark resolves exactly while its file exists.
-#include "app/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 #include <QDir>
 #include <QFileInfo>

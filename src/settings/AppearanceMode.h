@@ -2,7 +2,7 @@
 // is the persisted form and, translated, the label of the choice.
 #pragma once
 
-#include "app/RawValue.h"
+#include "settings/RawValue.h"
 
 #include <QHashFunctions>
 

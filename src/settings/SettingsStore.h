@@ -4,11 +4,11 @@
 // setting's change signal only when the value really changes.
 #pragma once
 
-#include "app/ActiveTool.h"
-#include "app/AppearanceMode.h"
-#include "app/ReadingMode.h"
-#include "app/TabBarStyle.h"
-#include "app/ViewMode.h"
+#include "settings/ActiveTool.h"
+#include "settings/AppearanceMode.h"
+#include "settings/ReadingMode.h"
+#include "settings/TabBarStyle.h"
+#include "settings/ViewMode.h"
 
 #include <QColor>
 #include <QList>

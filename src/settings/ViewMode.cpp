@@ -1,4 +1,4 @@
-#include "app/ViewMode.h"
+#include "settings/ViewMode.h"
 
 namespace {
 

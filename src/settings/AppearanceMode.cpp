@@ -1,4 +1,4 @@
-#include "app/AppearanceMode.h"
+#include "settings/AppearanceMode.h"
 
 namespace {
 

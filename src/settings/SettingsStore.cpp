@@ -1,6 +1,6 @@
-#include "app/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
-#include "window/PDFViewerViewModel.h"
+#include "settings/ZoomRange.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -129,7 +129,7 @@ void SettingsStore::loadFromDefaults()
     // A stored non-number loads as 0 and the tab clamps it. A number loads within 0 and the largest
     // zoom a view shows, so no pane shows a value of hundreds of digits; the tab raises 0 itself.
     if (const auto zoom = storedText(kDefaultZoomKey))
-        setDefaultZoom(std::clamp(parseNumber(*zoom).value_or(0.0), 0.0, PDFViewerViewModel::maxScale));
+        setDefaultZoom(std::clamp(parseNumber(*zoom).value_or(0.0), 0.0, ZoomRange::max));
     setDefaultViewMode(fromRaw<ViewMode>(text(kDefaultViewModeKey)).value_or(ViewMode::scroll));
     setHighlightColor(readColor(kHighlightColorKey).value_or(systemYellow()));
     // Nothing clamps the opacity on its way to new highlights, so a non-number must not become 0

@@ -1,4 +1,4 @@
-#include "app/TabBarStyle.h"
+#include "settings/TabBarStyle.h"
 
 namespace {
 

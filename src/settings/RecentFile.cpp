@@ -1,4 +1,4 @@
-#include "app/RecentFile.h"
+#include "settings/RecentFile.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

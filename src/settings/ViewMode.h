@@ -2,7 +2,7 @@
 // persisted form and, translated, the display title.
 #pragma once
 
-#include "app/RawValue.h"
+#include "settings/RawValue.h"
 
 #include <QHashFunctions>
 
