@@ -2,8 +2,8 @@
 // fz_search_page over the same pages: a query under the hit cap, which reads every page, and the
 // diacritic query that fills the cap halfway through and so stops there.
 #include "GeneratedDocument.h"
-#include "app/PdfSearchableDocument.h"
-#include "app/document-search.h"
+#include "document/DocumentSearch.h"
+#include "document/PdfSearchableDocument.h"
 #include "platform/pdf/MuContext.h"
 #include "platform/pdf/MuHandles.h"
 #include "platform/pdf/PdfDocument.h"

@@ -1,7 +1,7 @@
 #include "app/CloseAfterConfirming.h"
 
-#include "app/AppState.h"
 #include "app/ConfirmClosingModifiedTabs.h"
+#include "document/AppState.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,9 +1,9 @@
 #include "app/DocumentSplitView.h"
 
-#include "app/AppState.h"
-#include "app/CurrentTabBinding.h"
-#include "app/DocumentTab.h"
 #include "app/TabBoundSlot.h"
+#include "document/AppState.h"
+#include "document/CurrentTabBinding.h"
+#include "document/DocumentTab.h"
 #include "pagetools/ContentEditorView.h"
 #include "pagetools/PageOrganizerView.h"
 #include "pdf/PDFKitView.h"

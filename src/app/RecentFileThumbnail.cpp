@@ -1,7 +1,7 @@
 #include "app/RecentFileThumbnail.h"
 
-#include "app/PageThumbnail.h"
-#include "app/RegularFile.h"
+#include "document/RegularFile.h"
+#include "pdf/PageThumbnail.h"
 #include "platform/pdf/PdfDocument.h"
 
 QSizeF recentThumbnailSize(const QSizeF &cropBox, int rotation)

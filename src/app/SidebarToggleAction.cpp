@@ -1,6 +1,6 @@
 #include "app/SidebarToggleAction.h"
 
-#include "app/AppState.h"
+#include "document/AppState.h"
 #include "widgets/SystemSymbol.h"
 
 SidebarToggleAction::SidebarToggleAction(AppState &state, QObject *parent)

@@ -1,8 +1,8 @@
 #include "app/UnsavedChangesPrompt.h"
 
-#include "app/AppState.h"
-#include "app/DocumentTab.h"
 #include "app/UnsavedChangesBox.h"
+#include "document/AppState.h"
+#include "document/DocumentTab.h"
 
 #include <QTimer>
 #include <QUuid>

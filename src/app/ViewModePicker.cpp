@@ -1,7 +1,7 @@
 #include "app/ViewModePicker.h"
 
-#include "app/AppState.h"
-#include "app/CurrentTabBinding.h"
+#include "document/AppState.h"
+#include "document/CurrentTabBinding.h"
 #include "widgets/SystemSymbol.h"
 
 #include <QButtonGroup>

@@ -1,10 +1,10 @@
 #include "pagetools/ContentEditorView.h"
 
-#include "app/DocumentTab.h"
+#include "document/DocumentTab.h"
+#include "document/SystemColor.h"
 #include "pagetools/ContentEditorCommit.h"
 #include "pagetools/ContentEditorViewModel.h"
 #include "pagetools/TextLineEditRow.h"
-#include "pdf/SystemColor.h"
 #include "widgets/CaptionFont.h"
 #include "widgets/SystemSymbol.h"
 #include "widgets/ToneLabel.h"

@@ -1,6 +1,6 @@
 #include "pagetools/PDFTools.h"
 
-#include "app/DocumentFileWrite.h"
+#include "document/DocumentFileWrite.h"
 #include "pagetools/AttributedPageText.h"
 #include "pagetools/DOCXWriter.h"
 #include "pagetools/ExportFileError.h"

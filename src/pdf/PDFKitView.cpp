@@ -1,8 +1,8 @@
 #include "pdf/PDFKitView.h"
 
-#include "app/document-search.h"
+#include "document/DocumentSearch.h"
+#include "document/PDFViewerViewModel.h"
 #include "pdf/PDFKitViewCoordinator.h"
-#include "window/PDFViewerViewModel.h"
 
 #include <QEvent>
 #include <QVBoxLayout>

@@ -4,11 +4,11 @@
 // page view in step. All behaviour lives in the companion PDFKitView::Coordinator.
 #pragma once
 
-#include "app/searchable-document.h"
+#include "document/PDFDisplayMode.h"
+#include "document/SearchableDocument.h"
 #include "platform/pdf/PdfDocument.h"
 #include "settings/ActiveTool.h"
 #include "settings/ReadingMode.h"
-#include "window/PDFDisplayMode.h"
 
 #include <QColor>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "pdf/PDFKitViewCoordinator.h"
 
-#include "pdf/SystemColor.h"
+#include "document/SystemColor.h"
 #include "settings/SettingsStore.h"
 
 #include <cmath>

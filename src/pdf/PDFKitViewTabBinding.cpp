@@ -1,5 +1,5 @@
-#include "app/DocumentTab.h"
-#include "pdf/AnnotationManagerViewModel.h"
+#include "document/AnnotationManagerViewModel.h"
+#include "document/DocumentTab.h"
 #include "pdf/PDFKitView.h"
 #include "platform/view/PdfView.h"
 

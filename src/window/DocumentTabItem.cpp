@@ -1,7 +1,7 @@
 #include "window/DocumentTabItem.h"
 
-#include "app/AppState.h"
-#include "app/DocumentTab.h"
+#include "document/AppState.h"
+#include "document/DocumentTab.h"
 #include "widgets/SystemSymbol.h"
 #include "window/TabCloseButton.h"
 #include "window/TabCover.h"

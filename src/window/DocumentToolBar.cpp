@@ -1,7 +1,7 @@
 #include "window/DocumentToolBar.h"
 
-#include "app/AppState.h"
-#include "app/DocumentTab.h"
+#include "document/AppState.h"
+#include "document/DocumentTab.h"
 #include "settings/SettingsStore.h"
 #include "widgets/SystemSymbol.h"
 

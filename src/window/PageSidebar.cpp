@@ -1,7 +1,7 @@
 #include "window/PageSidebar.h"
 
-#include "app/DocumentTab.h"
-#include "app/document-search.h"
+#include "document/DocumentSearch.h"
+#include "document/DocumentTab.h"
 #include "window/SearchResultsView.h"
 #include "window/ThumbnailListView.h"
 

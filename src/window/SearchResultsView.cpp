@@ -2,7 +2,7 @@
 
 #include "widgets/ToneLabel.h"
 
-#include "app/document-search.h"
+#include "document/DocumentSearch.h"
 #include "window/SearchResultRow.h"
 #include "window/SidebarFonts.h"
 

@@ -1,7 +1,7 @@
 #include "window/TabCell.h"
 
-#include "app/AppState.h"
-#include "app/DocumentTab.h"
+#include "document/AppState.h"
+#include "document/DocumentTab.h"
 #include "widgets/BusyAnimation.h"
 #include "window/TabCloseButton.h"
 

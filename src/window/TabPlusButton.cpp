@@ -1,6 +1,6 @@
 #include "window/TabPlusButton.h"
 
-#include "app/AppState.h"
+#include "document/AppState.h"
 #include "widgets/SystemSymbol.h"
 #include "window/TabStripPainting.h"
 

@@ -1,6 +1,6 @@
 #include "window/ThumbnailCardView.h"
 
-#include "app/PageThumbnail.h"
+#include "pdf/PageThumbnail.h"
 #include "platform/pdf/PdfPage.h"
 #include "widgets/BusyAnimation.h"
 #include "window/SidebarFonts.h"

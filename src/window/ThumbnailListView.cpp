@@ -2,7 +2,7 @@
 
 #include "widgets/ToneLabel.h"
 
-#include "app/DocumentTab.h"
+#include "document/DocumentTab.h"
 #include "platform/pdf/PdfPage.h"
 #include "widgets/SystemSymbol.h"
 #include "window/FileDropFrame.h"

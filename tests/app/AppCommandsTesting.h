@@ -4,8 +4,8 @@
 
 #include "TabTestPdfs.h"
 #include "app/AppCommands.h"
-#include "app/AppState.h"
 #include "app/app-updater.h"
+#include "document/AppState.h"
 #include "platform/os/Updater.h"
 
 #include <QAction>

@@ -1,5 +1,5 @@
 #include "app/Appearance.h"
-#include "app/DocumentTab.h"
+#include "document/DocumentTab.h"
 #include "pdf/PDFKitView.h"
 #include "platform/view/PdfView.h"
 #include "settings/SettingsStore.h"

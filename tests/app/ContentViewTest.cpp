@@ -1,12 +1,12 @@
 #include "TabTestPdfs.h"
 
-#include "app/AppState.h"
 #include "app/ContentView.h"
 #include "app/DocumentSplitView.h"
 #include "app/TabBoundSlot.h"
 #include "app/ToolShortcutKeys.h"
 #include "app/WelcomeHeader.h"
 #include "app/WelcomeView.h"
+#include "document/AppState.h"
 #include "pagetools/ContentEditorView.h"
 #include "pagetools/PageOrganizerView.h"
 #include "pdf/PDFKitView.h"

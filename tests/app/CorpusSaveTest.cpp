@@ -1,7 +1,7 @@
 // PDFs that other programs made, opened from the bytes read once and saved in place unchanged:
 // the file stays valid and every page keeps its text; a password-protected one keeps its lock.
-#include "app/AppState.h"
-#include "app/DocumentTab.h"
+#include "document/AppState.h"
+#include "document/DocumentTab.h"
 #include "platform/pdf/PdfPage.h"
 #include "support/AwaitTask.h"
 #include "support/PdfFixture.h"

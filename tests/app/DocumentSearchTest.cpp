@@ -1,4 +1,4 @@
-#include "app/document-search.h"
+#include "document/DocumentSearch.h"
 
 #include <QSignalSpy>
 #include <QTest>

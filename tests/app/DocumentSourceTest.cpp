@@ -1,11 +1,11 @@
 // A tab shows and saves what it read when it opened, whatever another program does to the file
 // afterwards; large files are held in a private copy that leaves nothing in the cache folder.
-#include "app/DocumentSource.h"
+#include "document/DocumentSource.h"
 #include "OtherProgram.h"
 #include "TabTestPdfs.h"
-#include "app/AppState.h"
-#include "app/DocumentTab.h"
-#include "app/PdfFileOpening.h"
+#include "document/AppState.h"
+#include "document/DocumentTab.h"
+#include "document/PdfFileOpening.h"
 #include "platform/pdf/PdfPage.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "TabTestPdfs.h"
-#include "app/DocumentTab.h"
-#include "app/document-search.h"
+#include "document/DocumentSearch.h"
+#include "document/DocumentTab.h"
 #include "platform/pdf/PdfPage.h"
 #include "support/AwaitTask.h"
 

@@ -1,9 +1,9 @@
-#include "app/DocumentTab.h"
+#include "document/DocumentTab.h"
 #include "TabTestPdfs.h"
-#include "app/document-search.h"
+#include "document/DocumentSearch.h"
+#include "document/PDFViewerViewModel.h"
 #include "platform/pdf/PdfDocument.h"
 #include "settings/SettingsStore.h"
-#include "window/PDFViewerViewModel.h"
 
 #include <QTemporaryDir>
 

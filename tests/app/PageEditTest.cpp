@@ -1,5 +1,5 @@
 #include "TabTestPdfs.h"
-#include "app/DocumentTab.h"
+#include "document/DocumentTab.h"
 #include "drafts/draft-repository.h"
 #include "drafts/draft-store.h"
 #include "drafts/sync-engine.h"

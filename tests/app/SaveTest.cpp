@@ -1,8 +1,8 @@
 #include "OtherProgram.h"
 #include "TabTestPdfs.h"
-#include "app/AppState.h"
-#include "app/DocumentFileWrite.h"
-#include "app/DocumentTab.h"
+#include "document/AppState.h"
+#include "document/DocumentFileWrite.h"
+#include "document/DocumentTab.h"
 #include "support/AwaitTask.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/search-snippet.h"
+#include "document/SearchSnippet.h"
 
 #include <gtest/gtest.h>
 

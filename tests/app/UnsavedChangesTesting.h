@@ -3,9 +3,9 @@
 #pragma once
 
 #include "TabTestPdfs.h"
-#include "app/AppState.h"
-#include "app/DocumentTab.h"
 #include "app/UnsavedChangesBox.h"
+#include "document/AppState.h"
+#include "document/DocumentTab.h"
 #include "support/AwaitTask.h"
 
 #include <QPushButton>

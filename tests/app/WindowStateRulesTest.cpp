@@ -1,4 +1,4 @@
-#include "app/window-state-rules.h"
+#include "document/WindowStateRules.h"
 
 #include <gtest/gtest.h>
 

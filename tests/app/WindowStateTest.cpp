@@ -1,5 +1,5 @@
 #include "TabTestPdfs.h"
-#include "app/AppState.h"
+#include "document/AppState.h"
 #include "settings/SettingsStore.h"
 #include "support/MinimalPdf.h"
 

@@ -2,8 +2,8 @@
 // in a temporary folder, and turning the event loop until something has happened.
 #pragma once
 
-#include "app/DocumentTab.h"
 #include "app/TabTestPdfs.h"
+#include "document/DocumentTab.h"
 #include "pdf/CorePDFEngine.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"

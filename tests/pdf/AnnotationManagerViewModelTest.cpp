@@ -1,5 +1,5 @@
-#include "pdf/AnnotationManagerViewModel.h"
-#include "pdf/SystemColor.h"
+#include "document/AnnotationManagerViewModel.h"
+#include "document/SystemColor.h"
 #include "settings/SettingsStore.h"
 
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
 #include "CanvasTestSupport.h"
-#include "app/document-search.h"
+#include "document/DocumentSearch.h"
+#include "document/PDFViewerViewModel.h"
+#include "document/SystemColor.h"
 #include "pdf/PDFKitViewCoordinator.h"
-#include "pdf/SystemColor.h"
-#include "window/PDFViewerViewModel.h"
 
 #include <QPainter>
 #include <QScrollBar>

@@ -1,11 +1,11 @@
 #include "CanvasTestSupport.h"
-#include "app/DocumentTab.h"
-#include "app/document-search.h"
-#include "pdf/AnnotationManagerViewModel.h"
+#include "document/AnnotationManagerViewModel.h"
+#include "document/DocumentSearch.h"
+#include "document/DocumentTab.h"
+#include "document/PDFViewerViewModel.h"
+#include "document/SystemColor.h"
 #include "pdf/PDFKitViewCoordinator.h"
-#include "pdf/SystemColor.h"
 #include "platform/pdf/DrawContext.h"
-#include "window/PDFViewerViewModel.h"
 
 #include <QUndoStack>
 

@@ -2,7 +2,7 @@
 // setting present or absent as the case needs.
 #pragma once
 
-#include "app/searchable-document.h"
+#include "document/SearchableDocument.h"
 #include "pdf/PDFKitView.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"

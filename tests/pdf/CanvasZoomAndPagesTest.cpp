@@ -1,6 +1,6 @@
 #include "CanvasTestSupport.h"
+#include "document/PDFViewerViewModel.h"
 #include "pdf/PDFKitViewCoordinator.h"
-#include "window/PDFViewerViewModel.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>

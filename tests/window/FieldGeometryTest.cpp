@@ -1,4 +1,4 @@
-#include "window/FieldGeometry.h"
+#include "document/FieldGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "window/PDFViewerViewModel.h"
+#include "document/PDFViewerViewModel.h"
 
 #include <QSignalSpy>
 

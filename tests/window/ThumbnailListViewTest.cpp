@@ -1,6 +1,6 @@
 #include "window/ThumbnailListView.h"
 #include "SidebarTesting.h"
-#include "app/PageThumbnail.h"
+#include "pdf/PageThumbnail.h"
 #include "platform/pdf/PdfPage.h"
 #include "window/PageSidebar.h"
 #include "window/ThumbnailCardView.h"
