@@ -1,12 +1,12 @@
 #include "app/DocumentSplitView.h"
 
 #include "app/TabBoundSlot.h"
+#include "canvas/PDFKitView.h"
 #include "document/AppState.h"
 #include "document/CurrentTabBinding.h"
 #include "document/DocumentTab.h"
 #include "pagetools/ContentEditorView.h"
 #include "pagetools/PageOrganizerView.h"
-#include "pdf/PDFKitView.h"
 #include "settings/SettingsStore.h"
 #include "signing/DocumentInspector.h"
 #include "widgets/Divider.h"

@@ -1,6 +1,6 @@
 #include "app/Appearance.h"
+#include "canvas/PDFKitView.h"
 #include "document/DocumentTab.h"
-#include "pdf/PDFKitView.h"
 #include "platform/view/PdfView.h"
 #include "settings/SettingsStore.h"
 #include "support/PageViewTesting.h"

@@ -1,8 +1,8 @@
 #include "CanvasTestSupport.h"
+#include "canvas/PDFKitViewCoordinator.h"
 #include "document/DocumentSearch.h"
 #include "document/PDFViewerViewModel.h"
 #include "document/SystemColor.h"
-#include "pdf/PDFKitViewCoordinator.h"
 
 #include <QPainter>
 #include <QScrollBar>

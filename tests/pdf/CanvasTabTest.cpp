@@ -1,10 +1,10 @@
 #include "CanvasTestSupport.h"
+#include "canvas/PDFKitViewCoordinator.h"
 #include "document/AnnotationManagerViewModel.h"
 #include "document/DocumentSearch.h"
 #include "document/DocumentTab.h"
 #include "document/PDFViewerViewModel.h"
 #include "document/SystemColor.h"
-#include "pdf/PDFKitViewCoordinator.h"
 #include "platform/pdf/DrawContext.h"
 
 #include <QUndoStack>

@@ -2,8 +2,8 @@
 // setting present or absent as the case needs.
 #pragma once
 
+#include "canvas/PDFKitView.h"
 #include "document/SearchableDocument.h"
-#include "pdf/PDFKitView.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
 #include "platform/view/PdfView.h"

@@ -1,6 +1,6 @@
 #include "CanvasTestSupport.h"
+#include "canvas/PDFKitViewCoordinator.h"
 #include "document/PDFViewerViewModel.h"
-#include "pdf/PDFKitViewCoordinator.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>

@@ -3,7 +3,7 @@
 // the bindings, and holds the two overlays. It holds the page view weakly.
 #pragma once
 
-#include "pdf/PDFKitView.h"
+#include "canvas/PDFKitView.h"
 #include "platform/view/PdfView.h"
 
 #include <QObject>

@@ -1,8 +1,8 @@
-#include "pdf/PDFKitView.h"
+#include "canvas/PDFKitView.h"
 
+#include "canvas/PDFKitViewCoordinator.h"
 #include "document/DocumentSearch.h"
 #include "document/PDFViewerViewModel.h"
-#include "pdf/PDFKitViewCoordinator.h"
 
 #include <QEvent>
 #include <QVBoxLayout>

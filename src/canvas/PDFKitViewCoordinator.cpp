@@ -1,4 +1,4 @@
-#include "pdf/PDFKitViewCoordinator.h"
+#include "canvas/PDFKitViewCoordinator.h"
 
 #include "document/SystemColor.h"
 #include "settings/SettingsStore.h"

@@ -1,6 +1,6 @@
+#include "canvas/PDFKitView.h"
 #include "document/AnnotationManagerViewModel.h"
 #include "document/DocumentTab.h"
-#include "pdf/PDFKitView.h"
 #include "platform/view/PdfView.h"
 
 #include <QUndoStack>
