@@ -2,8 +2,8 @@
 
 #include "app/DocumentSplitView.h"
 #include "app/ToolShortcutKeys.h"
-#include "app/WelcomeView.h"
 #include "document/AppState.h"
+#include "welcome/WelcomeView.h"
 
 #include <QStackedWidget>
 #include <QVBoxLayout>

@@ -3,7 +3,6 @@
 #include "app/AppCommands.h"
 #include "app/Appearance.h"
 #include "app/DocumentWindow.h"
-#include "app/SettingsWindow.h"
 #include "app/app-updater.h"
 #include "drafts/draft-repository.h"
 #include "drafts/draft-store.h"
@@ -12,6 +11,7 @@
 #include "platform/os/ApplicationIdentity.h"
 #include "service/app-session.h"
 #include "settings/SettingsStore.h"
+#include "settingswindow/SettingsWindow.h"
 
 #include <QApplication>
 

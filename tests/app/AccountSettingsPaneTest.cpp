@@ -1,7 +1,7 @@
-#include "app/AccountSettingsPane.h"
-#include "app/WorkspacePicker.h"
+#include "settingswindow/AccountSettingsPane.h"
 #include "service/app-session.h"
 #include "service/auth-error.h"
+#include "settingswindow/WorkspacePicker.h"
 
 #include "support/SessionHarness.h"
 

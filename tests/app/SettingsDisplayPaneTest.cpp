@@ -1,7 +1,7 @@
 #include "SettingsPaneTestSupport.h"
 
-#include "app/AnnotationsSettingsPane.h"
-#include "app/DisplaySettingsPane.h"
+#include "settingswindow/AnnotationsSettingsPane.h"
+#include "settingswindow/DisplaySettingsPane.h"
 #include "widgets/ColorWell.h"
 
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "SettingsPaneTestSupport.h"
 
-#include "app/GeneralSettingsCards.h"
-#include "app/GeneralSettingsPane.h"
 #include "settings/UpdateSettings.h"
+#include "settingswindow/GeneralSettingsCards.h"
+#include "settingswindow/GeneralSettingsPane.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "SettingsPaneTestSupport.h"
 
-#include "app/ToolsSettingsPane.h"
+#include "settingswindow/ToolsSettingsPane.h"
 
 #include <QCheckBox>
 

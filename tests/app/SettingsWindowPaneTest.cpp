@@ -1,8 +1,8 @@
 #include "SettingsPaneTestSupport.h"
 
-#include "app/AccountSettingsPane.h"
-#include "app/SettingsView.h"
 #include "settings/UpdateSettings.h"
+#include "settingswindow/AccountSettingsPane.h"
+#include "settingswindow/SettingsView.h"
 #include "support/SessionHarness.h"
 
 #include <QLabel>

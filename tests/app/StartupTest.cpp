@@ -4,7 +4,6 @@
 #include "app/ContentView.h"
 #include "app/DocumentWindow.h"
 #include "app/MirvoApp.h"
-#include "app/SettingsWindow.h"
 #include "canvas/PDFKitView.h"
 #include "document/AppState.h"
 #include "drafts/draft-repository.h"
@@ -12,6 +11,7 @@
 #include "pagetools/PDFExportCommands.h"
 #include "service/app-session.h"
 #include "settings/SettingsStore.h"
+#include "settingswindow/SettingsWindow.h"
 #include "support/MinimalPdf.h"
 
 #include <QAction>

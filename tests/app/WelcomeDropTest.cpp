@@ -1,4 +1,4 @@
-#include "app/WelcomeDrop.h"
+#include "welcome/WelcomeDrop.h"
 
 #include <gtest/gtest.h>
 

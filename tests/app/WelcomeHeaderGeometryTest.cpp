@@ -1,4 +1,4 @@
-#include "app/WelcomeHeaderGeometry.h"
+#include "welcome/WelcomeHeaderGeometry.h"
 
 #include <gtest/gtest.h>
 

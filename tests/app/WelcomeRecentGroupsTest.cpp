@@ -1,8 +1,8 @@
 #include "WelcomeTestPdf.h"
 
-#include "app/RecentFileCard.h"
-#include "app/RecentFileThumbnail.h"
 #include "settings/RecentFile.h"
+#include "welcome/RecentFileCard.h"
+#include "welcome/RecentFileThumbnail.h"
 
 #include <QDir>
 #include <QFile>

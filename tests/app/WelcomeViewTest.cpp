@@ -1,10 +1,10 @@
 #include "WelcomeTestPdf.h"
 
-#include "app/RecentFileCard.h"
-#include "app/RecentFilesSection.h"
-#include "app/WelcomeHeader.h"
-#include "app/WelcomeView.h"
 #include "settings/SettingsStore.h"
+#include "welcome/RecentFileCard.h"
+#include "welcome/RecentFilesSection.h"
+#include "welcome/WelcomeHeader.h"
+#include "welcome/WelcomeView.h"
 
 #include <QAction>
 #include <QDropEvent>

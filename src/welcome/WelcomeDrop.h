@@ -2,7 +2,7 @@
 // or merge into one; without any the drop is refused and nothing happens.
 #pragma once
 
-#include "app/WelcomeActions.h"
+#include "welcome/WelcomeActions.h"
 
 // The local files whose extension is "pdf" in any letter case, in drop order.
 QList<QUrl> droppedPdfs(const QList<QUrl> &urls);

@@ -1,8 +1,8 @@
-#include "app/GeneralSettingsPane.h"
+#include "settingswindow/GeneralSettingsPane.h"
 
-#include "app/GeneralSettingsCards.h"
 #include "settings/SettingsStore.h"
 #include "settings/UpdateSettings.h"
+#include "settingswindow/GeneralSettingsCards.h"
 #include "widgets/SystemSymbol.h"
 #include "widgets/ToneLabel.h"
 

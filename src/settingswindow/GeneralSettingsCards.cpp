@@ -1,4 +1,4 @@
-#include "app/GeneralSettingsCards.h"
+#include "settingswindow/GeneralSettingsCards.h"
 
 #include "widgets/ToneLabel.h"
 

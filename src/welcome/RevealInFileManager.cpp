@@ -1,5 +1,5 @@
 // No desktop-neutral way selects a file in the file manager without D-Bus, so the folder is opened.
-#include "app/WelcomeActions.h"
+#include "welcome/WelcomeActions.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

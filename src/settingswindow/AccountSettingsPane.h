@@ -5,7 +5,7 @@
 // the application (no keychain).
 #pragma once
 
-#include "app/SettingsForm.h"
+#include "settingswindow/SettingsForm.h"
 
 class AppSession;
 class QLabel;

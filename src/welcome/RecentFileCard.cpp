@@ -1,6 +1,6 @@
-#include "app/RecentFileCard.h"
+#include "welcome/RecentFileCard.h"
 
-#include "app/RecentFileThumbnail.h"
+#include "welcome/RecentFileThumbnail.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -1,4 +1,4 @@
-#include "app/ToolsSettingsPane.h"
+#include "settingswindow/ToolsSettingsPane.h"
 
 #include "settings/SettingsStore.h"
 #include "widgets/SystemSymbol.h"

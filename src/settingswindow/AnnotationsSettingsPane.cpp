@@ -1,4 +1,4 @@
-#include "app/AnnotationsSettingsPane.h"
+#include "settingswindow/AnnotationsSettingsPane.h"
 
 #include "settings/SettingsStore.h"
 #include "widgets/ColorWell.h"

@@ -1,10 +1,10 @@
-#include "app/SettingsView.h"
+#include "settingswindow/SettingsView.h"
 
-#include "app/AccountSettingsPane.h"
-#include "app/AnnotationsSettingsPane.h"
-#include "app/DisplaySettingsPane.h"
-#include "app/GeneralSettingsPane.h"
-#include "app/ToolsSettingsPane.h"
+#include "settingswindow/AccountSettingsPane.h"
+#include "settingswindow/AnnotationsSettingsPane.h"
+#include "settingswindow/DisplaySettingsPane.h"
+#include "settingswindow/GeneralSettingsPane.h"
+#include "settingswindow/ToolsSettingsPane.h"
 #include "widgets/SystemSymbol.h"
 
 SettingsView::SettingsView(SettingsStore &settings, UpdateSettings &updater, QWidget *parent)

@@ -1,6 +1,6 @@
-#include "app/RecentFilesSection.h"
+#include "welcome/RecentFilesSection.h"
 
-#include "app/RecentFileCard.h"
+#include "welcome/RecentFileCard.h"
 #include "widgets/CardFlow.h"
 #include "widgets/ToneLabel.h"
 

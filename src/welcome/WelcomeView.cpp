@@ -1,9 +1,9 @@
-#include "app/WelcomeView.h"
+#include "welcome/WelcomeView.h"
 
-#include "app/RecentFilesSection.h"
-#include "app/WelcomeDrop.h"
-#include "app/WelcomeHeader.h"
 #include "settings/SettingsStore.h"
+#include "welcome/RecentFilesSection.h"
+#include "welcome/WelcomeDrop.h"
+#include "welcome/WelcomeHeader.h"
 #include "widgets/Divider.h"
 #include "widgets/ToneLabel.h"
 

@@ -3,7 +3,7 @@
 // session, the "Konto" tab shows its account pane; without one it holds a placeholder.
 #pragma once
 
-#include "app/SettingsPane.h"
+#include "settingswindow/SettingsPane.h"
 
 #include <QTabWidget>
 

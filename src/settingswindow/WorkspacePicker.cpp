@@ -1,4 +1,4 @@
-#include "app/WorkspacePicker.h"
+#include "settingswindow/WorkspacePicker.h"
 
 #include "service/app-session.h"
 

@@ -1,4 +1,4 @@
-#include "app/WelcomeHeader.h"
+#include "welcome/WelcomeHeader.h"
 
 #include "widgets/ProminentButton.h"
 #include "widgets/ScaleFadeEffect.h"

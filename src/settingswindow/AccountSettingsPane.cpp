@@ -1,7 +1,7 @@
-#include "app/AccountSettingsPane.h"
+#include "settingswindow/AccountSettingsPane.h"
 
-#include "app/WorkspacePicker.h"
 #include "service/app-session.h"
+#include "settingswindow/WorkspacePicker.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "app/SettingsWindow.h"
+#include "settingswindow/SettingsWindow.h"
 
-#include "app/SettingsView.h"
+#include "settingswindow/SettingsView.h"
 
 #include <QAction>
 #include <QActionEvent>

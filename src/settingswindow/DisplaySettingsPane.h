@@ -2,8 +2,8 @@
 // which zoom, 25 % to 400 % in steps of 25 %. Changes apply to documents opened afterwards.
 #pragma once
 
-#include "app/SettingsForm.h"
 #include "settings/ViewMode.h"
+#include "settingswindow/SettingsForm.h"
 
 #include <QHash>
 

@@ -1,4 +1,4 @@
-#include "app/SettingsForm.h"
+#include "settingswindow/SettingsForm.h"
 
 #include "widgets/ToneLabel.h"
 

@@ -3,7 +3,7 @@
 // takes clicks. The header itself has no click action.
 #pragma once
 
-#include "app/WelcomeHeaderGeometry.h"
+#include "welcome/WelcomeHeaderGeometry.h"
 
 #include <QList>
 #include <QUrl>

@@ -1,4 +1,4 @@
-#include "app/DisplaySettingsPane.h"
+#include "settingswindow/DisplaySettingsPane.h"
 
 #include "settings/SettingsStore.h"
 #include "widgets/SystemSymbol.h"

@@ -2,8 +2,8 @@
 // visible tools. The last visible tool cannot be switched off, counting every tool of the stored set.
 #pragma once
 
-#include "app/SettingsForm.h"
 #include "settings/ActiveTool.h"
+#include "settingswindow/SettingsForm.h"
 
 #include <QHash>
 

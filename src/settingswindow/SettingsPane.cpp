@@ -1,4 +1,4 @@
-#include "app/SettingsPane.h"
+#include "settingswindow/SettingsPane.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // settings at once and follows their changes; the pane keeps no state of its own.
 #pragma once
 
-#include "app/SettingsForm.h"
+#include "settingswindow/SettingsForm.h"
 
 class AppearanceCard;
 class QCheckBox;

@@ -3,9 +3,9 @@
 // GUI thread each time the view is shown and is edited in place by removals until the next showing.
 #pragma once
 
-#include "app/WelcomeActions.h"
-#include "app/WelcomeHeaderGeometry.h"
 #include "settings/RecentFile.h"
+#include "welcome/WelcomeActions.h"
+#include "welcome/WelcomeHeaderGeometry.h"
 
 #include <QWidget>
 

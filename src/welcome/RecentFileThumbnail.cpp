@@ -1,4 +1,4 @@
-#include "app/RecentFileThumbnail.h"
+#include "welcome/RecentFileThumbnail.h"
 
 #include "document/RegularFile.h"
 #include "pdf/PageThumbnail.h"

@@ -2,7 +2,7 @@
 // opacity of highlights (10 % to 100 % in steps of 5 %). Tool states created afterwards start from them.
 #pragma once
 
-#include "app/SettingsForm.h"
+#include "settingswindow/SettingsForm.h"
 
 class ColorWell;
 class QLabel;
