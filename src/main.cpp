@@ -3,7 +3,7 @@
 #include "app/MirvoApp.h"
 #include "app/QtSwedishTexts.h"
 #include "app/TestProbe.h"
-#include "drafts/draft-store-error.h"
+#include "drafts/DraftStoreError.h"
 #include "platform/os/DesktopFileDialog.h"
 #include "platform/os/FileHandOver.h"
 #include "widgets/NoticeBox.h"

@@ -1,6 +1,6 @@
 #include "app/AppCommands.h"
 
-#include "app/app-updater.h"
+#include "app/AppUpdater.h"
 #include "document/AppState.h"
 #include "document/CurrentTabBinding.h"
 #include "document/DocumentSearch.h"

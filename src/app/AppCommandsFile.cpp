@@ -1,7 +1,7 @@
 // The "Arkiv" and "Hjälp" menus.
 #include "app/AppCommands.h"
 
-#include "app/app-updater.h"
+#include "app/AppUpdater.h"
 #include "document/AppState.h"
 #include "document/DocumentTab.h"
 #include "pagetools/PDFExportCommands.h"

@@ -5,10 +5,10 @@
 
 #include "document/PdfFileOpening.h"
 #include "document/SaveMessages.h"
-#include "drafts/draft-models.h"
+#include "drafts/DraftModels.h"
 #include "platform/pdf/PdfDocument.h"
-#include "service/document-wire-types.h"
-#include "service/wire-vocabularies.h"
+#include "service/DocumentWireTypes.h"
+#include "service/WireVocabularies.h"
 #include "settings/ActiveTool.h"
 #include "settings/InspectorPane.h"
 #include "settings/ReadingMode.h"

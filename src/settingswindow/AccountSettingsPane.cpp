@@ -1,6 +1,6 @@
 #include "settingswindow/AccountSettingsPane.h"
 
-#include "service/app-session.h"
+#include "service/AppSession.h"
 #include "settingswindow/WorkspacePicker.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "settingswindow/WorkspacePicker.h"
 
-#include "service/app-session.h"
+#include "service/AppSession.h"
 
 #include <QStandardItemModel>
 

@@ -5,7 +5,7 @@
 // session to switch.
 #pragma once
 
-#include "service/account-wire-types.h"
+#include "service/AccountWireTypes.h"
 
 #include <QComboBox>
 

@@ -1,6 +1,6 @@
 #include "settingswindow/AccountSettingsPane.h"
-#include "service/app-session.h"
-#include "service/auth-error.h"
+#include "service/AppSession.h"
+#include "service/AuthError.h"
 #include "settingswindow/WorkspacePicker.h"
 
 #include "support/SessionHarness.h"

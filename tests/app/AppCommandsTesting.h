@@ -4,7 +4,7 @@
 
 #include "TabTestPdfs.h"
 #include "app/AppCommands.h"
-#include "app/app-updater.h"
+#include "app/AppUpdater.h"
 #include "document/AppState.h"
 #include "platform/os/Updater.h"
 

@@ -1,4 +1,4 @@
-#include "app/app-updater.h"
+#include "app/AppUpdater.h"
 #include "platform/os/Updater.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "app/ContentView.h"
 #include "app/MainWindowToolbar.h"
 #include "app/MirvoApp.h"
-#include "drafts/sync-engine.h"
+#include "drafts/SyncEngine.h"
 #include "settings/SettingsStore.h"
 #include "settingswindow/SettingsWindow.h"
 #include "window/DocumentTabBar.h"

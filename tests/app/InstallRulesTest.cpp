@@ -2,7 +2,7 @@
 // and for the sign-in scheme: the binary on the PATH, its desktop entry and its icon.
 #include "platform/os/DesktopEntry.h"
 #include "platform/os/SchemeHandlerRegistration.h"
-#include "service/auth-service.h"
+#include "service/AuthService.h"
 
 #include "support/PrivateDesktop.h"
 

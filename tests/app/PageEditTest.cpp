@@ -1,11 +1,12 @@
 #include "TabTestPdfs.h"
 #include "document/DocumentTab.h"
-#include "drafts/draft-repository.h"
-#include "drafts/draft-store.h"
-#include "drafts/sync-engine.h"
+#include "drafts/DraftRepository.h"
+#include "drafts/DraftStore.h"
+#include "drafts/SyncEngine.h"
 #include "platform/pdf/PdfPage.h"
 #include "service/AppConfig.h"
-#include "service/app-session.h"
+#include "service/AppSession.h"
+#include "support/FakeWebAuthenticator.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -65,7 +66,7 @@ protected:
     platform::PdfDocument doc() const { return tab->document(); }
 
     QTemporaryDir dir;
-    AppSession session{AppConfig::defaults()};
+    AppSession session{AppConfig::defaults(), std::make_unique<testsupport::FakeWebAuthenticator>()};
     std::unique_ptr<DraftStore> store;
     std::unique_ptr<DraftRepository> repository;
     std::unique_ptr<SyncEngine> engine;

@@ -1,6 +1,6 @@
 #include "SettingsPaneTestSupport.h"
 
-#include "app/app-updater.h"
+#include "app/AppUpdater.h"
 #include "platform/os/Updater.h"
 #include "settingswindow/AccountSettingsPane.h"
 #include "settingswindow/GeneralSettingsPane.h"

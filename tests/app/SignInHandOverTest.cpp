@@ -4,9 +4,9 @@
 // launch is started by xdg-open, which finds mirvo through the scheme registration made when the
 // sign-in started.
 #include "app/AppDelegate.h"
+#include "app/WebAuthenticator.h"
 #include "platform/os/FileHandOver.h"
 #include "platform/os/SchemeHandlerRegistration.h"
-#include "service/web-authenticator.h"
 
 #include "support/PrivateDesktop.h"
 #include "support/SessionHarness.h"

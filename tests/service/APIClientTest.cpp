@@ -1,7 +1,7 @@
-#include "service/api-client.h"
-#include "service/file-read-error.h"
-#include "service/json-reader.h"
-#include "service/task-cancelled.h"
+#include "service/APIClient.h"
+#include "service/FileReadError.h"
+#include "service/JSONReader.h"
+#include "service/TaskCancelled.h"
 
 #include "support/ServiceHarness.h"
 #include "support/StartedTask.h"

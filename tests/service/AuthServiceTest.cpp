@@ -1,7 +1,7 @@
-#include "service/api-error.h"
-#include "service/auth-error.h"
-#include "service/json-reader.h"
-#include "service/task-cancelled.h"
+#include "service/APIError.h"
+#include "service/AuthError.h"
+#include "service/JSONReader.h"
+#include "service/TaskCancelled.h"
 
 #include "support/ServiceHarness.h"
 

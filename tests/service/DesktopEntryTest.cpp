@@ -2,7 +2,7 @@
 #include "platform/os/DesktopEntry.h"
 #include "platform/os/ApplicationIdentity.h"
 #include "platform/os/SchemeHandlerRegistration.h"
-#include "service/auth-service.h"
+#include "service/AuthService.h"
 
 #include "support/PrivateDesktop.h"
 

@@ -1,4 +1,4 @@
-#include "service/api-client.h"
+#include "service/APIClient.h"
 
 #include "support/ServiceHarness.h"
 

@@ -1,8 +1,8 @@
-#include "service/api-error.h"
-#include "service/auth-error.h"
-#include "service/json-reader.h"
-#include "service/pkce.h"
-#include "service/web-authenticator.h"
+#include "app/WebAuthenticator.h"
+#include "service/APIError.h"
+#include "service/AuthError.h"
+#include "service/JSONReader.h"
+#include "service/PKCE.h"
 
 #include "support/FakeWebAuthenticator.h"
 #include "support/ServiceHarness.h"

@@ -1,6 +1,6 @@
-#include "service/json-coding.h"
-#include "service/task-cancelled.h"
-#include "service/token-store.h"
+#include "service/TokenStore.h"
+#include "service/JSONCoding.h"
+#include "service/TaskCancelled.h"
 
 #include "support/AwaitTask.h"
 #include "support/FakeSecureStore.h"

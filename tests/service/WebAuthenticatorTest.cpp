@@ -1,6 +1,6 @@
-#include "service/auth-error.h"
-#include "service/sign-in-wait-dialog.h"
-#include "service/web-authenticator.h"
+#include "app/WebAuthenticator.h"
+#include "app/SignInWaitDialog.h"
+#include "service/AuthError.h"
 
 #include "support/StartedTask.h"
 

@@ -3,7 +3,7 @@
 // then take effect in call order), so tests can interleave other work with a pending write.
 #pragma once
 
-#include "service/secure-store.h"
+#include "service/SecureStore.h"
 
 #include <QHash>
 #include <QObject>

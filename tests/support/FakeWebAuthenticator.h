@@ -4,7 +4,7 @@
 // a sign-in is open.
 #pragma once
 
-#include "service/web-authenticating.h"
+#include "service/WebAuthenticating.h"
 
 #include <QList>
 #include <QObject>

@@ -3,10 +3,10 @@
 // client. Tests script the fake, set tokens with signIn() and drive the client.
 #pragma once
 
-#include "service/api-client.h"
-#include "service/auth-service.h"
-#include "service/token-store.h"
-#include "service/url-session-transport.h"
+#include "service/APIClient.h"
+#include "service/AuthService.h"
+#include "service/TokenStore.h"
+#include "service/URLSessionTransport.h"
 
 #include "support/AwaitTask.h"
 #include "support/FakeSecureStore.h"

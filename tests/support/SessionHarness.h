@@ -3,7 +3,7 @@
 // first stores tokens and scripts the user's answer, then restores the session.
 #pragma once
 
-#include "service/app-session.h"
+#include "service/AppSession.h"
 
 #include "support/FakeWebAuthenticator.h"
 #include "support/ServiceHarness.h"
