@@ -237,3 +237,8 @@ void ContentEditorView::render()
     m_errorSection->setVisible(error.has_value());
     m_errorText->setText(error ? error->errorDescription() : QString());
 }
+
+DocumentTab *ContentEditorView::tab() const
+{
+    return m_tab;
+}

@@ -3,3 +3,8 @@
 #include "document/DocumentTab.h"
 
 PageOrganizerView::PageOrganizerView(DocumentTab &tab, QWidget *parent) : QWidget(parent), m_tab(&tab) {}
+
+DocumentTab *PageOrganizerView::tab() const
+{
+    return m_tab;
+}

@@ -10,7 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
-#include <QtConcurrent>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QVBoxLayout>
-#include <QtConcurrent>
+#include <QtConcurrent/QtConcurrentRun>
 
 WelcomeView::WelcomeView(SettingsStore &settings, WelcomeActions actions, QWidget *parent)
     : QWidget(parent), m_settings(settings), m_actions(std::move(actions)),

@@ -10,7 +10,7 @@
 #include <QFutureWatcher>
 #include <QPainter>
 #include <QPainterPath>
-#include <QtConcurrent>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 

@@ -52,3 +52,8 @@ void DocumentToolBar::showActiveTool()
     for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it)
         it.value()->setChecked(it.key() == m_state.activeTool());
 }
+
+DocumentTab *DocumentToolBar::tab() const
+{
+    return m_tab;
+}

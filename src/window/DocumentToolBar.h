@@ -21,7 +21,7 @@ class DocumentToolBar : public QWidget {
 public:
     DocumentToolBar(AppState &state, SettingsStore &settings, DocumentTab &tab, QWidget *parent = nullptr);
 
-    DocumentTab *tab() const { return m_tab; }
+    DocumentTab *tab() const;
     // The button of the tool, null while the tool is hidden.
     QToolButton *button(ActiveTool tool) const { return m_buttons.value(tool); }
 

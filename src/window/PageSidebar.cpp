@@ -37,3 +37,8 @@ void PageSidebar::chooseContent()
     m_stack->setCurrentWidget(searching ? static_cast<QWidget *>(m_results)
                                         : static_cast<QWidget *>(m_thumbnails));
 }
+
+DocumentTab *PageSidebar::tab() const
+{
+    return m_tab;
+}

@@ -72,3 +72,8 @@ void TabCell::mouseReleaseEvent(QMouseEvent *event)
     if (click)
         m_appState.setActiveTabID(m_tabID);
 }
+
+DocumentTab *TabCell::tab() const
+{
+    return m_tab;
+}

@@ -1,4 +1,4 @@
-#include "TabTestPdfs.h"
+#include "support/TabTestPdfs.h"
 
 #include "app/ContentView.h"
 #include "app/DocumentSplitView.h"

@@ -1,11 +1,11 @@
 #include "app/MainWindowToolbar.h"
-#include "TabTestPdfs.h"
 #include "app/PageNavigator.h"
 #include "app/ViewModePicker.h"
 #include "document/AppState.h"
 #include "document/DocumentSearch.h"
 #include "settings/SettingsStore.h"
 #include "support/AwaitTask.h"
+#include "support/TabTestPdfs.h"
 #include "widgets/SystemSymbol.h"
 
 #include <QApplication>

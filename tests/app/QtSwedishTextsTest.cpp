@@ -3,7 +3,6 @@
 // dialog and the boxes that tell or ask something. The texts are walked widget by widget and
 // searched for English words.
 #include "app/QtSwedishTexts.h"
-#include "TabTestPdfs.h"
 #include "app/OpenPanel.h"
 #include "app/UnsavedChangesBox.h"
 #include "document/OpenFailureMessage.h"
@@ -12,6 +11,7 @@
 #include "platform/os/Updater.h"
 #include "support/PageViewTesting.h"
 #include "support/StartedTask.h"
+#include "support/TabTestPdfs.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "SettingsPaneTestSupport.h"
+#include "settingswindow/SettingsPaneTestSupport.h"
 
 #include "app/AppUpdater.h"
 #include "platform/os/Updater.h"
@@ -6,7 +6,7 @@
 #include "settingswindow/GeneralSettingsPane.h"
 #include "settingswindow/SettingsView.h"
 #include "settingswindow/SettingsWindow.h"
-#include "support/SessionHarness.h"
+#include "support/service/SessionHarness.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -9,8 +9,8 @@
 #include "platform/os/SchemeHandlerRegistration.h"
 
 #include "support/PrivateDesktop.h"
-#include "support/SessionHarness.h"
 #include "support/StartedTask.h"
+#include "support/service/SessionHarness.h"
 
 #include <QFileInfo>
 #include <QProcess>

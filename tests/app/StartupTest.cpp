@@ -1,4 +1,3 @@
-#include "TabTestPdfs.h"
 #include "app/AppCommands.h"
 #include "app/AppDelegate.h"
 #include "app/ContentView.h"
@@ -13,6 +12,7 @@
 #include "settings/SettingsStore.h"
 #include "settingswindow/SettingsWindow.h"
 #include "support/MinimalPdf.h"
+#include "support/TabTestPdfs.h"
 
 #include <QAction>
 #include <QSignalSpy>

@@ -3,7 +3,7 @@
 #include "drafts/DraftRepository.h"
 #include "platform/os/Reachability.h"
 #include "service/AppSession.h"
-#include "support/FakeWebAuthenticator.h"
+#include "support/service/FakeWebAuthenticator.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -1,5 +1,5 @@
 #include "pdf/CorePDFEngine.h"
-#include "pdf/EngineTestSupport.h"
+#include "EngineTestSupport.h"
 #include "platform/pdf/DrawContext.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"

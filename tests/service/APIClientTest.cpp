@@ -3,9 +3,9 @@
 #include "service/JSONReader.h"
 #include "service/TaskCancelled.h"
 
-#include "support/ServiceHarness.h"
 #include "support/StartedTask.h"
 #include "support/TestEnvironment.h"
+#include "support/service/ServiceHarness.h"
 
 #include <QFile>
 

@@ -5,8 +5,8 @@
 #include "service/JSONCoding.h"
 #include "service/TaskCancelled.h"
 
-#include "support/SessionHarness.h"
 #include "support/StartedTask.h"
+#include "support/service/SessionHarness.h"
 
 #include <QSettings>
 #include <QSignalSpy>

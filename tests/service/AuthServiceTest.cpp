@@ -3,7 +3,7 @@
 #include "service/JSONReader.h"
 #include "service/TaskCancelled.h"
 
-#include "support/ServiceHarness.h"
+#include "support/service/ServiceHarness.h"
 
 #include <QRegularExpression>
 

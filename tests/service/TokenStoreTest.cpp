@@ -3,7 +3,7 @@
 #include "service/TaskCancelled.h"
 
 #include "support/AwaitTask.h"
-#include "support/FakeSecureStore.h"
+#include "support/service/FakeSecureStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
+#include "TestEnvironment.h"
 #include "platform/os/ApplicationIdentity.h"
-#include "support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QDir>
