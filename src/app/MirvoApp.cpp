@@ -13,6 +13,7 @@
 #include "service/AppSession.h"
 #include "settings/SettingsStore.h"
 #include "settingswindow/SettingsWindow.h"
+#include "tasks/StartTask.h"
 
 #include <QApplication>
 
@@ -145,7 +146,7 @@ void MirvoApp::adoptPendingURLs(AppDelegate &delegate, AppState &state)
 
 void MirvoApp::runLaunchTasks()
 {
-    restoreSessionTask();
+    startTask(restoreSessionTask());
     adoptPendingURLs(m_appDelegate, *m_appState);
     emit launched();
 }

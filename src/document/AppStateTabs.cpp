@@ -2,6 +2,7 @@
 
 #include "document/PdfFileOpening.h"
 #include "platform/pdf/PdfPage.h"
+#include "tasks/StartTask.h"
 
 void AppState::mergeDocuments(const QList<QUrl> &urls)
 {
@@ -67,7 +68,7 @@ void AppState::removeTab(const QUuid &id)
 void AppState::saveActiveTab()
 {
     if (DocumentTab *tab = activeTab())
-        tab->save();
+        startTask(tab->save());
 }
 
 void AppState::setTabPendingClose(DocumentTab *tab)

@@ -6,6 +6,7 @@
 #include "service/JSONBuilder.h"
 #include "service/JSONCoding.h"
 #include "service/TaskCancelled.h"
+#include "tasks/StartTask.h"
 
 #include <QPointer>
 #include <QUuid>
@@ -145,7 +146,7 @@ QCoro::Task<QString> AuthService::refreshAccessToken()
     if (!flight) {
         flight = std::make_shared<RefreshFlight>();
         m_inFlight = flight;
-        runRefresh(flight); // runs on its own; a waiter that goes away does not stop it
+        startTask(runRefresh(flight)); // runs on its own; a waiter that goes away does not stop it
     }
     if (!flight->isDone())
         co_await qCoro(flight.get(), &RefreshFlight::done);
@@ -177,7 +178,7 @@ void AuthService::signOut()
 
 void AuthService::announceLogout(const QString &refreshToken)
 {
-    sendLogout(m_config.baseURL, m_transport, refreshToken);
+    startTask(sendLogout(m_config.baseURL, m_transport, refreshToken));
 }
 
 #include "AuthService.moc"

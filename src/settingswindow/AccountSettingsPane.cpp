@@ -2,6 +2,7 @@
 
 #include "service/AppSession.h"
 #include "settingswindow/WorkspacePicker.h"
+#include "tasks/StartTask.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -74,7 +75,7 @@ AccountSettingsPane::AccountSettingsPane(AppSession &session, QWidget *parent)
     row->addWidget(m_signOut);
     rows->addLayout(row);
 
-    connect(m_signIn, &QPushButton::clicked, this, [this] { m_session.signIn(this); });
+    connect(m_signIn, &QPushButton::clicked, this, [this] { startTask(m_session.signIn(this)); });
     connect(m_signOut, &QPushButton::clicked, this, &AccountSettingsPane::startSignOut);
     for (auto signal : {&AppSession::stateChanged, &AppSession::meChanged, &AppSession::isSigningInChanged,
                         &AppSession::errorMessageChanged, &AppSession::signInPersistsChanged})
@@ -123,8 +124,8 @@ void AccountSettingsPane::startSignOut()
 {
     m_isSigningOut = true;
     showSession();
-    signOutThenReset(QPointer<AccountSettingsPane>(this), &m_session, [this] {
+    startTask(signOutThenReset(QPointer<AccountSettingsPane>(this), &m_session, [this] {
         m_isSigningOut = false;
         showSession();
-    });
+    }));
 }

@@ -1,6 +1,7 @@
 #include "settingswindow/WorkspacePicker.h"
 
 #include "service/AppSession.h"
+#include "tasks/StartTask.h"
 
 #include <QStandardItemModel>
 
@@ -89,5 +90,5 @@ void WorkspacePicker::choose(int index)
     // Back to what the session names as active until it publishes the new user.
     showActive();
     if (id)
-        m_session.selectWorkspace(*id);
+        startTask(m_session.selectWorkspace(*id));
 }
