@@ -32,11 +32,17 @@ QCoro::Task<> DocumentTab::save()
 {
     if (m_isSaving || m_isSaveRunning || lockReason())
         co_return;
-    QPointer<DocumentTab> self(this);
+    // Ended on every way out, so a save that throws does not block every later save.
+    struct RunningFlag {
+        QPointer<DocumentTab> tab;
+        ~RunningFlag()
+        {
+            if (tab)
+                tab->setSaveRunning(false);
+        }
+    } running{this};
     setSaveRunning(true);
     co_await runSave();
-    if (self)
-        self->setSaveRunning(false);
 }
 
 QCoro::Task<> DocumentTab::runSave()
@@ -55,17 +61,28 @@ QCoro::Task<> DocumentTab::write(QUrl url, bool fallbackToSaveAs)
 
 QCoro::Task<> DocumentTab::writeTo(QUrl url, bool fallbackToSaveAs, bool compareFirst)
 {
+    QPointer<DocumentTab> self(this);
+    // "Saving" covers the write alone, and ends also when taking the bytes or the write throws.
+    struct SavingFlag {
+        QPointer<DocumentTab> tab;
+        void end()
+        {
+            if (tab)
+                tab->setSaving(false);
+            tab = nullptr;
+        }
+        ~SavingFlag() { end(); }
+    } saving{this};
     setSaving(true);
     // Taken here, where the document lives; the worker only compares and writes bytes.
     const std::optional<QByteArray> bytes = PDFCatalogPatch::patchedData(m_document);
     const QString path = url.isLocalFile() ? url.toLocalFile() : QString();
     const ContentMark mark = contentMark();
-    QPointer<DocumentTab> self(this);
     const DocumentFileWrite result = co_await QtConcurrent::run(m_writer, &DocumentFileWrite::run, bytes,
                                                                 path, recordFor(url), compareFirst);
     if (!self)
         co_return;
-    setSaving(false);
+    saving.end();
     const QString name = url.fileName();
 
     switch (result.outcome) {
