@@ -2,6 +2,23 @@
 
 #include "platform/os/Updater.h"
 
+#include <QMessageBox>
+
+namespace {
+
+void showUpdateCheckResult(const platform::UpdateCheckResult &result)
+{
+    auto *box = new QMessageBox(
+        result.kind == platform::UpdateCheckResult::Kind::failed ? QMessageBox::Warning
+                                                                 : QMessageBox::Information,
+        QStringLiteral("Uppdateringar"), platform::updateCheckMessage(result), QMessageBox::Ok);
+    box->setTextFormat(Qt::PlainText); // the version and address come from the feed
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+} // namespace
+
 AppUpdater::AppUpdater(QObject *parent) : AppUpdater(std::make_shared<platform::Updater>(), parent)
 {
     m_controller->start();
@@ -14,6 +31,7 @@ AppUpdater::AppUpdater(std::shared_ptr<platform::Updater> controller, QObject *p
     // Tied to this object's life, so a report that arrives after it is gone is dropped.
     m_subscription = connect(m_controller.get(), &platform::Updater::canCheckForUpdatesReported, this,
                              &AppUpdater::receive);
+    connect(m_controller.get(), &platform::Updater::resultToShow, this, &showUpdateCheckResult);
 }
 
 AppUpdater::~AppUpdater()

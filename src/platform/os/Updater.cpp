@@ -2,7 +2,6 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -178,12 +177,7 @@ void Updater::finishCheck(QNetworkReply *reply, Asker asker)
     if (!m_showsResults ||
         (asker == Asker::schedule && result.kind != UpdateCheckResult::Kind::newerAvailable))
         return;
-    auto *box = new QMessageBox(result.kind == UpdateCheckResult::Kind::failed ? QMessageBox::Warning
-                                                                               : QMessageBox::Information,
-                                QStringLiteral("Uppdateringar"), updateCheckMessage(result), QMessageBox::Ok);
-    box->setTextFormat(Qt::PlainText); // the version and address come from the feed
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    emit resultToShow(result);
 }
 
 bool Updater::automaticallyChecksForUpdates() const

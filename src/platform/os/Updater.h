@@ -64,13 +64,16 @@ public:
     bool automaticallyDownloadsUpdates() const;
     void setAutomaticallyDownloadsUpdates(bool on);
 
-    // Whether the user is shown the outcome of a check in a message box.
+    // Whether the outcome of a check is offered to the user (resultToShow); the shell shows it.
     void setShowsResults(bool show) { m_showsResults = show; }
 
 signals:
     // Every report of whether a check can start, also one equal to the last.
     void canCheckForUpdatesReported(bool canCheck);
     void checkFinished(const platform::UpdateCheckResult &result);
+    // An outcome the user should see: every one of a check the user started, and a newer version
+    // found by an automatic check. Emitted after checkFinished.
+    void resultToShow(const platform::UpdateCheckResult &result);
 
 protected:
     void reportCanCheck(bool canCheck);
