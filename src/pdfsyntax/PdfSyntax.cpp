@@ -5,6 +5,13 @@
 
 namespace pdfsyntax {
 
+qsizetype skipWhitespace(const QByteArray &text, qsizetype pos)
+{
+    while (pos < text.size() && isWhitespace(text.at(pos)))
+        ++pos;
+    return pos;
+}
+
 QRegularExpression pattern(const char *text)
 {
     return QRegularExpression(

@@ -44,6 +44,14 @@ constexpr bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+constexpr bool isHexDigit(char c)
+{
+    return isDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// The first position at or after pos that is no white space (the end when there is none).
+qsizetype skipWhitespace(const QByteArray &text, qsizetype pos);
+
 // A pattern in which "\\s" stands for PDF white space rather than the engine's own class.
 QRegularExpression pattern(const char *text);
 

@@ -91,7 +91,7 @@ std::optional<QByteArray> hexBytes(const QByteArray &token)
         const char c = token.at(pos);
         if (isWhitespace(c))
             continue;
-        if (!std::isxdigit(static_cast<unsigned char>(c)))
+        if (!isHexDigit(c))
             return std::nullopt;
         digits.append(c);
     }

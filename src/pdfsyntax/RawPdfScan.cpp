@@ -28,13 +28,6 @@ std::optional<qint64> toInt64(const QByteArray &digits)
     return value;
 }
 
-qsizetype skipWhitespace(const QByteArray &text, qsizetype pos)
-{
-    while (pos < text.size() && isWhitespace(text.at(pos)))
-        ++pos;
-    return pos;
-}
-
 qsizetype skipDigits(const QByteArray &text, qsizetype pos)
 {
     while (pos < text.size() && isDigit(text.at(pos)))
