@@ -82,6 +82,10 @@ public:
     // https, or http on a loopback host.
     static bool isAllowedTransferURL(const QUrl &url);
 
+    // An id as one encoded path segment. An empty id, "." or ".." would name another resource once
+    // the address is normalised, so it is APIError::transport and the request is not sent.
+    static QString idSegment(const QString &id);
+
     // The service's endpoints. Each throws what send() throws, EncodingError when its body cannot
     // be written (nothing is sent) and APIError::decoding when the answer does not read as its
     // type. Ids are inserted into paths as single encoded segments; an id that cannot be one (empty,

@@ -66,6 +66,23 @@ bool isNetworkLayerError(QNetworkReply::NetworkError error)
 
 } // namespace
 
+std::optional<APIError> URLSessionTransport::failureOf(const QNetworkReply &reply)
+{
+    const QNetworkReply::NetworkError error = reply.error();
+    if (isOffline(error))
+        return APIError::offline();
+    if (error == QNetworkReply::OperationCanceledError)
+        // Nobody else aborts our replies: this is the transfer time-out firing.
+        return APIError::transport(QStringLiteral("The request timed out."));
+    if (error == QNetworkReply::InsecureRedirectError || error == QNetworkReply::TooManyRedirectsError ||
+        isNetworkLayerError(error))
+        return APIError::transport(reply.errorString());
+    if (!reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+        return APIError::transport(error == QNetworkReply::NoError ? QStringLiteral("Not an HTTP response")
+                                                                   : reply.errorString());
+    return std::nullopt;
+}
+
 URLSessionTransport::URLSessionTransport() : URLSessionTransport(std::make_shared<QNetworkAccessManager>()) {}
 
 URLSessionTransport::URLSessionTransport(std::shared_ptr<QNetworkAccessManager> manager)
@@ -132,22 +149,10 @@ QCoro::Task<HTTPResponse> URLSessionTransport::send(HTTPRequest request)
     if (abort->tooLarge)
         throw APIError::transport(QStringLiteral("The answer is larger than ") + QString::number(cap) +
                                   QStringLiteral(" bytes."));
-    const QNetworkReply::NetworkError error = raw->error();
-    if (isOffline(error))
-        throw APIError::offline();
-    if (error == QNetworkReply::OperationCanceledError)
-        // Nobody else aborts our replies: this is the transfer time-out firing.
-        throw APIError::transport(QStringLiteral("The request timed out."));
-    if (error == QNetworkReply::InsecureRedirectError || error == QNetworkReply::TooManyRedirectsError ||
-        isNetworkLayerError(error))
-        throw APIError::transport(raw->errorString());
-
-    const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
-        throw APIError::transport(error == QNetworkReply::NoError ? QStringLiteral("Not an HTTP response")
-                                                                  : raw->errorString());
+    if (const std::optional<APIError> failure = failureOf(*raw))
+        throw *failure;
     HTTPResponse response;
-    response.status = status.toInt();
+    response.status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     response.headers = raw->rawHeaderPairs();
     response.body = raw->readAll();
     co_return response;
