@@ -484,3 +484,32 @@ TEST(UboChat, DestroyingTheChatAbortsTheReplyAndNothingReachesIt)
     EXPECT_TRUE(held->waitUntilClientGone());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+TEST(UboChat, AnOpenOrDeleteAnsweredAfterTheChatIsDestroyedReachesNothing)
+{
+    const struct {
+        const char *name;
+        QString method;
+        std::function<QCoro::Task<>(UboChat &)> call;
+        QByteArray answer;
+    } cases[] = {
+        {"open", QStringLiteral("GET"), [](UboChat &chat) { return chat.openConversation(s("c2")); },
+         kConversationC2},
+        {"delete", QStringLiteral("DELETE"), [](UboChat &chat) { return chat.deleteConversation(s("c2")); },
+         R"({"success":true})"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ChatHarness h;
+        auto answer = std::make_shared<FakeStream>();
+        h.service.on(c.method, AssistantHarness::api(s("ai/conversations/c2")),
+                     FakeResponse::streamed(answer));
+        StartedTask<void> call(c.call(*h.chat));
+        ASSERT_TRUE(h.service.waitForRequests(1));
+        h.chat.reset();
+        answer->send(c.answer);
+        answer->finish();
+        ASSERT_TRUE(call.finish());
+        EXPECT_TRUE(call.succeeded());
+    }
+}

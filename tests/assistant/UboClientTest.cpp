@@ -279,6 +279,26 @@ TEST(UboClientChat, ADroppedConnectionEndsTheStreamAfterTheChunksSoFar)
     EXPECT_EQ(error->kind(), APIError::Kind::Offline);
 }
 
+TEST(UboClientChat, AnAnswerThatFallsSilentEndsInATransportFailure)
+{
+    AssistantHarness h;
+    // The chat request may stay idle for a minute; the answer streams for as long as bytes come.
+    HTTPRequest request = h.ubo.makeChatRequest(chatRequest());
+    EXPECT_EQ(request.timeout, std::chrono::seconds(60));
+
+    // The same rule on a short idle time: the chunk that came counts, then the silence ends the answer
+    // as a failure, never as a cancellation that the chat would keep quiet about.
+    request.timeout = std::chrono::seconds(1);
+    auto body = h.streamNextChat();
+    body->sendEvent(textDelta("t", "a"));
+    UboChunkStream stream(await(h.ubo.streamTransport()->lines(request)));
+    EXPECT_EQ(await(stream.next()), delta("a"));
+    const auto error = awaitError<APIError>(stream.next());
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), APIError::Kind::Transport);
+    EXPECT_TRUE(body->waitUntilClientGone());
+}
+
 TEST(UboClientChat, NoAnswerAtAllIsATransportFailure)
 {
     int port = 0;
