@@ -104,23 +104,9 @@ QCoro::Task<std::unique_ptr<UboBodyStream>> URLSessionUboStreamTransport::lines(
 {
     // Nothing of `this` is used after the first suspension: the frame keeps the manager alive.
     std::shared_ptr<QNetworkAccessManager> manager = m_manager;
-
-    const QString scheme = request.url.scheme().toLower();
-    if (!request.url.isValid() || request.url.host().isEmpty() ||
-        (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")))
-        throw APIError::transport(QStringLiteral("Not an HTTP response"));
-    if (request.cancellation && request.cancellation->isCancelled())
-        throw TaskCancelled();
-
-    QNetworkRequest networkRequest(request.url);
-    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                                QNetworkRequest::SameOriginRedirectPolicy);
-    networkRequest.setTransferTimeout(static_cast<int>(request.timeout.count()));
-    for (const auto &[name, value] : request.headers)
-        networkRequest.setRawHeader(name, value);
-
+    const QNetworkRequest prepared = URLSessionTransport::networkRequest(request);
     QNetworkReply *reply =
-        manager->sendCustomRequest(networkRequest, request.method, request.body.value_or(QByteArray()));
+        manager->sendCustomRequest(prepared, request.method, request.body.value_or(QByteArray()));
     auto body = std::make_unique<UboBodyStream>();
     new ReplyFeed(manager, reply, request.cancellation, body.get());
     co_await body->head();

@@ -1,6 +1,5 @@
 #include "assistant/UboClient.h"
 
-#include "service/auth-error.h"
 #include "service/json-reader.h"
 #include "service/task-cancelled.h"
 
@@ -100,23 +99,9 @@ QCoro::Task<std::unique_ptr<UboChunkStream>> UboClient::stream(UboChatRequest ch
 
     if (answer->status() == 401) {
         answer.reset(); // unread: the repeat's answer replaces it
-        if (auth->tokens()->accessToken() == sentToken) {
-            bool rejected = false;
-            try {
-                co_await auth->refreshAccessToken();
-            } catch (const AuthError &error) {
-                if (error.kind() != AuthError::Kind::RefreshRejected)
-                    throw;
-                rejected = true;
-            }
-            if (!api || !auth)
-                throw TaskCancelled();
-            if (rejected) {
-                if (api->onSessionExpired())
-                    api->onSessionExpired()();
-                throw APIError::sessionExpired();
-            }
-        }
+        co_await liveClient(api).renewAfterUnauthorized(sentToken);
+        if (!api || !auth)
+            throw TaskCancelled();
         answer = co_await transport->lines(authorized(request, auth->tokens()->accessToken()));
         if (!api || !auth)
             throw TaskCancelled();

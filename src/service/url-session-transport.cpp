@@ -83,6 +83,24 @@ std::optional<APIError> URLSessionTransport::failureOf(const QNetworkReply &repl
     return std::nullopt;
 }
 
+QNetworkRequest URLSessionTransport::networkRequest(const HTTPRequest &request)
+{
+    const QString scheme = request.url.scheme().toLower();
+    if (!request.url.isValid() || request.url.host().isEmpty() ||
+        (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")))
+        throw APIError::transport(QStringLiteral("Not an HTTP response"));
+    if (request.cancellation && request.cancellation->isCancelled())
+        throw TaskCancelled();
+
+    QNetworkRequest prepared(request.url);
+    prepared.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                          QNetworkRequest::SameOriginRedirectPolicy);
+    prepared.setTransferTimeout(static_cast<int>(request.timeout.count()));
+    for (const auto &[name, value] : request.headers)
+        prepared.setRawHeader(name, value);
+    return prepared;
+}
+
 URLSessionTransport::URLSessionTransport() : URLSessionTransport(std::make_shared<QNetworkAccessManager>()) {}
 
 URLSessionTransport::URLSessionTransport(std::shared_ptr<QNetworkAccessManager> manager)
@@ -96,19 +114,7 @@ QCoro::Task<HTTPResponse> URLSessionTransport::send(HTTPRequest request)
     // Nothing of `this` is used after the first suspension: the frame keeps the manager alive.
     std::shared_ptr<QNetworkAccessManager> manager = m_manager;
 
-    const QString scheme = request.url.scheme().toLower();
-    if (!request.url.isValid() || request.url.host().isEmpty() ||
-        (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")))
-        throw APIError::transport(QStringLiteral("Not an HTTP response"));
-    if (request.cancellation && request.cancellation->isCancelled())
-        throw TaskCancelled();
-
-    QNetworkRequest networkRequest(request.url);
-    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                                QNetworkRequest::SameOriginRedirectPolicy);
-    networkRequest.setTransferTimeout(static_cast<int>(request.timeout.count()));
-    for (const auto &[name, value] : request.headers)
-        networkRequest.setRawHeader(name, value);
+    const QNetworkRequest prepared = networkRequest(request);
 
     // Methods that carry a body announce an empty one with "Content-Length: 0", as HTTP asks;
     // without it some servers wait for a body that never comes.
@@ -116,8 +122,8 @@ QCoro::Task<HTTPResponse> URLSessionTransport::send(HTTPRequest request)
         request.body || request.method == "POST" || request.method == "PUT" || request.method == "PATCH";
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(
         carriesBody
-            ? manager->sendCustomRequest(networkRequest, request.method, request.body.value_or(QByteArray()))
-            : manager->sendCustomRequest(networkRequest, request.method));
+            ? manager->sendCustomRequest(prepared, request.method, request.body.value_or(QByteArray()))
+            : manager->sendCustomRequest(prepared, request.method));
     QNetworkReply *raw = reply.get();
 
     auto abort = std::make_shared<Abort>();

@@ -11,6 +11,7 @@
 #include "service/api-error.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkRequest>
 
 #include <memory>
 #include <optional>
@@ -26,6 +27,12 @@ public:
 
     // The manager the requests go through; other requests to the service share it and its rules.
     const std::shared_ptr<QNetworkAccessManager> &manager() const { return m_manager; }
+
+    // The network request of `request` under the rules of every request to the service: redirects
+    // followed only within its origin, its time-out as an idle time-out, its headers. Throws
+    // APIError::transport for an address that is not http or https, and TaskCancelled when the
+    // request is cancelled already.
+    static QNetworkRequest networkRequest(const HTTPRequest &request);
 
     // How a finished reply failed below its HTTP answer, as send() reports it: APIError::offline when
     // the network is gone or the connection dropped, APIError::transport for a time-out, a refused
