@@ -9,6 +9,8 @@
 
 #include <QSignalSpy>
 
+#include <gtest/gtest.h>
+
 namespace assistanttest {
 
 struct ChatHarness : AssistantHarness {
@@ -28,6 +30,18 @@ struct ChatHarness : AssistantHarness {
     bool waitUntilReady()
     {
         return waitFor([this] { return chat->status() == UboChat::Status::ready; });
+    }
+
+    // Sends `question` and streams the start of a text reply until the chat shows `shown`; the answer
+    // stays open for the test.
+    std::shared_ptr<testsupport::FakeStream> streamReply(const QString &question, const QByteArray &shown)
+    {
+        auto body = streamNextChat();
+        chat->send(question);
+        body->sendEvent(textStart("t"));
+        body->sendEvent(textDelta("t", shown));
+        EXPECT_TRUE(waitFor([&] { return replyText() == QString::fromUtf8(shown); }));
+        return body;
     }
 
     // The body of the n-th chat request, parsed.

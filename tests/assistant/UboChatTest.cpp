@@ -180,12 +180,8 @@ TEST(UboChat, AStreamOfOnlyStartAndFinishAddsNoMessage)
 TEST(UboChat, StopEndsTheTurnAtOnceCancelsTheRunAndKeepsTheReply)
 {
     ChatHarness h;
-    auto body = h.streamNextChat();
-    h.chat->send(s("Skriv en lång text"));
+    auto body = h.streamReply(s("Skriv en lång text"), "Det var en gång");
     const QString runID = *h.chat->runID();
-    body->sendEvent(textStart("t"));
-    body->sendEvent(textDelta("t", "Det var en gång"));
-    ASSERT_TRUE(h.waitFor([&] { return h.replyText() == s("Det var en gång"); }));
     const QList<UboMessage> before = h.chat->messages();
 
     h.chat->stop();
@@ -315,12 +311,8 @@ TEST(UboChat, AnErrorChunkIsShownAndTheTurnRunsToItsEnd)
 TEST(UboChat, OpeningAnotherConversationWhileATurnStreamsShowsExactlyItsMessages)
 {
     ChatHarness h;
-    auto body = h.streamNextChat();
-    h.chat->send(s("Första frågan"));
+    auto body = h.streamReply(s("Första frågan"), "Svar på");
     const QString runID = *h.chat->runID();
-    body->sendEvent(textStart("t"));
-    body->sendEvent(textDelta("t", "Svar på"));
-    ASSERT_TRUE(h.waitFor([&] { return h.replyText() == s("Svar på"); }));
 
     h.service.on(QStringLiteral("GET"), AssistantHarness::api(s("ai/conversations/c2")),
                  FakeResponse::json(200, kConversationC2));
@@ -348,11 +340,7 @@ TEST(UboChat, ATurnBegunWhileAConversationOpensNeverWritesIntoIt)
     StartedTask<void> opening(h.chat->openConversation(s("c2")));
     ASSERT_TRUE(h.service.waitForRequests(1));
 
-    auto body = h.streamNextChat();
-    h.chat->send(s("Ny fråga"));
-    body->sendEvent(textStart("t"));
-    body->sendEvent(textDelta("t", "Svar"));
-    ASSERT_TRUE(h.waitFor([&] { return h.replyText() == s("Svar"); }));
+    auto body = h.streamReply(s("Ny fråga"), "Svar");
 
     fetched->send(kConversationC2);
     fetched->finish();
@@ -389,11 +377,7 @@ TEST(UboChat, OfTwoOpensTheLaterOneWins)
 TEST(UboChat, AFailedOpenKeepsTheStoppedConversationAndShowsTheError)
 {
     ChatHarness h;
-    auto body = h.streamNextChat();
-    h.chat->send(s("Fråga"));
-    body->sendEvent(textStart("t"));
-    body->sendEvent(textDelta("t", "Svar"));
-    ASSERT_TRUE(h.waitFor([&] { return h.replyText() == s("Svar"); }));
+    auto body = h.streamReply(s("Fråga"), "Svar");
     const QList<UboMessage> before = h.chat->messages();
     const QString conversation = h.chat->conversationID();
 
@@ -462,11 +446,7 @@ TEST(UboChat, DeletingTheOpenConversationStopsItsTurn)
 TEST(UboChat, DestroyingTheChatAbortsTheReplyAndNothingReachesIt)
 {
     ChatHarness h;
-    auto body = h.streamNextChat();
-    h.chat->send(s("Fråga"));
-    body->sendEvent(textStart("t"));
-    body->sendEvent(textDelta("t", "Svar"));
-    ASSERT_TRUE(h.waitFor([&] { return h.replyText() == s("Svar"); }));
+    auto body = h.streamReply(s("Fråga"), "Svar");
     body->sendEvent(textDelta("t", " mer"));
     h.chat.reset();
     EXPECT_TRUE(body->waitUntilClientGone());
