@@ -1,12 +1,14 @@
 # The two entry points: `make run` and `make test`. Both install what is missing first.
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 ARGS ?=
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test asan bench clean
+.PHONY: deps configure build run test asan bench fuzz clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -36,5 +38,14 @@ bench: deps configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target mirvo_bench
 	./$(BUILD_DIR)/bench/mirvo_bench
 
+# A maintainer's check, not part of CI: the assistant's stream parser and message JSON under libFuzzer
+# (clang, built in its own folder) for FUZZ_SECONDS; new inputs it finds are kept in FUZZ_DIR/corpus.
+fuzz:
+	@bash scripts/install-deps.sh clang libclang-rt-14-dev
+	@cmake -S fuzz -B $(FUZZ_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+	@mkdir -p $(FUZZ_DIR)/corpus
+	./$(FUZZ_DIR)/ubo_stream_fuzzer -max_total_time=$(FUZZ_SECONDS) $(FUZZ_DIR)/corpus fuzz/corpus
+
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)

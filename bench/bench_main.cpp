@@ -1,5 +1,7 @@
-// Runs every benchmark and then, for each pair named "<case>/ours" and "<case>/mupdf", prints the
-// two times and their ratio (medians when repeated: --benchmark_repetitions=5).
+// Runs every benchmark and then, for each pair named "<case>/ours" and "<case>/mupdf" (or
+// "<case>/floor", the least any implementation does; "<case>/1x" stands for ours), prints the two times and
+// their ratio, and for each pair "<case>/1x" and "<case>/2x" (the input twice as large) how the time
+// grew: 2.00 is linear. Medians when repeated: --benchmark_repetitions=5.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -28,12 +30,20 @@ public:
     void printRatios() const
     {
         for (const auto &[name, sides] : times) {
-            const auto ours = sides.find("ours");
-            const auto mupdf = sides.find("mupdf");
-            if (ours == sides.end() || mupdf == sides.end() || mupdf->second <= 0)
-                continue;
-            std::printf("%-28s ours %10.3f ms   mupdf %10.3f ms   ratio %.2f\n", name.c_str(),
-                        ours->second * 1e3, mupdf->second * 1e3, ours->second / mupdf->second);
+            // A growth pair's 1x run stands for ours against a baseline.
+            const auto ours = sides.count("ours") ? sides.find("ours") : sides.find("1x");
+            for (const char *baseline : {"mupdf", "floor"}) {
+                const auto base = sides.find(baseline);
+                if (ours == sides.end() || base == sides.end() || base->second <= 0)
+                    continue;
+                std::printf("%-28s ours %10.3f ms   %-5s %10.3f ms   ratio %.2f\n", name.c_str(),
+                            ours->second * 1e3, baseline, base->second * 1e3, ours->second / base->second);
+            }
+            const auto once = sides.find("1x");
+            const auto twice = sides.find("2x");
+            if (once != sides.end() && twice != sides.end() && once->second > 0)
+                std::printf("%-28s 1x   %10.3f ms   2x    %10.3f ms   growth %.2f\n", name.c_str(),
+                            once->second * 1e3, twice->second * 1e3, twice->second / once->second);
         }
     }
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the application and the tests need.
+# Installs the Debian packages the build, the application and the tests need, and any packages
+# named as arguments (what a maintainer's target needs besides, e.g. `make fuzz`).
 # Quiet and quick when everything is already present; runs apt-get update at most once.
 set -euo pipefail
 
@@ -15,6 +16,7 @@ packages=(
   qpdf poppler-utils xvfb xauth xdg-utils dbus-daemon
   python3-openpyxl python3-docx unzip
   adwaita-icon-theme
+  "$@"
 )
 
 missing=()

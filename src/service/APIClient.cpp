@@ -60,6 +60,29 @@ QCoro::Task<HTTPResponse> APIClient::perform(HTTPRequest request)
     co_return co_await transport->send(request);
 }
 
+QCoro::Task<> APIClient::renewAfterUnauthorized(std::optional<QString> sentToken)
+{
+    QPointer<APIClient> self(this);
+    AuthService *auth = m_auth;
+    if (auth->tokens()->accessToken() != sentToken)
+        co_return;
+    bool rejected = false;
+    try {
+        co_await auth->refreshAccessToken();
+    } catch (const AuthError &error) {
+        if (error.kind() != AuthError::Kind::RefreshRejected)
+            throw;
+        rejected = true;
+    }
+    if (!self)
+        throw TaskCancelled();
+    if (rejected) {
+        if (m_onSessionExpired)
+            m_onSessionExpired();
+        throw APIError::sessionExpired();
+    }
+}
+
 QCoro::Task<QByteArray> APIClient::send(HTTPMethod method, QString path, APIQuery query,
                                         std::optional<QByteArray> body, std::optional<QString> idempotencyKey,
                                         RequestCancellationPtr cancellation)
@@ -78,23 +101,7 @@ QCoro::Task<QByteArray> APIClient::send(HTTPMethod method, QString path, APIQuer
         co_return response.body;
 
     if (response.status == 401) {
-        if (auth->tokens()->accessToken() == sentToken) {
-            bool rejected = false;
-            try {
-                co_await auth->refreshAccessToken();
-            } catch (const AuthError &error) {
-                if (error.kind() != AuthError::Kind::RefreshRejected)
-                    throw;
-                rejected = true;
-            }
-            if (!self)
-                throw TaskCancelled();
-            if (rejected) {
-                if (m_onSessionExpired)
-                    m_onSessionExpired();
-                throw APIError::sessionExpired();
-            }
-        }
+        co_await renewAfterUnauthorized(sentToken);
         response = co_await perform(request);
         if (!self)
             throw TaskCancelled();

@@ -52,6 +52,12 @@ public:
     // Sends the request with the token held now; returns any answer.
     QCoro::Task<HTTPResponse> perform(HTTPRequest request);
 
+    // After a 401 to a request sent with `sentToken` (absent: none): returns at once when the held
+    // token has changed meanwhile, otherwise once the shared refresh has renewed it. A rejected
+    // refresh calls onSessionExpired and throws APIError::sessionExpired; its other errors pass
+    // unchanged; TaskCancelled when the client is destroyed meanwhile.
+    QCoro::Task<> renewAfterUnauthorized(std::optional<QString> sentToken);
+
     // Returns the body of a 2xx answer. Throws APIError (http, transport, offline, sessionExpired),
     // TaskCancelled, or an error of the shared refresh other than its rejection. Cancelling
     // `cancellation` aborts the request (and its repeat) and ends it in TaskCancelled; a shared
@@ -81,6 +87,10 @@ public:
 
     // https, or http on a loopback host.
     static bool isAllowedTransferURL(const QUrl &url);
+
+    // An id as one encoded path segment. An empty id, "." or ".." would name another resource once
+    // the address is normalised, so it is APIError::transport and the request is not sent.
+    static QString idSegment(const QString &id);
 
     // The service's endpoints. Each throws what send() throws, EncodingError when its body cannot
     // be written (nothing is sent) and APIError::decoding when the answer does not read as its

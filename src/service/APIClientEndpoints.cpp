@@ -3,23 +3,14 @@
 
 namespace {
 
-// An id as one path segment. An empty id, "." or ".." would name another resource once the
-// address is normalised (".." of a party is the document itself), so such a request is not sent.
-QString idSegment(const QString &id)
-{
-    if (id.isEmpty() || id == QStringLiteral(".") || id == QStringLiteral(".."))
-        throw APIError::transport(QStringLiteral("Id cannot stand in a path: \"") + id + QLatin1Char('"'));
-    return encodePathSegment(id);
-}
-
 QString documentPath(const QString &id)
 {
-    return QStringLiteral("documents/") + idSegment(id);
+    return QStringLiteral("documents/") + APIClient::idSegment(id);
 }
 
 QString signerPath(const QString &id, const QString &signerId)
 {
-    return documentPath(id) + QStringLiteral("/signers/") + idSegment(signerId);
+    return documentPath(id) + QStringLiteral("/signers/") + APIClient::idSegment(signerId);
 }
 
 template <typename Answer> Answer decodeAs(const QByteArray &bytes)
@@ -34,6 +25,14 @@ QByteArray encodeBody(const QJsonObject &body)
 }
 
 } // namespace
+
+// ".." of a party would be the document itself.
+QString APIClient::idSegment(const QString &id)
+{
+    if (id.isEmpty() || id == QStringLiteral(".") || id == QStringLiteral(".."))
+        throw APIError::transport(QStringLiteral("Id cannot stand in a path: \"") + id + QLatin1Char('"'));
+    return encodePathSegment(id);
+}
 
 QCoro::Task<Me> APIClient::me(RequestCancellationPtr cancellation)
 {

@@ -44,6 +44,26 @@ JSONValue JSONValue::array(Array elements)
     return value;
 }
 
+std::optional<JSONValue> JSONValue::member(const QString &key) const
+{
+    if (m_kind != Kind::Object)
+        return std::nullopt;
+    const auto found = m_object.find(key);
+    if (found == m_object.end())
+        return std::nullopt;
+    return found->second;
+}
+
+std::optional<QString> JSONValue::stringMember(const QString &key) const
+{
+    if (m_kind != Kind::Object)
+        return std::nullopt;
+    const auto found = m_object.find(key);
+    if (found == m_object.end() || found->second.kind() != Kind::String)
+        return std::nullopt;
+    return found->second.toString();
+}
+
 JSONValue JSONValue::fromJSON(const QJsonValue &json)
 {
     switch (json.type()) {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 class JSONValue {
@@ -30,6 +31,12 @@ public:
     bool toBool() const { return m_bool; }
     const Object &toObject() const { return m_object; }
     const Array &toArray() const { return m_array; }
+
+    // The member under `key` of an object (a member holding null gives null); nothing when this is
+    // not an object or has no such member.
+    std::optional<JSONValue> member(const QString &key) const;
+    // The member under `key` when it is a string; nothing for any other kind or none.
+    std::optional<QString> stringMember(const QString &key) const;
 
     // Takes any defined JSON value (an undefined one reads as null).
     static JSONValue fromJSON(const QJsonValue &value);

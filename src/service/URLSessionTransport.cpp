@@ -66,6 +66,41 @@ bool isNetworkLayerError(QNetworkReply::NetworkError error)
 
 } // namespace
 
+std::optional<APIError> URLSessionTransport::failureOf(const QNetworkReply &reply)
+{
+    const QNetworkReply::NetworkError error = reply.error();
+    if (isOffline(error))
+        return APIError::offline();
+    if (error == QNetworkReply::OperationCanceledError)
+        // Nobody else aborts our replies: this is the transfer time-out firing.
+        return APIError::transport(QStringLiteral("The request timed out."));
+    if (error == QNetworkReply::InsecureRedirectError || error == QNetworkReply::TooManyRedirectsError ||
+        isNetworkLayerError(error))
+        return APIError::transport(reply.errorString());
+    if (!reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+        return APIError::transport(error == QNetworkReply::NoError ? QStringLiteral("Not an HTTP response")
+                                                                   : reply.errorString());
+    return std::nullopt;
+}
+
+QNetworkRequest URLSessionTransport::networkRequest(const HTTPRequest &request)
+{
+    const QString scheme = request.url.scheme().toLower();
+    if (!request.url.isValid() || request.url.host().isEmpty() ||
+        (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")))
+        throw APIError::transport(QStringLiteral("Not an HTTP response"));
+    if (request.cancellation && request.cancellation->isCancelled())
+        throw TaskCancelled();
+
+    QNetworkRequest prepared(request.url);
+    prepared.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                          QNetworkRequest::SameOriginRedirectPolicy);
+    prepared.setTransferTimeout(static_cast<int>(request.timeout.count()));
+    for (const auto &[name, value] : request.headers)
+        prepared.setRawHeader(name, value);
+    return prepared;
+}
+
 URLSessionTransport::URLSessionTransport() : URLSessionTransport(std::make_shared<QNetworkAccessManager>()) {}
 
 URLSessionTransport::URLSessionTransport(std::shared_ptr<QNetworkAccessManager> manager)
@@ -79,19 +114,7 @@ QCoro::Task<HTTPResponse> URLSessionTransport::send(HTTPRequest request)
     // Nothing of `this` is used after the first suspension: the frame keeps the manager alive.
     std::shared_ptr<QNetworkAccessManager> manager = m_manager;
 
-    const QString scheme = request.url.scheme().toLower();
-    if (!request.url.isValid() || request.url.host().isEmpty() ||
-        (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")))
-        throw APIError::transport(QStringLiteral("Not an HTTP response"));
-    if (request.cancellation && request.cancellation->isCancelled())
-        throw TaskCancelled();
-
-    QNetworkRequest networkRequest(request.url);
-    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                                QNetworkRequest::SameOriginRedirectPolicy);
-    networkRequest.setTransferTimeout(static_cast<int>(request.timeout.count()));
-    for (const auto &[name, value] : request.headers)
-        networkRequest.setRawHeader(name, value);
+    const QNetworkRequest prepared = networkRequest(request);
 
     // Methods that carry a body announce an empty one with "Content-Length: 0", as HTTP asks;
     // without it some servers wait for a body that never comes.
@@ -99,8 +122,8 @@ QCoro::Task<HTTPResponse> URLSessionTransport::send(HTTPRequest request)
         request.body || request.method == "POST" || request.method == "PUT" || request.method == "PATCH";
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(
         carriesBody
-            ? manager->sendCustomRequest(networkRequest, request.method, request.body.value_or(QByteArray()))
-            : manager->sendCustomRequest(networkRequest, request.method));
+            ? manager->sendCustomRequest(prepared, request.method, request.body.value_or(QByteArray()))
+            : manager->sendCustomRequest(prepared, request.method));
     QNetworkReply *raw = reply.get();
 
     auto abort = std::make_shared<Abort>();
@@ -132,22 +155,10 @@ QCoro::Task<HTTPResponse> URLSessionTransport::send(HTTPRequest request)
     if (abort->tooLarge)
         throw APIError::transport(QStringLiteral("The answer is larger than ") + QString::number(cap) +
                                   QStringLiteral(" bytes."));
-    const QNetworkReply::NetworkError error = raw->error();
-    if (isOffline(error))
-        throw APIError::offline();
-    if (error == QNetworkReply::OperationCanceledError)
-        // Nobody else aborts our replies: this is the transfer time-out firing.
-        throw APIError::transport(QStringLiteral("The request timed out."));
-    if (error == QNetworkReply::InsecureRedirectError || error == QNetworkReply::TooManyRedirectsError ||
-        isNetworkLayerError(error))
-        throw APIError::transport(raw->errorString());
-
-    const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
-        throw APIError::transport(error == QNetworkReply::NoError ? QStringLiteral("Not an HTTP response")
-                                                                  : raw->errorString());
+    if (const std::optional<APIError> failure = failureOf(*raw))
+        throw *failure;
     HTTPResponse response;
-    response.status = status.toInt();
+    response.status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     response.headers = raw->rawHeaderPairs();
     response.body = raw->readAll();
     co_return response;

@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -20,6 +21,99 @@ std::optional<QByteArray> RecordedRequest::header(const QByteArray &name) const
             return value;
     }
     return std::nullopt;
+}
+
+struct FakeStream::State {
+    mutable std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<QByteArray> pieces;
+    bool finished = false;
+    bool dropped = false;
+    bool opened = false;
+    bool clientGone = false;
+    qint64 bytesSent = 0;
+};
+
+FakeStream::FakeStream() : m_state(std::make_shared<State>()) {}
+
+FakeStream::~FakeStream() = default;
+
+void FakeStream::send(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return; // an empty chunk would end the body
+    {
+        std::lock_guard lock(m_state->mutex);
+        m_state->pieces.push_back(bytes);
+    }
+    m_state->changed.notify_all();
+}
+
+void FakeStream::finish()
+{
+    {
+        std::lock_guard lock(m_state->mutex);
+        m_state->finished = true;
+    }
+    m_state->changed.notify_all();
+}
+
+void FakeStream::drop()
+{
+    {
+        std::lock_guard lock(m_state->mutex);
+        m_state->dropped = true;
+    }
+    m_state->changed.notify_all();
+}
+
+bool FakeStream::opened() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->opened;
+}
+
+bool FakeStream::clientGone() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->clientGone;
+}
+
+qint64 FakeStream::bytesSent() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->bytesSent;
+}
+
+namespace {
+
+bool turnEventLoopUntil(const std::function<bool()> &condition, std::chrono::milliseconds timeout)
+{
+    QDeadlineTimer deadline(timeout);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+} // namespace
+
+bool FakeStream::waitUntilSent(std::chrono::milliseconds timeout) const
+{
+    return turnEventLoopUntil(
+        [this] {
+            std::lock_guard lock(m_state->mutex);
+            return m_state->pieces.empty() || m_state->clientGone;
+        },
+        timeout);
+}
+
+bool FakeStream::waitUntilClientGone(std::chrono::milliseconds timeout) const
+{
+    return turnEventLoopUntil([this] { return clientGone(); }, timeout);
 }
 
 struct FakeService::State {
@@ -49,6 +143,51 @@ struct FakeService::State {
         return FakeResponse::empty(404);
     }
 
+    bool isStopped()
+    {
+        std::lock_guard lock(mutex);
+        return stopped;
+    }
+
+    // Sends each released piece as one chunk; waits for the test in short slices so that a client
+    // that went away and a server that stops are noticed.
+    void streamBody(httplib::Response &reply, std::shared_ptr<FakeStream::State> stream,
+                    const std::string &contentType)
+    {
+        reply.set_chunked_content_provider(contentType, [this, stream](size_t, httplib::DataSink &sink) {
+            std::unique_lock lock(stream->mutex);
+            stream->opened = true;
+            stream->changed.wait_for(lock, std::chrono::milliseconds(10), [&stream] {
+                return !stream->pieces.empty() || stream->finished || stream->dropped;
+            });
+            if (!stream->pieces.empty()) {
+                const QByteArray piece = stream->pieces.front();
+                lock.unlock();
+                const bool written = !isStopped() && sink.write(piece.constData(), size_t(piece.size()));
+                lock.lock();
+                if (!written) {
+                    stream->clientGone = true;
+                    return false;
+                }
+                stream->pieces.pop_front();
+                stream->bytesSent += piece.size();
+                return true;
+            }
+            if (stream->dropped)
+                return false; // httplib closes the connection without ending the body
+            if (stream->finished) {
+                sink.done();
+                return true;
+            }
+            lock.unlock();
+            const bool alive = !isStopped() && sink.is_writable();
+            lock.lock();
+            if (!alive)
+                stream->clientGone = true;
+            return alive;
+        });
+    }
+
     void handle(const httplib::Request &request, httplib::Response &reply)
     {
         RecordedRequest record;
@@ -76,6 +215,10 @@ struct FakeService::State {
         reply.status = response.status;
         for (const auto &[name, value] : response.headers)
             reply.set_header(name.toStdString(), value.toStdString());
+        if (response.stream) {
+            streamBody(reply, response.stream->m_state, response.contentType.toStdString());
+            return;
+        }
         if (response.dropConnection) {
             // Promise a body, send part of it, then give up: the client sees the connection drop.
             reply.set_content_provider(1000, "application/json",

@@ -2,6 +2,8 @@
 // scripted responses (one-off answers first, in order, then standing answers; 404 otherwise).
 // It runs its HTTP server on a thread of its own, on a free port, until stop() or destruction;
 // it serves up to 16 connections at a time (a kept-alive connection holds one until it closes).
+// A streamed answer sends its head at once and then each piece of its body only when the test
+// releases it through its FakeStream, so what the client has received is the test's choice.
 #pragma once
 
 #include <QByteArray>
@@ -15,6 +17,39 @@
 #include <optional>
 
 namespace testsupport {
+
+// The body of one streamed answer, released piece by piece by the test. Each piece goes out as one
+// chunk of a chunked body as soon as it is released; finish() ends the body, drop() closes the
+// connection in its middle. Safe to use from the test while the server sends.
+class FakeStream {
+public:
+    FakeStream();
+    ~FakeStream();
+    FakeStream(const FakeStream &) = delete;
+    FakeStream &operator=(const FakeStream &) = delete;
+
+    void send(const QByteArray &bytes);
+    // One server-sent event line: "data: " + payload + "\n".
+    void sendEvent(const QByteArray &payload) { send("data: " + payload + "\n"); }
+    void finish();
+    void drop();
+
+    // Whether a client has reached this answer (its head is on the way).
+    bool opened() const;
+    // Whether the client went away before the body ended (the server noticed while sending or waiting).
+    bool clientGone() const;
+    // The bytes of the body written to the client so far.
+    qint64 bytesSent() const;
+    // Runs the Qt event loop until every released piece has been written, or the time is up.
+    bool waitUntilSent(std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+    // Runs the Qt event loop until the client has gone, or the time is up.
+    bool waitUntilClientGone(std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+
+private:
+    friend class FakeService;
+    struct State;
+    std::shared_ptr<State> m_state;
+};
 
 struct RecordedRequest {
     QString method;
@@ -36,6 +71,8 @@ struct FakeResponse {
     std::chrono::milliseconds delay{0};
     // Sends the status line and headers, then closes the connection in the middle of the body.
     bool dropConnection = false;
+    // The body comes from this stream, as the test releases it (`body` is not used).
+    std::shared_ptr<FakeStream> stream;
 
     static FakeResponse json(int status, const QByteArray &body)
     {
@@ -60,6 +97,15 @@ struct FakeResponse {
     {
         FakeResponse response = empty(status);
         response.headers.append({"Location", location.toEncoded()});
+        return response;
+    }
+    // A "text/event-stream" answer whose body the test releases through `body`.
+    static FakeResponse streamed(std::shared_ptr<FakeStream> body, int status = 200)
+    {
+        FakeResponse response;
+        response.status = status;
+        response.contentType = "text/event-stream";
+        response.stream = std::move(body);
         return response;
     }
     FakeResponse &after(std::chrono::milliseconds wait)

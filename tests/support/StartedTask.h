@@ -29,6 +29,14 @@ public:
         if constexpr (!std::is_void_v<T>)
             return *m_outcome->value;
     }
+    // Moves the value out, for values that cannot be copied; rethrows the task's exception.
+    auto take()
+    {
+        if (m_outcome->error)
+            std::rethrow_exception(m_outcome->error);
+        if constexpr (!std::is_void_v<T>)
+            return std::move(*m_outcome->value);
+    }
     // The exception of type E the task ended with, if that is how it ended.
     template <typename E> std::optional<E> error() const
     {
