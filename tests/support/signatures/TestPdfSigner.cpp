@@ -121,21 +121,16 @@ void addSigner(CMS_ContentInfo *cms, const TestIdentity &identity, const QDateTi
     ASN1_TIME_free(asn1);
 }
 
-// The catalog (or form) dictionary text with the field added to its /AcroForm /Fields.
-QByteArray withField(const QByteArray &catalog, const QByteArray &fieldRef)
+// The form dictionary's text with the field added to its /Fields, made when missing.
+QByteArray formWithField(const QByteArray &form, const QByteArray &fieldRef)
 {
-    const qsizetype form = catalog.indexOf("/AcroForm");
-    if (form < 0) {
-        QByteArray text = catalog;
-        text.insert(text.lastIndexOf(">>"), " /AcroForm << /Fields [" + fieldRef + "] /SigFlags 3 >> ");
-        return text;
-    }
-    const qsizetype fields = catalog.indexOf("/Fields", form);
-    const qsizetype open = fields < 0 ? -1 : catalog.indexOf('[', fields);
-    if (open < 0)
-        return {};
-    QByteArray text = catalog;
-    text.insert(open + 1, fieldRef + ' ');
+    QByteArray text = form;
+    const std::optional<PDFCatalogPatch::ValueRange> fields =
+        PDFCatalogPatch::dictionaryValue("/Fields", form);
+    if (fields && form.at(fields->begin) == '[')
+        text.insert(fields->begin + 1, fieldRef + ' ');
+    else
+        text.insert(form.indexOf("<<") + 2, " /Fields [" + fieldRef + "] /SigFlags 3 ");
     return text;
 }
 
@@ -246,17 +241,23 @@ QByteArray TestPdfSigner::signPdf(const QByteArray &pdf, const PdfSignatureSpec 
     const qint64 next = trailer->size.toLongLong();
     const Ref value{next, 0}, field{next + 1, 0};
 
-    // The form may be a dictionary of the catalog's own or an object of its own.
+    // The form may be missing, a dictionary of the catalog's own or an object of its own.
     Ref formOwner = trailer->root;
-    const QByteArray catalog = objects.value(trailer->root);
-    if (const std::optional<ValueRange> form = dictionaryValue("/AcroForm", catalog)) {
-        const QList<Ref> refs = parseRefs(catalog.mid(form->begin, form->end - form->begin));
-        if (!catalog.mid(form->begin).startsWith("<<") && !refs.isEmpty())
-            formOwner = refs.first();
+    QByteArray owner = objects.value(trailer->root);
+    const std::optional<ValueRange> form = dictionaryValue("/AcroForm", owner);
+    if (!form) {
+        owner.insert(owner.lastIndexOf(">>"),
+                     " /AcroForm << /Fields [" + field.toPdf() + "] /SigFlags 3 >> ");
+    } else if (owner.mid(form->begin).startsWith("<<")) {
+        const QByteArray dictionary = owner.mid(form->begin, form->end - form->begin);
+        owner.replace(form->begin, dictionary.size(), formWithField(dictionary, field.toPdf()));
+    } else {
+        const QList<Ref> refs = parseRefs(owner.mid(form->begin, form->end - form->begin));
+        if (refs.isEmpty() || !objects.contains(refs.first()))
+            return {};
+        formOwner = refs.first();
+        owner = formWithField(objects.value(formOwner), field.toPdf());
     }
-    const QByteArray owner = withField(objects.value(formOwner), field.toPdf());
-    if (owner.isEmpty())
-        return {};
 
     const bool timestamp = spec.kind == PdfSignatureSpec::Kind::documentTimestamp;
     const QByteArray placeholder = "/ByteRange [0 0000000000 0000000000 0000000000]";
