@@ -2,7 +2,6 @@
 
 #include "pdfsyntax/PdfSyntax.h"
 #include "platform/crypto/CmsDecoder.h"
-#include "platform/pdf/PdfSignatureFields.h"
 #include "signatures/DER.h"
 
 #include <algorithm>
@@ -16,14 +15,6 @@ namespace {
 
 const QByteArray kByteRangeKey = QByteArrayLiteral("/ByteRange");
 constexpr int kMaxDigits = 12; // every number stays below 10^12, so reading never overflows
-
-QList<LocatedSignature> fromForm(const QList<platform::FormSignature> &signatures)
-{
-    QList<LocatedSignature> located;
-    for (const platform::FormSignature &signature : signatures)
-        located.append({signature.byteRange, signature.claimedTime});
-    return located;
-}
 
 } // namespace
 
@@ -82,17 +73,6 @@ std::optional<std::pair<qint64, qint64>> LocatedSignature::contentsRange(const Q
             return std::nullopt;
     }
     return std::pair(afterOpen, c - 1);
-}
-
-QList<LocatedSignature> LocatedSignature::locate(const QByteArray &bytes)
-{
-    return accepted(fromForm(platform::PdfSignatureFields::read(bytes)), bytes);
-}
-
-QList<LocatedSignature> LocatedSignature::locate(const QByteArray &bytes,
-                                                 const platform::PdfDocument &openedFromBytes)
-{
-    return accepted(fromForm(platform::PdfSignatureFields::read(openedFromBytes)), bytes);
 }
 
 QList<LocatedSignature> LocatedSignature::accepted(QList<LocatedSignature> candidates,
