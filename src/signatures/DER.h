@@ -13,6 +13,18 @@
 
 namespace DER {
 
+// The identifier octets that signature checking looks for.
+namespace Tag {
+constexpr quint8 integer = 0x02;
+constexpr quint8 octetString = 0x04;
+constexpr quint8 objectIdentifier = 0x06;
+constexpr quint8 generalizedTime = 0x18;
+constexpr quint8 sequence = 0x30;
+constexpr quint8 set = 0x31;
+constexpr quint8 explicit0 = 0xA0; // context-specific, constructed, [0]
+constexpr quint8 explicit1 = 0xA1; // context-specific, constructed, [1]
+} // namespace Tag
+
 struct Element {
     // The identifier octet as written: class, constructed bit and tag number in one byte.
     quint8 tag = 0;

@@ -4,13 +4,6 @@
 
 namespace {
 
-constexpr quint8 kSequence = 0x30;
-constexpr quint8 kSet = 0x31;
-constexpr quint8 kOctetString = 0x04;
-constexpr quint8 kObjectIdentifier = 0x06;
-constexpr quint8 kExplicitContent = 0xA0;
-constexpr quint8 kUnsignedAttributes = 0xA1;
-
 // 1.2.840.113549.1.9.16.2.14, id-aa-timeStampToken
 const QByteArray kTimestampTokenOid = QByteArray::fromHex("2a864886f70d010910020e");
 
@@ -31,7 +24,7 @@ std::optional<QByteArray> SignerParts::findTimestampToken(const DER::Element &at
     const QList<DER::Element> parts = DER::children(attribute.value);
     if (parts.size() != 2)
         return std::nullopt;
-    if (parts[0].tag != kObjectIdentifier || parts[0].value != kTimestampTokenOid)
+    if (parts[0].tag != DER::Tag::objectIdentifier || parts[0].value != kTimestampTokenOid)
         return std::nullopt;
     const QList<DER::Element> values = DER::children(parts[1].value);
     if (values.isEmpty())
@@ -42,32 +35,32 @@ std::optional<QByteArray> SignerParts::findTimestampToken(const DER::Element &at
 std::optional<SignerParts> SignerParts::parse(QByteArrayView cms)
 {
     const std::optional<DER::Element> contentInfo = DER::read(cms);
-    if (!contentInfo || contentInfo->tag != kSequence)
+    if (!contentInfo || contentInfo->tag != DER::Tag::sequence)
         return std::nullopt;
     const QList<DER::Element> contentInfoParts = DER::children(contentInfo->value);
-    if (contentInfoParts.size() != 2 || contentInfoParts[1].tag != kExplicitContent)
+    if (contentInfoParts.size() != 2 || contentInfoParts[1].tag != DER::Tag::explicit0)
         return std::nullopt;
     const std::optional<DER::Element> signedData = DER::read(contentInfoParts[1].value);
-    if (!signedData || signedData->tag != kSequence)
+    if (!signedData || signedData->tag != DER::Tag::sequence)
         return std::nullopt;
     QList<DER::Element> signedDataParts = DER::children(signedData->value);
-    if (signedDataParts.isEmpty() || signedDataParts.last().tag != kSet)
+    if (signedDataParts.isEmpty() || signedDataParts.last().tag != DER::Tag::set)
         return std::nullopt;
     const QList<DER::Element> signerInfos = DER::children(signedDataParts.last().value);
-    if (signerInfos.size() != 1 || signerInfos[0].tag != kSequence)
+    if (signerInfos.size() != 1 || signerInfos[0].tag != DER::Tag::sequence)
         return std::nullopt;
     const QList<DER::Element> signerInfo = DER::children(signerInfos[0].value);
 
     SignerParts parts;
     const auto signature = std::find_if(signerInfo.begin(), signerInfo.end(),
-                                        [](const DER::Element &e) { return e.tag == kOctetString; });
+                                        [](const DER::Element &e) { return e.tag == DER::Tag::octetString; });
     if (signature == signerInfo.end())
         return std::nullopt;
     parts.signatureValue = signature->value.toByteArray();
 
     const auto unsignedAttributes =
         std::find_if(signerInfo.begin(), signerInfo.end(),
-                     [](const DER::Element &e) { return e.tag == kUnsignedAttributes; });
+                     [](const DER::Element &e) { return e.tag == DER::Tag::explicit1; });
     if (unsignedAttributes != signerInfo.end()) {
         for (const DER::Element &attribute : DER::children(unsignedAttributes->value)) {
             if ((parts.timestampToken = findTimestampToken(attribute)))
@@ -75,12 +68,13 @@ std::optional<SignerParts> SignerParts::parse(QByteArrayView cms)
         }
     }
 
-    const QByteArray newSignerInfo = DER::encode(kSequence, rawOfAll(signerInfo, kUnsignedAttributes));
-    const QByteArray newSet = DER::encode(kSet, newSignerInfo);
+    const QByteArray newSignerInfo =
+        DER::encode(DER::Tag::sequence, rawOfAll(signerInfo, DER::Tag::explicit1));
+    const QByteArray newSet = DER::encode(DER::Tag::set, newSignerInfo);
     signedDataParts.removeLast();
-    const QByteArray newSignedData = DER::encode(kSequence, rawOfAll(signedDataParts) + newSet);
-    const QByteArray newContent = DER::encode(kExplicitContent, newSignedData);
+    const QByteArray newSignedData = DER::encode(DER::Tag::sequence, rawOfAll(signedDataParts) + newSet);
+    const QByteArray newContent = DER::encode(DER::Tag::explicit0, newSignedData);
     parts.withoutUnsignedAttributes =
-        DER::encode(kSequence, contentInfoParts[0].raw.toByteArray() + newContent);
+        DER::encode(DER::Tag::sequence, contentInfoParts[0].raw.toByteArray() + newContent);
     return parts;
 }

@@ -6,12 +6,6 @@
 
 namespace {
 
-constexpr quint8 kSequence = 0x30;
-constexpr quint8 kInteger = 0x02;
-constexpr quint8 kOctetString = 0x04;
-constexpr quint8 kObjectIdentifier = 0x06;
-constexpr quint8 kGeneralizedTime = 0x18;
-
 struct HashAlgorithm {
     QByteArray oid;
     QCryptographicHash::Algorithm algorithm;
@@ -30,19 +24,20 @@ const HashAlgorithm kHashAlgorithms[] = {
 std::optional<TSTInfo> TSTInfo::parse(QByteArrayView bytes)
 {
     const std::optional<DER::Element> info = DER::read(bytes);
-    if (!info || info->tag != kSequence)
+    if (!info || info->tag != DER::Tag::sequence)
         return std::nullopt;
     const QList<DER::Element> fields = DER::children(info->value);
-    if (fields.size() < 5 || fields[0].tag != kInteger || fields[1].tag != kObjectIdentifier ||
-        fields[2].tag != kSequence)
+    if (fields.size() < 5 || fields[0].tag != DER::Tag::integer ||
+        fields[1].tag != DER::Tag::objectIdentifier || fields[2].tag != DER::Tag::sequence)
         return std::nullopt;
     const QList<DER::Element> imprint = DER::children(fields[2].value);
-    if (imprint.size() != 2 || imprint[0].tag != kSequence || imprint[1].tag != kOctetString)
+    if (imprint.size() != 2 || imprint[0].tag != DER::Tag::sequence ||
+        imprint[1].tag != DER::Tag::octetString)
         return std::nullopt;
     const QList<DER::Element> algorithm = DER::children(imprint[0].value);
-    if (algorithm.isEmpty() || algorithm[0].tag != kObjectIdentifier)
+    if (algorithm.isEmpty() || algorithm[0].tag != DER::Tag::objectIdentifier)
         return std::nullopt;
-    if (fields[4].tag != kGeneralizedTime)
+    if (fields[4].tag != DER::Tag::generalizedTime)
         return std::nullopt;
     const std::optional<QDateTime> genTime = DER::parseTime(fields[4].value);
     if (!genTime)
