@@ -1,5 +1,6 @@
 #include "app/DocumentTab.h"
 
+#include "app/DraftEditFailureMessage.h"
 #include "app/FileVersionRecord.h"
 #include "app/PdfFileOpening.h"
 #include "app/PdfSearchableDocument.h"
@@ -251,11 +252,11 @@ void DocumentTab::applyPageEdit(SyncEngine *syncEngine, const std::function<bool
     if (!syncEngine || !m_draft)
         return;
     try {
-        DraftDocument draft = *m_draft;
-        if (syncEngine->repository().replaceFields(draft, before, pagesOf(m_document)))
-            setDraft(draft);
-    } catch (const DraftStoreError &) {
-        // The edit stands; the fields keep their stored places.
+        // The repository reads the stored fields itself; the tab's copy follows its change signal.
+        syncEngine->repository().replaceFields(m_draft->id, before, pagesOf(m_document));
+    } catch (const DraftStoreError &error) {
+        // The edit stands and the fields keep their stored pages, which the user must know.
+        (m_draftEditFailureReporter ? m_draftEditFailureReporter : showDraftEditFailure)(error.description());
     }
 }
 
