@@ -18,14 +18,7 @@ DraftPlacedField DraftRepository::upsertFields(const PlacedField &field,
     draftsql::Transaction transaction(database);
     if (!draftrows::exists(database, draftID))
         throw missingDraft(draftID);
-    std::optional<qint64> row;
-    for (const fieldrows::StoredField &stored : fieldrows::ofDraft(database, draftID)) {
-        if (stored.field.id == field.id) {
-            row = stored.rowID;
-            break;
-        }
-    }
-    if (row)
+    if (const std::optional<qint64> row = fieldrows::firstWithID(database, draftID, field.id))
         fieldrows::update(database, *row, written);
     else
         fieldrows::insert(database, draftID, written);
@@ -39,8 +32,7 @@ void DraftRepository::removeFields(const QString &fieldID, const QUuid &draftID)
 {
     const QSqlDatabase database = m_store.database();
     draftsql::Transaction transaction(database);
-    if (!fieldrows::removeWhere(database, draftID,
-                                [&](const DraftPlacedField &field) { return field.id == fieldID; }))
+    if (!fieldrows::removeWithID(database, draftID, fieldID))
         return;
     draftrows::touch(database, draftID, QDateTime::currentDateTimeUtc());
     transaction.commit();

@@ -84,8 +84,7 @@ void DraftRepository::removeParties(const QUuid &partyID)
     if (!stored || !stored->documentID)
         return;
     const QUuid draftID = *stored->documentID;
-    fieldrows::removeWhere(database, draftID,
-                           [&](const DraftPlacedField &field) { return field.partyID == partyID; });
+    fieldrows::removeOfParty(database, draftID, partyID);
     partyrows::remove(database, partyID);
     draftrows::touch(database, draftID, QDateTime::currentDateTimeUtc());
     transaction.commit();

@@ -95,6 +95,38 @@ void remove(const QSqlDatabase &database, const QList<qint64> &rowIDs)
     }
 }
 
+std::optional<qint64> firstWithID(const QSqlDatabase &database, const QUuid &draftID, const QString &fieldID)
+{
+    QSqlQuery query =
+        draftsql::prepare(database, QStringLiteral("SELECT row_id FROM draft_fields WHERE draft_id = "
+                                                   ":draft AND id = :id ORDER BY row_id LIMIT 1"));
+    query.bindValue(QStringLiteral(":draft"), uuidText(draftID));
+    query.bindValue(QStringLiteral(":id"), text(fieldID));
+    draftsql::run(query);
+    if (!query.next())
+        return std::nullopt;
+    return query.value(0).toLongLong();
+}
+
+bool removeWithID(const QSqlDatabase &database, const QUuid &draftID, const QString &fieldID)
+{
+    QSqlQuery query = draftsql::prepare(
+        database, QStringLiteral("DELETE FROM draft_fields WHERE draft_id = :draft AND id = :id"));
+    query.bindValue(QStringLiteral(":draft"), uuidText(draftID));
+    query.bindValue(QStringLiteral(":id"), text(fieldID));
+    draftsql::run(query);
+    return query.numRowsAffected() > 0;
+}
+
+void removeOfParty(const QSqlDatabase &database, const QUuid &draftID, const QUuid &partyID)
+{
+    QSqlQuery query = draftsql::prepare(
+        database, QStringLiteral("DELETE FROM draft_fields WHERE draft_id = :draft AND party_id = :party"));
+    query.bindValue(QStringLiteral(":draft"), uuidText(draftID));
+    query.bindValue(QStringLiteral(":party"), uuidText(partyID));
+    draftsql::run(query);
+}
+
 bool removeWhere(const QSqlDatabase &database, const QUuid &draftID,
                  const std::function<bool(const DraftPlacedField &)> &test)
 {

@@ -11,6 +11,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <optional>
 
 namespace fieldrows {
 
@@ -32,6 +33,15 @@ qint64 insert(const QSqlDatabase &database, const QUuid &draftID, const DraftPla
 void update(const QSqlDatabase &database, qint64 rowID, const DraftPlacedField &field);
 
 void remove(const QSqlDatabase &database, const QList<qint64> &rowIDs);
+
+// The row of the draft's first field with the id, or none.
+std::optional<qint64> firstWithID(const QSqlDatabase &database, const QUuid &draftID, const QString &fieldID);
+
+// Removes every field of the draft with the id; false when none has it.
+bool removeWithID(const QSqlDatabase &database, const QUuid &draftID, const QString &fieldID);
+
+// Removes every field of the draft placed for the party.
+void removeOfParty(const QSqlDatabase &database, const QUuid &draftID, const QUuid &partyID);
 
 // Removes the draft's fields that pass the test; false when none does.
 bool removeWhere(const QSqlDatabase &database, const QUuid &draftID,

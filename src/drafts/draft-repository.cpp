@@ -136,22 +136,28 @@ DraftDocument DraftRepository::createDraft(const QString &name, const QUrl &sour
     DraftDocument draft = DraftDocument::create(name, std::nullopt, kDraftStatus, fileName);
     draft.sourcePath = standardizedPath(sourceURL);
     try {
-        insertDraft(draft);
+        storeNewDraft(draft);
     } catch (...) {
         // No draft names the copy, so nothing would ever remove it.
         QFile::remove(copy);
         throw;
     }
+    emit draftChanged(draft.id);
     return draft;
 }
 
 void DraftRepository::insertDraft(const DraftDocument &draft)
 {
+    storeNewDraft(draft);
+    emit draftChanged(draft.id);
+}
+
+void DraftRepository::storeNewDraft(const DraftDocument &draft)
+{
     const QSqlDatabase database = m_store.database();
     draftsql::Transaction transaction(database);
     draftrows::insertDraft(database, draft);
     transaction.commit();
-    emit draftChanged(draft.id);
 }
 
 void DraftRepository::setServerID(const QString &serverID, const QUuid &draftID)

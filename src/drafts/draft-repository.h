@@ -111,6 +111,8 @@ signals:
 
 private:
     static DraftStoreError missingDraft(const QUuid &draftID);
+    // Inserts the draft in one transaction without telling anyone yet.
+    void storeNewDraft(const DraftDocument &draft);
     // The first draft of "SELECT … FROM drafts <selection> LIMIT 1", whose one parameter is :value.
     std::optional<DraftDocument> firstDraft(const QString &selection, const QString &value) const;
 
