@@ -13,11 +13,11 @@ CMAKE_FLAGS ?=
 deps:
 	@bash scripts/install-deps.sh
 
-# Configured on every build, and moc's scan forced, so that new source files and new Qt classes
-# are always picked up (ninja alone does not rerun the scan when a globbed file appears).
+# Configured once per build folder (and whenever CMAKE_FLAGS are given). Later builds re-check every source glob (CONFIGURE_DEPENDS) and
+# configure again by themselves when a file appears or goes, and moc rescans only changed files.
 configure:
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS) >/dev/null
-	@find $(BUILD_DIR) -path '*_autogen/timestamp' -delete
+	@if [ ! -f $(BUILD_DIR)/build.ninja ] || [ -n "$(CMAKE_FLAGS)" ]; then \
+		cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS) >/dev/null; fi
 
 build: deps configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)

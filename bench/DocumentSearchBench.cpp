@@ -2,11 +2,11 @@
 // fz_search_page over the same pages: a query under the hit cap, which reads every page, and the
 // diacritic query that fills the cap halfway through and so stops there.
 #include "GeneratedDocument.h"
-#include "app/PdfSearchableDocument.h"
-#include "app/document-search.h"
-#include "platform/MuContext.h"
-#include "platform/MuHandles.h"
-#include "platform/PdfDocument.h"
+#include "document/DocumentSearch.h"
+#include "document/PdfSearchableDocument.h"
+#include "platform/pdf/MuContext.h"
+#include "platform/pdf/MuHandles.h"
+#include "platform/pdf/PdfDocument.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,9 +43,7 @@ void findMupdf(benchmark::State &state, const char *needle, int pages, int expec
     mu::Owned<pdf_document> owner(doc);
     for (auto _ : state) {
         int hits = 0;
-        mu::guard([&](fz_context *c) {
-            hits = countPlainHits(c, doc, needle, pages);
-        });
+        mu::guard([&](fz_context *c) { hits = countPlainHits(c, doc, needle, pages); });
         if (hits != expectedHits)
             state.SkipWithError("unexpected hit count");
     }

@@ -6,11 +6,11 @@
 // - a full load of a repository of 500 drafts.
 #include "BenchApplication.h"
 #include "drafts/DraftDiff.h"
-#include "drafts/draft-repository.h"
-#include "drafts/draft-store.h"
-#include "drafts/sync-engine.h"
+#include "drafts/DraftRepository.h"
+#include "drafts/DraftStore.h"
+#include "drafts/SyncEngine.h"
 #include "service/AppConfig.h"
-#include "service/app-session.h"
+#include "service/AppSession.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -30,7 +30,7 @@ struct Workspace {
         store = DraftStore::open(QDir(folder.path()).filePath(QStringLiteral("drafts.sqlite")));
         repository =
             std::make_unique<DraftRepository>(*store, QDir(folder.path()).filePath(QStringLiteral("Drafts")));
-        session = std::make_unique<AppSession>(AppConfig::defaults());
+        session = std::make_unique<AppSession>(AppConfig::defaults(), nullptr);
         engine = std::make_unique<SyncEngine>(*session, *repository, false);
     }
 

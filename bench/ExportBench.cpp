@@ -2,9 +2,9 @@
 // page) against plain MuPDF reading the same pages' structured text; both sides open the bytes.
 #include "GeneratedDocument.h"
 #include "pagetools/PDFTools.h"
-#include "platform/MuContext.h"
-#include "platform/MuHandles.h"
-#include "platform/PdfDocument.h"
+#include "platform/pdf/MuContext.h"
+#include "platform/pdf/MuHandles.h"
+#include "platform/pdf/PdfDocument.h"
 
 #include <QTemporaryDir>
 

@@ -1,7 +1,7 @@
 #include "GeneratedDocument.h"
 
-#include "platform/MuContext.h"
-#include "platform/MuHandles.h"
+#include "platform/pdf/MuContext.h"
+#include "platform/pdf/MuHandles.h"
 
 #include <map>
 

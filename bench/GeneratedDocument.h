@@ -3,7 +3,7 @@
 // opening and rendering, which run inside mu::guard.
 #pragma once
 
-#include "platform/MuContext.h"
+#include "platform/pdf/MuContext.h"
 
 #include <QByteArray>
 

@@ -2,10 +2,10 @@
 // first page, the text lines of every page, and a word found on every page.
 #include "GeneratedDocument.h"
 #include "pdf/CorePDFEngine.h"
-#include "platform/MuContext.h"
-#include "platform/MuHandles.h"
-#include "platform/PdfDocument.h"
-#include "platform/PdfPage.h"
+#include "platform/pdf/MuContext.h"
+#include "platform/pdf/MuHandles.h"
+#include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfPage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -85,9 +85,7 @@ void findOnEveryPageMupdf(benchmark::State &state)
     mu::Owned<pdf_document> owner(doc);
     for (auto _ : state) {
         int hits = 0;
-        mu::guard([&](fz_context *c) {
-            hits = countPlainHits(c, doc, "\xc3\x96vrig", kPages);
-        });
+        mu::guard([&](fz_context *c) { hits = countPlainHits(c, doc, "\xc3\x96vrig", kPages); });
         if (hits != kPages)
             state.SkipWithError("a page without its hit");
     }

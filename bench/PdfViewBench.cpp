@@ -4,9 +4,9 @@
 // page once. A third case scrolls without waiting and reports the longest GUI-thread step.
 #include "BenchApplication.h"
 #include "GeneratedDocument.h"
-#include "platform/MuContext.h"
-#include "platform/PdfDocument.h"
-#include "platform/PdfView.h"
+#include "platform/pdf/MuContext.h"
+#include "platform/pdf/PdfDocument.h"
+#include "platform/view/PdfView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

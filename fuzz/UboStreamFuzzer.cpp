@@ -4,7 +4,7 @@
 #include "assistant/UboConversation.h"
 #include "assistant/UboMessageBuilder.h"
 #include "assistant/UboSSEParser.h"
-#include "service/json-coding.h"
+#include "service/JSONCoding.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,12 +1,12 @@
 // Program entry. A launch while another instance runs hands its files over and exits; otherwise
 // this process becomes the running instance and starts the application.
 #include "app/MirvoApp.h"
-#include "app/NoticeBox.h"
 #include "app/QtSwedishTexts.h"
 #include "app/TestProbe.h"
-#include "drafts/draft-store-error.h"
-#include "platform/DesktopFileDialog.h"
-#include "platform/FileHandOver.h"
+#include "drafts/DraftStoreError.h"
+#include "platform/os/DesktopFileDialog.h"
+#include "platform/os/FileHandOver.h"
+#include "widgets/NoticeBox.h"
 
 #include <QApplication>
 #include <QDir>

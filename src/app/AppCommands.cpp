@@ -1,10 +1,10 @@
 #include "app/AppCommands.h"
 
-#include "app/AppState.h"
-#include "app/CurrentTabBinding.h"
-#include "app/DocumentTab.h"
-#include "app/app-updater.h"
-#include "app/document-search.h"
+#include "app/AppUpdater.h"
+#include "document/AppState.h"
+#include "document/CurrentTabBinding.h"
+#include "document/DocumentSearch.h"
+#include "document/DocumentTab.h"
 #include "pagetools/PDFExportCommands.h"
 
 #include <QAction>

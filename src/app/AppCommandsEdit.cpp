@@ -1,9 +1,9 @@
 // The "Redigera" menu: undo and redo on the current tab's own history, find, and the settings.
 #include "app/AppCommands.h"
 
-#include "app/AppState.h"
-#include "app/DocumentTab.h"
-#include "app/document-search.h"
+#include "document/AppState.h"
+#include "document/DocumentSearch.h"
+#include "document/DocumentTab.h"
 
 #include <QAction>
 #include <QKeySequence>

@@ -1,9 +1,9 @@
 // The "Arkiv" and "Hjälp" menus.
 #include "app/AppCommands.h"
 
-#include "app/AppState.h"
-#include "app/DocumentTab.h"
-#include "app/app-updater.h"
+#include "app/AppUpdater.h"
+#include "document/AppState.h"
+#include "document/DocumentTab.h"
 #include "pagetools/PDFExportCommands.h"
 
 #include <QAction>

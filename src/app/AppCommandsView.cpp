@@ -1,9 +1,9 @@
 // The "Visa" menu: zoom, reading mode, the page sidebar and the page layout of the current tab.
 #include "app/AppCommands.h"
 
-#include "app/AppState.h"
-#include "app/DocumentTab.h"
-#include "window/PDFViewerViewModel.h"
+#include "document/AppState.h"
+#include "document/DocumentTab.h"
+#include "document/PDFViewerViewModel.h"
 
 #include <QAction>
 #include <QActionGroup>

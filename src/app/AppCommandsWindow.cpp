@@ -1,8 +1,8 @@
 // The "Fönster" menu: the first nine tabs, brought forward with Ctrl+1 … Ctrl+9.
 #include "app/AppCommands.h"
 
-#include "app/AppState.h"
-#include "app/DocumentTab.h"
+#include "document/AppState.h"
+#include "document/DocumentTab.h"
 
 #include <QAction>
 #include <QKeySequence>

@@ -1,6 +1,6 @@
 #include "app/AppDelegate.h"
 
-#include "service/auth-service.h"
+#include "service/AuthService.h"
 
 void AppDelegate::openURLs(const QList<QUrl> &urls)
 {

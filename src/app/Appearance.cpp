@@ -1,6 +1,6 @@
 #include "app/Appearance.h"
 
-#include "app/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 #include <QApplication>
 #include <QPalette>

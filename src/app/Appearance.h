@@ -2,7 +2,7 @@
 // under the Fusion style: "System" restores the palette the application had before the first change.
 #pragma once
 
-#include "app/AppearanceMode.h"
+#include "settings/AppearanceMode.h"
 
 #include <QMetaObject>
 

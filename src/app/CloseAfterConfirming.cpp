@@ -1,7 +1,8 @@
 #include "app/CloseAfterConfirming.h"
 
-#include "app/AppState.h"
 #include "app/ConfirmClosingModifiedTabs.h"
+#include "document/AppState.h"
+#include "tasks/StartTask.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -25,5 +26,5 @@ QCoro::Task<> confirmThenProceed(QPointer<AppState> state, QPointer<QWidget> win
 
 void closeAfterConfirming(AppState &state, QWidget *window, std::function<void()> proceed)
 {
-    confirmThenProceed(&state, window, std::move(proceed));
+    startTask(confirmThenProceed(&state, window, std::move(proceed)));
 }

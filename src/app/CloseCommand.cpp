@@ -1,6 +1,6 @@
 #include "app/CloseCommand.h"
 
-#include "app/AppState.h"
+#include "document/AppState.h"
 
 #include <QCoreApplication>
 

@@ -1,9 +1,9 @@
 #include "app/ConfirmClosingModifiedTabs.h"
 
-#include "app/AppState.h"
-#include "app/DocumentTab.h"
-#include "app/NextSignal.h"
 #include "app/UnsavedChangesBox.h"
+#include "document/AppState.h"
+#include "document/DocumentTab.h"
+#include "tasks/NextSignal.h"
 
 #include <QPointer>
 #include <QWidget>

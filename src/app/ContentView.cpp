@@ -1,9 +1,9 @@
 #include "app/ContentView.h"
 
-#include "app/AppState.h"
 #include "app/DocumentSplitView.h"
 #include "app/ToolShortcutKeys.h"
-#include "app/WelcomeView.h"
+#include "document/AppState.h"
+#include "welcome/WelcomeView.h"
 
 #include <QStackedWidget>
 #include <QVBoxLayout>

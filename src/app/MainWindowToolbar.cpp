@@ -1,11 +1,11 @@
 #include "app/MainWindowToolbar.h"
 
-#include "app/AppState.h"
 #include "app/PageNavigator.h"
-#include "app/SettingsStore.h"
 #include "app/SidebarToggleAction.h"
 #include "app/ToolbarSearchField.h"
 #include "app/ViewModePicker.h"
+#include "document/AppState.h"
+#include "settings/SettingsStore.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,17 +1,19 @@
 #include "app/MirvoApp.h"
 
 #include "app/AppCommands.h"
+#include "app/AppUpdater.h"
 #include "app/Appearance.h"
 #include "app/DocumentWindow.h"
-#include "app/SettingsStore.h"
-#include "app/SettingsWindow.h"
-#include "app/app-updater.h"
-#include "drafts/draft-repository.h"
-#include "drafts/draft-store.h"
-#include "drafts/sync-engine.h"
+#include "app/WebAuthenticator.h"
+#include "drafts/DraftRepository.h"
+#include "drafts/DraftStore.h"
+#include "drafts/SyncEngine.h"
 #include "pagetools/PDFExportCommands.h"
-#include "platform/ApplicationIdentity.h"
-#include "service/app-session.h"
+#include "platform/os/ApplicationIdentity.h"
+#include "service/AppSession.h"
+#include "settings/SettingsStore.h"
+#include "settingswindow/SettingsWindow.h"
+#include "tasks/StartTask.h"
 
 #include <QApplication>
 
@@ -30,7 +32,7 @@ SettingsStore &settingsAfterApplicationNames()
 MirvoApp::MirvoApp() : m_settings(settingsAfterApplicationNames())
 {
     m_config = AppConfig::defaults();
-    m_session = std::make_unique<AppSession>(m_config);
+    m_session = std::make_unique<AppSession>(m_config, std::make_unique<WebAuthenticator>());
     m_appDelegate.signInCallback = [session = m_session.get()](const QUrl &url) {
         session->deliverSignInCallback(url);
     };
@@ -144,7 +146,7 @@ void MirvoApp::adoptPendingURLs(AppDelegate &delegate, AppState &state)
 
 void MirvoApp::runLaunchTasks()
 {
-    restoreSessionTask();
+    startTask(restoreSessionTask());
     adoptPendingURLs(m_appDelegate, *m_appState);
     emit launched();
 }

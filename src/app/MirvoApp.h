@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/AppDelegate.h"
-#include "app/AppState.h"
+#include "document/AppState.h"
 #include "service/AppConfig.h"
 
 #include <QCoro/QCoroTask>

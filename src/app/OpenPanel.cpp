@@ -1,6 +1,6 @@
 #include "app/OpenPanel.h"
 
-#include "app/AppState.h"
+#include "document/AppState.h"
 
 #include <QFileDialog>
 #include <QPointer>

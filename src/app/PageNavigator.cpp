@@ -1,9 +1,9 @@
 #include "app/PageNavigator.h"
 
-#include "app/AppState.h"
-#include "app/CurrentTabBinding.h"
-#include "app/SystemSymbol.h"
-#include "app/ToneLabel.h"
+#include "document/AppState.h"
+#include "document/CurrentTabBinding.h"
+#include "widgets/SystemSymbol.h"
+#include "widgets/ToneLabel.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "app/SidebarToggleAction.h"
 
-#include "app/AppState.h"
-#include "app/SystemSymbol.h"
+#include "document/AppState.h"
+#include "widgets/SystemSymbol.h"
 
 SidebarToggleAction::SidebarToggleAction(AppState &state, QObject *parent)
     : QAction(systemSymbol(QStringLiteral("sidebar.left")), tr("Sidor"), parent), m_state(state)

@@ -1,6 +1,6 @@
 #include "app/TabBoundSlot.h"
 
-#include "app/DocumentTab.h"
+#include "document/DocumentTab.h"
 
 #include <QVBoxLayout>
 

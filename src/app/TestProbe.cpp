@@ -1,8 +1,8 @@
 #include "app/TestProbe.h"
 
-#include "app/AppState.h"
-#include "app/DocumentTab.h"
 #include "app/MirvoApp.h"
+#include "document/AppState.h"
+#include "document/DocumentTab.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "app/ToolShortcutKeys.h"
 
-#include "app/AppState.h"
+#include "document/AppState.h"
 
 #include <QShortcut>
 #include <QWidget>

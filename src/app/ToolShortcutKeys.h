@@ -3,7 +3,7 @@
 // their host widget is shown and a tab is current; a focused text input keeps its letters.
 #pragma once
 
-#include "app/ActiveTool.h"
+#include "settings/ActiveTool.h"
 
 #include <QKeySequence>
 #include <QList>

@@ -1,8 +1,8 @@
 #include "app/ToolbarSearchField.h"
 
-#include "app/AppState.h"
-#include "app/CurrentTabBinding.h"
-#include "app/document-search.h"
+#include "document/AppState.h"
+#include "document/CurrentTabBinding.h"
+#include "document/DocumentSearch.h"
 
 ToolbarSearchField::ToolbarSearchField(AppState &state, QWidget *parent) : QLineEdit(parent), m_state(state)
 {

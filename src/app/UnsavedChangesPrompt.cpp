@@ -1,8 +1,9 @@
 #include "app/UnsavedChangesPrompt.h"
 
-#include "app/AppState.h"
-#include "app/DocumentTab.h"
 #include "app/UnsavedChangesBox.h"
+#include "document/AppState.h"
+#include "document/DocumentTab.h"
+#include "tasks/StartTask.h"
 
 #include <QTimer>
 #include <QUuid>
@@ -77,7 +78,8 @@ void UnsavedChangesPrompt::answered()
         const QUuid id = tab->id();
         m_state.setTabPendingClose(nullptr);
         // Started once the box is gone, so a Save As dialog comes up on its own.
-        QTimer::singleShot(0, &m_state, [state, saving, id] { saveThenRemove(state, saving, id); });
+        QTimer::singleShot(0, &m_state,
+                           [state, saving, id] { startTask(saveThenRemove(state, saving, id)); });
         break;
     }
     case UnsavedChangesAnswer::discard:

@@ -1,8 +1,8 @@
 #include "app/ViewModePicker.h"
 
-#include "app/AppState.h"
-#include "app/CurrentTabBinding.h"
-#include "app/SystemSymbol.h"
+#include "document/AppState.h"
+#include "document/CurrentTabBinding.h"
+#include "widgets/SystemSymbol.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

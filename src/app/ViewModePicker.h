@@ -3,7 +3,7 @@
 // continuous pages and is disabled.
 #pragma once
 
-#include "app/ViewMode.h"
+#include "settings/ViewMode.h"
 
 #include <QHash>
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "assistant/URLSessionUboStreamTransport.h"
 
-#include "service/api-error.h"
-#include "service/task-cancelled.h"
-#include "service/url-session-transport.h"
+#include "service/APIError.h"
+#include "service/TaskCancelled.h"
+#include "service/URLSessionTransport.h"
 
 #include <QNetworkReply>
 #include <QNetworkRequest>

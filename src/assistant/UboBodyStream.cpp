@@ -1,6 +1,6 @@
 #include "assistant/UboBodyStream.h"
 
-#include "service/api-error.h"
+#include "service/APIError.h"
 
 UboBodyStream::UboBodyStream(QObject *parent) : QObject(parent) {}
 

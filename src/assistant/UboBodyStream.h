@@ -5,7 +5,7 @@
 // Destroying the stream ends the download: the transport hangs its download on it as a child.
 #pragma once
 
-#include "service/http-transport.h"
+#include "service/HTTPTransport.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -1,8 +1,8 @@
 #include "assistant/UboChat.h"
 
-#include "common/StartTask.h"
-#include "service/app-session.h"
-#include "service/task-cancelled.h"
+#include "tasks/StartTask.h"
+#include "service/AppSession.h"
+#include "service/TaskCancelled.h"
 
 #include <QPointer>
 #include <QUuid>

@@ -1,7 +1,7 @@
 #include "assistant/UboChatRequest.h"
 
-#include "service/json-builder.h"
-#include "service/json-coding.h"
+#include "service/JSONBuilder.h"
+#include "service/JSONCoding.h"
 
 QJsonObject UboChatRequest::Context::Payload::toJSON() const
 {

@@ -1,6 +1,6 @@
 #include "assistant/UboChunk.h"
 
-#include "service/json-coding.h"
+#include "service/JSONCoding.h"
 
 #include <QCoreApplication>
 #include <QJsonObject>

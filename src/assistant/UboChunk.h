@@ -4,7 +4,7 @@
 #pragma once
 
 #include "assistant/UboDataPart.h"
-#include "service/json-value.h"
+#include "service/JSONValue.h"
 
 #include <QByteArrayView>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "assistant/UboChunkStream.h"
 
-#include "service/api-error.h"
+#include "service/APIError.h"
 
 UboChunkStream::UboChunkStream(std::unique_ptr<UboBodyStream> body, qsizetype maxLineBytes)
     : m_body(std::move(body)), m_parser(maxLineBytes)

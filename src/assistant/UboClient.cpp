@@ -1,7 +1,7 @@
 #include "assistant/UboClient.h"
 
-#include "service/json-reader.h"
-#include "service/task-cancelled.h"
+#include "service/JSONReader.h"
+#include "service/TaskCancelled.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "assistant/UboConversation.h"
 #include "assistant/UboConversationSummary.h"
 #include "assistant/UboStreamTransport.h"
-#include "service/api-client.h"
+#include "service/APIClient.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #include "assistant/UboDataPart.h"
 
-#include "service/wire-hash.h"
+#include "service/WireHash.h"
 
 size_t qHash(const UboDataPart &v, size_t seed)
 {

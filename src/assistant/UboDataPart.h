@@ -3,7 +3,7 @@
 // it carried none). It has no JSON of its own: UboPart reads and writes its three keys.
 #pragma once
 
-#include "service/json-value.h"
+#include "service/JSONValue.h"
 
 #include <QString>
 

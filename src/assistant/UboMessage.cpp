@@ -1,7 +1,7 @@
 #include "assistant/UboMessage.h"
 
-#include "service/json-reader.h"
-#include "service/wire-hash.h"
+#include "service/JSONReader.h"
+#include "service/WireHash.h"
 
 #include <QJsonArray>
 

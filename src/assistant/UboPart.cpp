@@ -1,7 +1,7 @@
 #include "assistant/UboPart.h"
 
-#include "service/json-coding.h"
-#include "service/wire-hash.h"
+#include "service/JSONCoding.h"
+#include "service/WireHash.h"
 
 #include <QJsonObject>
 

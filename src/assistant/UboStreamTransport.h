@@ -3,7 +3,7 @@
 #pragma once
 
 #include "assistant/UboBodyStream.h"
-#include "service/http-transport.h"
+#include "service/HTTPTransport.h"
 
 #include <memory>
 

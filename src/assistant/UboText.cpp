@@ -1,8 +1,8 @@
 #include "assistant/UboText.h"
 
-#include "service/json-builder.h"
-#include "service/json-reader.h"
-#include "service/wire-hash.h"
+#include "service/JSONBuilder.h"
+#include "service/JSONReader.h"
+#include "service/WireHash.h"
 
 UboText UboText::fromJSON(const QJsonValue &value, const QString &codingPath)
 {

@@ -2,7 +2,7 @@
 // grows, "done" when it has ended; any word is kept); the provider's metadata is carried unread.
 #pragma once
 
-#include "service/json-value.h"
+#include "service/JSONValue.h"
 
 #include <QJsonObject>
 #include <QString>

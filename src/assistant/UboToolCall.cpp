@@ -1,8 +1,8 @@
 #include "assistant/UboToolCall.h"
 
-#include "service/json-builder.h"
-#include "service/json-reader.h"
-#include "service/wire-hash.h"
+#include "service/JSONBuilder.h"
+#include "service/JSONReader.h"
+#include "service/WireHash.h"
 
 #include <array>
 #include <utility>

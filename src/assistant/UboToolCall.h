@@ -4,7 +4,7 @@
 // dynamicToolName); absent optionals are not written, so a null read comes back as no key.
 #pragma once
 
-#include "service/json-value.h"
+#include "service/JSONValue.h"
 
 #include <QJsonObject>
 #include <QString>

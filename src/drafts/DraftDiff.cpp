@@ -1,6 +1,6 @@
 #include "drafts/DraftDiff.h"
 
-#include "service/wire-hash.h"
+#include "service/WireHash.h"
 
 #include <QHash>
 #include <QSet>

@@ -5,11 +5,11 @@
 // number of parties and fields, not with its square.
 #pragma once
 
+#include "drafts/DraftSnapshot.h"
 #include "drafts/LocalDraftState.h"
 #include "drafts/SyncOperation.h"
-#include "drafts/draft-snapshot.h"
-#include "service/document-wire-types.h"
-#include "service/document-write-types.h"
+#include "service/DocumentWireTypes.h"
+#include "service/DocumentWriteTypes.h"
 
 #include <QList>
 

@@ -1,8 +1,8 @@
 // The placed-field operations of the repository.
+#include "drafts/DraftRepository.h"
+#include "drafts/DraftRows.h"
+#include "drafts/DraftSql.h"
 #include "drafts/FieldRows.h"
-#include "drafts/draft-repository.h"
-#include "drafts/draft-rows.h"
-#include "drafts/draft-sql.h"
 
 #include <QHash>
 

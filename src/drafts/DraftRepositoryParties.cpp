@@ -1,9 +1,9 @@
 // The party operations of the repository.
+#include "drafts/DraftRepository.h"
+#include "drafts/DraftRows.h"
+#include "drafts/DraftSql.h"
 #include "drafts/FieldRows.h"
 #include "drafts/PartyRows.h"
-#include "drafts/draft-repository.h"
-#include "drafts/draft-rows.h"
-#include "drafts/draft-sql.h"
 
 namespace {
 

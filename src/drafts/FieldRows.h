@@ -3,7 +3,7 @@
 // transaction and throws DraftStoreError when the store fails.
 #pragma once
 
-#include "drafts/draft-models.h"
+#include "drafts/DraftModels.h"
 
 #include <QHash>
 #include <QList>

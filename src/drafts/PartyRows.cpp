@@ -1,7 +1,7 @@
 #include "drafts/PartyRows.h"
 
 #include "drafts/DraftColumnValues.h"
-#include "drafts/draft-sql.h"
+#include "drafts/DraftSql.h"
 
 using namespace draftcolumns;
 

@@ -2,7 +2,7 @@
 // inside the caller's transaction and throws DraftStoreError when the store fails.
 #pragma once
 
-#include "drafts/draft-models.h"
+#include "drafts/DraftModels.h"
 
 #include <QHash>
 #include <QList>

@@ -1,8 +1,8 @@
 #include "drafts/PlannedField.h"
 
 #include "drafts/RecordUuid.h"
-#include "service/json-reader.h"
-#include "service/wire-hash.h"
+#include "service/JSONReader.h"
+#include "service/WireHash.h"
 
 PlannedField PlannedField::fromJSON(const QJsonValue &value, const QString &codingPath)
 {

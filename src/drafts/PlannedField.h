@@ -3,7 +3,7 @@
 // service goes into the field only when the write is made, since it may not exist when planned.
 #pragma once
 
-#include "service/placed-field.h"
+#include "service/PlacedField.h"
 
 #include <QHash>
 #include <QJsonObject>

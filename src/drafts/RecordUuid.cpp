@@ -1,6 +1,6 @@
 #include "drafts/RecordUuid.h"
 
-#include "service/json-reader.h"
+#include "service/JSONReader.h"
 
 #include <QRegularExpression>
 

@@ -1,5 +1,5 @@
 // The draft as the engine compares it with the service, and a service signer copied onto a party.
-#include "drafts/sync-engine.h"
+#include "drafts/SyncEngine.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // The engine's statuses: published, derived, and the classification of failed requests.
 #include "drafts/DraftDiff.h"
-#include "drafts/draft-repository.h"
-#include "drafts/sync-engine.h"
-#include "service/api-error.h"
+#include "drafts/DraftRepository.h"
+#include "drafts/SyncEngine.h"
+#include "service/APIError.h"
 
 #include <QCoreApplication>
 

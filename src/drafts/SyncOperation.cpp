@@ -1,9 +1,9 @@
 #include "drafts/SyncOperation.h"
 
 #include "drafts/RecordUuid.h"
-#include "service/json-builder.h"
-#include "service/json-reader.h"
-#include "service/wire-hash.h"
+#include "service/JSONBuilder.h"
+#include "service/JSONReader.h"
+#include "service/WireHash.h"
 
 namespace {
 

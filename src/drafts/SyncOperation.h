@@ -4,7 +4,7 @@
 #pragma once
 
 #include "drafts/PlannedField.h"
-#include "service/document-write-types.h"
+#include "service/DocumentWriteTypes.h"
 
 #include <QJsonObject>
 #include <QList>

@@ -1,8 +1,8 @@
 #include "drafts/SyncRecord.h"
 
 #include "drafts/RecordUuid.h"
-#include "service/json-builder.h"
-#include "service/json-reader.h"
+#include "service/JSONBuilder.h"
+#include "service/JSONReader.h"
 
 #include <QJsonArray>
 

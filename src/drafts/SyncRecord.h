@@ -4,9 +4,9 @@
 // interrupted step resumes with the same keys. Kept as one JSON file per draft (SyncRecordStore).
 #pragma once
 
+#include "drafts/DraftSnapshot.h"
 #include "drafts/SyncOperation.h"
-#include "drafts/draft-snapshot.h"
-#include "service/document-write-types.h"
+#include "service/DocumentWriteTypes.h"
 
 #include <QDateTime>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 #include "drafts/SyncRecordStore.h"
 
-#include "service/json-coding.h"
+#include "service/JSONCoding.h"
 
 #include <QDateTime>
 #include <QDir>

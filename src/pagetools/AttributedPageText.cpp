@@ -1,6 +1,6 @@
 #include "pagetools/AttributedPageText.h"
 
-#include "platform/PdfPage.h"
+#include "platform/pdf/PdfPage.h"
 
 #include <algorithm>
 #include <cmath>

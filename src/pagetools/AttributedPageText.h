@@ -4,7 +4,7 @@
 #pragma once
 
 #include "pagetools/AttributedRun.h"
-#include "platform/PdfTextChar.h"
+#include "platform/pdf/PdfTextChar.h"
 
 #include <vector>
 

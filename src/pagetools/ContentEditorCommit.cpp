@@ -1,6 +1,6 @@
 #include "pagetools/ContentEditorCommit.h"
 
-#include "app/DocumentTab.h"
+#include "document/DocumentTab.h"
 #include "pdf/PDFCatalogPatch.h"
 
 #include <QFutureWatcher>

@@ -4,7 +4,7 @@
 // which clears the mark again only while the tab still holds exactly what was written.
 #pragma once
 
-#include "platform/PdfDocument.h"
+#include "platform/pdf/PdfDocument.h"
 
 #include <QFuture>
 #include <QUrl>

@@ -1,13 +1,13 @@
 #include "pagetools/ContentEditorView.h"
 
-#include "app/DocumentTab.h"
-#include "app/SystemSymbol.h"
-#include "app/ToneLabel.h"
-#include "pagetools/CaptionFont.h"
+#include "document/DocumentTab.h"
+#include "document/SystemColor.h"
 #include "pagetools/ContentEditorCommit.h"
 #include "pagetools/ContentEditorViewModel.h"
 #include "pagetools/TextLineEditRow.h"
-#include "pdf/SystemColor.h"
+#include "widgets/CaptionFont.h"
+#include "widgets/SystemSymbol.h"
+#include "widgets/ToneLabel.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -236,4 +236,9 @@ void ContentEditorView::render()
     const auto &error = m_viewModel->lastError();
     m_errorSection->setVisible(error.has_value());
     m_errorText->setText(error ? error->errorDescription() : QString());
+}
+
+DocumentTab *ContentEditorView::tab() const
+{
+    return m_tab;
 }

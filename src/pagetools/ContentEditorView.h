@@ -25,7 +25,7 @@ class ContentEditorView : public QWidget {
 public:
     explicit ContentEditorView(DocumentTab &tab, QWidget *parent = nullptr);
 
-    DocumentTab *tab() const { return m_tab; }
+    DocumentTab *tab() const;
     ContentEditorViewModel &viewModel() const { return *m_viewModel; }
 
     const std::vector<PDFTextLine> &extractedLines() const { return m_extractedLines; }

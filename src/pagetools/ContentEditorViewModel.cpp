@@ -1,7 +1,7 @@
 #include "pagetools/ContentEditorViewModel.h"
 
 #include "pdf/CorePDFEngine.h"
-#include "platform/PdfPage.h"
+#include "platform/pdf/PdfPage.h"
 
 #include <QMetaObject>
 

@@ -6,7 +6,7 @@
 
 #include "pagetools/ContentEditorError.h"
 #include "pdf/PDFTextLine.h"
-#include "platform/PdfDocument.h"
+#include "platform/pdf/PdfDocument.h"
 
 #include <QObject>
 #include <QRectF>

@@ -2,7 +2,7 @@
 
 #include "pagetools/ExportFileError.h"
 #include "pagetools/PDFToolsError.h"
-#include "platform/PdfDocument.h"
+#include "platform/pdf/PdfDocument.h"
 
 ExportJob::ExportJob(QByteArray bytes, QString path, Operation operation, QObject *parent)
     : QObject(parent), m_bytes(std::move(bytes)), m_path(std::move(path)), m_operation(std::move(operation))

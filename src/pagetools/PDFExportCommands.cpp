@@ -1,12 +1,13 @@
 #include "pagetools/PDFExportCommands.h"
 
-#include "app/DialogAnchor.h"
-#include "app/NextSignal.h"
-#include "app/NoticeBox.h"
 #include "pagetools/ExportProgressDialog.h"
 #include "pagetools/PDFTools.h"
 #include "pagetools/PDFToolsError.h"
 #include "pagetools/ProtectedCopySheet.h"
+#include "tasks/NextSignal.h"
+#include "tasks/StartTask.h"
+#include "widgets/DialogAnchor.h"
+#include "widgets/NoticeBox.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -109,10 +110,10 @@ void PDFExportCommands::useExportFlows()
         presentProtectedCopySheet(document, m_fileURL);
     });
     setAction(Item::word, [this](const platform::PdfDocument &document) {
-        saveExport(document, m_fileURL, QStringLiteral("docx"), &PDFTools::exportWord);
+        startTask(saveExport(document, m_fileURL, QStringLiteral("docx"), &PDFTools::exportWord));
     });
     setAction(Item::excel, [this](const platform::PdfDocument &document) {
-        saveExport(document, m_fileURL, QStringLiteral("xlsx"), &PDFTools::exportExcel);
+        startTask(saveExport(document, m_fileURL, QStringLiteral("xlsx"), &PDFTools::exportExcel));
     });
 }
 
@@ -155,7 +156,7 @@ void PDFExportCommands::presentProtectedCopySheet(const platform::PdfDocument &d
         if (*sheetRef)
             (*sheetRef)->close();
         if (self)
-            self->saveProtectedCopy(document, fileURL, password);
+            startTask(self->saveProtectedCopy(document, fileURL, password));
     };
     auto *sheet = new ProtectedCopySheet(onCancel, onExport, parent);
     *sheetRef = sheet;

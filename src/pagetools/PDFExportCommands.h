@@ -9,7 +9,7 @@
 
 #include "pagetools/ExportJob.h"
 #include "pagetools/ExportProgressDialog.h"
-#include "platform/PdfDocument.h"
+#include "platform/pdf/PdfDocument.h"
 
 #include <QObject>
 #include <QPointer>

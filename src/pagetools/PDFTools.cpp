@@ -1,14 +1,14 @@
 #include "pagetools/PDFTools.h"
 
-#include "app/DocumentFileWrite.h"
+#include "document/DocumentFileWrite.h"
 #include "pagetools/AttributedPageText.h"
 #include "pagetools/DOCXWriter.h"
 #include "pagetools/ExportFileError.h"
 #include "pagetools/PDFToolsError.h"
 #include "pagetools/XLSXWriter.h"
 #include "pdf/PDFCatalogPatch.h"
-#include "platform/PdfDocument.h"
-#include "platform/PdfPage.h"
+#include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfPage.h"
 
 namespace PDFTools {
 

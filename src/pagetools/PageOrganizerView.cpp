@@ -1,5 +1,10 @@
 #include "pagetools/PageOrganizerView.h"
 
-#include "app/DocumentTab.h"
+#include "document/DocumentTab.h"
 
 PageOrganizerView::PageOrganizerView(DocumentTab &tab, QWidget *parent) : QWidget(parent), m_tab(&tab) {}
+
+DocumentTab *PageOrganizerView::tab() const
+{
+    return m_tab;
+}

@@ -13,7 +13,7 @@ class PageOrganizerView : public QWidget {
 public:
     explicit PageOrganizerView(DocumentTab &tab, QWidget *parent = nullptr);
 
-    DocumentTab *tab() const { return m_tab; }
+    DocumentTab *tab() const;
 
 private:
     QPointer<DocumentTab> m_tab;

@@ -1,7 +1,7 @@
 #include "pagetools/ProtectedCopySheet.h"
 
-#include "app/ToneLabel.h"
 #include "pagetools/PDFTools.h"
+#include "widgets/ToneLabel.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

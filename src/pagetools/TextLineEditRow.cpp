@@ -1,8 +1,8 @@
 #include "pagetools/TextLineEditRow.h"
 
-#include "app/ProminentButton.h"
-#include "app/SystemSymbol.h"
-#include "pagetools/CaptionFont.h"
+#include "widgets/CaptionFont.h"
+#include "widgets/ProminentButton.h"
+#include "widgets/SystemSymbol.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

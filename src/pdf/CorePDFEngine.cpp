@@ -2,9 +2,9 @@
 
 #include "pdf/PDFCatalogPatch.h"
 
-#include "platform/DrawContext.h"
-#include "platform/Font.h"
-#include "platform/PdfDocument.h"
+#include "platform/pdf/DrawContext.h"
+#include "platform/pdf/Font.h"
+#include "platform/pdf/PdfDocument.h"
 
 #include <QColor>
 #include <QStringList>

@@ -5,7 +5,7 @@
 
 #include "pdf/CorePDFError.h"
 #include "pdf/PDFTextLine.h"
-#include "platform/PdfTextChar.h"
+#include "platform/pdf/PdfTextChar.h"
 
 #include <QByteArray>
 #include <QRectF>

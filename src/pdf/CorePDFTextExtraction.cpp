@@ -1,6 +1,6 @@
 #include "pdf/CorePDFEngine.h"
 
-#include "platform/PdfPage.h"
+#include "platform/pdf/PdfPage.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "pdf/PDFCatalogPatch.h"
 
-#include "pdf/PdfSyntax.h"
-#include "pdf/PdfTextString.h"
-#include "platform/PdfDocument.h"
+#include "pdfsyntax/PdfSyntax.h"
+#include "pdfsyntax/PdfTextString.h"
+#include "platform/pdf/PdfDocument.h"
 
 #include <QRegularExpression>
 

@@ -4,7 +4,7 @@
 // encrypted) the input comes back unchanged, so patching a patched file again appends nothing.
 #pragma once
 
-#include "pdf/RawPdfScan.h"
+#include "pdfsyntax/RawPdfScan.h"
 
 #include <QSet>
 

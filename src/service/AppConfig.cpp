@@ -1,6 +1,6 @@
 #include "service/AppConfig.h"
 
-#include "platform/DeviceName.h"
+#include "platform/os/DeviceName.h"
 
 #include <QCoreApplication>
 

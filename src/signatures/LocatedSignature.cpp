@@ -1,38 +1,18 @@
 #include "signatures/LocatedSignature.h"
 
+#include "pdfsyntax/PdfSyntax.h"
+
 #include <algorithm>
+
+using pdfsyntax::isDigit;
+using pdfsyntax::isHexDigit;
+using pdfsyntax::isWhitespace;
+using pdfsyntax::skipWhitespace;
 
 namespace {
 
 const QByteArray kByteRangeKey = QByteArrayLiteral("/ByteRange");
 constexpr int kMaxDigits = 12; // every number stays below 10^12, so reading never overflows
-
-bool isPdfWhitespace(char byte)
-{
-    switch (byte) {
-    case '\0':
-    case '\t':
-    case '\n':
-    case '\f':
-    case '\r':
-    case ' ':
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isHexDigit(char byte)
-{
-    return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'F') || (byte >= 'a' && byte <= 'f');
-}
-
-qsizetype skipWhitespace(const QByteArray &bytes, qsizetype at)
-{
-    while (at < bytes.size() && isPdfWhitespace(bytes.at(at)))
-        ++at;
-    return at;
-}
 
 } // namespace
 
@@ -55,7 +35,7 @@ QList<QList<qint64>> LocatedSignature::scanByteRanges(const QByteArray &bytes)
             at = skipWhitespace(bytes, at);
             qint64 value = 0;
             int digits = 0;
-            while (digits < kMaxDigits && at < bytes.size() && bytes.at(at) >= '0' && bytes.at(at) <= '9') {
+            while (digits < kMaxDigits && at < bytes.size() && isDigit(bytes.at(at))) {
                 value = value * 10 + (bytes.at(at) - '0');
                 ++digits;
                 ++at;
@@ -87,7 +67,7 @@ std::optional<std::pair<qint64, qint64>> LocatedSignature::contentsRange(const Q
     if (bytes.at(b) != '<' || bytes.at(c - 1) != '>')
         return std::nullopt;
     for (qint64 i = afterOpen; i < c - 1; ++i) {
-        if (!isHexDigit(bytes.at(i)) && !isPdfWhitespace(bytes.at(i)))
+        if (!isHexDigit(bytes.at(i)) && !isWhitespace(bytes.at(i)))
             return std::nullopt;
     }
     return std::pair(afterOpen, c - 1);

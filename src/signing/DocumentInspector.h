@@ -13,7 +13,7 @@ class DocumentInspector : public QWidget {
 public:
     explicit DocumentInspector(DocumentTab &tab, QWidget *parent = nullptr);
 
-    DocumentTab *tab() const { return m_tab; }
+    DocumentTab *tab() const;
 
 private:
     QPointer<DocumentTab> m_tab;

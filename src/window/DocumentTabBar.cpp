@@ -1,6 +1,6 @@
 #include "window/DocumentTabBar.h"
 
-#include "app/AppState.h"
+#include "document/AppState.h"
 #include "window/DocumentTabItem.h"
 #include "window/TabPlusButton.h"
 

@@ -1,8 +1,8 @@
 #include "window/DocumentTabItem.h"
 
-#include "app/AppState.h"
-#include "app/DocumentTab.h"
-#include "app/SystemSymbol.h"
+#include "document/AppState.h"
+#include "document/DocumentTab.h"
+#include "widgets/SystemSymbol.h"
 #include "window/TabCloseButton.h"
 #include "window/TabCover.h"
 #include "window/TabStripPainting.h"
@@ -10,7 +10,7 @@
 #include <QFutureWatcher>
 #include <QPainter>
 #include <QPainterPath>
-#include <QtConcurrent>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "window/DocumentToolBar.h"
 
-#include "app/AppState.h"
-#include "app/DocumentTab.h"
-#include "app/SettingsStore.h"
-#include "app/SystemSymbol.h"
+#include "document/AppState.h"
+#include "document/DocumentTab.h"
+#include "settings/SettingsStore.h"
+#include "widgets/SystemSymbol.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -51,4 +51,9 @@ void DocumentToolBar::showActiveTool()
 {
     for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it)
         it.value()->setChecked(it.key() == m_state.activeTool());
+}
+
+DocumentTab *DocumentToolBar::tab() const
+{
+    return m_tab;
 }

@@ -3,7 +3,7 @@
 // when that tool is hidden); a click asks the window state for the tool, whose rules may refuse it.
 #pragma once
 
-#include "app/ActiveTool.h"
+#include "settings/ActiveTool.h"
 
 #include <QHash>
 #include <QPointer>
@@ -21,7 +21,7 @@ class DocumentToolBar : public QWidget {
 public:
     DocumentToolBar(AppState &state, SettingsStore &settings, DocumentTab &tab, QWidget *parent = nullptr);
 
-    DocumentTab *tab() const { return m_tab; }
+    DocumentTab *tab() const;
     // The button of the tool, null while the tool is hidden.
     QToolButton *button(ActiveTool tool) const { return m_buttons.value(tool); }
 

@@ -1,7 +1,7 @@
 #include "window/PageSidebar.h"
 
-#include "app/DocumentTab.h"
-#include "app/document-search.h"
+#include "document/DocumentSearch.h"
+#include "document/DocumentTab.h"
 #include "window/SearchResultsView.h"
 #include "window/ThumbnailListView.h"
 
@@ -36,4 +36,9 @@ void PageSidebar::chooseContent()
     const bool searching = m_tab && !DocumentSearch::trimmedQuery(m_tab->search().query()).isEmpty();
     m_stack->setCurrentWidget(searching ? static_cast<QWidget *>(m_results)
                                         : static_cast<QWidget *>(m_thumbnails));
+}
+
+DocumentTab *PageSidebar::tab() const
+{
+    return m_tab;
 }

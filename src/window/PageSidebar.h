@@ -19,7 +19,7 @@ public:
     // Page edits made here go through `sync` when given, so a draft's placed fields follow their pages.
     explicit PageSidebar(DocumentTab &tab, SyncEngine *sync = nullptr, QWidget *parent = nullptr);
 
-    DocumentTab *tab() const { return m_tab; }
+    DocumentTab *tab() const;
 
     bool showsSearchResults() const;
     ThumbnailListView *thumbnails() const { return m_thumbnails; }

@@ -3,7 +3,7 @@
 // row reports the match; the row keeps no selection of its own.
 #pragma once
 
-#include "app/document-search.h"
+#include "document/DocumentSearch.h"
 
 #include <QWidget>
 

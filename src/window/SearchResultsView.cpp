@@ -1,8 +1,8 @@
 #include "window/SearchResultsView.h"
 
-#include "app/ToneLabel.h"
+#include "widgets/ToneLabel.h"
 
-#include "app/document-search.h"
+#include "document/DocumentSearch.h"
 #include "window/SearchResultRow.h"
 #include "window/SidebarFonts.h"
 

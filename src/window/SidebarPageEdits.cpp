@@ -1,6 +1,6 @@
 #include "window/SidebarPageEdits.h"
 
-#include "app/PdfFileOpening.h"
+#include "document/PdfFileOpening.h"
 
 #include <QFileInfo>
 

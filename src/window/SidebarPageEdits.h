@@ -2,7 +2,7 @@
 // operation to wrap. Page objects stay the same when a page moves, so a moved page keeps its card.
 #pragma once
 
-#include "platform/PdfDocument.h"
+#include "platform/pdf/PdfDocument.h"
 
 #include <QList>
 #include <QUrl>

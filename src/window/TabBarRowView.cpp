@@ -1,8 +1,8 @@
 #include "window/TabBarRowView.h"
 
-#include "app/AppState.h"
-#include "app/DocumentTab.h"
-#include "app/SystemSymbol.h"
+#include "document/AppState.h"
+#include "document/DocumentTab.h"
+#include "widgets/SystemSymbol.h"
 #include "window/TabCell.h"
 #include "window/TabCloseButton.h"
 #include "window/TabPlusButton.h"

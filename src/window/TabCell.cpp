@@ -1,8 +1,8 @@
 #include "window/TabCell.h"
 
-#include "app/AppState.h"
-#include "app/DocumentTab.h"
-#include "window/BusyAnimation.h"
+#include "document/AppState.h"
+#include "document/DocumentTab.h"
+#include "widgets/BusyAnimation.h"
 #include "window/TabCloseButton.h"
 
 #include <QMouseEvent>
@@ -71,4 +71,9 @@ void TabCell::mouseReleaseEvent(QMouseEvent *event)
     m_pressed = false;
     if (click)
         m_appState.setActiveTabID(m_tabID);
+}
+
+DocumentTab *TabCell::tab() const
+{
+    return m_tab;
 }

@@ -28,7 +28,7 @@ protected:
     // closeInset: the gap between the close button and the trailing edge.
     TabCell(AppState &appState, DocumentTab &tab, int closeInset, QWidget *parent);
 
-    DocumentTab *tab() const { return m_tab; }
+    DocumentTab *tab() const;
     int busyPhase() const;
     // The area that takes clicks and hovering.
     virtual QPainterPath clickShape() const = 0;

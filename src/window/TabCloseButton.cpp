@@ -1,6 +1,6 @@
 #include "window/TabCloseButton.h"
 
-#include "app/SystemSymbol.h"
+#include "widgets/SystemSymbol.h"
 #include "window/TabStripPainting.h"
 
 #include <QPainter>

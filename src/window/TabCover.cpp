@@ -1,6 +1,6 @@
 #include "window/TabCover.h"
 
-#include "app/PageThumbnail.h"
+#include "pdf/PageThumbnail.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // the cover's ink is deepened until the page's layout shows; white stays white.
 #pragma once
 
-#include "platform/PdfDocument.h"
+#include "platform/pdf/PdfDocument.h"
 
 #include <QImage>
 

@@ -1,7 +1,7 @@
 #include "window/TabPlusButton.h"
 
-#include "app/AppState.h"
-#include "app/SystemSymbol.h"
+#include "document/AppState.h"
+#include "widgets/SystemSymbol.h"
 #include "window/TabStripPainting.h"
 
 #include <QPainter>

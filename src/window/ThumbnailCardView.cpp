@@ -1,8 +1,8 @@
 #include "window/ThumbnailCardView.h"
 
-#include "app/PageThumbnail.h"
-#include "platform/PdfPage.h"
-#include "window/BusyAnimation.h"
+#include "pdf/PageThumbnail.h"
+#include "platform/pdf/PdfPage.h"
+#include "widgets/BusyAnimation.h"
 #include "window/SidebarFonts.h"
 #include "window/TabStripPainting.h"
 
@@ -12,7 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVariantAnimation>
-#include <QtConcurrent>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 

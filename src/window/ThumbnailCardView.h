@@ -4,7 +4,7 @@
 // newest revision is kept, and the old image stays on screen until it arrives.
 #pragma once
 
-#include "platform/PdfDocument.h"
+#include "platform/pdf/PdfDocument.h"
 
 #include <QImage>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "window/ThumbnailListView.h"
 
-#include "app/DocumentTab.h"
+#include "document/DocumentTab.h"
 #include "pagetools/PageDragPayload.h"
 #include "window/FileDropFrame.h"
 #include "window/PageDropIndicator.h"

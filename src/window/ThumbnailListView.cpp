@@ -1,10 +1,10 @@
 #include "window/ThumbnailListView.h"
 
-#include "app/ToneLabel.h"
+#include "widgets/ToneLabel.h"
 
-#include "app/DocumentTab.h"
-#include "app/SystemSymbol.h"
-#include "platform/PdfPage.h"
+#include "document/DocumentTab.h"
+#include "platform/pdf/PdfPage.h"
+#include "widgets/SystemSymbol.h"
 #include "window/FileDropFrame.h"
 #include "window/PageDropIndicator.h"
 #include "window/SidebarFonts.h"

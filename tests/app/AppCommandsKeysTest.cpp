@@ -1,8 +1,8 @@
 // The menu shortcuts driven by key events on the active window.
 #include "AppCommandsTesting.h"
 
-#include "app/DocumentTab.h"
-#include "window/PDFViewerViewModel.h"
+#include "document/DocumentTab.h"
+#include "document/PDFViewerViewModel.h"
 
 #include <QApplication>
 

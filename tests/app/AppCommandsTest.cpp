@@ -1,9 +1,9 @@
 #include "AppCommandsTesting.h"
 
-#include "app/DocumentTab.h"
-#include "app/document-search.h"
+#include "document/DocumentSearch.h"
+#include "document/DocumentTab.h"
+#include "document/PDFViewerViewModel.h"
 #include "pagetools/PDFExportCommands.h"
-#include "window/PDFViewerViewModel.h"
 
 #include <QMenu>
 #include <QSignalSpy>

@@ -2,11 +2,11 @@
 // in the test, and an updater whose can-check the test reports.
 #pragma once
 
-#include "TabTestPdfs.h"
 #include "app/AppCommands.h"
-#include "app/AppState.h"
-#include "app/app-updater.h"
-#include "platform/Updater.h"
+#include "app/AppUpdater.h"
+#include "document/AppState.h"
+#include "platform/os/Updater.h"
+#include "support/TabTestPdfs.h"
 
 #include <QAction>
 #include <QMainWindow>

@@ -1,5 +1,5 @@
-#include "app/app-updater.h"
-#include "platform/Updater.h"
+#include "app/AppUpdater.h"
+#include "platform/os/Updater.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,8 +1,8 @@
 #include "app/Appearance.h"
-#include "app/DocumentTab.h"
-#include "app/SettingsStore.h"
-#include "pdf/PDFKitView.h"
-#include "platform/PdfView.h"
+#include "canvas/PDFKitView.h"
+#include "document/DocumentTab.h"
+#include "platform/view/PdfView.h"
+#include "settings/SettingsStore.h"
 #include "support/PageViewTesting.h"
 
 #include <QApplication>

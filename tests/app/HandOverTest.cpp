@@ -1,8 +1,8 @@
 // Two real instances of the application: later launches hand their files to the running one.
-#include "TabTestPdfs.h"
-#include "platform/FileHandOver.h"
+#include "platform/os/FileHandOver.h"
 #include "support/MinimalPdf.h"
 #include "support/RunningApp.h"
+#include "support/TabTestPdfs.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // What `cmake --install` puts in place is what a desktop needs to start the application for PDFs
 // and for the sign-in scheme: the binary on the PATH, its desktop entry and its icon.
-#include "platform/DesktopEntry.h"
-#include "platform/SchemeHandlerRegistration.h"
-#include "service/auth-service.h"
+#include "platform/os/DesktopEntry.h"
+#include "platform/os/SchemeHandlerRegistration.h"
+#include "service/AuthService.h"
 
 #include "support/PrivateDesktop.h"
 

@@ -1,12 +1,12 @@
 #include "app/MainWindowToolbar.h"
-#include "TabTestPdfs.h"
-#include "app/AppState.h"
 #include "app/PageNavigator.h"
-#include "app/SettingsStore.h"
-#include "app/SystemSymbol.h"
 #include "app/ViewModePicker.h"
-#include "app/document-search.h"
+#include "document/AppState.h"
+#include "document/DocumentSearch.h"
+#include "settings/SettingsStore.h"
 #include "support/AwaitTask.h"
+#include "support/TabTestPdfs.h"
+#include "widgets/SystemSymbol.h"
 
 #include <QApplication>
 #include <QLabel>

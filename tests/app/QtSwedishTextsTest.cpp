@@ -3,15 +3,16 @@
 // dialog and the boxes that tell or ask something. The texts are walked widget by widget and
 // searched for English words.
 #include "app/QtSwedishTexts.h"
-#include "TabTestPdfs.h"
-#include "app/OpenFailureMessage.h"
+#include "app/AppUpdater.h"
 #include "app/OpenPanel.h"
-#include "app/PdfFileOpening.h"
-#include "app/SaveMessages.h"
 #include "app/UnsavedChangesBox.h"
-#include "platform/Updater.h"
+#include "document/OpenFailureMessage.h"
+#include "document/PdfFileOpening.h"
+#include "document/SaveMessages.h"
+#include "platform/os/Updater.h"
 #include "support/PageViewTesting.h"
 #include "support/StartedTask.h"
+#include "support/TabTestPdfs.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -283,11 +284,12 @@ TEST_F(QtSwedishTextsTest, OurMessageBoxesAreSwedish)
     texts << newBoxes(before);
     ASSERT_TRUE(failed.finish());
 
-    // The outcome of a check for updates, with the standard OK button.
-    platform::Updater updater{QUrl(QStringLiteral("https://127.0.0.1:1/feed.json"))};
-    QSignalSpy finished(&updater, &platform::Updater::checkFinished);
+    // The outcome of a check for updates, shown by the shell with the standard OK button.
+    auto updater = std::make_shared<platform::Updater>(QUrl(QStringLiteral("https://127.0.0.1:1/feed.json")));
+    AppUpdater shell(updater);
+    QSignalSpy finished(updater.get(), &platform::Updater::checkFinished);
     before = QApplication::topLevelWidgets();
-    updater.checkForUpdates();
+    updater->checkForUpdates();
     ASSERT_TRUE(finished.wait(10000));
     texts << newBoxes(before);
     EXPECT_TRUE(texts.contains(QStringLiteral("OK")));

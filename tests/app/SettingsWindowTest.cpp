@@ -1,12 +1,12 @@
-#include "SettingsPaneTestSupport.h"
+#include "settingswindow/SettingsPaneTestSupport.h"
 
-#include "app/AccountSettingsPane.h"
-#include "app/GeneralSettingsPane.h"
-#include "app/SettingsView.h"
-#include "app/SettingsWindow.h"
-#include "app/app-updater.h"
-#include "platform/Updater.h"
-#include "support/SessionHarness.h"
+#include "app/AppUpdater.h"
+#include "platform/os/Updater.h"
+#include "settingswindow/AccountSettingsPane.h"
+#include "settingswindow/GeneralSettingsPane.h"
+#include "settingswindow/SettingsView.h"
+#include "settingswindow/SettingsWindow.h"
+#include "support/service/SessionHarness.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -4,13 +4,13 @@
 // launch is started by xdg-open, which finds mirvo through the scheme registration made when the
 // sign-in started.
 #include "app/AppDelegate.h"
-#include "platform/FileHandOver.h"
-#include "platform/SchemeHandlerRegistration.h"
-#include "service/web-authenticator.h"
+#include "app/WebAuthenticator.h"
+#include "platform/os/FileHandOver.h"
+#include "platform/os/SchemeHandlerRegistration.h"
 
 #include "support/PrivateDesktop.h"
-#include "support/SessionHarness.h"
 #include "support/StartedTask.h"
+#include "support/service/SessionHarness.h"
 
 #include <QFileInfo>
 #include <QProcess>

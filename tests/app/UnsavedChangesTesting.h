@@ -2,11 +2,11 @@
 // temporary folder, a shown window the boxes attach to, and Save As answered by the test.
 #pragma once
 
-#include "TabTestPdfs.h"
-#include "app/AppState.h"
-#include "app/DocumentTab.h"
 #include "app/UnsavedChangesBox.h"
+#include "document/AppState.h"
+#include "document/DocumentTab.h"
 #include "support/AwaitTask.h"
+#include "support/TabTestPdfs.h"
 
 #include <QPushButton>
 #include <QStringList>

@@ -6,7 +6,7 @@
 #include "assistant/URLSessionUboStreamTransport.h"
 #include "assistant/UboClient.h"
 
-#include "support/ServiceHarness.h"
+#include "support/service/ServiceHarness.h"
 
 #include <QNetworkReply>
 

@@ -3,7 +3,7 @@
 
 #include "assistant/UboChunk.h"
 #include "assistant/UboMessage.h"
-#include "service/json-coding.h"
+#include "service/JSONCoding.h"
 
 #include <ostream>
 

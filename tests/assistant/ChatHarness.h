@@ -5,7 +5,7 @@
 #include "AssistantHarness.h"
 
 #include "assistant/UboChat.h"
-#include "service/json-coding.h"
+#include "service/JSONCoding.h"
 
 #include <QSignalSpy>
 

@@ -1,7 +1,7 @@
 #include "assistant/UboChatRequest.h"
 #include "assistant/UboConversation.h"
 #include "assistant/UboConversationSummary.h"
-#include "service/json-coding.h"
+#include "service/JSONCoding.h"
 
 #include <QTimeZone>
 

@@ -1,7 +1,7 @@
 #include "AssistantPrinters.h"
 #include "ChatHarness.h"
 
-#include "common/StartTask.h"
+#include "tasks/StartTask.h"
 
 #include "support/StartedTask.h"
 

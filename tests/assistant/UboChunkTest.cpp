@@ -1,5 +1,5 @@
 #include "assistant/UboChunk.h"
-#include "service/json-coding.h"
+#include "service/JSONCoding.h"
 
 #include "AssistantPrinters.h"
 

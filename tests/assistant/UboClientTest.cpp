@@ -1,9 +1,9 @@
 #include "AssistantHarness.h"
 #include "AssistantPrinters.h"
 
-#include "service/auth-error.h"
-#include "service/json-coding.h"
-#include "service/task-cancelled.h"
+#include "service/AuthError.h"
+#include "service/JSONCoding.h"
+#include "service/TaskCancelled.h"
 
 #include "support/StartedTask.h"
 

@@ -1,5 +1,5 @@
 #include "assistant/UboMessage.h"
-#include "service/json-coding.h"
+#include "service/JSONCoding.h"
 
 #include <QSet>
 

@@ -1,6 +1,6 @@
-#include "drafts/draft-models.h"
+#include "drafts/DraftModels.h"
 
-#include "service/document-wire-types.h"
+#include "service/DocumentWireTypes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "drafts/draft-repository.h"
+#include "drafts/DraftRepository.h"
 
 #include "support/TestEnvironment.h"
 

@@ -2,8 +2,8 @@
 // application's default places (drafts.sqlite and Drafts/ under XDG_DATA_HOME), fresh per test.
 #pragma once
 
-#include "drafts/draft-repository.h"
-#include "drafts/draft-store.h"
+#include "drafts/DraftRepository.h"
+#include "drafts/DraftStore.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>

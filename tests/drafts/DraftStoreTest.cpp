@@ -1,4 +1,4 @@
-#include "drafts/draft-store.h"
+#include "drafts/DraftStore.h"
 
 #include "support/TestEnvironment.h"
 

@@ -1,4 +1,4 @@
-#include "drafts/sync-engine.h"
+#include "drafts/SyncEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
-#include "drafts/sync-engine.h"
+#include "drafts/SyncEngine.h"
 
-#include "drafts/draft-repository.h"
-#include "platform/Reachability.h"
-#include "service/app-session.h"
+#include "drafts/DraftRepository.h"
+#include "platform/os/Reachability.h"
+#include "service/AppSession.h"
+#include "support/service/FakeWebAuthenticator.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -47,7 +48,7 @@ protected:
     static void deliver() { QCoreApplication::processEvents(); }
 
     QTemporaryDir dir;
-    AppSession session{AppConfig::defaults()};
+    AppSession session{AppConfig::defaults(), std::make_unique<testsupport::FakeWebAuthenticator>()};
     std::unique_ptr<DraftStore> store;
     std::unique_ptr<DraftRepository> repository;
 };

@@ -2,7 +2,7 @@
 // out, UUIDs upper-case, dates in the service's form.
 #include "drafts/SyncRecord.h"
 
-#include "service/json-coding.h"
+#include "service/JSONCoding.h"
 
 #include <QJsonDocument>
 

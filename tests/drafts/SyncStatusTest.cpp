@@ -3,11 +3,12 @@
 #include "DraftStoreFixture.h"
 
 #include "drafts/DraftSyncStatus.h"
+#include "drafts/SyncEngine.h"
 #include "drafts/SyncError.h"
-#include "drafts/sync-engine.h"
+#include "service/APIError.h"
 #include "service/AppConfig.h"
-#include "service/api-error.h"
-#include "service/app-session.h"
+#include "service/AppSession.h"
+#include "support/service/FakeWebAuthenticator.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,7 +66,7 @@ protected:
         return base;
     }
 
-    AppSession session{AppConfig::defaults()};
+    AppSession session{AppConfig::defaults(), std::make_unique<testsupport::FakeWebAuthenticator>()};
     std::unique_ptr<SyncEngine> engine;
 };
 

@@ -1,6 +1,6 @@
 #include "pagetools/ContentEditorCommit.h"
 #include "EditorTestSupport.h"
-#include "platform/PdfPage.h"
+#include "platform/pdf/PdfPage.h"
 
 #include <QSignalSpy>
 #include <QUndoCommand>

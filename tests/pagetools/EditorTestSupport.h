@@ -2,12 +2,12 @@
 // in a temporary folder, and turning the event loop until something has happened.
 #pragma once
 
-#include "app/DocumentTab.h"
-#include "app/TabTestPdfs.h"
+#include "document/DocumentTab.h"
 #include "pdf/CorePDFEngine.h"
-#include "platform/PdfDocument.h"
-#include "platform/PdfPage.h"
+#include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfPage.h"
 #include "support/PdfFixture.h"
+#include "support/TabTestPdfs.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

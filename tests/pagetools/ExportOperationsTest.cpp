@@ -7,8 +7,8 @@
 #include "pagetools/PDFTools.h"
 #include "pagetools/PDFToolsError.h"
 #include "pdf/PDFCatalogPatch.h"
-#include "platform/PdfDocument.h"
-#include "platform/PdfPage.h"
+#include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfPage.h"
 
 #include <QDir>
 #include <QJsonObject>

@@ -7,7 +7,7 @@
 #include "pagetools/PDFExportCommands.h"
 #include "pagetools/ProtectedCopySheet.h"
 #include "pdf/PDFCatalogPatch.h"
-#include "platform/PdfDocument.h"
+#include "platform/pdf/PdfDocument.h"
 
 #include <QAction>
 #include <QApplication>

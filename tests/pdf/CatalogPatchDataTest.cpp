@@ -1,5 +1,5 @@
 #include "pdf/PDFCatalogPatch.h"
-#include "platform/PdfDocument.h"
+#include "platform/pdf/PdfDocument.h"
 
 #include "support/CatalogFixtures.h"
 #include "support/PdfFixture.h"

@@ -1,8 +1,8 @@
 #include "pdf/CorePDFEngine.h"
-#include "pdf/EngineTestSupport.h"
-#include "platform/DrawContext.h"
-#include "platform/PdfDocument.h"
-#include "platform/PdfPage.h"
+#include "EngineTestSupport.h"
+#include "platform/pdf/DrawContext.h"
+#include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfPage.h"
 #include "support/CatalogFixtures.h"
 #include "support/PdfFixture.h"
 

@@ -1,10 +1,10 @@
-#include "pdf/EngineTestSupport.h"
+#include "EngineTestSupport.h"
 #include "pdf/PDFCatalogPatch.h"
-#include "platform/PageGeometry.h"
+#include "platform/pdf/PageGeometry.h"
 #include "support/PdfFixture.h"
 
 #include <QFile>
-#include <QtConcurrent>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "pdf/EngineTestSupport.h"
+#include "EngineTestSupport.h"
 #include "support/PdfFixture.h"
 
 #include <QImage>

@@ -1,8 +1,8 @@
+#include "EngineTestSupport.h"
 #include "pdf/CorePDFEngine.h"
-#include "pdf/EngineTestSupport.h"
-#include "platform/DrawContext.h"
-#include "platform/PdfDocument.h"
-#include "platform/PdfPage.h"
+#include "platform/pdf/DrawContext.h"
+#include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfPage.h"
 #include "support/PdfFixture.h"
 
 #include <gtest/gtest.h>

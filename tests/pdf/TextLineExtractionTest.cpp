@@ -1,6 +1,6 @@
 #include "pdf/CorePDFEngine.h"
-#include "platform/PdfDocument.h"
-#include "platform/PdfPage.h"
+#include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfPage.h"
 #include "support/PdfFixture.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // real PDFs made by other programs, and on generated pages whose words are set apart by
 // positioning alone, without space characters.
 #include "pdf/CorePDFEngine.h"
-#include "platform/PdfDocument.h"
-#include "platform/PdfPage.h"
+#include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfPage.h"
 #include "support/PdfFixture.h"
 
 #include <QFile>

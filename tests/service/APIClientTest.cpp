@@ -1,11 +1,11 @@
-#include "service/api-client.h"
-#include "service/file-read-error.h"
-#include "service/json-reader.h"
-#include "service/task-cancelled.h"
+#include "service/APIClient.h"
+#include "service/FileReadError.h"
+#include "service/JSONReader.h"
+#include "service/TaskCancelled.h"
 
-#include "support/ServiceHarness.h"
 #include "support/StartedTask.h"
 #include "support/TestEnvironment.h"
+#include "support/service/ServiceHarness.h"
 
 #include <QFile>
 

@@ -1,5 +1,5 @@
-#include "service/api-error.h"
-#include "service/auth-error.h"
+#include "service/APIError.h"
+#include "service/AuthError.h"
 
 #include <gtest/gtest.h>
 

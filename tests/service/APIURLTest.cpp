@@ -1,4 +1,4 @@
-#include "service/api-url.h"
+#include "service/APIURL.h"
 
 #include <gtest/gtest.h>
 

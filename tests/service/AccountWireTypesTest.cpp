@@ -1,4 +1,4 @@
-#include "service/account-wire-types.h"
+#include "service/AccountWireTypes.h"
 
 #include "WireTestHelpers.h"
 

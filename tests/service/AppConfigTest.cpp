@@ -1,5 +1,5 @@
 #include "service/AppConfig.h"
-#include "platform/DeviceName.h"
+#include "platform/os/DeviceName.h"
 
 #include "support/TestEnvironment.h"
 

@@ -1,12 +1,12 @@
-#include "service/app-session.h"
+#include "service/AppSession.h"
 
-#include "service/api-error.h"
-#include "service/auth-error.h"
-#include "service/json-coding.h"
-#include "service/task-cancelled.h"
+#include "service/APIError.h"
+#include "service/AuthError.h"
+#include "service/JSONCoding.h"
+#include "service/TaskCancelled.h"
 
-#include "support/SessionHarness.h"
 #include "support/StartedTask.h"
+#include "support/service/SessionHarness.h"
 
 #include <QSettings>
 #include <QSignalSpy>
@@ -629,7 +629,7 @@ TEST(AppSession, BuiltFromTheConfigurationItSettlesInRestore)
     storeWorkspace(QStringLiteral("ws-1"));
     AppConfig config = AppConfig::defaults();
     config.deviceName = QStringLiteral("arbetsdator");
-    AppSession session(config);
+    AppSession session(config, std::make_unique<testsupport::FakeWebAuthenticator>());
     EXPECT_EQ(session.state(), AppSession::State::loading);
     EXPECT_EQ(session.config(), config);
     EXPECT_EQ(session.api()->workspaceID(), QStringLiteral("ws-1"));

@@ -1,9 +1,9 @@
-#include "service/api-error.h"
-#include "service/auth-error.h"
-#include "service/json-reader.h"
-#include "service/task-cancelled.h"
+#include "service/APIError.h"
+#include "service/AuthError.h"
+#include "service/JSONReader.h"
+#include "service/TaskCancelled.h"
 
-#include "support/ServiceHarness.h"
+#include "support/service/ServiceHarness.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "service/contact-wire-types.h"
+#include "service/ContactWireTypes.h"
 
 #include "WireTestHelpers.h"
 

@@ -1,8 +1,8 @@
 // The desktop entry is what makes the browser hand "mirvo:" addresses back to the application.
-#include "platform/ApplicationIdentity.h"
-#include "platform/DesktopEntry.h"
-#include "platform/SchemeHandlerRegistration.h"
-#include "service/auth-service.h"
+#include "platform/os/DesktopEntry.h"
+#include "platform/os/ApplicationIdentity.h"
+#include "platform/os/SchemeHandlerRegistration.h"
+#include "service/AuthService.h"
 
 #include "support/PrivateDesktop.h"
 

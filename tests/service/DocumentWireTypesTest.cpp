@@ -1,5 +1,5 @@
-#include "service/document-list-wire-types.h"
-#include "service/document-wire-types.h"
+#include "service/DocumentWireTypes.h"
+#include "service/DocumentListWireTypes.h"
 
 #include "WireTestHelpers.h"
 

@@ -1,5 +1,5 @@
-#include "service/document-write-types.h"
-#include "service/endpoint-bodies.h"
+#include "service/DocumentWriteTypes.h"
+#include "service/EndpointBodies.h"
 
 #include "WireTestHelpers.h"
 

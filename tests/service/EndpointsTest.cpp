@@ -1,6 +1,6 @@
-#include "service/api-client.h"
+#include "service/APIClient.h"
 
-#include "support/ServiceHarness.h"
+#include "support/service/ServiceHarness.h"
 
 #include <gtest/gtest.h>
 

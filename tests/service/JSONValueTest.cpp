@@ -1,7 +1,7 @@
-#include "service/json-builder.h"
-#include "service/json-coding.h"
-#include "service/json-reader.h"
-#include "service/json-value.h"
+#include "service/JSONValue.h"
+#include "service/JSONBuilder.h"
+#include "service/JSONCoding.h"
+#include "service/JSONReader.h"
 
 #include <QSet>
 

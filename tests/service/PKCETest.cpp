@@ -1,4 +1,4 @@
-#include "service/pkce.h"
+#include "service/PKCE.h"
 
 #include <QRegularExpression>
 #include <QSet>

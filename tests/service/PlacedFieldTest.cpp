@@ -1,5 +1,5 @@
-#include "service/pdf-block.h"
-#include "service/placed-field.h"
+#include "service/PlacedField.h"
+#include "service/PdfBlock.h"
 
 #include "WireTestHelpers.h"
 

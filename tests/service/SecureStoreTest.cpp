@@ -1,6 +1,6 @@
-#include "service/in-memory-secure-store.h"
-#include "service/keychain-store.h"
-#include "service/token-store.h"
+#include "service/InMemorySecureStore.h"
+#include "service/KeychainStore.h"
+#include "service/TokenStore.h"
 
 #include "support/AwaitTask.h"
 #include "support/FakeKeychain.h"

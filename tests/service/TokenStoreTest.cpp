@@ -1,9 +1,9 @@
-#include "service/json-coding.h"
-#include "service/task-cancelled.h"
-#include "service/token-store.h"
+#include "service/TokenStore.h"
+#include "service/JSONCoding.h"
+#include "service/TaskCancelled.h"
 
 #include "support/AwaitTask.h"
-#include "support/FakeSecureStore.h"
+#include "support/service/FakeSecureStore.h"
 
 #include <gtest/gtest.h>
 

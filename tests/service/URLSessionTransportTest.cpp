@@ -1,6 +1,6 @@
-#include "service/api-error.h"
-#include "service/task-cancelled.h"
-#include "service/url-session-transport.h"
+#include "service/URLSessionTransport.h"
+#include "service/APIError.h"
+#include "service/TaskCancelled.h"
 
 #include "support/AwaitTask.h"
 #include "support/FakeService.h"

@@ -2,7 +2,7 @@
 // the service encoding of a value.
 #pragma once
 
-#include "service/json-coding.h"
+#include "service/JSONCoding.h"
 
 #include <QJsonObject>
 #include <QJsonValue>

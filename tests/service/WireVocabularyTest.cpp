@@ -1,6 +1,6 @@
-#include "service/document-wire-types.h"
-#include "service/json-coding.h"
-#include "service/wire-vocabularies.h"
+#include "service/DocumentWireTypes.h"
+#include "service/JSONCoding.h"
+#include "service/WireVocabularies.h"
 
 #include "WireTestHelpers.h"
 

@@ -1,4 +1,4 @@
-#include "support/CatalogFixtures.h"
+#include "CatalogFixtures.h"
 
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>

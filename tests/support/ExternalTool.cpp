@@ -1,4 +1,4 @@
-#include "support/ExternalTool.h"
+#include "ExternalTool.h"
 
 #include <QProcess>
 

@@ -1,4 +1,4 @@
-#include "support/FakeKeychain.h"
+#include "FakeKeychain.h"
 
 namespace testsupport {
 

@@ -3,7 +3,7 @@
 // of chosen items, or every operation, can fail as a locked or broken keychain does.
 #pragma once
 
-#include "platform/Keychain.h"
+#include "platform/os/Keychain.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,4 +1,4 @@
-#include "support/FakeService.h"
+#include "FakeService.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

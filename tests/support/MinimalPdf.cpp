@@ -1,6 +1,6 @@
-#include "support/MinimalPdf.h"
+#include "MinimalPdf.h"
 
-#include "support/PdfFixture.h"
+#include "PdfFixture.h"
 
 #include <QFile>
 

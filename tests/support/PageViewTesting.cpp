@@ -1,6 +1,6 @@
-#include "support/PageViewTesting.h"
+#include "PageViewTesting.h"
 
-#include "support/PdfFixture.h"
+#include "PdfFixture.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -1,8 +1,8 @@
-#include "support/PdfFixture.h"
+#include "PdfFixture.h"
 
-#include "platform/MuContext.h"
-#include "platform/MuHandles.h"
-#include "support/ExternalTool.h"
+#include "ExternalTool.h"
+#include "platform/pdf/MuContext.h"
+#include "platform/pdf/MuHandles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "support/PrivateDesktop.h"
+#include "PrivateDesktop.h"
 
 #include <QDir>
 #include <QFile>

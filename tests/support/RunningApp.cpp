@@ -1,4 +1,4 @@
-#include "support/RunningApp.h"
+#include "RunningApp.h"
 
 #include <QDeadlineTimer>
 

@@ -2,7 +2,7 @@
 // callback, clicks a button); done(), value() and error() tell how it ended.
 #pragma once
 
-#include "support/AwaitTask.h"
+#include "AwaitTask.h"
 
 namespace testsupport {
 

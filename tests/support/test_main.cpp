@@ -1,5 +1,5 @@
-#include "platform/ApplicationIdentity.h"
-#include "support/TestEnvironment.h"
+#include "TestEnvironment.h"
+#include "platform/os/ApplicationIdentity.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
 // Tabs over generated text PDFs for the page sidebar tests, and a search run to its end.
 #pragma once
 
-#include "app/DocumentTab.h"
-#include "app/TabTestPdfs.h"
-#include "app/document-search.h"
+#include "document/DocumentSearch.h"
+#include "document/DocumentTab.h"
 #include "support/AwaitTask.h"
+#include "support/TabTestPdfs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "app/AppState.h"
-#include "app/DocumentTab.h"
+#include "document/AppState.h"
+#include "document/DocumentTab.h"
 #include "support/MinimalPdf.h"
 #include "window/DocumentTabBar.h"
 #include "window/DocumentTabItem.h"

@@ -1,6 +1,6 @@
 #include "SidebarTesting.h"
 #include "pagetools/PageDragPayload.h"
-#include "platform/PdfPage.h"
+#include "platform/pdf/PdfPage.h"
 #include "window/ThumbnailCardView.h"
 #include "window/ThumbnailListView.h"
 

@@ -1,7 +1,7 @@
 #include "window/ThumbnailListView.h"
 #include "SidebarTesting.h"
-#include "app/PageThumbnail.h"
-#include "platform/PdfPage.h"
+#include "pdf/PageThumbnail.h"
+#include "platform/pdf/PdfPage.h"
 #include "window/PageSidebar.h"
 #include "window/ThumbnailCardView.h"
 

@@ -1,8 +1,0 @@
-#include "app/RawValue.h"
-
-#include <QCoreApplication>
-
-QString translatedTitle(const char *context, const RawName &name)
-{
-    return QCoreApplication::translate(context, name.title);
-}

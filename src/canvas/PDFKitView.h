@@ -1,0 +1,120 @@
+// The PDF canvas of one shown tab: hosts the page view and, over it, the placed-field overlay and
+// the selection frame (filled in by their own widgets). The host sets the inputs and binds the
+// zoom and the current page two ways; every input change runs the update step, which keeps the
+// page view in step. All behaviour lives in the companion PDFKitView::Coordinator.
+#pragma once
+
+#include "document/PDFDisplayMode.h"
+#include "document/SearchableDocument.h"
+#include "platform/pdf/PdfDocument.h"
+#include "settings/ActiveTool.h"
+#include "settings/ReadingMode.h"
+
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AnnotationManagerViewModel;
+class DocumentSearch;
+class DocumentTab;
+class PDFViewerViewModel;
+class QUndoStack;
+namespace platform {
+class PdfView;
+}
+
+// A two-way binding: the canvas reads the value with get and writes the user's changes with set.
+template <typename T> struct CanvasBinding {
+    std::function<T()> get;
+    std::function<void(const T &)> set;
+};
+
+class PDFKitView : public QWidget {
+    Q_OBJECT
+
+public:
+    class Coordinator;
+
+    // The search hits as the canvas compares them: a new run (generation) makes new hits.
+    struct SearchHits {
+        int generation = 0;
+        QList<SearchSelection> matches;
+        std::optional<int> current; // index into matches
+
+        bool operator==(const SearchHits &) const = default;
+    };
+
+    // The canvas inputs, set by the host before update().
+    struct Inputs {
+        std::optional<platform::PdfDocument> document;
+        ReadingMode readingMode = ReadingMode::standard;
+        PDFDisplayMode displayMode = PDFDisplayMode::singlePageContinuous;
+        CanvasBinding<double> scaleFactor;
+        CanvasBinding<int> currentPageIndex;
+        ActiveTool activeTool = ActiveTool::select;
+        QColor highlightColor;
+        QColor underlineColor;
+        QColor strikethroughColor;
+        double annotationOpacity = 0.4;
+        QPointer<AnnotationManagerViewModel> annotationViewModel;
+        std::function<void()> onAnnotationAdded;
+        QPointer<QUndoStack> undoManager;
+        std::function<void()> onPlacementDone;
+        bool isPDFLocked = false;
+        SearchHits search;
+    };
+
+    // Makes the coordinator and then the page view with its overlay slots.
+    explicit PDFKitView(QWidget *parent = nullptr);
+    ~PDFKitView() override;
+
+    const Inputs &inputs() const { return m_inputs; }
+    // Replaces the inputs and runs the update step.
+    void setInputs(const Inputs &inputs);
+
+    // Conveniences that bind an input to its source and update on its changes.
+    void bindViewerViewModel(PDFViewerViewModel *model);
+    void bindSearch(DocumentSearch *search);
+    // Follows a tab: its document, zoom and display mode, current page (both ways), reading mode,
+    // search hits, annotation state, undo stack and lock; an added annotation marks it modified.
+    // The tool and the markup colours stay the host's. Null unbinds.
+    void bindTab(DocumentTab *tab);
+    void setDocument(const std::optional<platform::PdfDocument> &document);
+    void setReadingMode(ReadingMode mode);
+    void setDisplayMode(PDFDisplayMode mode);
+    // The current page when no host binds it.
+    int currentPageIndex() const;
+    void setCurrentPageIndex(int index);
+
+    // The overlays, laid over the page view exactly: the field overlay below the selection frame.
+    void setFieldOverlay(QWidget *overlay);
+    void setResizeOverlay(QWidget *overlay);
+    QWidget *fieldOverlay() const;
+    QWidget *resizeOverlay() const;
+
+    platform::PdfView *pdfView() const { return m_pdfView; }
+    Coordinator *coordinator() const { return m_coordinator.get(); }
+
+    // The update step: brings the page view in step with the inputs.
+    void updateView();
+
+signals:
+    // The canvas wrote the user's page change into the current page binding.
+    void currentPageIndexChanged();
+
+private:
+    void makeView();
+
+    Inputs m_inputs;
+    std::unique_ptr<Coordinator> m_coordinator;
+    platform::PdfView *m_pdfView = nullptr;
+    int m_ownCurrentPage = 0;
+    QMetaObject::Connection m_viewModelConnection;
+    QList<QMetaObject::Connection> m_searchConnections;
+    QList<QMetaObject::Connection> m_tabConnections;
+};

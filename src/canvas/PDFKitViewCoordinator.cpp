@@ -1,0 +1,126 @@
+#include "canvas/PDFKitViewCoordinator.h"
+
+#include "document/SystemColor.h"
+#include "settings/SettingsStore.h"
+
+#include <cmath>
+
+PDFKitView::Coordinator::Coordinator(PDFKitView *canvas) : parent(canvas) {}
+
+void PDFKitView::Coordinator::applyInitialZoom(platform::PdfView *view)
+{
+    if (!view || m_applyingZoom)
+        return;
+    // Setting the scale lays the view out again, which calls back here.
+    m_applyingZoom = true;
+    const Inputs &in = parent->inputs();
+    if (!appliedScale && !SettingsStore::shared().hasDefaultZoom()) {
+        int page = view->currentPageIndex();
+        if (page < 0 && view->pageCount() > 0)
+            page = 0;
+        if (page < 0 || view->height() <= 100) {
+            m_applyingZoom = false;
+            return;
+        }
+        const double width = view->pageRect(page).width() / view->scaleFactor();
+        const double scale = std::min(fitMaximum, (view->width() - fitMargin) / width);
+        appliedScale = scale;
+        view->setScaleFactor(scale);
+        if (page == 0)
+            scrollToTop(view);
+        else
+            view->goToPage(page);
+        if (in.scaleFactor.set)
+            in.scaleFactor.set(scale);
+        m_applyingZoom = false;
+        return;
+    }
+    if (in.scaleFactor.get) {
+        const double bound = in.scaleFactor.get();
+        if (!appliedScale || std::abs(*appliedScale - bound) > 0.001) {
+            appliedScale = bound;
+            view->setScaleFactor(bound);
+        }
+    }
+    m_applyingZoom = false;
+}
+
+void PDFKitView::Coordinator::applyReadingMode(ReadingMode mode, platform::PdfView *view)
+{
+    if (!view)
+        return;
+    switch (mode) {
+    case ReadingMode::standard:
+        // The window colour of whatever appearance is current, also after it changes.
+        view->setBackgroundColor(QColor());
+        view->setPageFilter(platform::PageImageFilter::none());
+        break;
+    case ReadingMode::night:
+        view->setBackgroundColor(Qt::white);
+        view->setPageFilter(platform::PageImageFilter::invert());
+        break;
+    case ReadingMode::sepia:
+        view->setBackgroundColor(QColor::fromRgbF(0.96f, 0.93f, 0.82f, 1.0f));
+        view->setPageFilter(platform::PageImageFilter::sepia(0.75));
+        break;
+    }
+}
+
+void PDFKitView::Coordinator::showSearchMatches(platform::PdfView *view)
+{
+    if (!view)
+        return;
+    const SearchHits &hits = parent->inputs().search;
+    const bool sameList = shown && shown->generation == hits.generation && shown->matches == hits.matches;
+    const bool sameCurrent = shown ? (shown->generation == hits.generation && shown->current == hits.current)
+                                   : !hits.current.has_value();
+    if (sameList && sameCurrent)
+        return;
+    shown = hits;
+    QColor current = SystemColor::orange();
+    current.setAlphaF(float(currentHitAlpha));
+    QColor other = SystemColor::yellow();
+    other.setAlphaF(float(otherHitAlpha));
+    std::vector<platform::PdfHighlight> highlights;
+    highlights.reserve(size_t(hits.matches.size()));
+    for (int i = 0; i < hits.matches.size(); ++i) {
+        const SearchSelection &match = hits.matches[i];
+        highlights.push_back({platform::PdfSelection{match.pageIndex, match.string, match.rects},
+                              hits.current == i ? current : other});
+    }
+    view->setHighlightedSelections(std::move(highlights));
+    if (!sameCurrent && hits.current && *hits.current >= 0 && *hits.current < hits.matches.size()) {
+        const SearchSelection &match = hits.matches[*hits.current];
+        view->goToSelection(platform::PdfSelection{match.pageIndex, match.string, match.rects});
+    }
+}
+
+void PDFKitView::Coordinator::scrollToTop(platform::PdfView *view)
+{
+    if (view)
+        view->scrollToTop();
+}
+
+void PDFKitView::Coordinator::handlePageChange(platform::PdfView *view)
+{
+    if (!view || !view->hasDocument())
+        return;
+    const int index = view->currentPageIndex();
+    if (index < 0)
+        return;
+    const Inputs &in = parent->inputs();
+    if (in.currentPageIndex.get && in.currentPageIndex.get() != index && in.currentPageIndex.set) {
+        in.currentPageIndex.set(index);
+        emit parent->currentPageIndexChanged();
+    }
+}
+
+void PDFKitView::Coordinator::handleScaleChange(platform::PdfView *view)
+{
+    if (!view || !appliedScale)
+        return;
+    appliedScale = view->scaleFactor();
+    const Inputs &in = parent->inputs();
+    if (in.scaleFactor.get && in.scaleFactor.set && std::abs(*appliedScale - in.scaleFactor.get()) > 0.001)
+        in.scaleFactor.set(*appliedScale);
+}

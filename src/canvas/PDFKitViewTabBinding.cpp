@@ -1,0 +1,57 @@
+#include "canvas/PDFKitView.h"
+#include "document/AnnotationManagerViewModel.h"
+#include "document/DocumentTab.h"
+#include "platform/view/PdfView.h"
+
+#include <QUndoStack>
+
+void PDFKitView::bindTab(DocumentTab *tab)
+{
+    for (const auto &connection : std::as_const(m_tabConnections))
+        disconnect(connection);
+    m_tabConnections.clear();
+    if (!tab) {
+        bindViewerViewModel(nullptr);
+        bindSearch(nullptr);
+        m_inputs.currentPageIndex = {[this] { return m_ownCurrentPage; },
+                                     [this](const int &index) { m_ownCurrentPage = index; }};
+        m_inputs.annotationViewModel = nullptr;
+        m_inputs.undoManager = nullptr;
+        m_inputs.onAnnotationAdded = {};
+        m_inputs.isPDFLocked = false;
+        updateView();
+        return;
+    }
+    QPointer<DocumentTab> guarded(tab);
+    m_inputs.document = tab->document();
+    m_inputs.readingMode = tab->readingMode();
+    m_inputs.currentPageIndex = {[guarded] { return guarded ? guarded->currentPageIndex() : 0; },
+                                 [guarded](const int &index) {
+                                     if (guarded)
+                                         guarded->setCurrentPageIndex(index);
+                                 }};
+    m_inputs.annotationViewModel = &tab->annotationViewModel();
+    m_inputs.undoManager = &tab->undoStack();
+    m_inputs.onAnnotationAdded = [guarded] {
+        if (guarded)
+            guarded->setModified(true);
+    };
+    m_inputs.isPDFLocked = tab->lockReason().has_value();
+
+    m_tabConnections << connect(tab, &DocumentTab::documentChanged, this,
+                                [this, tab] { setDocument(tab->document()); });
+    // Pages moved, or a page's content changed in place (a replaced line): draw them anew.
+    m_tabConnections << connect(tab, &DocumentTab::pageRevisionChanged, m_pdfView,
+                                &platform::PdfView::layoutDocumentView);
+    m_tabConnections << connect(tab, &DocumentTab::readingModeChanged, this,
+                                [this, tab] { setReadingMode(tab->readingMode()); });
+    m_tabConnections << connect(tab, &DocumentTab::currentPageIndexChanged, this, &PDFKitView::updateView);
+    // The lock follows the linked draft's upload.
+    m_tabConnections << connect(tab, &DocumentTab::draftChanged, this, [this, tab] {
+        m_inputs.isPDFLocked = tab->lockReason().has_value();
+        updateView();
+    });
+    // Each of these runs the update step with everything above in place.
+    bindViewerViewModel(&tab->viewerViewModel());
+    bindSearch(&tab->search());
+}

@@ -1,0 +1,30 @@
+// Writing a tab's PDF bytes to a file, run off the GUI thread. A write in place may first compare
+// the file with the version the tab last knew and refuse when another program changed it; the
+// write itself replaces the file atomically, and a write to the tab's own file leaves its record
+// holding what was written. A failure carries a short reason in Swedish for the user.
+#pragma once
+
+#include "document/FileVersionRecord.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+struct DocumentFileWrite {
+    enum class Outcome { written, fileChanged, failed };
+
+    Outcome outcome = Outcome::failed;
+    // Why the write failed, for the user.
+    QString failureReason;
+
+    // bytes: none when the document could not be written as PDF. record: the tab's, when path is
+    // its own file, else null. compareFirst: refuse when the file no longer holds the recorded
+    // version (a missing file is written anew).
+    static DocumentFileWrite run(const std::optional<QByteArray> &bytes, const QString &path,
+                                 const std::shared_ptr<FileVersionRecord> &record, bool compareFirst);
+
+    // The reason for a write that failed with the system error number `error` (0 when unknown).
+    static QString reasonFor(int error, const QString &systemText = QString());
+};

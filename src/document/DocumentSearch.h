@@ -1,0 +1,91 @@
+// The text search of one tab's document. A change of query or document restarts it: an empty
+// query (after trimming spaces and tabs) clears the hits at once, any other waits 0.2 s so only
+// the last change of a burst searches. A run keeps at most 500 hits and makes the first current.
+#pragma once
+
+#include "document/SearchSnippet.h"
+#include "document/SearchableDocument.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+
+class DocumentSearch : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int maxMatches = 500;
+    static constexpr int debounceMilliseconds = 200;
+
+    struct Match {
+        int id = 0; // position in matches
+        SearchSelection selection;
+        int pageIndex = 0;
+        SearchSnippet snippet;
+
+        bool operator==(const Match &) const = default;
+    };
+
+    struct PageGroup {
+        int pageIndex = 0;
+        QString label; // the page number counted from 1
+        QList<Match> matches;
+
+        bool operator==(const PageGroup &) const = default;
+    };
+
+    explicit DocumentSearch(QObject *parent = nullptr);
+
+    // Held weakly: the tab owns its document. Setting another document restarts the search.
+    std::shared_ptr<const SearchableDocument> document() const { return m_document.lock(); }
+    void setDocument(const std::shared_ptr<const SearchableDocument> &document);
+
+    // Stored as typed, untrimmed. A different text restarts the search.
+    QString query() const { return m_query; }
+    void setQuery(const QString &query);
+
+    // The hits of the last run, in the order the find gave them.
+    const QList<Match> &matches() const { return m_matches; }
+    // Runs so far; goes up at the start of every run.
+    int generation() const { return m_generation; }
+
+    std::optional<int> currentIndex() const { return m_currentIndex; }
+    void setCurrentIndex(std::optional<int> index);
+    // The match at currentIndex, none when the index is unset or outside matches.
+    std::optional<Match> currentMatch() const;
+
+    // The matches grouped by page, pages ascending, each group in the order of matches.
+    QList<PageGroup> matchesByPage() const;
+
+    // Moves delta hits on, wrapping at both ends; from no current hit, forwards selects the first
+    // and backwards the last. Nothing without matches.
+    void step(int delta);
+
+    // Whether a search waits for the end of the typing pause.
+    bool isPending() const { return m_pending.isActive(); }
+
+    // The query as searched: spaces and tabs trimmed from both ends, line breaks kept.
+    static QString trimmedQuery(const QString &query);
+
+signals:
+    void documentChanged();
+    void queryChanged();
+    void matchesChanged();
+    void generationChanged();
+    void currentIndexChanged();
+
+private:
+    void restart();
+    void perform();
+
+    std::weak_ptr<const SearchableDocument> m_document;
+    QString m_query;
+    QList<Match> m_matches;
+    int m_generation = 0;
+    std::optional<int> m_currentIndex;
+    QTimer m_pending;
+};

@@ -1,0 +1,269 @@
+#include "document/DocumentTab.h"
+
+#include "document/AnnotationManagerViewModel.h"
+#include "document/DocumentSearch.h"
+#include "document/DraftEditFailureMessage.h"
+#include "document/FileVersionRecord.h"
+#include "document/PDFViewerViewModel.h"
+#include "document/PdfFileOpening.h"
+#include "document/PdfSearchableDocument.h"
+#include "drafts/DraftRepository.h"
+#include "drafts/DraftStoreError.h"
+#include "drafts/SyncEngine.h"
+#include "platform/pdf/PdfPage.h"
+#include "settings/SettingsStore.h"
+#include "signatures/LocatedSignature.h"
+
+#include <QFile>
+#include <QThreadPool>
+#include <QUndoStack>
+
+namespace {
+
+bool bytesAreSigned(const QByteArray &bytes)
+{
+    return !LocatedSignature::locate(bytes).isEmpty();
+}
+
+bool fileIsSigned(const std::optional<QUrl> &url)
+{
+    if (!url || !url->isLocalFile())
+        return false;
+    QFile file(url->toLocalFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const uchar *mapped = file.map(0, file.size());
+    return bytesAreSigned(mapped
+                              ? QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), file.size())
+                              : file.readAll());
+}
+
+QList<DraftPage> pagesOf(const platform::PdfDocument &document)
+{
+    QList<DraftPage> pages;
+    const int count = document.pageCount();
+    for (int index = 0; index < count; ++index) {
+        try {
+            const platform::PdfPage page = document.page(index);
+            pages.append({page.objectNumber(), page.rotation()});
+        } catch (const platform::PdfError &) {
+        }
+    }
+    return pages;
+}
+
+} // namespace
+
+DocumentTab::DocumentTab(OpenedPdfFile opened, std::optional<QUrl> url, bool securityScopeActive,
+                         std::optional<QUuid> draftID, QObject *parent)
+    : DocumentTab(std::move(opened.document), std::move(url), securityScopeActive, draftID, parent,
+                  std::move(opened.source))
+{
+}
+
+DocumentTab::DocumentTab(platform::PdfDocument document, std::optional<QUrl> url, bool securityScopeActive,
+                         std::optional<QUuid> draftID, QObject *parent)
+    : DocumentTab(std::move(document), std::move(url), securityScopeActive, draftID, parent, nullptr)
+{
+}
+
+DocumentTab::DocumentTab(platform::PdfDocument document, std::optional<QUrl> url, bool securityScopeActive,
+                         std::optional<QUuid> draftID, QObject *parent,
+                         std::shared_ptr<const DocumentSource> source)
+    : QObject(parent), m_id(QUuid::createUuid()), m_document(std::move(document)),
+      m_search(new DocumentSearch(this)), m_url(std::move(url)), m_securityScopeActive(securityScopeActive),
+      m_draftID(draftID), m_readingMode(SettingsStore::shared().defaultReadingMode()),
+      m_viewMode(SettingsStore::shared().defaultViewMode()),
+      m_viewerViewModel(new PDFViewerViewModel(SettingsStore::shared().defaultZoom(), this)),
+      m_annotationViewModel(new AnnotationManagerViewModel(this)), m_undoStack(new QUndoStack(this)),
+      m_fileVersion(std::make_shared<FileVersionRecord>()), m_writer(new QThreadPool(this))
+{
+    m_writer->setMaxThreadCount(1);
+    bindSearch();
+    m_title = m_url ? m_url->fileName() : tr("Namnlös");
+    m_isSigned = source ? bytesAreSigned(source->bytes()) : fileIsSigned(m_url);
+    if (source)
+        m_fileVersion->set(FileVersion::ofSource(std::move(source)));
+    m_isInspectorVisible = m_draftID.has_value() || m_isSigned;
+    m_inspectorPane = m_isSigned ? InspectorPane::signatures : InspectorPane::parties;
+}
+
+DocumentTab::~DocumentTab() = default;
+
+template <typename T> void DocumentTab::assign(T &field, const T &value, void (DocumentTab::*changed)())
+{
+    const bool differs = !(field == value);
+    field = value;
+    if (differs)
+        emit(this->*changed)();
+}
+
+void DocumentTab::setDocument(const platform::PdfDocument &document)
+{
+    const bool differs = !m_document.isSameDocument(document);
+    m_document = document;
+    if (differs)
+        emit documentChanged();
+    bindSearch();
+}
+
+void DocumentTab::bindSearch()
+{
+    // The same document keeps its adapter, so the search sees no new document.
+    if (!m_searchable || !m_searchable->document().isSameDocument(m_document))
+        m_searchable = std::make_shared<PdfSearchableDocument>(m_document);
+    m_search->setDocument(m_searchable);
+}
+
+void DocumentTab::setDraftID(const std::optional<QUuid> &id)
+{
+    assign(m_draftID, id, &DocumentTab::draftIDChanged);
+}
+void DocumentTab::setDraft(const std::optional<DraftDocument> &draft)
+{
+    assign(m_draft, draft, &DocumentTab::draftChanged);
+}
+void DocumentTab::setServerDetail(const std::optional<DocumentDetail> &detail)
+{
+    assign(m_serverDetail, detail, &DocumentTab::serverDetailChanged);
+}
+void DocumentTab::setInspectorVisible(bool visible)
+{
+    assign(m_isInspectorVisible, visible, &DocumentTab::inspectorVisibleChanged);
+}
+void DocumentTab::setInspectorPane(InspectorPane pane)
+{
+    assign(m_inspectorPane, pane, &DocumentTab::inspectorPaneChanged);
+}
+void DocumentTab::setSendSheetPresented(bool presented)
+{
+    assign(m_isSendSheetPresented, presented, &DocumentTab::sendSheetPresentedChanged);
+}
+void DocumentTab::setFieldPartyID(const std::optional<QUuid> &id)
+{
+    assign(m_fieldPartyID, id, &DocumentTab::fieldPartyIDChanged);
+}
+void DocumentTab::setFieldType(const PlacedFieldInputType &type)
+{
+    assign(m_fieldType, type, &DocumentTab::fieldTypeChanged);
+}
+void DocumentTab::setPlacingField(bool placing)
+{
+    assign(m_isPlacingField, placing, &DocumentTab::placingFieldChanged);
+}
+void DocumentTab::setSelectedFieldID(const std::optional<QString> &id)
+{
+    assign(m_selectedFieldID, id, &DocumentTab::selectedFieldIDChanged);
+}
+void DocumentTab::setSuggestedFieldIDs(const std::optional<QStringList> &ids)
+{
+    assign(m_suggestedFieldIDs, ids, &DocumentTab::suggestedFieldIDsChanged);
+}
+void DocumentTab::setTitle(const QString &title)
+{
+    assign(m_title, title, &DocumentTab::titleChanged);
+}
+void DocumentTab::setModified(bool modified)
+{
+    assign(m_isModified, modified, &DocumentTab::modifiedChanged);
+}
+void DocumentTab::setSaving(bool saving)
+{
+    assign(m_isSaving, saving, &DocumentTab::savingChanged);
+}
+void DocumentTab::setSaveRunning(bool running)
+{
+    assign(m_isSaveRunning, running, &DocumentTab::saveRunningChanged);
+}
+void DocumentTab::setReadingMode(ReadingMode mode)
+{
+    assign(m_readingMode, mode, &DocumentTab::readingModeChanged);
+}
+void DocumentTab::setViewMode(ViewMode mode)
+{
+    assign(m_viewMode, mode, &DocumentTab::viewModeChanged);
+}
+void DocumentTab::setCurrentPageIndex(int index)
+{
+    assign(m_currentPageIndex, index, &DocumentTab::currentPageIndexChanged);
+}
+
+std::optional<QString> DocumentTab::lockReason() const
+{
+    if (m_isSigned)
+        return tr("Låst: PDF:en innehåller en signatur.");
+    if (m_draft && m_draft->serverID)
+        return tr("Låst: dokumentet är uppladdat till mirvo.");
+    return std::nullopt;
+}
+
+bool DocumentTab::isEditableDraft() const
+{
+    if (!m_draft)
+        return false;
+    const QString draftStatus = DocumentStatus::draft.rawValue();
+    const QString serverStatus = m_serverDetail ? m_serverDetail->status.rawValue() : draftStatus;
+    return m_draft->status == draftStatus && serverStatus == draftStatus;
+}
+
+bool DocumentTab::allowsTool(ActiveTool tool) const
+{
+    switch (tool) {
+    case ActiveTool::select:
+        return true;
+    case ActiveTool::fields:
+        return !m_draft || isEditableDraft();
+    default:
+        return !lockReason();
+    }
+}
+
+void DocumentTab::releaseSecurityScope() {}
+
+void DocumentTab::adoptDraft(const DraftDocument &draft, const QUrl &fileURL)
+{
+    const PdfOpenResult opened = openPdfFile(fileURL);
+    const auto *file = std::get_if<OpenedPdfFile>(&opened);
+    if (!file)
+        return;
+    releaseSecurityScope();
+    m_securityScopeActive = false;
+    assign(m_url, std::optional<QUrl>(fileURL), &DocumentTab::urlChanged);
+    setDraftID(draft.id);
+    setDraft(draft);
+    m_fileVersion->set(FileVersion::ofSource(file->source));
+    setDocument(file->document);
+    setModified(false);
+    setInspectorVisible(true);
+    setInspectorPane(InspectorPane::parties);
+}
+
+void DocumentTab::applyPageEdit(SyncEngine *syncEngine, const std::function<bool()> &edit)
+{
+    const QList<DraftPage> before = pagesOf(m_document);
+    if (!edit())
+        return;
+    setModified(true);
+    ++m_pageRevision;
+    emit pageRevisionChanged();
+    // The pages' text changed (pages moved, or a line replaced in place): the search runs again.
+    m_searchable = std::make_shared<PdfSearchableDocument>(m_document);
+    m_search->setDocument(m_searchable);
+    if (!syncEngine || !m_draft)
+        return;
+    try {
+        // The repository reads the stored fields itself; the tab's copy follows its change signal.
+        syncEngine->repository().replaceFields(m_draft->id, before, pagesOf(m_document));
+    } catch (const DraftStoreError &error) {
+        // The edit stands and the fields keep their stored pages, which the user must know.
+        (m_draftEditFailureReporter ? m_draftEditFailureReporter : showDraftEditFailure)(error.description());
+    }
+}
+
+void DocumentTab::applyPageEdit(SyncEngine *syncEngine, DocumentTab &tab, const std::function<void()> &edit)
+{
+    tab.applyPageEdit(syncEngine, std::function<bool()>([&edit] {
+                          edit();
+                          return true;
+                      }));
+}

@@ -1,0 +1,241 @@
+// The state of one open PDF in the document window: the PDF and the file it came from, the linked
+// local draft, lock and tool rules derived from them, inspector and field-placing state, view
+// state, search and undo. The id and isSigned never change; setters notify only on change.
+#pragma once
+
+#include "document/PdfFileOpening.h"
+#include "document/SaveMessages.h"
+#include "drafts/DraftModels.h"
+#include "platform/pdf/PdfDocument.h"
+#include "service/DocumentWireTypes.h"
+#include "service/WireVocabularies.h"
+#include "settings/ActiveTool.h"
+#include "settings/InspectorPane.h"
+#include "settings/ReadingMode.h"
+#include "settings/ViewMode.h"
+
+#include <QFuture>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QUuid>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AnnotationManagerViewModel;
+class DocumentSearch;
+class FileVersionRecord;
+class PDFViewerViewModel;
+class PdfSearchableDocument;
+class QThreadPool;
+class QUndoStack;
+class SyncEngine;
+
+class DocumentTab : public QObject {
+    Q_OBJECT
+
+public:
+    // Asks where to save a copy: given the suggested file name and the folder to start in (empty
+    // for the chooser's own default), answers the chosen file or none when cancelled.
+    using SaveLocationChooser =
+        std::function<std::optional<QUrl>(const QString &name, const QString &folder)>;
+    // Asks what to do when the file changed on disk since the tab read or last wrote it.
+    using ChangedFileQuestion = std::function<QCoro::Task<ChangedFileAnswer>(const QString &fileName)>;
+    // Tells the user that a write failed, and why; the save goes on once it ends.
+    using SaveFailureReporter = std::function<QCoro::Task<>(const QString &fileName, const QString &reason)>;
+    // Tells the user that the draft's placed fields could not follow a page edit, and why.
+    using DraftEditFailureReporter = std::function<void(const QString &reason)>;
+
+    // A PDF read from its file: the signature check and the save's check that the file is
+    // unchanged both use the bytes read, never the file again.
+    DocumentTab(OpenedPdfFile opened, std::optional<QUrl> url, bool securityScopeActive = false,
+                std::optional<QUuid> draftID = std::nullopt, QObject *parent = nullptr);
+    // `url` absent for a document made in memory; the title is the file name, else "Namnlös".
+    // Reads the file at `url` to tell whether it is signed; a save compares the file only with
+    // what the tab itself wrote.
+    DocumentTab(platform::PdfDocument document, std::optional<QUrl> url, bool securityScopeActive = false,
+                std::optional<QUuid> draftID = std::nullopt, QObject *parent = nullptr);
+    ~DocumentTab() override;
+
+    QUuid id() const { return m_id; }
+
+    const platform::PdfDocument &document() const { return m_document; }
+    // Notifies when another document is given; always points the search at the tab's document.
+    void setDocument(const platform::PdfDocument &document);
+    DocumentSearch &search() const { return *m_search; }
+
+    const std::optional<QUrl> &url() const { return m_url; }
+    bool securityScopeActive() const { return m_securityScopeActive; }
+    const std::optional<QUuid> &draftID() const { return m_draftID; }
+    void setDraftID(const std::optional<QUuid> &id);
+    const std::optional<DraftDocument> &draft() const { return m_draft; }
+    void setDraft(const std::optional<DraftDocument> &draft);
+    const std::optional<DocumentDetail> &serverDetail() const { return m_serverDetail; }
+    void setServerDetail(const std::optional<DocumentDetail> &detail);
+    bool isSigned() const { return m_isSigned; }
+
+    bool isInspectorVisible() const { return m_isInspectorVisible; }
+    void setInspectorVisible(bool visible);
+    InspectorPane inspectorPane() const { return m_inspectorPane; }
+    void setInspectorPane(InspectorPane pane);
+    bool isSendSheetPresented() const { return m_isSendSheetPresented; }
+    void setSendSheetPresented(bool presented);
+    const std::optional<QUuid> &fieldPartyID() const { return m_fieldPartyID; }
+    void setFieldPartyID(const std::optional<QUuid> &id);
+    const PlacedFieldInputType &fieldType() const { return m_fieldType; }
+    void setFieldType(const PlacedFieldInputType &type);
+    bool isPlacingField() const { return m_isPlacingField; }
+    void setPlacingField(bool placing);
+    const std::optional<QString> &selectedFieldID() const { return m_selectedFieldID; }
+    void setSelectedFieldID(const std::optional<QString> &id);
+    const std::optional<QStringList> &suggestedFieldIDs() const { return m_suggestedFieldIDs; }
+    void setSuggestedFieldIDs(const std::optional<QStringList> &ids);
+
+    QString title() const { return m_title; }
+    void setTitle(const QString &title);
+    bool isModified() const { return m_isModified; }
+    void setModified(bool modified);
+    bool isSaving() const { return m_isSaving; }
+    // A save runs, with its questions and messages (longer than isSaving, which covers the write).
+    bool isSaveRunning() const { return m_isSaveRunning; }
+    ReadingMode readingMode() const { return m_readingMode; }
+    void setReadingMode(ReadingMode mode);
+    ViewMode viewMode() const { return m_viewMode; }
+    void setViewMode(ViewMode mode);
+    int currentPageIndex() const { return m_currentPageIndex; }
+    void setCurrentPageIndex(int index);
+    int pageRevision() const { return m_pageRevision; }
+
+    PDFViewerViewModel &viewerViewModel() const { return *m_viewerViewModel; }
+    AnnotationManagerViewModel &annotationViewModel() const { return *m_annotationViewModel; }
+    QUndoStack &undoStack() const { return *m_undoStack; }
+
+    // Why the PDF's content may not be changed: signed first, then uploaded to the service.
+    std::optional<QString> lockReason() const;
+    // Whether the linked draft may still be edited: both its own and the service's status "DRAFT".
+    bool isEditableDraft() const;
+    bool allowsTool(ActiveTool tool) const;
+
+    // Access to user-chosen files needs no grant on this platform; kept so callers stay uniform.
+    void releaseSecurityScope();
+
+    // Switches the tab to the draft's local copy. When the copy cannot be opened nothing changes,
+    // so a later save never writes the old document into the draft's file.
+    void adoptDraft(const DraftDocument &draft, const QUrl &fileURL);
+
+    // Writes in place (falling back to Save As) or asks where; nothing while saving or locked.
+    // Before writing in place it checks that the file still holds what the tab read or last wrote,
+    // and asks when another program changed it; a failed write is told to the user.
+    QCoro::Task<> save();
+    QCoro::Task<> write(QUrl url, bool fallbackToSaveAs);
+    // Writes the bytes to the file off the GUI thread, after every write this tab started before,
+    // so the file ends with the newest bytes; the old file stays whole when a write fails, and the
+    // tab's own file is left alone when another program changed it. Answers whether the file was
+    // written.
+    QFuture<bool> writeInBackground(std::optional<QByteArray> bytes, const QString &path);
+    // What the tab holds now, to tell after a background write whether the file still matches it:
+    // the same document with the same pages and the same undo position.
+    struct ContentMark {
+        platform::PdfDocument document;
+        int pageRevision = 0;
+        int undoIndex = 0;
+    };
+    ContentMark contentMark() const;
+    bool stillHolds(const ContentMark &mark) const;
+    QCoro::Task<> saveAs();
+    // The name Save As suggests: the file's own name, else the title with ".pdf" unless it ends so.
+    QString suggestedSaveName() const;
+    void setSaveLocationChooser(SaveLocationChooser chooser) { m_chooser = std::move(chooser); }
+    void setChangedFileQuestion(ChangedFileQuestion question) { m_changedFileQuestion = std::move(question); }
+    void setSaveFailureReporter(SaveFailureReporter reporter) { m_saveFailureReporter = std::move(reporter); }
+    void setDraftEditFailureReporter(DraftEditFailureReporter reporter)
+    {
+        m_draftEditFailureReporter = std::move(reporter);
+    }
+
+    // Runs a change of the page structure. edit answers whether it changed anything; after a
+    // change the document is modified, the page revision goes up and the draft's placed fields
+    // follow their pages in the store (the tab's draft follows the store's change signal); when
+    // they cannot, the user is told. Callers check the lock first.
+    void applyPageEdit(SyncEngine *syncEngine, const std::function<bool()> &edit);
+    // The same for an edit that always counts as a change.
+    static void applyPageEdit(SyncEngine *syncEngine, DocumentTab &tab, const std::function<void()> &edit);
+
+signals:
+    void documentChanged();
+    void urlChanged();
+    void draftIDChanged();
+    void draftChanged();
+    void serverDetailChanged();
+    void inspectorVisibleChanged();
+    void inspectorPaneChanged();
+    void sendSheetPresentedChanged();
+    void fieldPartyIDChanged();
+    void fieldTypeChanged();
+    void placingFieldChanged();
+    void selectedFieldIDChanged();
+    void suggestedFieldIDsChanged();
+    void titleChanged();
+    void modifiedChanged();
+    void savingChanged();
+    void saveRunningChanged();
+    void readingModeChanged();
+    void viewModeChanged();
+    void currentPageIndexChanged();
+    void pageRevisionChanged();
+
+private:
+    DocumentTab(platform::PdfDocument document, std::optional<QUrl> url, bool securityScopeActive,
+                std::optional<QUuid> draftID, QObject *parent, std::shared_ptr<const DocumentSource> source);
+    template <typename T> void assign(T &field, const T &value, void (DocumentTab::*changed)());
+    void bindSearch();
+    void setSaving(bool saving);
+    void setSaveRunning(bool running);
+    QCoro::Task<> runSave();
+    // compareFirst: leave the file alone and ask when another program changed it.
+    QCoro::Task<> writeTo(QUrl url, bool fallbackToSaveAs, bool compareFirst);
+    // The record of the tab's file when url names it, else null.
+    std::shared_ptr<FileVersionRecord> recordFor(const QUrl &url) const;
+
+    const QUuid m_id;
+    platform::PdfDocument m_document;
+    DocumentSearch *m_search;
+    std::shared_ptr<PdfSearchableDocument> m_searchable;
+    std::optional<QUrl> m_url;
+    bool m_securityScopeActive = false;
+    std::optional<QUuid> m_draftID;
+    std::optional<DraftDocument> m_draft;
+    std::optional<DocumentDetail> m_serverDetail;
+    bool m_isSigned = false;
+    bool m_isInspectorVisible = false;
+    InspectorPane m_inspectorPane = InspectorPane::parties;
+    bool m_isSendSheetPresented = false;
+    std::optional<QUuid> m_fieldPartyID;
+    PlacedFieldInputType m_fieldType = PlacedFieldInputType::signature;
+    bool m_isPlacingField = false;
+    std::optional<QString> m_selectedFieldID;
+    std::optional<QStringList> m_suggestedFieldIDs;
+    QString m_title;
+    bool m_isModified = false;
+    bool m_isSaving = false;
+    bool m_isSaveRunning = false;
+    ReadingMode m_readingMode;
+    ViewMode m_viewMode;
+    int m_currentPageIndex = 0;
+    int m_pageRevision = 0;
+    PDFViewerViewModel *m_viewerViewModel;
+    AnnotationManagerViewModel *m_annotationViewModel;
+    QUndoStack *m_undoStack;
+    SaveLocationChooser m_chooser;
+    ChangedFileQuestion m_changedFileQuestion;
+    SaveFailureReporter m_saveFailureReporter;
+    DraftEditFailureReporter m_draftEditFailureReporter;
+    // Shared with the writer thread.
+    std::shared_ptr<FileVersionRecord> m_fileVersion;
+    QThreadPool *m_writer;
+};

@@ -1,0 +1,156 @@
+#include "document/DocumentTab.h"
+
+#include "document/DocumentFileWrite.h"
+#include "document/FileIdentity.h"
+#include "document/FileVersionRecord.h"
+#include "pdf/PDFCatalogPatch.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
+#include <QThreadPool>
+#include <QUndoStack>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
+namespace {
+
+std::optional<QUrl> chooseWithDialog(const QString &name, const QString &folder)
+{
+    const QString start = folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
+    const QString path =
+        QFileDialog::getSaveFileName(nullptr, QString(), start, DocumentTab::tr("PDF-dokument (*.pdf)"));
+    if (path.isEmpty())
+        return std::nullopt;
+    return QUrl::fromLocalFile(path);
+}
+
+} // namespace
+
+QCoro::Task<> DocumentTab::save()
+{
+    if (m_isSaving || m_isSaveRunning || lockReason())
+        co_return;
+    // Ended on every way out, so a save that throws does not block every later save.
+    struct RunningFlag {
+        QPointer<DocumentTab> tab;
+        ~RunningFlag()
+        {
+            if (tab)
+                tab->setSaveRunning(false);
+        }
+    } running{this};
+    setSaveRunning(true);
+    co_await runSave();
+}
+
+QCoro::Task<> DocumentTab::runSave()
+{
+    if (m_url)
+        co_await write(*m_url, true);
+    else
+        co_await saveAs();
+}
+
+QCoro::Task<> DocumentTab::write(QUrl url, bool fallbackToSaveAs)
+{
+    // The in-place write is the one that may meet another program's version of the file.
+    co_await writeTo(url, fallbackToSaveAs, fallbackToSaveAs);
+}
+
+QCoro::Task<> DocumentTab::writeTo(QUrl url, bool fallbackToSaveAs, bool compareFirst)
+{
+    QPointer<DocumentTab> self(this);
+    // "Saving" covers the write alone, and ends also when taking the bytes or the write throws.
+    struct SavingFlag {
+        QPointer<DocumentTab> tab;
+        void end()
+        {
+            if (tab)
+                tab->setSaving(false);
+            tab = nullptr;
+        }
+        ~SavingFlag() { end(); }
+    } saving{this};
+    setSaving(true);
+    // Taken here, where the document lives; the worker only compares and writes bytes.
+    const std::optional<QByteArray> bytes = PDFCatalogPatch::patchedData(m_document);
+    const QString path = url.isLocalFile() ? url.toLocalFile() : QString();
+    const ContentMark mark = contentMark();
+    const DocumentFileWrite result = co_await QtConcurrent::run(m_writer, &DocumentFileWrite::run, bytes,
+                                                                path, recordFor(url), compareFirst);
+    if (!self)
+        co_return;
+    saving.end();
+    const QString name = url.fileName();
+
+    switch (result.outcome) {
+    case DocumentFileWrite::Outcome::written:
+        // An edit made while the file was written is not in it: the tab stays modified then.
+        if (stillHolds(mark))
+            setModified(false);
+        co_return;
+    case DocumentFileWrite::Outcome::fileChanged: {
+        const ChangedFileAnswer answer =
+            co_await (m_changedFileQuestion ? m_changedFileQuestion : askAboutChangedFile)(name);
+        if (!self)
+            co_return;
+        if (answer == ChangedFileAnswer::overwrite)
+            co_await writeTo(url, fallbackToSaveAs, false);
+        else if (answer == ChangedFileAnswer::saveAs)
+            co_await saveAs();
+        co_return;
+    }
+    case DocumentFileWrite::Outcome::failed:
+        co_await (m_saveFailureReporter ? m_saveFailureReporter : tellSaveFailed)(name, result.failureReason);
+        if (self && fallbackToSaveAs)
+            co_await saveAs();
+        co_return;
+    }
+}
+
+QFuture<bool> DocumentTab::writeInBackground(std::optional<QByteArray> bytes, const QString &path)
+{
+    const std::shared_ptr<FileVersionRecord> record =
+        path.isEmpty() ? nullptr : recordFor(QUrl::fromLocalFile(path));
+    return QtConcurrent::run(m_writer, [bytes = std::move(bytes), path, record] {
+        return DocumentFileWrite::run(bytes, path, record, true).outcome ==
+               DocumentFileWrite::Outcome::written;
+    });
+}
+
+std::shared_ptr<FileVersionRecord> DocumentTab::recordFor(const QUrl &url) const
+{
+    return m_url && isSameLocalFile(url, *m_url) ? m_fileVersion : nullptr;
+}
+
+DocumentTab::ContentMark DocumentTab::contentMark() const
+{
+    return {m_document, m_pageRevision, m_undoStack->index()};
+}
+
+bool DocumentTab::stillHolds(const ContentMark &mark) const
+{
+    return m_document.isSameDocument(mark.document) && m_pageRevision == mark.pageRevision &&
+           m_undoStack->index() == mark.undoIndex;
+}
+
+QCoro::Task<> DocumentTab::saveAs()
+{
+    if (m_isSaving)
+        co_return;
+    const QString folder = m_url ? QFileInfo(m_url->toLocalFile()).absolutePath() : QString();
+    const std::optional<QUrl> chosen =
+        (m_chooser ? m_chooser : chooseWithDialog)(suggestedSaveName(), folder);
+    if (!chosen)
+        co_return;
+    co_await write(*chosen, false);
+}
+
+QString DocumentTab::suggestedSaveName() const
+{
+    if (m_url)
+        return m_url->fileName();
+    return m_title.endsWith(QLatin1String(".pdf")) ? m_title : m_title + QLatin1String(".pdf");
+}

@@ -1,0 +1,83 @@
+#include "document/PdfFileOpening.h"
+
+#include <QCoreApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+
+namespace {
+
+// Readers accept the header anywhere in the first kilobyte.
+constexpr qsizetype kHeaderWindow = 1024;
+
+PdfOpenFailure failureFor(DocumentSource::Failure failure, const QString &path)
+{
+    switch (failure) {
+    case DocumentSource::Failure::missing:
+        // Bytes of a name that are not UTF-8 reach the program as replacement characters, and the
+        // name spelled with those names no file.
+        if (path.contains(QChar::ReplacementCharacter))
+            return PdfOpenFailure::unusableName;
+        return PdfOpenFailure::missing;
+    case DocumentSource::Failure::notRegularFile:
+        return PdfOpenFailure::notRegularFile;
+    case DocumentSource::Failure::unreadable:
+        return PdfOpenFailure::unreadable;
+    case DocumentSource::Failure::copyFailed:
+        break;
+    }
+    return PdfOpenFailure::copyFailed;
+}
+
+} // namespace
+
+PdfOpenResult openPdfFile(const QUrl &url, const PdfPasswordPrompt &prompt,
+                          const DocumentSource::Limits &limits)
+{
+    if (!url.isLocalFile())
+        return PdfOpenFailure::notLocalFile;
+    const QString path = url.toLocalFile();
+    DocumentSource::ReadResult read = DocumentSource::read(path, limits);
+    if (const auto *failure = std::get_if<DocumentSource::Failure>(&read))
+        return failureFor(*failure, path);
+    const std::shared_ptr<DocumentSource> source = std::get<std::shared_ptr<DocumentSource>>(std::move(read));
+    const QByteArray bytes = source->bytes();
+    if (bytes.isEmpty())
+        return PdfOpenFailure::empty;
+    if (!QByteArrayView(bytes).first(std::min(bytes.size(), kHeaderWindow)).contains("%PDF-"))
+        return PdfOpenFailure::notPdf;
+
+    std::optional<platform::PdfDocument> document;
+    try {
+        document = source->openDocument();
+        bool wrongBefore = false;
+        while (document->needsPassword()) {
+            const std::optional<QString> password = prompt ? prompt(url, wrongBefore) : std::nullopt;
+            if (!password)
+                return PdfOpenFailure::cancelled;
+            wrongBefore = !document->authenticate(*password);
+            // Still "needs" one after the right answer: the check tries the empty password only.
+            if (!wrongBefore)
+                break;
+        }
+        if (document->pageCount() == 0)
+            return PdfOpenFailure::noPages;
+    } catch (const platform::PdfError &) {
+        return PdfOpenFailure::damaged;
+    }
+    return OpenedPdfFile{*document, source};
+}
+
+std::optional<QString> askForPdfPassword(const QUrl &url, bool wrongBefore)
+{
+    const QString name = url.fileName();
+    const QString text =
+        wrongBefore ? QCoreApplication::translate("PdfFileOpening", "Fel lösenord. Ange lösenordet för ”%1”:")
+                    : QCoreApplication::translate("PdfFileOpening", "Ange lösenordet för ”%1”:");
+    bool accepted = false;
+    const QString password =
+        QInputDialog::getText(nullptr, QCoreApplication::translate("PdfFileOpening", "Lösenordsskyddad PDF"),
+                              text.arg(name), QLineEdit::Password, QString(), &accepted);
+    if (!accepted)
+        return std::nullopt;
+    return password;
+}

@@ -1,0 +1,42 @@
+#include "document/SystemColor.h"
+
+#include "settings/SettingsStore.h"
+
+namespace SystemColor {
+
+QColor yellow()
+{
+    return SettingsStore::systemYellow();
+}
+
+QColor blue()
+{
+    return SettingsStore::systemBlue();
+}
+
+QColor red()
+{
+    return SettingsStore::systemRed();
+}
+
+QColor orange()
+{
+    return QColor::fromRgbF(1.0f, 0.58f, 0.0f);
+}
+
+QColor green()
+{
+    return QColor::fromRgbF(0.2f, 0.78f, 0.35f);
+}
+
+QColor gray()
+{
+    return QColor::fromRgbF(0.56f, 0.56f, 0.58f);
+}
+
+QColor clear()
+{
+    return QColor(0, 0, 0, 0);
+}
+
+} // namespace SystemColor

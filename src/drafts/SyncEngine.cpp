@@ -1,0 +1,45 @@
+#include "drafts/SyncEngine.h"
+
+#include "drafts/DraftRepository.h"
+#include "platform/os/Reachability.h"
+
+#include <QDir>
+
+SyncEngine::SyncEngine(AppSession &session, DraftRepository &repository, bool monitor, QObject *parent)
+    : SyncEngine(session, repository, monitor ? std::make_unique<platform::NetworkReachability>() : nullptr,
+                 parent)
+{
+}
+
+SyncEngine::SyncEngine(AppSession &session, DraftRepository &repository,
+                       std::unique_ptr<platform::ReachabilitySource> monitor, QObject *parent)
+    : QObject(parent), m_session(session), m_repository(repository),
+      m_records(QDir(repository.filesDirectory()).filePath(QStringLiteral("sync")))
+{
+    if (monitor)
+        startMonitoring(std::move(monitor));
+}
+
+void SyncEngine::startMonitoring(std::unique_ptr<platform::ReachabilitySource> monitor)
+{
+    m_monitor = monitor.release();
+    m_monitor->setParent(this);
+    // Reports arrive as later events on this thread, the first one with the state at the start.
+    connect(m_monitor, &platform::ReachabilitySource::reachabilityChanged, this, &SyncEngine::networkChanged,
+            Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_monitor)
+                networkChanged(m_monitor->isReachable());
+        },
+        Qt::QueuedConnection);
+}
+
+void SyncEngine::networkChanged(bool usable)
+{
+    m_hasSeenNetwork = true;
+    // The catch-up of drafts with unpushed changes, due when the network becomes usable, comes
+    // with the sync scheduling.
+    m_isOnline = usable;
+}

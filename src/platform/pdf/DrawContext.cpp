@@ -1,0 +1,190 @@
+#include "platform/pdf/DrawContext.h"
+
+#include "platform/pdf/ContentTextRemover.h"
+#include "platform/pdf/DocumentData.h"
+#include "platform/pdf/Font.h"
+#include "platform/pdf/PageData.h"
+#include "platform/pdf/PdfDocument.h"
+
+#include <cstring>
+#include <vector>
+
+namespace platform {
+
+namespace detail {
+
+struct DrawTarget {
+    explicit DrawTarget(std::shared_ptr<PageData> loaded)
+        : document(*loaded->document), doc(document.doc.get()), page(loaded), remover(std::move(loaded))
+    {
+    }
+    ~DrawTarget()
+    {
+        const UseDocument use(document);
+        if (!committed)
+            remover.restore();
+        device.reset();
+        content.reset();
+        resources.reset();
+    }
+
+    DocumentData &document;
+    pdf_document *doc;
+    std::shared_ptr<PageData> page;
+    ContentTextRemover remover;
+    bool committed = false;
+    // Fonts the device may hold: they outlive it, so their last reference goes in the context
+    // that loaded them.
+    std::vector<Font> fonts;
+    mu::Owned<pdf_obj> resources; // the Form XObject's own
+    mu::Owned<fz_buffer> content;
+    mu::Owned<fz_device> device;
+};
+
+} // namespace detail
+
+namespace {
+
+void toColor(const QColor &color, float (&rgb)[3])
+{
+    rgb[0] = float(color.redF());
+    rgb[1] = float(color.greenF());
+    rgb[2] = float(color.blueF());
+}
+
+mu::Owned<pdf_obj> addStream(pdf_document *doc, const char *text)
+{
+    mu::Owned<fz_buffer> buffer;
+    mu::guard([&](fz_context *ctx) {
+        buffer.reset(
+            fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char *>(text), strlen(text)));
+    });
+    mu::Owned<pdf_obj> stream;
+    mu::guard([&](fz_context *ctx) { stream.reset(pdf_add_stream(ctx, doc, buffer.get(), nullptr, 0)); });
+    return stream;
+}
+
+} // namespace
+
+DrawContext::DrawContext(std::shared_ptr<detail::DocumentData> document, int pageIndex)
+{
+    const detail::UseDocument use(*document);
+    // Throws for an index outside the document.
+    target = std::make_unique<detail::DrawTarget>(detail::PageData::load(std::move(document), pageIndex));
+    pdf_document *doc = target->doc;
+    mu::guard([&](fz_context *ctx) { target->resources.reset(pdf_new_dict(ctx, doc, 4)); });
+    mu::guard([&](fz_context *ctx) { target->content.reset(fz_new_buffer(ctx, 1024)); });
+    mu::guard([&](fz_context *ctx) {
+        target->device.reset(
+            pdf_new_pdf_device(ctx, doc, fz_identity, target->resources.get(), target->content.get()));
+    });
+}
+
+DrawContext::~DrawContext() = default;
+
+void DrawContext::fillRect(const QRectF &rect, const QColor &color)
+{
+    const detail::UseDocument use(target->document);
+    float rgb[3];
+    toColor(color, rgb);
+    const float alpha = float(color.alphaF());
+    const fz_rect r =
+        fz_make_rect(float(rect.left()), float(rect.top()), float(rect.right()), float(rect.bottom()));
+    mu::Owned<fz_path> path;
+    mu::guard([&](fz_context *ctx) { path.reset(fz_new_path(ctx)); });
+    mu::guard([&](fz_context *ctx) {
+        fz_rectto(ctx, path.get(), r.x0, r.y0, r.x1, r.y1);
+        fz_fill_path(ctx, target->device.get(), path.get(), 0, fz_identity, fz_device_rgb(ctx), rgb, alpha,
+                     fz_default_color_params);
+    });
+}
+
+void DrawContext::drawText(const QString &text, const Font &font, double size, const QPointF &origin,
+                           const QColor &color)
+{
+    const detail::UseDocument use(target->document);
+    float rgb[3];
+    toColor(color, rgb);
+    const float alpha = float(color.alphaF());
+    const QByteArray utf8 = text.toUtf8();
+    const fz_matrix trm =
+        fz_make_matrix(float(size), 0, 0, float(size), float(origin.x()), float(origin.y()));
+    target->fonts.push_back(font);
+    mu::Owned<fz_text> run;
+    mu::guard([&](fz_context *ctx) { run.reset(fz_new_text(ctx)); });
+    mu::guard([&](fz_context *ctx) {
+        fz_show_string(ctx, run.get(), font.handle(), trm, utf8.constData(), 0, 0, FZ_BIDI_LTR,
+                       FZ_LANG_UNSET);
+        fz_fill_text(ctx, target->device.get(), run.get(), fz_identity, fz_device_rgb(ctx), rgb, alpha,
+                     fz_default_color_params);
+    });
+}
+
+TextRemoval DrawContext::removeText(const QRectF &rect)
+{
+    return target->remover.remove(rect);
+}
+
+void DrawContext::commit()
+{
+    const detail::UseDocument use(target->document);
+    pdf_document *doc = target->doc;
+    pdf_obj *page = target->page->page->obj;
+    mu::guard([&](fz_context *c) { fz_close_device(c, target->device.get()); });
+
+    // The form spans the media box; its content is in page space like the page's own.
+    fz_rect bbox = fz_empty_rect;
+    mu::guard(
+        [&](fz_context *c) { bbox = pdf_to_rect(c, pdf_dict_get_inheritable(c, page, PDF_NAME(MediaBox))); });
+    if (fz_is_empty_rect(bbox))
+        bbox = fz_make_rect(0, 0, 612, 792);
+    mu::Owned<pdf_obj> form;
+    mu::guard([&](fz_context *c) {
+        form.reset(
+            pdf_new_xobject(c, doc, bbox, fz_identity, target->resources.get(), target->content.get()));
+    });
+
+    // New resources and contents for the page, made before anything of the page changes; the
+    // resources it had (perhaps shared with other pages) stay as they were.
+    char name[32] = {};
+    mu::Owned<pdf_obj> resources;
+    mu::guard([&](fz_context *c) {
+        pdf_obj *current = pdf_dict_get_inheritable(c, page, PDF_NAME(Resources));
+        resources.reset(pdf_is_dict(c, current) ? pdf_copy_dict(c, current) : pdf_new_dict(c, doc, 2));
+        pdf_obj *xobjects = pdf_dict_get(c, resources.get(), PDF_NAME(XObject));
+        xobjects = pdf_is_dict(c, xobjects) ? pdf_copy_dict(c, xobjects) : pdf_new_dict(c, doc, 1);
+        pdf_dict_put_drop(c, resources.get(), PDF_NAME(XObject), xobjects);
+        for (int i = 0;; ++i) {
+            fz_snprintf(name, sizeof name, "MirvoDraw%d", i);
+            if (!pdf_dict_gets(c, xobjects, name))
+                break;
+        }
+        pdf_dict_puts(c, xobjects, name, form.get());
+    });
+
+    // The old content runs in a saved graphics state, so the drawing starts from the default.
+    char tail[64] = {};
+    fz_snprintf(tail, sizeof tail, "\nQ\n/%s Do\n", name);
+    mu::Owned<pdf_obj> headStream = addStream(doc, "q\n");
+    mu::Owned<pdf_obj> tailStream = addStream(doc, tail);
+    mu::Owned<pdf_obj> contents;
+    mu::guard([&](fz_context *c) { contents.reset(pdf_new_array(c, doc, 3)); });
+    mu::guard([&](fz_context *c) {
+        pdf_array_push(c, contents.get(), headStream.get());
+        pdf_obj *old = pdf_dict_get(c, page, PDF_NAME(Contents));
+        if (pdf_is_array(c, old)) {
+            for (int i = 0, n = pdf_array_len(c, old); i < n; ++i)
+                pdf_array_push(c, contents.get(), pdf_array_get(c, old, i));
+        } else if (old) {
+            pdf_array_push(c, contents.get(), old);
+        }
+        pdf_array_push(c, contents.get(), tailStream.get());
+    });
+    mu::guard([&](fz_context *c) {
+        pdf_dict_put(c, page, PDF_NAME(Resources), resources.get());
+        pdf_dict_put(c, page, PDF_NAME(Contents), contents.get());
+    });
+    target->committed = true;
+}
+
+} // namespace platform

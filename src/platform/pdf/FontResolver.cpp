@@ -1,0 +1,113 @@
+#include "platform/pdf/FontResolver.h"
+
+#include <QStringList>
+
+#include <fontconfig/fontconfig.h>
+
+namespace platform {
+
+namespace {
+
+const QStringList kBase14 = {"Helvetica",   "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique",
+                             "Times-Roman", "Times-Bold",     "Times-Italic",      "Times-BoldItalic",
+                             "Courier",     "Courier-Bold",   "Courier-Oblique",   "Courier-BoldOblique",
+                             "Symbol",      "ZapfDingbats"};
+
+// Outline formats the PDF writer embeds best come first.
+int formatRank(const QString &file)
+{
+    if (file.endsWith(".otf", Qt::CaseInsensitive) || file.endsWith(".ttf", Qt::CaseInsensitive))
+        return 0;
+    return 1;
+}
+
+// The best font file whose property (a fontconfig object name) equals value, and style when given.
+FontSource findFile(const char *property, const QString &value, const QString &style = {})
+{
+    FontSource found;
+    if (!FcInit())
+        return found;
+    FcPattern *pattern = FcPatternCreate();
+    const QByteArray utf8 = value.toUtf8();
+    FcPatternAddString(pattern, property, reinterpret_cast<const FcChar8 *>(utf8.constData()));
+    const QByteArray styleUtf8 = style.toUtf8();
+    if (!style.isEmpty())
+        FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8 *>(styleUtf8.constData()));
+    FcObjectSet *objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_STYLE, FC_POSTSCRIPT_NAME, nullptr);
+    FcFontSet *fonts = FcFontList(nullptr, pattern, objects);
+    int bestRank = 4;
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        FcChar8 *file = nullptr;
+        int index = 0;
+        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch)
+            continue;
+        FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &index);
+        const QString path = QString::fromUtf8(reinterpret_cast<const char *>(file));
+        FcChar8 *faceStyle = nullptr;
+        FcPatternGetString(fonts->fonts[i], FC_STYLE, 0, &faceStyle);
+        const QString styleName = QString::fromUtf8(reinterpret_cast<const char *>(faceStyle));
+        const bool plain =
+            style.isEmpty() ? QStringList{"Regular", "Book", "Roman", "Normal"}.contains(styleName) : true;
+        const int rank = formatRank(path) * 2 + (plain ? 0 : 1);
+        if (rank < bestRank) {
+            bestRank = rank;
+            found.file = path;
+            found.index = index;
+            FcChar8 *psName = nullptr;
+            FcPatternGetString(fonts->fonts[i], FC_POSTSCRIPT_NAME, 0, &psName);
+            found.postScriptName = QString::fromUtf8(reinterpret_cast<const char *>(psName));
+        }
+    }
+    if (fonts)
+        FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return found;
+}
+
+QString nearestBase14(const QString &name)
+{
+    const auto has = [&](const char *word) {
+        return name.contains(QLatin1String(word), Qt::CaseInsensitive);
+    };
+    const bool bold = has("Bold") || has("Black") || has("Heavy") || has("Semibold") || has("Demi");
+    const bool italic = has("Italic") || has("Oblique");
+    if (has("Courier") || has("Mono") || has("Consol")) {
+        return bold ? (italic ? "Courier-BoldOblique" : "Courier-Bold")
+                    : (italic ? "Courier-Oblique" : "Courier");
+    }
+    if (has("Times") || has("Serif") || has("Roman") || has("Georgia") || has("Palatino") ||
+        has("Garamond") || has("Cambria") || has("Minion") || has("Book")) {
+        if (!has("Sans"))
+            return bold ? (italic ? "Times-BoldItalic" : "Times-Bold")
+                        : (italic ? "Times-Italic" : "Times-Roman");
+    }
+    return bold ? (italic ? "Helvetica-BoldOblique" : "Helvetica-Bold")
+                : (italic ? "Helvetica-Oblique" : "Helvetica");
+}
+
+} // namespace
+
+FontSource resolveFont(const QString &postScriptName)
+{
+    if (postScriptName.isEmpty())
+        return FontSource{{}, 0, {}, "Helvetica"};
+    if (kBase14.contains(postScriptName))
+        return FontSource{{}, 0, {}, postScriptName};
+    FontSource found = findFile(FC_POSTSCRIPT_NAME, postScriptName);
+    if (!found.file.isEmpty())
+        return found;
+    found = findFile(FC_FAMILY, postScriptName);
+    if (!found.file.isEmpty())
+        return found;
+    // "Family-Style" names of fonts installed under their family ("DejaVu Serif" has no
+    // "DejaVuSerif" family, but "Georgia-Bold" may be "Georgia" + "Bold").
+    if (const qsizetype dash = postScriptName.indexOf('-'); dash > 0) {
+        found = findFile(FC_FAMILY, postScriptName.left(dash), postScriptName.mid(dash + 1));
+        if (!found.file.isEmpty())
+            return found;
+    }
+    return FontSource{{}, 0, {}, nearestBase14(postScriptName)};
+}
+
+} // namespace platform

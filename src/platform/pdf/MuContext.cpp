@@ -1,0 +1,109 @@
+#include "platform/pdf/MuContext.h"
+
+#include <mutex>
+
+namespace platform::mu {
+namespace {
+
+// Recursive: MuPDF 1.21 may take a lock it already holds. Its store compares keys under the
+// allocation lock, and a comparison can allocate (it may first make a document's xref solid, as
+// happens with a document whose pages were copied in).
+std::recursive_mutex g_locks[FZ_LOCK_MAX];
+
+void lockMutex(void *, int lock)
+{
+    g_locks[lock].lock();
+}
+
+void unlockMutex(void *, int lock)
+{
+    g_locks[lock].unlock();
+}
+
+// One set for every context: fonts and other shared objects count their references and call
+// FreeType under these locks whichever context they are used in.
+const fz_locks_context g_sharedLocks{nullptr, lockMutex, unlockMutex};
+
+void silence(void *, const char *) {}
+
+void silenceContext(fz_context *ctx)
+{
+    fz_set_warning_callback(ctx, silence, nullptr);
+    fz_set_error_callback(ctx, silence, nullptr);
+}
+
+fz_context *newBaseContext(size_t storeBytes)
+{
+    fz_context *ctx = fz_new_context(nullptr, &g_sharedLocks, storeBytes);
+    if (!ctx)
+        throw PdfError("MuPDF could not start");
+    silenceContext(ctx);
+    return ctx;
+}
+
+// Lives for the whole process: clones of it may be alive on any thread until exit. It holds no
+// document, so its store stays small.
+fz_context *processBase()
+{
+    static fz_context *base = newBaseContext(size_t(16) << 20);
+    return base;
+}
+
+struct ThreadContext {
+    fz_context *ctx = nullptr;
+    ~ThreadContext()
+    {
+        if (ctx)
+            fz_drop_context(ctx);
+    }
+};
+
+std::recursive_mutex g_use;
+
+thread_local fz_context *t_current = nullptr;
+
+} // namespace
+
+Lock::Lock() : held(g_use) {}
+
+BaseContext::BaseContext(size_t storeBytes) : ctx(newBaseContext(storeBytes)) {}
+
+BaseContext::~BaseContext()
+{
+    const Lock lock;
+    fz_drop_context(ctx);
+}
+
+Use::Use(fz_context *ctx) : previous(t_current)
+{
+    t_current = ctx;
+}
+
+Use::~Use()
+{
+    t_current = previous;
+}
+
+fz_context *context()
+{
+    return t_current ? t_current : processContext();
+}
+
+fz_context *processContext()
+{
+    thread_local ThreadContext local;
+    if (!local.ctx) {
+        local.ctx = fz_clone_context(processBase());
+        if (!local.ctx)
+            throw PdfError("MuPDF could not start");
+        silenceContext(local.ctx);
+    }
+    return local.ctx;
+}
+
+void throwCaught(fz_context *ctx)
+{
+    throw PdfError(fz_caught_message(ctx));
+}
+
+} // namespace platform::mu

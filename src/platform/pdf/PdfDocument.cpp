@@ -1,0 +1,189 @@
+#include "platform/pdf/PdfDocument.h"
+
+#include "platform/pdf/DrawContext.h"
+#include "platform/pdf/PageData.h"
+#include "platform/pdf/PdfPage.h"
+
+#include <cstring>
+
+namespace platform {
+
+using detail::DocumentData;
+
+PdfDocument::PdfDocument(std::shared_ptr<DocumentData> data) : d(std::move(data)) {}
+
+PdfDocument PdfDocument::fromData(const QByteArray &bytes)
+{
+    auto data = std::make_shared<DocumentData>();
+    const detail::UseDocument use(*data);
+    data->bytes = bytes;
+    pdf_document *doc = nullptr;
+    const auto *start = reinterpret_cast<const unsigned char *>(data->bytes.constData());
+    const size_t size = static_cast<size_t>(data->bytes.size());
+    mu::guard([&](fz_context *ctx) {
+        fz_stream *stream = fz_open_memory(ctx, start, size);
+        fz_try(ctx)
+        {
+            doc = pdf_open_document_with_stream(ctx, stream);
+        }
+        fz_always(ctx)
+        {
+            fz_drop_stream(ctx, stream);
+        }
+        fz_catch(ctx)
+        {
+            fz_rethrow(ctx);
+        }
+    });
+    data->doc.reset(doc);
+    return PdfDocument(std::move(data));
+}
+
+PdfDocument PdfDocument::fromFile(const QString &path)
+{
+    auto data = std::make_shared<DocumentData>();
+    const detail::UseDocument use(*data);
+    const QByteArray name = path.toLocal8Bit();
+    pdf_document *doc = nullptr;
+    mu::guard([&](fz_context *ctx) { doc = pdf_open_document(ctx, name.constData()); });
+    data->doc.reset(doc);
+    return PdfDocument(std::move(data));
+}
+
+PdfDocument PdfDocument::create()
+{
+    auto data = std::make_shared<DocumentData>();
+    const detail::UseDocument use(*data);
+    pdf_document *doc = nullptr;
+    mu::guard([&](fz_context *ctx) { doc = pdf_create_document(ctx); });
+    data->doc.reset(doc);
+    return PdfDocument(std::move(data));
+}
+
+bool PdfDocument::needsPassword() const
+{
+    // MuPDF answers by trying the empty password, which replaces the key a real one gave: the
+    // content would no longer decrypt.
+    if (d->unlocked)
+        return false;
+    const detail::UseDocument use(*d);
+    int needs = 0;
+    mu::guard([&](fz_context *ctx) { needs = pdf_needs_password(ctx, d->doc.get()); });
+    return needs != 0;
+}
+
+bool PdfDocument::authenticate(const QString &password)
+{
+    const detail::UseDocument use(*d);
+    const QByteArray utf8 = password.toUtf8();
+    int ok = 0;
+    mu::guard([&](fz_context *ctx) { ok = pdf_authenticate_password(ctx, d->doc.get(), utf8.constData()); });
+    d->unlocked = ok != 0;
+    return ok != 0;
+}
+
+int PdfDocument::pageCount() const
+{
+    const detail::UseDocument use(*d);
+    int count = 0;
+    mu::guard([&](fz_context *ctx) { count = pdf_count_pages(ctx, d->doc.get()); });
+    return count;
+}
+
+std::optional<QString> PdfDocument::language() const
+{
+    const detail::UseDocument use(*d);
+    pdf_obj *lang = nullptr;
+    mu::guard(
+        [&](fz_context *ctx) { lang = pdf_dict_getp(ctx, pdf_trailer(ctx, d->doc.get()), "Root/Lang"); });
+    fz_context *ctx = mu::context();
+    if (!pdf_is_string(ctx, lang))
+        return std::nullopt;
+    const char *text = nullptr;
+    mu::guard([&](fz_context *c) { text = pdf_to_text_string(c, lang); });
+    return QString::fromUtf8(text);
+}
+
+PdfPage PdfDocument::page(int index) const
+{
+    const detail::UseDocument use(*d);
+    return PdfPage(detail::PageData::load(d, index));
+}
+
+void PdfDocument::drawOnPage(int index, const std::function<void(DrawContext &)> &draw)
+{
+    DrawContext context(d, index);
+    draw(context);
+    context.commit();
+}
+
+namespace {
+
+void copyPassword(char (&target)[128], const QString &password)
+{
+    const QByteArray utf8 = password.toUtf8();
+    if (utf8.size() >= static_cast<qsizetype>(sizeof target))
+        throw PdfError("password too long");
+    std::memcpy(target, utf8.constData(), static_cast<size_t>(utf8.size()) + 1);
+}
+
+} // namespace
+
+QByteArray PdfDocument::write(const WriteOptions &options) const
+{
+    const detail::UseDocument use(*d);
+    pdf_write_options opts = pdf_default_write_options;
+    // Unreferenced objects (replaced content among them) do not survive a save.
+    opts.do_garbage = 1;
+    opts.do_compress = 1;
+    opts.do_compress_images = 1;
+    opts.do_compress_fonts = 1;
+    switch (options.encryption) {
+    case Encryption::Keep:
+        opts.do_encrypt = PDF_ENCRYPT_KEEP;
+        break;
+    case Encryption::None:
+        opts.do_encrypt = PDF_ENCRYPT_NONE;
+        break;
+    case Encryption::Aes256:
+        opts.do_encrypt = PDF_ENCRYPT_AES_256;
+        opts.permissions = ~0;
+        copyPassword(opts.upwd_utf8, options.userPassword);
+        copyPassword(opts.opwd_utf8, options.ownerPassword);
+        break;
+    }
+    mu::Owned<fz_buffer> buffer;
+    mu::guard([&](fz_context *ctx) { buffer.reset(fz_new_buffer(ctx, 64 * 1024)); });
+    mu::Owned<fz_output> out;
+    mu::guard([&](fz_context *ctx) { out.reset(fz_new_output_with_buffer(ctx, buffer.get())); });
+    // MuPDF takes the encryption of a write from the document's own trailer, and removes or
+    // replaces its /Encrypt entry there: put it back, so the document saves as before.
+    pdf_document *doc = d->doc.get();
+    mu::Owned<pdf_obj> encrypt;
+    mu::guard([&](fz_context *ctx) {
+        encrypt.reset(pdf_keep_obj(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Encrypt))));
+    });
+    const auto restoreEncryption = [&] {
+        if (options.encryption == Encryption::Keep)
+            return;
+        mu::guard([&](fz_context *ctx) {
+            if (encrypt)
+                pdf_dict_put(ctx, pdf_trailer(ctx, doc), PDF_NAME(Encrypt), encrypt.get());
+            else
+                pdf_dict_del(ctx, pdf_trailer(ctx, doc), PDF_NAME(Encrypt));
+        });
+    };
+    try {
+        mu::guard([&](fz_context *ctx) {
+            pdf_write_document(ctx, doc, out.get(), &opts);
+            fz_close_output(ctx, out.get());
+        });
+    } catch (...) {
+        restoreEncryption();
+        throw;
+    }
+    restoreEncryption();
+    return mu::bytesOf(buffer.get());
+}
+
+} // namespace platform

@@ -1,0 +1,85 @@
+// A PDF document opened only as PDF (never as an image or e-book). A handle: copies share one
+// document, which one thread uses at a time. Opened from bytes, it keeps those bytes alive. Each
+// document has a MuPDF context and resource store of its own, so work on one never reads or
+// writes another. Failures of MuPDF surface as PdfError.
+#pragma once
+
+#include "platform/pdf/PdfError.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace platform {
+
+class DrawContext;
+class PdfPage;
+namespace detail {
+struct DocumentData;
+}
+
+enum class PdfEncryption {
+    Keep, // as the document was opened (none, or its own encryption)
+    None,
+    Aes256,
+};
+
+struct PdfWriteOptions {
+    PdfEncryption encryption = PdfEncryption::Keep;
+    QString userPassword;  // with Aes256: needed to open; may be empty
+    QString ownerPassword; // with Aes256: needed to change permissions
+};
+
+class PdfDocument {
+public:
+    using Encryption = PdfEncryption;
+    using WriteOptions = PdfWriteOptions;
+
+    // Throws PdfError when the bytes or the file are not a PDF.
+    static PdfDocument fromData(const QByteArray &data);
+    static PdfDocument fromFile(const QString &path);
+    // A new document without pages.
+    static PdfDocument create();
+
+    // Whether the content stays locked until a password is given; false once one was accepted.
+    bool needsPassword() const;
+    // True when the password opens the document (also the empty one of an owner-only lock).
+    bool authenticate(const QString &password);
+
+    int pageCount() const;
+    // The catalog's /Lang as text; nullopt when the catalog has none.
+    std::optional<QString> language() const;
+    // Throws PdfError for an index outside the document.
+    PdfPage page(int index) const;
+
+    // Page operations; an index outside the document throws PdfError. at runs from 0 to
+    // pageCount() (the end).
+    void removePage(int index);
+    void exchangePages(int first, int second);
+    // A copy of source's page sourceIndex with what it needs (resources, annotations), inserted
+    // at; source may be this document.
+    void insertPageCopy(int at, const PdfDocument &source, int sourceIndex);
+
+    // The whole document written anew (never incrementally).
+    QByteArray write(const WriteOptions &options = {}) const;
+
+    // Draws on top of the page's content, in page space; the drawing may first remove text of
+    // the page (DrawContext::removeText). Lands in the page when draw returns without throwing;
+    // nothing else of the document changes, and page handles taken before stay valid.
+    void drawOnPage(int index, const std::function<void(DrawContext &)> &draw);
+
+    // Whether both handles share one document.
+    bool isSameDocument(const PdfDocument &other) const { return d == other.d; }
+
+    // For the layer's own use.
+    detail::DocumentData &data() const { return *d; }
+
+private:
+    explicit PdfDocument(std::shared_ptr<detail::DocumentData> data);
+    std::shared_ptr<detail::DocumentData> d;
+};
+
+} // namespace platform

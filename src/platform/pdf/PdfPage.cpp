@@ -1,0 +1,286 @@
+#include "platform/pdf/PdfPage.h"
+
+#include "platform/pdf/FontFamily.h"
+#include "platform/pdf/LetterQuads.h"
+#include "platform/pdf/PageData.h"
+#include "platform/pdf/PageFontNames.h"
+#include "platform/pdf/UnmappedGlyphs.h"
+#include "platform/pdf/VisibleText.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+namespace detail {
+
+QRectF toQRect(fz_rect r)
+{
+    if (r.x0 <= r.x1 && r.y0 <= r.y1)
+        return QRectF(r.x0, r.y0, double(r.x1) - r.x0, double(r.y1) - r.y0);
+    return QRectF(QPointF(r.x0, r.y0), QPointF(r.x1, r.y1)).normalized();
+}
+
+fz_rect toMuRect(const QRectF &r)
+{
+    const QRectF n = r.normalized();
+    return fz_make_rect(float(n.left()), float(n.top()), float(n.right()), float(n.bottom()));
+}
+
+PageData::~PageData()
+{
+    if (!page)
+        return;
+    const UseDocument use(*document);
+    page.reset();
+}
+
+std::shared_ptr<PageData> PageData::load(std::shared_ptr<DocumentData> document, int index)
+{
+    auto data = std::make_shared<PageData>();
+    data->document = std::move(document);
+    data->index = index;
+    const UseDocument use(*data->document);
+    pdf_document *doc = data->document->doc.get();
+    int count = 0;
+    mu::guard([&](fz_context *ctx) { count = pdf_count_pages(ctx, doc); });
+    if (index < 0 || index >= count)
+        throw PdfError("no page " + std::to_string(index));
+    pdf_page *page = nullptr;
+    mu::guard([&](fz_context *ctx) { page = pdf_load_page(ctx, doc, index); });
+    data->page.reset(page);
+    fz_matrix ctm = fz_identity;
+    mu::guard([&](fz_context *ctx) { pdf_page_transform(ctx, page, nullptr, &ctm); });
+    data->toMu = ctm;
+    data->fromMu = fz_invert_matrix(ctm);
+    return data;
+}
+
+QRectF PageData::toPageSpace(fz_rect muRect) const
+{
+    // The page transform only turns by multiples of 90 degrees and scales: two corners say it all.
+    const fz_point a = fz_transform_point_xy(muRect.x0, muRect.y0, fromMu);
+    const fz_point b = fz_transform_point_xy(muRect.x1, muRect.y1, fromMu);
+    return toQRect(
+        fz_make_rect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)));
+}
+
+fz_rect PageData::toMuSpace(const QRectF &pageRect) const
+{
+    return fz_transform_rect(toMuRect(pageRect), toMu);
+}
+
+} // namespace detail
+
+PdfPage::PdfPage(std::shared_ptr<detail::PageData> data) : d(std::move(data)) {}
+
+int PdfPage::index() const
+{
+    return d->index;
+}
+
+namespace {
+
+pdf_obj *boxName(PdfBox which)
+{
+    switch (which) {
+    case PdfBox::Media:
+        return PDF_NAME(MediaBox);
+    case PdfBox::Crop:
+        return PDF_NAME(CropBox);
+    case PdfBox::Bleed:
+        return PDF_NAME(BleedBox);
+    case PdfBox::Trim:
+        return PDF_NAME(TrimBox);
+    case PdfBox::Art:
+        return PDF_NAME(ArtBox);
+    }
+    return PDF_NAME(MediaBox);
+}
+
+// A box entry of the page, or an empty rect when it is absent or not a rectangle.
+QRectF readBox(pdf_obj *page, pdf_obj *name, bool inheritable)
+{
+    fz_context *ctx = mu::context();
+    pdf_obj *value = nullptr;
+    mu::guard([&](fz_context *c) {
+        value = inheritable ? pdf_dict_get_inheritable(c, page, name) : pdf_dict_get(c, page, name);
+    });
+    if (!pdf_is_array(ctx, value) || pdf_array_len(ctx, value) != 4)
+        return {};
+    return detail::toQRect(pdf_to_rect(ctx, value));
+}
+
+} // namespace
+
+QRectF PdfPage::box(PdfBox which) const
+{
+    const detail::UseDocument use(*d->document);
+    pdf_obj *page = d->page->obj;
+    QRectF media = readBox(page, PDF_NAME(MediaBox), true);
+    if (media.isEmpty())
+        media = QRectF(0, 0, 612, 792); // US Letter, as readers assume for a missing box
+    if (which == PdfBox::Media)
+        return media;
+    QRectF crop = readBox(page, PDF_NAME(CropBox), true).intersected(media);
+    if (crop.isEmpty())
+        crop = media;
+    if (which == PdfBox::Crop)
+        return crop;
+    const QRectF other = readBox(page, boxName(which), false).intersected(media);
+    return other.isEmpty() ? crop : other;
+}
+
+int PdfPage::rotation() const
+{
+    const detail::UseDocument use(*d->document);
+    int rotate = 0;
+    mu::guard([&](fz_context *ctx) {
+        rotate = pdf_to_int(ctx, pdf_dict_get_inheritable(ctx, d->page->obj, PDF_NAME(Rotate)));
+    });
+    rotate %= 360;
+    if (rotate < 0)
+        rotate += 360;
+    return (rotate / 90) * 90;
+}
+
+void PdfPage::setRotation(int degrees)
+{
+    const detail::UseDocument use(*d->document);
+    if (degrees % 90 != 0)
+        throw PdfError("rotation must be a multiple of 90");
+    const int normalized = ((degrees % 360) + 360) % 360;
+    mu::guard([&](fz_context *ctx) { pdf_dict_put_int(ctx, d->page->obj, PDF_NAME(Rotate), normalized); });
+    fz_matrix ctm = fz_identity;
+    mu::guard([&](fz_context *ctx) { pdf_page_transform(ctx, d->page.get(), nullptr, &ctm); });
+    d->toMu = ctm;
+    d->fromMu = fz_invert_matrix(ctm);
+}
+
+std::vector<PdfTextChar> PdfPage::characters() const
+{
+    std::vector<PdfTextChar> result;
+    result.reserve(4096);
+    forEachCharacter([&](const PdfTextChar &c) { result.push_back(c); });
+    return result;
+}
+
+void PdfPage::forEachCharacter(const std::function<void(const PdfTextChar &)> &visit) const
+{
+    const detail::UseDocument use(*d->document);
+    fz_stext_options options{};
+    mu::Owned<fz_stext_page> text;
+    mu::guard(
+        [&](fz_context *ctx) { text.reset(detail::newVisibleTextPage(ctx, &d->page->super, &options)); });
+    const detail::PageFontNames names(*d);
+    std::optional<detail::UnmappedGlyphs> unmapped; // made when the page has such a glyph
+    fz_context *ctx = mu::context();
+    // One value reused for every character: its font name changes only with the font.
+    PdfTextChar c;
+    fz_font *lastFont = nullptr;
+    c.line = -1;
+    for (fz_stext_block *block = text->first_block; block; block = block->next) {
+        if (block->type != FZ_STEXT_BLOCK_TEXT)
+            continue;
+        for (fz_stext_line *line = block->u.t.first_line; line; line = line->next) {
+            ++c.line;
+            const std::vector<fz_quad> quads = detail::letterQuads(line);
+            std::size_t index = 0;
+            for (fz_stext_char *ch = line->first_char; ch; ch = ch->next, ++index) {
+                if (ch->font != lastFont || lastFont == nullptr) {
+                    lastFont = ch->font;
+                    c.fontName = names.fullName(ch->font, fz_font_name(ctx, ch->font));
+                    c.fontFamily = FontFamily::of(ch->font, names.sourceOf(ch->font).dictionary, c.fontName);
+                    c.bold = fz_font_is_bold(ctx, ch->font) != 0;
+                    c.italic = fz_font_is_italic(ctx, ch->font) != 0;
+                }
+                c.fontSize = ch->size;
+                c.red = float((ch->color >> 16) & 0xff) / 255.0f;
+                c.green = float((ch->color >> 8) & 0xff) / 255.0f;
+                c.blue = float(ch->color & 0xff) / 255.0f;
+                std::optional<std::u32string> spelled;
+                if (detail::UnmappedGlyphs::isUnmapped(ch->c)) {
+                    if (!unmapped)
+                        unmapped.emplace(*d, names);
+                    spelled = unmapped->textOf(*ch);
+                }
+                if (!spelled) {
+                    c.code = char32_t(ch->c);
+                    c.box = d->toPageSpace(fz_rect_from_quad(quads[index]));
+                    visit(c);
+                } else if (spelled->empty()) {
+                    c.code = 0;
+                    c.box = d->toPageSpace(fz_rect_from_quad(quads[index]));
+                    visit(c);
+                } else {
+                    for (std::size_t k = 0; k < spelled->size(); ++k) {
+                        c.code = (*spelled)[k];
+                        c.box = d->toPageSpace(
+                            fz_rect_from_quad(detail::letterShare(quads[index], k, spelled->size())));
+                        visit(c);
+                    }
+                }
+            }
+        }
+    }
+}
+
+namespace {
+
+fz_irect renderArea(pdf_page *page, double scale)
+{
+    const fz_matrix ctm = fz_scale(float(scale), float(scale));
+    fz_irect area{};
+    mu::guard([&](fz_context *ctx) {
+        area = fz_round_rect(fz_transform_rect(fz_bound_page(ctx, &page->super), ctm));
+    });
+    return area;
+}
+
+} // namespace
+
+QSize PdfPage::renderSize(double scale) const
+{
+    const detail::UseDocument use(*d->document);
+    const fz_irect area = renderArea(d->page.get(), scale);
+    return QSize(area.x1 - area.x0, area.y1 - area.y0);
+}
+
+QImage PdfPage::render(double scale) const
+{
+    return render(scale, QRect(QPoint(0, 0), renderSize(scale)));
+}
+
+QImage PdfPage::render(double scale, const QRect &part) const
+{
+    const detail::UseDocument use(*d->document);
+    const fz_matrix ctm = fz_scale(float(scale), float(scale));
+    const fz_irect full = renderArea(d->page.get(), scale);
+    const QRect area = part.intersected(QRect(0, 0, full.x1 - full.x0, full.y1 - full.y0));
+    if (area.isEmpty())
+        return {};
+    QImage image(area.width(), area.height(), QImage::Format_RGB888);
+    if (image.isNull())
+        return image;
+    // MuPDF draws straight into the image's rows.
+    mu::Owned<fz_pixmap> pixmap;
+    mu::guard([&](fz_context *ctx) {
+        pixmap.reset(fz_new_pixmap_with_data(ctx, fz_device_rgb(ctx), image.width(), image.height(), nullptr,
+                                             0, int(image.bytesPerLine()), image.bits()));
+    });
+    pixmap->x = full.x0 + area.x();
+    pixmap->y = full.y0 + area.y();
+    mu::guard([&](fz_context *ctx) { fz_clear_pixmap_with_value(ctx, pixmap.get(), 0xff); });
+    mu::Owned<fz_device> device;
+    mu::guard([&](fz_context *ctx) { device.reset(fz_new_draw_device(ctx, fz_identity, pixmap.get())); });
+    mu::guard([&](fz_context *ctx) {
+        fz_run_page(ctx, &d->page->super, device.get(), ctm, nullptr);
+        fz_close_device(ctx, device.get());
+    });
+    return image;
+}
+
+} // namespace platform

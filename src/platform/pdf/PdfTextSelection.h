@@ -1,0 +1,35 @@
+// Text selection over a page's characters in content order: where between two characters a
+// point falls, and the selected run cut into one selection per text line. Pure functions over
+// page-space values.
+#pragma once
+
+#include "platform/pdf/PdfSelection.h"
+#include "platform/pdf/PdfTextChar.h"
+
+#include <QPointF>
+
+#include <vector>
+
+namespace platform {
+
+// A place between two characters of a page: offset 0 is before the first, size() after the last.
+struct TextPosition {
+    int page = -1;
+    int offset = 0;
+
+    bool operator==(const TextPosition &) const = default;
+    bool operator<(const TextPosition &other) const
+    {
+        return page != other.page ? page < other.page : offset < other.offset;
+    }
+};
+
+// The offset nearest to point: the character under it (or else the closest one), before it when
+// the point lies on its left half, after it otherwise. 0 for a page without text.
+int textOffsetAt(const std::vector<PdfTextChar> &chars, QPointF point);
+
+// Characters [from, to) of page, one selection per text line (a line ends where the next character
+// starts outside the line's height or steps back to the left), top line first.
+std::vector<PdfSelection> selectionLines(const std::vector<PdfTextChar> &chars, int from, int to, int page);
+
+} // namespace platform

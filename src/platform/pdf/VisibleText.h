@@ -1,0 +1,14 @@
+// A page's structured text as a reader sees it: glyphs that an opaque white rectangle painted
+// later covers are left out. A replaced line whose old glyphs could not be taken out of the
+// content safely stays there under such a box, and must not come back in the page's text.
+// Private to src/platform/.
+#pragma once
+
+#include "platform/pdf/MuContext.h"
+
+namespace platform::detail {
+
+// Like fz_new_stext_page_from_page (page content only, no annotations). Throws MuPDF errors.
+fz_stext_page *newVisibleTextPage(fz_context *ctx, fz_page *page, const fz_stext_options *options);
+
+} // namespace platform::detail

@@ -1,0 +1,562 @@
+#include "platform/view/PdfView.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+constexpr qint64 defaultCacheBytes = 256LL * 1024 * 1024;
+
+} // namespace
+
+PdfView::PdfView(QWidget *parent) : QAbstractScrollArea(parent), m_cache(defaultCacheBytes)
+{
+    // MuPDF runs one thread at a time anyway; one worker keeps it busy without lock contention.
+    m_pool.setMaxThreadCount(1);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    setFrameShape(QFrame::NoFrame);
+    horizontalScrollBar()->setSingleStep(20);
+    verticalScrollBar()->setSingleStep(20);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+PdfView::~PdfView()
+{
+    ++m_generation;
+    m_pool.clear();
+    m_pool.waitForDone();
+}
+
+void PdfView::setDocument(const PdfDocument &document)
+{
+    m_document = document;
+    m_currentPage = -1;
+    clearSelection();
+    m_highlights.clear();
+    readPages();
+    m_quietScroll = true;
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+    m_quietScroll = false;
+    setCurrentPage(m_pages.empty() ? -1 : 0);
+    emit documentChanged();
+}
+
+void PdfView::clearDocument()
+{
+    m_document.reset();
+    clearSelection();
+    m_highlights.clear();
+    readPages();
+    setCurrentPage(-1);
+    emit documentChanged();
+}
+
+void PdfView::readPages()
+{
+    ++m_generation;
+    m_cache.clear();
+    m_inFlight.clear();
+    m_queue.clear();
+    m_characters.clear();
+    m_links.clear();
+    m_pages.clear();
+    if (m_document) {
+        std::vector<PageGeometry> geometries;
+        try {
+            geometries = PageGeometry::ofAll(*m_document);
+        } catch (const PdfError &) {
+            // A broken page tree shows no pages rather than taking the window down.
+        }
+        m_pages.reserve(geometries.size());
+        for (const PageGeometry &geometry : geometries)
+            m_pages.push_back(PageSlot{geometry, {}});
+    }
+    relayout();
+}
+
+void PdfView::layoutDocumentView()
+{
+    const int current = m_currentPage;
+    readPages();
+    if (current >= 0 && current < pageCount())
+        m_currentPage = current;
+    else
+        setCurrentPage(m_pages.empty() ? -1 : 0);
+    relayout();
+}
+
+void PdfView::reloadPage(int index)
+{
+    if (index < 0 || index >= pageCount())
+        return;
+    m_characters.remove(index);
+    m_links.remove(index);
+    // Rebuild the cache without the page's tiles; results on their way for it are dropped too.
+    const QHash<TileKey, Tile> keep = m_cache.tiles();
+    m_cache.clear();
+    for (auto it = keep.cbegin(); it != keep.cend(); ++it)
+        if (it.key().page != index)
+            m_cache.insert(it.key(), it.value());
+    // Everything still on its way is dropped: it may show the page's old content.
+    ++m_generation;
+    m_inFlight.clear();
+    viewport()->update();
+    scheduleRendering();
+}
+
+void PdfView::setDisplayMode(DisplayMode mode)
+{
+    if (mode == m_displayMode)
+        return;
+    m_displayMode = mode;
+    relayout();
+    if (m_currentPage >= 0)
+        goToPage(m_currentPage);
+}
+
+void PdfView::relayout()
+{
+    const double s = m_scale;
+    double width = 0;
+    for (const PageSlot &slot : m_pages)
+        width = std::max(width, slot.geometry.size.width() * s);
+    width += 2 * sideInset * s;
+    double y = topInset * s;
+    if (m_displayMode == DisplayMode::SinglePage) {
+        // Every page sits where the shown one is, so conversions work for any page.
+        double height = 0;
+        for (PageSlot &slot : m_pages) {
+            const QSizeF size = slot.geometry.size * s;
+            slot.frame = QRectF(QPointF((width - size.width()) / 2, y), size);
+        }
+        if (m_currentPage >= 0 && m_currentPage < pageCount())
+            height = m_pages[size_t(m_currentPage)].frame.height();
+        m_documentSize = QSizeF(width, y + height + sideInset * s);
+    } else {
+        for (PageSlot &slot : m_pages) {
+            const QSizeF size = slot.geometry.size * s;
+            slot.frame = QRectF(QPointF((width - size.width()) / 2, y), size);
+            y += size.height() + pageGap * s;
+        }
+        if (!m_pages.empty())
+            y -= pageGap * s;
+        m_documentSize = QSizeF(width, y + sideInset * s);
+    }
+    if (m_pages.empty())
+        m_documentSize = QSizeF();
+    const QSize port = viewport()->size();
+    m_quietScroll = true;
+    horizontalScrollBar()->setRange(0, std::max(0, int(std::ceil(m_documentSize.width())) - port.width()));
+    horizontalScrollBar()->setPageStep(port.width());
+    verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(m_documentSize.height())) - port.height()));
+    verticalScrollBar()->setPageStep(port.height());
+    m_quietScroll = false;
+    viewport()->update();
+    scheduleRendering();
+    emit laidOut();
+}
+
+QPointF PdfView::contentOffset() const
+{
+    const QSize port = viewport()->size();
+    const double centreX = std::max(0.0, (port.width() - m_documentSize.width()) / 2);
+    const double centreY = m_displayMode == DisplayMode::SinglePage
+                               ? std::max(0.0, (port.height() - m_documentSize.height()) / 2)
+                               : 0.0;
+    return QPointF(horizontalScrollBar()->value() - centreX, verticalScrollBar()->value() - centreY);
+}
+
+QPointF PdfView::toDocument(QPointF viewPoint) const
+{
+    return viewPoint + contentOffset();
+}
+
+QPointF PdfView::fromDocument(QPointF documentPoint) const
+{
+    return documentPoint - contentOffset();
+}
+
+void PdfView::setScaleFactor(double scale, std::optional<QPointF> anchor)
+{
+    scale = std::clamp(scale, minScale, maxScale);
+    if (scale == m_scale)
+        return;
+    const QPointF at = anchor.value_or(QPointF(viewport()->width() / 2.0, viewport()->height() / 2.0));
+    const QPointF before = toDocument(at);
+    // Keep the page point under the anchor; between pages, scale the document point.
+    const int page = pageAt(at, false);
+    std::optional<QPointF> pagePoint;
+    if (page >= 0)
+        pagePoint = convertToPage(at, page);
+    const double ratio = scale / m_scale;
+    m_scale = scale;
+    relayout();
+    QPointF after = before * ratio;
+    if (pagePoint) {
+        const PageSlot &slot = m_pages[size_t(page)];
+        after = slot.frame.topLeft() + slot.geometry.toDisplay.map(*pagePoint) * m_scale;
+    }
+    const QSize port = viewport()->size();
+    const double centreX = std::max(0.0, (port.width() - m_documentSize.width()) / 2);
+    const double centreY = m_displayMode == DisplayMode::SinglePage
+                               ? std::max(0.0, (port.height() - m_documentSize.height()) / 2)
+                               : 0.0;
+    m_quietScroll = true;
+    horizontalScrollBar()->setValue(int(std::lround(after.x() - at.x() + centreX)));
+    verticalScrollBar()->setValue(int(std::lround(after.y() - at.y() + centreY)));
+    m_quietScroll = false;
+    updateCurrentPageFromScroll();
+    viewport()->update();
+    scheduleRendering();
+    emit scaleChanged();
+}
+
+void PdfView::zoomIn()
+{
+    setScaleFactor(m_scale * zoomStep);
+}
+
+void PdfView::zoomOut()
+{
+    setScaleFactor(m_scale / zoomStep);
+}
+
+double PdfView::scaleToFitWidth(int pageIndex) const
+{
+    if (pageIndex < 0 || pageIndex >= pageCount())
+        return m_scale;
+    const double width = m_pages[size_t(pageIndex)].geometry.size.width();
+    if (width <= 0)
+        return m_scale;
+    return std::clamp((viewport()->width()) / (width + 2 * sideInset), minScale, maxScale);
+}
+
+void PdfView::setCurrentPage(int index)
+{
+    if (index == m_currentPage)
+        return;
+    m_currentPage = index;
+    if (m_displayMode == DisplayMode::SinglePage)
+        relayout();
+    emit pageChanged();
+}
+
+void PdfView::updateCurrentPageFromScroll()
+{
+    if (m_pages.empty() || m_displayMode == DisplayMode::SinglePage)
+        return;
+    const double centre = toDocument(QPointF(0, viewport()->height() / 2.0)).y();
+    // Frames run down the document: the first page whose bottom is below the line, or the
+    // nearer of it and the page above when the line falls in the gap.
+    auto it = std::lower_bound(m_pages.begin(), m_pages.end(), centre,
+                               [](const PageSlot &slot, double y) { return slot.frame.bottom() < y; });
+    int index = int(it - m_pages.begin());
+    if (index >= pageCount())
+        index = pageCount() - 1;
+    else if (index > 0 && m_pages[size_t(index)].frame.top() > centre &&
+             centre - m_pages[size_t(index - 1)].frame.bottom() < m_pages[size_t(index)].frame.top() - centre)
+        --index;
+    setCurrentPage(index);
+}
+
+void PdfView::goToPage(int index)
+{
+    if (index < 0 || index >= pageCount())
+        return;
+    if (m_displayMode == DisplayMode::SinglePage) {
+        setCurrentPage(index);
+        m_quietScroll = true;
+        verticalScrollBar()->setValue(0);
+        m_quietScroll = false;
+        viewport()->update();
+        scheduleRendering();
+        return;
+    }
+    m_quietScroll = true;
+    verticalScrollBar()->setValue(int(std::floor(m_pages[size_t(index)].frame.top())));
+    m_quietScroll = false;
+    setCurrentPage(index);
+    viewport()->update();
+    scheduleRendering();
+}
+
+void PdfView::goToDestination(int pageIndex, std::optional<QPointF> pagePoint)
+{
+    goToPage(pageIndex);
+    if (!pagePoint || m_displayMode == DisplayMode::SinglePage || pageIndex < 0 || pageIndex >= pageCount())
+        return;
+    const double top = convertToView(*pagePoint, pageIndex).y();
+    m_quietScroll = true;
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + int(std::lround(top)));
+    m_quietScroll = false;
+}
+
+void PdfView::goToSelection(const PdfSelection &selection)
+{
+    if (selection.pageIndex < 0 || selection.pageIndex >= pageCount() || selection.rects.empty())
+        return;
+    if (m_displayMode == DisplayMode::SinglePage)
+        setCurrentPage(selection.pageIndex);
+    const QRectF target = convertToView(selection.rects.front(), selection.pageIndex);
+    const QRectF port(QPointF(0, 0), viewport()->size());
+    if (!port.contains(target)) {
+        const QPointF centre = toDocument(target.center());
+        if (target.top() < 0 || target.bottom() > port.height())
+            verticalScrollBar()->setValue(int(std::lround(centre.y() - port.height() / 2)));
+        if (target.left() < 0 || target.right() > port.width())
+            horizontalScrollBar()->setValue(int(std::lround(centre.x() - port.width() / 2)));
+    }
+    viewport()->update();
+}
+
+void PdfView::scrollToTop()
+{
+    verticalScrollBar()->setValue(0);
+}
+
+QRectF PdfView::pageRect(int index) const
+{
+    if (index < 0 || index >= pageCount())
+        return {};
+    return m_pages[size_t(index)].frame.translated(-contentOffset());
+}
+
+QPointF PdfView::convertToView(QPointF pagePoint, int pageIndex) const
+{
+    if (pageIndex < 0 || pageIndex >= pageCount())
+        return {};
+    const PageSlot &slot = m_pages[size_t(pageIndex)];
+    return fromDocument(slot.frame.topLeft() + slot.geometry.toDisplay.map(pagePoint) * m_scale);
+}
+
+QRectF PdfView::convertToView(const QRectF &rect, int pageIndex) const
+{
+    const QPointF a = convertToView(rect.topLeft(), pageIndex);
+    const QPointF b = convertToView(rect.bottomRight(), pageIndex);
+    return QRectF(a, b).normalized();
+}
+
+QPointF PdfView::convertToPage(QPointF viewPoint, int pageIndex) const
+{
+    if (pageIndex < 0 || pageIndex >= pageCount())
+        return {};
+    const PageSlot &slot = m_pages[size_t(pageIndex)];
+    return slot.geometry.fromDisplay.map((toDocument(viewPoint) - slot.frame.topLeft()) / m_scale);
+}
+
+QRectF PdfView::convertToPage(const QRectF &rect, int pageIndex) const
+{
+    const QPointF a = convertToPage(rect.topLeft(), pageIndex);
+    const QPointF b = convertToPage(rect.bottomRight(), pageIndex);
+    return QRectF(a, b).normalized();
+}
+
+int PdfView::pageAt(QPointF viewPoint, bool nearest) const
+{
+    if (m_pages.empty())
+        return -1;
+    if (m_displayMode == DisplayMode::SinglePage) {
+        if (m_currentPage < 0)
+            return -1;
+        return nearest || pageRect(m_currentPage).contains(viewPoint) ? m_currentPage : -1;
+    }
+    const QPointF point = toDocument(viewPoint);
+    auto it = std::lower_bound(m_pages.begin(), m_pages.end(), point.y(),
+                               [](const PageSlot &slot, double y) { return slot.frame.bottom() < y; });
+    int index = int(it - m_pages.begin());
+    if (index < pageCount() && m_pages[size_t(index)].frame.contains(point))
+        return index;
+    if (!nearest)
+        return -1;
+    if (index >= pageCount())
+        return pageCount() - 1;
+    if (index > 0 && point.y() - m_pages[size_t(index - 1)].frame.bottom() <
+                         m_pages[size_t(index)].frame.top() - point.y())
+        return index - 1;
+    return index;
+}
+
+std::vector<int> PdfView::visiblePages() const
+{
+    std::vector<int> pages;
+    if (m_pages.empty())
+        return pages;
+    if (m_displayMode == DisplayMode::SinglePage) {
+        if (m_currentPage >= 0)
+            pages.push_back(m_currentPage);
+        return pages;
+    }
+    const QRectF port(contentOffset(), viewport()->size());
+    auto it = std::lower_bound(m_pages.begin(), m_pages.end(), port.top(),
+                               [](const PageSlot &slot, double y) { return slot.frame.bottom() < y; });
+    for (; it != m_pages.end() && it->frame.top() <= port.bottom(); ++it)
+        if (it->frame.intersects(port))
+            pages.push_back(int(it - m_pages.begin()));
+    return pages;
+}
+
+void PdfView::setHighlightedSelections(std::vector<PdfHighlight> highlights)
+{
+    m_highlights = std::move(highlights);
+    viewport()->update();
+}
+
+void PdfView::setBackgroundColor(const QColor &color)
+{
+    m_background = color;
+    viewport()->update();
+}
+
+void PdfView::setPageFilter(const PageImageFilter &filter)
+{
+    if (filter == m_filter)
+        return;
+    m_filter = filter;
+    ++m_filterVersion;
+    viewport()->update();
+}
+
+void PdfView::setCacheLimit(qint64 bytes)
+{
+    m_cache.setLimit(bytes);
+    m_cache.trim([this](const TileKey &key) { return tileDistance(key); });
+}
+
+void PdfView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(viewport());
+    const QColor background = m_background.isValid() ? m_background : palette().color(QPalette::Window);
+    painter.fillRect(viewport()->rect(), m_filter.apply(background));
+    for (int index : visiblePages())
+        paintPage(painter, index, pageRect(index));
+    paintSelections(painter);
+    // A repaint for any other reason (exposure, a new screen's pixel ratio) asks for what is missing.
+    scheduleRendering();
+}
+
+void PdfView::paintPage(QPainter &painter, int index, const QRectF &target)
+{
+    // A thin edge keeps pages apart from a background of their own colour (night mode).
+    painter.fillRect(target.adjusted(-1, -1, 1, 1), m_filter.apply(QColor(200, 200, 200)));
+    painter.fillRect(target, m_filter.apply(QColor(Qt::white)));
+    const int current = int(std::lround(renderScale() * 1000));
+    const QPointF origin = target.topLeft();
+    const double ratio = viewport()->devicePixelRatioF();
+    const QPointF snapped(std::round(origin.x() * ratio) / ratio, std::round(origin.y() * ratio) / ratio);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // Tiles of another scale stand in, stretched, until the current ones arrive.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (auto it = m_cache.tiles().cbegin(); it != m_cache.tiles().cend(); ++it) {
+            const TileKey &key = it.key();
+            if (key.page != index || (pass == 0) == (key.scaleKey == current))
+                continue;
+            const double toView = m_scale / key.renderScale();
+            const QRectF area(origin + QPointF(key.area.topLeft()) * toView,
+                              QSizeF(key.area.size()) * toView);
+            if (!area.intersects(viewport()->rect()))
+                continue;
+            if (it->filterVersion != m_filterVersion) {
+                m_cache.updateShown(key, m_filter.apply(it->raw).convertToFormat(QImage::Format_RGB32),
+                                    m_filterVersion);
+                it = m_cache.tiles().find(key);
+            }
+            painter.drawImage(area, it->shown);
+        }
+    }
+}
+
+void PdfView::paintSelections(QPainter &painter)
+{
+    const QRectF port(QPointF(0, 0), viewport()->size());
+    for (const PdfHighlight &highlight : m_highlights)
+        for (const QRectF &rect : highlight.selection.rects) {
+            const QRectF shown = convertToView(rect, highlight.selection.pageIndex);
+            if (shown.intersects(port))
+                painter.fillRect(shown, highlight.color);
+        }
+    if (!hasSelection())
+        return;
+    for (const PdfSelection &line : selectionsByLine())
+        for (const QRectF &rect : line.rects)
+            painter.fillRect(convertToView(rect, line.pageIndex), m_selectionColor);
+}
+
+void PdfView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    relayout();
+    updateCurrentPageFromScroll();
+}
+
+void PdfView::scrollContentsBy(int, int)
+{
+    if (!m_quietScroll)
+        updateCurrentPageFromScroll();
+    viewport()->update();
+    scheduleRendering();
+}
+
+void PdfView::wheelEvent(QWheelEvent *event)
+{
+    if (event->modifiers() & Qt::ControlModifier) {
+        const double steps = event->angleDelta().y() / 120.0;
+        if (steps != 0)
+            setScaleFactor(m_scale * std::pow(zoomStep, steps), event->position());
+        event->accept();
+        return;
+    }
+    if (m_displayMode == DisplayMode::SinglePage) {
+        QScrollBar *bar = verticalScrollBar();
+        const int delta = event->angleDelta().y();
+        if (delta < 0 && bar->value() == bar->maximum() && m_currentPage + 1 < pageCount()) {
+            goToPage(m_currentPage + 1);
+            event->accept();
+            return;
+        }
+        if (delta > 0 && bar->value() == bar->minimum() && m_currentPage > 0) {
+            goToPage(m_currentPage - 1);
+            event->accept();
+            return;
+        }
+    }
+    QAbstractScrollArea::wheelEvent(event);
+}
+
+void PdfView::keyPressEvent(QKeyEvent *event)
+{
+    // Home and End, with or without Ctrl, go to the first and the last page; the scroll area
+    // itself knows neither key.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Home || event->key() == Qt::Key_End) &&
+        (modifiers == Qt::NoModifier || modifiers == Qt::ControlModifier) && pageCount() > 0) {
+        if (event->key() == Qt::Key_Home) {
+            goToPage(0);
+            scrollToTop();
+        } else {
+            goToPage(pageCount() - 1);
+        }
+        event->accept();
+        return;
+    }
+    if (m_displayMode == DisplayMode::SinglePage) {
+        if (event->key() == Qt::Key_PageDown && m_currentPage + 1 < pageCount()) {
+            goToPage(m_currentPage + 1);
+            return;
+        }
+        if (event->key() == Qt::Key_PageUp && m_currentPage > 0) {
+            goToPage(m_currentPage - 1);
+            return;
+        }
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+} // namespace platform

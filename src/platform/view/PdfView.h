@@ -1,0 +1,205 @@
+// The page view: a scroll area that shows a PdfDocument's pages one below the other (or one at a
+// time), zoomed, with text selection and highlighted selections drawn over them. Pages are
+// rendered off the GUI thread in tiles at the screen's pixel ratio and kept in a bounded cache;
+// until a tile arrives its page shows a placeholder, so scrolling never waits for MuPDF.
+// Coordinates: "view" is the viewport's widget space, "page" is PDF page space (points,
+// unrotated, origin bottom-left, y up).
+#pragma once
+
+#include "platform/pdf/PageGeometry.h"
+#include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfLink.h"
+#include "platform/pdf/PdfPage.h"
+#include "platform/pdf/PdfSelection.h"
+#include "platform/pdf/PdfTextChar.h"
+#include "platform/pdf/PdfTextSelection.h"
+#include "platform/view/PageImageFilter.h"
+#include "platform/view/PdfViewTiles.h"
+
+#include <QAbstractScrollArea>
+#include <QColor>
+#include <QHash>
+#include <QThreadPool>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+struct PdfHighlight {
+    PdfSelection selection;
+    QColor color; // alpha included
+
+    bool operator==(const PdfHighlight &) const = default;
+};
+
+class PdfView : public QAbstractScrollArea {
+    Q_OBJECT
+
+public:
+    enum class DisplayMode { SinglePage, SinglePageContinuous };
+
+    static constexpr double minScale = 0.1;
+    static constexpr double maxScale = 10.0;
+    static constexpr double zoomStep = 1.25;
+    // Margins around pages in points at scale 1.
+    static constexpr double topInset = 16;
+    static constexpr double pageGap = 8;
+    static constexpr double sideInset = 8;
+
+    explicit PdfView(QWidget *parent = nullptr);
+    ~PdfView() override;
+
+    bool hasDocument() const { return m_document.has_value(); }
+    const std::optional<PdfDocument> &document() const { return m_document; }
+    // Shows document from its first page; rendering of the previous one is dropped.
+    void setDocument(const PdfDocument &document);
+    void clearDocument();
+    // Reads page sizes and rotations again and renders anew: after the document changed.
+    void layoutDocumentView();
+    // Renders one page anew (its content or annotations changed).
+    void reloadPage(int index);
+
+    DisplayMode displayMode() const { return m_displayMode; }
+    void setDisplayMode(DisplayMode mode);
+
+    double scaleFactor() const { return m_scale; }
+    // Clamped into minScale ... maxScale; the point of the page under anchor (viewport
+    // coordinates; the viewport's centre when absent) stays where it is.
+    void setScaleFactor(double scale, std::optional<QPointF> anchor = std::nullopt);
+    void zoomIn();
+    void zoomOut();
+    // The scale at which the page fills the viewport's width less margins.
+    double scaleToFitWidth(int pageIndex) const;
+
+    int pageCount() const { return int(m_pages.size()); }
+    // The page crossing the viewport's horizontal centre line (or the nearest), -1 without pages.
+    int currentPageIndex() const { return m_currentPage; }
+    void goToPage(int index);
+    // Goes to page and, when given, puts that page-space point at the top of the viewport.
+    void goToDestination(int pageIndex, std::optional<QPointF> pagePoint);
+    // Scrolls the selection's first line into the middle when it is not fully visible.
+    void goToSelection(const PdfSelection &selection);
+    // The very top of the document, top margin included.
+    void scrollToTop();
+
+    // Conversions for any page, shown or not, at the current layout and scroll.
+    QRectF pageRect(int index) const; // the page's rectangle in viewport coordinates
+    QPointF convertToView(QPointF pagePoint, int pageIndex) const;
+    QRectF convertToView(const QRectF &pageRect, int pageIndex) const;
+    QPointF convertToPage(QPointF viewPoint, int pageIndex) const;
+    QRectF convertToPage(const QRectF &viewRect, int pageIndex) const;
+    // The page under point; with nearest, the closest page when the point is between pages.
+    int pageAt(QPointF viewPoint, bool nearest = false) const;
+    // The pages any part of which is in the viewport, in order.
+    std::vector<int> visiblePages() const;
+
+    // Text selection, made by pressing and dragging over the pages.
+    bool hasSelection() const
+    {
+        return m_selectionAnchor.has_value() && m_selectionAnchor != m_selectionFocus;
+    }
+    // One selection per page touched, pages ascending.
+    std::vector<PdfSelection> currentSelection() const;
+    std::vector<PdfSelection> selectionsByLine() const;
+    QString selectedString() const;
+    void setSelection(TextPosition from, TextPosition to);
+    void clearSelection();
+    // The selection colour; alpha included.
+    void setSelectionColor(const QColor &color);
+
+    // A click (press and release without a drag) on a link inside the document goes to its target.
+    std::optional<PdfLink> linkAt(QPointF viewPoint) const;
+
+    // Selections drawn over the pages in their colours (search hits, for instance).
+    const std::vector<PdfHighlight> &highlightedSelections() const { return m_highlights; }
+    void setHighlightedSelections(std::vector<PdfHighlight> highlights);
+
+    // What the view paints behind the pages; the filter applies to it as to the pages. An invalid
+    // colour (the default) paints the palette's window colour, so it follows appearance changes.
+    QColor backgroundColor() const { return m_background; }
+    void setBackgroundColor(const QColor &color);
+    PageImageFilter pageFilter() const { return m_filter; }
+    void setPageFilter(const PageImageFilter &filter);
+
+    qint64 cacheLimit() const { return m_cache.limit(); }
+    void setCacheLimit(qint64 bytes);
+    qint64 cacheBytes() const { return m_cache.bytes(); }
+    // True when every tile of the visible pages at the current scale is rendered.
+    bool isRenderComplete() const;
+
+signals:
+    void pageChanged();
+    void scaleChanged();
+    void selectionChanged();
+    void documentChanged();
+    // After each layout pass (size, scale, mode or document changed).
+    void laidOut();
+    // A tile arrived and was drawn.
+    void tileRendered();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    struct PageSlot {
+        PageGeometry geometry;
+        QRectF frame; // in document coordinates at the current scale; empty when not laid out
+    };
+
+    void readPages();
+    void relayout();
+    QPointF contentOffset() const; // document coordinates of the viewport's top-left
+    QPointF toDocument(QPointF viewPoint) const;
+    QPointF fromDocument(QPointF documentPoint) const;
+    void updateCurrentPageFromScroll();
+    void setCurrentPage(int index);
+    double renderScale() const;
+    std::vector<TileKey> wantedTiles(int margin) const;
+    void scheduleRendering();
+    void dispatchRendering();
+    void tileArrived(const TileKey &key, int generation, Tile tile);
+    double tileDistance(const TileKey &key) const;
+    const std::vector<PdfTextChar> &charactersOf(int page) const;
+    void paintPage(QPainter &painter, int index, const QRectF &target);
+    void paintSelections(QPainter &painter);
+    std::optional<TextPosition> textPositionAt(QPointF viewPoint) const;
+
+    std::optional<PdfDocument> m_document;
+    std::vector<PageSlot> m_pages;
+    QSizeF m_documentSize;
+    DisplayMode m_displayMode = DisplayMode::SinglePageContinuous;
+    double m_scale = 1.0;
+    int m_currentPage = -1;
+    bool m_quietScroll = false; // programmatic scrolls that keep the current page
+
+    // Rendering: generation changes drop every result still on its way.
+    int m_generation = 0;
+    int m_filterVersion = 0;
+    TileCache m_cache;
+    QHash<TileKey, int> m_inFlight; // key → generation
+    std::vector<TileKey> m_queue;   // nearest first
+    bool m_scheduled = false;
+    QThreadPool m_pool;
+
+    mutable QHash<int, std::vector<PdfTextChar>> m_characters;
+    mutable QHash<int, std::vector<PdfLink>> m_links;
+    std::optional<TextPosition> m_selectionAnchor;
+    std::optional<TextPosition> m_selectionFocus;
+    bool m_selecting = false;
+    QColor m_selectionColor{0, 122, 255, 80};
+
+    std::vector<PdfHighlight> m_highlights;
+    QColor m_background;
+    PageImageFilter m_filter;
+};
+
+} // namespace platform

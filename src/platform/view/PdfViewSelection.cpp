@@ -1,0 +1,171 @@
+// The page view's text selection: press and drag over the pages, from the character nearest
+// the press to the one nearest the pointer, across lines and pages.
+#include "platform/view/PdfView.h"
+
+#include <QMouseEvent>
+
+namespace platform {
+
+const std::vector<PdfTextChar> &PdfView::charactersOf(int page) const
+{
+    auto it = m_characters.find(page);
+    if (it != m_characters.end())
+        return *it;
+    // A few pages' text is enough for any drag; older pages are read again when needed.
+    if (m_characters.size() > 16)
+        m_characters.clear();
+    std::vector<PdfTextChar> chars;
+    try {
+        chars = m_document->page(page).characters();
+    } catch (const PdfError &) {
+        // A page whose text cannot be read selects nothing.
+    }
+    return *m_characters.insert(page, std::move(chars));
+}
+
+std::optional<PdfLink> PdfView::linkAt(QPointF viewPoint) const
+{
+    const int page = pageAt(viewPoint);
+    if (page < 0)
+        return std::nullopt;
+    auto it = m_links.find(page);
+    if (it == m_links.end()) {
+        if (m_links.size() > 16)
+            m_links.clear();
+        std::vector<PdfLink> links;
+        try {
+            links = m_document->page(page).links();
+        } catch (const PdfError &) {
+            // Links that cannot be read are not followed.
+        }
+        it = m_links.insert(page, std::move(links));
+    }
+    const QPointF point = convertToPage(viewPoint, page);
+    for (const PdfLink &link : *it)
+        if (link.bounds.contains(point))
+            return link;
+    return std::nullopt;
+}
+
+std::optional<TextPosition> PdfView::textPositionAt(QPointF viewPoint) const
+{
+    const int page = pageAt(viewPoint, true);
+    if (page < 0)
+        return std::nullopt;
+    return TextPosition{page, textOffsetAt(charactersOf(page), convertToPage(viewPoint, page))};
+}
+
+void PdfView::setSelection(TextPosition from, TextPosition to)
+{
+    m_selectionAnchor = from;
+    m_selectionFocus = to;
+    viewport()->update();
+    emit selectionChanged();
+}
+
+void PdfView::clearSelection()
+{
+    const bool had = hasSelection();
+    m_selectionAnchor.reset();
+    m_selectionFocus.reset();
+    viewport()->update();
+    if (had)
+        emit selectionChanged();
+}
+
+void PdfView::setSelectionColor(const QColor &color)
+{
+    m_selectionColor = color;
+    viewport()->update();
+}
+
+std::vector<PdfSelection> PdfView::selectionsByLine() const
+{
+    std::vector<PdfSelection> lines;
+    if (!hasSelection())
+        return lines;
+    TextPosition from = *m_selectionAnchor;
+    TextPosition to = *m_selectionFocus;
+    if (to < from)
+        std::swap(from, to);
+    for (int page = from.page; page <= to.page && page < pageCount(); ++page) {
+        const std::vector<PdfTextChar> &chars = charactersOf(page);
+        const int start = page == from.page ? from.offset : 0;
+        const int end = page == to.page ? to.offset : int(chars.size());
+        for (PdfSelection &line : selectionLines(chars, start, end, page))
+            lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::vector<PdfSelection> PdfView::currentSelection() const
+{
+    std::vector<PdfSelection> pages;
+    for (const PdfSelection &line : selectionsByLine()) {
+        if (pages.empty() || pages.back().pageIndex != line.pageIndex)
+            pages.push_back(PdfSelection{line.pageIndex, line.string, line.rects});
+        else {
+            pages.back().string += QLatin1Char('\n') + line.string;
+            pages.back().rects.insert(pages.back().rects.end(), line.rects.begin(), line.rects.end());
+        }
+    }
+    return pages;
+}
+
+QString PdfView::selectedString() const
+{
+    QStringList lines;
+    for (const PdfSelection &line : selectionsByLine())
+        lines << line.string;
+    return lines.join(QLatin1Char('\n'));
+}
+
+void PdfView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    const std::optional<TextPosition> at = textPositionAt(event->position());
+    const bool had = hasSelection();
+    m_selectionAnchor = at;
+    m_selectionFocus = at;
+    m_selecting = at.has_value();
+    viewport()->update();
+    if (had)
+        emit selectionChanged();
+    event->accept();
+}
+
+void PdfView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_selecting || !(event->buttons() & Qt::LeftButton)) {
+        QAbstractScrollArea::mouseMoveEvent(event);
+        return;
+    }
+    const std::optional<TextPosition> at = textPositionAt(event->position());
+    if (at && at != m_selectionFocus) {
+        m_selectionFocus = at;
+        viewport()->update();
+        emit selectionChanged();
+    }
+    event->accept();
+}
+
+void PdfView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_selecting) {
+        QAbstractScrollArea::mouseReleaseEvent(event);
+        return;
+    }
+    m_selecting = false;
+    if (!hasSelection()) {
+        m_selectionAnchor.reset();
+        m_selectionFocus.reset();
+        if (const std::optional<PdfLink> link = linkAt(event->position()); link && link->isInternal())
+            goToDestination(link->targetPage, link->targetPoint);
+    }
+    event->accept();
+}
+
+} // namespace platform

@@ -1,0 +1,42 @@
+// Every failure of a request to the service: an HTTP status outside 2xx (with the service's error
+// body when it could be read), a transport failure, an unreadable answer, an expired session, or
+// no network. The carried texts are technical; description() gives the Swedish user text.
+#pragma once
+
+#include "service/APIErrorBody.h"
+
+#include <QString>
+
+#include <exception>
+#include <optional>
+
+class APIError : public std::exception {
+public:
+    enum class Kind { Http, Transport, Decoding, SessionExpired, Offline };
+
+    static APIError http(int status, std::optional<APIErrorBody> body = std::nullopt);
+    static APIError transport(QString detail);
+    static APIError decoding(QString detail);
+    static APIError sessionExpired();
+    static APIError offline();
+
+    Kind kind() const { return m_kind; }
+    int status() const { return m_status; }                            // Http only
+    const std::optional<APIErrorBody> &body() const { return m_body; } // Http only
+    const QString &detail() const { return m_detail; }                 // Transport, Decoding
+
+    // The text shown to the user; the service's own message when it sent one.
+    QString description() const;
+    // The case name only: details stay out of anything that might be printed.
+    const char *what() const noexcept override;
+
+    bool operator==(const APIError &other) const;
+
+private:
+    explicit APIError(Kind kind) : m_kind(kind) {}
+
+    Kind m_kind;
+    int m_status = 0;
+    std::optional<APIErrorBody> m_body;
+    QString m_detail;
+};

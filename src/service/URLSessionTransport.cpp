@@ -1,0 +1,165 @@
+#include "service/URLSessionTransport.h"
+
+#include "service/APIError.h"
+#include "service/TaskCancelled.h"
+
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QNetworkInformation>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include <qcoro/qcoronetworkreply.h>
+
+namespace {
+
+struct ReplyDeleter {
+    // Deleted later: the reply may still be inside its own finished() signal.
+    void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
+};
+
+struct Abort {
+    bool cancelled = false;
+    bool tooLarge = false;
+};
+
+// Keeps nothing and gives nothing: a cookie the service sets never rides along with a later
+// request, a token request or a request after sign-out (redirects included, which Qt fills from
+// the jar whatever the request asks).
+class NoCookieJar : public QNetworkCookieJar {
+public:
+    using QNetworkCookieJar::QNetworkCookieJar;
+    QList<QNetworkCookie> cookiesForUrl(const QUrl &) const override { return {}; }
+    bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
+};
+
+bool systemReportsNoNetwork()
+{
+    // Consulted only when the reachability feature has loaded a backend; none means reachable.
+    const QNetworkInformation *information = QNetworkInformation::instance();
+    return information && information->reachability() == QNetworkInformation::Reachability::Disconnected;
+}
+
+bool isOffline(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+    case QNetworkReply::RemoteHostClosedError: // the connection dropped during the request
+        return true;
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::UnknownNetworkError:
+        return systemReportsNoNetwork();
+    default:
+        return false;
+    }
+}
+
+bool isNetworkLayerError(QNetworkReply::NetworkError error)
+{
+    // Connection and proxy failures: below the HTTP answer, so any status attribute is meaningless.
+    return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
+}
+
+} // namespace
+
+std::optional<APIError> URLSessionTransport::failureOf(const QNetworkReply &reply)
+{
+    const QNetworkReply::NetworkError error = reply.error();
+    if (isOffline(error))
+        return APIError::offline();
+    if (error == QNetworkReply::OperationCanceledError)
+        // Nobody else aborts our replies: this is the transfer time-out firing.
+        return APIError::transport(QStringLiteral("The request timed out."));
+    if (error == QNetworkReply::InsecureRedirectError || error == QNetworkReply::TooManyRedirectsError ||
+        isNetworkLayerError(error))
+        return APIError::transport(reply.errorString());
+    if (!reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+        return APIError::transport(error == QNetworkReply::NoError ? QStringLiteral("Not an HTTP response")
+                                                                   : reply.errorString());
+    return std::nullopt;
+}
+
+QNetworkRequest URLSessionTransport::networkRequest(const HTTPRequest &request)
+{
+    const QString scheme = request.url.scheme().toLower();
+    if (!request.url.isValid() || request.url.host().isEmpty() ||
+        (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")))
+        throw APIError::transport(QStringLiteral("Not an HTTP response"));
+    if (request.cancellation && request.cancellation->isCancelled())
+        throw TaskCancelled();
+
+    QNetworkRequest prepared(request.url);
+    prepared.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                          QNetworkRequest::SameOriginRedirectPolicy);
+    prepared.setTransferTimeout(static_cast<int>(request.timeout.count()));
+    for (const auto &[name, value] : request.headers)
+        prepared.setRawHeader(name, value);
+    return prepared;
+}
+
+URLSessionTransport::URLSessionTransport() : URLSessionTransport(std::make_shared<QNetworkAccessManager>()) {}
+
+URLSessionTransport::URLSessionTransport(std::shared_ptr<QNetworkAccessManager> manager)
+    : m_manager(std::move(manager))
+{
+    m_manager->setCookieJar(new NoCookieJar(m_manager.get()));
+}
+
+QCoro::Task<HTTPResponse> URLSessionTransport::send(HTTPRequest request)
+{
+    // Nothing of `this` is used after the first suspension: the frame keeps the manager alive.
+    std::shared_ptr<QNetworkAccessManager> manager = m_manager;
+
+    const QNetworkRequest prepared = networkRequest(request);
+
+    // Methods that carry a body announce an empty one with "Content-Length: 0", as HTTP asks;
+    // without it some servers wait for a body that never comes.
+    const bool carriesBody =
+        request.body || request.method == "POST" || request.method == "PUT" || request.method == "PATCH";
+    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(
+        carriesBody
+            ? manager->sendCustomRequest(prepared, request.method, request.body.value_or(QByteArray()))
+            : manager->sendCustomRequest(prepared, request.method));
+    QNetworkReply *raw = reply.get();
+
+    auto abort = std::make_shared<Abort>();
+    const qint64 cap = request.maxResponseBytes;
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, [raw, abort, cap]() {
+        const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > cap) {
+            abort->tooLarge = true;
+            raw->abort();
+        }
+    });
+    QObject::connect(raw, &QNetworkReply::readyRead, raw, [raw, abort, cap]() {
+        if (raw->bytesAvailable() > cap) {
+            abort->tooLarge = true;
+            raw->abort();
+        }
+    });
+    if (request.cancellation) {
+        QObject::connect(request.cancellation.get(), &RequestCancellation::cancelled, raw, [raw, abort]() {
+            abort->cancelled = true;
+            raw->abort();
+        });
+    }
+
+    co_await raw;
+
+    if (abort->cancelled)
+        throw TaskCancelled();
+    if (abort->tooLarge)
+        throw APIError::transport(QStringLiteral("The answer is larger than ") + QString::number(cap) +
+                                  QStringLiteral(" bytes."));
+    if (const std::optional<APIError> failure = failureOf(*raw))
+        throw *failure;
+    HTTPResponse response;
+    response.status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    response.headers = raw->rawHeaderPairs();
+    response.body = raw->readAll();
+    co_return response;
+}

@@ -1,0 +1,45 @@
+// The HTTP transport over QNetworkAccessManager. Redirects are followed only within the request's
+// own origin (so the bearer token and workspace header never reach another host), only http and
+// https addresses are sent, and an answer larger than the request's cap is refused. It adds nothing
+// of its own: no cookies are kept or sent (the manager's cookie jar is replaced by an empty one).
+// The manager is shared with every request in flight, so a request outlives a transport that is
+// dropped early.
+#pragma once
+
+#include "service/HTTPTransport.h"
+
+#include "service/APIError.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+
+#include <memory>
+#include <optional>
+
+class QNetworkReply;
+
+class URLSessionTransport : public HTTPTransport {
+public:
+    URLSessionTransport();
+    explicit URLSessionTransport(std::shared_ptr<QNetworkAccessManager> manager);
+
+    QCoro::Task<HTTPResponse> send(HTTPRequest request) override;
+
+    // The manager the requests go through; other requests to the service share it and its rules.
+    const std::shared_ptr<QNetworkAccessManager> &manager() const { return m_manager; }
+
+    // The network request of `request` under the rules of every request to the service: redirects
+    // followed only within its origin, its time-out as an idle time-out, its headers. Throws
+    // APIError::transport for an address that is not http or https, and TaskCancelled when the
+    // request is cancelled already.
+    static QNetworkRequest networkRequest(const HTTPRequest &request);
+
+    // How a finished reply failed below its HTTP answer, as send() reports it: APIError::offline when
+    // the network is gone or the connection dropped, APIError::transport for a time-out, a refused
+    // redirect, any other connection failure or an answer that is not HTTP. Nothing when the reply
+    // carries an HTTP answer, whatever its status. A reply the caller aborted is the caller's to report.
+    static std::optional<APIError> failureOf(const QNetworkReply &reply);
+
+private:
+    std::shared_ptr<QNetworkAccessManager> m_manager;
+};

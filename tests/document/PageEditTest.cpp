@@ -1,0 +1,270 @@
+#include "document/DocumentTab.h"
+#include "document/DraftResolver.h"
+#include "drafts/DraftRepository.h"
+#include "drafts/DraftStore.h"
+#include "drafts/SyncEngine.h"
+#include "platform/pdf/PdfPage.h"
+#include "service/AppConfig.h"
+#include "service/AppSession.h"
+#include "support/TabTestPdfs.h"
+#include "support/service/FakeWebAuthenticator.h"
+
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+DraftPlacedField fieldOn(const QString &id, qint64 page, std::optional<qint64> rotation = std::nullopt)
+{
+    PlacedField placed;
+    placed.id = id;
+    placed.kind = PlacedFieldKind::input;
+    placed.inputType = PlacedFieldInputType::signature;
+    placed.page = page;
+    placed.pageRotation = rotation;
+    return DraftPlacedField::create(placed, std::nullopt, std::nullopt);
+}
+
+class PageEdit : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        store = DraftStore::open(dir.filePath(QStringLiteral("drafts.sqlite")));
+        repository = std::make_unique<DraftRepository>(*store, dir.filePath(QStringLiteral("Drafts")));
+        engine = std::make_unique<SyncEngine>(session, *repository, false);
+        const QUrl url = tabtest::writeFile(dir.filePath("doc.pdf"), tabtest::textPdf({"Ett", "Tva", "Tre"}));
+        tab = std::make_unique<DocumentTab>(platform::PdfDocument::fromFile(url.toLocalFile()), url);
+    }
+
+    // A stored draft with the fields, attached to the tab as the document window attaches it.
+    void attachDraft(const QList<DraftPlacedField> &fields)
+    {
+        DraftDocument draft =
+            DraftDocument::create(QStringLiteral("Avtal"), std::nullopt, "DRAFT", std::nullopt);
+        draft.fields = fields;
+        repository->insertDraft(draft);
+        tab->setDraftID(draft.id);
+        resolver = std::make_unique<DraftResolver>(*tab, *repository);
+        ASSERT_TRUE(tab->draft().has_value());
+    }
+
+    // Page and rotation of every field, from the store.
+    std::map<QString, std::pair<qint64, std::optional<qint64>>> storedFields() const
+    {
+        std::map<QString, std::pair<qint64, std::optional<qint64>>> result;
+        const std::optional<DraftDocument> stored = repository->draft(tab->draft()->id);
+        for (const DraftPlacedField &field : stored->fields)
+            result[field.id] = {field.page, field.placedField()->pageRotation};
+        return result;
+    }
+
+    // The tab's document: a handle, so edits through it change the tab's PDF.
+    platform::PdfDocument doc() const { return tab->document(); }
+
+    QTemporaryDir dir;
+    AppSession session{AppConfig::defaults(), std::make_unique<testsupport::FakeWebAuthenticator>()};
+    std::unique_ptr<DraftStore> store;
+    std::unique_ptr<DraftRepository> repository;
+    std::unique_ptr<SyncEngine> engine;
+    std::unique_ptr<DocumentTab> tab;
+    std::unique_ptr<DraftResolver> resolver;
+};
+
+using Fields = std::map<QString, std::pair<qint64, std::optional<qint64>>>;
+
+} // namespace
+
+TEST_F(PageEdit, AnEditThatChangesNothingLeavesTheTabAndDraftAlone)
+{
+    attachDraft({fieldOn("a", 1)});
+    const DraftDocument before = *tab->draft();
+    QSignalSpy revision(tab.get(), &DocumentTab::pageRevisionChanged);
+    tab->applyPageEdit(engine.get(), [] { return false; });
+    EXPECT_FALSE(tab->isModified());
+    EXPECT_EQ(tab->pageRevision(), 0);
+    EXPECT_EQ(revision.count(), 0);
+    EXPECT_EQ(tab->draft(), before);
+}
+
+TEST_F(PageEdit, DeletingPageTwoOfThreeDropsItsFieldsAndRenumbersTheRest)
+{
+    attachDraft(
+        {fieldOn("p1", 1), fieldOn("p2", 2), fieldOn("p3", 3), fieldOn("zero", 0), fieldOn("beyond", 7)});
+    const QDateTime updatedBefore = tab->draft()->updatedAt;
+    tab->applyPageEdit(engine.get(), [&] {
+        doc().removePage(1);
+        return true;
+    });
+    EXPECT_TRUE(tab->isModified());
+    EXPECT_EQ(tab->pageRevision(), 1);
+    const Fields expected = {
+        {"p1", {1, 0}}, {"p3", {2, 0}}, {"zero", {0, std::nullopt}}, {"beyond", {7, std::nullopt}}};
+    EXPECT_EQ(storedFields(), expected);
+    EXPECT_GE(tab->draft()->updatedAt, updatedBefore);
+    EXPECT_EQ(tab->draft()->fields.size(), 4);
+}
+
+TEST_F(PageEdit, MovingTheLastPageFirstRenumbersByPageNotByNumber)
+{
+    attachDraft({fieldOn("p1", 1, 0), fieldOn("p2", 2, 0), fieldOn("p3", 3, 0)});
+    DocumentTab::applyPageEdit(engine.get(), *tab, [&] {
+        doc().exchangePages(2, 1);
+        doc().exchangePages(1, 0);
+    });
+    const Fields expected = {{"p1", {2, 0}}, {"p2", {3, 0}}, {"p3", {1, 0}}};
+    EXPECT_EQ(storedFields(), expected);
+    EXPECT_EQ(tab->pageRevision(), 1);
+}
+
+TEST_F(PageEdit, RotationIsRecordedBetweenZeroAnd359)
+{
+    attachDraft({fieldOn("p2", 2, 0), fieldOn("p1", 1, 0)});
+    tab->applyPageEdit(engine.get(), [&] {
+        doc().page(1).setRotation(-90);
+        return true;
+    });
+    EXPECT_EQ(storedFields(), (Fields{{"p1", {1, 0}}, {"p2", {2, 270}}}));
+
+    const QDateTime stamped = tab->draft()->updatedAt;
+    tab->applyPageEdit(engine.get(), [&] {
+        doc().page(1).setRotation(0);
+        return true;
+    });
+    EXPECT_EQ(storedFields(), (Fields{{"p1", {1, 0}}, {"p2", {2, 0}}}));
+    EXPECT_GE(tab->draft()->updatedAt, stamped);
+}
+
+TEST_F(PageEdit, AFieldWithoutRotationGetsItsPagesRotationAtTheFirstEdit)
+{
+    attachDraft({fieldOn("p1", 1)});
+    tab->applyPageEdit(engine.get(), [] { return true; });
+    EXPECT_EQ(storedFields(), (Fields{{"p1", {1, 0}}}));
+}
+
+TEST_F(PageEdit, AnEditThatMovesNoFieldSavesNothing)
+{
+    attachDraft({fieldOn("p1", 1, 0)});
+    const DraftDocument before = *tab->draft();
+    const DraftDocument storedBefore = *repository->draft(before.id);
+    tab->applyPageEdit(engine.get(), [] { return true; });
+    EXPECT_TRUE(tab->isModified());
+    EXPECT_EQ(tab->draft(), before);
+    EXPECT_EQ(*repository->draft(before.id), storedBefore);
+}
+
+TEST_F(PageEdit, ACopyOfAPageIsAnotherPageAndLosesTheFields)
+{
+    attachDraft({fieldOn("p1", 1, 0), fieldOn("p2", 2, 0)});
+    tab->applyPageEdit(engine.get(), [&] {
+        platform::PdfDocument document = doc();
+        document.insertPageCopy(1, document, 0);
+        document.removePage(0);
+        return true;
+    });
+    EXPECT_EQ(storedFields(), (Fields{{"p2", {2, 0}}}));
+}
+
+TEST_F(PageEdit, WithoutEngineOrDraftOnlyTheTabChanges)
+{
+    attachDraft({fieldOn("p2", 2, 0)});
+    const DraftDocument before = *tab->draft();
+    tab->applyPageEdit(nullptr, [&] {
+        doc().removePage(1);
+        return true;
+    });
+    EXPECT_TRUE(tab->isModified());
+    EXPECT_EQ(tab->pageRevision(), 1);
+    EXPECT_EQ(tab->draft(), before);
+
+    tab->setDraft(std::nullopt);
+    QSignalSpy revision(tab.get(), &DocumentTab::pageRevisionChanged);
+    tab->applyPageEdit(engine.get(), [] { return true; });
+    EXPECT_EQ(tab->pageRevision(), 2);
+    EXPECT_EQ(revision.count(), 1);
+}
+
+TEST_F(PageEdit, FieldsThatCannotFollowTheirPagesAreToldAndLeftAsStored)
+{
+    attachDraft({fieldOn("p1", 1, 0), fieldOn("p2", 2, 0), fieldOn("p3", 3, 0)});
+    const DraftDocument before = *tab->draft();
+    QStringList told;
+    tab->setDraftEditFailureReporter([&told](const QString &reason) { told << reason; });
+    {
+        QSqlQuery query(store->database());
+        ASSERT_TRUE(
+            query.exec(QStringLiteral("CREATE TEMP TRIGGER test_failure BEFORE DELETE ON draft_fields "
+                                      "BEGIN SELECT RAISE(ABORT, 'disk full'); END")));
+    }
+    tab->applyPageEdit(engine.get(), [&] {
+        doc().exchangePages(0, 2);
+        doc().removePage(1);
+        return true;
+    });
+    EXPECT_TRUE(tab->isModified());
+    EXPECT_EQ(tab->document().pageCount(), 2);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(QStringLiteral("disk full"))) << told[0].toStdString();
+    // Neither the moves nor the removal reached the store, and the tab still shows what is stored.
+    EXPECT_EQ(*repository->draft(before.id), before);
+    EXPECT_EQ(tab->draft(), before);
+}
+
+TEST_F(PageEdit, AServerIdLinkedByAnotherWriterSurvivesAnEditThroughTheTab)
+{
+    const DraftParty signer = DraftParty::create(std::nullopt, 0, QStringLiteral("Anna"), std::nullopt,
+                                                 std::nullopt, QStringLiteral("SIGNER"));
+    DraftDocument draft = DraftDocument::create(QStringLiteral("Avtal"), std::nullopt, "DRAFT", std::nullopt);
+    draft.parties = {signer};
+    PlacedField placed;
+    placed.id = QStringLiteral("sig");
+    placed.kind = PlacedFieldKind::input;
+    placed.inputType = PlacedFieldInputType::signature;
+    placed.page = 3;
+    placed.pageRotation = 0;
+    draft.fields = {DraftPlacedField::create(placed, std::nullopt, signer.id)};
+    repository->insertDraft(draft);
+    tab->setDraftID(draft.id);
+    resolver = std::make_unique<DraftResolver>(*tab, *repository);
+
+    // Another writer, on its own connection: the tab is not told and keeps its old copy.
+    std::unique_ptr<DraftStore> otherStore = DraftStore::open(store->path());
+    DraftRepository other(*otherStore, repository->filesDirectory());
+    other.updateParty(signer.id, [](DraftParty &party) { party.serverID = QStringLiteral("s-1"); });
+    ASSERT_EQ(tab->draft()->parties[0].serverID, std::nullopt);
+
+    tab->applyPageEdit(engine.get(), [&] {
+        doc().removePage(0);
+        return true;
+    });
+    const DraftDocument stored = *repository->draft(draft.id);
+    EXPECT_EQ(stored.parties[0].serverID, QStringLiteral("s-1"));
+    EXPECT_EQ(stored.fields[0].page, 2);
+    // The tab reads the draft again after the edit and now holds the link too.
+    EXPECT_EQ(tab->draft(), stored);
+}
+
+TEST_F(PageEdit, TheTabFollowsEveryChangeOfItsDraft)
+{
+    attachDraft({fieldOn("p1", 1, 0)});
+    const QUuid id = tab->draft()->id;
+    QSignalSpy draftChanged(tab.get(), &DocumentTab::draftChanged);
+    const DraftParty added =
+        repository->addParty(id, QStringLiteral("Bo"), std::nullopt, std::nullopt, QStringLiteral("SIGNER"));
+    EXPECT_EQ(draftChanged.count(), 1);
+    EXPECT_EQ(tab->draft()->parties, QList<DraftParty>{added});
+
+    // A change of another draft leaves the tab alone.
+    DraftDocument otherDraft =
+        DraftDocument::create(QStringLiteral("Annat"), std::nullopt, "DRAFT", std::nullopt);
+    repository->insertDraft(otherDraft);
+    repository->setServerID(QStringLiteral("doc-9"), otherDraft.id);
+    EXPECT_EQ(draftChanged.count(), 1);
+    EXPECT_EQ(tab->draft(), repository->draft(id));
+}

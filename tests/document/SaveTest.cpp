@@ -1,0 +1,376 @@
+#include "OtherProgram.h"
+#include "document/AppState.h"
+#include "document/DocumentFileWrite.h"
+#include "document/DocumentTab.h"
+#include "support/AwaitTask.h"
+#include "support/TabTestPdfs.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUndoStack>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+class Save : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    std::unique_ptr<DocumentTab> tabFor(const QString &name, const QByteArray &bytes)
+    {
+        const QUrl url = tabtest::writeFile(dir.filePath(name), bytes);
+        auto tab = std::make_unique<DocumentTab>(platform::PdfDocument::fromFile(url.toLocalFile()), url);
+        watch(*tab);
+        return tab;
+    }
+
+    // A tab opened as the window opens files: from the bytes read once.
+    DocumentTab *openedTab(const QString &name, const QByteArray &bytes)
+    {
+        state.open(tabtest::writeFile(dir.filePath(name), bytes));
+        DocumentTab *tab = state.activeTab();
+        if (tab)
+            watch(*tab);
+        return tab;
+    }
+
+    void watch(DocumentTab &tab)
+    {
+        tab.setSaveLocationChooser([this](const QString &name, const QString &folder) {
+            asked.append({name, folder});
+            return answer;
+        });
+        tab.setSaveFailureReporter([this](const QString &name, const QString &reason) -> QCoro::Task<> {
+            told.append({name, reason});
+            co_return;
+        });
+        tab.setChangedFileQuestion([this](const QString &name) -> QCoro::Task<ChangedFileAnswer> {
+            questions.append(name);
+            co_return changedFileAnswer;
+        });
+    }
+
+    static int pagesIn(const QString &path)
+    {
+        return platform::PdfDocument::fromData(tabtest::readFile(path)).pageCount();
+    }
+
+    QTemporaryDir dir;
+    AppState state;
+    QList<std::pair<QString, QString>> asked;
+    std::optional<QUrl> answer;
+    QList<std::pair<QString, QString>> told;
+    QStringList questions;
+    ChangedFileAnswer changedFileAnswer = ChangedFileAnswer::cancel;
+};
+
+} // namespace
+
+TEST_F(Save, InPlaceWritesTheCurrentDocumentAndClearsModified)
+{
+    const auto tab = tabFor("a.pdf", tabtest::textPdf({"Ett", "Tva"}));
+    platform::PdfDocument document = tab->document();
+    document.removePage(0);
+    tab->setModified(true);
+    QSignalSpy saving(tab.get(), &DocumentTab::savingChanged);
+
+    testsupport::await(tab->save());
+
+    EXPECT_FALSE(tab->isModified());
+    EXPECT_FALSE(tab->isSaving());
+    EXPECT_EQ(saving.count(), 2);
+    EXPECT_EQ(pagesIn(dir.filePath("a.pdf")), 1);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("a.pdf.tmp")));
+}
+
+TEST_F(Save, AFailedInPlaceWriteFallsBackToSaveAsAndKeepsTheTabsFile)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath("sub"));
+    const auto tab = tabFor("sub/a.pdf", tabtest::textPdf({"Ett"}));
+    ASSERT_TRUE(QDir(dir.filePath("sub")).removeRecursively());
+    tabtest::writeFile(dir.filePath("sub"), "a file where the folder was");
+    tab->setModified(true);
+    answer = QUrl::fromLocalFile(dir.filePath("copy.pdf"));
+
+    testsupport::await(tab->save());
+
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].first, QStringLiteral("a.pdf"));
+    EXPECT_EQ(asked[0].second, dir.filePath("sub"));
+    EXPECT_EQ(pagesIn(dir.filePath("copy.pdf")), 1);
+    EXPECT_FALSE(tab->isModified());
+    EXPECT_EQ(tab->url(), QUrl::fromLocalFile(dir.filePath("sub/a.pdf")));
+    // The user learns why before choosing another place.
+    EXPECT_EQ(told, (QList<std::pair<QString, QString>>{
+                        {QStringLiteral("a.pdf"), QStringLiteral("Mappen finns inte.")}}));
+}
+
+TEST_F(Save, AFailedWriteToTheChosenFileKeepsModifiedAndAsksNoMore)
+{
+    DocumentTab tab(platform::PdfDocument::fromData(tabtest::textPdf({"Ett"})), std::nullopt);
+    watch(tab);
+    tab.setModified(true);
+    answer = QUrl::fromLocalFile(dir.filePath("missing/folder/out.pdf"));
+
+    testsupport::await(tab.save());
+
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_TRUE(tab.isModified());
+    EXPECT_FALSE(tab.isSaving());
+    EXPECT_EQ(told, (QList<std::pair<QString, QString>>{
+                        {QStringLiteral("out.pdf"), QStringLiteral("Mappen finns inte.")}}));
+}
+
+// A question or message that throws ends the save like any other end: nothing stays "saving" and
+// the next save runs.
+TEST_F(Save, ASaveThatThrowsEndsAndTheNextSaveRuns)
+{
+    DocumentTab tab(platform::PdfDocument::fromData(tabtest::textPdf({"Ett"})), std::nullopt);
+    watch(tab);
+    tab.setModified(true);
+    tab.setSaveFailureReporter([](const QString &, const QString &) -> QCoro::Task<> {
+        throw std::runtime_error("the message box could not be shown");
+        co_return;
+    });
+    answer = QUrl::fromLocalFile(dir.filePath("missing/folder/out.pdf"));
+    QSignalSpy running(&tab, &DocumentTab::saveRunningChanged);
+
+    EXPECT_THROW(testsupport::await(tab.save()), std::runtime_error);
+
+    EXPECT_FALSE(tab.isSaving());
+    EXPECT_FALSE(tab.isSaveRunning());
+    EXPECT_EQ(running.size(), 2);
+    answer = QUrl::fromLocalFile(dir.filePath("out.pdf"));
+    testsupport::await(tab.save());
+    EXPECT_EQ(pagesIn(dir.filePath("out.pdf")), 1);
+    EXPECT_FALSE(tab.isModified());
+}
+
+TEST_F(Save, CancellingSaveAsChangesNothing)
+{
+    DocumentTab tab(platform::PdfDocument::fromData(tabtest::textPdf({"Ett"})), std::nullopt);
+    watch(tab);
+    tab.setModified(true);
+    testsupport::await(tab.save());
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_TRUE(tab.isModified());
+}
+
+TEST_F(Save, ALockedTabIsNeverWritten)
+{
+    const QByteArray original = tabtest::textPdf({"Ett"}, true);
+    const auto tab = tabFor("signed.pdf", original);
+    ASSERT_TRUE(tab->lockReason());
+    tab->setModified(true);
+    answer = QUrl::fromLocalFile(dir.filePath("copy.pdf"));
+
+    testsupport::await(tab->save());
+
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(tabtest::readFile(dir.filePath("signed.pdf")), original);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("copy.pdf")));
+    EXPECT_TRUE(tab->isModified());
+}
+
+TEST_F(Save, SuggestedNamesFollowTheFileOrTheTitle)
+{
+    const struct {
+        const char *title;
+        const char *expected;
+    } rows[] = {{"Avtal", "Avtal.pdf"}, {"Avtal.pdf", "Avtal.pdf"}, {"Avtal.PDF", "Avtal.PDF.pdf"}};
+    for (const auto &row : rows) {
+        DocumentTab tab(platform::PdfDocument::create(), std::nullopt);
+        tab.setTitle(QString::fromUtf8(row.title));
+        EXPECT_EQ(tab.suggestedSaveName(), QString::fromUtf8(row.expected));
+    }
+    const auto withFile = tabFor("Offert.pdf", tabtest::textPdf({"Ett"}));
+    withFile->setTitle(QStringLiteral("Något annat"));
+    EXPECT_EQ(withFile->suggestedSaveName(), QStringLiteral("Offert.pdf"));
+}
+
+TEST_F(Save, ASecondSaveWhileWritingIsIgnored)
+{
+    DocumentTab tab(platform::PdfDocument::fromData(tabtest::textPdf({"Ett"})), std::nullopt);
+    watch(tab);
+    tab.setModified(true);
+    answer = QUrl::fromLocalFile(dir.filePath("out.pdf"));
+
+    auto first = tab.save();
+    EXPECT_TRUE(tab.isSaving());
+    testsupport::await(tab.save());
+    testsupport::await(std::move(first));
+
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_FALSE(tab.isModified());
+    EXPECT_EQ(pagesIn(dir.filePath("out.pdf")), 1);
+}
+
+TEST_F(Save, SavingTheActiveTabWritesItAndWithoutATabDoesNothing)
+{
+    AppState state;
+    state.saveActiveTab();
+    const QUrl url = tabtest::writeFile(dir.filePath("a.pdf"), tabtest::textPdf({"Ett", "Tva"}));
+    state.open(url);
+    ASSERT_NE(state.activeTab(), nullptr);
+    DocumentTab *tab = state.activeTab();
+    platform::PdfDocument document = tab->document();
+    document.removePage(1);
+    tab->setModified(true);
+
+    state.saveActiveTab();
+    ASSERT_TRUE(testsupport::runUntil([&] { return !tab->isModified(); }));
+    EXPECT_EQ(pagesIn(dir.filePath("a.pdf")), 1);
+}
+
+// The bytes are taken when the save starts; an edit made while they are written is not in the
+// file, so the tab stays modified.
+TEST_F(Save, AnEditDuringTheWriteKeepsTheTabModified)
+{
+    const auto tab = tabFor("a.pdf", tabtest::textPdf({"Ett", "Tva"}));
+    tab->setModified(true);
+
+    auto saving = tab->save();
+    tab->undoStack().push(new QUndoCommand);
+    testsupport::await(std::move(saving));
+
+    EXPECT_TRUE(tab->isModified());
+    EXPECT_FALSE(tab->isSaving());
+    // The write itself succeeded: nothing to choose, nothing to tell.
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_TRUE(told.isEmpty());
+    EXPECT_EQ(pagesIn(dir.filePath("a.pdf")), 2);
+}
+
+TEST_F(Save, AFileAnotherProgramChangedIsNotOverwrittenWithoutAsking)
+{
+    const QByteArray theirs = tabtest::textPdf({"Deras", "Version", "Tre"});
+    for (const tabtest::OtherProgram &other : tabtest::otherPrograms()) {
+        if (!other.leavesAFile)
+            continue;
+        SCOPED_TRACE(other.name);
+        const QString name = QString::fromLatin1(other.name).replace(' ', '-') + QStringLiteral(".pdf");
+        DocumentTab *tab = openedTab(name, tabtest::textPdf({"Ett", "Tva"}));
+        ASSERT_NE(tab, nullptr);
+        platform::PdfDocument document = tab->document();
+        document.removePage(0);
+        tab->setModified(true);
+        other.change(dir.filePath(name), theirs);
+        const QByteArray onDisk = tabtest::readFile(dir.filePath(name));
+        questions.clear();
+
+        changedFileAnswer = ChangedFileAnswer::cancel;
+        testsupport::await(tab->save());
+        EXPECT_EQ(questions, QStringList{name});
+        EXPECT_EQ(tabtest::readFile(dir.filePath(name)), onDisk);
+        EXPECT_TRUE(tab->isModified());
+
+        changedFileAnswer = ChangedFileAnswer::overwrite;
+        testsupport::await(tab->save());
+        EXPECT_EQ(questions.size(), 2);
+        EXPECT_EQ(pagesIn(dir.filePath(name)), 1);
+        EXPECT_FALSE(tab->isModified());
+
+        // What the tab wrote itself is no change of another program.
+        tab->setModified(true);
+        testsupport::await(tab->save());
+        EXPECT_EQ(questions.size(), 2);
+        EXPECT_FALSE(tab->isModified());
+        EXPECT_TRUE(asked.isEmpty());
+        EXPECT_TRUE(told.isEmpty());
+    }
+}
+
+TEST_F(Save, SavingUnderAnotherNameLeavesTheChangedFileAlone)
+{
+    DocumentTab *tab = openedTab(QStringLiteral("a.pdf"), tabtest::textPdf({"Ett", "Tva"}));
+    ASSERT_NE(tab, nullptr);
+    tab->setModified(true);
+    const QByteArray theirs = tabtest::textPdf({"Deras"});
+    tabtest::otherPrograms()[0].change(dir.filePath("a.pdf"), theirs);
+    changedFileAnswer = ChangedFileAnswer::saveAs;
+    answer = QUrl::fromLocalFile(dir.filePath("mine.pdf"));
+
+    testsupport::await(tab->save());
+
+    EXPECT_EQ(questions, QStringList{QStringLiteral("a.pdf")});
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(tabtest::readFile(dir.filePath("a.pdf")), theirs);
+    EXPECT_EQ(pagesIn(dir.filePath("mine.pdf")), 2);
+    EXPECT_FALSE(tab->isModified());
+    EXPECT_EQ(tab->url(), QUrl::fromLocalFile(dir.filePath("a.pdf")));
+}
+
+TEST_F(Save, AnUnchangedOrDeletedFileIsWrittenWithoutAQuestion)
+{
+    DocumentTab *kept = openedTab(QStringLiteral("kept.pdf"), tabtest::textPdf({"Ett", "Tva"}));
+    DocumentTab *gone = openedTab(QStringLiteral("gone.pdf"), tabtest::textPdf({"Ett", "Tva"}));
+    ASSERT_TRUE(kept && gone);
+    ASSERT_TRUE(QFile::remove(dir.filePath("gone.pdf")));
+    for (DocumentTab *tab : {kept, gone}) {
+        platform::PdfDocument document = tab->document();
+        document.removePage(1);
+        tab->setModified(true);
+        testsupport::await(tab->save());
+        EXPECT_FALSE(tab->isModified());
+    }
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_EQ(pagesIn(dir.filePath("kept.pdf")), 1);
+    EXPECT_EQ(pagesIn(dir.filePath("gone.pdf")), 1);
+}
+
+TEST_F(Save, SavingAsOntoItsOwnFileCountsAsTheTabsOwnWrite)
+{
+    DocumentTab *tab = openedTab(QStringLiteral("a.pdf"), tabtest::textPdf({"Ett", "Tva"}));
+    ASSERT_NE(tab, nullptr);
+    tabtest::otherPrograms()[0].change(dir.filePath("a.pdf"), tabtest::textPdf({"Deras"}));
+    answer = QUrl::fromLocalFile(dir.filePath("a.pdf"));
+    testsupport::await(tab->saveAs());
+    EXPECT_EQ(pagesIn(dir.filePath("a.pdf")), 2);
+
+    tab->setModified(true);
+    testsupport::await(tab->save());
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_FALSE(tab->isModified());
+}
+
+TEST_F(Save, ABackgroundWriteLeavesAChangedFileAlone)
+{
+    DocumentTab *tab = openedTab(QStringLiteral("a.pdf"), tabtest::textPdf({"Ett", "Tva"}));
+    ASSERT_NE(tab, nullptr);
+    const QByteArray theirs = tabtest::textPdf({"Deras"});
+    tabtest::otherPrograms()[0].change(dir.filePath("a.pdf"), theirs);
+
+    QFuture<bool> written = tab->writeInBackground(tab->document().write(), dir.filePath("a.pdf"));
+    written.waitForFinished();
+
+    EXPECT_FALSE(written.result());
+    EXPECT_EQ(tabtest::readFile(dir.filePath("a.pdf")), theirs);
+}
+
+TEST(SaveFailureReason, TellsTheCommonCausesInSwedish)
+{
+    const struct {
+        int error;
+        const char *expected;
+    } rows[] = {
+        {ENOENT, "Mappen finns inte."},
+        {ENOTDIR, "Mappen finns inte."},
+        {EACCES, "Du har inte behörighet att spara i mappen."},
+        {EPERM, "Du har inte behörighet att spara i mappen."},
+        {EROFS, "Mappen är skrivskyddad."},
+        {ENOSPC, "Det finns inte tillräckligt med ledigt utrymme på disken."},
+        {EDQUOT, "Det finns inte tillräckligt med ledigt utrymme på disken."},
+        {0, "Filen kunde inte skrivas."},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(DocumentFileWrite::reasonFor(row.error), QString::fromUtf8(row.expected)) << row.error;
+    EXPECT_EQ(DocumentFileWrite::reasonFor(EIO, QStringLiteral("Input/output error")),
+              QStringLiteral("Filen kunde inte skrivas (Input/output error)."));
+}
