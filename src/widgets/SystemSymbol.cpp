@@ -45,6 +45,10 @@ const QHash<QString, QStringList> &symbolTable()
         {QStringLiteral("chevron.left"), {"go-previous-symbolic", "pan-start-symbolic"}},
         {QStringLiteral("chevron.right"), {"go-next-symbolic", "pan-end-symbolic"}},
         {QStringLiteral("trash"), {"user-trash-symbolic", "edit-delete-symbolic"}},
+        {QStringLiteral("clock"), {"document-open-recent-symbolic", "appointment-soon-symbolic"}},
+        {QStringLiteral("square.and.pencil"), {"document-edit-symbolic", "document-new-symbolic"}},
+        {QStringLiteral("arrow.up.circle.fill"), {"go-up-symbolic", "mail-send-symbolic"}},
+        {QStringLiteral("stop.circle.fill"), {"media-playback-stop-symbolic", "process-stop-symbolic"}},
     };
     return table;
 }

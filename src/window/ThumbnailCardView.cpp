@@ -3,6 +3,7 @@
 #include "pdf/PageThumbnail.h"
 #include "platform/pdf/PdfPage.h"
 #include "widgets/BusyAnimation.h"
+#include "widgets/BusyIndicator.h"
 #include "window/SidebarFonts.h"
 #include "window/TabStripPainting.h"
 
@@ -178,8 +179,7 @@ void ThumbnailCardView::paintEvent(QPaintEvent *)
         painter.drawImage(target, m_thumbnail);
         painter.restore();
     } else {
-        tabstrip::paintBusyIndicator(painter, box.center(), kBusySide, m_busy->phase(),
-                                     tabstrip::secondary(palette()));
+        paintBusyIndicator(painter, box.center(), kBusySide, m_busy->phase(), tabstrip::secondary(palette()));
     }
     if (a > 0) {
         QRectF ring = box.adjusted(-kRingOutset, -kRingOutset, kRingOutset, kRingOutset);
