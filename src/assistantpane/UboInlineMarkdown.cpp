@@ -1,6 +1,7 @@
 #include "assistantpane/UboInlineMarkdown.h"
 
 #include <optional>
+#include <span>
 #include <utility>
 
 namespace UboInlineMarkdown {
@@ -28,9 +29,6 @@ QString escaped(QStringView text)
             break;
         case '"':
             out += QLatin1String("&quot;");
-            break;
-        case '\n':
-            out += QLatin1String("<br>");
             break;
         default:
             out += c;
@@ -187,7 +185,8 @@ QString render(QStringView text)
             }
         }
         bool marked = false;
-        for (const Mark &mark : marks) {
+        for (const Mark &mark :
+             c == QLatin1Char('*') || c == QLatin1Char('~') ? marks : std::span<const Mark>()) {
             const qsizetype inner = i + mark.delimiter.size();
             if (!text.sliced(i).startsWith(mark.delimiter) || inner >= text.size() || text[inner].isSpace())
                 continue;
@@ -214,7 +213,13 @@ QString render(QStringView text)
 
 QString toHtml(const QString &markdown)
 {
-    return render(markdown);
+    // One paragraph per line: the layout of a long reply stays linear, where one block holding
+    // every line would be laid out again from its start for each line.
+    QString html;
+    html.reserve(markdown.size() + markdown.size() / 4);
+    for (const QStringView line : QStringView(markdown).split(QLatin1Char('\n')))
+        html += kParagraphStart + render(line) + QLatin1String("</p>");
+    return html;
 }
 
 bool isAllowedLink(const QUrl &url)

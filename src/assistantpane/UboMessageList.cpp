@@ -5,6 +5,7 @@
 #include "widgets/ToneLabel.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -85,7 +86,8 @@ void UboMessageList::scheduleRedraw()
 void UboMessageList::redrawNow()
 {
     m_redrawTimer.stop();
-    m_sinceRedraw.start();
+    // Counted from the end of the drawing: however long it took, the event loop gets the interval.
+    const auto restartClock = qScopeGuard([this] { m_sinceRedraw.start(); });
     if (!m_chat)
         return;
     UboChat &chat = *m_chat;

@@ -210,8 +210,7 @@ void UboMessageView::showAssistant()
         QLabel *label = textRow(i);
         if (m_shownTexts[i] != rendered.texts[i]) {
             m_shownTexts[i] = rendered.texts[i];
-            label->setText(QStringLiteral("<p style=\"white-space:pre-wrap\">") +
-                           UboInlineMarkdown::toHtml(rendered.texts[i]) + QStringLiteral("</p>"));
+            label->setText(UboInlineMarkdown::toHtml(rendered.texts[i]));
         }
         label->setVisible(true);
     }

@@ -2,6 +2,19 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+// The HTML of lines written with "<br>" between them: one paragraph per line.
+std::string paragraphs(const char *lines)
+{
+    QString html;
+    for (const QString &line : QString::fromUtf8(lines).split(QStringLiteral("<br>")))
+        html += UboInlineMarkdown::kParagraphStart + line + QStringLiteral("</p>");
+    return html.toStdString();
+}
+
+} // namespace
+
 TEST(UboInlineMarkdown, RendersInlineMarksToEscapedHtml)
 {
     const struct {
@@ -25,6 +38,7 @@ TEST(UboInlineMarkdown, RendersInlineMarksToEscapedHtml)
         {"`ofullständig", "`ofullständig"},
         {"# Rubrik\n- punkt\n1. ett", "# Rubrik<br>- punkt<br>1. ett"},
         {"rad ett\n\nrad tre", "rad ett<br><br>rad tre"},
+        {"**över\nrader**", "**över<br>rader**"},
         {"[mirvo](https://mirvo.se/a?b=1&c=2)", "<a href=\"https://mirvo.se/a?b=1&amp;c=2\">mirvo</a>"},
         {"[sida](http://example.se/x)", "<a href=\"http://example.se/x\">sida</a>"},
         {"[skriv](mailto:a@x.se)", "<a href=\"mailto:a@x.se\">skriv</a>"},
@@ -41,8 +55,7 @@ TEST(UboInlineMarkdown, RendersInlineMarksToEscapedHtml)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.markdown);
-        EXPECT_EQ(UboInlineMarkdown::toHtml(QString::fromUtf8(c.markdown)).toStdString(),
-                  std::string(c.html));
+        EXPECT_EQ(UboInlineMarkdown::toHtml(QString::fromUtf8(c.markdown)).toStdString(), paragraphs(c.html));
     }
 }
 
