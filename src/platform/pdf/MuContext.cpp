@@ -58,19 +58,26 @@ struct ThreadContext {
     }
 };
 
-std::recursive_mutex g_use;
-
 thread_local fz_context *t_current = nullptr;
 
 } // namespace
-
-Lock::Lock() : held(g_use) {}
 
 BaseContext::BaseContext(size_t storeBytes) : ctx(newBaseContext(storeBytes)) {}
 
 BaseContext::~BaseContext()
 {
-    const Lock lock;
+    fz_drop_context(ctx);
+}
+
+Clone::Clone(fz_context *base) : ctx(fz_clone_context(base))
+{
+    if (!ctx)
+        throw PdfError("MuPDF could not start");
+    silenceContext(ctx);
+}
+
+Clone::~Clone()
+{
     fz_drop_context(ctx);
 }
 
