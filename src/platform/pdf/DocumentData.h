@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/pdf/MuHandles.h"
+#include "platform/pdf/DisplayListCache.h"
 
 #include <QByteArray>
 
@@ -31,6 +32,8 @@ struct DocumentData {
     // Grows with every change to the document's content; what was drawn from an older value is
     // out of date.
     std::atomic<quint64> revision{0};
+    // Lists of the pages being shown; each holds on to this document's base context.
+    DisplayListCache displayLists;
 };
 
 // This thread's MuPDF work runs in the document's context, under its lock, while this is alive.
@@ -68,6 +71,7 @@ inline DocumentData::DocumentData() : id(nextDocumentId()) {}
 
 inline DocumentData::~DocumentData()
 {
+    displayLists.clear();
     const UseDocument use(*this);
     doc.reset();
 }

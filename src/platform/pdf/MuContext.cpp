@@ -1,5 +1,6 @@
 #include "platform/pdf/MuContext.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace platform::mu {
@@ -62,11 +63,26 @@ thread_local fz_context *t_current = nullptr;
 
 } // namespace
 
-BaseContext::BaseContext(size_t storeBytes) : ctx(newBaseContext(storeBytes)) {}
+namespace {
+
+std::atomic<size_t> g_storeBytes{0};
+
+} // namespace
+
+BaseContext::BaseContext(size_t storeBytes) : ctx(newBaseContext(storeBytes)), storeBytes(storeBytes)
+{
+    g_storeBytes += storeBytes;
+}
 
 BaseContext::~BaseContext()
 {
     fz_drop_context(ctx);
+    g_storeBytes -= storeBytes;
+}
+
+size_t BaseContext::storeBytesInUse()
+{
+    return g_storeBytes;
 }
 
 Clone::Clone(fz_context *base) : ctx(fz_clone_context(base))

@@ -31,12 +31,17 @@ public:
 
     fz_context *get() const { return ctx; }
 
+    // What the stores of every live base context may hold together: part of the process's
+    // memory budget for rendering.
+    static size_t storeBytesInUse();
+
 private:
     fz_context *ctx;
+    size_t storeBytes;
 };
 
-// The store of one document: enough for the fonts and images of the pages being shown.
-constexpr size_t kDocumentStoreBytes = size_t(64) << 20;
+// The store of one document: enough for the fonts and decoded images of the pages being shown.
+constexpr size_t kDocumentStoreBytes = size_t(32) << 20;
 
 // While alive, makes ctx this thread's context (what context() answers); the previous one comes
 // back when it ends. Nests. Takes no lock: whoever shares ctx with other threads serialises.

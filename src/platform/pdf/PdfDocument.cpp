@@ -83,6 +83,16 @@ bool PdfDocument::authenticate(const QString &password)
     return ok != 0;
 }
 
+quint64 PdfDocument::id() const
+{
+    return d->id;
+}
+
+quint64 PdfDocument::revision() const
+{
+    return d->revision;
+}
+
 int PdfDocument::pageCount() const
 {
     const detail::UseDocument use(*d);
