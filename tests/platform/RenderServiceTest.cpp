@@ -1,7 +1,7 @@
 #include "platform/pdf/RenderService.h"
 #include "PdfViewTestSupport.h"
-#include "platform/PageData.h"
-#include "platform/PdfPage.h"
+#include "platform/pdf/PageData.h"
+#include "platform/pdf/PdfPage.h"
 #include "platform/pdf/PageDisplayList.h"
 #include "platform/pdf/RenderClient.h"
 

@@ -26,7 +26,8 @@ public:
     ~RenderClient() override;
 
     // Asks for key of document; a request already made for key only changes its urgency. The
-    // image arrives through rendered() and stays in the service's cache as this client's.
+    // image arrives through rendered() and stays in the service's cache as this client's; a null
+    // image says the page is not there.
     void request(const PdfDocument &document, const RenderKey &key, RenderPriority priority,
                  double distance = 0);
     bool isRequested(const RenderKey &key) const { return m_jobs.contains(key); }

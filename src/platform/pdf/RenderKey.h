@@ -10,9 +10,16 @@ namespace platform {
 struct RenderKey {
     quint64 document = 0; // PdfDocument::id()
     int page = 0;
-    int scaleKey = 0; // render scale × 1000, rounded
-    QRect area;       // pixels of the whole page image at that scale
+    int scaleKey = 0; // render scale × 1000, rounded; 0 when fitted
+    QRect area;       // pixels of the whole page image at that scale, or the box a fitted page fills
 
+    // The whole page as shown, as large as fits into a box of pixels with its aspect ratio kept
+    // (thumbnails and covers).
+    static RenderKey fitted(quint64 document, int page, QSize pixels)
+    {
+        return RenderKey{document, page, 0, QRect(QPoint(0, 0), pixels)};
+    }
+    bool isFitted() const { return scaleKey == 0; }
     double scale() const { return scaleKey / 1000.0; }
     bool operator==(const RenderKey &) const = default;
 };

@@ -180,11 +180,28 @@ void RenderService::run(Job &job)
             data.displayLists.insert(job.key.page, list);
         }
         job.revision = list->revision();
-        job.image = list->draw(job.key.scale(), job.key.area, QImage::Format_RGB32, &job.cookie);
+        double scale = job.key.scale();
+        QRect area = job.key.area;
+        if (job.key.isFitted()) {
+            const QSize points = list->pixelSize(1.0);
+            if (points.isEmpty())
+                return;
+            scale = std::min(double(area.width()) / points.width(), double(area.height()) / points.height());
+            area = QRect(QPoint(0, 0), list->pixelSize(scale));
+        }
+        job.image = list->draw(scale, area, QImage::Format_RGB32, &job.cookie);
     } catch (const PdfError &) {
-        // A page MuPDF cannot draw stays blank.
+        // A page MuPDF cannot draw stays blank; a page that is not there gives no image.
         job.revision = data.revision;
-        job.image = QImage(job.key.area.size(), QImage::Format_RGB32);
+        job.image = {};
+        try {
+            if (job.key.page >= job.document->pageCount())
+                return;
+        } catch (const PdfError &) {
+            return;
+        }
+        const QSize size = job.key.area.size();
+        job.image = QImage(size, QImage::Format_RGB32);
         job.image.fill(Qt::white);
     }
 }
@@ -204,7 +221,9 @@ void RenderService::finish(const std::shared_ptr<Job> &job)
     if (it != client->m_jobs.end() && *it == job->id)
         client->m_jobs.erase(it);
     if (job->image.isNull()) {
-        emit requestEnded(job->key, RenderOutcome::Dropped);
+        // Nothing to keep (no such page): the client still learns its request has ended.
+        emit client->rendered(job->key, job->image);
+        emit requestEnded(job->key, RenderOutcome::Delivered);
         return;
     }
     RenderCacheEntry entry;

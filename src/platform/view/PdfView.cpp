@@ -15,7 +15,7 @@ namespace platform {
 PdfView::PdfView(QWidget *parent) : QAbstractScrollArea(parent)
 {
     m_renderer.setDistance([this](const RenderKey &key) { return tileDistance(key); });
-    connect(&m_renderer, &RenderClient::rendered, this, [this](const RenderKey &key) { tileArrived(key); });
+    connect(&m_renderer, &RenderClient::rendered, this, &PdfView::tileArrived);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setFrameShape(QFrame::NoFrame);
     horizontalScrollBar()->setSingleStep(20);

@@ -174,7 +174,7 @@ private:
     std::vector<WantedTile> wantedTiles(int margin) const;
     void scheduleRendering();
     void requestTiles();
-    void tileArrived(const RenderKey &key);
+    void tileArrived(const RenderKey &key, const QImage &image);
     double tileDistance(const RenderKey &key) const;
     const std::vector<PdfTextChar> &charactersOf(int page) const;
     void paintPage(QPainter &painter, int index, const QRectF &target);

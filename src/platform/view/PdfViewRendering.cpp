@@ -114,9 +114,10 @@ void PdfView::requestTiles()
     m_renderer.setShownPages(m_document, visiblePages());
 }
 
-void PdfView::tileArrived(const RenderKey &key)
+void PdfView::tileArrived(const RenderKey &key, const QImage &image)
 {
-    if (!m_document || key.document != m_document->id())
+    // A page gone from the document waits for the layout that follows the change.
+    if (!m_document || key.document != m_document->id() || image.isNull())
         return;
     viewport()->update();
     emit tileRendered();
