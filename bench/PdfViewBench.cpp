@@ -2,6 +2,7 @@
 // page is on screen (open, lay out, render the visible tiles) against opening and rendering page
 // one, and a full scroll from top to bottom, each screenful waited for, against rendering every
 // page once. A third case scrolls without waiting and reports the longest GUI-thread step.
+#include "BenchApplication.h"
 #include "GeneratedDocument.h"
 #include "platform/pdf/MuContext.h"
 #include "platform/pdf/PdfDocument.h"
@@ -20,19 +21,6 @@ namespace {
 constexpr int kPages = 1000;
 constexpr double kScale = 1.0;
 
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "mirvo_bench";
-    static char *argv[] = {name, nullptr};
-    if (QApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Left alive to the end of the process: destroying it among static objects crashes.
-    new QApplication(argc, argv);
-}
-
 void waitForRender(PdfView &view)
 {
     QApplication::processEvents();
@@ -42,7 +30,7 @@ void waitForRender(PdfView &view)
 
 void firstPageOurs(benchmark::State &state)
 {
-    ensureApplication();
+    ensureBenchApplication();
     const QByteArray &bytes = generatedTextDocument(kPages);
     for (auto _ : state) {
         PdfView view;
@@ -68,7 +56,7 @@ void firstPageMupdf(benchmark::State &state)
 
 void fullScrollOurs(benchmark::State &state)
 {
-    ensureApplication();
+    ensureBenchApplication();
     PdfView view;
     view.resize(800, 1000);
     view.show();
@@ -108,7 +96,7 @@ void fullScrollMupdf(benchmark::State &state)
 // Scrolling as fast as events come: the GUI thread never waits for a page.
 void scrollWithoutWaiting(benchmark::State &state)
 {
-    ensureApplication();
+    ensureBenchApplication();
     PdfView view;
     view.resize(800, 1000);
     view.show();

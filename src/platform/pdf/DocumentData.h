@@ -7,6 +7,7 @@
 
 #include "platform/pdf/MuHandles.h"
 #include "platform/pdf/DisplayListCache.h"
+#include "platform/pdf/FairRecursiveMutex.h"
 
 #include <QByteArray>
 
@@ -25,8 +26,9 @@ struct DocumentData {
     QByteArray bytes; // fz_open_memory does not copy: kept for the document's whole life
     mu::Owned<pdf_document> doc;
     bool unlocked = false; // a password was accepted
-    // Recursive: a call of the layer may call another on the same document.
-    mutable std::recursive_mutex lock;
+    // Recursive: a call of the layer may call another on the same document. Fair: handed over in
+    // the order it was asked for.
+    mutable FairRecursiveMutex lock;
     // Unique for the process's life (an address may be reused after a document has gone).
     const quint64 id;
     // Grows with every change to the document's content; what was drawn from an older value is
@@ -43,7 +45,7 @@ public:
     explicit UseDocument(const DocumentData &data) : held(data.lock), use(data.base.get()) {}
 
 private:
-    std::unique_lock<std::recursive_mutex> held;
+    std::unique_lock<FairRecursiveMutex> held;
     mu::Use use;
 };
 
@@ -57,7 +59,7 @@ public:
     }
 
 private:
-    std::scoped_lock<std::recursive_mutex, std::recursive_mutex> held;
+    std::scoped_lock<FairRecursiveMutex, FairRecursiveMutex> held;
     mu::Use use;
 };
 
