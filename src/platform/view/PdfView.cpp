@@ -442,7 +442,8 @@ void PdfView::paintPage(QPainter &painter, int index, const QRectF &target)
     const int current = renderScaleKey(renderScale());
     const quint64 revision = m_document->revision();
     const QPointF origin = target.topLeft();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    const double ratio = viewport()->devicePixelRatioF();
+    const QPointF snapped(std::round(origin.x() * ratio) / ratio, std::round(origin.y() * ratio) / ratio);
     RenderCache &cache = RenderService::instance().cache();
     const quint64 filterTag = qHashMulti(1, int(m_filter.kind), m_filter.intensity) | 1;
     const std::vector<RenderKey> keys = cache.keysOf(m_document->id(), index);
@@ -453,13 +454,16 @@ void PdfView::paintPage(QPainter &painter, int index, const QRectF &target)
             const bool isCurrent = key.scaleKey == current && entry->revision == revision;
             if ((pass == 1) != isCurrent)
                 continue;
-            const double toView = m_scale / key.scale();
-            const QRectF area(origin + QPointF(key.area.topLeft()) * toView,
+            // Current tiles go pixel for pixel onto the device grid (a plain copy, no filtering);
+            // stand-ins are stretched smoothly.
+            const double toView = isCurrent ? 1 / ratio : m_scale / key.scale();
+            const QRectF area((isCurrent ? snapped : origin) + QPointF(key.area.topLeft()) * toView,
                               QSizeF(key.area.size()) * toView);
             if (!area.intersects(viewport()->rect()))
                 continue;
             if (isCurrent)
                 cache.touch(key);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, !isCurrent);
             painter.drawImage(area, cache.shown(key, filterTag, [this](const QImage &image) {
                 return m_filter.apply(image).convertToFormat(QImage::Format_RGB32);
             }));
