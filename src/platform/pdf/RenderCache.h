@@ -20,10 +20,10 @@ namespace platform {
 class RenderClient;
 
 struct RenderCacheEntry {
-    QImage image;                // as drawn (RGB32)
-    quint64 revision = 0;        // the document's revision it shows
-    QImage shown;                // image with shownFilter applied, ready to paint
-    PageImageFilter shownFilter; // shown is image itself for none
+    QImage image;         // as drawn (RGB32)
+    quint64 revision = 0; // the document's revision it shows
+    QImage shown;         // image as a view paints it (a colour filter applied)
+    quint64 shownTag = 0; // which treatment shown has; 0 for none yet
     const RenderClient *owner = nullptr;
     quint64 lastUse = 0;
 
