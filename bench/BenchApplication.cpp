@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-void ensureBenchApplication()
+void ensureApplication()
 {
     static int argc = 1;
     static char name[] = "mirvo_bench";
@@ -11,5 +11,6 @@ void ensureBenchApplication()
         return;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Left alive to the end of the process: destroying it among static objects crashes.
     new QApplication(argc, argv);
 }

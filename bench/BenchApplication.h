@@ -1,6 +1,5 @@
-// The QApplication of the benchmarks that need widgets or an event loop: made on first use
-// (offscreen unless QT_QPA_PLATFORM says otherwise) and left alive to the end of the process,
-// since destroying it among static objects crashes.
+// The one Qt application of the benchmark process, made on first use by whichever benchmark
+// needs Qt first (widgets need a QApplication, so never a bare QCoreApplication).
 #pragma once
 
-void ensureBenchApplication();
+void ensureApplication();

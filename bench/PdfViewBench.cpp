@@ -30,7 +30,7 @@ void waitForRender(PdfView &view)
 
 void firstPageOurs(benchmark::State &state)
 {
-    ensureBenchApplication();
+    ensureApplication();
     const QByteArray &bytes = generatedTextDocument(kPages);
     for (auto _ : state) {
         PdfView view;
@@ -56,7 +56,7 @@ void firstPageMupdf(benchmark::State &state)
 
 void fullScrollOurs(benchmark::State &state)
 {
-    ensureBenchApplication();
+    ensureApplication();
     PdfView view;
     view.resize(800, 1000);
     view.show();
@@ -96,7 +96,7 @@ void fullScrollMupdf(benchmark::State &state)
 // Scrolling as fast as events come: the GUI thread never waits for a page.
 void scrollWithoutWaiting(benchmark::State &state)
 {
-    ensureBenchApplication();
+    ensureApplication();
     PdfView view;
     view.resize(800, 1000);
     view.show();

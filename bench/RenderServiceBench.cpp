@@ -87,7 +87,7 @@ void report(benchmark::State &state, const std::vector<double> &waits)
 
 void idleDocument(benchmark::State &state)
 {
-    ensureBenchApplication();
+    ensureApplication();
     const PdfDocument document = PdfDocument::fromData(generatedTextDocument(kPages));
     for (auto _ : state)
         report(state, timeCalls(document));
@@ -95,7 +95,7 @@ void idleDocument(benchmark::State &state)
 
 void whileAnotherDocumentRenders(benchmark::State &state)
 {
-    ensureBenchApplication();
+    ensureApplication();
     const PdfDocument shown = PdfDocument::fromData(generatedTextDocument(kPages));
     const PdfDocument other = PdfDocument::fromData(generatedTextDocument(kPages));
     for (auto _ : state) {
@@ -107,7 +107,7 @@ void whileAnotherDocumentRenders(benchmark::State &state)
 
 void whileTheSameDocumentIsSearched(benchmark::State &state)
 {
-    ensureBenchApplication();
+    ensureApplication();
     const PdfDocument document = PdfDocument::fromData(generatedTextDocument(kPages));
     for (auto _ : state) {
         std::atomic<bool> stop{false};

@@ -5,6 +5,8 @@
 #include "document/AppState.h"
 #include "document/CurrentTabBinding.h"
 #include "document/DocumentTab.h"
+#include "document/DraftResolver.h"
+#include "drafts/SyncEngine.h"
 #include "pagetools/ContentEditorView.h"
 #include "pagetools/PageOrganizerView.h"
 #include "settings/SettingsStore.h"
@@ -28,7 +30,8 @@ enum Column { sidebarAt = 0, detailAt = 1, inspectorAt = 2 };
 
 DocumentSplitView::DocumentSplitView(AppState &state, SettingsStore &settings, SyncEngine *sync,
                                      QWidget *parent)
-    : QWidget(parent), m_state(state), m_settings(settings), m_splitter(new QSplitter(Qt::Horizontal)),
+    : QWidget(parent), m_state(state), m_settings(settings), m_sync(sync),
+      m_splitter(new QSplitter(Qt::Horizontal)),
       m_sidebar(new TabBoundSlot([sync](DocumentTab &tab) { return new PageSidebar(tab, sync); },
                                  sidebarIdealWidth)),
       m_inspector(
@@ -141,6 +144,9 @@ void DocumentSplitView::syncCanvases()
             continue;
         auto *canvas = new PDFKitView;
         canvas->bindTab(tab);
+        // The tab's draft, fetched now and kept current while the tab is open.
+        if (m_sync)
+            new DraftResolver(*tab, m_sync->repository(), canvas);
         m_documentArea->addWidget(canvas);
         m_canvases.insert(tab->id(), canvas);
     }

@@ -61,6 +61,7 @@ private:
 
     AppState &m_state;
     SettingsStore &m_settings;
+    QPointer<SyncEngine> m_sync;
 
     QSplitter *m_splitter;
     TabBoundSlot *m_sidebar;

@@ -2,6 +2,7 @@
 
 #include "document/AnnotationManagerViewModel.h"
 #include "document/DocumentSearch.h"
+#include "document/DraftEditFailureMessage.h"
 #include "document/FileVersionRecord.h"
 #include "document/PDFViewerViewModel.h"
 #include "document/PdfFileOpening.h"
@@ -251,11 +252,11 @@ void DocumentTab::applyPageEdit(SyncEngine *syncEngine, const std::function<bool
     if (!syncEngine || !m_draft)
         return;
     try {
-        DraftDocument draft = *m_draft;
-        if (syncEngine->repository().replaceFields(draft, before, pagesOf(m_document)))
-            setDraft(draft);
-    } catch (const DraftStoreError &) {
-        // The edit stands; the fields keep their stored places.
+        // The repository reads the stored fields itself; the tab's copy follows its change signal.
+        syncEngine->repository().replaceFields(m_draft->id, before, pagesOf(m_document));
+    } catch (const DraftStoreError &error) {
+        // The edit stands and the fields keep their stored pages, which the user must know.
+        (m_draftEditFailureReporter ? m_draftEditFailureReporter : showDraftEditFailure)(error.description());
     }
 }
 

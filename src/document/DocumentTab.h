@@ -48,6 +48,8 @@ public:
     using ChangedFileQuestion = std::function<QCoro::Task<ChangedFileAnswer>(const QString &fileName)>;
     // Tells the user that a write failed, and why; the save goes on once it ends.
     using SaveFailureReporter = std::function<QCoro::Task<>(const QString &fileName, const QString &reason)>;
+    // Tells the user that the draft's placed fields could not follow a page edit, and why.
+    using DraftEditFailureReporter = std::function<void(const QString &reason)>;
 
     // A PDF read from its file: the signature check and the save's check that the file is
     // unchanged both use the bytes read, never the file again.
@@ -151,10 +153,15 @@ public:
     void setSaveLocationChooser(SaveLocationChooser chooser) { m_chooser = std::move(chooser); }
     void setChangedFileQuestion(ChangedFileQuestion question) { m_changedFileQuestion = std::move(question); }
     void setSaveFailureReporter(SaveFailureReporter reporter) { m_saveFailureReporter = std::move(reporter); }
+    void setDraftEditFailureReporter(DraftEditFailureReporter reporter)
+    {
+        m_draftEditFailureReporter = std::move(reporter);
+    }
 
     // Runs a change of the page structure. edit answers whether it changed anything; after a
     // change the document is modified, the page revision goes up and the draft's placed fields
-    // follow their pages. Callers check the lock first.
+    // follow their pages in the store (the tab's draft follows the store's change signal); when
+    // they cannot, the user is told. Callers check the lock first.
     void applyPageEdit(SyncEngine *syncEngine, const std::function<bool()> &edit);
     // The same for an edit that always counts as a change.
     static void applyPageEdit(SyncEngine *syncEngine, DocumentTab &tab, const std::function<void()> &edit);
@@ -227,6 +234,7 @@ private:
     SaveLocationChooser m_chooser;
     ChangedFileQuestion m_changedFileQuestion;
     SaveFailureReporter m_saveFailureReporter;
+    DraftEditFailureReporter m_draftEditFailureReporter;
     // Shared with the writer thread.
     std::shared_ptr<FileVersionRecord> m_fileVersion;
     QThreadPool *m_writer;

@@ -66,7 +66,7 @@ DraftPlacedField DraftPlacedField::create(const PlacedField &field, const std::o
     placed.blockID = blockID;
     placed.page = field.page;
     placed.partyID = partyID;
-    placed.wire = encode(field).value_or(QByteArray());
+    placed.wire = ServiceJSON::encode(field.toJSON());
     return placed;
 }
 
@@ -126,5 +126,7 @@ std::optional<DraftSnapshot> DraftDocument::baseSnapshot() const
 
 void DraftDocument::setBaseSnapshot(const std::optional<DraftSnapshot> &snapshot)
 {
-    baseSnapshotData = snapshot ? encode(*snapshot) : std::nullopt;
+    // Encoded first, so a failure leaves the old base in place.
+    baseSnapshotData =
+        snapshot ? std::optional<QByteArray>(ServiceJSON::encode(snapshot->toJSON())) : std::nullopt;
 }

@@ -5,6 +5,7 @@
 
 #include "drafts/DraftSnapshot.h"
 #include "service/DocumentWriteTypes.h"
+#include "service/JSONCoding.h"
 #include "service/PlacedField.h"
 
 #include <QByteArray>
@@ -51,8 +52,9 @@ struct DraftPlacedField {
     QByteArray wire;
     std::optional<QUuid> documentID; // the draft whose list holds the field
 
-    // A field from the service's placed field: its id and page, and its wire form, or empty bytes
-    // when it cannot be encoded.
+    // A field from the service's placed field: its id, page and wire form. Throws EncodingError
+    // when the field cannot be encoded (a number that is not finite): an empty wire form would
+    // read as no field and have the service's copy removed.
     static DraftPlacedField create(const PlacedField &field, const std::optional<QString> &blockID,
                                    const std::optional<QUuid> &partyID);
 
@@ -94,8 +96,9 @@ struct DraftDocument {
     // The snapshot kept in baseSnapshotData; absent when none is kept or it does not decode.
     std::optional<DraftSnapshot> baseSnapshot() const;
 
-    // Keeps the snapshot's JSON in baseSnapshotData; absent, or a snapshot that cannot be
-    // encoded, leaves baseSnapshotData absent.
+    // Keeps the snapshot's JSON in baseSnapshotData; absent clears it. Throws EncodingError for a
+    // snapshot that cannot be encoded and keeps the old base: no base would let the next push
+    // overwrite the service without noticing its changes.
     void setBaseSnapshot(const std::optional<DraftSnapshot> &snapshot);
 
     bool operator==(const DraftDocument &) const = default;

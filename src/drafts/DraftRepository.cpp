@@ -2,6 +2,8 @@
 
 #include "drafts/DraftRows.h"
 #include "drafts/DraftSql.h"
+#include "drafts/FieldRows.h"
+#include "drafts/PartyRows.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,6 +43,12 @@ void copyFile(const QString &source, const QString &target)
 
 } // namespace
 
+DraftStoreError DraftRepository::missingDraft(const QUuid &draftID)
+{
+    return DraftStoreError(
+        QStringLiteral("The draft %1 no longer exists.").arg(draftID.toString(QUuid::WithoutBraces)));
+}
+
 DraftRepository::DraftRepository(DraftStore &store, const QString &filesDirectory, QObject *parent)
     : QObject(parent), m_store(store),
       m_filesDirectory(QDir::cleanPath(filesDirectory.isEmpty() ? defaultFilesDirectory() : filesDirectory))
@@ -61,6 +69,26 @@ QString DraftRepository::standardizedPath(const QUrl &fileURL)
     return QDir::cleanPath(QFileInfo(fileURL.toLocalFile()).absoluteFilePath());
 }
 
+QList<DraftDocument> DraftRepository::allDrafts() const
+{
+    const QSqlDatabase database = m_store.database();
+    draftsql::Transaction transaction(database); // one consistent reading of all three tables
+    QSqlQuery query = draftsql::prepare(
+        database, QStringLiteral("SELECT %1 FROM drafts ORDER BY updated_at DESC, rowid DESC")
+                      .arg(draftrows::kDraftColumns));
+    query.setForwardOnly(true);
+    draftsql::run(query);
+    QList<DraftDocument> drafts = draftrows::readDraftRows(query);
+    QHash<QUuid, QList<DraftParty>> parties = partyrows::all(database);
+    QHash<QUuid, QList<DraftPlacedField>> fields = fieldrows::all(database);
+    transaction.commit();
+    for (DraftDocument &draft : drafts) {
+        draft.parties = parties.take(draft.id);
+        draft.fields = fields.take(draft.id);
+    }
+    return drafts;
+}
+
 std::optional<DraftDocument> DraftRepository::draft(const QUuid &id) const
 {
     return firstDraft(QStringLiteral("WHERE id = :value"), id.toString(QUuid::WithoutBraces));
@@ -76,12 +104,14 @@ std::optional<DraftDocument> DraftRepository::latestDraft(const QString &sourceP
 std::optional<DraftDocument> DraftRepository::firstDraft(const QString &selection, const QString &value) const
 {
     const QSqlDatabase database = m_store.database();
+    draftsql::Transaction transaction(database);
     QSqlQuery query = draftsql::prepare(
         database,
         QStringLiteral("SELECT %1 FROM drafts %2 LIMIT 1").arg(draftrows::kDraftColumns, selection));
     query.bindValue(QStringLiteral(":value"), value);
     draftsql::run(query);
     const QList<DraftDocument> found = draftrows::readDrafts(database, query);
+    transaction.commit();
     if (found.isEmpty())
         return std::nullopt;
     return found.first();
@@ -100,65 +130,42 @@ DraftDocument DraftRepository::createDraft(const QString &name, const QUrl &sour
         throw DraftStoreError(QStringLiteral("%1 is not a local file.").arg(sourceURL.toDisplayString()));
     const QString fileName =
         QUuid::createUuid().toString(QUuid::WithoutBraces).toLower() + QStringLiteral(".pdf");
-    copyFile(sourceURL.toLocalFile(), QDir(m_filesDirectory).filePath(fileName));
+    const QString copy = QDir(m_filesDirectory).filePath(fileName);
+    copyFile(sourceURL.toLocalFile(), copy);
 
     DraftDocument draft = DraftDocument::create(name, std::nullopt, kDraftStatus, fileName);
     draft.sourcePath = standardizedPath(sourceURL);
-    save(draft);
+    try {
+        storeNewDraft(draft);
+    } catch (...) {
+        // No draft names the copy, so nothing would ever remove it.
+        QFile::remove(copy);
+        throw;
+    }
+    emit draftChanged(draft.id);
     return draft;
 }
 
-void DraftRepository::save(const DraftDocument &draft)
+void DraftRepository::insertDraft(const DraftDocument &draft)
+{
+    storeNewDraft(draft);
+    emit draftChanged(draft.id);
+}
+
+void DraftRepository::storeNewDraft(const DraftDocument &draft)
 {
     const QSqlDatabase database = m_store.database();
     draftsql::Transaction transaction(database);
-    draftrows::writeDraft(database, draft);
+    draftrows::insertDraft(database, draft);
     transaction.commit();
 }
 
-bool DraftRepository::replaceFields(DraftDocument &draft, const QList<DraftPage> &before,
-                                    const QList<DraftPage> &after)
+void DraftRepository::setServerID(const QString &serverID, const QUuid &draftID)
 {
-    QList<DraftPlacedField> fields;
-    bool changed = false;
-    for (const DraftPlacedField &field : draft.fields) {
-        std::optional<PlacedField> placed = field.placedField();
-        if (!placed || field.page < 1 || field.page > before.size()) {
-            fields.append(field);
-            continue;
-        }
-        const int identity = before[field.page - 1].identity;
-        qsizetype at = -1;
-        for (qsizetype i = 0; i < after.size(); ++i) {
-            if (after[i].identity == identity) {
-                at = i;
-                break;
-            }
-        }
-        if (at < 0) {
-            changed = true;
-            continue;
-        }
-        const qint64 page = at + 1;
-        const qint64 rotation = ((after[at].rotation % 360) + 360) % 360;
-        if (placed->page == page && field.page == page && placed->pageRotation == rotation) {
-            fields.append(field);
-            continue;
-        }
-        placed->page = page;
-        placed->pageRotation = rotation;
-        DraftPlacedField moved = field;
-        moved.setPlacedField(placed);
-        fields.append(moved);
-        changed = true;
-    }
-    if (!changed)
-        return false;
-
-    DraftDocument updated = draft;
-    updated.fields = fields;
-    updated.updatedAt = QDateTime::currentDateTimeUtc();
-    save(updated);
-    draft = updated;
-    return true;
+    const QSqlDatabase database = m_store.database();
+    draftsql::Transaction transaction(database);
+    if (!draftrows::setServerID(database, draftID, serverID, QDateTime::currentDateTimeUtc()))
+        throw missingDraft(draftID);
+    transaction.commit();
+    emit draftChanged(draftID);
 }

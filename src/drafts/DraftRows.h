@@ -1,23 +1,39 @@
-// The mapping between the draft models and the store's rows: one row per draft, party and field,
-// UUIDs as lower-case text, dates as milliseconds since the epoch (UTC). Lists keep their order.
+// The rows of the drafts table and the whole-draft insert. Every function runs inside the
+// caller's transaction and throws DraftStoreError when the store fails.
 #pragma once
 
 #include "drafts/DraftModels.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <optional>
+
 namespace draftrows {
 
-// The draft columns, in the order readDrafts expects them, for SELECT statements over `drafts`.
+// The draft columns, in the order the readers expect them, for SELECT statements over `drafts`.
 extern const QString kDraftColumns;
 
-// Reads every row of an executed SELECT of kDraftColumns, each with its parties and fields.
+// Every row of an executed SELECT of kDraftColumns, without parties and fields.
+QList<DraftDocument> readDraftRows(QSqlQuery &selected);
+
+// Every row of an executed SELECT of kDraftColumns, each with its parties and fields.
 QList<DraftDocument> readDrafts(const QSqlDatabase &database, QSqlQuery &selected);
 
-// Writes the draft's row and replaces its parties and fields by its lists, inside the caller's
-// transaction. A party already stored under another draft moves to this one.
-void writeDraft(const QSqlDatabase &database, const DraftDocument &draft);
+// Stores a new draft with its parties and fields; a draft, party or field row already stored
+// under one of its ids makes it fail.
+void insertDraft(const QSqlDatabase &database, const DraftDocument &draft);
+
+// Whether a draft with the id is stored.
+bool exists(const QSqlDatabase &database, const QUuid &draftID);
+
+// Sets the draft's edit time; false when there is no such draft.
+bool touch(const QSqlDatabase &database, const QUuid &draftID, const QDateTime &updatedAt);
+
+// Sets the draft's service id and edit time; false when there is no such draft.
+bool setServerID(const QSqlDatabase &database, const QUuid &draftID, const QString &serverID,
+                 const QDateTime &updatedAt);
 
 } // namespace draftrows

@@ -1,6 +1,9 @@
 #include "drafts/SyncEngine.h"
 
+#include "drafts/DraftRepository.h"
 #include "platform/os/Reachability.h"
+
+#include <QDir>
 
 SyncEngine::SyncEngine(AppSession &session, DraftRepository &repository, bool monitor, QObject *parent)
     : SyncEngine(session, repository, monitor ? std::make_unique<platform::NetworkReachability>() : nullptr,
@@ -10,7 +13,8 @@ SyncEngine::SyncEngine(AppSession &session, DraftRepository &repository, bool mo
 
 SyncEngine::SyncEngine(AppSession &session, DraftRepository &repository,
                        std::unique_ptr<platform::ReachabilitySource> monitor, QObject *parent)
-    : QObject(parent), m_session(session), m_repository(repository)
+    : QObject(parent), m_session(session), m_repository(repository),
+      m_records(QDir(repository.filesDirectory()).filePath(QStringLiteral("sync")))
 {
     if (monitor)
         startMonitoring(std::move(monitor));

@@ -227,7 +227,7 @@ TEST_F(Startup, AFileWhoseDraftHasNoCopyOpensItself)
     DraftDocument draft =
         DraftDocument::create(QStringLiteral("Offert"), std::nullopt, QStringLiteral("DRAFT"), std::nullopt);
     draft.sourcePath = DraftRepository::standardizedPath(source);
-    app.repository().save(draft);
+    app.repository().insertDraft(draft);
 
     EXPECT_FALSE(app.lookUpDraft(source).has_value());
     EXPECT_FALSE(app.lookUpDraft(pdf(QStringLiteral("other.pdf"))).has_value());

@@ -1,4 +1,5 @@
 #include "document/DocumentTab.h"
+#include "document/DraftResolver.h"
 #include "drafts/DraftRepository.h"
 #include "drafts/DraftStore.h"
 #include "drafts/SyncEngine.h"
@@ -9,6 +10,7 @@
 #include "support/service/FakeWebAuthenticator.h"
 
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -41,15 +43,16 @@ protected:
         tab = std::make_unique<DocumentTab>(platform::PdfDocument::fromFile(url.toLocalFile()), url);
     }
 
-    // A stored draft with the fields, attached to the tab.
+    // A stored draft with the fields, attached to the tab as the document window attaches it.
     void attachDraft(const QList<DraftPlacedField> &fields)
     {
         DraftDocument draft =
             DraftDocument::create(QStringLiteral("Avtal"), std::nullopt, "DRAFT", std::nullopt);
         draft.fields = fields;
-        repository->save(draft);
+        repository->insertDraft(draft);
         tab->setDraftID(draft.id);
-        tab->setDraft(draft);
+        resolver = std::make_unique<DraftResolver>(*tab, *repository);
+        ASSERT_TRUE(tab->draft().has_value());
     }
 
     // Page and rotation of every field, from the store.
@@ -71,6 +74,7 @@ protected:
     std::unique_ptr<DraftRepository> repository;
     std::unique_ptr<SyncEngine> engine;
     std::unique_ptr<DocumentTab> tab;
+    std::unique_ptr<DraftResolver> resolver;
 };
 
 using Fields = std::map<QString, std::pair<qint64, std::optional<qint64>>>;
@@ -184,4 +188,83 @@ TEST_F(PageEdit, WithoutEngineOrDraftOnlyTheTabChanges)
     tab->applyPageEdit(engine.get(), [] { return true; });
     EXPECT_EQ(tab->pageRevision(), 2);
     EXPECT_EQ(revision.count(), 1);
+}
+
+TEST_F(PageEdit, FieldsThatCannotFollowTheirPagesAreToldAndLeftAsStored)
+{
+    attachDraft({fieldOn("p1", 1, 0), fieldOn("p2", 2, 0), fieldOn("p3", 3, 0)});
+    const DraftDocument before = *tab->draft();
+    QStringList told;
+    tab->setDraftEditFailureReporter([&told](const QString &reason) { told << reason; });
+    {
+        QSqlQuery query(store->database());
+        ASSERT_TRUE(
+            query.exec(QStringLiteral("CREATE TEMP TRIGGER test_failure BEFORE DELETE ON draft_fields "
+                                      "BEGIN SELECT RAISE(ABORT, 'disk full'); END")));
+    }
+    tab->applyPageEdit(engine.get(), [&] {
+        doc().exchangePages(0, 2);
+        doc().removePage(1);
+        return true;
+    });
+    EXPECT_TRUE(tab->isModified());
+    EXPECT_EQ(tab->document().pageCount(), 2);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(QStringLiteral("disk full"))) << told[0].toStdString();
+    // Neither the moves nor the removal reached the store, and the tab still shows what is stored.
+    EXPECT_EQ(*repository->draft(before.id), before);
+    EXPECT_EQ(tab->draft(), before);
+}
+
+TEST_F(PageEdit, AServerIdLinkedByAnotherWriterSurvivesAnEditThroughTheTab)
+{
+    const DraftParty signer = DraftParty::create(std::nullopt, 0, QStringLiteral("Anna"), std::nullopt,
+                                                 std::nullopt, QStringLiteral("SIGNER"));
+    DraftDocument draft = DraftDocument::create(QStringLiteral("Avtal"), std::nullopt, "DRAFT", std::nullopt);
+    draft.parties = {signer};
+    PlacedField placed;
+    placed.id = QStringLiteral("sig");
+    placed.kind = PlacedFieldKind::input;
+    placed.inputType = PlacedFieldInputType::signature;
+    placed.page = 3;
+    placed.pageRotation = 0;
+    draft.fields = {DraftPlacedField::create(placed, std::nullopt, signer.id)};
+    repository->insertDraft(draft);
+    tab->setDraftID(draft.id);
+    resolver = std::make_unique<DraftResolver>(*tab, *repository);
+
+    // Another writer, on its own connection: the tab is not told and keeps its old copy.
+    std::unique_ptr<DraftStore> otherStore = DraftStore::open(store->path());
+    DraftRepository other(*otherStore, repository->filesDirectory());
+    other.updateParty(signer.id, [](DraftParty &party) { party.serverID = QStringLiteral("s-1"); });
+    ASSERT_EQ(tab->draft()->parties[0].serverID, std::nullopt);
+
+    tab->applyPageEdit(engine.get(), [&] {
+        doc().removePage(0);
+        return true;
+    });
+    const DraftDocument stored = *repository->draft(draft.id);
+    EXPECT_EQ(stored.parties[0].serverID, QStringLiteral("s-1"));
+    EXPECT_EQ(stored.fields[0].page, 2);
+    // The tab reads the draft again after the edit and now holds the link too.
+    EXPECT_EQ(tab->draft(), stored);
+}
+
+TEST_F(PageEdit, TheTabFollowsEveryChangeOfItsDraft)
+{
+    attachDraft({fieldOn("p1", 1, 0)});
+    const QUuid id = tab->draft()->id;
+    QSignalSpy draftChanged(tab.get(), &DocumentTab::draftChanged);
+    const DraftParty added =
+        repository->addParty(id, QStringLiteral("Bo"), std::nullopt, std::nullopt, QStringLiteral("SIGNER"));
+    EXPECT_EQ(draftChanged.count(), 1);
+    EXPECT_EQ(tab->draft()->parties, QList<DraftParty>{added});
+
+    // A change of another draft leaves the tab alone.
+    DraftDocument otherDraft =
+        DraftDocument::create(QStringLiteral("Annat"), std::nullopt, "DRAFT", std::nullopt);
+    repository->insertDraft(otherDraft);
+    repository->setServerID(QStringLiteral("doc-9"), otherDraft.id);
+    EXPECT_EQ(draftChanged.count(), 1);
+    EXPECT_EQ(tab->draft(), repository->draft(id));
 }

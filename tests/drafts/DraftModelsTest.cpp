@@ -180,18 +180,17 @@ TEST(DraftPlacedFieldTest, CreationKeepsTheWholeWireFormCompactWithSortedKeys)
     EXPECT_EQ(field.placedField(), sampleField());
 }
 
-TEST(DraftPlacedFieldTest, FieldThatCannotBeEncodedGetsEmptyWireAndReadsAsAbsent)
+TEST(DraftPlacedFieldTest, FieldThatCannotBeEncodedIsRefused)
 {
     for (const double bad :
-         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+          -std::numeric_limits<double>::infinity()}) {
         PlacedField unencodable = sampleField();
         unencodable.rect.x = bad;
-        const DraftPlacedField field = DraftPlacedField::create(unencodable, std::nullopt, std::nullopt);
-        EXPECT_TRUE(field.wire.isEmpty());
-        EXPECT_EQ(field.placedField(), std::nullopt);
-        EXPECT_FALSE(field.isSignatureOrInitials());
-        EXPECT_EQ(field.id, QStringLiteral("f-1"));
-        EXPECT_EQ(field.page, 2);
+        EXPECT_THROW(DraftPlacedField::create(unencodable, std::nullopt, std::nullopt), EncodingError);
+        unencodable = sampleField();
+        unencodable.pageHeight = bad;
+        EXPECT_THROW(DraftPlacedField::create(unencodable, std::nullopt, std::nullopt), EncodingError);
     }
 }
 
@@ -314,9 +313,12 @@ TEST(DraftDocumentTest, BaseSnapshotWrittenReadsBackUpToMilliseconds)
     draft.setBaseSnapshot(std::nullopt);
     EXPECT_EQ(draft.baseSnapshotData, std::nullopt);
 
+    // A snapshot that cannot be encoded is refused and the old base stays.
     draft.setBaseSnapshot(snapshot);
+    const std::optional<QByteArray> kept = draft.baseSnapshotData;
     DraftSnapshot unencodable = snapshot;
     unencodable.blocks[0].placedFields[0].rect.width = std::numeric_limits<double>::quiet_NaN();
-    draft.setBaseSnapshot(unencodable);
-    EXPECT_EQ(draft.baseSnapshotData, std::nullopt);
+    EXPECT_THROW(draft.setBaseSnapshot(unencodable), EncodingError);
+    EXPECT_EQ(draft.baseSnapshotData, kept);
+    EXPECT_EQ(draft.baseSnapshot(), snapshot);
 }

@@ -71,6 +71,16 @@ protected:
         return writeFile(dir.filePath(relativePath), onePagePdf(text));
     }
 
+    // Sets the stored edit time of the draft to its updatedAt.
+    void setUpdatedAt(const DraftDocument &draft) const
+    {
+        QSqlQuery query(store->database());
+        ASSERT_TRUE(query.prepare(QStringLiteral("UPDATE drafts SET updated_at = :at WHERE id = :id")));
+        query.bindValue(QStringLiteral(":at"), draft.updatedAt.toMSecsSinceEpoch());
+        query.bindValue(QStringLiteral(":id"), draft.id.toString(QUuid::WithoutBraces));
+        ASSERT_TRUE(query.exec());
+    }
+
     int draftCount() const
     {
         QSqlQuery query(store->database());
@@ -174,9 +184,9 @@ TEST_F(DraftRepositoryTest, LatestDraftPicksTheNewestDraftOfExactlyThatPath)
     older.updatedAt = ten.addSecs(3600);
     newer.updatedAt = ten.addSecs(7200);
     other.updatedAt = ten.addSecs(10800);
-    repository->save(newer);
-    repository->save(older);
-    repository->save(other);
+    setUpdatedAt(newer);
+    setUpdatedAt(older);
+    setUpdatedAt(other);
 
     const std::optional<DraftDocument> found = repository->latestDraft(path);
     ASSERT_TRUE(found.has_value());
@@ -184,7 +194,7 @@ TEST_F(DraftRepositoryTest, LatestDraftPicksTheNewestDraftOfExactlyThatPath)
     EXPECT_EQ(found->updatedAt, newer.updatedAt);
 
     older.updatedAt = ten.addSecs(9000);
-    repository->save(older);
+    setUpdatedAt(older);
     EXPECT_EQ(repository->latestDraft(path)->id, older.id);
     EXPECT_EQ(repository->latestDraft(otherPath)->id, other.id);
 }
@@ -195,7 +205,7 @@ TEST_F(DraftRepositoryTest, LatestDraftFindsNothingForOtherPaths)
     repository->createDraft(QStringLiteral("a"), QUrl::fromLocalFile(path));
     DraftDocument withoutSource =
         DraftDocument::create(QStringLiteral("b"), std::nullopt, QStringLiteral("DRAFT"), std::nullopt);
-    repository->save(withoutSource);
+    repository->insertDraft(withoutSource);
 
     const QStringList misses = {
         dir.filePath(QStringLiteral("avtal.pdf")), dir.filePath(QStringLiteral("Avtal.PDF")),
@@ -252,9 +262,9 @@ TEST_F(DraftRepositoryTest, DraftByIdReadsBackEveryValueAndListOrder)
                                                          {QStringLiteral("height"), 4}}}});
     DraftPlacedField withParty = DraftPlacedField::create(wire, QStringLiteral("block"), full.id);
     DraftPlacedField sameId = DraftPlacedField::create(wire, std::nullopt, std::nullopt);
-    sameId.wire = QByteArray(); // a field whose wire form could not be encoded
+    sameId.wire = QByteArray(); // a field whose wire form does not decode
     draft.fields = {withParty, sameId};
-    repository->save(draft);
+    repository->insertDraft(draft);
 
     const std::optional<DraftDocument> loaded = repository->draft(draft.id);
     ASSERT_TRUE(loaded.has_value());
@@ -273,7 +283,7 @@ TEST_F(DraftRepositoryTest, DraftByIdReadsBackEveryValueAndListOrder)
     EXPECT_EQ(repository->draft(QUuid::createUuid()), std::nullopt);
 }
 
-TEST_F(DraftRepositoryTest, SavingReplacesTheStoredListsAndKeepsOtherDrafts)
+TEST_F(DraftRepositoryTest, InsertingStoresANewDraftAndNeverOverwritesOne)
 {
     DraftDocument first =
         DraftDocument::create(QStringLiteral("1"), std::nullopt, QStringLiteral("DRAFT"), std::nullopt);
@@ -290,21 +300,20 @@ TEST_F(DraftRepositoryTest, SavingReplacesTheStoredListsAndKeepsOtherDrafts)
     second.parties = {DraftParty::create(std::nullopt, 0, QStringLiteral("c"), std::nullopt, std::nullopt,
                                          QStringLiteral("SIGNER"))};
     second.fields = {DraftPlacedField::create(field, std::nullopt, std::nullopt)};
-    repository->save(first);
-    repository->save(second);
+    repository->insertDraft(first);
+    repository->insertDraft(second);
 
-    first.parties = {b};
-    first.parties[0].name = QStringLiteral("b, renamed");
-    first.fields.clear();
-    first.name = QStringLiteral("1, renamed");
-    repository->save(first);
+    // A whole draft never goes over a stored one: the stale copy is refused and nothing changes.
+    DraftDocument stale = first;
+    stale.parties = {b};
+    stale.fields.clear();
+    stale.name = QStringLiteral("1, renamed");
+    EXPECT_THROW(repository->insertDraft(stale), DraftStoreError);
 
     const DraftDocument loaded = *repository->draft(first.id);
-    EXPECT_EQ(loaded.name, QStringLiteral("1, renamed"));
-    ASSERT_EQ(loaded.parties.size(), 1);
-    EXPECT_EQ(loaded.parties[0].id, b.id);
-    EXPECT_EQ(loaded.parties[0].name, QStringLiteral("b, renamed"));
-    EXPECT_TRUE(loaded.fields.isEmpty());
+    EXPECT_EQ(loaded.name, QStringLiteral("1"));
+    EXPECT_EQ(loaded.parties.size(), 2);
+    EXPECT_EQ(loaded.fields.size(), 1);
     EXPECT_EQ(repository->draft(second.id)->parties.size(), 1);
     EXPECT_EQ(repository->draft(second.id)->fields.size(), 1);
     EXPECT_EQ(draftCount(), 2);
@@ -315,20 +324,23 @@ TEST_F(DraftRepositoryTest, StoreFailuresThrowDraftStoreError)
     DraftDocument draft =
         DraftDocument::create(QStringLiteral("d"), std::nullopt, QStringLiteral("DRAFT"), std::nullopt);
     draft.sourcePath = QStringLiteral("/a.pdf");
-    repository->save(draft);
+    draft.parties = {DraftParty::create(std::nullopt, 0, QStringLiteral("p"), std::nullopt, std::nullopt,
+                                        QStringLiteral("SIGNER"))};
+    repository->insertDraft(draft);
     {
         QSqlQuery query(store->database());
         ASSERT_TRUE(query.exec(QStringLiteral("DROP TABLE draft_fields")));
     }
     EXPECT_THROW(repository->draft(draft.id), DraftStoreError);
     EXPECT_THROW(repository->latestDraft(QStringLiteral("/a.pdf")), DraftStoreError);
+    EXPECT_THROW(repository->allDrafts(), DraftStoreError);
 
-    // A failed save changes nothing of what was stored.
-    DraftDocument renamed = draft;
-    renamed.name = QStringLiteral("renamed");
-    EXPECT_THROW(repository->save(renamed), DraftStoreError);
+    // A failed operation changes nothing of what was stored.
+    EXPECT_THROW(repository->removeParties(draft.parties[0].id), DraftStoreError);
     QSqlQuery query(store->database());
-    ASSERT_TRUE(query.exec(QStringLiteral("SELECT name FROM drafts")));
+    ASSERT_TRUE(query.exec(
+        QStringLiteral("SELECT draft_parties.name, drafts.updated_at FROM draft_parties, drafts")));
     ASSERT_TRUE(query.next());
-    EXPECT_EQ(query.value(0).toString(), QStringLiteral("d"));
+    EXPECT_EQ(query.value(0).toString(), QStringLiteral("p"));
+    EXPECT_EQ(query.value(1).toLongLong(), draft.updatedAt.toMSecsSinceEpoch());
 }

@@ -1,4 +1,4 @@
-// Reading text out of glyph names, as the Adobe Glyph List specification does: the part before
+// Reading text out of glyph names, following the Adobe Glyph List conventions: the part before
 // the first period, split at underscores into components, each a name of the list, "uni" with
 // groups of four hex digits or "u" with four to six. Private to src/platform/.
 #pragma once
