@@ -6,8 +6,8 @@
 // the 99th percentile under load over idle. The goal: under 16 ms at the 99th percentile.
 #include "BenchApplication.h"
 #include "GeneratedDocument.h"
-#include "platform/PdfDocument.h"
-#include "platform/PdfPage.h"
+#include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfPage.h"
 #include "platform/pdf/RenderClient.h"
 #include "platform/pdf/RenderService.h"
 

@@ -1,6 +1,6 @@
 #include "PdfViewTestSupport.h"
-#include "platform/DrawContext.h"
-#include "platform/PdfPage.h"
+#include "platform/pdf/DrawContext.h"
+#include "platform/pdf/PdfPage.h"
 #include "platform/pdf/RenderService.h"
 
 #include <QApplication>
