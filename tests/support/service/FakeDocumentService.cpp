@@ -24,7 +24,11 @@ const QDateTime kStamp = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC);
 
 FakeResponse jsonAnswer(int status, const QJsonValue &value)
 {
-    return FakeResponse::json(status, ServiceJSON::encode(value));
+    FakeResponse response = FakeResponse::json(status, ServiceJSON::encode(value));
+    // With a parameter the server sends the body as it is: compressing large answers would make
+    // the fake, not the client, the cost of a benchmark.
+    response.contentType = "application/json; charset=utf-8";
+    return response;
 }
 
 FakeResponse errorAnswer(int status, const QString &message, const QString &code = {})
