@@ -38,14 +38,18 @@ bench: deps configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target mirvo_bench
 	./$(BUILD_DIR)/bench/mirvo_bench
 
-# A maintainer's check, not part of CI: the assistant's stream parser and message JSON under libFuzzer
-# (clang, built in its own folder) for FUZZ_SECONDS; new inputs it finds are kept in FUZZ_DIR/corpus.
+# A maintainer's check, not part of CI: the assistant's stream parser and message JSON, and the
+# readers of signature bytes (the DER reader with the CMS parts read on it; the locator's raw scan
+# with the CMS cut from /Contents), under libFuzzer (clang, built in its own folder), each for
+# FUZZ_SECONDS; new inputs they find are kept in FUZZ_DIR/corpus and FUZZ_DIR/corpus-<target>.
 fuzz:
 	@bash scripts/install-deps.sh clang libclang-rt-14-dev
 	@cmake -S fuzz -B $(FUZZ_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
-	@mkdir -p $(FUZZ_DIR)/corpus
+	@mkdir -p $(FUZZ_DIR)/corpus $(FUZZ_DIR)/corpus-der $(FUZZ_DIR)/corpus-locator
 	./$(FUZZ_DIR)/ubo_stream_fuzzer -max_total_time=$(FUZZ_SECONDS) $(FUZZ_DIR)/corpus fuzz/corpus
+	./$(FUZZ_DIR)/der_fuzzer -max_total_time=$(FUZZ_SECONDS) $(FUZZ_DIR)/corpus-der fuzz/seeds/der
+	./$(FUZZ_DIR)/locator_fuzzer -max_total_time=$(FUZZ_SECONDS) $(FUZZ_DIR)/corpus-locator fuzz/seeds/locator
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)

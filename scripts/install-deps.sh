@@ -15,7 +15,7 @@ packages=(
   libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev
   qpdf poppler-utils xvfb xauth xdg-utils dbus-daemon
   python3-openpyxl python3-docx unzip
-  adwaita-icon-theme
+  adwaita-icon-theme ca-certificates
   "$@"
 )
 

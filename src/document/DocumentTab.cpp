@@ -81,7 +81,10 @@ DocumentTab::DocumentTab(platform::PdfDocument document, std::optional<QUrl> url
     m_writer->setMaxThreadCount(1);
     bindSearch();
     m_title = m_url ? m_url->fileName() : tr("Namnlös");
-    m_isSigned = source ? bytesAreSigned(source->bytes()) : fileIsSigned(m_url);
+    // The document was opened from the source's bytes: its form is walked where it stands rather
+    // than parsed a second time on the GUI thread.
+    m_isSigned =
+        source ? !LocatedSignature::locate(source->bytes(), m_document).isEmpty() : fileIsSigned(m_url);
     if (source)
         m_fileVersion->set(FileVersion::ofSource(std::move(source)));
     m_isInspectorVisible = m_draftID.has_value() || m_isSigned;

@@ -1,6 +1,8 @@
 #include "signatures/LocatedSignature.h"
 
 #include "pdfsyntax/PdfSyntax.h"
+#include "platform/crypto/CmsDecoder.h"
+#include "signatures/DER.h"
 
 #include <algorithm>
 
@@ -73,15 +75,21 @@ std::optional<std::pair<qint64, qint64>> LocatedSignature::contentsRange(const Q
     return std::pair(afterOpen, c - 1);
 }
 
-QList<LocatedSignature> LocatedSignature::locate(const QByteArray &bytes)
+QList<LocatedSignature> LocatedSignature::accepted(QList<LocatedSignature> candidates,
+                                                   const QByteArray &bytes)
 {
-    // A signature's /Contents must sit in plain bytes at the offsets its byte range names, so the
-    // plain scan finds the signatures of ordinary signed files. Walking the form (claimed times,
-    // arrays given by reference) is left to the full validator.
-    QList<LocatedSignature> located;
+    // The raw scan finds signatures in files the form walk cannot read, or whose form does not
+    // list them; a byte range the form gave keeps the form's claimed time.
     for (const QList<qint64> &range : scanByteRanges(bytes)) {
-        if (contentsRange(range, bytes))
-            located.append(LocatedSignature{range, std::nullopt});
+        const bool known = std::any_of(candidates.cbegin(), candidates.cend(),
+                                       [&range](const LocatedSignature &s) { return s.byteRange == range; });
+        if (!known)
+            candidates.append(LocatedSignature{range, std::nullopt});
+    }
+    QList<LocatedSignature> located;
+    for (const LocatedSignature &candidate : std::as_const(candidates)) {
+        if (contentsRange(candidate.byteRange, bytes))
+            located.append(candidate);
     }
     std::stable_sort(located.begin(), located.end(),
                      [](const LocatedSignature &x, const LocatedSignature &y) {
@@ -93,4 +101,30 @@ QList<LocatedSignature> LocatedSignature::locate(const QByteArray &bytes)
 QByteArray LocatedSignature::signedContent(const QByteArray &bytes) const
 {
     return bytes.mid(byteRange[0], byteRange[1]) + bytes.mid(byteRange[2], byteRange[3]);
+}
+
+std::optional<QByteArray> LocatedSignature::cmsData(const QByteArray &bytes) const
+{
+    const std::optional<std::pair<qint64, qint64>> range = contentsRange(byteRange, bytes);
+    if (!range)
+        return std::nullopt;
+    QByteArray digits;
+    digits.reserve(range->second - range->first);
+    for (qint64 i = range->first; i < range->second; ++i) {
+        if (isHexDigit(bytes.at(i)))
+            digits.append(bytes.at(i));
+    }
+    if (digits.size() % 2 != 0)
+        digits.chop(1); // an unpaired last digit
+    const QByteArray decoded = QByteArray::fromHex(digits);
+
+    if (const std::optional<DER::Element> element = DER::read(decoded))
+        return decoded.left(element->raw.size());
+    // Some signers write BER with indefinite lengths, which the DER reader refuses: the crypto
+    // library's own reader finds where such a CMS ends.
+    if (decoded.size() >= 2 && quint8(decoded.at(1)) == 0x80) {
+        if (const std::optional<qsizetype> length = platform::CmsDecoder::encodedLength(decoded))
+            return decoded.left(*length);
+    }
+    return std::nullopt;
 }

@@ -10,17 +10,26 @@
 #include <optional>
 #include <utility>
 
+namespace platform {
+class PdfDocument;
+}
+
 struct LocatedSignature {
     // [a, b, c, d]: the b bytes from offset a and the d bytes from offset c are signed.
     QList<qint64> byteRange;
-    // Absent when the signature was found by the raw scan alone.
+    // The /M of the signature dictionary; absent when the form does not list the signature.
     std::optional<QDateTime> claimedTime;
 
     bool operator==(const LocatedSignature &) const = default;
 
-    // The accepted signatures of a whole file, ordered by the end of their second span (the
-    // earliest revision first). Empty when there is none or the bytes are no PDF; never throws.
+    // The accepted signatures of a whole file, found through the interactive form and by a scan
+    // of the raw bytes (for files the form walk cannot read), ordered by the end of their second
+    // span: the earliest revision first. Empty when there is none or the bytes are no PDF. Any
+    // thread; never throws.
     static QList<LocatedSignature> locate(const QByteArray &bytes);
+    // The same, walking the form of a document already opened from these bytes.
+    static QList<LocatedSignature> locate(const QByteArray &bytes,
+                                          const platform::PdfDocument &openedFromBytes);
 
     // Every "/ByteRange [n n n n]" written plainly in the bytes, in file order, without repeats.
     static QList<QList<qint64>> scanByteRanges(const QByteArray &bytes);
@@ -32,4 +41,11 @@ struct LocatedSignature {
 
     // The bytes the signature covers: both signed spans joined. Only for accepted signatures.
     QByteArray signedContent(const QByteArray &bytes) const;
+
+    // The CMS in /Contents: the hex digits decoded and cut after the first element, so the zero
+    // padding signers reserve is dropped. None when there is no readable element.
+    std::optional<QByteArray> cmsData(const QByteArray &bytes) const;
+
+private:
+    static QList<LocatedSignature> accepted(QList<LocatedSignature> candidates, const QByteArray &bytes);
 };

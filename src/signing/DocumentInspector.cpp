@@ -1,10 +1,120 @@
 #include "signing/DocumentInspector.h"
 
+#include "document/DocumentSource.h"
 #include "document/DocumentTab.h"
 
-DocumentInspector::DocumentInspector(DocumentTab &tab, QWidget *parent) : QWidget(parent), m_tab(&tab) {}
+#include <QFutureWatcher>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+QWidget *emptySlot()
+{
+    return new QWidget;
+}
+
+DocumentInspector::Panes emptyPanes()
+{
+    return {[](DocumentTab &) { return emptySlot(); },
+            [](const DocumentInspector::SignedData &) { return emptySlot(); },
+            [](const std::optional<QString> &) { return emptySlot(); }};
+}
+
+std::optional<QString> draftServerID(const DocumentTab &tab)
+{
+    return tab.draft() ? tab.draft()->serverID : std::nullopt;
+}
+
+} // namespace
+
+DocumentInspector::DocumentInspector(DocumentTab &tab, QWidget *parent)
+    : DocumentInspector(tab, emptyPanes(), parent)
+{
+}
+
+DocumentInspector::DocumentInspector(DocumentTab &tab, Panes panes, QWidget *parent)
+    : QWidget(parent), m_tab(&tab), m_panes(std::move(panes)), m_layout(new QVBoxLayout(this))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Window);
+    connect(&tab, &DocumentTab::inspectorPaneChanged, this, &DocumentInspector::showPane);
+    connect(&tab, &DocumentTab::draftChanged, this, &DocumentInspector::showPane);
+    showPane();
+}
 
 DocumentTab *DocumentInspector::tab() const
 {
     return m_tab;
+}
+
+void DocumentInspector::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_loadStarted) {
+        m_loadStarted = true;
+        loadSignedData();
+    }
+}
+
+void DocumentInspector::loadSignedData()
+{
+    if (!m_tab || !m_tab->isSigned() || !m_tab->url() || !m_tab->url()->isLocalFile())
+        return;
+    // DocumentSource holds the file in memory, or a large one in a private copy mapped from the
+    // cache folder: never the user's file itself, which another program could cut short.
+    const QString path = m_tab->url()->toLocalFile();
+    auto *watcher = new QFutureWatcher<SignedData>(this);
+    connect(watcher, &QFutureWatcher<SignedData>::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        m_signedData = watcher->result();
+        showPane();
+        emit signedDataLoaded();
+    });
+    watcher->setFuture(QtConcurrent::run([path]() -> SignedData {
+        const DocumentSource::ReadResult read = DocumentSource::read(path);
+        const auto *source = std::get_if<std::shared_ptr<DocumentSource>>(&read);
+        return source ? *source : nullptr;
+    }));
+}
+
+void DocumentInspector::showPane()
+{
+    if (!m_tab)
+        return;
+    QString key;
+    std::function<QWidget *()> build;
+    switch (m_tab->inspectorPane()) {
+    case InspectorPane::parties:
+        key = QStringLiteral("parties");
+        build = [this] { return m_panes.parties(*m_tab); };
+        break;
+    case InspectorPane::signatures:
+        if (m_signedData) {
+            key = QStringLiteral("signatures");
+            build = [this] { return m_panes.signatures(m_signedData); };
+        } else {
+            key = QStringLiteral("signatures:none");
+            build = emptySlot;
+        }
+        break;
+    case InspectorPane::ubo: {
+        const std::optional<QString> id = draftServerID(*m_tab);
+        key = QStringLiteral("ubo:") + (id ? QStringLiteral("id:") + *id : QStringLiteral("none"));
+        build = [this, id] { return m_panes.ubo(id); };
+        break;
+    }
+    }
+    if (m_pane && key == m_paneKey)
+        return;
+    if (m_pane) {
+        m_layout->removeWidget(m_pane);
+        m_pane->hide();
+        m_pane->deleteLater();
+    }
+    m_paneKey = key;
+    m_pane = build();
+    m_layout->addWidget(m_pane, 1);
 }

@@ -6,6 +6,7 @@
 #include "app/ToolShortcutKeys.h"
 #include "canvas/PDFKitView.h"
 #include "document/AppState.h"
+#include "document/DocumentSource.h"
 #include "pagetools/ContentEditorView.h"
 #include "pagetools/PageOrganizerView.h"
 #include "settings/SettingsStore.h"
@@ -15,11 +16,13 @@
 #include "window/DocumentToolBar.h"
 #include "window/PageSidebar.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -303,6 +306,41 @@ TEST_F(ContentViewTest, EachTabKeepsItsOwnInspector)
     EXPECT_TRUE(b->isInspectorVisible());
     state.setActiveTabID(b->id());
     EXPECT_EQ(columnWidths()[2], 280);
+}
+
+TEST_F(ContentViewTest, TheInspectorReadsTheCurrentSignedTabsFileAtEverySwitch)
+{
+    shownView();
+    DocumentTab *first = openTab(QStringLiteral("first.pdf"), true);
+    DocumentTab *second = openTab(QStringLiteral("second.pdf"), true);
+    DocumentTab *plain = openTab(QStringLiteral("plain.pdf"));
+    ASSERT_TRUE(first->isSigned() && second->isSigned() && !plain->isSigned());
+    // The files differ, so the bytes tell which file was read.
+    const QByteArray firstBytes = tabtest::readFile(dir.filePath(QStringLiteral("first.pdf")));
+    QFile secondFile(dir.filePath(QStringLiteral("second.pdf")));
+    ASSERT_TRUE(secondFile.open(QIODevice::Append));
+    secondFile.write("% the second\n");
+    secondFile.close();
+    const QByteArray secondBytes = tabtest::readFile(dir.filePath(QStringLiteral("second.pdf")));
+
+    const auto loadedBytes = [this](DocumentTab *tab) -> QByteArray {
+        state.setActiveTabID(tab->id());
+        tab->setInspectorVisible(true);
+        auto *inspector = qobject_cast<DocumentInspector *>(split().inspectorColumn()->view());
+        if (!inspector || inspector->tab() != tab)
+            return "no inspector for the tab";
+        if (tab->isSigned() && !inspector->signedData()) {
+            QSignalSpy loaded(inspector, &DocumentInspector::signedDataLoaded);
+            if (!loaded.wait())
+                return "not loaded";
+        }
+        return inspector->signedData() ? inspector->signedData()->bytes() : QByteArray();
+    };
+    EXPECT_EQ(loadedBytes(first), firstBytes);
+    EXPECT_EQ(loadedBytes(second), secondBytes);
+    EXPECT_EQ(loadedBytes(first), firstBytes);
+    // From a signed tab to an unsigned one: nothing of the previous tab's file.
+    EXPECT_EQ(loadedBytes(plain), QByteArray());
 }
 
 TEST_F(ContentViewTest, TheTabRowShowsOnlyWithTheRowStyle)

@@ -1,35 +1,12 @@
 #include "signatures/LocatedSignature.h"
 
+#include "LocatorTesting.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 
 namespace {
-
-// A signature dictionary whose /ByteRange is filled in by sign(): ten-digit numbers keep every
-// offset in place while they are written.
-const QByteArray kPlaceholder = "0 0000000000 0000000000 0000000000";
-
-QByteArray sigDict(const QByteArray &hex)
-{
-    return "<< /Type /Sig /Filter /Adobe.PPKLite /ByteRange [" + kPlaceholder + "] /Contents <" + hex +
-           "> /M (D:20240105120000Z) >>";
-}
-
-// Fills the first placeholder left so that its signature covers everything but its own /Contents,
-// its second span running to secondEnd (the end of the file when negative).
-void sign(QByteArray &file, qint64 secondEnd = -1)
-{
-    const qsizetype placeholder = file.indexOf(kPlaceholder);
-    ASSERT_GE(placeholder, 0);
-    const qint64 b = file.indexOf("/Contents <", placeholder) + qstrlen("/Contents ");
-    const qint64 c = file.indexOf('>', b) + 1;
-    const qint64 end = secondEnd < 0 ? file.size() : secondEnd;
-    const QByteArray numbers = QByteArray("0 ") + QByteArray::number(b).rightJustified(10, '0') + ' ' +
-                               QByteArray::number(c).rightJustified(10, '0') + ' ' +
-                               QByteArray::number(end - c).rightJustified(10, '0');
-    file.replace(placeholder, kPlaceholder.size(), numbers);
-}
 
 QByteArray unsignedPdf()
 {
@@ -66,16 +43,18 @@ TEST(LocatedSignatureTest, UnsignedOrNonPdfBytesHaveNoSignature)
     }
 }
 
-TEST(LocatedSignatureTest, ASignatureFillingTheGapIsFoundWithoutClaimedTime)
+TEST(LocatedSignatureTest, ASignatureFillingTheGapIsFoundOnceWithTheFormsClaimedTime)
 {
     const QByteArray hex = "3082000a06092a864886f70d010702" + QByteArray(40, '0');
     const QByteArray file = signedPdf(hex);
+    // The form walk and the raw scan both find it.
+    ASSERT_EQ(LocatedSignature::scanByteRanges(file).size(), 1);
     const QList<LocatedSignature> found = LocatedSignature::locate(file);
     ASSERT_EQ(found.size(), 1);
     const qint64 b = file.indexOf("<" + hex);
     const qint64 c = b + hex.size() + 2;
     EXPECT_EQ(found[0].byteRange, range(0, b, c, file.size() - c));
-    EXPECT_FALSE(found[0].claimedTime);
+    EXPECT_EQ(found[0].claimedTime, QDateTime(QDate(2024, 1, 5), QTime(12, 0), Qt::UTC));
     EXPECT_EQ(LocatedSignature::contentsRange(found[0].byteRange, file), std::pair(b + 1, c - 1));
 
     QByteArray withoutContents = file;
@@ -175,4 +154,40 @@ TEST(LocatedSignatureTest, SignaturesComeInOrderOfTheirSecondSpansEnd)
     EXPECT_EQ(found[1].byteRange[2] + found[1].byteRange[3], file.size());
     EXPECT_LT(file.indexOf("<aa>"), file.indexOf("<bb>"));
     EXPECT_EQ(found[1].byteRange[1], file.indexOf("<aa>"));
+}
+
+TEST(LocatedSignatureTest, TheCmsIsTheFirstElementOfTheDecodedContents)
+{
+    const QByteArray element = "3006020101040155"; // SEQUENCE { INTEGER 1, OCTET STRING 55 }
+    const struct {
+        const char *name;
+        QByteArray hex;
+        std::optional<QByteArray> cms;
+    } rows[] = {
+        {"zero padding after it", element + QByteArray(64, '0'), QByteArray::fromHex(element)},
+        {"upper case", element.toUpper() + "00", QByteArray::fromHex(element)},
+        {"line breaks and blanks inside", "30 06\r\n0201\n01 04\t0155\f0000", QByteArray::fromHex(element)},
+        {"an odd digit at the end", element + "0", QByteArray::fromHex(element)},
+        {"nothing between the brackets", "", std::nullopt},
+        {"one byte", "30", std::nullopt},
+        {"an element cut short", element.left(10), std::nullopt},
+        {"zeros only", QByteArray(40, '0'), QByteArray::fromHex("0000")},
+        {"an indefinite length that is no CMS", "3080" + element + "0000", std::nullopt},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QByteArray file = signedPdf(row.hex);
+        const QList<LocatedSignature> found = LocatedSignature::locate(file);
+        ASSERT_EQ(found.size(), 1);
+        EXPECT_EQ(found[0].cmsData(file), row.cms);
+    }
+}
+
+TEST(LocatedSignatureTest, AnUnacceptedByteRangeHasNoCms)
+{
+    const QByteArray file = signedPdf("3006020101040155");
+    LocatedSignature wrong = LocatedSignature::locate(file).value(0);
+    ASSERT_EQ(wrong.byteRange.size(), 4);
+    wrong.byteRange[1] += 1;
+    EXPECT_FALSE(wrong.cmsData(file));
 }

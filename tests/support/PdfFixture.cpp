@@ -168,6 +168,15 @@ bool qpdfCheck(const QByteArray &pdf, const QString &password)
     return code == 0;
 }
 
+QString popplerSignatures(const QByteArray &pdf)
+{
+    QTemporaryFile file;
+    file.open();
+    file.write(pdf);
+    file.flush();
+    return runTool("pdfsig", {"-nocert", file.fileName()});
+}
+
 PdfFacts readFacts(const QByteArray &pdf)
 {
     using namespace platform;

@@ -54,6 +54,8 @@ QString popplerText(const QByteArray &pdf, int page, const QString &password = {
 std::vector<QImage> popplerImages(const QByteArray &pdf, int dpi, const QString &password = {});
 // qpdf --check passes.
 bool qpdfCheck(const QByteArray &pdf, const QString &password = {});
+// What poppler's pdfsig reports of the signatures, certificates left unchecked.
+QString popplerSignatures(const QByteArray &pdf);
 
 // What MuPDF itself reads from a PDF, for checks that must not go through our layer.
 struct PdfFacts {

@@ -1,0 +1,69 @@
+#include "platform/crypto/Certificate.h"
+
+#include <openssl/x509.h>
+
+namespace platform {
+
+namespace {
+
+std::shared_ptr<x509_st> own(X509 *certificate)
+{
+    return std::shared_ptr<x509_st>(certificate, X509_free);
+}
+
+} // namespace
+
+std::optional<Certificate> Certificate::fromDer(QByteArrayView der)
+{
+    const auto *start = reinterpret_cast<const unsigned char *>(der.data());
+    const unsigned char *end = start;
+    X509 *certificate = d2i_X509(nullptr, &end, long(der.size()));
+    if (!certificate)
+        return std::nullopt;
+    if (end != start + der.size()) {
+        X509_free(certificate);
+        return std::nullopt;
+    }
+    return Certificate(own(certificate));
+}
+
+Certificate Certificate::sharing(x509_st *certificate)
+{
+    X509_up_ref(certificate);
+    return Certificate(own(certificate));
+}
+
+QByteArray Certificate::der() const
+{
+    const int size = i2d_X509(m_certificate.get(), nullptr);
+    if (size <= 0)
+        return {};
+    QByteArray bytes(size, Qt::Uninitialized);
+    auto *out = reinterpret_cast<unsigned char *>(bytes.data());
+    i2d_X509(m_certificate.get(), &out);
+    return bytes;
+}
+
+std::optional<QString> Certificate::issuerCommonName() const
+{
+    const X509_NAME *issuer = X509_get_issuer_name(m_certificate.get());
+    const int index = X509_NAME_get_index_by_NID(issuer, NID_commonName, -1);
+    if (index < 0)
+        return std::nullopt;
+    const ASN1_STRING *value = X509_NAME_ENTRY_get_data(X509_NAME_get_entry(issuer, index));
+    unsigned char *utf8 = nullptr;
+    const int length = ASN1_STRING_to_UTF8(&utf8, value);
+    if (length < 0)
+        return std::nullopt;
+    const QString name = QString::fromUtf8(reinterpret_cast<const char *>(utf8), length);
+    OPENSSL_free(utf8);
+    return name;
+}
+
+bool Certificate::operator==(const Certificate &other) const
+{
+    return m_certificate == other.m_certificate ||
+           X509_cmp(m_certificate.get(), other.m_certificate.get()) == 0;
+}
+
+} // namespace platform

@@ -1,0 +1,39 @@
+// An X.509 certificate held by the crypto layer. A value: copies share one certificate, which is
+// never changed, so any thread may read it. Only the crypto layer sees OpenSSL behind it.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+struct x509_st;
+
+namespace platform {
+
+class Certificate {
+public:
+    // None unless the bytes are exactly one DER-encoded certificate.
+    static std::optional<Certificate> fromDer(QByteArrayView der);
+    // Shares a certificate the crypto layer holds (its reference count goes up).
+    static Certificate sharing(x509_st *certificate);
+
+    QByteArray der() const;
+    // The first common name of the issuer's distinguished name, when it reads as text.
+    std::optional<QString> issuerCommonName() const;
+
+    // The same certificate: equal encodings.
+    bool operator==(const Certificate &other) const;
+
+    // For the crypto layer.
+    x509_st *handle() const { return m_certificate.get(); }
+
+private:
+    explicit Certificate(std::shared_ptr<x509_st> certificate) : m_certificate(std::move(certificate)) {}
+
+    std::shared_ptr<x509_st> m_certificate;
+};
+
+} // namespace platform

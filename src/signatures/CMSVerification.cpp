@@ -1,0 +1,111 @@
+#include "signatures/CMSVerification.h"
+
+#include "signatures/SignerParts.h"
+#include "signatures/TSTInfo.h"
+
+#include <QCryptographicHash>
+
+namespace {
+
+constexpr int kFirstSigner = 0;
+
+} // namespace
+
+std::optional<platform::CmsDecoder>
+CMSVerification::makeDecoder(QByteArrayView message, const std::optional<QByteArray> &detachedContent)
+{
+    std::optional<platform::CmsDecoder> decoder = platform::CmsDecoder::decode(message, detachedContent);
+    if (!decoder || decoder->signerCount() < 1)
+        return std::nullopt;
+    return decoder;
+}
+
+std::optional<QByteArray> CMSVerification::copyContent(const platform::CmsDecoder &decoder)
+{
+    return decoder.content();
+}
+
+QList<platform::Certificate> CMSVerification::copyAllCertificates(const platform::CmsDecoder &decoder)
+{
+    return decoder.certificates();
+}
+
+std::optional<CMSVerification::Timestamp> CMSVerification::verifyTimestampToken(const SignerParts &parts)
+{
+    if (!parts.timestampToken)
+        return std::nullopt;
+    const QByteArray &token = *parts.timestampToken;
+    const std::optional<platform::CmsDecoder> first = makeDecoder(token, std::nullopt);
+    if (!first)
+        return std::nullopt;
+    const std::optional<QByteArray> content = copyContent(*first);
+    if (!content)
+        return std::nullopt;
+    const std::optional<TSTInfo> info = TSTInfo::parse(*content);
+    if (!info)
+        return std::nullopt;
+    // A signature's timestamp stamps the signature value.
+    const std::optional<QByteArray> digest = info->digest(parts.signatureValue);
+    if (!digest || *digest != info->hashedMessage)
+        return std::nullopt;
+    const std::optional<platform::CmsDecoder> second = makeDecoder(token, content);
+    if (!second || !second->isSignerValid(kFirstSigner))
+        return std::nullopt;
+    return Timestamp{info->genTime, second->signerCertificate(kFirstSigner), copyAllCertificates(*second)};
+}
+
+std::optional<CMSVerification> CMSVerification::verify(QByteArrayView cms, const QByteArray &signedBytes)
+{
+    const std::optional<SignerParts> parts = SignerParts::parse(cms);
+    // The crypto library is given the CMS without unsigned attributes when it can be rewritten;
+    // a CMS that cannot (BER, several signers) goes as it stands, and has no embedded timestamp.
+    const QByteArray message = parts ? parts->withoutUnsignedAttributes : cms.toByteArray();
+
+    const std::optional<platform::CmsDecoder> first = makeDecoder(message, std::nullopt);
+    if (!first)
+        return std::nullopt;
+    const std::optional<QByteArray> encapsulated = copyContent(*first);
+    const bool detached = !encapsulated || encapsulated->isEmpty();
+
+    const std::optional<platform::CmsDecoder> second =
+        makeDecoder(message, detached ? signedBytes : *encapsulated);
+    if (!second)
+        return std::nullopt;
+
+    CMSVerification result;
+    std::optional<TSTInfo> timestampInfo;
+    if (detached) {
+        result.signatureValid = second->isSignerValid(kFirstSigner);
+    } else {
+        timestampInfo = TSTInfo::parse(*encapsulated);
+        bool imprintMatches = false;
+        if (timestampInfo) {
+            const std::optional<QByteArray> digest = timestampInfo->digest(signedBytes);
+            imprintMatches = digest && *digest == timestampInfo->hashedMessage;
+        } else {
+            // Old-style signatures encapsulate the SHA-1 of the signed bytes.
+            imprintMatches = *encapsulated == QCryptographicHash::hash(signedBytes, QCryptographicHash::Sha1);
+        }
+        result.signatureValid = imprintMatches && second->isSignerValid(kFirstSigner);
+    }
+    result.signer = second->signerCertificate(kFirstSigner);
+    result.certificates = copyAllCertificates(*second);
+
+    if (timestampInfo) {
+        result.isDocumentTimestamp = true;
+        result.signingTime = timestampInfo->genTime;
+        result.timestampTime = timestampInfo->genTime;
+        result.timestampSigner = result.signer;
+        result.timestampCertificates = result.certificates;
+        return result;
+    }
+    result.signingTime = second->signingTime(kFirstSigner);
+    if (parts) {
+        if (const std::optional<Timestamp> timestamp = verifyTimestampToken(*parts)) {
+            result.timestampTime = timestamp->genTime;
+            result.timestampSigner = timestamp->signer;
+            result.timestampCertificates = timestamp->certificates;
+        }
+    }
+    return result;
+}

@@ -1,0 +1,52 @@
+// The check of one CMS signature of a PDF over the bytes it signs, with the timestamp that may
+// come with it: a token among the signer's unsigned attributes, or the whole CMS being a document
+// timestamp over the bytes. Only the first signer counts. Whether the certificates are trusted is
+// decided by CertificateTrust. Never throws; a CMS that cannot be decoded has no result.
+#pragma once
+
+#include "platform/crypto/Certificate.h"
+#include "platform/crypto/CmsDecoder.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+
+#include <optional>
+
+struct SignerParts;
+
+struct CMSVerification {
+    // The signature verifies over the signed bytes.
+    bool signatureValid = false;
+    // The CMS is a timestamp token over the signed bytes (its content is a TSTInfo).
+    bool isDocumentTimestamp = false;
+    std::optional<platform::Certificate> signer;
+    QList<platform::Certificate> certificates;
+    // The signing-time attribute; for a document timestamp its time.
+    std::optional<QDateTime> signingTime;
+    // The time of the embedded token when that token verifies; for a document timestamp its time.
+    std::optional<QDateTime> timestampTime;
+    // Who vouches for timestampTime: the token's signer and certificates (for a document
+    // timestamp the CMS's own), so the time is relied on only when they are trusted.
+    std::optional<platform::Certificate> timestampSigner;
+    QList<platform::Certificate> timestampCertificates;
+
+    // A verified embedded timestamp.
+    struct Timestamp {
+        QDateTime genTime;
+        std::optional<platform::Certificate> signer;
+        QList<platform::Certificate> certificates;
+    };
+
+    // cms: the CMS found in the signature's /Contents; signedBytes: the byte ranges it covers.
+    static std::optional<CMSVerification> verify(QByteArrayView cms, const QByteArray &signedBytes);
+    // The token among the parts' unsigned attributes, when it stamps their signature value and
+    // its own signer verifies. Its certificates are not judged here.
+    static std::optional<Timestamp> verifyTimestampToken(const SignerParts &parts);
+
+    // A decoder with at least one signer.
+    static std::optional<platform::CmsDecoder> makeDecoder(QByteArrayView message,
+                                                           const std::optional<QByteArray> &detachedContent);
+    static std::optional<QByteArray> copyContent(const platform::CmsDecoder &decoder);
+    static QList<platform::Certificate> copyAllCertificates(const platform::CmsDecoder &decoder);
+};

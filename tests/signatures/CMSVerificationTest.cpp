@@ -1,0 +1,327 @@
+#include "signatures/CMSVerification.h"
+
+#include "signatures/DER.h"
+#include "signatures/SignerParts.h"
+#include "support/signatures/TestPdfSigner.h"
+
+#include <QCryptographicHash>
+
+#include <gtest/gtest.h>
+
+using testsupport::PdfSignatureSpec;
+using testsupport::SigningSpec;
+using testsupport::TestDigest;
+using testsupport::TestPdfSigner;
+using testsupport::TestPki;
+using testsupport::TimestampSpec;
+
+namespace {
+
+const QByteArray kSigned = QByteArray("%PDF-1.7 the bytes a signature covers ") + QByteArray(5000, 'x');
+
+QDateTime utc(int year, int month, int day)
+{
+    return QDateTime(QDate(year, month, day), QTime(10, 0), Qt::UTC);
+}
+
+SigningSpec signing()
+{
+    const TestPki &pki = TestPki::shared();
+    SigningSpec spec;
+    spec.signer = &pki.signer;
+    spec.certificates = {pki.intermediate.certificate};
+    spec.signingTime = utc(2024, 2, 3);
+    return spec;
+}
+
+TimestampSpec stamp(const QDateTime &genTime = utc(2024, 2, 4))
+{
+    TimestampSpec spec;
+    spec.authority = &TestPki::shared().timestampAuthority;
+    spec.genTime = genTime;
+    return spec;
+}
+
+QByteArray changedByte(QByteArray bytes, qsizetype at)
+{
+    bytes[at] = char(bytes.at(at) ^ 0x20);
+    return bytes;
+}
+
+// The SignedData fields of a CMS and the ContentInfo around them.
+struct Unwrapped {
+    QByteArray contentType;
+    QList<QByteArray> fields;
+};
+
+Unwrapped unwrap(const QByteArray &cms)
+{
+    const QList<DER::Element> info = DER::children(DER::read(cms)->value);
+    Unwrapped out{info[0].raw.toByteArray(), {}};
+    for (const DER::Element &field : DER::children(DER::read(info[1].value)->value))
+        out.fields.append(field.raw.toByteArray());
+    return out;
+}
+
+QByteArray wrap(const Unwrapped &parts)
+{
+    QByteArray joined;
+    for (const QByteArray &field : parts.fields)
+        joined += field;
+    return DER::encode(0x30, parts.contentType + DER::encode(0xa0, DER::encode(0x30, joined)));
+}
+
+QByteArray signerInfoOf(const QByteArray &cms)
+{
+    const QByteArray set = unwrap(cms).fields.last();
+    return DER::children(DER::read(set)->value).first().raw.toByteArray();
+}
+
+// The CMS with its SET of SignerInfos replaced, in the order given (not sorted as DER would).
+QByteArray withSignerInfos(const QByteArray &cms, const QByteArray &signerInfos)
+{
+    Unwrapped parts = unwrap(cms);
+    parts.fields.last() = DER::encode(0x31, signerInfos);
+    return wrap(parts);
+}
+
+// The CMS with an empty encapsulated content written into its EncapsulatedContentInfo.
+QByteArray withEmptyContent(const QByteArray &cms)
+{
+    Unwrapped parts = unwrap(cms);
+    const QByteArray type = DER::children(DER::read(parts.fields[2])->value).first().raw.toByteArray();
+    parts.fields[2] = DER::encode(0x30, type + DER::encode(0xa0, DER::encode(0x04, "")));
+    return wrap(parts);
+}
+
+} // namespace
+
+TEST(CMSVerificationTest, ADetachedSignatureOverTheSignedBytes)
+{
+    const TestPki &pki = TestPki::shared();
+    const std::optional<CMSVerification> result =
+        CMSVerification::verify(TestPdfSigner::cms(kSigned, signing()), kSigned);
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->signatureValid);
+    EXPECT_FALSE(result->isDocumentTimestamp);
+    EXPECT_EQ(result->signer, pki.signer.certificate);
+    EXPECT_EQ(result->certificates.size(), 2);
+    EXPECT_TRUE(result->certificates.contains(pki.intermediate.certificate));
+    EXPECT_EQ(result->signingTime, utc(2024, 2, 3));
+    EXPECT_FALSE(result->timestampTime);
+    EXPECT_FALSE(result->timestampSigner);
+}
+
+TEST(CMSVerificationTest, AnyChangedByteOfTheSignedBytesBreaksTheSignature)
+{
+    const QByteArray cms = TestPdfSigner::cms(kSigned, signing());
+    for (const qsizetype at : {qsizetype(0), kSigned.size() / 2, kSigned.size() - 1}) {
+        SCOPED_TRACE(at);
+        const std::optional<CMSVerification> result = CMSVerification::verify(cms, changedByte(kSigned, at));
+        ASSERT_TRUE(result);
+        EXPECT_FALSE(result->signatureValid);
+        // Names and trust can still be shown.
+        EXPECT_EQ(result->signer, TestPki::shared().signer.certificate);
+        EXPECT_EQ(result->certificates.size(), 2);
+        EXPECT_EQ(result->signingTime, utc(2024, 2, 3));
+    }
+    ASSERT_TRUE(CMSVerification::verify(cms, kSigned + "more"));
+    EXPECT_FALSE(CMSVerification::verify(cms, kSigned + "more")->signatureValid);
+}
+
+TEST(CMSVerificationTest, EncapsulatedContentMustBeTheSha1OfTheSignedBytes)
+{
+    const QByteArray sha1 = QCryptographicHash::hash(kSigned, QCryptographicHash::Sha1);
+    SigningSpec spec = signing();
+    spec.encapsulated = true;
+    const struct {
+        const char *name;
+        QByteArray content;
+        bool valid;
+    } rows[] = {
+        {"the SHA-1 of the signed bytes", sha1, true},
+        {"other twenty bytes", QByteArray(20, 'a'), false},
+        {"the SHA-256 of the signed bytes", QCryptographicHash::hash(kSigned, QCryptographicHash::Sha256),
+         false},
+        {"the signed bytes themselves", kSigned, false},
+        // Shaped like a TSTInfo but with four fields only: not a timestamp, so compared as SHA-1.
+        {"a TSTInfo of four fields",
+         DER::encode(
+             0x30, DER::encode(0x02, "\x01") + DER::encode(0x06, "\x2a") +
+                       DER::encode(0x30, DER::encode(0x30, DER::encode(0x06, "x")) + DER::encode(0x04, "h")) +
+                       DER::encode(0x02, "\x05")),
+         false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::optional<CMSVerification> result =
+            CMSVerification::verify(TestPdfSigner::cms(row.content, spec), kSigned);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->signatureValid, row.valid);
+        EXPECT_FALSE(result->isDocumentTimestamp);
+        EXPECT_EQ(result->signingTime, utc(2024, 2, 3));
+        EXPECT_EQ(result->signer, TestPki::shared().signer.certificate);
+    }
+}
+
+TEST(CMSVerificationTest, AnEmptyEncapsulatedContentCountsAsDetached)
+{
+    const QByteArray cms = withEmptyContent(TestPdfSigner::cms(kSigned, signing()));
+    const std::optional<CMSVerification> result = CMSVerification::verify(cms, kSigned);
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->signatureValid);
+    EXPECT_FALSE(result->isDocumentTimestamp);
+}
+
+TEST(CMSVerificationTest, DocumentTimestamps)
+{
+    const struct {
+        const char *name;
+        TestDigest digest;
+        std::optional<QByteArray> otherBytes;
+        bool valid;
+    } rows[] = {
+        {"SHA-256 of the signed bytes", TestDigest::sha256, std::nullopt, true},
+        {"SHA-512 of the signed bytes", TestDigest::sha512, std::nullopt, true},
+        {"SHA-1 of the signed bytes", TestDigest::sha1, std::nullopt, true},
+        {"an imprint algorithm not known", TestDigest::sha224, std::nullopt, false},
+        {"an imprint of other bytes", TestDigest::sha256, QByteArray("other"), false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        TimestampSpec spec = stamp(utc(2023, 7, 8));
+        spec.imprintDigest = row.digest;
+        spec.imprintedBytesOverride = row.otherBytes;
+        const std::optional<CMSVerification> result =
+            CMSVerification::verify(TestPdfSigner::timestampToken(kSigned, spec), kSigned);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->signatureValid, row.valid);
+        EXPECT_TRUE(result->isDocumentTimestamp);
+        EXPECT_EQ(result->signingTime, utc(2023, 7, 8));
+        EXPECT_EQ(result->timestampTime, utc(2023, 7, 8));
+        EXPECT_EQ(result->signer, TestPki::shared().timestampAuthority.certificate);
+        EXPECT_EQ(result->timestampSigner, result->signer);
+    }
+    // The token with a changed signature does not verify.
+    TimestampSpec spoiled = stamp();
+    spoiled.spoilSignature = true;
+    const std::optional<CMSVerification> result =
+        CMSVerification::verify(TestPdfSigner::timestampToken(kSigned, spoiled), kSigned);
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->signatureValid);
+}
+
+TEST(CMSVerificationTest, EmbeddedTimestampTokens)
+{
+    const TestPki &pki = TestPki::shared();
+    TimestampSpec otherBytes = stamp();
+    otherBytes.imprintedBytesOverride = QByteArray("the value of another signature");
+    TimestampSpec spoiled = stamp();
+    spoiled.spoilSignature = true;
+    TimestampSpec unknownAlgorithm = stamp();
+    unknownAlgorithm.imprintDigest = TestDigest::sha224;
+    TimestampSpec sha384 = stamp();
+    sha384.imprintDigest = TestDigest::sha384;
+    const struct {
+        const char *name;
+        TimestampSpec timestamp;
+        bool verified;
+    } rows[] = {
+        {"over the signature value", stamp(), true},
+        {"with a SHA-384 imprint", sha384, true},
+        {"over another signature's value", otherBytes, false},
+        {"whose own signature is broken", spoiled, false},
+        {"with an imprint algorithm not known", unknownAlgorithm, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        SigningSpec spec = signing();
+        spec.timestamp = row.timestamp;
+        const QByteArray cms = TestPdfSigner::cms(kSigned, spec);
+        const std::optional<CMSVerification> result = CMSVerification::verify(cms, kSigned);
+        ASSERT_TRUE(result);
+        // The token never changes the signature's own verdict.
+        EXPECT_TRUE(result->signatureValid);
+        EXPECT_FALSE(result->isDocumentTimestamp);
+        EXPECT_EQ(result->signingTime, utc(2024, 2, 3));
+        EXPECT_EQ(result->timestampTime.has_value(), row.verified);
+        EXPECT_EQ(result->timestampSigner.has_value(), row.verified);
+        if (row.verified) {
+            EXPECT_EQ(*result->timestampTime, utc(2024, 2, 4));
+            EXPECT_EQ(*result->timestampSigner, pki.timestampAuthority.certificate);
+        }
+        const std::optional<SignerParts> parts = SignerParts::parse(cms);
+        ASSERT_TRUE(parts);
+        EXPECT_TRUE(parts->timestampToken);
+        EXPECT_EQ(CMSVerification::verifyTimestampToken(*parts).has_value(), row.verified);
+    }
+}
+
+TEST(CMSVerificationTest, OnlyTheFirstOfTwoSignersCounts)
+{
+    // One signer over the signed bytes and one over other bytes, in both orders.
+    const TestPki &pki = TestPki::shared();
+    SigningSpec good = signing();
+    good.certificates.append(pki.timestampAuthority.certificate);
+    good.timestamp = stamp();
+    SigningSpec other;
+    other.signer = &pki.timestampAuthority;
+    const QByteArray goodSignerInfo = signerInfoOf(TestPdfSigner::cms(kSigned, good));
+    const QByteArray otherSignerInfo = signerInfoOf(TestPdfSigner::cms("other bytes", other));
+    const QByteArray cms = TestPdfSigner::cms(kSigned, good);
+
+    const std::optional<CMSVerification> goodFirst =
+        CMSVerification::verify(withSignerInfos(cms, goodSignerInfo + otherSignerInfo), kSigned);
+    ASSERT_TRUE(goodFirst);
+    EXPECT_TRUE(goodFirst->signatureValid);
+    EXPECT_EQ(goodFirst->signer, pki.signer.certificate);
+    // Two signers have no signer parts, so the first signer's token is not looked at.
+    EXPECT_FALSE(goodFirst->timestampTime);
+
+    const std::optional<CMSVerification> otherFirst =
+        CMSVerification::verify(withSignerInfos(cms, otherSignerInfo + goodSignerInfo), kSigned);
+    ASSERT_TRUE(otherFirst);
+    EXPECT_FALSE(otherFirst->signatureValid);
+    EXPECT_EQ(otherFirst->signer, pki.timestampAuthority.certificate);
+}
+
+TEST(CMSVerificationTest, BerWithIndefiniteLengthsIsVerifiedByTheCryptoLibrary)
+{
+    SigningSpec spec = signing();
+    spec.ber = true;
+    spec.timestamp = stamp();
+    const QByteArray ber = TestPdfSigner::cms(kSigned, spec);
+    ASSERT_EQ(ber.left(2), QByteArray::fromHex("3080"));
+    ASSERT_FALSE(DER::read(ber));
+    const std::optional<CMSVerification> result = CMSVerification::verify(ber, kSigned);
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->signatureValid);
+    EXPECT_EQ(result->signer, TestPki::shared().signer.certificate);
+    // Its encoding cannot be rewritten, so its timestamp token is not read.
+    EXPECT_FALSE(result->timestampTime);
+    EXPECT_FALSE(CMSVerification::verify(ber, changedByte(kSigned, 3))->signatureValid);
+}
+
+TEST(CMSVerificationTest, BytesThatAreNoSignatureHaveNoResult)
+{
+    const QByteArray cms = TestPdfSigner::cms(kSigned, signing());
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } rows[] = {
+        {"nothing", {}},
+        {"garbage", QByteArray("this is not a signature at all")},
+        {"zeros", QByteArray(64, '\0')},
+        {"cut in half", cms.left(cms.size() / 2)},
+        {"one byte short", cms.chopped(1)},
+        {"a sequence of nothing", QByteArray::fromHex("3000")},
+        {"a certificate", TestPki::shared().signer.certificate.der()},
+        {"a ContentInfo of data",
+         DER::encode(0x30, DER::encode(0x06, QByteArray::fromHex("2a864886f70d010701")) +
+                               DER::encode(0xa0, DER::encode(0x04, "hello")))},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_FALSE(CMSVerification::verify(row.bytes, kSigned));
+    }
+}

@@ -1,0 +1,235 @@
+#include "signatures/CertificateTrust.h"
+
+#include "signatures/CMSVerification.h"
+#include "support/signatures/TestPdfSigner.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using testsupport::CertificateSpec;
+using testsupport::SigningSpec;
+using testsupport::TestIdentity;
+using testsupport::TestPdfSigner;
+using testsupport::TestPki;
+using testsupport::TimestampSpec;
+using Role = CertificateSpec::Role;
+
+namespace {
+
+QDateTime daysFromNow(int days)
+{
+    return QDateTime::currentDateTimeUtc().addDays(days);
+}
+
+CertificateSpec spec(const char *name, Role role, int fromDays = -1, int toDays = 365)
+{
+    CertificateSpec made = CertificateSpec::named(QString::fromUtf8(name), role);
+    made.notBefore = daysFromNow(fromDays);
+    made.notAfter = daysFromNow(toDays);
+    return made;
+}
+
+// A signer whose certificate ran out thirty days ago, under the shared intermediate.
+const TestIdentity &expiredSigner()
+{
+    static const TestIdentity identity =
+        TestPki::issue(spec("Expired Signer", Role::signer, -400, -30), &TestPki::shared().intermediate);
+    return identity;
+}
+
+// A timestamp authority under a root of its own that no one trusts.
+const TestIdentity &untrustedAuthority()
+{
+    static const TestIdentity root = TestPki::issue(spec("Unknown Root", Role::root), nullptr);
+    static const TestIdentity authority =
+        TestPki::issue(spec("Unknown TSA", Role::timestampAuthority), &root);
+    return authority;
+}
+
+CertificateTrust systemOnly()
+{
+    return CertificateTrust({{}, {}, true});
+}
+
+bool systemStoreHasShippedRoot()
+{
+    return QFileInfo::exists(QStringLiteral("/etc/ssl/certs/ca-certificates.crt"));
+}
+
+} // namespace
+
+TEST(CertificateTrustTest, ChainsToTheAnchor)
+{
+    const TestPki &pki = TestPki::shared();
+    const CertificateTrust trust = pki.trust();
+    const platform::Certificate &signer = pki.signer.certificate;
+    const platform::Certificate &intermediate = pki.intermediate.certificate;
+    const TestIdentity selfSigned = TestPki::issue(spec("Self Signed", Role::root), nullptr);
+    const struct {
+        const char *name;
+        platform::Certificate leaf;
+        QList<platform::Certificate> certificates;
+        bool trusted;
+    } rows[] = {
+        {"the intermediate in the signature", signer, {intermediate}, true},
+        {"the signer repeated in the signature", signer, {signer, intermediate, signer}, true},
+        {"the whole chain in the signature", signer, {pki.root.certificate, intermediate}, true},
+        {"no intermediate anywhere", signer, {}, false},
+        {"the anchor itself", pki.root.certificate, {}, true},
+        {"a self-signed certificate no one anchors", selfSigned.certificate, {}, false},
+        {"an unrelated certificate beside it", selfSigned.certificate, {intermediate}, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(trust.evaluate(row.leaf, row.certificates, std::nullopt), row.trusted);
+    }
+}
+
+TEST(CertificateTrustTest, IntermediatesOfTheTrustCompleteAChain)
+{
+    const TestPki &pki = TestPki::shared();
+    const CertificateTrust withIntermediate({{pki.root.certificate}, {pki.intermediate.certificate}, false});
+    EXPECT_TRUE(withIntermediate.evaluate(pki.signer.certificate, {}, std::nullopt));
+    EXPECT_FALSE(pki.trust().evaluate(pki.signer.certificate, {}, std::nullopt));
+    // Without the anchor an intermediate alone trusts nothing.
+    const CertificateTrust intermediateOnly({{}, {pki.intermediate.certificate}, false});
+    EXPECT_FALSE(intermediateOnly.evaluate(pki.signer.certificate, {}, std::nullopt));
+}
+
+TEST(CertificateTrustTest, ACertificateIsJudgedAtTheDateGiven)
+{
+    const CertificateTrust trust = TestPki::shared().trust();
+    const QList<platform::Certificate> chain{TestPki::shared().intermediate.certificate};
+    const platform::Certificate &expired = expiredSigner().certificate;
+    EXPECT_FALSE(trust.evaluate(expired, chain, std::nullopt));
+    EXPECT_TRUE(trust.evaluate(expired, chain, daysFromNow(-60)));
+    EXPECT_FALSE(trust.evaluate(expired, chain, daysFromNow(-500))); // before it was issued
+
+    // A CA issued a day ago is not valid yet two days ago, and neither is what it issued.
+    const TestIdentity youngCa =
+        TestPki::issue(spec("Young CA", Role::intermediate), &TestPki::shared().root);
+    const TestIdentity signer = TestPki::issue(spec("Signer", Role::signer, -3, 30), &youngCa);
+    EXPECT_TRUE(trust.evaluate(signer.certificate, {youngCa.certificate}, std::nullopt));
+    EXPECT_FALSE(trust.evaluate(signer.certificate, {youngCa.certificate}, daysFromNow(-2)));
+}
+
+TEST(CertificateTrustTest, ATimestampSetsTheDateOnlyWhenItsAuthorityIsTrustedToday)
+{
+    const TestPki &pki = TestPki::shared();
+    const CertificateTrust trust = pki.trust();
+    const QByteArray signedBytes = "bytes signed by a certificate that has since run out";
+    const struct {
+        const char *name;
+        const TestIdentity *authority;
+        bool trusted;
+    } rows[] = {
+        {"a trusted timestamp authority", &pki.timestampAuthority, true},
+        {"an authority no one trusts", &untrustedAuthority(), false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        SigningSpec signing;
+        signing.signer = &expiredSigner();
+        signing.certificates = {pki.intermediate.certificate};
+        signing.signingTime = daysFromNow(-60);
+        TimestampSpec timestamp;
+        timestamp.authority = row.authority;
+        timestamp.genTime = daysFromNow(-60);
+        signing.timestamp = timestamp;
+
+        const std::optional<CMSVerification> verification =
+            CMSVerification::verify(TestPdfSigner::cms(signedBytes, signing), signedBytes);
+        ASSERT_TRUE(verification);
+        ASSERT_TRUE(verification->signatureValid);
+        ASSERT_TRUE(verification->timestampTime); // the token itself verifies either way
+        ASSERT_TRUE(verification->signer);
+        const std::optional<QDateTime> date = trust.verificationDate(*verification);
+        EXPECT_EQ(date.has_value(), row.trusted);
+        EXPECT_EQ(trust.evaluate(*verification->signer, verification->certificates, date), row.trusted);
+    }
+}
+
+TEST(CertificateTrustTest, ADocumentTimestampIsJudgedAtItsTimeOnlyWhenItsSignerIsTrustedToday)
+{
+    const TestPki &pki = TestPki::shared();
+    const CertificateTrust trust = pki.trust();
+    const QByteArray signedBytes = "bytes of a timestamped document";
+    TimestampSpec timestamp;
+    timestamp.genTime = daysFromNow(-10);
+
+    timestamp.authority = &pki.timestampAuthority;
+    const std::optional<CMSVerification> trusted =
+        CMSVerification::verify(TestPdfSigner::timestampToken(signedBytes, timestamp), signedBytes);
+    ASSERT_TRUE(trusted && trusted->isDocumentTimestamp);
+    EXPECT_EQ(trust.verificationDate(*trusted), trusted->timestampTime);
+    EXPECT_TRUE(trust.verificationDate(*trusted));
+
+    timestamp.authority = &untrustedAuthority();
+    const std::optional<CMSVerification> untrusted =
+        CMSVerification::verify(TestPdfSigner::timestampToken(signedBytes, timestamp), signedBytes);
+    ASSERT_TRUE(untrusted);
+    EXPECT_FALSE(trust.verificationDate(*untrusted));
+    EXPECT_FALSE(trust.evaluate(*untrusted->signer, untrusted->certificates, std::nullopt));
+}
+
+TEST(CertificateTrustTest, ANoTimestampMeansToday)
+{
+    CMSVerification verification;
+    verification.signer = TestPki::shared().signer.certificate;
+    EXPECT_FALSE(TestPki::shared().trust().verificationDate(verification));
+    verification.timestampTime = daysFromNow(-5); // a time without a signer to vouch for it
+    EXPECT_FALSE(TestPki::shared().trust().verificationDate(verification));
+}
+
+TEST(CertificateTrustTest, IssuerCommonName)
+{
+    const TestIdentity twoNames = [] {
+        CertificateSpec issuer = spec("First Name", Role::root);
+        issuer.extraCommonNames = {QStringLiteral("Second Name")};
+        static const TestIdentity root = TestPki::issue(issuer, nullptr);
+        return TestPki::issue(spec("Leaf", Role::signer), &root);
+    }();
+    const TestIdentity noName = [] {
+        static const TestIdentity root = TestPki::issue(spec("", Role::root), nullptr);
+        return TestPki::issue(spec("Leaf", Role::signer), &root);
+    }();
+    const TestIdentity swedish = [] {
+        static const TestIdentity root = TestPki::issue(spec("Åsa Öberg CA", Role::root), nullptr);
+        return TestPki::issue(spec("Leaf", Role::signer), &root);
+    }();
+    EXPECT_EQ(CertificateTrust::issuerCommonName(TestPki::shared().signer.certificate),
+              QStringLiteral("Mirvo Test CA"));
+    EXPECT_EQ(CertificateTrust::issuerCommonName(twoNames.certificate), QStringLiteral("First Name"));
+    EXPECT_EQ(CertificateTrust::issuerCommonName(noName.certificate), std::nullopt);
+    EXPECT_EQ(CertificateTrust::issuerCommonName(swedish.certificate), QStringLiteral("Åsa Öberg CA"));
+}
+
+TEST(CertificateTrustTest, TheShippedRootIsAnAnchorAndNoIntermediateIsShipped)
+{
+    ASSERT_EQ(CertificateTrust::rootCertificates().size(), 1);
+    EXPECT_TRUE(CertificateTrust::intermediateCertificates().isEmpty());
+    const platform::Certificate &root = CertificateTrust::rootCertificates().first();
+    EXPECT_EQ(CertificateTrust::issuerCommonName(root), QStringLiteral("e-Szigno Root CA 2017"));
+    EXPECT_TRUE(CertificateTrust::loadCertificateResource(QStringLiteral("no-such-certificate")).isEmpty());
+
+    // Anchored by the resource alone, without the system's store.
+    const CertificateTrust resourceOnly({CertificateTrust::rootCertificates(), {}, false});
+    EXPECT_TRUE(resourceOnly.evaluate(root, {}, std::nullopt));
+    // The shipped trust knows nothing of the test authority.
+    EXPECT_FALSE(CertificateTrust::shipped().evaluate(
+        TestPki::shared().signer.certificate, {TestPki::shared().intermediate.certificate}, std::nullopt));
+    EXPECT_TRUE(CertificateTrust::shipped().evaluate(root, {}, std::nullopt));
+}
+
+TEST(CertificateTrustTest, TheSystemsAnchorsCountWithoutAnyResource)
+{
+    if (!systemStoreHasShippedRoot())
+        GTEST_SKIP() << "no system trust store";
+    // The same root is in Debian's store: trusted through the system alone.
+    const platform::Certificate &root = CertificateTrust::rootCertificates().first();
+    EXPECT_TRUE(systemOnly().evaluate(root, {}, std::nullopt));
+    EXPECT_FALSE(CertificateTrust({{}, {}, false}).evaluate(root, {}, std::nullopt));
+    EXPECT_FALSE(systemOnly().evaluate(TestPki::shared().signer.certificate,
+                                       {TestPki::shared().intermediate.certificate}, std::nullopt));
+}

@@ -1,0 +1,312 @@
+#include "support/signatures/TestPdfSigner.h"
+
+#include "pdf/PDFCatalogPatch.h"
+#include "signatures/DER.h"
+#include "support/CatalogFixtures.h"
+
+#include <openssl/bio.h>
+#include <openssl/cms.h>
+#include <openssl/evp.h>
+#include <openssl/pkcs7.h>
+#include <openssl/ts.h>
+#include <openssl/x509.h>
+
+#include <QCryptographicHash>
+
+#include <stdexcept>
+
+namespace testsupport {
+
+namespace {
+
+template <class T, void (*Free)(T *)> struct Freer {
+    void operator()(T *p) const { Free(p); }
+};
+using Bio = std::unique_ptr<BIO, Freer<BIO, BIO_free_all>>;
+using Cms = std::unique_ptr<CMS_ContentInfo, Freer<CMS_ContentInfo, CMS_ContentInfo_free>>;
+void freeStack(STACK_OF(X509) * stack)
+{
+    sk_X509_free(stack);
+}
+using Certs = std::unique_ptr<STACK_OF(X509), Freer<STACK_OF(X509), freeStack>>;
+
+void check(bool ok, const char *what)
+{
+    if (!ok)
+        throw std::runtime_error(what);
+}
+
+const EVP_MD *mdOf(TestDigest digest)
+{
+    switch (digest) {
+    case TestDigest::sha1:
+        return EVP_sha1();
+    case TestDigest::sha224:
+        return EVP_sha224();
+    case TestDigest::sha256:
+        return EVP_sha256();
+    case TestDigest::sha384:
+        return EVP_sha384();
+    case TestDigest::sha512:
+        return EVP_sha512();
+    }
+    return EVP_sha256();
+}
+
+QByteArray digestOf(const QByteArray &bytes, TestDigest digest)
+{
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    check(EVP_Digest(bytes.constData(), size_t(bytes.size()), out, &size, mdOf(digest), nullptr) == 1,
+          "digest");
+    return QByteArray(reinterpret_cast<const char *>(out), int(size));
+}
+
+Certs stackOf(const QList<platform::Certificate> &certificates)
+{
+    Certs stack(sk_X509_new_null());
+    for (const platform::Certificate &certificate : certificates)
+        sk_X509_push(stack.get(), certificate.handle());
+    return stack;
+}
+
+Bio memoryOf(const QByteArray &bytes)
+{
+    return Bio(BIO_new_mem_buf(bytes.constData(), int(bytes.size())));
+}
+
+QByteArray bytesOf(BIO *bio)
+{
+    char *data = nullptr;
+    const long size = BIO_get_mem_data(bio, &data);
+    return QByteArray(data, int(size));
+}
+
+QByteArray derOf(CMS_ContentInfo *cms)
+{
+    const Bio out(BIO_new(BIO_s_mem()));
+    check(i2d_CMS_bio(out.get(), cms) == 1, "CMS not written");
+    return bytesOf(out.get());
+}
+
+ASN1_TIME *asn1Time(const QDateTime &time)
+{
+    return ASN1_TIME_set(nullptr, time_t(time.toSecsSinceEpoch()));
+}
+
+int timeOf(TS_RESP_CTX *, void *data, long *seconds, long *microseconds)
+{
+    *seconds = long(static_cast<const QDateTime *>(data)->toSecsSinceEpoch());
+    *microseconds = 0;
+    return 1;
+}
+
+ASN1_INTEGER *serialOf(TS_RESP_CTX *, void *)
+{
+    static long serial = 1;
+    ASN1_INTEGER *number = ASN1_INTEGER_new();
+    ASN1_INTEGER_set(number, serial++);
+    return number;
+}
+
+void addSigner(CMS_ContentInfo *cms, const TestIdentity &identity, const QDateTime &signingTime)
+{
+    CMS_SignerInfo *signer = CMS_add1_signer(cms, identity.certificate.handle(), identity.key.get(),
+                                             EVP_sha256(), CMS_PARTIAL | CMS_BINARY | CMS_NOSMIMECAP);
+    check(signer, "signer not added");
+    const QDateTime time = signingTime.isValid() ? signingTime : QDateTime::currentDateTimeUtc();
+    ASN1_TIME *asn1 = asn1Time(time);
+    check(CMS_signed_add1_attr_by_NID(signer, NID_pkcs9_signingTime, asn1->type, asn1, -1) == 1,
+          "signing time");
+    ASN1_TIME_free(asn1);
+}
+
+// The form dictionary's text with the field added to its /Fields, made when missing.
+QByteArray formWithField(const QByteArray &form, const QByteArray &fieldRef)
+{
+    QByteArray text = form;
+    const std::optional<PDFCatalogPatch::ValueRange> fields =
+        PDFCatalogPatch::dictionaryValue("/Fields", form);
+    if (fields && form.at(fields->begin) == '[')
+        text.insert(fields->begin + 1, fieldRef + ' ');
+    else
+        text.insert(form.indexOf("<<") + 2, " /Fields [" + fieldRef + "] /SigFlags 3 ");
+    return text;
+}
+
+} // namespace
+
+QByteArray TestPdfSigner::timestampToken(const QByteArray &imprinted, const TimestampSpec &spec)
+{
+    check(spec.authority, "no timestamp authority");
+    const QByteArray digest = digestOf(spec.imprintedBytesOverride.value_or(imprinted), spec.imprintDigest);
+
+    TS_REQ *request = TS_REQ_new();
+    TS_REQ_set_version(request, 1);
+    TS_MSG_IMPRINT *imprint = TS_MSG_IMPRINT_new();
+    X509_ALGOR *algorithm = X509_ALGOR_new();
+    X509_ALGOR_set_md(algorithm, mdOf(spec.imprintDigest));
+    TS_MSG_IMPRINT_set_algo(imprint, algorithm);
+    TS_MSG_IMPRINT_set_msg(imprint, reinterpret_cast<unsigned char *>(const_cast<char *>(digest.constData())),
+                           int(digest.size()));
+    TS_REQ_set_msg_imprint(request, imprint);
+    TS_REQ_set_cert_req(request, 1);
+    const Bio requestBio(BIO_new(BIO_s_mem()));
+    i2d_TS_REQ_bio(requestBio.get(), request);
+    X509_ALGOR_free(algorithm);
+    TS_MSG_IMPRINT_free(imprint);
+    TS_REQ_free(request);
+
+    TS_RESP_CTX *context = TS_RESP_CTX_new();
+    check(TS_RESP_CTX_set_signer_cert(context, spec.authority->certificate.handle()) == 1, "TSA certificate");
+    check(TS_RESP_CTX_set_signer_key(context, spec.authority->key.get()) == 1, "TSA key");
+    const Certs extra = stackOf(spec.certificates);
+    TS_RESP_CTX_set_certs(context, extra.get());
+    ASN1_OBJECT *policy = OBJ_txt2obj("1.3.6.1.4.1.99999.1", 1);
+    TS_RESP_CTX_set_def_policy(context, policy);
+    ASN1_OBJECT_free(policy);
+    for (const EVP_MD *md : {EVP_sha1(), EVP_sha224(), EVP_sha256(), EVP_sha384(), EVP_sha512()})
+        TS_RESP_CTX_add_md(context, md);
+    QDateTime genTime = spec.genTime;
+    TS_RESP_CTX_set_time_cb(context, timeOf, &genTime);
+    TS_RESP_CTX_set_serial_cb(context, serialOf, nullptr);
+    TS_RESP *response = TS_RESP_create_response(context, requestBio.get());
+    TS_RESP_CTX_free(context);
+    check(response, "no timestamp response");
+    PKCS7 *token = TS_RESP_get_token(response);
+    QByteArray der;
+    if (token) {
+        const int size = i2d_PKCS7(token, nullptr);
+        der.resize(size);
+        auto *out = reinterpret_cast<unsigned char *>(der.data());
+        i2d_PKCS7(token, &out);
+    }
+    TS_RESP_free(response);
+    check(!der.isEmpty(), "timestamp not granted");
+    // The token ends with its SignerInfo's signature value.
+    if (spec.spoilSignature)
+        der[der.size() - 1] = char(der.at(der.size() - 1) ^ 0x01);
+    return der;
+}
+
+QByteArray TestPdfSigner::cms(const QByteArray &content, const SigningSpec &spec)
+{
+    check(spec.signer, "no signer");
+    const unsigned flags = CMS_BINARY | CMS_PARTIAL | (spec.encapsulated ? 0 : CMS_DETACHED);
+    const Certs certificates = stackOf(spec.certificates);
+    const Cms message(CMS_sign(nullptr, nullptr, certificates.get(), nullptr, flags));
+    check(message != nullptr, "CMS not started");
+    addSigner(message.get(), *spec.signer, spec.signingTime);
+    if (spec.secondSigner)
+        addSigner(message.get(), *spec.secondSigner, spec.signingTime);
+    const Bio data = memoryOf(content);
+    check(CMS_final(message.get(), data.get(), nullptr, flags) == 1, "CMS not signed");
+
+    if (spec.timestamp) {
+        CMS_SignerInfo *signer = sk_CMS_SignerInfo_value(CMS_get0_SignerInfos(message.get()), 0);
+        const ASN1_OCTET_STRING *signature = CMS_SignerInfo_get0_signature(signer);
+        const QByteArray value(reinterpret_cast<const char *>(ASN1_STRING_get0_data(signature)),
+                               ASN1_STRING_length(signature));
+        const QByteArray token = timestampToken(value, *spec.timestamp);
+        check(CMS_unsigned_add1_attr_by_NID(signer, NID_id_smime_aa_timeStampToken, V_ASN1_SEQUENCE,
+                                            token.constData(), int(token.size())) == 1,
+              "token not added");
+    }
+    const QByteArray der = derOf(message.get());
+    return spec.ber ? withIndefiniteLengths(der) : der;
+}
+
+QByteArray TestPdfSigner::withIndefiniteLengths(const QByteArray &der)
+{
+    const auto indefinite = [](quint8 tag, const QByteArray &contents) {
+        return QByteArray(1, char(tag)) + '\x80' + contents + QByteArray(2, '\0');
+    };
+    const std::optional<DER::Element> contentInfo = DER::read(der);
+    check(contentInfo.has_value(), "not DER");
+    const QList<DER::Element> parts = DER::children(contentInfo->value);
+    check(parts.size() == 2, "not a ContentInfo");
+    const std::optional<DER::Element> signedData = DER::read(parts[1].value);
+    check(signedData.has_value(), "no SignedData");
+    const QByteArray inner = indefinite(0x30, signedData->value.toByteArray());
+    return indefinite(0x30, parts[0].raw.toByteArray() + indefinite(0xa0, inner));
+}
+
+QByteArray TestPdfSigner::signPdf(const QByteArray &pdf, const PdfSignatureSpec &spec)
+{
+    using namespace PDFCatalogPatch;
+    std::optional<Trailer> trailer = parseTrailer(pdf);
+    if (!trailer)
+        return {};
+    const ObjectMap objects = scanObjects(pdf);
+    const qint64 next = trailer->size.toLongLong();
+    const Ref value{next, 0}, field{next + 1, 0};
+
+    // The form may be missing, a dictionary of the catalog's own or an object of its own.
+    Ref formOwner = trailer->root;
+    QByteArray owner = objects.value(trailer->root);
+    const std::optional<ValueRange> form = dictionaryValue("/AcroForm", owner);
+    if (!form) {
+        owner.insert(owner.lastIndexOf(">>"),
+                     " /AcroForm << /Fields [" + field.toPdf() + "] /SigFlags 3 >> ");
+    } else if (owner.mid(form->begin).startsWith("<<")) {
+        const QByteArray dictionary = owner.mid(form->begin, form->end - form->begin);
+        owner.replace(form->begin, dictionary.size(), formWithField(dictionary, field.toPdf()));
+    } else {
+        const QList<Ref> refs = parseRefs(owner.mid(form->begin, form->end - form->begin));
+        if (refs.isEmpty() || !objects.contains(refs.first()))
+            return {};
+        formOwner = refs.first();
+        owner = formWithField(objects.value(formOwner), field.toPdf());
+    }
+
+    const bool timestamp = spec.kind == PdfSignatureSpec::Kind::documentTimestamp;
+    const QByteArray placeholder = "/ByteRange [0 0000000000 0000000000 0000000000]";
+    QByteArray valueText = QByteArray("<< /Type ") + (timestamp ? "/DocTimeStamp" : "/Sig") +
+                           " /Filter /Adobe.PPKLite /SubFilter " +
+                           (timestamp ? "/ETSI.RFC3161" : "/adbe.pkcs7.detached") + ' ' + placeholder +
+                           " /Contents <" + QByteArray(2 * spec.reservedBytes, '0') + ">";
+    if (spec.claimedTime)
+        valueText += " /M (" + *spec.claimedTime + ")";
+    valueText += " >>";
+    const QByteArray fieldText =
+        "<< /FT /Sig /T (Signature" + QByteArray::number(next) + ") /V " + value.toPdf() + " >>";
+
+    trailer->size = QByteArray::number(next + 2);
+    QByteArray out =
+        appendIncrementalUpdate({{value, valueText}, {field, fieldText}, {formOwner, owner}}, pdf, *trailer);
+
+    const qsizetype at = out.indexOf(placeholder, pdf.size());
+    const qint64 b = out.indexOf("/Contents <", at) + qstrlen("/Contents ");
+    const qint64 c = out.indexOf('>', b) + 1;
+    const qint64 d = out.size() - c;
+    const QByteArray numbers = "/ByteRange [0 " + QByteArray::number(b).rightJustified(10, '0') + ' ' +
+                               QByteArray::number(c).rightJustified(10, '0') + ' ' +
+                               QByteArray::number(d).rightJustified(10, '0') + ']';
+    out.replace(at, placeholder.size(), numbers);
+
+    const QByteArray signedBytes = out.left(b) + out.mid(c);
+    QByteArray signature;
+    if (spec.contentsOverride) {
+        signature = *spec.contentsOverride;
+    } else if (timestamp) {
+        check(spec.signing.timestamp.has_value(), "no timestamp for a document timestamp");
+        signature = timestampToken(signedBytes, *spec.signing.timestamp);
+    } else {
+        signature = cms(signedBytes, spec.signing);
+    }
+    const QByteArray hex = signature.toHex();
+    check(hex.size() <= 2 * spec.reservedBytes, "signature larger than the room reserved");
+    out.replace(b + 1, hex.size(), hex);
+    return out;
+}
+
+QByteArray TestPdfSigner::unsignedPdf()
+{
+    return buildPdf(
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R "
+         "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> >>",
+         streamObject("BT /F1 12 Tf 20 100 Td (Signed text) Tj ET")});
+}
+
+} // namespace testsupport

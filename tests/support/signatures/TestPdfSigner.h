@@ -1,0 +1,79 @@
+// Signs for tests what a PDF signer would: CMS SignedData detached over given bytes (optionally
+// with an RFC 3161 timestamp token among the signer's unsigned attributes), timestamp tokens, and
+// PDFs with a new signature field appended as an incremental update whose /ByteRange leaves out
+// exactly its /Contents. Everything is made with OpenSSL when the test runs, from TestPki keys.
+#pragma once
+
+#include "support/signatures/TestPki.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+
+#include <optional>
+
+namespace testsupport {
+
+enum class TestDigest { sha1, sha224, sha256, sha384, sha512 };
+
+struct TimestampSpec {
+    const TestIdentity *authority = nullptr;
+    QDateTime genTime = QDateTime::currentDateTimeUtc();
+    TestDigest imprintDigest = TestDigest::sha256;
+    // Carried in the token besides the authority's own certificate.
+    QList<platform::Certificate> certificates;
+    // Stamps these bytes instead of the ones it is made for (a token taken from elsewhere).
+    std::optional<QByteArray> imprintedBytesOverride;
+    // The token's own signature made invalid.
+    bool spoilSignature = false;
+};
+
+struct SigningSpec {
+    const TestIdentity *signer = nullptr;
+    // Carried in the CMS besides the signer's own certificate (e.g. the intermediate CA).
+    QList<platform::Certificate> certificates;
+    // The signing-time attribute; the time of signing when unset.
+    QDateTime signingTime;
+    // A token over the signature value, added as an unsigned attribute.
+    std::optional<TimestampSpec> timestamp;
+    // A second SignerInfo beside the first.
+    const TestIdentity *secondSigner = nullptr;
+    // Encapsulate the content instead of leaving it detached.
+    bool encapsulated = false;
+    // Outer levels written with indefinite lengths, as BER streaming encoders do.
+    bool ber = false;
+};
+
+struct PdfSignatureSpec {
+    enum class Kind { signature, documentTimestamp };
+
+    Kind kind = Kind::signature;
+    // For a signature: how it is signed. For a document timestamp: signing.timestamp is the token.
+    SigningSpec signing;
+    // The dictionary's /M; none for no entry.
+    std::optional<QByteArray> claimedTime = QByteArray("D:20240105120000Z");
+    // Bytes reserved in /Contents (twice as many hex digits).
+    int reservedBytes = 12000;
+    // Replaces the CMS written into /Contents (truncated or garbage signatures).
+    std::optional<QByteArray> contentsOverride;
+};
+
+class TestPdfSigner {
+public:
+    // A detached (or encapsulating) CMS over content; DER unless spec.ber.
+    static QByteArray cms(const QByteArray &content, const SigningSpec &spec);
+    // An RFC 3161 token (a CMS ContentInfo) whose imprint is the digest of imprinted.
+    static QByteArray timestampToken(const QByteArray &imprinted, const TimestampSpec &spec);
+
+    // The PDF with a signature (or document timestamp) appended as an incremental update. The PDF
+    // must end in a classic cross-reference table and trailer. Empty when it cannot be signed.
+    static QByteArray signPdf(const QByteArray &pdf, const PdfSignatureSpec &spec);
+
+    // A small unsigned one-page PDF with a classic cross-reference table.
+    static QByteArray unsignedPdf();
+
+    // The outer ContentInfo and SignedData levels of a DER CMS rewritten with indefinite lengths.
+    static QByteArray withIndefiniteLengths(const QByteArray &der);
+};
+
+} // namespace testsupport
