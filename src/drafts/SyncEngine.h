@@ -18,6 +18,7 @@
 #include <QUuid>
 
 #include <exception>
+#include <functional>
 #include <memory>
 
 class APIError;
@@ -149,6 +150,10 @@ private:
     void adopt(const QUuid &draftID, const DraftSnapshot &snapshot, SyncRecord &record);
     void storeBase(const QUuid &draftID, const DraftSnapshot &snapshot);
     void saveRecord(const SyncRecord &record, const QUuid &draftID);
+    // Changes a copy of the record, saves it, and only then takes it over: the run never holds
+    // keys that the disk does not.
+    void updateRecord(SyncRecord &record, const QUuid &draftID,
+                      const std::function<void(SyncRecord &)> &change);
     DraftDocument currentDraft(const QUuid &draftID) const;
     // Throws TaskCancelled when the engine is gone (after a wait).
     static void ensureAlive(const QPointer<SyncEngine> &self);

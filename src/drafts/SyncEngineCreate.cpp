@@ -105,10 +105,7 @@ QCoro::Task<> SyncEngine::createRemoteDocument(QUuid draftID, SyncRecord::Create
         }
         intent.partyIDs = partyIDs;
         intent.signers = signers;
-        SyncRecord recorded = record;
-        recorded.create = intent;
-        saveRecord(recorded, draftID);
-        record = recorded;
+        updateRecord(record, draftID, [&](SyncRecord &recorded) { recorded.create = intent; });
     }
 
     draft = currentDraft(draftID);
@@ -166,10 +163,7 @@ QCoro::Task<> SyncEngine::uploadFile(QUuid draftID, SyncRecord::CreateIntent &in
         throw SyncError::missingFile();
     const QString path = file->toLocalFile();
     const auto remember = [&](const SyncRecord::CreateIntent &changed) {
-        SyncRecord recorded = record;
-        recorded.create = changed;
-        saveRecord(recorded, draftID);
-        record = recorded;
+        updateRecord(record, draftID, [&](SyncRecord &recorded) { recorded.create = changed; });
         intent = changed;
     };
 
@@ -218,10 +212,7 @@ QCoro::Task<> SyncEngine::finishCreation(QUuid draftID, QString documentID, Sync
         applyServerState(service, draft, false);
         draft.setBaseSnapshot(service);
     });
-    SyncRecord finished = record;
-    finished.create.reset();
-    saveRecord(finished, draftID);
-    record = finished;
+    updateRecord(record, draftID, [](SyncRecord &finished) { finished.create.reset(); });
 }
 
 QCoro::Task<std::optional<QString>> SyncEngine::findDocument(QString externalID)

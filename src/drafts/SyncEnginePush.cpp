@@ -54,6 +54,15 @@ void SyncEngine::saveRecord(const SyncRecord &record, const QUuid &draftID)
     m_records.save(record, draftID);
 }
 
+void SyncEngine::updateRecord(SyncRecord &record, const QUuid &draftID,
+                              const std::function<void(SyncRecord &)> &change)
+{
+    SyncRecord changed = record;
+    change(changed);
+    saveRecord(changed, draftID);
+    record = std::move(changed);
+}
+
 void SyncEngine::storeBase(const QUuid &draftID, const DraftSnapshot &snapshot)
 {
     m_repository.modifyDraft(draftID, [&](DraftDocument &draft) { draft.setBaseSnapshot(snapshot); });
@@ -221,10 +230,7 @@ QCoro::Task<> SyncEngine::performWrites(QUuid draftID, QString documentID, SyncR
             continue;
         co_await perform(record.push->writes[i], draftID, documentID);
         ensureAlive(self);
-        SyncRecord marked = record;
-        marked.push->writes[i].done = true;
-        saveRecord(marked, draftID);
-        record = marked;
+        updateRecord(record, draftID, [i](SyncRecord &marked) { marked.push->writes[i].done = true; });
     }
 }
 
@@ -244,10 +250,7 @@ QCoro::Task<> SyncEngine::finishPush(QUuid draftID, QString documentID, SyncReco
         }
         draft.setBaseSnapshot(after);
     });
-    SyncRecord finished = record;
-    finished.push.reset();
-    saveRecord(finished, draftID);
-    record = finished;
+    updateRecord(record, draftID, [](SyncRecord &finished) { finished.push.reset(); });
     publishStatus(draftID, derivedStatus(currentDraft(draftID)));
 }
 
