@@ -213,6 +213,24 @@ TEST(ComparisonTest, DecodingIsBounded)
                                                 perStream));
 }
 
+TEST(ComparisonTest, AStreamPastTheDefaultCapIsNotEquivalent)
+{
+    // 80 MiB of spaces in 80 KiB: decoded alike on both sides, but past what is decoded.
+    const QByteArray spaces(80 << 20, ' ');
+    const QByteArray base = testsupport::buildPdf({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>",
+        testsupport::streamObject(deflated(spaces, 9), "/Filter /FlateDecode"),
+    });
+    const QByteArray signedFile = signedPdf(base);
+    const QByteArray later = TestPdfSigner::appendUpdate(
+        signedFile, {{4, testsupport::streamObject(deflated(spaces, 1), "/Filter /FlateDecode")}});
+    EXPECT_GT(Comparison::Limits{}.streamBytes, qint64(1) << 20);
+    EXPECT_LT(Comparison::Limits{}.streamBytes, qint64(spaces.size()));
+    EXPECT_FALSE(Comparison::equivalentRevisions(signedFile, later));
+}
+
 TEST(ComparisonTest, ARevisionThatDoesNotOpenAsItIsIsNeverEquivalent)
 {
     // The first revision's startxref points nowhere: MuPDF rebuilds its table from the objects.
