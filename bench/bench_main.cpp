@@ -1,5 +1,6 @@
 // Runs every benchmark and then, for each pair named "<case>/ours" and "<case>/mupdf" (or
-// "<case>/floor", the least any implementation does; "<case>/1x" stands for ours), prints the two times and
+// "<case>/floor", the least any implementation does, or "<case>/idle", the same measure without
+// the load; "<case>/1x" stands for ours), prints the two times and
 // their ratio, and for each pair "<case>/1x" and "<case>/2x" (the input twice as large) how the time
 // grew: 2.00 is linear. Medians when repeated: --benchmark_repetitions=5.
 #include <benchmark/benchmark.h>
@@ -32,7 +33,7 @@ public:
         for (const auto &[name, sides] : times) {
             // A growth pair's 1x run stands for ours against a baseline.
             const auto ours = sides.count("ours") ? sides.find("ours") : sides.find("1x");
-            for (const char *baseline : {"mupdf", "floor"}) {
+            for (const char *baseline : {"mupdf", "floor", "idle"}) {
                 const auto base = sides.find(baseline);
                 if (ours == sides.end() || base == sides.end() || base->second <= 0)
                     continue;

@@ -1,6 +1,7 @@
 #include "welcome/RecentFileCard.h"
 
 #include "welcome/RecentFileThumbnail.h"
+#include "platform/pdf/RenderClient.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -51,15 +52,40 @@ RecentFileCard::RecentFileCard(const QUrl &url, QWidget *parent) : QAbstractButt
     setFixedSize(sizeHint());
     connect(this, &QAbstractButton::clicked, this, [this] { emit openRequested(m_url); });
 
-    // Rendered off the GUI thread; the result is kept only while the card lives.
-    auto *watcher = new QFutureWatcher<QImage>(this);
-    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher] {
-        m_thumbnail = watcher->result();
+    // The file is opened off the GUI thread, then its page rendered by the render service; the
+    // image is kept only while the card lives.
+    auto *watcher = new QFutureWatcher<std::optional<platform::PdfDocument>>(this);
+    connect(watcher, &QFutureWatcher<std::optional<platform::PdfDocument>>::finished, this, [this, watcher] {
+        const std::optional<platform::PdfDocument> document = watcher->result();
         watcher->deleteLater();
-        update();
-        emit thumbnailLoaded();
+        if (document)
+            renderThumbnail(*document);
+        else
+            thumbnailArrived({});
     });
-    watcher->setFuture(QtConcurrent::run(renderRecentThumbnail, url));
+    watcher->setFuture(QtConcurrent::run(openRecentThumbnailDocument, url));
+}
+
+void RecentFileCard::renderThumbnail(const platform::PdfDocument &document)
+{
+    const double ratio = devicePixelRatioF();
+    const platform::RenderKey key = recentThumbnailKey(document, ratio);
+    auto *renderer = new platform::RenderClient(this);
+    connect(renderer, &platform::RenderClient::rendered, this,
+            [this, renderer, ratio](const platform::RenderKey &, const QImage &image) {
+                QImage shown = image;
+                shown.setDevicePixelRatio(ratio);
+                renderer->deleteLater();
+                thumbnailArrived(shown);
+            });
+    renderer->request(document, key, platform::RenderPriority::VisibleThumbnail);
+}
+
+void RecentFileCard::thumbnailArrived(const QImage &image)
+{
+    m_thumbnail = image;
+    update();
+    emit thumbnailLoaded();
 }
 
 QString RecentFileCard::displayName(const QUrl &url)

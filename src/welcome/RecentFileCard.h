@@ -8,6 +8,9 @@
 #include <QUrl>
 
 class QMenu;
+namespace platform {
+class PdfDocument;
+}
 
 class RecentFileCard : public QAbstractButton {
     Q_OBJECT
@@ -39,6 +42,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    void renderThumbnail(const platform::PdfDocument &document);
+    void thumbnailArrived(const QImage &image);
     QFont nameFont() const;
     int nameHeight() const;
 

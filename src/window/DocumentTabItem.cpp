@@ -3,14 +3,13 @@
 #include "document/AppState.h"
 #include "document/DocumentTab.h"
 #include "widgets/SystemSymbol.h"
+#include "platform/pdf/RenderClient.h"
 #include "window/TabCloseButton.h"
 #include "window/TabCover.h"
 #include "window/TabStripPainting.h"
 
-#include <QFutureWatcher>
 #include <QPainter>
 #include <QPainterPath>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -68,16 +67,25 @@ void DocumentTabItem::renderCover()
     if (!tab())
         return;
     m_coverStarted = true;
-    // The worker keeps its own handle on the document; the PDF layer serialises its use with edits.
+    // Rendered once, by the render service, for the tab's life.
     const platform::PdfDocument document = tab()->document();
-    auto *watcher = new QFutureWatcher<QImage>(this);
-    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher] {
-        m_cover = watcher->result();
-        watcher->deleteLater();
+    const double ratio = devicePixelRatioF();
+    const platform::RenderKey key = tabCoverKey(document, ratio);
+    auto *renderer = new platform::RenderClient(this);
+    const auto take = [this, renderer, ratio](const QImage &image) {
+        m_cover = withDeepenedInk(image);
+        m_cover.setDevicePixelRatio(ratio);
+        renderer->deleteLater();
         update();
         emit coverRendered();
-    });
-    watcher->setFuture(QtConcurrent::run([document] { return renderTabCover(document); }));
+    };
+    if (renderer->isFresh(document, key)) {
+        take(renderer->cached(key)->image);
+        return;
+    }
+    connect(renderer, &platform::RenderClient::rendered, this,
+            [take](const platform::RenderKey &, const QImage &image) { take(image); });
+    renderer->request(document, key, platform::RenderPriority::VisibleThumbnail);
 }
 
 QPainterPath DocumentTabItem::clickShape() const

@@ -1,8 +1,7 @@
 #include "window/TabCover.h"
 
-#include "pdf/PageThumbnail.h"
-
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -15,9 +14,10 @@ constexpr int kPaper = 250;
 
 } // namespace
 
-QImage renderTabCover(const platform::PdfDocument &document)
+platform::RenderKey tabCoverKey(const platform::PdfDocument &document, double devicePixelRatio)
 {
-    return withDeepenedInk(renderFirstPageThumbnail(document, {36, 44}, 1));
+    const QSize pixels(int(std::lround(36 * devicePixelRatio)), int(std::lround(44 * devicePixelRatio)));
+    return platform::RenderKey::fitted(document.id(), 0, pixels);
 }
 
 QImage withDeepenedInk(const QImage &image)

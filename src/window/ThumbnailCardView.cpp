@@ -2,19 +2,19 @@
 
 #include "pdf/PageThumbnail.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/RenderClient.h"
 #include "widgets/BusyAnimation.h"
 #include "window/SidebarFonts.h"
 #include "window/TabStripPainting.h"
 
 #include <QApplication>
 #include <QFontMetrics>
-#include <QFutureWatcher>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVariantAnimation>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -37,8 +37,14 @@ QFont labelFont(bool active)
 ThumbnailCardView::ThumbnailCardView(platform::PdfDocument document, int pageIndex, double thumbWidth,
                                      int revision, QWidget *parent)
     : QWidget(parent), m_document(std::move(document)), m_pageIndex(pageIndex), m_thumbWidth(thumbWidth),
-      m_revision(revision), m_busy(new BusyAnimation(this)), m_activation(new QVariantAnimation(this))
+      m_revision(revision), m_busy(new BusyAnimation(this)), m_renderer(new platform::RenderClient(this)),
+      m_activation(new QVariantAnimation(this))
 {
+    // A card out of the sidebar's sight gives its image up first.
+    m_renderer->setDistance([this](const platform::RenderKey &) {
+        return visibleRegion().isEmpty() ? std::numeric_limits<double>::infinity() : 1.0;
+    });
+    connect(m_renderer, &platform::RenderClient::rendered, this, &ThumbnailCardView::thumbnailArrived);
     m_activation->setDuration(220);
     m_activation->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_activation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
@@ -129,27 +135,39 @@ QRectF ThumbnailCardView::boxRect() const
     return {double(kMargin), double(kMargin), m_thumbWidth, m_thumbWidth * m_aspect};
 }
 
+platform::RenderKey ThumbnailCardView::thumbnailKey() const
+{
+    // The box at the screen's pixel ratio; the page keeps its aspect within it.
+    const double ratio = devicePixelRatioF();
+    const QSize pixels(int(std::lround(m_thumbWidth * ratio)),
+                       int(std::lround(m_thumbWidth * m_aspect * ratio)));
+    return platform::RenderKey::fitted(m_document.id(), m_pageIndex, pixels);
+}
+
 void ThumbnailCardView::loadThumbnail()
 {
     m_requestedRevision = m_revision;
     if (m_thumbnail.isNull())
         m_busy->setRunning(true);
-    const int revision = m_revision;
-    auto *watcher = new QFutureWatcher<QImage>(this);
-    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, revision] {
-        watcher->deleteLater();
-        // A render for an older revision has been overtaken and stores nothing.
-        if (revision != m_revision)
-            return;
-        m_thumbnail = watcher->result();
-        m_thumbnailRevision = revision;
-        m_busy->setRunning(false);
-        update();
-    });
-    // The worker keeps its own handle on the document; the PDF layer serialises its use with edits.
-    watcher->setFuture(QtConcurrent::run([document = m_document, index = m_pageIndex, width = m_thumbWidth] {
-        return renderPageThumbnail(document, index, width);
-    }));
+    // A render for an older revision or another page has been overtaken: withdrawn, never delivered.
+    m_renderer->withdrawAll();
+    const platform::RenderKey key = thumbnailKey();
+    if (m_renderer->isFresh(m_document, key)) {
+        thumbnailArrived(key, m_renderer->cached(key)->image);
+        return;
+    }
+    m_renderer->request(m_document, key, platform::RenderPriority::VisibleThumbnail);
+}
+
+void ThumbnailCardView::thumbnailArrived(const platform::RenderKey &key, const QImage &image)
+{
+    if (!(key == thumbnailKey()))
+        return;
+    m_thumbnail = image;
+    m_thumbnail.setDevicePixelRatio(devicePixelRatioF());
+    m_thumbnailRevision = m_requestedRevision;
+    m_busy->setRunning(false);
+    update();
 }
 
 void ThumbnailCardView::paintEvent(QPaintEvent *)

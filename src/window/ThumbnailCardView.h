@@ -12,6 +12,10 @@
 #include <optional>
 
 class BusyAnimation;
+namespace platform {
+class RenderClient;
+struct RenderKey;
+} // namespace platform
 class QVariantAnimation;
 
 class ThumbnailCardView : public QWidget {
@@ -60,6 +64,8 @@ protected:
 private:
     void resizeToThumbnail();
     void loadThumbnail();
+    void thumbnailArrived(const platform::RenderKey &key, const QImage &image);
+    platform::RenderKey thumbnailKey() const;
     QRectF boxRect() const;
 
     platform::PdfDocument m_document;
@@ -73,6 +79,7 @@ private:
     int m_thumbnailRevision = -1;
     int m_requestedRevision = -1;
     BusyAnimation *m_busy;
+    platform::RenderClient *m_renderer;
     QVariantAnimation *m_activation;
     double m_activeness = 0; // 0 … 1 on the way to the active look
     std::optional<QPoint> m_pressedAt;

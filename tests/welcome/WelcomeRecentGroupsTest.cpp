@@ -3,9 +3,11 @@
 #include "settings/RecentFile.h"
 #include "welcome/RecentFileCard.h"
 #include "welcome/RecentFileThumbnail.h"
+#include "support/PageViewTesting.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -155,7 +157,24 @@ TEST(WelcomeRecentCardTest, ThumbnailFitsTheRenderBoxSwappedForQuarterTurns)
     EXPECT_TRUE(recentThumbnailSize({0, 792}, 0).isEmpty());
 }
 
-TEST(WelcomeRecentThumbnailTest, RendersTheFirstPageAtTwiceTheCardSize)
+namespace {
+
+// The thumbnail a card of url shows once it has loaded one (null when it gets none).
+QImage cardThumbnail(const QUrl &url, double *ratio = nullptr)
+{
+    RecentFileCard card(url);
+    QSignalSpy loaded(&card, &RecentFileCard::thumbnailLoaded);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return loaded.count() > 0; }));
+    if (ratio)
+        *ratio = card.devicePixelRatioF();
+    return card.thumbnail();
+}
+
+} // namespace
+
+// The card's box of 96 × 124 points at the screen's pixel ratio: the sizes below are for a ratio
+// of 2.
+TEST(WelcomeRecentThumbnailTest, RendersTheFirstPageAtTheScreensPixelRatio)
 {
     QTemporaryDir dir;
     const struct {
@@ -173,11 +192,12 @@ TEST(WelcomeRecentThumbnailTest, RendersTheFirstPageAtTwiceTheCardSize)
     for (const auto &c : cases) {
         const QString path = dir.filePath(c.name);
         ASSERT_TRUE(writeWelcomeTestPdf(path, c.width, c.height, c.rotate, QColor(200, 0, 0)));
-        const QImage image = renderRecentThumbnail(QUrl::fromLocalFile(path));
+        double ratio = 0;
+        const QImage image = cardThumbnail(QUrl::fromLocalFile(path), &ratio);
         ASSERT_FALSE(image.isNull()) << c.name;
-        EXPECT_NEAR(image.width(), c.pixels.width(), 1) << c.name;
-        EXPECT_NEAR(image.height(), c.pixels.height(), 1) << c.name;
-        EXPECT_DOUBLE_EQ(image.devicePixelRatio(), 2.0);
+        EXPECT_NEAR(image.width(), c.pixels.width() * ratio / 2, 1) << c.name;
+        EXPECT_NEAR(image.height(), c.pixels.height() * ratio / 2, 1) << c.name;
+        EXPECT_DOUBLE_EQ(image.devicePixelRatio(), ratio);
         // The filled band is drawn: some pixel is red, the corner is paper white.
         EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::white)) << c.name;
         bool red = false;
@@ -195,7 +215,7 @@ TEST(WelcomeRecentThumbnailTest, NoThumbnailForWhatIsNoReadablePdf)
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("plain text, not a PDF\n");
     text.close();
-    EXPECT_TRUE(renderRecentThumbnail(QUrl::fromLocalFile(text.fileName())).isNull());
-    EXPECT_TRUE(renderRecentThumbnail(QUrl::fromLocalFile(dir.filePath("missing.pdf"))).isNull());
-    EXPECT_TRUE(renderRecentThumbnail(QUrl("https://example.org/a.pdf")).isNull());
+    EXPECT_TRUE(cardThumbnail(QUrl::fromLocalFile(text.fileName())).isNull());
+    EXPECT_TRUE(cardThumbnail(QUrl::fromLocalFile(dir.filePath("missing.pdf"))).isNull());
+    EXPECT_TRUE(cardThumbnail(QUrl("https://example.org/a.pdf")).isNull());
 }

@@ -93,7 +93,8 @@ TEST_F(ThumbnailList, OneNumberedCardPerPageWithTheCurrentMarked)
     EXPECT_EQ(activeCards(*list), QList<int>{2});
 }
 
-TEST_F(ThumbnailList, RendersEachPageAtTwiceTheCardWidth)
+// At the screen's pixel ratio: twice the card's width on a screen of ratio 2.
+TEST_F(ThumbnailList, RendersEachPageAtTheScreensPixelRatio)
 {
     testsupport::PdfFixture fixture;
     fixture.addPage("BT /F1 12 Tf 72 500 Td (Stående) Tj ET");
@@ -110,9 +111,10 @@ TEST_F(ThumbnailList, RendersEachPageAtTwiceTheCardWidth)
     EXPECT_NEAR(cards[1]->aspect(), 595.0 / 842, 1e-9);
     for (ThumbnailCardView *card : cards) {
         const QImage &image = card->thumbnail();
-        EXPECT_NEAR(image.width(), 2 * width, 1.5);
-        EXPECT_NEAR(image.height(), 2 * width * card->aspect(), 1.5);
-        EXPECT_DOUBLE_EQ(image.devicePixelRatio(), 2);
+        const double ratio = card->devicePixelRatioF();
+        EXPECT_NEAR(image.width(), ratio * width, 1.5);
+        EXPECT_NEAR(image.height(), ratio * width * card->aspect(), 1.5);
+        EXPECT_DOUBLE_EQ(image.devicePixelRatio(), ratio);
     }
 }
 

@@ -1,16 +1,23 @@
 // The shared state behind a PdfDocument and its pages: the document's own MuPDF context, the
-// MuPDF document and the bytes it was opened from, which must outlive it. Private to
+// MuPDF document and the bytes it was opened from, which must outlive it, and the document's
+// lock. Whoever touches the document or its base context holds that lock (UseDocument); it is
+// held to read, build a display list, edit or write, never across a render. Private to
 // src/platform/.
 #pragma once
 
 #include "platform/pdf/MuHandles.h"
+#include "platform/pdf/DisplayListCache.h"
+#include "platform/pdf/FairRecursiveMutex.h"
 
 #include <QByteArray>
+
+#include <atomic>
+#include <mutex>
 
 namespace platform::detail {
 
 struct DocumentData {
-    DocumentData() = default;
+    DocumentData();
     ~DocumentData();
     DocumentData(const DocumentData &) = delete;
     DocumentData &operator=(const DocumentData &) = delete;
@@ -19,17 +26,54 @@ struct DocumentData {
     QByteArray bytes; // fz_open_memory does not copy: kept for the document's whole life
     mu::Owned<pdf_document> doc;
     bool unlocked = false; // a password was accepted
+    // Recursive: a call of the layer may call another on the same document. Fair: handed over in
+    // the order it was asked for.
+    mutable FairRecursiveMutex lock;
+    // Unique for the process's life (an address may be reused after a document has gone).
+    const quint64 id;
+    // Grows with every change to the document's content; what was drawn from an older value is
+    // out of date.
+    std::atomic<quint64> revision{0};
+    // Lists of the pages being shown; each holds on to this document's base context.
+    DisplayListCache displayLists;
 };
 
-// This thread's MuPDF work runs in the document's context while it is alive (with the lock
-// held). Work on two documents runs in the one that changes.
-class UseDocument : public mu::Use {
+// This thread's MuPDF work runs in the document's context, under its lock, while this is alive.
+// Work on two documents runs in the one that changes, with both locks held (UseDocuments).
+class UseDocument {
 public:
-    explicit UseDocument(const DocumentData &data) : mu::Use(data.base.get()) {}
+    explicit UseDocument(const DocumentData &data) : held(data.lock), use(data.base.get()) {}
+
+private:
+    std::unique_lock<FairRecursiveMutex> held;
+    mu::Use use;
 };
+
+// Both documents' locks, taken together so that two threads copying between the same two
+// documents in opposite directions cannot hold one each; work runs in target's context.
+class UseDocuments {
+public:
+    UseDocuments(const DocumentData &target, const DocumentData &source)
+        : held(target.lock, source.lock), use(target.base.get())
+    {
+    }
+
+private:
+    std::scoped_lock<FairRecursiveMutex, FairRecursiveMutex> held;
+    mu::Use use;
+};
+
+inline quint64 nextDocumentId()
+{
+    static std::atomic<quint64> next{1};
+    return next++;
+}
+
+inline DocumentData::DocumentData() : id(nextDocumentId()) {}
 
 inline DocumentData::~DocumentData()
 {
+    displayLists.clear();
     const UseDocument use(*this);
     doc.reset();
 }

@@ -1,5 +1,6 @@
 #include "platform/pdf/MuContext.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace platform::mu {
@@ -58,19 +59,41 @@ struct ThreadContext {
     }
 };
 
-std::recursive_mutex g_use;
-
 thread_local fz_context *t_current = nullptr;
 
 } // namespace
 
-Lock::Lock() : held(g_use) {}
+namespace {
 
-BaseContext::BaseContext(size_t storeBytes) : ctx(newBaseContext(storeBytes)) {}
+std::atomic<size_t> g_storeBytes{0};
+
+} // namespace
+
+BaseContext::BaseContext(size_t storeBytes) : ctx(newBaseContext(storeBytes)), storeBytes(storeBytes)
+{
+    g_storeBytes += storeBytes;
+}
 
 BaseContext::~BaseContext()
 {
-    const Lock lock;
+    fz_drop_context(ctx);
+    g_storeBytes -= storeBytes;
+}
+
+size_t BaseContext::storeBytesInUse()
+{
+    return g_storeBytes;
+}
+
+Clone::Clone(fz_context *base) : ctx(fz_clone_context(base))
+{
+    if (!ctx)
+        throw PdfError("MuPDF could not start");
+    silenceContext(ctx);
+}
+
+Clone::~Clone()
+{
     fz_drop_context(ctx);
 }
 

@@ -4,15 +4,14 @@
 // (fonts for drawing) runs in this thread's clone of the process's base context. All contexts
 // share one set of locks, so a font may be used in a document's context; every object is dropped
 // in the context (or a clone of it) that made it.
-// The layer holds mu::Lock around every use of MuPDF. Work meant to run without it (rendering on
-// workers) gives each worker its own fz_clone_context of the document's base context.
+// There is no process-wide lock: a document's base context is used only under that document's
+// own lock (detail::UseDocument), and work that runs without it (rendering a display list on a
+// worker) uses a Clone of the base context, which belongs to its thread alone.
 // MuPDF errors leave the layer as PdfError; code inside mu::guard must hold no C++ objects with
 // destructors, since MuPDF unwinds with longjmp.
 #pragma once
 
 #include "platform/pdf/PdfError.h"
-
-#include <mutex>
 
 extern "C" {
 #include <mupdf/fitz.h>
@@ -20,15 +19,6 @@ extern "C" {
 }
 
 namespace platform::mu {
-
-// Held while this thread uses MuPDF; re-entrant.
-class Lock {
-public:
-    Lock();
-
-private:
-    std::unique_lock<std::recursive_mutex> held;
-};
 
 // A base context with a resource store of its own, bounded to storeBytes. Whatever is made in it
 // must be dropped before it.
@@ -41,15 +31,20 @@ public:
 
     fz_context *get() const { return ctx; }
 
+    // What the stores of every live base context may hold together: part of the process's
+    // memory budget for rendering.
+    static size_t storeBytesInUse();
+
 private:
     fz_context *ctx;
+    size_t storeBytes;
 };
 
-// The store of one document: enough for the fonts and images of the pages being shown.
-constexpr size_t kDocumentStoreBytes = size_t(64) << 20;
+// The store of one document: enough for the fonts and decoded images of the pages being shown.
+constexpr size_t kDocumentStoreBytes = size_t(32) << 20;
 
-// While alive, holds the lock and makes ctx this thread's context (what context() answers); the
-// previous one comes back when it ends. Nests.
+// While alive, makes ctx this thread's context (what context() answers); the previous one comes
+// back when it ends. Nests. Takes no lock: whoever shares ctx with other threads serialises.
 class Use {
 public:
     explicit Use(fz_context *ctx);
@@ -58,8 +53,22 @@ public:
     Use &operator=(const Use &) = delete;
 
 private:
-    Lock lock;
     fz_context *previous;
+};
+
+// A clone of a base context for this thread alone: it shares the base's store and locks, so
+// what it makes can be used in the base and the other way round. The base must outlive it.
+class Clone {
+public:
+    explicit Clone(fz_context *base);
+    ~Clone();
+    Clone(const Clone &) = delete;
+    Clone &operator=(const Clone &) = delete;
+
+    fz_context *get() const { return ctx; }
+
+private:
+    fz_context *ctx;
 };
 
 // The context of this thread's innermost Use, else processContext().
@@ -74,7 +83,6 @@ fz_context *processContext();
 // the try block has ended.
 template <class Body> void guard(Body &&body)
 {
-    const Lock lock;
     fz_context *ctx = context();
     fz_try(ctx)
     {

@@ -31,11 +31,7 @@ public:
     {
         mu::guard([&](fz_context *ctx) { pdf_load_page_tree(ctx, doc); });
     }
-    ~PageTable()
-    {
-        const mu::Lock lock;
-        pdf_drop_page_tree(mu::context(), doc);
-    }
+    ~PageTable() { pdf_drop_page_tree(mu::context(), doc); }
     PageTable(const PageTable &) = delete;
     PageTable &operator=(const PageTable &) = delete;
 

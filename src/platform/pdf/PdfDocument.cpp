@@ -79,7 +79,18 @@ bool PdfDocument::authenticate(const QString &password)
     int ok = 0;
     mu::guard([&](fz_context *ctx) { ok = pdf_authenticate_password(ctx, d->doc.get(), utf8.constData()); });
     d->unlocked = ok != 0;
+    ++d->revision;
     return ok != 0;
+}
+
+quint64 PdfDocument::id() const
+{
+    return d->id;
+}
+
+quint64 PdfDocument::revision() const
+{
+    return d->revision;
 }
 
 int PdfDocument::pageCount() const
@@ -112,9 +123,12 @@ PdfPage PdfDocument::page(int index) const
 
 void PdfDocument::drawOnPage(int index, const std::function<void(DrawContext &)> &draw)
 {
+    // One step for other threads: nothing is drawn from a page half edited.
+    const detail::UseDocument use(*d);
     DrawContext context(d, index);
     draw(context);
     context.commit();
+    ++d->revision;
 }
 
 namespace {

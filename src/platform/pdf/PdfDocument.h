@@ -73,6 +73,11 @@ public:
 
     // Whether both handles share one document.
     bool isSameDocument(const PdfDocument &other) const { return d == other.d; }
+    // The document's identity for the process's life; never reused.
+    quint64 id() const;
+    // Grows with every change of the document's content (pages, drawings, rotation); images
+    // drawn at an older revision are out of date. Takes no lock.
+    quint64 revision() const;
 
     // For the layer's own use.
     detail::DocumentData &data() const { return *d; }

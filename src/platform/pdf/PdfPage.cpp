@@ -6,6 +6,7 @@
 #include "platform/pdf/PageFontNames.h"
 #include "platform/pdf/UnmappedGlyphs.h"
 #include "platform/pdf/VisibleText.h"
+#include "platform/pdf/PageDisplayList.h"
 
 #include <algorithm>
 #include <cstring>
@@ -153,6 +154,7 @@ void PdfPage::setRotation(int degrees)
     if (degrees % 90 != 0)
         throw PdfError("rotation must be a multiple of 90");
     const int normalized = ((degrees % 360) + 360) % 360;
+    ++d->document->revision;
     mu::guard([&](fz_context *ctx) { pdf_dict_put_int(ctx, d->page->obj, PDF_NAME(Rotate), normalized); });
     fz_matrix ctm = fz_identity;
     mu::guard([&](fz_context *ctx) { pdf_page_transform(ctx, d->page.get(), nullptr, &ctm); });
@@ -256,31 +258,9 @@ QImage PdfPage::render(double scale) const
 
 QImage PdfPage::render(double scale, const QRect &part) const
 {
-    const detail::UseDocument use(*d->document);
-    const fz_matrix ctm = fz_scale(float(scale), float(scale));
-    const fz_irect full = renderArea(d->page.get(), scale);
-    const QRect area = part.intersected(QRect(0, 0, full.x1 - full.x0, full.y1 - full.y0));
-    if (area.isEmpty())
-        return {};
-    QImage image(area.width(), area.height(), QImage::Format_RGB888);
-    if (image.isNull())
-        return image;
-    // MuPDF draws straight into the image's rows.
-    mu::Owned<fz_pixmap> pixmap;
-    mu::guard([&](fz_context *ctx) {
-        pixmap.reset(fz_new_pixmap_with_data(ctx, fz_device_rgb(ctx), image.width(), image.height(), nullptr,
-                                             0, int(image.bytesPerLine()), image.bits()));
-    });
-    pixmap->x = full.x0 + area.x();
-    pixmap->y = full.y0 + area.y();
-    mu::guard([&](fz_context *ctx) { fz_clear_pixmap_with_value(ctx, pixmap.get(), 0xff); });
-    mu::Owned<fz_device> device;
-    mu::guard([&](fz_context *ctx) { device.reset(fz_new_draw_device(ctx, fz_identity, pixmap.get())); });
-    mu::guard([&](fz_context *ctx) {
-        fz_run_page(ctx, &d->page->super, device.get(), ctm, nullptr);
-        fz_close_device(ctx, device.get());
-    });
-    return image;
+    // Recorded under the document's lock, drawn without it.
+    const auto list = detail::PageDisplayList::record(*d);
+    return list->draw(scale, part, QImage::Format_RGB888);
 }
 
 } // namespace platform

@@ -17,6 +17,7 @@ void PdfDocument::removePage(int index)
 {
     const detail::UseDocument use(*d);
     checkIndex(index, pageCount());
+    ++d->revision;
     mu::guard([&](fz_context *ctx) { pdf_delete_page(ctx, d->doc.get(), index); });
 }
 
@@ -28,6 +29,7 @@ void PdfDocument::exchangePages(int first, int second)
     checkIndex(second, count);
     if (first == second)
         return;
+    ++d->revision;
     const int low = std::min(first, second);
     const int high = std::max(first, second);
     pdf_document *doc = d->doc.get();
@@ -75,10 +77,11 @@ void detachAnnotations(pdf_document *doc)
 } // namespace
 
 // Runs in this document's context and reads the source in it too: grafting only copies objects and
-// raw streams, nothing that goes into a store. With a lock per document it must hold both.
+// raw streams, nothing that goes into a store. Both documents' locks are held.
 void PdfDocument::insertPageCopy(int at, const PdfDocument &source, int sourceIndex)
 {
-    const detail::UseDocument use(*d);
+    const detail::UseDocuments use(*d, *source.d);
+    ++d->revision;
     if (at < 0 || at > pageCount())
         throw PdfError("no place " + std::to_string(at));
     checkIndex(sourceIndex, source.pageCount());

@@ -1,5 +1,7 @@
 #include "platform/view/PdfView.h"
 
+#include "platform/pdf/RenderService.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -10,16 +12,10 @@
 
 namespace platform {
 
-namespace {
-
-constexpr qint64 defaultCacheBytes = 256LL * 1024 * 1024;
-
-} // namespace
-
-PdfView::PdfView(QWidget *parent) : QAbstractScrollArea(parent), m_cache(defaultCacheBytes)
+PdfView::PdfView(QWidget *parent) : QAbstractScrollArea(parent)
 {
-    // MuPDF runs one thread at a time anyway; one worker keeps it busy without lock contention.
-    m_pool.setMaxThreadCount(1);
+    m_renderer.setDistance([this](const RenderKey &key) { return tileDistance(key); });
+    connect(&m_renderer, &RenderClient::rendered, this, &PdfView::tileArrived);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setFrameShape(QFrame::NoFrame);
     horizontalScrollBar()->setSingleStep(20);
@@ -27,12 +23,8 @@ PdfView::PdfView(QWidget *parent) : QAbstractScrollArea(parent), m_cache(default
     setFocusPolicy(Qt::StrongFocus);
 }
 
-PdfView::~PdfView()
-{
-    ++m_generation;
-    m_pool.clear();
-    m_pool.waitForDone();
-}
+// The renderer withdraws what is still on its way; nothing waits for it.
+PdfView::~PdfView() = default;
 
 void PdfView::setDocument(const PdfDocument &document)
 {
@@ -61,10 +53,12 @@ void PdfView::clearDocument()
 
 void PdfView::readPages()
 {
-    ++m_generation;
-    m_cache.clear();
-    m_inFlight.clear();
-    m_queue.clear();
+    m_renderer.withdrawAll();
+    if (m_document && m_document->revision() != m_readRevision) {
+        // Pages may have moved: old tiles would stand in for the wrong page.
+        RenderService::instance().cache().removeDocument(m_document->id(), &m_renderer);
+        m_readRevision = m_document->revision();
+    }
     m_characters.clear();
     m_links.clear();
     m_pages.clear();
@@ -99,15 +93,13 @@ void PdfView::reloadPage(int index)
         return;
     m_characters.remove(index);
     m_links.remove(index);
-    // Rebuild the cache without the page's tiles; results on their way for it are dropped too.
-    const QHash<TileKey, Tile> keep = m_cache.tiles();
-    m_cache.clear();
-    for (auto it = keep.cbegin(); it != keep.cend(); ++it)
-        if (it.key().page != index)
-            m_cache.insert(it.key(), it.value());
-    // Everything still on its way is dropped: it may show the page's old content.
-    ++m_generation;
-    m_inFlight.clear();
+    // The page's tiles go, and what is on its way for it: it may show the page's old content.
+    if (m_document) {
+        RenderCache &cache = RenderService::instance().cache();
+        for (const RenderKey &key : cache.keysOf(m_document->id(), index))
+            cache.remove(key);
+        m_renderer.withdrawIf([index](const RenderKey &key) { return key.page == index; });
+    }
     viewport()->update();
     scheduleRendering();
 }
@@ -420,14 +412,12 @@ void PdfView::setPageFilter(const PageImageFilter &filter)
     if (filter == m_filter)
         return;
     m_filter = filter;
-    ++m_filterVersion;
     viewport()->update();
 }
 
 void PdfView::setCacheLimit(qint64 bytes)
 {
-    m_cache.setLimit(bytes);
-    m_cache.trim([this](const TileKey &key) { return tileDistance(key); });
+    m_renderer.setLimit(bytes);
 }
 
 void PdfView::paintEvent(QPaintEvent *)
@@ -447,28 +437,36 @@ void PdfView::paintPage(QPainter &painter, int index, const QRectF &target)
     // A thin edge keeps pages apart from a background of their own colour (night mode).
     painter.fillRect(target.adjusted(-1, -1, 1, 1), m_filter.apply(QColor(200, 200, 200)));
     painter.fillRect(target, m_filter.apply(QColor(Qt::white)));
-    const int current = int(std::lround(renderScale() * 1000));
+    if (!m_document)
+        return;
+    const int current = renderScaleKey(renderScale());
+    const quint64 revision = m_document->revision();
     const QPointF origin = target.topLeft();
     const double ratio = viewport()->devicePixelRatioF();
     const QPointF snapped(std::round(origin.x() * ratio) / ratio, std::round(origin.y() * ratio) / ratio);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    // Tiles of another scale stand in, stretched, until the current ones arrive.
+    RenderCache &cache = RenderService::instance().cache();
+    const quint64 filterTag = qHashMulti(1, int(m_filter.kind), m_filter.intensity) | 1;
+    const std::vector<RenderKey> keys = cache.keysOf(m_document->id(), index);
+    // Tiles of another scale or an older revision stand in, stretched, until the current ones arrive.
     for (int pass = 0; pass < 2; ++pass) {
-        for (auto it = m_cache.tiles().cbegin(); it != m_cache.tiles().cend(); ++it) {
-            const TileKey &key = it.key();
-            if (key.page != index || (pass == 0) == (key.scaleKey == current))
+        for (const RenderKey &key : keys) {
+            const RenderCacheEntry *entry = cache.find(key);
+            const bool isCurrent = key.scaleKey == current && entry->revision == revision;
+            if ((pass == 1) != isCurrent)
                 continue;
-            const double toView = m_scale / key.renderScale();
-            const QRectF area(origin + QPointF(key.area.topLeft()) * toView,
+            // Current tiles go pixel for pixel onto the device grid (a plain copy, no filtering);
+            // stand-ins are stretched smoothly.
+            const double toView = isCurrent ? 1 / ratio : m_scale / key.scale();
+            const QRectF area((isCurrent ? snapped : origin) + QPointF(key.area.topLeft()) * toView,
                               QSizeF(key.area.size()) * toView);
             if (!area.intersects(viewport()->rect()))
                 continue;
-            if (it->filterVersion != m_filterVersion) {
-                m_cache.updateShown(key, m_filter.apply(it->raw).convertToFormat(QImage::Format_RGB32),
-                                    m_filterVersion);
-                it = m_cache.tiles().find(key);
-            }
-            painter.drawImage(area, it->shown);
+            if (isCurrent)
+                cache.touch(key);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, !isCurrent);
+            painter.drawImage(area, cache.shown(key, filterTag, [this](const QImage &image) {
+                return m_filter.apply(image).convertToFormat(QImage::Format_RGB32);
+            }));
         }
     }
 }

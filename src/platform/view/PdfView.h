@@ -1,7 +1,8 @@
 // The page view: a scroll area that shows a PdfDocument's pages one below the other (or one at a
 // time), zoomed, with text selection and highlighted selections drawn over them. Pages are
-// rendered off the GUI thread in tiles at the screen's pixel ratio and kept in a bounded cache;
-// until a tile arrives its page shows a placeholder, so scrolling never waits for MuPDF.
+// rendered off the GUI thread by the render service, in tiles at the screen's pixel ratio, and
+// kept in its cache; until a tile arrives its page shows a placeholder (or a tile of another
+// zoom), so scrolling never waits for MuPDF. Destroying the view never waits for a render.
 // Coordinates: "view" is the viewport's widget space, "page" is PDF page space (points,
 // unrotated, origin bottom-left, y up).
 #pragma once
@@ -15,11 +16,11 @@
 #include "platform/pdf/PdfTextSelection.h"
 #include "platform/view/PageImageFilter.h"
 #include "platform/view/PdfViewTiles.h"
+#include "platform/pdf/RenderClient.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QHash>
-#include <QThreadPool>
 
 #include <memory>
 #include <optional>
@@ -123,9 +124,11 @@ public:
     PageImageFilter pageFilter() const { return m_filter; }
     void setPageFilter(const PageImageFilter &filter);
 
-    qint64 cacheLimit() const { return m_cache.limit(); }
+    // A cap on this view's tiles in the render service's cache (which has a budget for the
+    // whole process); negative for none.
+    qint64 cacheLimit() const { return m_renderer.limit(); }
     void setCacheLimit(qint64 bytes);
-    qint64 cacheBytes() const { return m_cache.bytes(); }
+    qint64 cacheBytes() const { return m_renderer.bytes(); }
     // True when every tile of the visible pages at the current scale is rendered.
     bool isRenderComplete() const;
 
@@ -162,12 +165,17 @@ private:
     QPointF fromDocument(QPointF documentPoint) const;
     void updateCurrentPageFromScroll();
     void setCurrentPage(int index);
+    struct WantedTile {
+        RenderKey key;
+        double distance = 0; // from the viewport's centre, view pixels
+        bool visible = false;
+    };
     double renderScale() const;
-    std::vector<TileKey> wantedTiles(int margin) const;
+    std::vector<WantedTile> wantedTiles(int margin) const;
     void scheduleRendering();
-    void dispatchRendering();
-    void tileArrived(const TileKey &key, int generation, Tile tile);
-    double tileDistance(const TileKey &key) const;
+    void requestTiles();
+    void tileArrived(const RenderKey &key, const QImage &image);
+    double tileDistance(const RenderKey &key) const;
     const std::vector<PdfTextChar> &charactersOf(int page) const;
     void paintPage(QPainter &painter, int index, const QRectF &target);
     void paintSelections(QPainter &painter);
@@ -181,14 +189,9 @@ private:
     int m_currentPage = -1;
     bool m_quietScroll = false; // programmatic scrolls that keep the current page
 
-    // Rendering: generation changes drop every result still on its way.
-    int m_generation = 0;
-    int m_filterVersion = 0;
-    TileCache m_cache;
-    QHash<TileKey, int> m_inFlight; // key → generation
-    std::vector<TileKey> m_queue;   // nearest first
+    RenderClient m_renderer;
     bool m_scheduled = false;
-    QThreadPool m_pool;
+    quint64 m_readRevision = 0; // the document's revision when its pages were read
 
     mutable QHash<int, std::vector<PdfTextChar>> m_characters;
     mutable QHash<int, std::vector<PdfLink>> m_links;

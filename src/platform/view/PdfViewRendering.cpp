@@ -1,13 +1,14 @@
-// The page view's rendering: which tiles the viewport needs, nearest first, rendered on the
-// view's own pool one or two at a time, and taken in only while they still match the view.
+// The page view's rendering: which tiles the viewport needs, nearest first, asked of the render
+// service (visible ones before the margin's), and what no longer matches the view withdrawn.
 #include "platform/view/PdfView.h"
 
-#include <QFutureWatcher>
+#include "platform/pdf/RenderService.h"
+
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace platform {
 
@@ -16,11 +17,13 @@ double PdfView::renderScale() const
     return m_scale * viewport()->devicePixelRatioF();
 }
 
-std::vector<TileKey> PdfView::wantedTiles(int margin) const
+std::vector<PdfView::WantedTile> PdfView::wantedTiles(int margin) const
 {
-    std::vector<std::pair<double, TileKey>> found;
+    std::vector<WantedTile> found;
+    if (!m_document)
+        return found;
     const double ratio = viewport()->devicePixelRatioF();
-    const int scaleKey = int(std::lround(renderScale() * 1000));
+    const int scaleKey = renderScaleKey(renderScale());
     const double scale = scaleKey / 1000.0;
     const QRectF port(QPointF(0, 0), viewport()->size());
     const QRectF area = port.adjusted(0, -margin, 0, margin);
@@ -46,25 +49,24 @@ std::vector<TileKey> PdfView::wantedTiles(int margin) const
                                QSizeF(tile.size()) / ratio);
             if (!shown.intersects(area))
                 continue;
-            // Visible tiles before the margin's, each group by distance from the centre.
-            const double distance =
-                QLineF(shown.center(), centre).length() + (shown.intersects(port) ? 0 : 1e9);
-            found.emplace_back(distance, TileKey{page, scaleKey, tile});
+            const bool visible = shown.intersects(port);
+            found.push_back({RenderKey{m_document->id(), page, scaleKey, tile},
+                             QLineF(shown.center(), centre).length(), visible});
         }
     }
-    std::stable_sort(found.begin(), found.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
-    std::vector<TileKey> keys;
-    keys.reserve(found.size());
-    for (const auto &entry : found)
-        keys.push_back(entry.second);
-    return keys;
+    // Visible tiles before the margin's, each group by distance from the centre.
+    std::stable_sort(found.begin(), found.end(), [](const WantedTile &a, const WantedTile &b) {
+        if (a.visible != b.visible)
+            return a.visible;
+        return a.distance < b.distance;
+    });
+    return found;
 }
 
 bool PdfView::isRenderComplete() const
 {
-    for (const TileKey &key : wantedTiles(0))
-        if (!m_cache.tiles().contains(key))
+    for (const WantedTile &tile : wantedTiles(0))
+        if (!m_renderer.isFresh(*m_document, tile.key))
             return false;
     return true;
 }
@@ -77,85 +79,68 @@ void PdfView::scheduleRendering()
     // Once per turn of the event loop, however many scroll steps came in.
     QTimer::singleShot(0, this, [this] {
         m_scheduled = false;
-        m_queue.clear();
-        for (const TileKey &key : wantedTiles(viewport()->height() / 2))
-            if (!m_cache.tiles().contains(key) && m_inFlight.value(key, -1) != m_generation)
-                m_queue.push_back(key);
-        dispatchRendering();
+        requestTiles();
     });
 }
 
-void PdfView::dispatchRendering()
+void PdfView::requestTiles()
 {
-    constexpr int maxInFlight = 2;
-    int running = 0;
-    for (int generation : std::as_const(m_inFlight))
-        running += generation == m_generation ? 1 : 0;
-    while (running < maxInFlight && !m_queue.empty()) {
-        const TileKey key = m_queue.front();
-        m_queue.erase(m_queue.begin());
-        if (m_cache.tiles().contains(key) || m_inFlight.value(key, -1) == m_generation)
-            continue;
-        const int generation = m_generation;
-        m_inFlight.insert(key, generation);
-        ++running;
-        const PdfDocument document = *m_document;
-        const PageImageFilter filter = m_filter;
-        const int filterVersion = m_filterVersion;
-        auto *watcher = new QFutureWatcher<Tile>(this);
-        connect(watcher, &QFutureWatcher<Tile>::finished, this, [this, watcher, key, generation] {
-            watcher->deleteLater();
-            tileArrived(key, generation, watcher->result());
-        });
-        watcher->setFuture(QtConcurrent::run(&m_pool, [document, key, filter, filterVersion] {
-            Tile tile;
-            try {
-                tile.raw = document.page(key.page).render(key.renderScale(), key.area);
-            } catch (const PdfError &) {
-                // A page MuPDF cannot draw stays a placeholder.
-                tile.raw = QImage(key.area.size(), QImage::Format_RGB888);
-                tile.raw.fill(Qt::white);
-            }
-            // Kept in the painter's own format; without a filter the shown image shares its pixels.
-            tile.raw = tile.raw.convertToFormat(QImage::Format_RGB32);
-            tile.shown = filter.apply(tile.raw).convertToFormat(QImage::Format_RGB32);
-            tile.filterVersion = filterVersion;
-            return tile;
-        }));
+    if (!m_document || m_pages.empty()) {
+        m_renderer.withdrawAll();
+        return;
     }
+    // Visible tiles always; the margin's only while they fit in the cache beside them, or they
+    // would push each other out as they arrive.
+    const RenderCache &cache = RenderService::instance().cache();
+    const qint64 room =
+        m_renderer.limit() >= 0 ? std::min(m_renderer.limit(), cache.imageBudget()) : cache.imageBudget();
+    std::vector<WantedTile> wanted = wantedTiles(viewport()->height() / 2);
+    qint64 bytes = 0;
+    auto end = std::find_if(wanted.begin(), wanted.end(), [&](const WantedTile &tile) {
+        bytes += qint64(tile.key.area.width()) * tile.key.area.height() * 4;
+        return !tile.visible && bytes > room;
+    });
+    wanted.erase(end, wanted.end());
+    QSet<RenderKey> keep;
+    for (const WantedTile &tile : wanted)
+        keep.insert(tile.key);
+    // Scrolled away from, zoomed past or of another document: superseded.
+    m_renderer.withdrawIf([&keep](const RenderKey &key) { return !keep.contains(key); });
+    for (const WantedTile &tile : wanted)
+        if (!m_renderer.isFresh(*m_document, tile.key))
+            m_renderer.request(*m_document, tile.key,
+                               tile.visible ? RenderPriority::VisibleTile : RenderPriority::Prefetch,
+                               tile.distance);
+    m_renderer.setShownPages(m_document, visiblePages());
 }
 
-void PdfView::tileArrived(const TileKey &key, int generation, Tile tile)
+void PdfView::tileArrived(const RenderKey &key, const QImage &image)
 {
-    if (m_inFlight.value(key, -2) == generation)
-        m_inFlight.remove(key);
-    const int scaleKey = int(std::lround(renderScale() * 1000));
-    // Late results of an old document, page content or zoom are dropped.
-    if (generation == m_generation && key.scaleKey == scaleKey && key.page < pageCount() &&
-        !tile.raw.isNull()) {
-        tile.raw.setDevicePixelRatio(1);
-        m_cache.insert(key, std::move(tile));
-        m_cache.trim([this](const TileKey &k) { return tileDistance(k); });
-        viewport()->update();
-        emit tileRendered();
-    }
-    dispatchRendering();
+    // A page gone from the document waits for the layout that follows the change.
+    if (!m_document || key.document != m_document->id() || image.isNull())
+        return;
+    viewport()->update();
+    emit tileRendered();
+    // Drawn from an older revision of the document: asked for again.
+    if (!m_renderer.isFresh(*m_document, key))
+        scheduleRendering();
 }
 
-double PdfView::tileDistance(const TileKey &key) const
+double PdfView::tileDistance(const RenderKey &key) const
 {
-    const int scaleKey = int(std::lround(renderScale() * 1000));
-    if (key.page >= pageCount())
-        return 1e18;
+    // Another document's tiles, or any tile while the view is hidden (another tab), are out of sight.
+    if (!m_document || key.document != m_document->id() || !isVisible() || key.page >= pageCount())
+        return std::numeric_limits<double>::infinity();
+    const double scale = key.scale();
     const QRectF frame = pageRect(key.page);
-    const QRectF shown(frame.topLeft() + QPointF(key.area.topLeft()) * (m_scale / key.renderScale()),
-                       QSizeF(key.area.size()) * (m_scale / key.renderScale()));
+    const QRectF shown(frame.topLeft() + QPointF(key.area.topLeft()) * (m_scale / scale),
+                       QSizeF(key.area.size()) * (m_scale / scale));
     const QRectF port(QPointF(0, 0), viewport()->size());
-    double dx = std::max({port.left() - shown.right(), 0.0, shown.left() - port.right()});
-    double dy = std::max({port.top() - shown.bottom(), 0.0, shown.top() - port.bottom()});
+    const double dx = std::max({port.left() - shown.right(), 0.0, shown.left() - port.right()});
+    const double dy = std::max({port.top() - shown.bottom(), 0.0, shown.top() - port.bottom()});
     double distance = std::hypot(dx, dy);
     // Stand-ins of another zoom go before any tile of the current one.
-    if (key.scaleKey != scaleKey)
+    if (key.scaleKey != renderScaleKey(renderScale()))
         distance += 1e12;
     return distance;
 }

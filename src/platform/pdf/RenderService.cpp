@@ -1,0 +1,241 @@
+#include "platform/pdf/RenderService.h"
+
+#include "platform/pdf/PageData.h"
+#include "platform/pdf/PdfPage.h"
+#include "platform/pdf/PageDisplayList.h"
+#include "platform/pdf/RenderClient.h"
+
+#include <QMetaObject>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <optional>
+
+namespace platform {
+
+struct RenderService::Job {
+    quint64 id = 0;
+    RenderClient *client = nullptr;      // GUI thread only; null once withdrawn
+    std::optional<PdfDocument> document; // let go of on the worker
+    RenderKey key;
+    RenderPriority priority = RenderPriority::Prefetch;
+    double distance = 0;
+    fz_cookie cookie{};
+    std::atomic<bool> withdrawn{false};
+    bool started = false;
+    QImage image;
+    quint64 revision = 0;
+
+    bool before(const Job &other) const
+    {
+        if (priority != other.priority)
+            return priority < other.priority;
+        if (distance != other.distance)
+            return distance < other.distance;
+        return id < other.id;
+    }
+};
+
+RenderService &RenderService::instance()
+{
+    static RenderService service;
+    return service;
+}
+
+RenderService::RenderService()
+{
+    const int count = std::clamp(QThread::idealThreadCount(), 2, kMaxWorkers);
+    for (int i = 0; i < count; ++i)
+        m_workers.emplace_back([this] { work(); });
+}
+
+RenderService::~RenderService()
+{
+    {
+        const std::lock_guard<std::mutex> held(m_mutex);
+        m_stopping = true;
+        m_queue.clear();
+        for (auto &[id, job] : m_running)
+            std::atomic_ref<int>(job->cookie.abort).store(1);
+    }
+    m_wake.notify_all();
+    for (std::thread &worker : m_workers)
+        worker.join();
+}
+
+int RenderService::pendingCount() const
+{
+    const std::lock_guard<std::mutex> held(m_mutex);
+    return int(m_queue.size() + m_running.size());
+}
+
+void RenderService::setWorkerHookForTesting(std::function<void(const RenderKey &)> hook)
+{
+    const std::lock_guard<std::mutex> held(m_mutex);
+    m_hook = std::move(hook);
+}
+
+quint64 RenderService::submit(RenderClient *client, const PdfDocument &document, const RenderKey &key,
+                              RenderPriority priority, double distance)
+{
+    auto job = std::make_shared<Job>();
+    job->client = client;
+    job->document = document;
+    job->key = key;
+    job->priority = priority;
+    job->distance = distance;
+    {
+        const std::lock_guard<std::mutex> held(m_mutex);
+        job->id = m_nextJob++;
+        m_queue.push_back(job);
+    }
+    m_wake.notify_one();
+    return job->id;
+}
+
+void RenderService::reprioritise(quint64 id, RenderPriority priority, double distance)
+{
+    const std::lock_guard<std::mutex> held(m_mutex);
+    for (const auto &job : m_queue)
+        if (job->id == id) {
+            job->priority = priority;
+            job->distance = distance;
+            return;
+        }
+}
+
+void RenderService::withdraw(quint64 id)
+{
+    std::shared_ptr<Job> dropped;
+    {
+        const std::lock_guard<std::mutex> held(m_mutex);
+        auto queued =
+            std::find_if(m_queue.begin(), m_queue.end(), [id](const auto &job) { return job->id == id; });
+        if (queued != m_queue.end()) {
+            dropped = std::move(*queued);
+            m_queue.erase(queued);
+        } else if (auto running = m_running.find(id); running != m_running.end()) {
+            Job &job = *running->second;
+            job.client = nullptr;
+            job.withdrawn = true;
+            std::atomic_ref<int>(job.cookie.abort).store(1);
+        }
+    }
+    if (dropped) {
+        const RenderKey key = dropped->key;
+        // Its document may be the last handle: it goes here, where nothing waits on a lock.
+        dropped.reset();
+        emit requestEnded(key, RenderOutcome::Dropped);
+    }
+}
+
+void RenderService::work()
+{
+    for (;;) {
+        std::shared_ptr<Job> job;
+        std::function<void(const RenderKey &)> hook;
+        {
+            std::unique_lock<std::mutex> held(m_mutex);
+            m_wake.wait(held, [this] { return m_stopping || !m_queue.empty(); });
+            if (m_stopping)
+                return;
+            auto best = std::min_element(m_queue.begin(), m_queue.end(),
+                                         [](const auto &a, const auto &b) { return a->before(*b); });
+            job = std::move(*best);
+            m_queue.erase(best);
+            job->started = true;
+            m_running.emplace(job->id, job);
+            hook = m_hook;
+        }
+        if (hook)
+            hook(job->key);
+        run(*job);
+        // The last handle on a closed tab's document is let go of here, off the GUI thread.
+        job->document.reset();
+        const std::lock_guard<std::mutex> held(m_mutex);
+        if (m_stopping) {
+            m_running.erase(job->id);
+            continue;
+        }
+        QMetaObject::invokeMethod(
+            this, [this, job] { finish(job); }, Qt::QueuedConnection);
+    }
+}
+
+void RenderService::run(Job &job)
+{
+    const auto aborted = [&job] { return std::atomic_ref<int>(job.cookie.abort).load() != 0; };
+    if (aborted())
+        return;
+    detail::DocumentData &data = job.document->data();
+    try {
+        const quint64 revision = data.revision;
+        std::shared_ptr<const detail::PageDisplayList> list = data.displayLists.find(job.key.page, revision);
+        if (!list) {
+            const PdfPage page = job.document->page(job.key.page);
+            list = detail::PageDisplayList::record(page.data(), &job.cookie);
+            if (!list)
+                return;
+            data.displayLists.insert(job.key.page, list);
+        }
+        job.revision = list->revision();
+        double scale = job.key.scale();
+        QRect area = job.key.area;
+        if (job.key.isFitted()) {
+            const QSize points = list->pixelSize(1.0);
+            if (points.isEmpty())
+                return;
+            scale = std::min(double(area.width()) / points.width(), double(area.height()) / points.height());
+            area = QRect(QPoint(0, 0), list->pixelSize(scale));
+        }
+        job.image = list->draw(scale, area, QImage::Format_RGB32, &job.cookie);
+    } catch (const PdfError &) {
+        // A page MuPDF cannot draw stays blank; a page that is not there gives no image.
+        job.revision = data.revision;
+        job.image = {};
+        try {
+            if (job.key.page >= job.document->pageCount())
+                return;
+        } catch (const PdfError &) {
+            return;
+        }
+        const QSize size = job.key.area.size();
+        job.image = QImage(size, QImage::Format_RGB32);
+        job.image.fill(Qt::white);
+    }
+}
+
+void RenderService::finish(const std::shared_ptr<Job> &job)
+{
+    {
+        const std::lock_guard<std::mutex> held(m_mutex);
+        m_running.erase(job->id);
+    }
+    RenderClient *client = job->client;
+    if (job->withdrawn || !client) {
+        emit requestEnded(job->key, RenderOutcome::Aborted);
+        return;
+    }
+    auto it = client->m_jobs.find(job->key);
+    if (it != client->m_jobs.end() && *it == job->id)
+        client->m_jobs.erase(it);
+    if (job->image.isNull()) {
+        // Nothing to keep (no such page): the client still learns its request has ended.
+        emit client->rendered(job->key, job->image);
+        emit requestEnded(job->key, RenderOutcome::Delivered);
+        return;
+    }
+    RenderCacheEntry entry;
+    entry.image = job->image;
+    entry.revision = job->revision;
+    entry.owner = client;
+    m_cache.insert(job->key, std::move(entry));
+    if (client->limit() >= 0)
+        m_cache.trimOwner(client, client->limit());
+    m_cache.trim();
+    emit client->rendered(job->key, job->image);
+    emit requestEnded(job->key, RenderOutcome::Delivered);
+}
+
+} // namespace platform

@@ -1,0 +1,74 @@
+// The one render service of the process: page images for every view, drawn by a few worker
+// threads from display lists outside every document lock, most urgent request first. Results
+// land in one cache with one memory budget (RenderCache) and reach their client on the GUI
+// thread; a request withdrawn before it ends is aborted through MuPDF's cookie and never
+// delivered. Created on first use from the GUI thread.
+#pragma once
+
+#include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/RenderCache.h"
+#include "platform/pdf/RenderKey.h"
+
+#include <QObject>
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+class RenderClient;
+
+class RenderService : public QObject {
+    Q_OBJECT
+
+public:
+    // Page images and the documents' stores together.
+    static constexpr qint64 kBudgetBytes = 256LL << 20;
+    static constexpr int kMaxWorkers = 4;
+
+    static RenderService &instance();
+    ~RenderService() override;
+
+    RenderCache &cache() { return m_cache; }
+    int workerCount() const { return int(m_workers.size()); }
+    // Requests queued or being drawn.
+    int pendingCount() const;
+
+    // Runs on the worker as it takes up a request, before anything is drawn (tests hold a worker
+    // there). Empty for none.
+    void setWorkerHookForTesting(std::function<void(const RenderKey &)> hook);
+
+signals:
+    // Every request ends once: delivered, aborted while drawn, or dropped before it started.
+    void requestEnded(const platform::RenderKey &key, platform::RenderOutcome outcome);
+
+private:
+    friend class RenderClient;
+    struct Job;
+
+    RenderService();
+    quint64 submit(RenderClient *client, const PdfDocument &document, const RenderKey &key,
+                   RenderPriority priority, double distance);
+    void reprioritise(quint64 job, RenderPriority priority, double distance);
+    void withdraw(quint64 job);
+    void work();
+    void run(Job &job);
+    void finish(const std::shared_ptr<Job> &job);
+
+    RenderCache m_cache{kBudgetBytes};
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stopping = false;
+    quint64 m_nextJob = 1;
+    std::vector<std::shared_ptr<Job>> m_queue;
+    std::unordered_map<quint64, std::shared_ptr<Job>> m_running;
+    std::function<void(const RenderKey &)> m_hook;
+    std::vector<std::thread> m_workers;
+};
+
+} // namespace platform

@@ -1,0 +1,246 @@
+#include "platform/pdf/RenderService.h"
+#include "PdfViewTestSupport.h"
+#include "platform/pdf/PageData.h"
+#include "platform/pdf/PdfPage.h"
+#include "platform/pdf/PageDisplayList.h"
+#include "platform/pdf/RenderClient.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QSemaphore>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+using platform::PdfDocument;
+using platform::PdfView;
+using platform::RenderClient;
+using platform::RenderKey;
+using platform::RenderOutcome;
+using platform::RenderPriority;
+using platform::RenderService;
+
+namespace {
+
+// Holds every worker that takes up a request of one document until released, then runs leave on
+// it; the service's hook is cleared when it goes. Its state lives as long as any worker still
+// uses it. A worker never released goes on after a minute, so a fault shows as a failed test
+// rather than a hung one.
+class WorkerGate {
+public:
+    explicit WorkerGate(quint64 document, std::function<void()> leave = {}) : state(std::make_shared<State>())
+    {
+        RenderService::instance().setWorkerHookForTesting(
+            [state = state, document, leave](const RenderKey &key) {
+                if (key.document != document)
+                    return;
+                state->entered.release();
+                if (state->open.tryAcquire(1, 60000))
+                    state->open.release();
+                if (leave)
+                    leave();
+            });
+    }
+    ~WorkerGate()
+    {
+        release();
+        RenderService::instance().setWorkerHookForTesting({});
+    }
+    // Waits (on the event loop, so queued results still arrive) until a worker is held.
+    bool waitForWorker()
+    {
+        bool held = false;
+        return testsupport::waitUntil([&] { return held || (held = state->entered.tryAcquire()); });
+    }
+    void release()
+    {
+        if (!state->released.exchange(true))
+            state->open.release();
+    }
+
+private:
+    struct State {
+        QSemaphore entered;
+        QSemaphore open;
+        std::atomic<bool> released{false};
+    };
+    std::shared_ptr<State> state;
+};
+
+// The service's budget for one test, put back afterwards.
+class BudgetForTest {
+public:
+    explicit BudgetForTest(qint64 bytes) { RenderService::instance().cache().setBudget(bytes); }
+    ~BudgetForTest() { RenderService::instance().cache().setBudget(RenderService::kBudgetBytes); }
+};
+
+RenderKey wholePage(const PdfDocument &doc, int page, double scale)
+{
+    const QSize size = doc.page(page).renderSize(scale);
+    return RenderKey{doc.id(), page, platform::renderScaleKey(scale), QRect(QPoint(0, 0), size)};
+}
+
+// Records every request's end, by key.
+struct Endings {
+    Endings()
+    {
+        QObject::connect(&RenderService::instance(), &RenderService::requestEnded, &context,
+                         [this](const RenderKey &key, RenderOutcome outcome) {
+                             seen.append({key, outcome});
+                         });
+    }
+    bool has(const RenderKey &key, RenderOutcome outcome) const
+    {
+        return seen.contains(std::pair{key, outcome});
+    }
+    QObject context;
+    QList<std::pair<RenderKey, RenderOutcome>> seen;
+};
+
+} // namespace
+
+// A request withdrawn while a worker draws it is aborted and never reaches its client; the request
+// that superseded it is delivered.
+TEST(RenderService, SupersededRequestIsAbortedAndNeverDelivered)
+{
+    const PdfDocument doc = PdfDocument::fromData(testsupport::numberedPages(3));
+    const RenderKey first = wholePage(doc, 0, 1.0);
+    const RenderKey second = wholePage(doc, 1, 1.0);
+    Endings endings;
+    RenderClient client;
+    QList<RenderKey> delivered;
+    QObject::connect(&client, &RenderClient::rendered, [&](const RenderKey &key) { delivered.append(key); });
+    {
+        WorkerGate gate(doc.id());
+        client.request(doc, first, RenderPriority::VisibleTile);
+        ASSERT_TRUE(gate.waitForWorker());
+        client.withdraw(first);
+        gate.release();
+        client.request(doc, second, RenderPriority::VisibleTile);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return endings.has(first, RenderOutcome::Aborted); }));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return endings.has(second, RenderOutcome::Delivered); }));
+    }
+    EXPECT_EQ(delivered, QList<RenderKey>{second});
+    EXPECT_EQ(RenderService::instance().cache().find(first), nullptr);
+    ASSERT_NE(RenderService::instance().cache().find(second), nullptr);
+    EXPECT_FALSE(RenderService::instance().cache().find(second)->image.isNull());
+
+    // Withdrawn before any worker took it up: dropped, never drawn.
+    const RenderKey third = wholePage(doc, 2, 1.0);
+    {
+        WorkerGate gate(doc.id());
+        // Every worker held, so the next request waits in the queue.
+        for (int i = 0; i < RenderService::instance().workerCount(); ++i)
+            client.request(doc, wholePage(doc, 0, 0.5 + i * 0.1), RenderPriority::VisibleTile);
+        for (int i = 0; i < RenderService::instance().workerCount(); ++i)
+            ASSERT_TRUE(gate.waitForWorker());
+        client.request(doc, third, RenderPriority::VisibleTile);
+        client.withdraw(third);
+        EXPECT_TRUE(endings.has(third, RenderOutcome::Dropped));
+    }
+    ASSERT_TRUE(testsupport::waitUntil([&] { return client.requestCount() == 0; }));
+    EXPECT_FALSE(delivered.contains(third));
+}
+
+// MuPDF's cookie stops a draw: an aborted draw gives no image.
+TEST(RenderService, AbortedCookieStopsTheDraw)
+{
+    const PdfDocument doc = PdfDocument::fromData(testsupport::numberedPages(1));
+    const platform::PdfPage page = doc.page(0);
+    const auto list = platform::detail::PageDisplayList::record(page.data());
+    ASSERT_NE(list, nullptr);
+    const QRect area(QPoint(0, 0), list->pixelSize(2.0));
+    fz_cookie cookie{};
+    EXPECT_FALSE(list->draw(2.0, area, QImage::Format_RGB32, &cookie).isNull());
+    cookie.abort = 1;
+    EXPECT_TRUE(list->draw(2.0, area, QImage::Format_RGB32, &cookie).isNull());
+    fz_cookie recording{};
+    recording.abort = 1;
+    EXPECT_EQ(platform::detail::PageDisplayList::record(page.data(), &recording), nullptr);
+}
+
+// Closing a view (a tab) while a worker draws its page returns at once; the render is aborted
+// and its result dropped.
+TEST(RenderService, ClosingAViewWhileItsPagesRenderDoesNotWait)
+{
+    const PdfDocument doc = PdfDocument::fromData(testsupport::numberedPages(4));
+    Endings endings;
+    static std::atomic<bool> closed;
+    closed = false;
+    static std::atomic<int> closedBeforeTheRenderWentOn;
+    closedBeforeTheRenderWentOn = -1;
+    {
+        // The held worker notes whether the view was gone by the time it went on.
+        WorkerGate gate(doc.id(), [] {
+            int unset = -1;
+            closedBeforeTheRenderWentOn.compare_exchange_strong(unset, closed ? 1 : 0);
+        });
+        auto view = std::make_unique<PdfView>();
+        view->resize(700, 900);
+        view->show();
+        view->setDocument(doc);
+        ASSERT_TRUE(gate.waitForWorker());
+        view.reset();
+        closed = true;
+    }
+    ASSERT_TRUE(testsupport::waitUntil([&] { return closedBeforeTheRenderWentOn != -1; }));
+    EXPECT_EQ(closedBeforeTheRenderWentOn, 1);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return RenderService::instance().pendingCount() == 0; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return std::any_of(endings.seen.begin(), endings.seen.end(), [&](const auto &ending) {
+            return ending.first.document == doc.id() && ending.second == RenderOutcome::Aborted;
+        });
+    }));
+    for (const auto &ending : endings.seen) {
+        if (ending.first.document == doc.id()) {
+            EXPECT_NE(ending.second, RenderOutcome::Delivered);
+        }
+    }
+}
+
+// One budget for every view: a hidden tab's tiles go first, then the tiles of the shown view
+// farthest from its viewport; the visible ones stay. The shown view, 700 pixels high, shows at
+// most two Letter pages at once; the budget holds two and a half.
+TEST(RenderService, CacheEvictsFarthestFirstAcrossViewsWithinOneBudget)
+{
+    platform::RenderCache &cache = RenderService::instance().cache();
+    const qint64 pageBytes = 612LL * 792 * 4;
+    const BudgetForTest budget(5 * pageBytes / 2);
+    ASSERT_EQ(cache.imageBudget(), 5 * pageBytes / 2);
+
+    PdfView hidden;
+    hidden.resize(700, 900);
+    hidden.show();
+    hidden.setDocument(PdfDocument::fromData(testsupport::numberedPages(6)));
+    ASSERT_TRUE(pdfviewtest::waitForRender(hidden));
+    ASSERT_GT(hidden.cacheBytes(), 0);
+    hidden.hide();
+
+    PdfView shown;
+    shown.resize(700, 700);
+    shown.show();
+    shown.setDocument(PdfDocument::fromData(testsupport::numberedPages(40)));
+    ASSERT_TRUE(pdfviewtest::waitForRender(shown));
+    ASSERT_TRUE(testsupport::waitUntil([] { return RenderService::instance().pendingCount() == 0; }))
+        << RenderService::instance().pendingCount();
+    EXPECT_LE(cache.bytes(), cache.imageBudget());
+    EXPECT_EQ(hidden.cacheBytes(), 0);
+    EXPECT_TRUE(shown.isRenderComplete());
+
+    // Scrolling down page by page: what is left behind goes, what is shown stays.
+    QScrollBar *bar = shown.verticalScrollBar();
+    for (int step = 1; step <= 6; ++step) {
+        bar->setValue(int(step * shown.pageRect(1).top() - step * shown.pageRect(0).top()));
+        ASSERT_TRUE(pdfviewtest::waitForRender(shown));
+        ASSERT_TRUE(testsupport::waitUntil([] { return RenderService::instance().pendingCount() == 0; }));
+        EXPECT_LE(cache.bytes(), cache.imageBudget());
+        EXPECT_TRUE(shown.isRenderComplete());
+    }
+    const quint64 id = shown.document()->id();
+    EXPECT_TRUE(cache.keysOf(id, 0).empty());
+    EXPECT_TRUE(cache.keysOf(id, 1).empty());
+    EXPECT_FALSE(cache.keysOf(id, shown.currentPageIndex()).empty());
+}
