@@ -5,9 +5,10 @@
 // signed revision already had are compared like everything else, so a later update cannot swap
 // the look of an existing signature.
 //
-// Both files are opened from bytes for this comparison alone. MuPDF's lock is taken for each
-// read of an object or of a piece of a stream, never for the whole walk, so pages keep rendering
-// while it runs. Any thread; never throws: what cannot be read or decided counts as a change.
+// Both files are opened from bytes for this comparison alone, so no document the user has open is
+// touched; each one's lock is taken for one read of an object or a piece of a stream at a time,
+// never for the whole walk. Any thread; never throws: what cannot be read or decided counts as a
+// change.
 #pragma once
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
-// One of the two documents a revision comparison walks: each read takes the document's MuPDF
-// lock for itself alone and hands back plain values, so the walk never holds the lock between
-// reads. A MuPDF error during a read throws PdfError. Private to src/platform/.
+// One of the two documents a revision comparison walks: each read takes the document's lock for
+// itself alone and hands back plain values, so the walk never holds a lock between reads. A MuPDF
+// error during a read throws PdfError. Private to src/platform/.
 #pragma once
 
 #include "platform/pdf/MuContext.h"
