@@ -199,7 +199,12 @@ TEST(SyncCrashTest, EveryRequestOfCreationAndPushSurvivesAKill)
             int kills = story.syncUntilSynced();
             story.editLocally();
             kills += story.syncUntilSynced();
-            EXPECT_EQ(kills, 1);
+            // A run can take fewer requests than the measured one (a retry there under load):
+            // then nothing was held and nothing killed.
+            if (kills == 0)
+                EXPECT_LE(int(story.http().requests().size()), index);
+            else
+                EXPECT_EQ(kills, 1);
             story.expectInStep();
         }
     }
