@@ -49,6 +49,9 @@ const QHash<QString, QStringList> &symbolTable()
         {QStringLiteral("square.and.pencil"), {"document-edit-symbolic", "document-new-symbolic"}},
         {QStringLiteral("arrow.up.circle.fill"), {"go-up-symbolic", "mail-send-symbolic"}},
         {QStringLiteral("stop.circle.fill"), {"media-playback-stop-symbolic", "process-stop-symbolic"}},
+        {QStringLiteral("checkmark.seal.fill"), {"emblem-ok-symbolic", "emblem-default-symbolic"}},
+        {QStringLiteral("exclamationmark.triangle.fill"), {"dialog-warning-symbolic", "dialog-warning"}},
+        {QStringLiteral("xmark.octagon.fill"), {"dialog-error-symbolic", "dialog-error"}},
     };
     return table;
 }
