@@ -74,12 +74,17 @@ QCoro::Task<> DocumentTab::writeTo(QUrl url, bool fallbackToSaveAs, bool compare
         ~SavingFlag() { end(); }
     } saving{this};
     setSaving(true);
-    // Taken here, where the document lives; the worker only compares and writes bytes.
-    const std::optional<QByteArray> bytes = PDFCatalogPatch::patchedData(m_document);
     const QString path = url.isLocalFile() ? url.toLocalFile() : QString();
     const ContentMark mark = contentMark();
-    const DocumentFileWrite result = co_await QtConcurrent::run(m_writer, &DocumentFileWrite::run, bytes,
-                                                                path, recordFor(url), compareFirst);
+    // The writer turns the document into bytes under the document's lock, so the GUI thread stays
+    // free meanwhile; an edit waits for the lock and then counts as made after the write.
+    // The future is named: GCC 12 destroys a capturing lambda written inside a co_await expression
+    // twice, which freed the captured path while the coroutine still held it.
+    QFuture<DocumentFileWrite> writing =
+        QtConcurrent::run(m_writer, [document = m_document, path, record = recordFor(url), compareFirst] {
+            return DocumentFileWrite::run(PDFCatalogPatch::patchedData(document), path, record, compareFirst);
+        });
+    const DocumentFileWrite result = co_await writing;
     if (!self)
         co_return;
     saving.end();
@@ -112,21 +117,10 @@ QCoro::Task<> DocumentTab::writeTo(QUrl url, bool fallbackToSaveAs, bool compare
 
 QFuture<bool> DocumentTab::writeInBackground(std::optional<QByteArray> bytes, const QString &path)
 {
-    return writeOnWriter([bytes = std::move(bytes)] { return bytes; }, path);
-}
-
-QFuture<bool> DocumentTab::writeInBackground(const platform::PdfDocument &document, const QString &path)
-{
-    return writeOnWriter([document] { return PDFCatalogPatch::patchedData(document); }, path);
-}
-
-QFuture<bool> DocumentTab::writeOnWriter(std::function<std::optional<QByteArray>()> bytes,
-                                         const QString &path)
-{
     const std::shared_ptr<FileVersionRecord> record =
         path.isEmpty() ? nullptr : recordFor(QUrl::fromLocalFile(path));
     return QtConcurrent::run(m_writer, [bytes = std::move(bytes), path, record] {
-        return DocumentFileWrite::run(bytes(), path, record, true).outcome ==
+        return DocumentFileWrite::run(bytes, path, record, true).outcome ==
                DocumentFileWrite::Outcome::written;
     });
 }

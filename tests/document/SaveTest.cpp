@@ -2,6 +2,7 @@
 #include "document/AppState.h"
 #include "document/DocumentFileWrite.h"
 #include "document/DocumentTab.h"
+#include "platform/pdf/DrawContext.h"
 #include "support/AwaitTask.h"
 #include "support/TabTestPdfs.h"
 
@@ -12,9 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <memory>
+#include <semaphore>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -229,8 +234,8 @@ TEST_F(Save, SavingTheActiveTabWritesItAndWithoutATabDoesNothing)
     EXPECT_EQ(pagesIn(dir.filePath("a.pdf")), 1);
 }
 
-// The bytes are taken when the save starts; an edit made while they are written is not in the
-// file, so the tab stays modified.
+// An edit made while the save runs may be in the file or not (the writer takes the document when
+// it gets to it): either way the tab stays modified.
 TEST_F(Save, AnEditDuringTheWriteKeepsTheTabModified)
 {
     const auto tab = tabFor("a.pdf", tabtest::textPdf({"Ett", "Tva"}));
@@ -246,6 +251,41 @@ TEST_F(Save, AnEditDuringTheWriteKeepsTheTabModified)
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_TRUE(told.isEmpty());
     EXPECT_EQ(pagesIn(dir.filePath("a.pdf")), 2);
+}
+
+// The document becomes bytes on the tab's writer, not on the GUI thread: while another thread
+// holds the document, starting the save hands the GUI thread back at once; the write ends when the
+// document is free again.
+TEST_F(Save, TheGuiThreadDoesNotWaitWhileTheDocumentIsWritten)
+{
+    const auto tab = tabFor("a.pdf", tabtest::textPdf({"Ett", "Tva"}));
+    tab->setModified(true);
+    platform::PdfDocument document = tab->document();
+    std::binary_semaphore holding(0);
+    std::binary_semaphore letGo(0);
+    std::atomic<bool> heldToTheEnd = true;
+    std::thread holder([&] {
+        document.drawOnPage(0, [&](platform::DrawContext &) {
+            holding.release();
+            // Only so that a GUI thread that does wait is not stuck for ever.
+            heldToTheEnd = letGo.try_acquire_for(std::chrono::seconds(30));
+        });
+    });
+    holding.acquire();
+
+    auto saving = tab->save();
+    // A GUI thread that waited for the document got past save() only once the holder gave up.
+    const bool returnedWhileHeld = heldToTheEnd;
+    letGo.release();
+    holder.join();
+
+    EXPECT_TRUE(returnedWhileHeld);
+    EXPECT_TRUE(tab->isSaving());
+    testsupport::await(std::move(saving));
+    EXPECT_FALSE(tab->isSaving());
+    EXPECT_FALSE(tab->isModified());
+    EXPECT_EQ(pagesIn(dir.filePath("a.pdf")), 2);
+    EXPECT_TRUE(told.isEmpty());
 }
 
 TEST_F(Save, AFileAnotherProgramChangedIsNotOverwrittenWithoutAsking)
