@@ -29,20 +29,32 @@ bool CertificateTrust::evaluate(const platform::Certificate &signer,
                                 const QList<platform::Certificate> &certificates,
                                 const std::optional<QDateTime> &date) const
 {
-    QList<platform::Certificate> chain{signer};
+    return m_store.verify(chainOf(signer, certificates), date);
+}
+
+QList<platform::Certificate> CertificateTrust::chainOf(const platform::Certificate &leaf,
+                                                       const QList<platform::Certificate> &certificates) const
+{
+    QList<platform::Certificate> chain{leaf};
     for (const platform::Certificate &certificate : certificates) {
-        if (!(certificate == signer))
+        if (!(certificate == leaf))
             chain.append(certificate);
     }
     chain.append(m_configuration.intermediates);
-    return m_store.verify(chain, date);
+    return chain;
 }
 
 std::optional<QDateTime> CertificateTrust::verificationDate(const CMSVerification &verification) const
 {
     if (!verification.timestampTime || !verification.timestampSigner)
         return std::nullopt;
-    if (!evaluate(*verification.timestampSigner, verification.timestampCertificates, std::nullopt))
+    // What a timestamping certificate must be: fit for timestamping alone, leading to an anchor
+    // today, and valid when it says it stamped.
+    const QList<platform::Certificate> chain =
+        chainOf(*verification.timestampSigner, verification.timestampCertificates);
+    constexpr auto purpose = platform::TrustStore::Purpose::timestampSigning;
+    if (!m_store.verify(chain, std::nullopt, purpose) ||
+        !m_store.verify(chain, verification.timestampTime, purpose))
         return std::nullopt;
     return verification.timestampTime;
 }

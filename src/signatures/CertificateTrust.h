@@ -35,7 +35,8 @@ public:
                   const std::optional<QDateTime> &date) const;
 
     // The date at which a signature's chain is judged: the time of its timestamp when the
-    // timestamp's own signer is trusted today; otherwise none, which means today. A timestamp
+    // timestamp's own signer is trusted today, is a timestamping certificate (extended key usage
+    // timeStamping) and was valid at that time; otherwise none, which means today. A timestamp
     // anyone could have made must not bring an expired certificate back to life.
     std::optional<QDateTime> verificationDate(const CMSVerification &verification) const;
 
@@ -49,6 +50,10 @@ public:
     static const QList<platform::Certificate> &intermediateCertificates();
 
 private:
+    // leaf, the other certificates given, then the configured intermediates.
+    QList<platform::Certificate> chainOf(const platform::Certificate &leaf,
+                                         const QList<platform::Certificate> &certificates) const;
+
     Configuration m_configuration;
     platform::TrustStore m_store;
 };

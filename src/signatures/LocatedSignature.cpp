@@ -128,3 +128,21 @@ std::optional<QByteArray> LocatedSignature::cmsData(const QByteArray &bytes) con
     }
     return std::nullopt;
 }
+
+bool LocatedSignature::coversWholeFile(const QByteArray &bytes) const
+{
+    const qint64 end = byteRange[2] + byteRange[3];
+    for (qint64 at = end; at < bytes.size(); ++at) {
+        switch (bytes[at]) {
+        case '\0':
+        case '\t':
+        case '\n':
+        case '\r':
+        case ' ':
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}

@@ -42,6 +42,10 @@ struct LocatedSignature {
     // The bytes the signature covers: both signed spans joined. Only for accepted signatures.
     QByteArray signedContent(const QByteArray &bytes) const;
 
+    // Nothing but NUL, HT, LF, CR or SP follows the second signed span (a form feed counts as
+    // content). Only for accepted signatures.
+    bool coversWholeFile(const QByteArray &bytes) const;
+
     // The CMS in /Contents: the hex digits decoded and cut after the first element, so the zero
     // padding signers reserve is dropped. None when there is no readable element.
     std::optional<QByteArray> cmsData(const QByteArray &bytes) const;

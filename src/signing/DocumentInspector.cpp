@@ -2,6 +2,7 @@
 
 #include "document/DocumentSource.h"
 #include "document/DocumentTab.h"
+#include "signing/SignaturePanelView.h"
 
 #include <QFutureWatcher>
 #include <QVBoxLayout>
@@ -14,10 +15,12 @@ QWidget *emptySlot()
     return new QWidget;
 }
 
-DocumentInspector::Panes emptyPanes()
+DocumentInspector::Panes defaultPanes()
 {
     return {[](DocumentTab &) { return emptySlot(); },
-            [](const DocumentInspector::SignedData &) { return emptySlot(); },
+            [](const DocumentInspector::SignedData &signedData) -> QWidget * {
+                return new SignaturePanelView(signedData->bytes());
+            },
             [](const std::optional<QString> &) { return emptySlot(); }};
 }
 
@@ -29,7 +32,7 @@ std::optional<QString> draftServerID(const DocumentTab &tab)
 } // namespace
 
 DocumentInspector::DocumentInspector(DocumentTab &tab, QWidget *parent)
-    : DocumentInspector(tab, emptyPanes(), parent)
+    : DocumentInspector(tab, defaultPanes(), parent)
 {
 }
 

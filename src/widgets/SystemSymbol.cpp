@@ -45,6 +45,9 @@ const QHash<QString, QStringList> &symbolTable()
         {QStringLiteral("chevron.left"), {"go-previous-symbolic", "pan-start-symbolic"}},
         {QStringLiteral("chevron.right"), {"go-next-symbolic", "pan-end-symbolic"}},
         {QStringLiteral("trash"), {"user-trash-symbolic", "edit-delete-symbolic"}},
+        {QStringLiteral("checkmark.seal.fill"), {"emblem-ok-symbolic", "emblem-default-symbolic"}},
+        {QStringLiteral("exclamationmark.triangle.fill"), {"dialog-warning-symbolic", "dialog-warning"}},
+        {QStringLiteral("xmark.octagon.fill"), {"dialog-error-symbolic", "dialog-error"}},
     };
     return table;
 }

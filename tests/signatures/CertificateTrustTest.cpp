@@ -119,13 +119,25 @@ TEST(CertificateTrustTest, ATimestampSetsTheDateOnlyWhenItsAuthorityIsTrustedTod
     const TestPki &pki = TestPki::shared();
     const CertificateTrust trust = pki.trust();
     const QByteArray signedBytes = "bytes signed by a certificate that has since run out";
+    // Under the trusted root, but no timestamping certificate: no extended key usage.
+    static const TestIdentity withoutTimestamping =
+        TestPki::issue(spec("Signer Posing As TSA", Role::signer), &pki.root);
+    // Under the trusted root and valid today, but not at the time it stamps.
+    static const TestIdentity issuedFiveDaysAgo =
+        TestPki::issue(spec("Young TSA", Role::timestampAuthority, -5, 365), &pki.root);
+    static const TestIdentity runningOutInAMonth =
+        TestPki::issue(spec("Short-lived TSA", Role::timestampAuthority, -1, 30), &pki.root);
     const struct {
         const char *name;
         const TestIdentity *authority;
+        int genTimeDays;
         bool trusted;
     } rows[] = {
-        {"a trusted timestamp authority", &pki.timestampAuthority, true},
-        {"an authority no one trusts", &untrustedAuthority(), false},
+        {"a trusted timestamp authority", &pki.timestampAuthority, -60, true},
+        {"an authority no one trusts", &untrustedAuthority(), -60, false},
+        {"a certificate without the timestamping usage", &withoutTimestamping, -60, false},
+        {"an authority not yet valid at the stamped time", &issuedFiveDaysAgo, -60, false},
+        {"an authority expired at the stamped time", &runningOutInAMonth, 60, false},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -135,7 +147,7 @@ TEST(CertificateTrustTest, ATimestampSetsTheDateOnlyWhenItsAuthorityIsTrustedTod
         signing.signingTime = daysFromNow(-60);
         TimestampSpec timestamp;
         timestamp.authority = row.authority;
-        timestamp.genTime = daysFromNow(-60);
+        timestamp.genTime = daysFromNow(row.genTimeDays);
         signing.timestamp = timestamp;
 
         const std::optional<CMSVerification> verification =

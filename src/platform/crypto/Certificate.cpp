@@ -11,6 +11,22 @@ std::shared_ptr<x509_st> own(X509 *certificate)
     return std::shared_ptr<x509_st>(certificate, X509_free);
 }
 
+// The name's first common name, when it reads as text.
+std::optional<QString> commonName(const X509_NAME *name)
+{
+    const int index = X509_NAME_get_index_by_NID(name, NID_commonName, -1);
+    if (index < 0)
+        return std::nullopt;
+    const ASN1_STRING *value = X509_NAME_ENTRY_get_data(X509_NAME_get_entry(name, index));
+    unsigned char *utf8 = nullptr;
+    const int length = ASN1_STRING_to_UTF8(&utf8, value);
+    if (length < 0)
+        return std::nullopt;
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(utf8), length);
+    OPENSSL_free(utf8);
+    return text;
+}
+
 } // namespace
 
 std::optional<Certificate> Certificate::fromDer(QByteArrayView der)
@@ -44,20 +60,14 @@ QByteArray Certificate::der() const
     return bytes;
 }
 
+std::optional<QString> Certificate::subjectCommonName() const
+{
+    return commonName(X509_get_subject_name(m_certificate.get()));
+}
+
 std::optional<QString> Certificate::issuerCommonName() const
 {
-    const X509_NAME *issuer = X509_get_issuer_name(m_certificate.get());
-    const int index = X509_NAME_get_index_by_NID(issuer, NID_commonName, -1);
-    if (index < 0)
-        return std::nullopt;
-    const ASN1_STRING *value = X509_NAME_ENTRY_get_data(X509_NAME_get_entry(issuer, index));
-    unsigned char *utf8 = nullptr;
-    const int length = ASN1_STRING_to_UTF8(&utf8, value);
-    if (length < 0)
-        return std::nullopt;
-    const QString name = QString::fromUtf8(reinterpret_cast<const char *>(utf8), length);
-    OPENSSL_free(utf8);
-    return name;
+    return commonName(X509_get_issuer_name(m_certificate.get()));
 }
 
 bool Certificate::operator==(const Certificate &other) const

@@ -21,7 +21,9 @@ public:
     static Certificate sharing(x509_st *certificate);
 
     QByteArray der() const;
-    // The first common name of the issuer's distinguished name, when it reads as text.
+    // The first common name of the subject's distinguished name, when it reads as text.
+    std::optional<QString> subjectCommonName() const;
+    // The same of the issuer's distinguished name.
     std::optional<QString> issuerCommonName() const;
 
     // The same certificate: equal encodings.

@@ -2,6 +2,7 @@
 
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
+#include <openssl/x509v3.h>
 
 namespace platform {
 
@@ -18,7 +19,8 @@ TrustStore::TrustStore(const QList<Certificate> &anchors, bool systemAnchors)
     X509_STORE_set_flags(store, X509_V_FLAG_PARTIAL_CHAIN);
 }
 
-bool TrustStore::verify(const QList<Certificate> &chain, const std::optional<QDateTime> &at) const
+bool TrustStore::verify(const QList<Certificate> &chain, const std::optional<QDateTime> &at,
+                        Purpose purpose) const
 {
     if (!m_store || chain.isEmpty())
         return false;
@@ -36,6 +38,9 @@ bool TrustStore::verify(const QList<Certificate> &chain, const std::optional<QDa
         return false;
     if (at)
         X509_STORE_CTX_set_time(context.get(), 0, time_t(at->toSecsSinceEpoch()));
+    if (purpose == Purpose::timestampSigning &&
+        X509_STORE_CTX_set_purpose(context.get(), X509_PURPOSE_TIMESTAMP_SIGN) != 1)
+        return false;
     return X509_verify_cert(context.get()) == 1;
 }
 

@@ -17,12 +17,20 @@ namespace platform {
 
 class TrustStore {
 public:
+    // What the first certificate of a chain must be fit for, besides leading to an anchor.
+    enum class Purpose {
+        any,
+        // Signing RFC 3161 timestamps: the extended key usage timeStamping, and nothing else.
+        timestampSigning,
+    };
+
     // Anchors need not be self-signed: each one given is trusted as it stands.
     TrustStore(const QList<Certificate> &anchors, bool systemAnchors);
 
     // Whether chain's first certificate leads to an anchor through the others (in any order)
     // and every certificate on the way is valid at `at`, the present time when none.
-    bool verify(const QList<Certificate> &chain, const std::optional<QDateTime> &at) const;
+    bool verify(const QList<Certificate> &chain, const std::optional<QDateTime> &at,
+                Purpose purpose = Purpose::any) const;
 
 private:
     std::shared_ptr<x509_store_st> m_store;

@@ -10,6 +10,7 @@
 #include <openssl/pkcs7.h>
 #include <openssl/ts.h>
 #include <openssl/x509.h>
+#include <openssl/x509v3.h>
 
 #include <QCryptographicHash>
 
@@ -134,11 +135,45 @@ QByteArray formWithField(const QByteArray &form, const QByteArray &fieldRef)
     return text;
 }
 
+// The TSTInfo of a token from the shared authority, signed again as a plain CMS by an identity
+// that OpenSSL's responder refuses (a certificate without the timeStamping usage).
+QByteArray tokenSignedByAnyone(const QByteArray &imprinted, const TimestampSpec &spec)
+{
+    TimestampSpec genuine = spec;
+    genuine.authority = &TestPki::shared().timestampAuthority;
+    genuine.spoilSignature = false;
+    const QByteArray token = TestPdfSigner::timestampToken(imprinted, genuine);
+    const auto *start = reinterpret_cast<const unsigned char *>(token.constData());
+    CMS_ContentInfo *parsed = d2i_CMS_ContentInfo(nullptr, &start, long(token.size()));
+    check(parsed, "token not parsed");
+    ASN1_OCTET_STRING **content = CMS_get0_content(parsed);
+    check(content && *content, "token without content");
+    const QByteArray info(reinterpret_cast<const char *>(ASN1_STRING_get0_data(*content)),
+                          ASN1_STRING_length(*content));
+    CMS_ContentInfo_free(parsed);
+
+    const Bio data = memoryOf(info);
+    const Certs extra = stackOf(spec.certificates);
+    CMS_ContentInfo *cms = CMS_sign(spec.authority->certificate.handle(), spec.authority->key.get(),
+                                    extra.get(), data.get(), CMS_BINARY | CMS_PARTIAL | CMS_NOSMIMECAP);
+    check(cms, "token not signed");
+    check(CMS_set1_eContentType(cms, OBJ_nid2obj(NID_id_smime_ct_TSTInfo)) == 1, "token content type");
+    const Bio again = memoryOf(info);
+    check(CMS_final(cms, again.get(), nullptr, CMS_BINARY) == 1, "token not finished");
+    QByteArray der = derOf(cms);
+    CMS_ContentInfo_free(cms);
+    if (spec.spoilSignature)
+        der[der.size() - 1] = char(der.at(der.size() - 1) ^ 0x01);
+    return der;
+}
+
 } // namespace
 
 QByteArray TestPdfSigner::timestampToken(const QByteArray &imprinted, const TimestampSpec &spec)
 {
     check(spec.authority, "no timestamp authority");
+    if (X509_check_purpose(spec.authority->certificate.handle(), X509_PURPOSE_TIMESTAMP_SIGN, 0) != 1)
+        return tokenSignedByAnyone(imprinted, spec);
     const QByteArray digest = digestOf(spec.imprintedBytesOverride.value_or(imprinted), spec.imprintDigest);
 
     TS_REQ *request = TS_REQ_new();
@@ -298,6 +333,33 @@ QByteArray TestPdfSigner::signPdf(const QByteArray &pdf, const PdfSignatureSpec 
     check(hex.size() <= 2 * spec.reservedBytes, "signature larger than the room reserved");
     out.replace(b + 1, hex.size(), hex);
     return out;
+}
+
+QByteArray TestPdfSigner::appendUpdate(const QByteArray &pdf,
+                                       const QList<std::pair<int, QByteArray>> &objects)
+{
+    using namespace PDFCatalogPatch;
+    std::optional<Trailer> trailer = parseTrailer(pdf);
+    check(trailer.has_value(), "no trailer to update");
+    qint64 size = trailer->size.toLongLong();
+    ChangeList changes;
+    for (const auto &[number, text] : objects) {
+        changes.append({Ref{number, 0}, text});
+        size = std::max(size, qint64(number) + 1);
+    }
+    trailer->size = QByteArray::number(size);
+    return appendIncrementalUpdate(changes, pdf, *trailer);
+}
+
+QByteArray TestPdfSigner::objectText(const QByteArray &pdf, int number)
+{
+    return PDFCatalogPatch::scanObjects(pdf).value(PDFCatalogPatch::Ref{number, 0});
+}
+
+int TestPdfSigner::nextObjectNumber(const QByteArray &pdf)
+{
+    const std::optional<PDFCatalogPatch::Trailer> trailer = PDFCatalogPatch::parseTrailer(pdf);
+    return trailer ? trailer->size.toInt() : 0;
 }
 
 QByteArray TestPdfSigner::unsignedPdf()

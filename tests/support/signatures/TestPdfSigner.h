@@ -11,12 +11,15 @@
 #include <QList>
 
 #include <optional>
+#include <utility>
 
 namespace testsupport {
 
 enum class TestDigest { sha1, sha224, sha256, sha384, sha512 };
 
 struct TimestampSpec {
+    // An authority whose certificate lacks the timeStamping usage signs the token as a plain CMS
+    // over the TSTInfo, as anyone could.
     const TestIdentity *authority = nullptr;
     QDateTime genTime = QDateTime::currentDateTimeUtc();
     TestDigest imprintDigest = TestDigest::sha256;
@@ -68,6 +71,14 @@ public:
     // The PDF with a signature (or document timestamp) appended as an incremental update. The PDF
     // must end in a classic cross-reference table and trailer. Empty when it cannot be signed.
     static QByteArray signPdf(const QByteArray &pdf, const PdfSignatureSpec &spec);
+
+    // The PDF with objects (number, text between "obj" and "endobj") written anew or added in an
+    // incremental update, as a later editor would; /Size grows to cover new numbers.
+    static QByteArray appendUpdate(const QByteArray &pdf, const QList<std::pair<int, QByteArray>> &objects);
+    // The text of a dictionary or array object as the file last defines it; empty when none.
+    static QByteArray objectText(const QByteArray &pdf, int number);
+    // The number the next new object would get (the trailer's /Size).
+    static int nextObjectNumber(const QByteArray &pdf);
 
     // A small unsigned one-page PDF with a classic cross-reference table.
     static QByteArray unsignedPdf();

@@ -1,0 +1,298 @@
+#include "platform/pdf/Comparison.h"
+
+#include "platform/pdf/DocumentData.h"
+#include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/RevisionSide.h"
+
+#include <cstring>
+#include <set>
+#include <tuple>
+
+namespace platform {
+
+namespace {
+
+using detail::RevisionSide;
+using Type = RevisionSide::Type;
+
+// Keys whose entries are left out of a dictionary pair.
+enum class LeftOut { nothing, catalog, form, stream };
+
+bool isLeftOut(LeftOut set, bool page, const QByteArray &key)
+{
+    if (page && key == "Annots")
+        return true;
+    switch (set) {
+    case LeftOut::nothing:
+        return false;
+    case LeftOut::catalog:
+        return key == "DSS" || key == "AcroForm" || key == "Metadata" || key == "Extensions" ||
+               key == "Version";
+    case LeftOut::form:
+        return key == "Fields" || key == "SigFlags" || key == "DR";
+    case LeftOut::stream:
+        return key == "Length" || key == "Filter" || key == "DecodeParms";
+    }
+    return false;
+}
+
+struct Item {
+    enum class Kind { dictionary, object };
+    Kind kind;
+    pdf_obj *a;
+    pdf_obj *b;
+    LeftOut leftOut = LeftOut::nothing;
+};
+
+// Streams are compared this many bytes at a time.
+constexpr size_t kChunk = 64 * 1024;
+
+class Walk {
+public:
+    Walk(const RevisionSide &a, const RevisionSide &b, const Comparison::Limits &limits)
+        : m_a(a), m_b(b), m_limits(limits)
+    {
+    }
+
+    bool compareCatalogs(pdf_obj *catalogA, pdf_obj *catalogB)
+    {
+        std::vector<Item> work{{Item::Kind::dictionary, catalogA, catalogB, LeftOut::catalog}};
+        const std::map<QByteArray, pdf_obj *> entriesA = m_a.entries(catalogA);
+        const std::map<QByteArray, pdf_obj *> entriesB = m_b.entries(catalogB);
+        pdf_obj *formA = dictionaryAt(m_a, entriesA, "AcroForm");
+        pdf_obj *formB = dictionaryAt(m_b, entriesB, "AcroForm");
+        const std::vector<RevisionSide::Listed> fieldsA =
+            formA ? m_a.listedDictionaries(formA, "Fields") : std::vector<RevisionSide::Listed>{};
+        const std::vector<RevisionSide::Listed> fieldsB =
+            formB ? m_b.listedDictionaries(formB, "Fields") : std::vector<RevisionSide::Listed>{};
+        if (!pairListed(fieldsA, fieldsB, work))
+            return false;
+        if (formA && formB)
+            work.push_back({Item::Kind::dictionary, formA, formB, LeftOut::form});
+        return compare(std::move(work));
+    }
+
+private:
+    static pdf_obj *dictionaryAt(const RevisionSide &side, const std::map<QByteArray, pdf_obj *> &entries,
+                                 const char *key)
+    {
+        const auto found = entries.find(QByteArray(key));
+        if (found == entries.end())
+            return nullptr;
+        const RevisionSide::Value value = side.value(found->second);
+        return value.type == Type::dictionary ? value.object : nullptr;
+    }
+
+    // Fields or annotations of the two sides paired for comparison: the ones that are not
+    // signature fields by position, and every signature field the signed revision had with the
+    // same object in the whole file. Signature fields added later are left out.
+    static bool pairListed(const std::vector<RevisionSide::Listed> &a,
+                           const std::vector<RevisionSide::Listed> &b, std::vector<Item> &work)
+    {
+        std::vector<pdf_obj *> othersA;
+        std::vector<pdf_obj *> othersB;
+        std::vector<pdf_obj *> placedSignaturesB;
+        for (const RevisionSide::Listed &listed : b) {
+            if (!listed.signatureField)
+                othersB.push_back(listed.dictionary);
+            else if (listed.number == 0)
+                placedSignaturesB.push_back(listed.dictionary);
+        }
+        size_t placedIndex = 0;
+        for (const RevisionSide::Listed &listed : a) {
+            if (!listed.signatureField) {
+                othersA.push_back(listed.dictionary);
+                continue;
+            }
+            pdf_obj *counterpart = nullptr;
+            if (listed.number == 0) {
+                if (placedIndex < placedSignaturesB.size())
+                    counterpart = placedSignaturesB[placedIndex++];
+            } else {
+                for (const RevisionSide::Listed &candidate : b) {
+                    if (candidate.number == listed.number) {
+                        counterpart = candidate.dictionary;
+                        break;
+                    }
+                }
+            }
+            if (!counterpart)
+                return false; // a signature field of the signed revision is gone
+            work.push_back({Item::Kind::dictionary, listed.dictionary, counterpart, LeftOut::nothing});
+        }
+        if (othersA.size() != othersB.size())
+            return false;
+        for (size_t i = 0; i < othersA.size(); ++i)
+            work.push_back({Item::Kind::dictionary, othersA[i], othersB[i], LeftOut::nothing});
+        return true;
+    }
+
+    bool compare(std::vector<Item> work)
+    {
+        while (!work.empty()) {
+            const Item item = work.back();
+            work.pop_back();
+            const bool same = item.kind == Item::Kind::object ? compareObjects(item.a, item.b, work)
+                                                              : compareDictionaries(item, work);
+            if (!same)
+                return false;
+        }
+        return true;
+    }
+
+    bool compareDictionaries(const Item &item, std::vector<Item> &work)
+    {
+        if (!firstVisit(Type::dictionary, item.a, item.b))
+            return true;
+        const bool page = m_a.typeName(item.a) == QByteArray("Page");
+        if (page && !pairListed(m_a.listedDictionaries(item.a, "Annots"),
+                                m_b.listedDictionaries(item.b, "Annots"), work))
+            return false;
+        std::map<QByteArray, pdf_obj *> entriesA = m_a.entries(item.a);
+        std::map<QByteArray, pdf_obj *> entriesB = m_b.entries(item.b);
+        std::erase_if(entriesA,
+                      [&](const auto &entry) { return isLeftOut(item.leftOut, page, entry.first); });
+        std::erase_if(entriesB,
+                      [&](const auto &entry) { return isLeftOut(item.leftOut, page, entry.first); });
+        if (entriesA.size() != entriesB.size())
+            return false;
+        for (auto a = entriesA.begin(), b = entriesB.begin(); a != entriesA.end(); ++a, ++b) {
+            if (a->first != b->first)
+                return false;
+            work.push_back({Item::Kind::object, a->second, b->second});
+        }
+        return true;
+    }
+
+    bool compareObjects(pdf_obj *objectA, pdf_obj *objectB, std::vector<Item> &work)
+    {
+        const RevisionSide::Value a = m_a.value(objectA);
+        const RevisionSide::Value b = m_b.value(objectB);
+        if (a.type != b.type)
+            return false;
+        switch (a.type) {
+        case Type::null:
+            return true;
+        case Type::boolean:
+            return a.boolean == b.boolean;
+        case Type::integer:
+            return a.integer == b.integer;
+        case Type::real:
+            return a.real == b.real;
+        case Type::name:
+        case Type::string:
+            return a.bytes == b.bytes;
+        case Type::array: {
+            // Arrays are recorded too, so one that holds itself ends.
+            if (!firstVisit(Type::array, a.object, b.object))
+                return true;
+            const std::vector<pdf_obj *> elementsA = m_a.elements(a.object);
+            const std::vector<pdf_obj *> elementsB = m_b.elements(b.object);
+            if (elementsA.size() != elementsB.size())
+                return false;
+            for (size_t i = 0; i < elementsA.size(); ++i)
+                work.push_back({Item::Kind::object, elementsA[i], elementsB[i]});
+            return true;
+        }
+        case Type::dictionary:
+            work.push_back({Item::Kind::dictionary, a.object, b.object});
+            return true;
+        case Type::stream:
+            if (!firstVisit(Type::stream, a.object, b.object))
+                return true;
+            if (!equalStreams(a.reference, b.reference))
+                return false;
+            work.push_back({Item::Kind::dictionary, a.object, b.object, LeftOut::stream});
+            return true;
+        }
+        return false;
+    }
+
+    // Equal data, compared as stored when both are stored alike, otherwise decoded; an image
+    // format that is its own last filter is compared as stored.
+    bool equalStreams(pdf_obj *a, pdf_obj *b)
+    {
+        const RevisionSide::Filters filtersA = m_a.filters(a);
+        const RevisionSide::Filters filtersB = m_b.filters(b);
+        if (filtersA.format != filtersB.format)
+            return false;
+        const bool storedAlike = filtersA.written && filtersA.written == filtersB.written;
+        if (storedAlike && equalData(a, b, false))
+            return true;
+        if (filtersA.format != RevisionSide::Filters::Format::raw)
+            return false;
+        return equalData(a, b, true);
+    }
+
+    bool equalData(pdf_obj *a, pdf_obj *b, bool decoded)
+    {
+        RevisionSide::Reader readerA(m_a, a, decoded);
+        RevisionSide::Reader readerB(m_b, b, decoded);
+        std::vector<unsigned char> bufferA(kChunk);
+        std::vector<unsigned char> bufferB(kChunk);
+        qint64 streamBytes = 0;
+        for (;;) {
+            const size_t countA = readFull(readerA, bufferA);
+            const size_t countB = readFull(readerB, bufferB);
+            if (countA != countB || std::memcmp(bufferA.data(), bufferB.data(), countA) != 0)
+                return false;
+            if (countA == 0)
+                return true;
+            if (decoded) {
+                // Decoding is bounded: a small compressed stream can expand without end.
+                streamBytes += qint64(countA);
+                m_decodedBytes += qint64(countA);
+                if (streamBytes > m_limits.streamBytes || m_decodedBytes > m_limits.totalBytes)
+                    return false;
+            }
+        }
+    }
+
+    // A whole chunk unless the stream ends first, so both sides are cut at the same offsets.
+    static size_t readFull(RevisionSide::Reader &reader, std::vector<unsigned char> &buffer)
+    {
+        size_t filled = 0;
+        while (filled < buffer.size()) {
+            const size_t count = reader.read(buffer.data() + filled, buffer.size() - filled);
+            if (count == 0)
+                break;
+            filled += count;
+        }
+        return filled;
+    }
+
+    bool firstVisit(Type type, pdf_obj *a, pdf_obj *b) { return m_visited.insert({int(type), a, b}).second; }
+
+    const RevisionSide &m_a;
+    const RevisionSide &m_b;
+    const Comparison::Limits &m_limits;
+    std::set<std::tuple<int, pdf_obj *, pdf_obj *>> m_visited;
+    qint64 m_decodedBytes = 0;
+};
+
+} // namespace
+
+bool Comparison::equivalentRevisions(const QByteArray &signedRevision, const QByteArray &wholeFile,
+                                     const Limits &limits)
+{
+    try {
+        const PdfDocument documentA = PdfDocument::fromData(signedRevision);
+        const PdfDocument documentB = PdfDocument::fromData(wholeFile);
+        const RevisionSide a(documentA.data());
+        const RevisionSide b(documentB.data());
+        // What MuPDF had to rebuild is not what was signed.
+        if (a.wasRepaired())
+            return false;
+        pdf_obj *catalogA = a.catalog();
+        pdf_obj *catalogB = b.catalog();
+        if (!catalogA || !catalogB)
+            return false;
+        Walk walk(a, b, limits);
+        const bool equivalent = walk.compareCatalogs(catalogA, catalogB);
+        return equivalent && !a.wasRepaired();
+    } catch (const PdfError &) {
+        return false;
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,236 @@
+#include "platform/pdf/RevisionSide.h"
+
+#include "platform/pdf/DocumentData.h"
+
+#include <cstring>
+
+namespace platform::detail {
+
+namespace {
+
+// How many dictionaries up a field's type is looked for: the field and 15 ancestors.
+constexpr int kFieldTypeDepth = 16;
+
+} // namespace
+
+template <class Body> void RevisionSide::use(Body &&body) const
+{
+    const UseDocument use(m_data);
+    mu::guard(std::forward<Body>(body));
+}
+
+pdf_obj *RevisionSide::catalog() const
+{
+    pdf_obj *root = nullptr;
+    use([&](fz_context *ctx) {
+        root = pdf_dict_get(ctx, pdf_trailer(ctx, m_data.doc.get()), PDF_NAME(Root));
+        root = pdf_is_dict(ctx, root) ? pdf_resolve_indirect(ctx, root) : nullptr;
+    });
+    return root;
+}
+
+bool RevisionSide::wasRepaired() const
+{
+    int repaired = 0;
+    use([&](fz_context *ctx) { repaired = pdf_was_repaired(ctx, m_data.doc.get()); });
+    return repaired != 0;
+}
+
+RevisionSide::Value RevisionSide::value(pdf_obj *object) const
+{
+    Value value;
+    value.reference = object;
+    const char *text = nullptr;
+    size_t length = 0;
+    use([&](fz_context *ctx) {
+        if (pdf_is_indirect(ctx, object) && pdf_is_stream(ctx, object)) {
+            value.type = Type::stream;
+            value.object = pdf_resolve_indirect(ctx, object);
+        } else if (pdf_is_dict(ctx, object)) {
+            value.type = Type::dictionary;
+            value.object = pdf_resolve_indirect(ctx, object);
+        } else if (pdf_is_array(ctx, object)) {
+            value.type = Type::array;
+            value.object = pdf_resolve_indirect(ctx, object);
+        } else if (pdf_is_bool(ctx, object)) {
+            value.type = Type::boolean;
+            value.boolean = pdf_to_bool(ctx, object) != 0;
+        } else if (pdf_is_int(ctx, object)) {
+            value.type = Type::integer;
+            value.integer = pdf_to_int64(ctx, object);
+        } else if (pdf_is_real(ctx, object)) {
+            value.type = Type::real;
+            value.real = pdf_to_real(ctx, object);
+        } else if (pdf_is_name(ctx, object)) {
+            value.type = Type::name;
+            text = pdf_to_name(ctx, object);
+            length = strlen(text);
+        } else if (pdf_is_string(ctx, object)) {
+            value.type = Type::string;
+            text = pdf_to_str_buf(ctx, object);
+            length = pdf_to_str_len(ctx, object);
+        }
+    });
+    if (text)
+        value.bytes = QByteArray(text, qsizetype(length));
+    return value;
+}
+
+std::map<QByteArray, pdf_obj *> RevisionSide::entries(pdf_obj *dictionary) const
+{
+    int count = 0;
+    use([&](fz_context *ctx) { count = pdf_dict_len(ctx, dictionary); });
+    std::vector<const char *> keys(size_t(count), nullptr);
+    std::vector<pdf_obj *> values(size_t(count), nullptr);
+    use([&](fz_context *ctx) {
+        for (int i = 0; i < count; ++i) {
+            keys[size_t(i)] = pdf_to_name(ctx, pdf_dict_get_key(ctx, dictionary, i));
+            values[size_t(i)] = pdf_dict_get_val(ctx, dictionary, i);
+        }
+    });
+    std::map<QByteArray, pdf_obj *> entries;
+    for (size_t i = 0; i < keys.size(); ++i)
+        entries.emplace(QByteArray(keys[i]), values[i]);
+    return entries;
+}
+
+std::vector<pdf_obj *> RevisionSide::elements(pdf_obj *array) const
+{
+    int count = 0;
+    use([&](fz_context *ctx) { count = pdf_array_len(ctx, array); });
+    std::vector<pdf_obj *> elements(size_t(count), nullptr);
+    use([&](fz_context *ctx) {
+        for (int i = 0; i < count; ++i)
+            elements[size_t(i)] = pdf_array_get(ctx, array, i);
+    });
+    return elements;
+}
+
+std::vector<RevisionSide::Listed> RevisionSide::listedDictionaries(pdf_obj *dictionary, const char *key) const
+{
+    pdf_obj *array = nullptr;
+    use([&](fz_context *ctx) {
+        if (pdf_is_dict(ctx, dictionary)) {
+            array = pdf_dict_gets(ctx, dictionary, key);
+            if (!pdf_is_array(ctx, array))
+                array = nullptr;
+        }
+    });
+    if (!array)
+        return {};
+    std::vector<Listed> listed;
+    for (pdf_obj *element : elements(array)) {
+        Listed entry;
+        use([&](fz_context *ctx) {
+            if (pdf_is_dict(ctx, element)) {
+                entry.dictionary = pdf_resolve_indirect(ctx, element);
+                entry.number = pdf_is_indirect(ctx, element) ? pdf_to_num(ctx, element) : 0;
+            }
+        });
+        if (!entry.dictionary)
+            continue;
+        entry.signatureField = isSignatureField(entry.dictionary);
+        listed.push_back(entry);
+    }
+    return listed;
+}
+
+bool RevisionSide::isSignatureField(pdf_obj *dictionary) const
+{
+    int signature = 0;
+    use([&](fz_context *ctx) {
+        pdf_obj *field = dictionary;
+        for (int level = 0; level < kFieldTypeDepth && pdf_is_dict(ctx, field); ++level) {
+            pdf_obj *type = pdf_dict_get(ctx, field, PDF_NAME(FT));
+            if (type) {
+                signature = pdf_name_eq(ctx, type, PDF_NAME(Sig));
+                return;
+            }
+            field = pdf_dict_get(ctx, field, PDF_NAME(Parent));
+        }
+    });
+    return signature != 0;
+}
+
+std::optional<QByteArray> RevisionSide::typeName(pdf_obj *dictionary) const
+{
+    const char *name = nullptr;
+    use([&](fz_context *ctx) {
+        pdf_obj *type = pdf_dict_get(ctx, dictionary, PDF_NAME(Type));
+        if (pdf_is_name(ctx, type))
+            name = pdf_to_name(ctx, type);
+    });
+    if (!name)
+        return std::nullopt;
+    return QByteArray(name);
+}
+
+RevisionSide::Filters RevisionSide::filters(pdf_obj *stream) const
+{
+    Filters filters;
+    fz_buffer *buffer = nullptr;
+    int last = 0; // 1: JPEG, 2: JPEG 2000
+    use([&](fz_context *ctx) {
+        pdf_obj *filter = pdf_resolve_indirect(ctx, pdf_dict_get(ctx, stream, PDF_NAME(Filter)));
+        pdf_obj *lastFilter =
+            pdf_is_array(ctx, filter) ? pdf_array_get(ctx, filter, pdf_array_len(ctx, filter) - 1) : filter;
+        if (pdf_name_eq(ctx, lastFilter, PDF_NAME(DCTDecode)) || pdf_name_eq(ctx, lastFilter, PDF_NAME(DCT)))
+            last = 1;
+        else if (pdf_name_eq(ctx, lastFilter, PDF_NAME(JPXDecode)))
+            last = 2;
+        pdf_obj *parameters = pdf_resolve_indirect(ctx, pdf_dict_get(ctx, stream, PDF_NAME(DecodeParms)));
+        buffer = fz_new_buffer(ctx, 64);
+        fz_output *out = fz_new_output_with_buffer(ctx, buffer);
+        fz_try(ctx)
+        {
+            pdf_print_obj(ctx, out, filter, 1, 1);
+            fz_write_byte(ctx, out, ' ');
+            pdf_print_obj(ctx, out, parameters, 1, 1);
+            fz_close_output(ctx, out);
+        }
+        fz_always(ctx)
+        {
+            fz_drop_output(ctx, out);
+        }
+        fz_catch(ctx)
+        {
+            fz_drop_buffer(ctx, buffer);
+            buffer = nullptr;
+            fz_rethrow(ctx);
+        }
+    });
+    filters.format = last == 1   ? Filters::Format::jpeg
+                     : last == 2 ? Filters::Format::jpeg2000
+                                 : Filters::Format::raw;
+    {
+        const UseDocument use(m_data);
+        const QByteArray written = mu::bytesOf(buffer);
+        fz_drop_buffer(mu::context(), buffer);
+        // "n g R" inside stands for an object that may itself have changed.
+        if (!written.contains(" R"))
+            filters.written = written;
+    }
+    return filters;
+}
+
+RevisionSide::Reader::Reader(const RevisionSide &side, pdf_obj *reference, bool decoded) : m_side(side)
+{
+    side.use([&](fz_context *ctx) {
+        m_stream = decoded ? pdf_open_stream(ctx, reference) : pdf_open_raw_stream(ctx, reference);
+    });
+}
+
+RevisionSide::Reader::~Reader()
+{
+    const UseDocument use(m_side.m_data);
+    fz_drop_stream(mu::context(), m_stream);
+}
+
+size_t RevisionSide::Reader::read(unsigned char *buffer, size_t size)
+{
+    size_t count = 0;
+    m_side.use([&](fz_context *ctx) { count = fz_read(ctx, m_stream, buffer, size); });
+    return count;
+}
+
+} // namespace platform::detail

@@ -1,0 +1,87 @@
+// One of the two documents a revision comparison walks: each read takes the document's lock for
+// itself alone and hands back plain values, so the walk never holds a lock between reads. A MuPDF
+// error during a read throws PdfError. Private to src/platform/.
+#pragma once
+
+#include "platform/pdf/MuContext.h"
+
+#include <QByteArray>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace platform::detail {
+
+struct DocumentData;
+
+class RevisionSide {
+public:
+    enum class Type { null, boolean, integer, real, name, string, array, dictionary, stream };
+
+    // What one object is. For an array, dictionary or stream, `object` is the resolved object
+    // (for a stream its dictionary) and identifies it within its document.
+    struct Value {
+        Type type = Type::null;
+        bool boolean = false;
+        qint64 integer = 0;
+        float real = 0;
+        QByteArray bytes; // a name's text or a string's bytes
+        pdf_obj *object = nullptr;
+        pdf_obj *reference = nullptr; // as found: for a stream, its indirect reference
+    };
+
+    // A dictionary found in an array, with its object number (0 when it is written in place).
+    struct Listed {
+        pdf_obj *dictionary = nullptr;
+        int number = 0;
+        bool signatureField = false;
+    };
+
+    // A stream's filters: whether its data is an image format compared as it is stored, and the
+    // filters written out (none when they refer to other objects and cannot stand for them).
+    struct Filters {
+        enum class Format { raw, jpeg, jpeg2000 };
+        Format format = Format::raw;
+        std::optional<QByteArray> written;
+    };
+
+    explicit RevisionSide(const DocumentData &data) : m_data(data) {}
+
+    // The catalog; none without one.
+    pdf_obj *catalog() const;
+    bool wasRepaired() const;
+
+    Value value(pdf_obj *object) const;
+    std::map<QByteArray, pdf_obj *> entries(pdf_obj *dictionary) const;
+    std::vector<pdf_obj *> elements(pdf_obj *array) const;
+    // The dictionaries among the elements of dictionary's array `key`, in order; none without it.
+    std::vector<Listed> listedDictionaries(pdf_obj *dictionary, const char *key) const;
+    // Its own /FT, else its parents', at most 16 dictionaries up, is /Sig.
+    bool isSignatureField(pdf_obj *dictionary) const;
+    std::optional<QByteArray> typeName(pdf_obj *dictionary) const;
+    Filters filters(pdf_obj *stream) const;
+
+    // A stream opened for reading, stored or decoded; read in pieces, each under the lock.
+    class Reader {
+    public:
+        Reader(const RevisionSide &side, pdf_obj *reference, bool decoded);
+        ~Reader();
+        Reader(const Reader &) = delete;
+        Reader &operator=(const Reader &) = delete;
+
+        // Up to size bytes into buffer; 0 at the end.
+        size_t read(unsigned char *buffer, size_t size);
+
+    private:
+        const RevisionSide &m_side;
+        fz_stream *m_stream = nullptr;
+    };
+
+private:
+    template <class Body> void use(Body &&body) const;
+
+    const DocumentData &m_data;
+};
+
+} // namespace platform::detail

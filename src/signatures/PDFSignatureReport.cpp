@@ -1,0 +1,96 @@
+#include "signatures/PDFSignatureReport.h"
+
+#include "platform/pdf/Comparison.h"
+#include "signatures/CMSVerification.h"
+#include "signatures/LocatedSignature.h"
+
+// The service's seal certificate: its subject's and its issuer's common names, fixed at build time.
+#ifndef MIRVO_SEAL_COMMON_NAME
+#define MIRVO_SEAL_COMMON_NAME "mirvo"
+#endif
+#ifndef MIRVO_SEAL_ISSUER_COMMON_NAME
+#define MIRVO_SEAL_ISSUER_COMMON_NAME "e-Szigno Qualified QCP CA 2017"
+#endif
+
+namespace {
+
+PDFSignatureReport fallbackReport(const LocatedSignature &signature, int id)
+{
+    PDFSignatureReport report;
+    report.id = id;
+    report.signingTime = signature.claimedTime;
+    return report;
+}
+
+PDFSignatureReport::Integrity integrityOf(const CMSVerification &verification,
+                                          const LocatedSignature &signature, const QByteArray &bytes)
+{
+    using Integrity = PDFSignatureReport::Integrity;
+    if (!verification.signatureValid)
+        return Integrity::invalid;
+    if (signature.coversWholeFile(bytes))
+        return Integrity::intact;
+    // The signed revision is a prefix of the bytes, which outlive the comparison: not copied.
+    const qint64 end = signature.byteRange[2] + signature.byteRange[3];
+    const QByteArray signedRevision = QByteArray::fromRawData(bytes.constData(), qsizetype(end));
+    return platform::Comparison::equivalentRevisions(signedRevision, bytes) ? Integrity::intact
+                                                                            : Integrity::modifiedAfterSigning;
+}
+
+} // namespace
+
+const PDFSignatureReport::Settings &PDFSignatureReport::Settings::shipped()
+{
+    static const Settings settings{CertificateTrust::shipped(),
+                                   CertificateTrust({CertificateTrust::rootCertificates(),
+                                                     CertificateTrust::intermediateCertificates(), false}),
+                                   QStringLiteral(MIRVO_SEAL_COMMON_NAME),
+                                   QStringLiteral(MIRVO_SEAL_ISSUER_COMMON_NAME)};
+    return settings;
+}
+
+QList<PDFSignatureReport> PDFSignatureReport::validateSignatures(const QByteArray &bytes,
+                                                                 const Settings &settings)
+{
+    const QList<LocatedSignature> located = LocatedSignature::locate(bytes);
+    QList<PDFSignatureReport> reports;
+    reports.reserve(located.size());
+    for (qsizetype i = 0; i < located.size(); ++i)
+        reports.append(makeReport(located[i], int(i), bytes, settings));
+    return reports;
+}
+
+PDFSignatureReport PDFSignatureReport::makeReport(const LocatedSignature &signature, int id,
+                                                  const QByteArray &bytes, const Settings &settings)
+{
+    const std::optional<QByteArray> cms = signature.cmsData(bytes);
+    if (!cms)
+        return fallbackReport(signature, id);
+    const std::optional<CMSVerification> verification =
+        CMSVerification::verify(*cms, signature.signedContent(bytes));
+    if (!verification)
+        return fallbackReport(signature, id);
+
+    PDFSignatureReport report;
+    report.id = id;
+    report.integrity = integrityOf(*verification, signature, bytes);
+    std::optional<QDateTime> verificationDate;
+    if (verification->signer) {
+        const platform::Certificate &signer = *verification->signer;
+        verificationDate = settings.trust.verificationDate(*verification);
+        report.trust = settings.trust.evaluate(signer, verification->certificates, verificationDate)
+                           ? Trust::trusted
+                           : Trust::untrusted;
+        report.signerName = signer.subjectCommonName();
+        report.issuerName = CertificateTrust::issuerCommonName(signer);
+    }
+    report.signingTime = verification->signingTime ? verification->signingTime : signature.claimedTime;
+    report.timestampTime = verification->timestampTime;
+    report.kind = verification->isDocumentTimestamp ? Kind::documentTimestamp : Kind::signature;
+    report.isMirvoSeal = verification->signatureValid && report.trust == Trust::trusted &&
+                         report.kind == Kind::signature && report.signerName == settings.sealCommonName &&
+                         report.issuerName == settings.sealIssuerCommonName &&
+                         settings.sealTrust.evaluate(*verification->signer, verification->certificates,
+                                                     settings.sealTrust.verificationDate(*verification));
+    return report;
+}

@@ -1,0 +1,249 @@
+// A signed revision compared with what later updates made of it: what later signatures add is
+// left out, everything else, the signed revision's own signature fields included, counts.
+#include "platform/pdf/Comparison.h"
+
+#include "support/CatalogFixtures.h"
+#include "support/signatures/TestPdfSigner.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using platform::Comparison;
+using testsupport::PdfSignatureSpec;
+using testsupport::TestPdfSigner;
+using testsupport::TestPki;
+
+namespace {
+
+PdfSignatureSpec signature()
+{
+    PdfSignatureSpec spec;
+    spec.signing.signer = &TestPki::shared().signer;
+    spec.signing.certificates = {TestPki::shared().intermediate.certificate};
+    return spec;
+}
+
+QByteArray signedPdf(const QByteArray &pdf = TestPdfSigner::unsignedPdf())
+{
+    const QByteArray signedFile = TestPdfSigner::signPdf(pdf, signature());
+    EXPECT_FALSE(signedFile.isEmpty());
+    return signedFile;
+}
+
+// zlib data of bytes at a compression level.
+QByteArray deflated(const QByteArray &bytes, int level = -1)
+{
+    return qCompress(bytes, level).mid(4);
+}
+
+// The dictionary object's text with entries added before its last ">>".
+QByteArray withEntries(const QByteArray &pdf, int number, const QByteArray &entries)
+{
+    QByteArray text = TestPdfSigner::objectText(pdf, number);
+    EXPECT_FALSE(text.isEmpty()) << number;
+    text.insert(text.lastIndexOf(">>"), ' ' + entries + ' ');
+    return text;
+}
+
+// The unsigned PDF's objects: 1 catalog, 2 pages, 3 page, 4 its content stream; signing adds
+// 5 the signature value and 6 its field.
+constexpr int kCatalog = 1;
+constexpr int kPage = 3;
+constexpr int kContent = 4;
+constexpr int kSignatureField = 6;
+const QByteArray kContentText = "BT /F1 12 Tf 20 100 Td (Signed text) Tj ET";
+
+} // namespace
+
+TEST(ComparisonTest, WhatLaterUpdatesChange)
+{
+    const QByteArray signedFile = signedPdf();
+    const int next = TestPdfSigner::nextObjectNumber(signedFile);
+    using testsupport::streamObject;
+    const struct {
+        const char *name;
+        std::function<QByteArray(const QByteArray &)> update;
+        bool equivalent;
+    } rows[] = {
+        {"nothing after the signed bytes", [](const QByteArray &pdf) { return pdf; }, true},
+        {"a second signature", [](const QByteArray &pdf) { return TestPdfSigner::signPdf(pdf, signature()); },
+         true},
+        {"a second signature and a document timestamp",
+         [](const QByteArray &pdf) {
+             PdfSignatureSpec timestamp;
+             timestamp.kind = PdfSignatureSpec::Kind::documentTimestamp;
+             testsupport::TimestampSpec token;
+             token.authority = &TestPki::shared().timestampAuthority;
+             timestamp.signing.timestamp = token;
+             return TestPdfSigner::signPdf(TestPdfSigner::signPdf(pdf, signature()), timestamp);
+         },
+         true},
+        {"page content replaced",
+         [](const QByteArray &pdf) {
+             return TestPdfSigner::appendUpdate(
+                 pdf, {{kContent, streamObject("BT /F1 12 Tf 20 100 Td (Other) Tj ET")}});
+         },
+         false},
+        {"the same content compressed",
+         [](const QByteArray &pdf) {
+             return TestPdfSigner::appendUpdate(
+                 pdf, {{kContent, streamObject(deflated(kContentText), "/Filter /FlateDecode")}});
+         },
+         true},
+        {"compressed content one byte apart",
+         [](const QByteArray &pdf) {
+             QByteArray changed = kContentText;
+             changed[changed.indexOf("Signed")] = 's';
+             return TestPdfSigner::appendUpdate(
+                 pdf, {{kContent, streamObject(deflated(changed), "/Filter /FlateDecode")}});
+         },
+         false},
+        {"a comment on the page",
+         [next](const QByteArray &pdf) {
+             return TestPdfSigner::appendUpdate(
+                 pdf, {{kPage, withEntries(pdf, kPage, "/Annots [" + QByteArray::number(next) + " 0 R]")},
+                       {next, "<< /Type /Annot /Subtype /Text /Rect [10 10 30 30] /Contents (Hej) >>"}});
+         },
+         false},
+        {"the page box written with a real number",
+         [](const QByteArray &pdf) {
+             QByteArray page = TestPdfSigner::objectText(pdf, kPage);
+             page.replace("[0 0 200 200]", "[0 0 200.0 200]");
+             return TestPdfSigner::appendUpdate(pdf, {{kPage, page}});
+         },
+         false},
+        {"new metadata and version in the catalog",
+         [next](const QByteArray &pdf) {
+             return TestPdfSigner::appendUpdate(
+                 pdf,
+                 {{kCatalog, withEntries(pdf, kCatalog,
+                                         "/Version /2.0 /Metadata " + QByteArray::number(next) + " 0 R")},
+                  {next, streamObject("<x:xmpmeta/>", "/Type /Metadata /Subtype /XML")}});
+         },
+         true},
+        {"an action added to the catalog",
+         [](const QByteArray &pdf) {
+             return TestPdfSigner::appendUpdate(
+                 pdf, {{kCatalog, withEntries(pdf, kCatalog, "/OpenAction [3 0 R /Fit]")}});
+         },
+         false},
+        {"the signature's own field given an appearance",
+         [next](const QByteArray &pdf) {
+             return TestPdfSigner::appendUpdate(
+                 pdf, {{kSignatureField, withEntries(pdf, kSignatureField,
+                                                     "/Subtype /Widget /Rect [0 0 200 200] /AP << /N " +
+                                                         QByteArray::number(next) + " 0 R >>")},
+                       {next, streamObject("0 0 200 200 re f",
+                                           "/Type /XObject /Subtype /Form /BBox [0 0 200 200]")}});
+         },
+         false},
+        {"the signature field taken out of the form",
+         [](const QByteArray &pdf) {
+             QByteArray catalog = TestPdfSigner::objectText(pdf, kCatalog);
+             catalog.replace("[6 0 R]", "[]");
+             return TestPdfSigner::appendUpdate(pdf, {{kCatalog, catalog}});
+         },
+         false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QByteArray later = row.update(signedFile);
+        ASSERT_TRUE(later.startsWith(signedFile));
+        EXPECT_EQ(Comparison::equivalentRevisions(signedFile, later), row.equivalent);
+    }
+}
+
+TEST(ComparisonTest, FormFieldsAreComparedAndLaterSignatureFieldsLeftOut)
+{
+    const QByteArray signedFile = signedPdf(testsupport::textFieldDocument());
+    const QByteArray twice = TestPdfSigner::signPdf(signedFile, signature());
+    EXPECT_TRUE(Comparison::equivalentRevisions(signedFile, twice));
+
+    // The text field (object 4, listed in the form and on the page) gets another value.
+    QByteArray field = TestPdfSigner::objectText(signedFile, 4);
+    ASSERT_TRUE(field.contains("(Anna)"));
+    field.replace("(Anna)", "(Bo)");
+    EXPECT_FALSE(
+        Comparison::equivalentRevisions(signedFile, TestPdfSigner::appendUpdate(twice, {{4, field}})));
+}
+
+TEST(ComparisonTest, ASelfContainingArrayEnds)
+{
+    const QByteArray base = testsupport::buildPdf({
+        "<< /Type /Catalog /Pages 2 0 R /Loop 5 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>",
+        testsupport::streamObject("0 0 10 10 re f"),
+        "[1 5 0 R [5 0 R]]",
+    });
+    const QByteArray signedFile = signedPdf(base);
+    EXPECT_TRUE(Comparison::equivalentRevisions(signedFile, TestPdfSigner::signPdf(signedFile, signature())));
+    EXPECT_FALSE(Comparison::equivalentRevisions(
+        signedFile, TestPdfSigner::appendUpdate(signedFile, {{5, "[2 5 0 R [5 0 R]]"}})));
+}
+
+TEST(ComparisonTest, DecodingIsBounded)
+{
+    // A content stream of 8 MiB of spaces, compressed twice over at different levels: stored
+    // differently, decoded alike, so only decoding tells them apart.
+    const QByteArray spaces(8 << 20, ' ');
+    const QByteArray fast = deflated(spaces, 1);
+    const QByteArray small = deflated(spaces, 9);
+    ASSERT_NE(fast, small);
+    const QByteArray base = testsupport::buildPdf({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>",
+        testsupport::streamObject(small, "/Filter /FlateDecode"),
+    });
+    const QByteArray signedFile = signedPdf(base);
+    const QByteArray later = TestPdfSigner::appendUpdate(
+        signedFile, {{4, testsupport::streamObject(fast, "/Filter /FlateDecode")}});
+
+    EXPECT_TRUE(Comparison::equivalentRevisions(signedFile, later));
+    Comparison::Limits perStream;
+    perStream.streamBytes = 1 << 20;
+    EXPECT_FALSE(Comparison::equivalentRevisions(signedFile, later, perStream));
+    Comparison::Limits overall;
+    overall.totalBytes = 1 << 20;
+    EXPECT_FALSE(Comparison::equivalentRevisions(signedFile, later, overall));
+    // Stored alike, nothing needs decoding, whatever the limits.
+    EXPECT_TRUE(Comparison::equivalentRevisions(signedFile, TestPdfSigner::signPdf(signedFile, signature()),
+                                                perStream));
+}
+
+TEST(ComparisonTest, AStreamPastTheDefaultCapIsNotEquivalent)
+{
+    // 80 MiB of spaces in 80 KiB: decoded alike on both sides, but past what is decoded.
+    const QByteArray spaces(80 << 20, ' ');
+    const QByteArray base = testsupport::buildPdf({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>",
+        testsupport::streamObject(deflated(spaces, 9), "/Filter /FlateDecode"),
+    });
+    const QByteArray signedFile = signedPdf(base);
+    const QByteArray later = TestPdfSigner::appendUpdate(
+        signedFile, {{4, testsupport::streamObject(deflated(spaces, 1), "/Filter /FlateDecode")}});
+    EXPECT_GT(Comparison::Limits{}.streamBytes, qint64(1) << 20);
+    EXPECT_LT(Comparison::Limits{}.streamBytes, qint64(spaces.size()));
+    EXPECT_FALSE(Comparison::equivalentRevisions(signedFile, later));
+}
+
+TEST(ComparisonTest, ARevisionThatDoesNotOpenAsItIsIsNeverEquivalent)
+{
+    // The first revision's startxref points nowhere: MuPDF rebuilds its table from the objects.
+    QByteArray broken = TestPdfSigner::unsignedPdf();
+    const qsizetype at = broken.lastIndexOf("startxref\n") + qstrlen("startxref\n");
+    broken.replace(at, broken.indexOf('\n', at) - at, "17");
+    const QByteArray signedFile = signedPdf(broken);
+    ASSERT_FALSE(signedFile.isEmpty());
+    EXPECT_FALSE(
+        Comparison::equivalentRevisions(signedFile, TestPdfSigner::signPdf(signedFile, signature())));
+
+    const QByteArray sound = signedPdf();
+    EXPECT_FALSE(Comparison::equivalentRevisions(sound.left(sound.size() / 2), sound));
+    EXPECT_FALSE(Comparison::equivalentRevisions(QByteArray(), sound));
+    EXPECT_FALSE(Comparison::equivalentRevisions(sound, QByteArray("not a pdf")));
+}

@@ -1,0 +1,328 @@
+#include "signatures/PDFSignatureReport.h"
+
+#include "support/CatalogFixtures.h"
+#include "support/signatures/TestPdfSigner.h"
+
+#include <gtest/gtest.h>
+
+using testsupport::CertificateSpec;
+using testsupport::PdfSignatureSpec;
+using testsupport::TestIdentity;
+using testsupport::TestPdfSigner;
+using testsupport::TestPki;
+using testsupport::TimestampSpec;
+using Integrity = PDFSignatureReport::Integrity;
+using Trust = PDFSignatureReport::Trust;
+using Kind = PDFSignatureReport::Kind;
+using Role = CertificateSpec::Role;
+
+namespace {
+
+const QDateTime kClaimed(QDate(2024, 1, 5), QTime(12, 0), Qt::UTC);
+const QString kSealName = QStringLiteral("Mirvo Seal");
+
+// The test root trusted for everything, and for seals too, under the test CA's name.
+PDFSignatureReport::Settings settings(const CertificateTrust &trust = TestPki::shared().trust())
+{
+    return {trust, TestPki::shared().trust(), kSealName, QStringLiteral("Mirvo Test CA")};
+}
+
+PdfSignatureSpec signedBy(const TestIdentity &signer, const platform::Certificate &issuer)
+{
+    PdfSignatureSpec spec;
+    spec.signing.signer = &signer;
+    spec.signing.certificates = {issuer};
+    spec.signing.signingTime = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    return spec;
+}
+
+PdfSignatureSpec signature()
+{
+    return signedBy(TestPki::shared().signer, TestPki::shared().intermediate.certificate);
+}
+
+QByteArray signedPdf(const QByteArray &pdf = TestPdfSigner::unsignedPdf(),
+                     const PdfSignatureSpec &spec = signature())
+{
+    const QByteArray signedFile = TestPdfSigner::signPdf(pdf, spec);
+    EXPECT_FALSE(signedFile.isEmpty());
+    return signedFile;
+}
+
+QList<PDFSignatureReport> validate(const QByteArray &pdf,
+                                   const PDFSignatureReport::Settings &with = settings())
+{
+    return PDFSignatureReport::validateSignatures(pdf, with);
+}
+
+// A comment annotation added to the page of the unsigned PDF in an update.
+QByteArray withComment(const QByteArray &pdf)
+{
+    const int next = TestPdfSigner::nextObjectNumber(pdf);
+    QByteArray page = TestPdfSigner::objectText(pdf, 3);
+    page.insert(page.lastIndexOf(">>"), " /Annots [" + QByteArray::number(next) + " 0 R] ");
+    return TestPdfSigner::appendUpdate(
+        pdf, {{3, page}, {next, "<< /Type /Annot /Subtype /Text /Rect [10 10 30 30] /Contents (Hej) >>"}});
+}
+
+// The unsigned PDF whose startxref points nowhere, so MuPDF must rebuild its table to open it.
+QByteArray needingRepair()
+{
+    QByteArray broken = TestPdfSigner::unsignedPdf();
+    const qsizetype at = broken.lastIndexOf("startxref\n") + qstrlen("startxref\n");
+    broken.replace(at, broken.indexOf('\n', at) - at, "17");
+    return broken;
+}
+
+} // namespace
+
+TEST(PDFSignatureReportTest, NoSignaturesNoReports)
+{
+    EXPECT_TRUE(validate(TestPdfSigner::unsignedPdf()).isEmpty());
+    EXPECT_TRUE(validate(QByteArray()).isEmpty());
+    EXPECT_TRUE(validate(QByteArray("not a pdf")).isEmpty());
+}
+
+TEST(PDFSignatureReportTest, AValidSignatureOverTheWholeFile)
+{
+    const PdfSignatureSpec spec = signature();
+    const QList<PDFSignatureReport> reports = validate(signedPdf(TestPdfSigner::unsignedPdf(), spec));
+    ASSERT_EQ(reports.size(), 1);
+    PDFSignatureReport expected;
+    expected.id = 0;
+    expected.signerName = QStringLiteral("Test Signer");
+    expected.issuerName = QStringLiteral("Mirvo Test CA");
+    expected.signingTime =
+        QDateTime::fromSecsSinceEpoch(spec.signing.signingTime.toSecsSinceEpoch(), Qt::UTC);
+    expected.integrity = Integrity::intact;
+    expected.trust = Trust::trusted;
+    expected.kind = Kind::signature;
+    EXPECT_EQ(reports.first(), expected);
+
+    // The same file judged by a trust that does not know the test root.
+    const QList<PDFSignatureReport> elsewhere =
+        validate(signedPdf(TestPdfSigner::unsignedPdf(), spec), settings(CertificateTrust({{}, {}, false})));
+    ASSERT_EQ(elsewhere.size(), 1);
+    EXPECT_EQ(elsewhere.first().trust, Trust::untrusted);
+    EXPECT_EQ(elsewhere.first().integrity, Integrity::intact);
+}
+
+TEST(PDFSignatureReportTest, WhatFollowsTheSignedBytes)
+{
+    // A signed revision MuPDF must repair never compares as equivalent, so whether the comparison
+    // ran shows in the verdict.
+    const QByteArray repaired = signedPdf(needingRepair());
+    const QByteArray sound = signedPdf();
+    const struct {
+        const char *name;
+        QByteArray file;
+        Integrity first;
+    } rows[] = {
+        {"nothing", sound, Integrity::intact},
+        {"CR LF: no comparison", sound + "\r\n", Integrity::intact},
+        {"CR LF after a repaired revision: no comparison", repaired + "\r\n", Integrity::intact},
+        {"NUL, HT and spaces", repaired + QByteArray("\0\t  \n", 5), Integrity::intact},
+        {"a form feed: compared, equivalent", sound + "\f", Integrity::intact},
+        {"a form feed after a repaired revision: compared", repaired + "\f", Integrity::modifiedAfterSigning},
+        {"a second signature", TestPdfSigner::signPdf(sound, signature()), Integrity::intact},
+        {"a second signature after a repaired revision", TestPdfSigner::signPdf(repaired, signature()),
+         Integrity::modifiedAfterSigning},
+        {"a comment", withComment(sound), Integrity::modifiedAfterSigning},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QList<PDFSignatureReport> reports = validate(row.file);
+        ASSERT_FALSE(reports.isEmpty());
+        EXPECT_EQ(reports.first().integrity, row.first);
+        // Trust is judged whatever the integrity.
+        EXPECT_EQ(reports.first().trust, Trust::trusted);
+        EXPECT_EQ(reports.first().id, 0);
+        // A later signature covers the whole file.
+        for (qsizetype i = 1; i < reports.size(); ++i) {
+            EXPECT_EQ(reports[i].id, i);
+            EXPECT_EQ(reports[i].integrity, Integrity::intact);
+        }
+    }
+}
+
+TEST(PDFSignatureReportTest, AnExistingSignaturesAppearanceReplacedLater)
+{
+    const QByteArray signedFile = signedPdf();
+    const QByteArray twice = TestPdfSigner::signPdf(signedFile, signature());
+    // The first signature's field (object 6) becomes a widget that draws over the whole page.
+    const int next = TestPdfSigner::nextObjectNumber(twice);
+    QByteArray field = TestPdfSigner::objectText(twice, 6);
+    ASSERT_TRUE(field.contains("/FT /Sig"));
+    field.insert(field.lastIndexOf(">>"),
+                 " /Subtype /Widget /Rect [0 0 200 200] /AP << /N " + QByteArray::number(next) + " 0 R >> ");
+    const QByteArray swapped = TestPdfSigner::appendUpdate(
+        twice, {{6, field},
+                {next, testsupport::streamObject("0 0 200 200 re f",
+                                                 "/Type /XObject /Subtype /Form /BBox [0 0 200 200]")}});
+    const QList<PDFSignatureReport> reports = validate(swapped);
+    ASSERT_EQ(reports.size(), 2);
+    EXPECT_EQ(reports[0].integrity, Integrity::modifiedAfterSigning);
+    EXPECT_EQ(reports[1].integrity, Integrity::modifiedAfterSigning);
+}
+
+TEST(PDFSignatureReportTest, AlteredBytesAreInvalidButStillNamed)
+{
+    QByteArray file = signedPdf();
+    const qsizetype at = file.indexOf("Signed text");
+    ASSERT_GT(at, 0);
+    file[at] = 's';
+    const QList<PDFSignatureReport> reports = validate(file);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].integrity, Integrity::invalid);
+    EXPECT_EQ(reports[0].trust, Trust::trusted);
+    EXPECT_EQ(reports[0].signerName, QStringLiteral("Test Signer"));
+    EXPECT_EQ(reports[0].issuerName, QStringLiteral("Mirvo Test CA"));
+    EXPECT_TRUE(reports[0].signingTime);
+    EXPECT_NE(reports[0].signingTime, kClaimed);
+}
+
+TEST(PDFSignatureReportTest, NoReadableCmsGivesTheFallbackReport)
+{
+    const struct {
+        const char *name;
+        QByteArray contents;
+        std::optional<QByteArray> claimed;
+    } rows[] = {
+        {"zeros only", QByteArray(64, '\0'), QByteArray("D:20240105120000Z")},
+        {"bytes that are no CMS", QByteArray("\x30\x03\x02\x01\x05", 5), QByteArray("D:20240105120000Z")},
+        {"no claimed time", QByteArray(64, '\0'), std::nullopt},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        PdfSignatureSpec spec = signature();
+        spec.contentsOverride = row.contents;
+        spec.claimedTime = row.claimed;
+        const QList<PDFSignatureReport> reports = validate(signedPdf(TestPdfSigner::unsignedPdf(), spec));
+        ASSERT_EQ(reports.size(), 1);
+        PDFSignatureReport expected;
+        expected.id = 0;
+        if (row.claimed)
+            expected.signingTime = kClaimed;
+        expected.integrity = Integrity::invalid;
+        expected.trust = Trust::unknown;
+        EXPECT_EQ(reports[0], expected);
+    }
+}
+
+TEST(PDFSignatureReportTest, AnExpiredSignerIsJudgedAtItsTimestampOnlyWhenTheAuthorityMayStamp)
+{
+    const TestPki &pki = TestPki::shared();
+    CertificateSpec expired = CertificateSpec::named(QStringLiteral("Expired Signer"), Role::signer);
+    expired.notBefore = QDateTime::currentDateTimeUtc().addDays(-400);
+    expired.notAfter = QDateTime::currentDateTimeUtc().addDays(-30);
+    static const TestIdentity signer = TestPki::issue(expired, &pki.intermediate);
+    static const TestIdentity noTimestamping =
+        TestPki::issue(CertificateSpec::named(QStringLiteral("Not A TSA"), Role::signer), &pki.root);
+    const struct {
+        const char *name;
+        const TestIdentity *authority;
+        Trust trust;
+    } rows[] = {
+        {"a timestamp authority", &pki.timestampAuthority, Trust::trusted},
+        {"a certificate without the timestamping usage", &noTimestamping, Trust::untrusted},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        PdfSignatureSpec spec = signedBy(signer, pki.intermediate.certificate);
+        spec.signing.signingTime = QDateTime::currentDateTimeUtc().addDays(-60);
+        TimestampSpec timestamp;
+        timestamp.authority = row.authority;
+        timestamp.genTime = QDateTime::currentDateTimeUtc().addDays(-60);
+        spec.signing.timestamp = timestamp;
+        const QList<PDFSignatureReport> reports = validate(signedPdf(TestPdfSigner::unsignedPdf(), spec));
+        ASSERT_EQ(reports.size(), 1);
+        EXPECT_EQ(reports[0].integrity, Integrity::intact);
+        EXPECT_EQ(reports[0].trust, row.trust);
+        EXPECT_EQ(reports[0].timestampTime.has_value(), true);
+    }
+}
+
+TEST(PDFSignatureReportTest, ADocumentTimestamp)
+{
+    const TestPki &pki = TestPki::shared();
+    // The authority carries the seal's name: a document timestamp is never a seal.
+    static const TestIdentity authority =
+        TestPki::issue(CertificateSpec::named(kSealName, Role::timestampAuthority), &pki.intermediate);
+    PdfSignatureSpec spec;
+    spec.kind = PdfSignatureSpec::Kind::documentTimestamp;
+    TimestampSpec token;
+    token.authority = &authority;
+    token.certificates = {pki.intermediate.certificate};
+    token.genTime = QDateTime(QDate(2025, 3, 3), QTime(8, 5), Qt::UTC);
+    spec.signing.timestamp = token;
+    const QList<PDFSignatureReport> reports = validate(signedPdf(signedPdf(), spec));
+    ASSERT_EQ(reports.size(), 2);
+    const PDFSignatureReport &stamp = reports[1];
+    EXPECT_EQ(stamp.kind, Kind::documentTimestamp);
+    EXPECT_EQ(stamp.integrity, Integrity::intact);
+    EXPECT_EQ(stamp.trust, Trust::trusted);
+    EXPECT_EQ(stamp.signerName, kSealName);
+    EXPECT_EQ(stamp.timestampTime, token.genTime);
+    EXPECT_EQ(stamp.signingTime, token.genTime);
+    EXPECT_FALSE(stamp.isMirvoSeal);
+    EXPECT_EQ(reports[0].kind, Kind::signature);
+    EXPECT_EQ(reports[0].integrity, Integrity::intact);
+}
+
+TEST(PDFSignatureReportTest, TheSealNeedsItsNamesAndTheSealAnchor)
+{
+    const TestPki &pki = TestPki::shared();
+    static const TestIdentity seal =
+        TestPki::issue(CertificateSpec::named(kSealName, Role::signer), &pki.intermediate);
+    // Another authority, trusted for signatures, whose CA bears the same name as the seal's issuer.
+    static const TestIdentity otherRoot =
+        TestPki::issue(CertificateSpec::named(QStringLiteral("Public Root"), Role::root), nullptr);
+    static const TestIdentity otherCa = TestPki::issue(
+        CertificateSpec::named(QStringLiteral("Mirvo Test CA"), Role::intermediate), &otherRoot);
+    static const TestIdentity lookalike =
+        TestPki::issue(CertificateSpec::named(kSealName, Role::signer), &otherCa);
+    const CertificateTrust both({{pki.root.certificate, otherRoot.certificate}, {}, false});
+
+    const struct {
+        const char *name;
+        PdfSignatureSpec spec;
+        PDFSignatureReport::Settings settings;
+        Trust trust;
+        bool seal;
+    } rows[] = {
+        {"the seal", signedBy(seal, pki.intermediate.certificate), settings(both), Trust::trusted, true},
+        {"the seal, not trusted", signedBy(seal, pki.intermediate.certificate),
+         settings(CertificateTrust({{otherRoot.certificate}, {}, false})), Trust::untrusted, false},
+        {"the seal's names from another authority", signedBy(lookalike, otherCa.certificate), settings(both),
+         Trust::trusted, false},
+        {"another signer", signature(), settings(both), Trust::trusted, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QList<PDFSignatureReport> reports =
+            validate(signedPdf(TestPdfSigner::unsignedPdf(), row.spec), row.settings);
+        ASSERT_EQ(reports.size(), 1);
+        EXPECT_EQ(reports[0].trust, row.trust);
+        EXPECT_EQ(reports[0].isMirvoSeal, row.seal);
+    }
+
+    // The issuer's name is required too.
+    PDFSignatureReport::Settings otherIssuer = settings(both);
+    otherIssuer.sealIssuerCommonName = QStringLiteral("Someone Else");
+    const QList<PDFSignatureReport> reports = validate(
+        signedPdf(TestPdfSigner::unsignedPdf(), signedBy(seal, pki.intermediate.certificate)), otherIssuer);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_FALSE(reports[0].isMirvoSeal);
+}
+
+TEST(PDFSignatureReportTest, TheShippedSettings)
+{
+    const PDFSignatureReport::Settings &shipped = PDFSignatureReport::Settings::shipped();
+    EXPECT_FALSE(shipped.sealCommonName.isEmpty());
+    EXPECT_FALSE(shipped.sealIssuerCommonName.isEmpty());
+    // The test authority is nobody the application trusts.
+    const QList<PDFSignatureReport> reports = PDFSignatureReport::validateSignatures(signedPdf());
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].trust, Trust::untrusted);
+    EXPECT_EQ(reports[0].integrity, Integrity::intact);
+}
