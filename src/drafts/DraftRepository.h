@@ -105,6 +105,14 @@ public:
     // whether anything changed. Throws DraftStoreError, and then nothing was changed.
     bool replaceFields(const QUuid &draftID, const QList<DraftPage> &before, const QList<DraftPage> &after);
 
+    // Runs change on the draft as stored now (parties and fields in store order) and stores what
+    // it changed, all in one transaction: the draft's service id, name, status, edit time and base
+    // snapshot; parties added, changed or removed (by id); fields added, changed or removed (a
+    // field keeps its row while it keeps its id). Answers whether anything changed. Throws
+    // DraftStoreError, also when the draft no longer exists, and what change throws; then nothing
+    // was changed. change must not call the repository.
+    bool modifyDraft(const QUuid &draftID, const std::function<void(DraftDocument &)> &change);
+
 signals:
     // After every committed change of the draft (its creation included).
     void draftChanged(const QUuid &draftID);

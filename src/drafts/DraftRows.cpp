@@ -102,4 +102,20 @@ bool setServerID(const QSqlDatabase &database, const QUuid &draftID, const QStri
     return query.numRowsAffected() > 0;
 }
 
+bool updateDraft(const QSqlDatabase &database, const DraftDocument &draft)
+{
+    QSqlQuery query = draftsql::prepare(
+        database, QStringLiteral("UPDATE drafts SET server_id = :server_id, name = :name, status = :status, "
+                                 "updated_at = :updated_at, base_snapshot_data = :base_snapshot_data "
+                                 "WHERE id = :id"));
+    query.bindValue(QStringLiteral(":server_id"), text(draft.serverID));
+    query.bindValue(QStringLiteral(":name"), text(draft.name));
+    query.bindValue(QStringLiteral(":status"), text(draft.status));
+    query.bindValue(QStringLiteral(":updated_at"), instant(draft.updatedAt));
+    query.bindValue(QStringLiteral(":base_snapshot_data"), bytes(draft.baseSnapshotData));
+    query.bindValue(QStringLiteral(":id"), uuidText(draft.id));
+    draftsql::run(query);
+    return query.numRowsAffected() > 0;
+}
+
 } // namespace draftrows

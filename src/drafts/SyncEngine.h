@@ -12,9 +12,13 @@
 
 #include <QHash>
 #include <QObject>
+#include <qcoro/qcorotask.h>
+
 #include <QPointer>
 #include <QUuid>
 
+#include <exception>
+#include <functional>
 #include <memory>
 
 class APIError;
@@ -95,11 +99,65 @@ public:
     // nothing is trimmed. The caller stores the party (DraftRepository::updateParty).
     static void applySigner(const DocumentSigner &signer, DraftParty &party);
 
+    // --- Push: bringing one draft and its service document into step. One push of a draft at a
+    // time; the caller keeps them apart.
+
+    // Creates the document on the service when the draft has none, reads the service's state and
+    // then does nothing, takes the service's state over, records a conflict, or records the writes
+    // of the local changes (each with its own idempotency key) before the first one and sends them
+    // one by one, marking each done on disk. Publishes syncing while it works and one final status.
+    // Never throws; every step re-reads the draft before it writes, so edits made meanwhile stay.
+    QCoro::Task<> push(QUuid draftID);
+
+    // Writes the service's state into the draft value: overwrite takes the name and status, drops
+    // parties and fields the service lacks and rewrites the ones it has; merge only adds what the
+    // draft lacks. Both give blockless fields the block of lowest position. serverID, externalID,
+    // updatedAt and the base snapshot stay.
+    static void applyServerState(const DraftSnapshot &snapshot, DraftDocument &draft, bool overwrite);
+
+    // What a finished write tells about the draft after the service was read again (after): a
+    // written party or field still as it was written takes the service's copy; edited ones stay.
+    static void applyPushResults(const SyncRecord::PlannedWrite &write, const DraftSnapshot &after,
+                                 DraftDocument &draft);
+
+    // Whether the draft holds parties or fields that only this machine has (a party without a
+    // signer on the service, a field neither the base nor the service's state lists); an overwrite
+    // would delete them.
+    static bool hasLocalOnlyItems(const DraftDocument &draft, const DraftSnapshot &service);
+
+    // Of the signers, the one an addSigner of input created: not in the base, not held by another
+    // party of the draft; one whose content matches first, else the first of them.
+    static std::optional<QString> createdSignerID(const QList<DocumentSigner> &signers, const QUuid &partyID,
+                                                  const SignerInput &input, const DraftDocument &draft);
+
 signals:
     // On every publish of the draft's status.
     void statusChanged(const QUuid &draftID);
 
 private:
+    QCoro::Task<> createRemoteDocument(QUuid draftID, SyncRecord::CreateIntent intent, SyncRecord &record);
+    QCoro::Task<> uploadFile(QUuid draftID, SyncRecord::CreateIntent &intent, SyncRecord &record);
+    QCoro::Task<> finishCreation(QUuid draftID, QString documentID, SyncRecord &record);
+    QCoro::Task<std::optional<QString>> findDocument(QString externalID);
+    QCoro::Task<> performWrites(QUuid draftID, QString documentID, SyncRecord &record);
+    QCoro::Task<> perform(SyncRecord::PlannedWrite write, QUuid draftID, QString documentID);
+    QCoro::Task<> finishPush(QUuid draftID, QString documentID, SyncRecord &record);
+    QCoro::Task<> handleSyncError(QUuid draftID, SyncRecord &record, std::exception_ptr error);
+    // The service's document and blocks as one snapshot, read now.
+    QCoro::Task<DraftSnapshot> readSnapshot(QString documentID);
+    // Takes the service's state over (overwrite) and stores it as the base; with parties or fields
+    // only this machine has, records a conflict instead. Publishes the outcome.
+    void adopt(const QUuid &draftID, const DraftSnapshot &snapshot, SyncRecord &record);
+    void storeBase(const QUuid &draftID, const DraftSnapshot &snapshot);
+    void saveRecord(const SyncRecord &record, const QUuid &draftID);
+    // Changes a copy of the record, saves it, and only then takes it over: the run never holds
+    // keys that the disk does not.
+    void updateRecord(SyncRecord &record, const QUuid &draftID,
+                      const std::function<void(SyncRecord &)> &change);
+    DraftDocument currentDraft(const QUuid &draftID) const;
+    // Throws TaskCancelled when the engine is gone (after a wait).
+    static void ensureAlive(const QPointer<SyncEngine> &self);
+
     void startMonitoring(std::unique_ptr<platform::ReachabilitySource> monitor);
     static bool hasUnpushedChanges(const DraftDocument &draft, const SyncRecord &record);
 

@@ -15,6 +15,7 @@ SyncRecord::CreateIntent SyncRecord::CreateIntent::fromJSON(const QJsonValue &va
     intent.externalIDKey = reader.string(QStringLiteral("externalIDKey"));
     intent.name = reader.string(QStringLiteral("name"));
     intent.fileKey = reader.optionalString(QStringLiteral("fileKey"));
+    intent.upload = reader.optionalMember(QStringLiteral("upload"), &UploadTarget::fromJSON);
     intent.startedAt = reader.date(QStringLiteral("startedAt"));
     intent.partyIDs = reader.optionalList(QStringLiteral("partyIDs"), &recorduuid::fromJSON);
     intent.signers = reader.optionalList(QStringLiteral("signers"), &SignerInput::fromJSON);
@@ -28,6 +29,7 @@ QJsonObject SyncRecord::CreateIntent::toJSON() const
         .set(QStringLiteral("externalIDKey"), externalIDKey)
         .set(QStringLiteral("name"), name)
         .set(QStringLiteral("fileKey"), fileKey)
+        .set(QStringLiteral("upload"), upload)
         .set(QStringLiteral("startedAt"), startedAt)
         .set(QStringLiteral("signers"), signers);
     if (partyIDs) {

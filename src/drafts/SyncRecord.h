@@ -26,6 +26,9 @@ struct SyncRecord {
         QDateTime startedAt;
         std::optional<QList<QUuid>> partyIDs;      // local party ids recorded by the creation
         std::optional<QList<SignerInput>> signers; // the signers recorded by the creation
+        // The upload target while the PDF copy goes up: a repeated PUT goes to the same target, so
+        // an upload whose answer was lost never leaves a second file on the service.
+        std::optional<UploadTarget> upload;
 
         static CreateIntent fromJSON(const QJsonValue &value, const QString &codingPath = {});
         QJsonObject toJSON() const;

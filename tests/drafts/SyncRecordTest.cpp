@@ -68,10 +68,11 @@ std::vector<Case> cases()
                                                  QStringLiteral("uploads/1"),
                                                  kAt,
                                                  QList<QUuid>{kParty, kOther},
-                                                 QList<SignerInput>{anna()}};
+                                                 QList<SignerInput>{anna()},
+                                                 std::nullopt};
     SyncRecord bareCreate;
     bareCreate.create = SyncRecord::CreateIntent{
-        QStringLiteral("k"), QStringLiteral("e"), QStringLiteral("Avtal"), std::nullopt, kAt,
+        QStringLiteral("k"), QStringLiteral("e"), QStringLiteral("Avtal"), std::nullopt, kAt, std::nullopt,
         std::nullopt,        std::nullopt};
     SyncRecord sendWithout;
     sendWithout.send = SyncRecord::SendIntent{QStringLiteral("s"), std::nullopt};
@@ -206,9 +207,9 @@ TEST(SyncRecordTest, AnyFaultFailsTheWholeRecord)
 TEST(SyncRecordTest, DatesAndUuidsComeBackEqual)
 {
     SyncRecord record;
-    record.create =
-        SyncRecord::CreateIntent{QStringLiteral("k"), QStringLiteral("e"),  QStringLiteral("n"), std::nullopt,
-                                 kAt.addMSecs(1),     QList<QUuid>{kParty}, std::nullopt};
+    record.create = SyncRecord::CreateIntent{QStringLiteral("k"), QStringLiteral("e"), QStringLiteral("n"),
+                                             std::nullopt,        kAt.addMSecs(1),     QList<QUuid>{kParty},
+                                             std::nullopt,        std::nullopt};
     const QByteArray json = ServiceJSON::encode(record.toJSON());
     EXPECT_TRUE(json.contains("0B7C9A55-3F5E-4B8A-9A4C-1D2E3F405162"));
     EXPECT_TRUE(json.contains("2026-03-01T10:00:00.251Z"));

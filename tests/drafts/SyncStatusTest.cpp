@@ -87,6 +87,7 @@ SyncRecord withCreate()
                                              std::nullopt,
                                              QDateTime::currentDateTimeUtc(),
                                              std::nullopt,
+                                             std::nullopt,
                                              std::nullopt};
     return record;
 }

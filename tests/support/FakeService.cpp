@@ -127,8 +127,9 @@ struct FakeService::State {
     QList<RecordedRequest> recorded;
     std::map<QPair<QString, QString>, std::deque<FakeResponse>> onceAnswers;
     std::map<QPair<QString, QString>, FakeResponse> standingAnswers;
+    std::function<FakeResponse(const RecordedRequest &)> fallback;
 
-    FakeResponse answerFor(const QString &method, const QString &path)
+    std::optional<FakeResponse> answerFor(const QString &method, const QString &path)
     {
         const QPair<QString, QString> key{method, path};
         auto queued = onceAnswers.find(key);
@@ -140,7 +141,7 @@ struct FakeService::State {
         auto standing = standingAnswers.find(key);
         if (standing != standingAnswers.end())
             return standing->second;
-        return FakeResponse::empty(404);
+        return std::nullopt;
     }
 
     bool isStopped()
@@ -207,7 +208,14 @@ struct FakeService::State {
         {
             std::unique_lock lock(mutex);
             recorded.append(record);
-            response = answerFor(record.method, record.path);
+            std::optional<FakeResponse> scripted = answerFor(record.method, record.path);
+            std::function<FakeResponse(const RecordedRequest &)> answer = fallback;
+            if (!scripted && answer) {
+                lock.unlock();
+                scripted = answer(record);
+                lock.lock();
+            }
+            response = scripted ? std::move(*scripted) : FakeResponse::empty(404);
             if (response.delay.count() > 0)
                 stopping.wait_for(lock, response.delay, [this] { return stopped; });
         }
@@ -297,6 +305,12 @@ void FakeService::once(const QString &method, const QString &path, FakeResponse 
 {
     std::lock_guard lock(m_state->mutex);
     m_state->onceAnswers[{method, path}].push_back(std::move(response));
+}
+
+void FakeService::setFallback(std::function<FakeResponse(const RecordedRequest &)> fallback)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->fallback = std::move(fallback);
 }
 
 QList<RecordedRequest> FakeService::requests() const

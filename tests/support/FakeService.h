@@ -1,5 +1,6 @@
 // A stand-in for the service on 127.0.0.1 for tests: it records every request and answers from
-// scripted responses (one-off answers first, in order, then standing answers; 404 otherwise).
+// scripted responses (one-off answers first, in order, then standing answers), then from its
+// fallback when one is set (a stateful service builds on that), else 404.
 // It runs its HTTP server on a thread of its own, on a free port, until stop() or destruction;
 // it serves up to 16 connections at a time (a kept-alive connection holds one until it closes).
 // A streamed answer sends its head at once and then each piece of its body only when the test
@@ -13,6 +14,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -129,6 +131,10 @@ public:
     // `path` is matched against the request's path without its query, e.g. "/api/mobile/v1/me".
     void on(const QString &method, const QString &path, FakeResponse response);
     void once(const QString &method, const QString &path, FakeResponse response);
+    // Answers every request that has no scripted answer (instead of 404). It runs on the server's
+    // threads, several at once, and may block; none restores the 404.
+    void setFallback(std::function<FakeResponse(const RecordedRequest &)> fallback);
+
     void unauthorizedOnce(const QString &method, const QString &path)
     {
         once(method, path, FakeResponse::empty(401));

@@ -1,0 +1,355 @@
+// Pushing an uploaded draft: planned writes recorded before they go out, adopting the service's
+// state, conflicts, and edits made while a push waits.
+#include "SyncFixture.h"
+
+#include "drafts/DraftRepository.h"
+#include "drafts/SyncError.h"
+
+using testsupport::FakeDocumentService;
+using Fault = FakeDocumentService::Fault;
+using FaultKind = FakeDocumentService::FaultKind;
+
+namespace {
+
+class SyncPushTest : public SyncFixture {
+protected:
+    // A draft with the parties, created on the service and synced.
+    QUuid syncedDraft(const QStringList &parties = {QStringLiteral("Anna")})
+    {
+        const QUuid id = newDraft(parties);
+        push(id);
+        EXPECT_EQ(status(id), DraftSyncStatus::synced());
+        harness.service.clearRequests();
+        return id;
+    }
+
+    QString documentID(const QUuid &id) const { return *draft(id).serverID; }
+
+    static PlacedField fieldFor(const QString &id, double x = 10)
+    {
+        PlacedField field;
+        field.id = id;
+        field.kind = PlacedFieldKind::input;
+        field.inputType = PlacedFieldInputType::text;
+        field.page = 1;
+        field.rect = {x, 20, 100, 30};
+        return field;
+    }
+
+    int writesSent() const
+    {
+        int writes = 0;
+        for (const testsupport::RecordedRequest &request : harness.service.requests())
+            writes += request.method != QStringLiteral("GET") ? 1 : 0;
+        return writes;
+    }
+};
+
+} // namespace
+
+TEST_F(SyncPushTest, LocalEditsArePlannedRecordedAndWrittenOncePerBlock)
+{
+    const QUuid id = syncedDraft();
+    const DraftParty bo = addParty(id, QStringLiteral("Bo"));
+    repository->upsertFields(fieldFor(QStringLiteral("f1")), std::nullopt, bo.id, id);
+    repository->upsertFields(fieldFor(QStringLiteral("f2")), std::nullopt, bo.id, id);
+    repository->modifyDraft(id, [](DraftDocument &draft) { draft.name = QStringLiteral("Nytt namn"); });
+
+    service.arm(Fault{FaultKind::holdBefore}, QStringLiteral("PATCH"), QStringLiteral(".*/placed-fields"));
+    testsupport::StartedTask<void> running(engine->push(id));
+    ASSERT_TRUE(service.waitUntilHeld());
+    // The plan is on disk, with the writes before it marked done.
+    const std::optional<SyncRecord::Push> plan = recordOnDisk(id).push;
+    ASSERT_TRUE(plan.has_value());
+    ASSERT_EQ(plan->writes.size(), 3);
+    EXPECT_TRUE(std::holds_alternative<SyncOperation::Rename>(plan->writes[0].operation.value));
+    EXPECT_TRUE(plan->writes[0].done);
+    EXPECT_TRUE(std::holds_alternative<SyncOperation::AddSigner>(plan->writes[1].operation.value));
+    EXPECT_TRUE(plan->writes[1].done);
+    EXPECT_FALSE(plan->writes[2].done);
+    EXPECT_TRUE(partyNamed(id, QStringLiteral("Bo"))->serverID.has_value());
+    service.releaseAll();
+    ASSERT_TRUE(running.finish());
+
+    EXPECT_EQ(status(id), DraftSyncStatus::synced());
+    EXPECT_FALSE(recordOnDisk(id).push.has_value());
+    const testsupport::FakeDocument document = onlyDocument();
+    EXPECT_EQ(document.name, QStringLiteral("Nytt namn"));
+    ASSERT_EQ(document.signers.size(), 2);
+    ASSERT_EQ(document.blocks[0].placedFields.size(), 2);
+    for (const PlacedField &field : document.blocks[0].placedFields)
+        EXPECT_EQ(field.partyId, partyNamed(id, QStringLiteral("Bo"))->serverID);
+    EXPECT_EQ(harness.service.count(QStringLiteral("PATCH"),
+                                    api(QStringLiteral("documents/%1/pdf-blocks/%2/placed-fields")
+                                            .arg(document.id, document.blocks[0].id))),
+              1);
+    // Each write carried its recorded key.
+    const QList<testsupport::RecordedRequest> renames =
+        harness.service.requests(QStringLiteral("PATCH"), api(QStringLiteral("documents/") + document.id));
+    ASSERT_EQ(renames.size(), 1);
+    EXPECT_EQ(renames[0].header("Idempotency-Key"), plan->writes[0].idempotencyKey.toUtf8());
+    EXPECT_EQ(renames[0].body, QByteArray("{\"name\":\"Nytt namn\"}"));
+}
+
+TEST_F(SyncPushTest, AnUndecodableAddSignerAnswerLeavesOneSigner)
+{
+    const QUuid id = syncedDraft();
+    addParty(id, QStringLiteral("Bo"));
+    service.arm(Fault{FaultKind::garbageAfter}, QStringLiteral("POST"),
+                QStringLiteral("documents/[^/]+/signers"));
+    push(id);
+
+    EXPECT_EQ(onlyDocument().signers.size(), 2);
+    EXPECT_TRUE(partyNamed(id, QStringLiteral("Bo"))->serverID.has_value());
+    EXPECT_EQ(status(id), DraftSyncStatus::synced());
+
+    harness.service.clearRequests();
+    push(id);
+    EXPECT_EQ(status(id), DraftSyncStatus::synced());
+    EXPECT_EQ(onlyDocument().signers.size(), 2);
+    EXPECT_EQ(writesSent(), 0);
+}
+
+TEST_F(SyncPushTest, AnAddSignerWhoseAnswerIsLostIsSentAgainWithItsKey)
+{
+    const QUuid id = syncedDraft();
+    addParty(id, QStringLiteral("Bo"));
+    service.arm(Fault{FaultKind::dropAfter}, QStringLiteral("POST"),
+                QStringLiteral("documents/[^/]+/signers"));
+    push(id);
+    EXPECT_EQ(status(id), DraftSyncStatus::pending());
+    ASSERT_TRUE(recordOnDisk(id).push.has_value());
+
+    push(id);
+    EXPECT_EQ(status(id), DraftSyncStatus::synced());
+    EXPECT_EQ(onlyDocument().signers.size(), 2);
+    const QList<testsupport::RecordedRequest> adds = harness.service.requests(
+        QStringLiteral("POST"), api(QStringLiteral("documents/%1/signers").arg(documentID(id))));
+    ASSERT_EQ(adds.size(), 2);
+    EXPECT_EQ(adds[0].header("Idempotency-Key"), adds[1].header("Idempotency-Key"));
+}
+
+TEST_F(SyncPushTest, APartyRenamedWhileThePushIsHeldKeepsItsNewName)
+{
+    const QUuid id = syncedDraft();
+    const DraftParty bo = addParty(id, QStringLiteral("Bo"));
+    service.arm(Fault{FaultKind::holdAfter}, QStringLiteral("POST"),
+                QStringLiteral("documents/[^/]+/signers"));
+    testsupport::StartedTask<void> running(engine->push(id));
+    ASSERT_TRUE(service.waitUntilHeld());
+    repository->updateParty(bo.id, [](DraftParty &party) { party.name = QStringLiteral("Bosse"); });
+    service.releaseAll();
+    ASSERT_TRUE(running.finish());
+
+    const std::optional<DraftParty> renamed = partyNamed(id, QStringLiteral("Bosse"));
+    ASSERT_TRUE(renamed.has_value());
+    EXPECT_TRUE(renamed->serverID.has_value());
+    EXPECT_EQ(status(id), DraftSyncStatus::pending());
+
+    push(id);
+    EXPECT_EQ(status(id), DraftSyncStatus::synced());
+    const testsupport::FakeDocument document = onlyDocument();
+    ASSERT_EQ(document.signers.size(), 2);
+    EXPECT_EQ(document.signers[1].name, QStringLiteral("Bosse"));
+    EXPECT_EQ(draft(id).parties.size(), 2);
+}
+
+TEST_F(SyncPushTest, AFieldMovedWhileThePushIsHeldKeepsItsPlace)
+{
+    const QUuid id = syncedDraft();
+    const DraftParty anna = *partyNamed(id, QStringLiteral("Anna"));
+    repository->upsertFields(fieldFor(QStringLiteral("f1")), std::nullopt, anna.id, id);
+    service.arm(Fault{FaultKind::holdAfter}, QStringLiteral("PATCH"), QStringLiteral(".*/placed-fields"));
+    testsupport::StartedTask<void> running(engine->push(id));
+    ASSERT_TRUE(service.waitUntilHeld());
+    const QString block = onlyDocument().blocks[0].id;
+    repository->upsertFields(fieldFor(QStringLiteral("f1"), 300), block, anna.id, id);
+    service.releaseAll();
+    ASSERT_TRUE(running.finish());
+
+    ASSERT_EQ(draft(id).fields.size(), 1);
+    EXPECT_EQ(draft(id).fields[0].placedField()->rect.x, 300);
+    EXPECT_EQ(status(id), DraftSyncStatus::pending());
+    push(id);
+    EXPECT_EQ(onlyDocument().blocks[0].placedFields[0].rect.x, 300);
+    EXPECT_EQ(status(id), DraftSyncStatus::synced());
+}
+
+TEST_F(SyncPushTest, ChangesMadeOnlyOnTheServiceAreTakenOver)
+{
+    const QUuid id = syncedDraft();
+    const QString doc = documentID(id);
+    SignerInput cecilia;
+    cecilia.name = QStringLiteral("Cecilia");
+    const DocumentSigner added = service.newSigner(cecilia);
+    service.edit(doc, [&](testsupport::FakeDocument &document) {
+        document.name = QStringLiteral("Ändrat på webben");
+        document.signers.append(added);
+        PlacedField field = fieldFor(QStringLiteral("web-1"));
+        field.partyId = added.id;
+        document.blocks[0].placedFields.append(field);
+    });
+    push(id);
+
+    EXPECT_EQ(status(id), DraftSyncStatus::synced());
+    EXPECT_EQ(writesSent(), 0);
+    const DraftDocument stored = draft(id);
+    EXPECT_EQ(stored.name, QStringLiteral("Ändrat på webben"));
+    ASSERT_EQ(stored.parties.size(), 2);
+    const std::optional<DraftParty> local = partyNamed(id, QStringLiteral("Cecilia"));
+    ASSERT_TRUE(local.has_value());
+    EXPECT_EQ(local->serverID, added.id);
+    ASSERT_EQ(stored.fields.size(), 1);
+    EXPECT_EQ(stored.fields[0].partyID, local->id);
+    EXPECT_EQ(stored.baseSnapshot()->name, QStringLiteral("Ändrat på webben"));
+}
+
+TEST_F(SyncPushTest, ChangesOnBothSidesAreAConflictAndNothingIsWritten)
+{
+    const QUuid id = syncedDraft();
+    service.edit(documentID(id),
+                 [](testsupport::FakeDocument &document) { document.name = QStringLiteral("Webb"); });
+    addParty(id, QStringLiteral("Bo"));
+    push(id);
+
+    EXPECT_EQ(status(id), DraftSyncStatus::conflict());
+    EXPECT_EQ(writesSent(), 0);
+    ASSERT_TRUE(recordOnDisk(id).conflict.has_value());
+    EXPECT_EQ(recordOnDisk(id).conflict->name, QStringLiteral("Webb"));
+    EXPECT_EQ(draft(id).name, QStringLiteral("Avtal"));
+
+    harness.service.clearRequests();
+    push(id);
+    EXPECT_EQ(status(id), DraftSyncStatus::conflict());
+    EXPECT_TRUE(harness.service.requests().isEmpty());
+}
+
+TEST_F(SyncPushTest, ASentDocumentWithLocalChangesFailsAndKeepsThem)
+{
+    const QUuid id = syncedDraft();
+    addParty(id, QStringLiteral("Bo"));
+    service.edit(documentID(id),
+                 [](testsupport::FakeDocument &document) { document.status = DocumentStatus::pending; });
+    push(id);
+    EXPECT_EQ(status(id), DraftSyncStatus::failed(SyncEngine::alreadySentMessage()));
+    EXPECT_TRUE(partyNamed(id, QStringLiteral("Bo")).has_value());
+    EXPECT_EQ(sent(), QStringList{QStringLiteral("GET documents/") + documentID(id)});
+}
+
+TEST_F(SyncPushTest, ASentDocumentWithoutLocalChangesIsTakenOver)
+{
+    const QUuid id = syncedDraft();
+    service.edit(documentID(id),
+                 [](testsupport::FakeDocument &document) { document.status = DocumentStatus::pending; });
+    push(id);
+    EXPECT_EQ(status(id), DraftSyncStatus::synced());
+    EXPECT_EQ(draft(id).status, QStringLiteral("PENDING"));
+    EXPECT_EQ(writesSent(), 0);
+}
+
+TEST_F(SyncPushTest, ANeverUploadedPartySurvivesWhenTheDocumentIsNoLongerADraft)
+{
+    const QUuid id = syncedDraft();
+    // Without a base the push would take the service's state over whole.
+    repository->modifyDraft(id, [](DraftDocument &draft) { draft.baseSnapshotData.reset(); });
+    addParty(id, QStringLiteral("Bo"));
+    service.edit(documentID(id),
+                 [](testsupport::FakeDocument &document) { document.status = DocumentStatus::pending; });
+    push(id);
+
+    EXPECT_EQ(status(id), DraftSyncStatus::conflict());
+    EXPECT_TRUE(partyNamed(id, QStringLiteral("Bo")).has_value());
+    EXPECT_TRUE(recordOnDisk(id).conflict.has_value());
+    EXPECT_EQ(writesSent(), 0);
+}
+
+TEST_F(SyncPushTest, FailedWritesKeepOrDropThePlanByTheirKind)
+{
+    struct Case {
+        int status;
+        bool planKept;
+    };
+    for (const Case &test : {Case{503, true}, Case{429, true}, Case{400, false}, Case{422, false}}) {
+        SCOPED_TRACE(test.status);
+        const QUuid id = syncedDraft();
+        addParty(id, QStringLiteral("Bo"));
+        service.arm(
+            Fault{FaultKind::refuse, test.status, QByteArray("{\"message\":\"Nej tack\",\"code\":\"X\"}")},
+            QStringLiteral("POST"), QStringLiteral("documents/[^/]+/signers"));
+        push(id);
+        EXPECT_EQ(status(id), DraftSyncStatus::failed(QStringLiteral("Nej tack")));
+        EXPECT_EQ(recordOnDisk(id).push.has_value(), test.planKept);
+        push(id);
+        EXPECT_EQ(status(id), DraftSyncStatus::synced());
+        EXPECT_EQ(service.document(documentID(id))->signers.size(), 2);
+    }
+}
+
+TEST_F(SyncPushTest, AFieldOfAPartyWithoutSignerIsRefusedBeforeAnyRequest)
+{
+    const QUuid id = syncedDraft();
+    const DraftParty bo = addParty(id, QStringLiteral("Bo"));
+    const QString block = onlyDocument().blocks[0].id;
+    SyncRecord record;
+    record.push = SyncRecord::Push{
+        {SyncRecord::PlannedWrite{
+            SyncOperation::PlaceFields{block, {PlannedField{fieldFor(QStringLiteral("f1")), bo.id}}, {}},
+            QStringLiteral("k1"), false}},
+        QDateTime::currentDateTimeUtc()};
+    engine->records().save(record, id);
+    push(id);
+
+    EXPECT_EQ(status(id), DraftSyncStatus::failed(SyncError::unresolvedParty().description()));
+    EXPECT_EQ(writesSent(), 0);
+    // The service's state was read back and the plan dropped.
+    EXPECT_FALSE(recordOnDisk(id).push.has_value());
+}
+
+TEST_F(SyncPushTest, OfflineGivesTheDerivedStatusWithoutARequest)
+{
+    const QUuid id = syncedDraft();
+    addParty(id, QStringLiteral("Bo"));
+    engine->networkChanged(false);
+    push(id);
+    EXPECT_EQ(status(id), DraftSyncStatus::pending());
+    EXPECT_TRUE(harness.service.requests().isEmpty());
+}
+
+TEST_F(SyncPushTest, APlanIsResumedUntilItIsOlderThanTwentyThreeHours)
+{
+    for (const qint64 age : {qint64(82'800), qint64(82'801)}) {
+        SCOPED_TRACE(age);
+        const QUuid id = syncedDraft();
+        const DraftParty bo = addParty(id, QStringLiteral("Bo"));
+        SyncRecord record;
+        record.push =
+            SyncRecord::Push{{SyncRecord::PlannedWrite{SyncOperation::AddSigner{bo.id, bo.signerInput()},
+                                                       QStringLiteral("old-key"), false}},
+                             QDateTime::currentDateTimeUtc().addSecs(-age)};
+        engine->records().save(record, id);
+        push(id);
+        EXPECT_EQ(status(id), DraftSyncStatus::synced());
+        const QList<testsupport::RecordedRequest> adds = harness.service.requests(
+            QStringLiteral("POST"), api(QStringLiteral("documents/%1/signers").arg(documentID(id))));
+        ASSERT_EQ(adds.size(), 1);
+        EXPECT_EQ(adds[0].header("Idempotency-Key") == QByteArray("old-key"), age == 82'800);
+    }
+}
+
+TEST_F(SyncPushTest, TheFakeRefusesAKeyReusedForAnotherRequest)
+{
+    const QUuid id = syncedDraft();
+    const QString path = api(QStringLiteral("documents/%1").arg(documentID(id)));
+    APIClient &client = harness.client;
+    DocumentUpdate first;
+    first.name = QStringLiteral("Ett");
+    testsupport::await(client.updateDocument(documentID(id), first, QStringLiteral("same")));
+    DocumentUpdate second;
+    second.name = QStringLiteral("Två");
+    const std::optional<APIError> refused = testsupport::awaitError<APIError>(
+        client.updateDocument(documentID(id), second, QStringLiteral("same")));
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->status(), 422);
+    EXPECT_EQ(onlyDocument().name, QStringLiteral("Ett"));
+    Q_UNUSED(path);
+}
