@@ -1,6 +1,7 @@
 #include "app/DocumentSplitView.h"
 
 #include "app/TabBoundSlot.h"
+#include "assistantpane/UboPanelView.h"
 #include "canvas/PDFKitView.h"
 #include "document/AppState.h"
 #include "document/CurrentTabBinding.h"
@@ -26,6 +27,20 @@ namespace {
 
 enum Column { sidebarAt = 0, detailAt = 1, inspectorAt = 2 };
 
+// The inspector's panes that this window can build: the assistant needs the account session,
+// which comes with the sync engine.
+DocumentInspector::Panes inspectorPanes(SyncEngine *sync)
+{
+    DocumentInspector::Panes panes;
+    if (sync) {
+        AppSession *session = &sync->session();
+        panes.ubo = [session](const std::optional<QString> &documentServerID) -> QWidget * {
+            return new UboPanelView(documentServerID, nullptr, *session);
+        };
+    }
+    return panes;
+}
+
 } // namespace
 
 DocumentSplitView::DocumentSplitView(AppState &state, SettingsStore &settings, SyncEngine *sync,
@@ -34,8 +49,9 @@ DocumentSplitView::DocumentSplitView(AppState &state, SettingsStore &settings, S
       m_splitter(new QSplitter(Qt::Horizontal)),
       m_sidebar(new TabBoundSlot([sync](DocumentTab &tab) { return new PageSidebar(tab, sync); },
                                  sidebarIdealWidth)),
-      m_inspector(
-          new TabBoundSlot([](DocumentTab &tab) { return new DocumentInspector(tab); }, inspectorIdealWidth)),
+      m_inspector(new TabBoundSlot(
+          [sync](DocumentTab &tab) { return new DocumentInspector(tab, inspectorPanes(sync)); },
+          inspectorIdealWidth)),
       m_tabRowHolder(new QWidget), m_tabRowDivider(makeDivider(Qt::Horizontal)),
       m_toolOptions(new TabBoundSlot(
           [&state, &settings](DocumentTab &tab) { return new DocumentToolBar(state, settings, tab); })),

@@ -7,7 +7,9 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -27,7 +29,20 @@ struct UboMessage {
     static UboMessage fromJSON(const QJsonValue &value, const QString &codingPath = {});
     QJsonObject toJSON() const;
 
+    // What the pane shows of the message, each in part order. The texts leave out blank ones and
+    // the provider's compaction summaries; the visible tool calls leave out the tools in
+    // hiddenToolNames(); the pending approvals are the calls waiting for the user, hidden tools
+    // included; the follow-up suggestions are the first "suggestFollowUps" call's input strings,
+    // trimmed, blank ones dropped, at most two.
+    QStringList visibleTexts() const;
+    QList<UboToolCall> visibleToolCalls() const;
+    QList<UboToolCall> pendingApprovals() const;
+    QStringList followUpSuggestions() const;
+
     bool operator==(const UboMessage &) const = default;
 };
+
+// The tools whose calls never show as steps: "suggestFollowUps" and "searchTools".
+const QSet<QString> &hiddenToolNames();
 
 size_t qHash(const UboMessage &value, size_t seed = 0);

@@ -1,6 +1,6 @@
 #include "document/DocumentSearch.h"
 
-#include <QHash>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <map>
 
@@ -9,6 +9,12 @@ DocumentSearch::DocumentSearch(QObject *parent) : QObject(parent)
     m_pending.setSingleShot(true);
     m_pending.setInterval(debounceMilliseconds);
     connect(&m_pending, &QTimer::timeout, this, &DocumentSearch::perform);
+}
+
+DocumentSearch::~DocumentSearch()
+{
+    if (m_run)
+        m_run->cancel();
 }
 
 void DocumentSearch::setDocument(const std::shared_ptr<const SearchableDocument> &document)
@@ -85,6 +91,8 @@ QString DocumentSearch::trimmedQuery(const QString &query)
 void DocumentSearch::restart()
 {
     m_pending.stop();
+    // The old hits stay until the next run, but nothing more is looked for.
+    cancelRun();
     if (trimmedQuery(m_query).isEmpty())
         perform();
     else
@@ -94,28 +102,61 @@ void DocumentSearch::restart()
 void DocumentSearch::perform()
 {
     m_pending.stop();
+    cancelRun();
     setCurrentIndex(std::nullopt);
     ++m_generation;
     emit generationChanged();
+    const bool hadMatches = !m_matches.isEmpty();
+    m_matches.clear();
+    if (hadMatches)
+        emit matchesChanged();
 
     const QString text = trimmedQuery(m_query);
-    const std::shared_ptr<const SearchableDocument> document = m_document.lock();
-    QList<Match> found;
-    if (document && !text.isEmpty()) {
-        QHash<int, QString> pageTexts; // each page's text once per run
-        for (const SearchHit &hit : document->find(text, maxMatches).mid(0, maxMatches)) {
-            const int pageIndex = hit.selection.pageIndex;
-            if (pageIndex < 0)
-                continue;
-            auto pageText = pageTexts.find(pageIndex);
-            if (pageText == pageTexts.end())
-                pageText = pageTexts.insert(pageIndex, document->pageText(pageIndex));
-            found.append({int(found.size()), hit.selection, pageIndex,
-                          buildSearchSnippet(*pageText, hit.range, hit.selection.string)});
-        }
+    std::shared_ptr<const SearchableDocument> document = m_document.lock();
+    if (!document || text.isEmpty()) {
+        if (!hadMatches)
+            emit matchesChanged();
+        return;
     }
-    m_matches = found;
+    m_run = new QFutureWatcher<Batch>(this);
+    connect(m_run, &QFutureWatcher<Batch>::resultsReadyAt, this, [this, run = m_run](int begin, int end) {
+        for (int index = begin; index < end; ++index)
+            addBatch(run->resultAt(index));
+    });
+    connect(m_run, &QFutureWatcher<Batch>::finished, this, [this, run = m_run] {
+        if (m_run != run)
+            return;
+        m_run = nullptr;
+        run->deleteLater();
+        emit searchingChanged();
+    });
+    m_run->setFuture(QtConcurrent::run(&DocumentSearch::searchPages, std::move(document), text));
+    emit searchingChanged();
+}
+
+void DocumentSearch::cancelRun()
+{
+    if (!m_run)
+        return;
+    QFutureWatcher<Batch> *run = std::exchange(m_run, nullptr);
+    run->disconnect(this);
+    // The worker sees this after the page it is on; nothing it finds later arrives.
+    run->cancel();
+    run->deleteLater();
+    emit searchingChanged();
+}
+
+void DocumentSearch::addBatch(const Batch &batch)
+{
+    if (batch.isEmpty())
+        return;
+    for (Match match : batch) {
+        if (m_matches.size() >= maxMatches)
+            break;
+        match.id = int(m_matches.size());
+        m_matches.append(std::move(match));
+    }
     emit matchesChanged();
-    if (!m_matches.isEmpty())
+    if (!m_currentIndex && !m_matches.isEmpty())
         setCurrentIndex(0);
 }

@@ -1,13 +1,16 @@
 // The text search of one tab's document. A change of query or document restarts it: an empty
 // query (after trimming spaces and tabs) clears the hits at once, any other waits 0.2 s so only
-// the last change of a burst searches. A run keeps at most 500 hits and makes the first current.
+// the last change of a burst searches. A run searches on a worker and adds its hits as pages are
+// done, the first of them made current; it keeps at most 500, and a restart drops what is left.
 #pragma once
 
 #include "document/SearchSnippet.h"
 #include "document/SearchableDocument.h"
 
+#include <QFutureWatcher>
 #include <QList>
 #include <QObject>
+#include <QPromise>
 #include <QString>
 #include <QTimer>
 
@@ -39,6 +42,7 @@ public:
     };
 
     explicit DocumentSearch(QObject *parent = nullptr);
+    ~DocumentSearch() override;
 
     // Held weakly: the tab owns its document. Setting another document restarts the search.
     std::shared_ptr<const SearchableDocument> document() const { return m_document.lock(); }
@@ -67,6 +71,8 @@ public:
 
     // Whether a search waits for the end of the typing pause.
     bool isPending() const { return m_pending.isActive(); }
+    // Whether a run is still searching; its hits so far are in matches.
+    bool isSearching() const { return m_run != nullptr; }
 
     // The query as searched: spaces and tabs trimmed from both ends, line breaks kept.
     static QString trimmedQuery(const QString &query);
@@ -77,10 +83,18 @@ signals:
     void matchesChanged();
     void generationChanged();
     void currentIndexChanged();
+    void searchingChanged();
 
 private:
+    using Batch = QList<Match>; // hits without their ids yet
+
     void restart();
     void perform();
+    void cancelRun();
+    void addBatch(const Batch &batch);
+    // The worker: hits with their snippets, handed on in batches, the first one at once.
+    static void searchPages(QPromise<Batch> &promise, std::shared_ptr<const SearchableDocument> document,
+                            QString text);
 
     std::weak_ptr<const SearchableDocument> m_document;
     QString m_query;
@@ -88,4 +102,5 @@ private:
     int m_generation = 0;
     std::optional<int> m_currentIndex;
     QTimer m_pending;
+    QFutureWatcher<Batch> *m_run = nullptr;
 };

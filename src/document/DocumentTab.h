@@ -138,6 +138,9 @@ public:
     // tab's own file is left alone when another program changed it. Answers whether the file was
     // written.
     QFuture<bool> writeInBackground(std::optional<QByteArray> bytes, const QString &path);
+    // The same for the document as it is when the writer gets to it: written to bytes there,
+    // under the document's lock, so the GUI thread does not wait for it.
+    QFuture<bool> writeInBackground(const platform::PdfDocument &document, const QString &path);
     // What the tab holds now, to tell after a background write whether the file still matches it:
     // the same document with the same pages and the same undo position.
     struct ContentMark {
@@ -199,6 +202,7 @@ private:
     QCoro::Task<> runSave();
     // compareFirst: leave the file alone and ask when another program changed it.
     QCoro::Task<> writeTo(QUrl url, bool fallbackToSaveAs, bool compareFirst);
+    QFuture<bool> writeOnWriter(std::function<std::optional<QByteArray>()> bytes, const QString &path);
     // The record of the tab's file when url names it, else null.
     std::shared_ptr<FileVersionRecord> recordFor(const QUrl &url) const;
 

@@ -112,10 +112,21 @@ QCoro::Task<> DocumentTab::writeTo(QUrl url, bool fallbackToSaveAs, bool compare
 
 QFuture<bool> DocumentTab::writeInBackground(std::optional<QByteArray> bytes, const QString &path)
 {
+    return writeOnWriter([bytes = std::move(bytes)] { return bytes; }, path);
+}
+
+QFuture<bool> DocumentTab::writeInBackground(const platform::PdfDocument &document, const QString &path)
+{
+    return writeOnWriter([document] { return PDFCatalogPatch::patchedData(document); }, path);
+}
+
+QFuture<bool> DocumentTab::writeOnWriter(std::function<std::optional<QByteArray>()> bytes,
+                                         const QString &path)
+{
     const std::shared_ptr<FileVersionRecord> record =
         path.isEmpty() ? nullptr : recordFor(QUrl::fromLocalFile(path));
     return QtConcurrent::run(m_writer, [bytes = std::move(bytes), path, record] {
-        return DocumentFileWrite::run(bytes, path, record, true).outcome ==
+        return DocumentFileWrite::run(bytes(), path, record, true).outcome ==
                DocumentFileWrite::Outcome::written;
     });
 }

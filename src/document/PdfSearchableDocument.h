@@ -10,6 +10,7 @@ public:
     explicit PdfSearchableDocument(platform::PdfDocument document) : m_document(std::move(document)) {}
 
     QList<SearchHit> find(const QString &text, int limit) const override;
+    void findByPage(const QString &text, int limit, const PageHits &pageDone) const override;
     QString pageText(int pageIndex) const override;
 
     const platform::PdfDocument &document() const { return m_document; }

@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -39,6 +40,13 @@ public:
 
     // Occurrences of text in document order, ignoring case and diacritics; at most limit of them.
     virtual QList<SearchHit> find(const QString &text, int limit) const = 0;
+
+    // The same occurrences handed on as they are found, in document order: pageDone gets the hits
+    // of each searched page (an empty list for a page without any) and answers whether to go on.
+    // Called off the GUI thread by the search. This default finds everything first and hands it
+    // on in runs of hits on one page.
+    using PageHits = std::function<bool(QList<SearchHit> hits)>;
+    virtual void findByPage(const QString &text, int limit, const PageHits &pageDone) const;
     // The text of one page; empty when it has none.
     virtual QString pageText(int pageIndex) const = 0;
 };

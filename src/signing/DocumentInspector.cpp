@@ -39,6 +39,13 @@ DocumentInspector::DocumentInspector(DocumentTab &tab, QWidget *parent)
 DocumentInspector::DocumentInspector(DocumentTab &tab, Panes panes, QWidget *parent)
     : QWidget(parent), m_tab(&tab), m_panes(std::move(panes)), m_layout(new QVBoxLayout(this))
 {
+    const Panes empty = defaultPanes();
+    if (!m_panes.parties)
+        m_panes.parties = empty.parties;
+    if (!m_panes.signatures)
+        m_panes.signatures = empty.signatures;
+    if (!m_panes.ubo)
+        m_panes.ubo = empty.ubo;
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     setAutoFillBackground(true);

@@ -22,7 +22,8 @@ class DocumentInspector : public QWidget {
 public:
     using SignedData = std::shared_ptr<const DocumentSource>;
 
-    // What each pane shows; by default the signatures pane, and empty slots for panes not built yet.
+    // What each pane shows; a pane without a function is the default one: the signatures pane,
+    // and empty slots for panes not built yet.
     struct Panes {
         std::function<QWidget *(DocumentTab &tab)> parties;
         // Given only once the signed bytes are loaded.

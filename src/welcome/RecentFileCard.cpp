@@ -1,7 +1,8 @@
 #include "welcome/RecentFileCard.h"
 
-#include "welcome/RecentFileThumbnail.h"
+#include "document/FileThreadPool.h"
 #include "platform/pdf/RenderClient.h"
+#include "welcome/RecentFileThumbnail.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -63,7 +64,7 @@ RecentFileCard::RecentFileCard(const QUrl &url, QWidget *parent) : QAbstractButt
         else
             thumbnailArrived({});
     });
-    watcher->setFuture(QtConcurrent::run(openRecentThumbnailDocument, url));
+    watcher->setFuture(QtConcurrent::run(fileThreadPool(), openRecentThumbnailDocument, url));
 }
 
 void RecentFileCard::renderThumbnail(const platform::PdfDocument &document)

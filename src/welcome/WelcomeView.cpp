@@ -1,5 +1,6 @@
 #include "welcome/WelcomeView.h"
 
+#include "document/FileThreadPool.h"
 #include "settings/SettingsStore.h"
 #include "welcome/RecentFilesSection.h"
 #include "welcome/WelcomeDrop.h"
@@ -135,7 +136,7 @@ void WelcomeView::loadRecent()
         setRecent(watcher->result());
         emit recentLoaded();
     });
-    watcher->setFuture(QtConcurrent::run(&RecentFile::load, urls));
+    watcher->setFuture(QtConcurrent::run(fileThreadPool(), &RecentFile::load, urls));
 }
 
 void WelcomeView::setRecent(const QList<RecentFile> &files)

@@ -1,5 +1,5 @@
 // The clock of a busy indicator: while running it steps its phase through the twelve spokes of
-// tabstrip::paintBusyIndicator and asks its owner to repaint; stopped, it costs nothing.
+// paintBusyIndicator (widgets/BusyIndicator.h) and asks its owner to repaint; stopped, it costs nothing.
 #pragma once
 
 #include <QObject>

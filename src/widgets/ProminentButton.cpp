@@ -23,12 +23,19 @@ void ProminentButton::changeEvent(QEvent *event)
     QPushButton::changeEvent(event);
 }
 
+void ProminentButton::setTint(const QColor &tint)
+{
+    m_tint = tint;
+    applyColours();
+}
+
 void ProminentButton::applyColours()
 {
     const QPalette app = QApplication::palette();
     QPalette p = palette();
     // A shade darker than the selection colour keeps the white text readable on the gradient.
-    p.setColor(QPalette::Button, app.color(QPalette::Highlight).darker(115));
-    p.setColor(QPalette::ButtonText, app.color(QPalette::HighlightedText));
+    p.setColor(QPalette::Button, m_tint.isValid() ? m_tint : app.color(QPalette::Highlight).darker(115));
+    p.setColor(QPalette::ButtonText,
+               m_tint.isValid() ? QColor(Qt::white) : app.color(QPalette::HighlightedText));
     setPalette(p);
 }

@@ -11,9 +11,14 @@ public:
 
     ProminentButton(const QString &text, Size size, QWidget *parent = nullptr);
 
+    // Fills the button with this colour instead of the appearance's accent.
+    void setTint(const QColor &tint);
+
 protected:
     void changeEvent(QEvent *event) override;
 
 private:
     void applyColours();
+
+    QColor m_tint;
 };

@@ -2,6 +2,7 @@
 
 #include "document/AppState.h"
 #include "document/DocumentTab.h"
+#include "widgets/BusyIndicator.h"
 #include "widgets/SystemSymbol.h"
 #include "platform/pdf/RenderClient.h"
 #include "window/TabCloseButton.h"
@@ -97,7 +98,7 @@ void DocumentTabItem::paintIcon(QPainter &painter, const QRectF &box) const
 {
     const bool active = isActive();
     if (tab() && tab()->isSaving()) {
-        tabstrip::paintBusyIndicator(painter, box.center(), 14, busyPhase(), tabstrip::secondary(palette()));
+        paintBusyIndicator(painter, box.center(), 14, busyPhase(), tabstrip::secondary(palette()));
     } else if (!m_cover.isNull()) {
         const QSizeF shown = m_cover.deviceIndependentSize().scaled(box.size(), Qt::KeepAspectRatio);
         const QRectF target(box.center().x() - shown.width() / 2, box.center().y() - shown.height() / 2,

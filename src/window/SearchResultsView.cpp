@@ -34,6 +34,10 @@ SearchResultsView::SearchResultsView(DocumentSearch &search, QWidget *parent)
     m_stack->addWidget(m_scroll);
 
     connect(&search, &DocumentSearch::matchesChanged, this, &SearchResultsView::rebuild);
+    connect(&search, &DocumentSearch::searchingChanged, this, [this] {
+        if (m_search && m_search->matches().isEmpty())
+            rebuild();
+    });
     connect(&search, &DocumentSearch::currentIndexChanged, this, [this] {
         markCurrentMatch();
         scrollToCurrentMatch();
@@ -70,6 +74,8 @@ void SearchResultsView::rebuild()
     m_rows.clear();
     m_headers.clear();
     if (!m_search || m_search->matches().isEmpty()) {
+        // Before the first hits of a run there is nothing to say yet.
+        m_empty->setText(m_search && m_search->isSearching() ? QString() : tr("Inga träffar"));
         m_scrolling->stop();
         delete m_scroll->takeWidget();
         m_stack->setCurrentWidget(m_empty);

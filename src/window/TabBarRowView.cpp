@@ -2,6 +2,7 @@
 
 #include "document/AppState.h"
 #include "document/DocumentTab.h"
+#include "widgets/BusyIndicator.h"
 #include "widgets/SystemSymbol.h"
 #include "window/TabCell.h"
 #include "window/TabCloseButton.h"
@@ -46,8 +47,7 @@ protected:
 
         const QRectF icon(kCellPadding, (height() - kSymbol) / 2.0, kSymbol, kSymbol);
         if (tab()->isSaving()) {
-            tabstrip::paintBusyIndicator(painter, icon.center(), kSymbol, busyPhase(),
-                                         tabstrip::secondary(palette()));
+            paintBusyIndicator(painter, icon.center(), kSymbol, busyPhase(), tabstrip::secondary(palette()));
         } else {
             const QColor color = active ? tabstrip::accent(palette()) : tabstrip::secondary(palette());
             const QPixmap symbol =

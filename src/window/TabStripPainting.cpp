@@ -1,7 +1,6 @@
 #include "window/TabStripPainting.h"
 
 #include <QPainter>
-#include <QtMath>
 
 #include <algorithm>
 
@@ -78,28 +77,6 @@ void paintCellBackground(QPainter &painter, const QPainterPath &shape, const QPa
         painter.setBrush(withAlpha(primary(palette), 0.06));
     }
     painter.drawPath(shape);
-    painter.restore();
-}
-
-void paintBusyIndicator(QPainter &painter, const QPointF &centre, double side, int phase, const QColor &color)
-{
-    constexpr int spokes = 12;
-    const double outer = side / 2;
-    const double inner = outer * 0.45;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(centre);
-    for (int i = 0; i < spokes; ++i) {
-        // The spoke at phase is brightest; those behind it fade out.
-        const int behind = (phase - i + spokes) % spokes;
-        QPen pen(withAlpha(color, color.alphaF() * (1.0 - 0.75 * behind / (spokes - 1))),
-                 std::max(1.0, side / 10));
-        pen.setCapStyle(Qt::RoundCap);
-        painter.setPen(pen);
-        const double angle = 2 * M_PI * i / spokes - M_PI / 2;
-        painter.drawLine(QPointF(std::cos(angle) * inner, std::sin(angle) * inner),
-                         QPointF(std::cos(angle) * outer, std::sin(angle) * outer));
-    }
     painter.restore();
 }
 

@@ -28,11 +28,6 @@ void paintShadow(QPainter &painter, const QPainterPath &shape, double opacity, d
 // border of borderWidth when not 0) while active, a faint fill while only hovered, else nothing.
 void paintCellBackground(QPainter &painter, const QPainterPath &shape, const QPalette &palette, bool active,
                          bool hovered, double shadowRadius, double borderWidth);
-// The spinning busy indicator: twelve spokes in a circle of diameter side, phase 0 ... 11 being
-// the brightest spoke.
-void paintBusyIndicator(QPainter &painter, const QPointF &centre, double side, int phase,
-                        const QColor &color);
-
 // Text sizes are points of the layout's own scale, like every other measure of the strip.
 constexpr int kTitlePixelSize = 12;
 

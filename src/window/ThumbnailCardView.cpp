@@ -4,6 +4,7 @@
 #include "platform/pdf/PdfPage.h"
 #include "platform/pdf/RenderClient.h"
 #include "widgets/BusyAnimation.h"
+#include "widgets/BusyIndicator.h"
 #include "window/SidebarFonts.h"
 #include "window/TabStripPainting.h"
 
@@ -214,8 +215,7 @@ void ThumbnailCardView::paintEvent(QPaintEvent *)
         painter.drawImage(target, m_thumbnail);
         painter.restore();
     } else {
-        tabstrip::paintBusyIndicator(painter, box.center(), kBusySide, m_busy->phase(),
-                                     tabstrip::secondary(palette()));
+        paintBusyIndicator(painter, box.center(), kBusySide, m_busy->phase(), tabstrip::secondary(palette()));
     }
     if (a > 0) {
         QRectF ring = box.adjusted(-kRingOutset, -kRingOutset, kRingOutset, kRingOutset);

@@ -349,9 +349,9 @@ TEST_F(AppCommandsTest, SaveIsEnabledOnlyForAModifiedTabThatIsNotSaving)
 TEST_F(AppCommandsTest, FindStepsThroughTheCurrentTabsHitsWithWrapAround)
 {
     DocumentTab *tab = open(QStringLiteral("a.pdf"), {"Avtal ett", "Avtal två", "Avtal tre"});
-    QSignalSpy found(&tab->search(), &DocumentSearch::matchesChanged);
     tab->search().setQuery(QStringLiteral("Avtal"));
-    ASSERT_TRUE(found.wait(5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !tab->search().isPending() && !tab->search().isSearching(); }, 5000));
     ASSERT_EQ(tab->search().matches().size(), 3);
     EXPECT_TRUE(action(Command::findNext)->isEnabled());
     EXPECT_TRUE(action(Command::findPrevious)->isEnabled());

@@ -1,5 +1,6 @@
 // Two real instances of the application: later launches hand their files to the running one.
 #include "platform/os/FileHandOver.h"
+#include "settings/SettingsStore.h"
 #include "support/MinimalPdf.h"
 #include "support/RunningApp.h"
 #include "support/TabTestPdfs.h"
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using testsupport::RunningApp;
 
@@ -37,6 +40,13 @@ protected:
         EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(second.exitCode(), 0) << second.standardError().toStdString();
         EXPECT_FALSE(second.lines().contains(QStringLiteral("launched")));
+    }
+
+    // A FIFO named like a PDF, with no writer: anything that opens it to read waits for ever.
+    QString makeFifo(const QString &name)
+    {
+        const QString path = dir.filePath(name);
+        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0 ? path : QString();
     }
 
     QTemporaryDir dir;
@@ -138,4 +148,45 @@ TEST_F(HandOver, AFileThatIsNotAPdfIsToldAboutInTheRunningInstance)
     first.send(QStringLiteral("answer"));
     handOver({QStringLiteral("Avtal.pdf")}, dir.path());
     EXPECT_TRUE(first.waitForLine(QStringLiteral("tabs Avtal.pdf")));
+}
+
+TEST_F(HandOver, AFifoOnTheCommandLineIsRefusedAndLaterHandOversStillOpen)
+{
+    ASSERT_FALSE(makeFifo(QStringLiteral("Rör.pdf")).isEmpty());
+    RunningApp first(dir.path());
+    ASSERT_TRUE(first.start({QStringLiteral("Rör.pdf")}));
+    ASSERT_TRUE(first.waitForLine(QStringLiteral("dialog Kunde inte öppna")))
+        << first.standardError().toStdString();
+
+    // Acknowledged while the message is still up, and opened once it is answered.
+    handOver({QStringLiteral("Avtal.pdf")}, dir.path());
+    first.send(QStringLiteral("answer"));
+    ASSERT_TRUE(first.waitForLine(QStringLiteral("tabs Avtal.pdf")))
+        << first.lines().join('\n').toStdString();
+    handOver({QStringLiteral("Bilaga.pdf")}, dir.path());
+    EXPECT_TRUE(first.waitForLine(QStringLiteral("tabs Avtal.pdf\tBilaga.pdf")));
+}
+
+TEST_F(HandOver, AFifoAmongTheRecentFilesBlocksNeitherTheWelcomeScreenNorHandOvers)
+{
+    const QString fifo = makeFifo(QStringLiteral("Rör.pdf"));
+    ASSERT_FALSE(fifo.isEmpty());
+    // The first instance's own settings, whose recent files list the FIFO beside a real PDF.
+    const QString config = dir.filePath(QStringLiteral("config"));
+    {
+        SettingsStore store(config + QStringLiteral("/Mirvo/desktop.conf"));
+        store.addRecentFile(QUrl::fromLocalFile(dir.filePath(QStringLiteral("Offert.pdf"))));
+        store.addRecentFile(QUrl::fromLocalFile(fifo));
+        ASSERT_EQ(store.recentFiles().size(), 2);
+    }
+    RunningApp first(dir.path());
+    first.environment().insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    ASSERT_TRUE(first.start({}));
+    ASSERT_TRUE(first.waitForLine(QStringLiteral("launched"))) << first.standardError().toStdString();
+
+    handOver({QStringLiteral("Avtal.pdf")}, dir.path());
+    ASSERT_TRUE(first.waitForLine(QStringLiteral("tabs Avtal.pdf")))
+        << first.lines().join('\n').toStdString();
+    handOver({QStringLiteral("Bilaga.pdf")}, dir.path());
+    EXPECT_TRUE(first.waitForLine(QStringLiteral("tabs Avtal.pdf\tBilaga.pdf")));
 }

@@ -59,7 +59,8 @@ protected:
     // Waits for the debounced search of the tab to have run for its current query.
     static bool searched(DocumentTab &tab)
     {
-        return testsupport::runUntil([&] { return !tab.search().isPending(); });
+        return testsupport::runUntil(
+            [&] { return !tab.search().isPending() && !tab.search().isSearching(); });
     }
 
     void requestSearchFocus() { state.setSearchFocusRequest(state.searchFocusRequest() + 1); }

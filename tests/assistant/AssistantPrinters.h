@@ -7,6 +7,21 @@
 
 #include <ostream>
 
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList &texts, std::ostream *out)
+{
+    *out << '[';
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        *out << (i ? ", " : "");
+        PrintTo(texts[i], out);
+    }
+    *out << ']';
+}
+
 inline void PrintTo(const JSONValue &value, std::ostream *out)
 {
     *out << ServiceJSON::encode(value.toJSON()).toStdString();

@@ -1,5 +1,10 @@
 #include "document/DocumentSearch.h"
 
+#include "support/AwaitTask.h"
+
+#include <QMutex>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -65,9 +70,42 @@ SearchHit hitOnPage(int pageIndex)
 // Waits out the typing pause and the run after it.
 bool waitForRun(DocumentSearch &search)
 {
-    QSignalSpy ran(&search, &DocumentSearch::matchesChanged);
-    return ran.wait(2000);
+    return testsupport::runUntil([&] { return !search.isPending() && !search.isSearching(); });
 }
+
+// Three pages with one hit each, whatever the text (the hit's string is the text searched). After
+// the first page it waits for the test to open the gate before each page, and it records what the
+// search answered after each page.
+class GatedDocument : public SearchableDocument {
+public:
+    QList<SearchHit> find(const QString &, int) const override { return {}; }
+    QString pageText(int) const override { return QStringLiteral("text"); }
+
+    void findByPage(const QString &text, int, const PageHits &pageDone) const override
+    {
+        for (int page = 0; page < 3; ++page) {
+            if (page > 0)
+                gate.acquire();
+            const bool goOn = pageDone({{{page, text, {}}, TextRange{0, 4}}});
+            QMutexLocker locker(&mutex);
+            answers.append(QStringLiteral("%1 %2 %3").arg(text).arg(page).arg(goOn ? "on" : "stop"));
+            if (!goOn)
+                return;
+        }
+    }
+
+    QStringList answersSoFar() const
+    {
+        QMutexLocker locker(&mutex);
+        return answers;
+    }
+
+    mutable QSemaphore gate;
+
+private:
+    mutable QMutex mutex;
+    mutable QStringList answers;
+};
 
 std::shared_ptr<FakeDocument> agreement()
 {
@@ -334,4 +372,68 @@ TEST(DocumentSearchTest, MatchesGroupedByPageInPageOrder)
     ASSERT_EQ(groups[1].matches.size(), 2);
     EXPECT_EQ(groups[1].matches[0].id, 0);
     EXPECT_EQ(groups[1].matches[1].id, 2);
+}
+
+TEST(DocumentSearchTest, HitsArriveWhileLaterPagesAreStillSearched)
+{
+    const auto document = std::make_shared<GatedDocument>();
+    // A failed check must not leave the worker waiting for ever.
+    const auto openGate = qScopeGuard([&] { document->gate.release(10); });
+    DocumentSearch search;
+    search.setDocument(document);
+    search.setQuery(QStringLiteral("avtal"));
+    // The worker waits before the second page: the first page's hit is already shown and current.
+    ASSERT_TRUE(testsupport::runUntil([&] { return search.matches().size() == 1; }));
+    EXPECT_TRUE(search.isSearching());
+    EXPECT_EQ(search.matches()[0].pageIndex, 0);
+    EXPECT_EQ(search.currentIndex(), 0);
+
+    document->gate.release(2);
+    ASSERT_TRUE(waitForRun(search));
+    ASSERT_EQ(search.matches().size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(search.matches()[i].id, i);
+        EXPECT_EQ(search.matches()[i].pageIndex, i);
+    }
+    EXPECT_EQ(search.currentIndex(), 0);
+}
+
+TEST(DocumentSearchTest, ANewQueryStopsTheRunningSearch)
+{
+    const auto document = std::make_shared<GatedDocument>();
+    // A failed check must not leave the worker waiting for ever.
+    const auto openGate = qScopeGuard([&] { document->gate.release(10); });
+    DocumentSearch search;
+    search.setDocument(document);
+    search.setQuery(QStringLiteral("gammal"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return search.matches().size() == 1; }));
+
+    search.setQuery(QStringLiteral("ny"));
+    EXPECT_FALSE(search.isSearching());
+    EXPECT_EQ(search.matches().size(), 1); // the old hits stay until the next run
+    document->gate.release(10);
+    ASSERT_TRUE(waitForRun(search));
+    ASSERT_EQ(search.matches().size(), 3);
+    for (const DocumentSearch::Match &match : search.matches())
+        EXPECT_EQ(match.selection.string, QStringLiteral("ny"));
+    // The old run went no further than the page it was told to stop after.
+    ASSERT_TRUE(testsupport::runUntil([&] { return document->answersSoFar().size() == 5; }));
+    EXPECT_EQ(document->answersSoFar().mid(0, 2),
+              (QStringList{QStringLiteral("gammal 0 on"), QStringLiteral("gammal 1 stop")}));
+}
+
+TEST(DocumentSearchTest, ClosingTheSearchStopsItsRun)
+{
+    const auto document = std::make_shared<GatedDocument>();
+    // A failed check must not leave the worker waiting for ever.
+    const auto openGate = qScopeGuard([&] { document->gate.release(10); });
+    {
+        DocumentSearch search;
+        search.setDocument(document);
+        search.setQuery(QStringLiteral("avtal"));
+        ASSERT_TRUE(testsupport::runUntil([&] { return search.matches().size() == 1; }));
+    }
+    document->gate.release(2);
+    ASSERT_TRUE(testsupport::runUntil([&] { return document->answersSoFar().size() == 2; }));
+    EXPECT_EQ(document->answersSoFar().last(), QStringLiteral("avtal 1 stop"));
 }

@@ -13,7 +13,10 @@ void searchFor(DocumentTab &tab, const QString &query)
 {
     const int generation = tab.search().generation();
     tab.search().setQuery(query);
-    ASSERT_TRUE(testsupport::runUntil([&] { return tab.search().generation() > generation; }));
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        return tab.search().generation() > generation && !tab.search().isPending() &&
+               !tab.search().isSearching();
+    }));
 }
 
 DocumentTab tabOf(const QStringList &pages)
@@ -93,7 +96,10 @@ TEST(DocumentTabSearch, APageEditRunsTheSearchAgain)
         platform::PdfDocument document = tab.document();
         document.removePage(0);
     });
-    ASSERT_TRUE(testsupport::runUntil([&] { return tab.search().generation() > generation; }));
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        return tab.search().generation() > generation && !tab.search().isPending() &&
+               !tab.search().isSearching();
+    }));
     ASSERT_EQ(tab.search().matches().size(), 1);
     EXPECT_EQ(tab.search().matches()[0].pageIndex, 0);
 }

@@ -6,8 +6,10 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSemaphore>
 #include <QTest>
 
 using sidebartest::searchFor;
@@ -74,6 +76,46 @@ TEST_F(SearchResults, NoHitsShowsTheEmptyState)
         return label->isVisible() && label->text() == "Inga träffar";
     });
     EXPECT_TRUE(shown);
+}
+
+namespace {
+
+// A document whose find waits for the test before it answers, and finds nothing.
+class HeldDocument : public SearchableDocument {
+public:
+    QList<SearchHit> find(const QString &, int) const override { return {}; }
+    QString pageText(int) const override { return {}; }
+    void findByPage(const QString &, int, const PageHits &) const override { gate.acquire(); }
+    mutable QSemaphore gate;
+};
+
+bool showsText(QWidget &view, const QString &text)
+{
+    const auto labels = view.findChildren<QLabel *>();
+    return std::any_of(labels.begin(), labels.end(),
+                       [&](QLabel *label) { return label->isVisible() && label->text() == text; });
+}
+
+} // namespace
+
+TEST(SearchResultsWhileSearching, NoHitsIsSaidOnlyOnceTheRunHasEnded)
+{
+    const auto document = std::make_shared<HeldDocument>();
+    // A failed check must not leave the worker waiting for ever.
+    const auto release = qScopeGuard([&] { document->gate.release(); });
+    DocumentSearch search;
+    search.setDocument(document);
+    SearchResultsView view(search);
+    view.resize(240, 400);
+    view.show();
+    search.setQuery(QStringLiteral("alfa"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return search.isSearching(); }));
+    EXPECT_TRUE(view.showsEmptyState());
+    EXPECT_FALSE(showsText(view, QStringLiteral("Inga träffar")));
+
+    document->gate.release();
+    ASSERT_TRUE(testsupport::runUntil([&] { return !search.isSearching(); }));
+    EXPECT_TRUE(showsText(view, QStringLiteral("Inga träffar")));
 }
 
 TEST_F(SearchResults, ClickingARowMakesItsMatchCurrent)

@@ -23,7 +23,10 @@ inline void searchFor(DocumentTab &tab, const QString &query)
 {
     const int generation = tab.search().generation();
     tab.search().setQuery(query);
-    ASSERT_TRUE(testsupport::runUntil([&] { return tab.search().generation() > generation; }));
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        return tab.search().generation() > generation && !tab.search().isPending() &&
+               !tab.search().isSearching();
+    }));
 }
 
 } // namespace sidebartest

@@ -1,0 +1,83 @@
+// The assistant pane following a streamed reply: a 50 kB answer arriving in 5,000 chunks, each one
+// folded into the reply and handed to the message list as the chat model hands it over, with the
+// event loop turning between chunks as it does between network reads. Reports the total time and
+// the longest time the GUI thread was away from its event loop (a pause the user would feel), and
+// the same for a reply twice as long, which should take about twice the time.
+#include "BenchApplication.h"
+
+#include "assistant/UboChat.h"
+#include "assistant/UboMessageBuilder.h"
+#include "assistantpane/UboMessageList.h"
+#include "assistantpane/UboMessageView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kChunks = 5000;
+constexpr qsizetype kReplyBytes = 50 * 1000;
+
+// Chunks of about ten characters: words, Markdown marks and line breaks, as a long answer has them.
+QList<UboChunk> replyChunks(int count)
+{
+    QList<UboChunk> chunks;
+    chunks.append(UboChunk{UboChunk::TextStart{QStringLiteral("t")}});
+    const qsizetype piece = kReplyBytes / kChunks;
+    for (int i = 0; i < count; ++i) {
+        QString delta = QStringLiteral("ord %1 ").arg(i % 1000);
+        if (i % 40 == 39)
+            delta += QStringLiteral("**fet**\n");
+        delta = delta.leftJustified(piece, QLatin1Char('x')).left(piece);
+        chunks.append(UboChunk{UboChunk::TextDelta{QStringLiteral("t"), delta}});
+    }
+    chunks.append(UboChunk{UboChunk::TextEnd{QStringLiteral("t")}});
+    return chunks;
+}
+
+void followReply(benchmark::State &state, int times)
+{
+    ensureApplication();
+    const QList<UboChunk> chunks = replyChunks(kChunks * times);
+    double longestPauseMs = 0;
+    for (auto _ : state) {
+        UboChat chat(QStringLiteral("doc"), UboClient(nullptr, nullptr), [] { return QString(); });
+        UboMessageList list(chat);
+        list.resize(360, 700);
+        list.show();
+        const UboMessage question{QStringLiteral("q"),
+                                  UboMessage::Role::user,
+                                  {UboPart::text(UboText{QStringLiteral("Sammanfatta"), {}, {}})}};
+        UboMessage reply{QStringLiteral("r"), UboMessage::Role::assistant, {}};
+        UboMessageBuilder builder;
+        QElapsedTimer pause;
+        for (const UboChunk &chunk : chunks) {
+            pause.start();
+            builder.apply(reply, chunk);
+            chat.setMessages({question, reply});
+            QCoreApplication::processEvents();
+            longestPauseMs = std::max(longestPauseMs, pause.nsecsElapsed() / 1e6);
+        }
+        pause.start();
+        list.redrawNow();
+        QCoreApplication::processEvents();
+        longestPauseMs = std::max(longestPauseMs, pause.nsecsElapsed() / 1e6);
+        if (list.messageViews().size() != 2 ||
+            list.messageViews()[1]->shownTexts().value(0).size() < kReplyBytes * times - 100)
+            state.SkipWithError("the reply was not shown");
+    }
+    state.counters["longest_pause_ms"] = longestPauseMs;
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(followReply, once, 1)
+    ->Name("assistant_pane_50kB/1x")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(followReply, twice, 2)
+    ->Name("assistant_pane_50kB/2x")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
