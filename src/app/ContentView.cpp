@@ -1,6 +1,7 @@
 #include "app/ContentView.h"
 
 #include "app/DocumentSplitView.h"
+#include "app/OpeningIndicator.h"
 #include "app/ToolShortcutKeys.h"
 #include "document/AppState.h"
 #include "welcome/WelcomeView.h"
@@ -13,7 +14,7 @@ namespace {
 WelcomeActions welcomeActions(AppState &state)
 {
     return {
-        [&state](const QUrl &url) { state.open(url); },
+        [&state](const QUrl &url) { state.openInBackground(url); },
         [&state](const QList<QUrl> &urls) { state.mergeDocuments(urls); },
         [&state] { state.setFileImporterPresented(true); },
         revealInFileManager,
@@ -25,7 +26,8 @@ WelcomeActions welcomeActions(AppState &state)
 ContentView::ContentView(AppState &state, SettingsStore &settings, SyncEngine *sync, QWidget *parent)
     : QWidget(parent), m_state(state), m_stack(new QStackedWidget),
       m_welcome(new WelcomeView(settings, welcomeActions(state))),
-      m_split(new DocumentSplitView(state, settings, sync)), m_openPanel(new OpenPanel(state, this))
+      m_split(new DocumentSplitView(state, settings, sync)), m_openPanel(new OpenPanel(state, this)),
+      m_opening(new OpeningIndicator(state))
 {
     // The tool keys act only while the split view is shown; they live as long as it does.
     new ToolShortcutKeys(state, m_split);
@@ -33,6 +35,8 @@ ContentView::ContentView(AppState &state, SettingsStore &settings, SyncEngine *s
     m_stack->addWidget(m_split);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_opening);
     layout->addWidget(m_stack);
 
     connect(&m_state, &AppState::tabsChanged, this, &ContentView::showCurrentContent);

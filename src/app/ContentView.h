@@ -9,6 +9,7 @@
 
 class AppState;
 class DocumentSplitView;
+class OpeningIndicator;
 class PDFKitView;
 class QStackedWidget;
 class SettingsStore;
@@ -32,6 +33,7 @@ public:
     bool isShowingWelcome() const;
     WelcomeView *welcomeView() const { return m_welcome; }
     DocumentSplitView *splitView() const { return m_split; }
+    OpeningIndicator *openingIndicator() const { return m_opening; }
 
 private:
     void showCurrentContent();
@@ -41,4 +43,5 @@ private:
     WelcomeView *m_welcome;
     DocumentSplitView *m_split;
     OpenPanel *m_openPanel;
+    OpeningIndicator *m_opening;
 };

@@ -137,10 +137,10 @@ void MirvoApp::receiveHandOver(const QList<QUrl> &urls)
 
 void MirvoApp::adoptPendingURLs(AppDelegate &delegate, AppState &state)
 {
-    delegate.openFile = [&state](const QUrl &url) { state.open(url); };
+    delegate.openFile = [&state](const QUrl &url) { state.openInBackground(url); };
     const QList<QUrl> pending = delegate.pending;
     for (const QUrl &url : pending)
-        state.open(url);
+        state.openInBackground(url);
     delegate.pending.clear();
 }
 

@@ -45,5 +45,5 @@ void OpenPanel::present()
     m_presenting = false;
     m_state.setFileImporterPresented(false);
     for (const QUrl &url : chosen)
-        m_state.open(url);
+        m_state.openInBackground(url);
 }

@@ -5,7 +5,18 @@
 #include "document/PdfFileOpening.h"
 #include "settings/SettingsStore.h"
 
-AppState::AppState(QObject *parent) : QObject(parent) {}
+AppState::AppState(QObject *parent)
+    : QObject(parent), m_openQueue(new PdfOpenQueue(
+                           [this](const PdfOpenQueue::Entry &entry, PdfOpenResult read) {
+                               QPointer<AppState> self(this);
+                               adoptRead(entry.url, entry.draftID, std::move(read));
+                               if (self && entry.draftID && entry.draftName)
+                                   titleDraftTab({*entry.draftID, entry.url, *entry.draftName});
+                           },
+                           this))
+{
+    connect(m_openQueue, &PdfOpenQueue::entriesChanged, this, &AppState::pendingOpensChanged);
+}
 
 void AppState::setActiveTabID(const std::optional<QUuid> &id)
 {
@@ -33,37 +44,85 @@ void AppState::setDraftForSource(DraftLookup lookup)
     emit draftForSourceChanged();
 }
 
-void AppState::open(const QUrl &url, std::optional<QUuid> draftID)
+std::optional<AppState::SourceDraft> AppState::draftInPlaceOf(const QUrl &url,
+                                                              const std::optional<QUuid> &draftID) const
 {
-    if (!draftID && m_draftForSource) {
-        if (const std::optional<SourceDraft> draft = m_draftForSource(url)) {
-            SettingsStore::shared().addRecentFile(url);
-            open(draft->file, draft->id);
-            for (DocumentTab *tab : m_tabs) {
-                if (tab->draftID() == draft->id) {
-                    tab->setTitle(draft->name);
-                    break;
-                }
-            }
+    if (draftID || !m_draftForSource)
+        return std::nullopt;
+    return m_draftForSource(url);
+}
+
+bool AppState::activateTabFor(const QUrl &url)
+{
+    DocumentTab *existing = tabForFile(url);
+    if (existing)
+        setActiveTabID(existing->id());
+    return existing != nullptr;
+}
+
+void AppState::titleDraftTab(const SourceDraft &draft)
+{
+    for (DocumentTab *tab : m_tabs) {
+        if (tab->draftID() == draft.id) {
+            tab->setTitle(draft.name);
             return;
         }
     }
+}
 
-    if (DocumentTab *existing = tabForFile(url)) {
-        setActiveTabID(existing->id());
+void AppState::open(const QUrl &url, std::optional<QUuid> draftID)
+{
+    if (const std::optional<SourceDraft> draft = draftInPlaceOf(url, draftID)) {
+        SettingsStore::shared().addRecentFile(url);
+        QPointer<AppState> self(this);
+        open(draft->file, draft->id);
+        if (self)
+            titleDraftTab(*draft);
         return;
     }
-    PdfOpenResult opened = openPdfFile(url, m_passwordPrompt);
+    if (activateTabFor(url))
+        return;
+    adoptRead(url, draftID, readPdfFile(url));
+}
+
+std::optional<quint64> AppState::openInBackground(const QUrl &url)
+{
+    if (const std::optional<SourceDraft> draft = draftInPlaceOf(url, std::nullopt)) {
+        SettingsStore::shared().addRecentFile(url);
+        if (activateTabFor(draft->file)) {
+            titleDraftTab(*draft);
+            return std::nullopt;
+        }
+        if (const std::optional<quint64> pending = m_openQueue->pendingFor(draft->file))
+            return pending;
+        return m_openQueue->enqueue(draft->file, draft->id, draft->name);
+    }
+    if (activateTabFor(url))
+        return std::nullopt;
+    if (const std::optional<quint64> pending = m_openQueue->pendingFor(url))
+        return pending;
+    return m_openQueue->enqueue(url);
+}
+
+void AppState::adoptRead(const QUrl &url, const std::optional<QUuid> &draftID, PdfOpenResult read)
+{
+    // A background read may end after the file was opened another way: no question is asked again.
+    if (activateTabFor(url))
+        return;
+    QPointer<AppState> self(this);
+    PdfOpenResult opened = unlockPdfFile(std::move(read), url, m_passwordPrompt);
+    // Quitting while the password is asked for abandons the open.
+    if (!self)
+        return;
     if (const auto *failure = std::get_if<PdfOpenFailure>(&opened)) {
         if (*failure != PdfOpenFailure::cancelled && m_openFailureReporter)
             m_openFailureReporter(url, *failure);
         return;
     }
-    // The password prompt turns the event loop: the file may have been opened meanwhile.
-    if (DocumentTab *existing = tabForFile(url)) {
-        setActiveTabID(existing->id());
+    // The password prompt turns the event loop, and a background open finishes later: the file
+    // may have been opened meanwhile.
+    if (activateTabFor(url))
         return;
-    }
     appendTab(new DocumentTab(std::get<OpenedPdfFile>(std::move(opened)), url, false, draftID, this));
     if (!draftID)
         SettingsStore::shared().addRecentFile(url);

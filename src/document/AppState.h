@@ -6,6 +6,7 @@
 #include "document/DocumentTab.h"
 #include "document/OpenFailureMessage.h"
 #include "document/PdfFileOpening.h"
+#include "document/PdfOpenQueue.h"
 #include "document/WindowStateRules.h"
 #include "settings/ActiveTool.h"
 
@@ -48,7 +49,20 @@ public:
     // copy instead; a file already open only becomes current; a file that cannot be read as a PDF
     // changes nothing and the user is told why. Files opened without a draft id go to the recent
     // files.
+    // Reads the file on the calling thread: for callers that need the tab at once.
     void open(const QUrl &url, std::optional<QUuid> draftID = std::nullopt);
+    // The same with the file read and parsed in the background: the window stays free meanwhile,
+    // and tabs and password questions come in the order files were opened. Answers the pending
+    // open's id; none when nothing is read (the file is open already: its tab becomes current).
+    // Opening a file that is being opened already answers that open.
+    std::optional<quint64> openInBackground(const QUrl &url);
+    // The files being opened in the background, oldest first.
+    QList<PdfOpenQueue::Entry> pendingOpens() const { return m_openQueue->entries(); }
+    // Gives up opening: no tab comes of it and nothing is told.
+    void cancelOpen(quint64 id) { m_openQueue->cancel(id); }
+    void cancelAllOpens() { m_openQueue->cancelAll(); }
+    // Replaces how files opened in the background are read; for tests.
+    void setPdfReader(PdfOpenQueue::Reader reader) { m_openQueue->setReader(std::move(reader)); }
     // All pages of the readable files, in order, as one new unsaved tab "Sammanfogad PDF"; nothing
     // when no page comes together.
     void mergeDocuments(const QList<QUrl> &urls);
@@ -97,6 +111,8 @@ public:
 signals:
     // Emitted on every write of the tab list.
     void tabsChanged();
+    // Emitted whenever a background open starts or ends.
+    void pendingOpensChanged();
     void activeTabIDChanged();
     // Emitted on every write of the draft lookup.
     void draftForSourceChanged();
@@ -129,6 +145,13 @@ private:
 
     DocumentTab *tabForFile(const QUrl &url) const;
     void appendTab(DocumentTab *tab);
+    // The local draft made from url when it is to be opened in url's place.
+    std::optional<SourceDraft> draftInPlaceOf(const QUrl &url, const std::optional<QUuid> &draftID) const;
+    // Makes the tab of the file current when there is one.
+    bool activateTabFor(const QUrl &url);
+    void titleDraftTab(const SourceDraft &draft);
+    // The end of every open on the GUI thread: the password question, then the tab.
+    void adoptRead(const QUrl &url, const std::optional<QUuid> &draftID, PdfOpenResult read);
 
     QList<DocumentTab *> m_tabs;
     std::optional<QUuid> m_activeTabID;
@@ -136,4 +159,5 @@ private:
     QPointer<DocumentTab> m_tabPendingClose;
     PdfPasswordPrompt m_passwordPrompt = askForPdfPassword;
     OpenFailureReporter m_openFailureReporter = showOpenFailure;
+    PdfOpenQueue *m_openQueue;
 };

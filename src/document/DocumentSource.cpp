@@ -22,6 +22,11 @@ DocumentSource::Failure failureFor(RegularFile::Refusal refusal)
     return DocumentSource::Failure::unreadable;
 }
 
+bool isCancelled(const DocumentSource::Limits &limits)
+{
+    return limits.cancelled && limits.cancelled->load();
+}
+
 QString copyFolderOr(const QString &folder)
 {
     if (!folder.isEmpty())
@@ -40,28 +45,31 @@ DocumentSource::ReadResult DocumentSource::read(const QString &path, const Limit
     if (!file)
         return failureFor(refusal);
     if (file->stamp().size > limits.memoryBytes)
-        return readIntoCopy(*file, copyFolderOr(limits.copyFolder));
-    return readIntoMemory(*file);
+        return readIntoCopy(*file, limits);
+    return readIntoMemory(*file, limits);
 }
 
-DocumentSource::ReadResult DocumentSource::readIntoMemory(RegularFile &file)
+DocumentSource::ReadResult DocumentSource::readIntoMemory(RegularFile &file, const Limits &limits)
 {
     std::shared_ptr<DocumentSource> source(new DocumentSource);
     source->m_stamp = file.stamp();
     QByteArray bytes;
     bytes.reserve(file.stamp().size);
-    const bool read = file.readAll([&bytes](const char *data, qint64 size) {
+    const bool read = file.readAll([&bytes, &limits](const char *data, qint64 size) {
         bytes.append(data, size);
-        return true;
+        return !isCancelled(limits);
     });
+    if (isCancelled(limits))
+        return Failure::cancelled;
     if (!read)
         return Failure::unreadable;
     source->m_bytes = bytes;
     return source;
 }
 
-DocumentSource::ReadResult DocumentSource::readIntoCopy(RegularFile &file, const QString &folder)
+DocumentSource::ReadResult DocumentSource::readIntoCopy(RegularFile &file, const Limits &limits)
 {
+    const QString folder = copyFolderOr(limits.copyFolder);
     std::shared_ptr<DocumentSource> source(new DocumentSource);
     source->m_stamp = file.stamp();
     if (!QDir().mkpath(folder))
@@ -70,10 +78,12 @@ DocumentSource::ReadResult DocumentSource::readIntoCopy(RegularFile &file, const
     if (!copy->open())
         return Failure::copyFailed;
     bool written = true;
-    const bool read = file.readAll([&copy, &written](const char *data, qint64 size) {
+    const bool read = file.readAll([&copy, &written, &limits](const char *data, qint64 size) {
         written = copy->write(data, size) == size;
-        return written;
+        return written && !isCancelled(limits);
     });
+    if (isCancelled(limits))
+        return Failure::cancelled;
     if (!read)
         return written ? Failure::unreadable : Failure::copyFailed;
     if (!copy->flush())

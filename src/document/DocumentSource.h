@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <variant>
 
@@ -25,6 +26,8 @@ public:
         qint64 memoryBytes = kDefaultMemoryBytes;
         // Where private copies go; empty for the application's cache folder.
         QString copyFolder;
+        // When set (from any thread), reading stops at the next piece and answers cancelled.
+        std::shared_ptr<const std::atomic<bool>> cancelled = nullptr;
     };
 
     enum class Failure {
@@ -32,6 +35,7 @@ public:
         notRegularFile, // a directory, FIFO, device or socket
         unreadable,     // no permission, or reading failed
         copyFailed,     // too large for memory, and the private copy could not be written
+        cancelled,      // the reader gave up before the end
     };
 
     using ReadResult = std::variant<std::shared_ptr<DocumentSource>, Failure>;
@@ -56,8 +60,8 @@ public:
 
 private:
     DocumentSource() = default;
-    static ReadResult readIntoMemory(class RegularFile &file);
-    static ReadResult readIntoCopy(class RegularFile &file, const QString &folder);
+    static ReadResult readIntoMemory(class RegularFile &file, const Limits &limits);
+    static ReadResult readIntoCopy(class RegularFile &file, const Limits &limits);
 
     FileStamp m_stamp;
     QByteArray m_bytes;

@@ -22,6 +22,8 @@ PdfOpenFailure failureFor(DocumentSource::Failure failure, const QString &path)
         return PdfOpenFailure::notRegularFile;
     case DocumentSource::Failure::unreadable:
         return PdfOpenFailure::unreadable;
+    case DocumentSource::Failure::cancelled:
+        return PdfOpenFailure::cancelled;
     case DocumentSource::Failure::copyFailed:
         break;
     }
@@ -32,6 +34,11 @@ PdfOpenFailure failureFor(DocumentSource::Failure failure, const QString &path)
 
 PdfOpenResult openPdfFile(const QUrl &url, const PdfPasswordPrompt &prompt,
                           const DocumentSource::Limits &limits)
+{
+    return unlockPdfFile(readPdfFile(url, limits), url, prompt);
+}
+
+PdfOpenResult readPdfFile(const QUrl &url, const DocumentSource::Limits &limits)
 {
     if (!url.isLocalFile())
         return PdfOpenFailure::notLocalFile;
@@ -45,26 +52,36 @@ PdfOpenResult openPdfFile(const QUrl &url, const PdfPasswordPrompt &prompt,
         return PdfOpenFailure::empty;
     if (!QByteArrayView(bytes).first(std::min(bytes.size(), kHeaderWindow)).contains("%PDF-"))
         return PdfOpenFailure::notPdf;
-
-    std::optional<platform::PdfDocument> document;
     try {
-        document = source->openDocument();
+        return OpenedPdfFile{source->openDocument(), source};
+    } catch (const platform::PdfError &) {
+        return PdfOpenFailure::damaged;
+    }
+}
+
+PdfOpenResult unlockPdfFile(PdfOpenResult read, const QUrl &url, const PdfPasswordPrompt &prompt)
+{
+    auto *opened = std::get_if<OpenedPdfFile>(&read);
+    if (!opened)
+        return read;
+    platform::PdfDocument &document = opened->document;
+    try {
         bool wrongBefore = false;
-        while (document->needsPassword()) {
+        while (document.needsPassword()) {
             const std::optional<QString> password = prompt ? prompt(url, wrongBefore) : std::nullopt;
             if (!password)
                 return PdfOpenFailure::cancelled;
-            wrongBefore = !document->authenticate(*password);
+            wrongBefore = !document.authenticate(*password);
             // Still "needs" one after the right answer: the check tries the empty password only.
             if (!wrongBefore)
                 break;
         }
-        if (document->pageCount() == 0)
+        if (document.pageCount() == 0)
             return PdfOpenFailure::noPages;
     } catch (const platform::PdfError &) {
         return PdfOpenFailure::damaged;
     }
-    return OpenedPdfFile{*document, source};
+    return read;
 }
 
 std::optional<QString> askForPdfPassword(const QUrl &url, bool wrongBefore)

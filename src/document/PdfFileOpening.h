@@ -29,7 +29,7 @@ enum class PdfOpenFailure {
     damaged,        // a PDF header, but MuPDF cannot make a document of it
     noPages,        // a document without a page
     copyFailed,     // too large for memory, and no private copy could be made
-    cancelled,      // the password prompt was cancelled (or there was none)
+    cancelled,      // the password prompt was cancelled (or there was none), or the opening was
 };
 
 // A PDF opened from a file: the document and the bytes it was read from.
@@ -43,6 +43,12 @@ using PdfOpenResult = std::variant<OpenedPdfFile, PdfOpenFailure>;
 // The document in the local file at url, or why there is none.
 PdfOpenResult openPdfFile(const QUrl &url, const PdfPasswordPrompt &prompt = {},
                           const DocumentSource::Limits &limits = {});
+
+// The two halves of openPdfFile. The first reads and parses, on any thread; a locked document
+// comes back still locked. The second, on the thread that may ask, asks for the password while the
+// document needs one and checks that it has pages.
+PdfOpenResult readPdfFile(const QUrl &url, const DocumentSource::Limits &limits = {});
+PdfOpenResult unlockPdfFile(PdfOpenResult read, const QUrl &url, const PdfPasswordPrompt &prompt);
 
 // The small password dialog of the document window.
 std::optional<QString> askForPdfPassword(const QUrl &url, bool wrongBefore);

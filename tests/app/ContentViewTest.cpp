@@ -2,6 +2,7 @@
 
 #include "app/ContentView.h"
 #include "app/DocumentSplitView.h"
+#include "app/OpeningIndicator.h"
 #include "app/TabBoundSlot.h"
 #include "app/ToolShortcutKeys.h"
 #include "canvas/PDFKitView.h"
@@ -21,6 +22,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -140,6 +143,7 @@ TEST_F(ContentViewTest, TheWelcomeScreenOpensMergesAndRaisesTheOpenPanel)
     const QUrl b = pdf(QStringLiteral("b.pdf"));
 
     EXPECT_TRUE(content.welcomeView()->handleDrop({a}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state.pendingOpens().isEmpty(); }));
     ASSERT_EQ(state.tabs().size(), 1);
     EXPECT_EQ(state.tabs()[0]->url(), a);
 
@@ -440,11 +444,48 @@ TEST_F(ContentViewTest, TheOpenPanelOpensEveryChosenFileInOrder)
     EXPECT_TRUE(QTest::qWaitFor([&] { return chooserCalls > 0; }));
     EXPECT_EQ(chooserCalls, 1);
     EXPECT_FALSE(state.isFileImporterPresented());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state.pendingOpens().isEmpty(); }));
     ASSERT_EQ(state.tabs().size(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(state.tabs()[i]->url(), chosen[i]);
     EXPECT_EQ(state.activeTab(), state.tabs()[2]);
     EXPECT_FALSE(view->isShowingWelcome());
+}
+
+// While files are read in the background the window says which, and "Avbryt" gives them up.
+TEST_F(ContentViewTest, FilesBeingOpenedShowAboveTheContentAndCanBeCancelled)
+{
+    ContentView &content = shownView();
+    OpeningIndicator *opening = content.openingIndicator();
+    EXPECT_FALSE(opening->isVisible());
+    auto held = std::make_shared<QSemaphore>();
+    // Reads that end only when let go, or once cancelled.
+    state.setPdfReader([held](const QUrl &url, std::shared_ptr<const std::atomic<bool>> cancelled) {
+        while (!cancelled->load() && !held->tryAcquire(1, 5))
+            ;
+        return cancelled->load() ? PdfOpenResult(PdfOpenFailure::cancelled) : readPdfFile(url);
+    });
+    const auto letGo = qScopeGuard([held] { held->release(100); });
+
+    state.openInBackground(pdf(QStringLiteral("Avtal.pdf")));
+    EXPECT_TRUE(opening->isVisible());
+    EXPECT_EQ(opening->text(), QStringLiteral("Öppnar ”Avtal.pdf” …"));
+    state.openInBackground(pdf(QStringLiteral("Bilaga.pdf")));
+    state.openInBackground(pdf(QStringLiteral("Karta.pdf")));
+    EXPECT_EQ(opening->text(), QStringLiteral("Öppnar ”Avtal.pdf” och 2 filer till …"));
+
+    opening->cancelButton()->click();
+    EXPECT_TRUE(state.pendingOpens().isEmpty());
+    EXPECT_FALSE(opening->isVisible());
+    EXPECT_TRUE(content.isShowingWelcome());
+
+    state.openInBackground(pdf(QStringLiteral("Avtal.pdf")));
+    EXPECT_TRUE(opening->isVisible());
+    // Enough for a given-up read that still takes one.
+    held->release(4);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !state.tabs().isEmpty(); }));
+    EXPECT_FALSE(opening->isVisible());
+    EXPECT_FALSE(content.isShowingWelcome());
 }
 
 TEST_F(ContentViewTest, CancellingTheOpenPanelOnlyResetsTheFlag)

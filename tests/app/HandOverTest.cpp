@@ -59,7 +59,7 @@ TEST_F(HandOver, ASecondLaunchWithARelativePathOpensItInTheRunningInstance)
     RunningApp first(dir.path());
     ASSERT_TRUE(first.start({dir.filePath(QStringLiteral("Avtal.pdf"))}));
     ASSERT_TRUE(first.waitForLine(QStringLiteral("launched")));
-    EXPECT_TRUE(first.lines().contains(QStringLiteral("tabs Avtal.pdf")));
+    ASSERT_TRUE(first.waitForLine(QStringLiteral("tabs Avtal.pdf")));
 
     handOver({QStringLiteral("Faktura.pdf")}, dir.filePath(QStringLiteral("docs")));
     EXPECT_TRUE(first.waitForLine(QStringLiteral("tabs Avtal.pdf\tFaktura.pdf")));
@@ -80,10 +80,14 @@ TEST_F(HandOver, FilesOfTheFirstLaunchOpenInCommandLineOrder)
     ASSERT_TRUE(first.start(
         {QStringLiteral("Offert.pdf"), QStringLiteral("notes.txt"), QStringLiteral("Avtal.pdf")}));
     ASSERT_TRUE(first.waitForLine(QStringLiteral("launched")));
-    // The text file is told about, over the window, and opens nothing.
-    EXPECT_EQ(first.lines(),
+    ASSERT_TRUE(first.waitForLine(QStringLiteral("tabs Offert.pdf\tAvtal.pdf")));
+    // The files are read in the background once the window is up; the text file is told about,
+    // over the window, and opens nothing.
+    QStringList opening = first.lines();
+    opening.removeAll(QStringLiteral("launched"));
+    EXPECT_EQ(opening,
               (QStringList{QStringLiteral("tabs Offert.pdf"), QStringLiteral("dialog Kunde inte öppna"),
-                           QStringLiteral("tabs Offert.pdf\tAvtal.pdf"), QStringLiteral("launched")}));
+                           QStringLiteral("tabs Offert.pdf\tAvtal.pdf")}));
 }
 
 TEST_F(HandOver, AnInstanceStartsOverTheStaleSocketOfAKilledOneAndReceivesHandOvers)
@@ -100,7 +104,7 @@ TEST_F(HandOver, AnInstanceStartsOverTheStaleSocketOfAKilledOneAndReceivesHandOv
     RunningApp first(dir.path());
     ASSERT_TRUE(first.start({QStringLiteral("Bilaga.pdf")}));
     ASSERT_TRUE(first.waitForLine(QStringLiteral("launched"))) << first.standardError().toStdString();
-    EXPECT_TRUE(first.lines().contains(QStringLiteral("tabs Bilaga.pdf")));
+    ASSERT_TRUE(first.waitForLine(QStringLiteral("tabs Bilaga.pdf")));
 
     handOver({QStringLiteral("docs/Faktura.pdf")}, dir.path());
     EXPECT_TRUE(first.waitForLine(QStringLiteral("tabs Bilaga.pdf\tFaktura.pdf")));

@@ -24,7 +24,7 @@ TEST(StartupProcess, AFirstStartCreatesTheDraftStoreAndShowsTheGivenFile)
     app.environment().insert(QStringLiteral("XDG_DATA_HOME"), data);
     ASSERT_TRUE(app.start({QStringLiteral("Avtal.pdf")}));
     ASSERT_TRUE(app.waitForLine(QStringLiteral("launched"))) << app.standardError().toStdString();
-    EXPECT_TRUE(app.lines().contains(QStringLiteral("tabs Avtal.pdf")));
+    EXPECT_TRUE(app.waitForLine(QStringLiteral("tabs Avtal.pdf")));
     const QString appData = data + QStringLiteral("/Mirvo/desktop");
     EXPECT_TRUE(QFileInfo(appData + QStringLiteral("/drafts.sqlite")).isFile());
     EXPECT_TRUE(QFileInfo(appData + QStringLiteral("/Drafts/sync")).isDir());

@@ -63,13 +63,16 @@ TEST_F(Startup, PendingFilesOpenInArrivalOrderAndLaterOnesAtOnce)
     EXPECT_TRUE(state.tabs().isEmpty());
 
     MirvoApp::adoptPendingURLs(delegate, state);
-    EXPECT_EQ(titles(state), (QStringList{QStringLiteral("a.pdf"), QStringLiteral("b.pdf")}));
     EXPECT_TRUE(delegate.pending.isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state.pendingOpens().isEmpty(); }));
+    EXPECT_EQ(titles(state), (QStringList{QStringLiteral("a.pdf"), QStringLiteral("b.pdf")}));
 
     delegate.openURLs({pdf(QStringLiteral("c.pdf"))});
+    EXPECT_TRUE(delegate.pending.isEmpty());
+    EXPECT_EQ(state.pendingOpens().size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state.pendingOpens().isEmpty(); }));
     EXPECT_EQ(titles(state),
               (QStringList{QStringLiteral("a.pdf"), QStringLiteral("b.pdf"), QStringLiteral("c.pdf")}));
-    EXPECT_TRUE(delegate.pending.isEmpty());
 }
 
 TEST_F(Startup, AFileArrivingWhileThePendingOnesOpenIsNotLost)
@@ -87,8 +90,10 @@ TEST_F(Startup, AFileArrivingWhileThePendingOnesOpenIsNotLost)
     });
 
     MirvoApp::adoptPendingURLs(delegate, state);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return delivered && state.pendingOpens().isEmpty(); }));
+    // Files open in the order they arrived.
     EXPECT_EQ(titles(state),
-              (QStringList{QStringLiteral("a.pdf"), QStringLiteral("late.pdf"), QStringLiteral("b.pdf")}));
+              (QStringList{QStringLiteral("a.pdf"), QStringLiteral("b.pdf"), QStringLiteral("late.pdf")}));
     EXPECT_TRUE(delegate.pending.isEmpty());
 }
 
@@ -103,6 +108,7 @@ TEST_F(Startup, FilesWaitUntilTheWindowIsFirstShown)
 
     app.showDocumentWindow();
     ASSERT_TRUE(launched.wait(5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app.appState().pendingOpens().isEmpty(); }));
     EXPECT_EQ(titles(app.appState()), QStringList{QStringLiteral("first.pdf")});
     EXPECT_TRUE(app.appDelegate().pending.isEmpty());
     // The keychain answers later; without a stored sign-in the session then settles signed out.
@@ -110,6 +116,7 @@ TEST_F(Startup, FilesWaitUntilTheWindowIsFirstShown)
     EXPECT_EQ(app.session().state(), AppSession::State::signedOut);
 
     app.appDelegate().openURLs({pdf(QStringLiteral("second.pdf"))});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app.appState().pendingOpens().isEmpty(); }));
     EXPECT_EQ(titles(app.appState()),
               (QStringList{QStringLiteral("first.pdf"), QStringLiteral("second.pdf")}));
     EXPECT_EQ(app.appState().activeTab(), app.appState().tabs()[1]);
@@ -301,6 +308,7 @@ TEST_F(Startup, AHandOverArrivingWhileAPasswordIsAskedOpensAfterIt)
     });
 
     app.receiveHandOver({lockedUrl});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return prompts > 0 && app.appState().pendingOpens().isEmpty(); }));
 
     EXPECT_EQ(prompts, 1);
     EXPECT_TRUE(titlesWhenAnswered.isEmpty());

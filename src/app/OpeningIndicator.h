@@ -1,0 +1,27 @@
+// The strip above the window's content while files are being opened in the background: a busy
+// indicator, which file is being opened, and "Avbryt", which gives up every open still waiting.
+// Hidden while nothing is being opened; it follows AppState and holds no state of its own.
+#pragma once
+
+#include <QWidget>
+
+class AppState;
+class QLabel;
+class QPushButton;
+
+class OpeningIndicator : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit OpeningIndicator(AppState &state, QWidget *parent = nullptr);
+
+    QString text() const;
+    QPushButton *cancelButton() const { return m_cancel; }
+
+private:
+    void refresh();
+
+    AppState &m_state;
+    QLabel *m_text;
+    QPushButton *m_cancel;
+};
