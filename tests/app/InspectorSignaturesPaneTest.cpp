@@ -39,16 +39,6 @@ private:
     QByteArray m_saved;
 };
 
-QStringList labelTexts(const SignaturePanelView &pane)
-{
-    QStringList texts;
-    for (const QLabel *label : pane.list()->widget()->findChildren<QLabel *>()) {
-        if (!label->text().isEmpty())
-            texts.append(label->text());
-    }
-    return texts;
-}
-
 } // namespace
 
 TEST(InspectorSignaturesPane, AnUnsignedTabShowsNoSignaturesAndAsksTheConfiguredService)
@@ -85,8 +75,8 @@ TEST(InspectorSignaturesPane, AnUnsignedTabShowsNoSignaturesAndAsksTheConfigured
     QSignalSpy changed(pane, &SignaturePanelView::contentChanged);
     while (!pane->issuedByMirvo())
         ASSERT_TRUE(changed.wait());
-    EXPECT_EQ(labelTexts(*pane), (QStringList{QStringLiteral("Dokumentet har inga signaturer."),
-                                              QStringLiteral("Utfärdat via mirvo")}));
+    EXPECT_EQ(pane->list()->shownTexts(), (QStringList{QStringLiteral("Dokumentet har inga signaturer."),
+                                                       QStringLiteral("Utfärdat via mirvo")}));
     const auto sent = service.requests(QStringLiteral("POST"), QStringLiteral("/api/verify"));
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(JSONReader::fromBytes(sent[0].body).string(QStringLiteral("checksum")),

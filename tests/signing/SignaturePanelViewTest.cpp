@@ -107,16 +107,6 @@ SignaturePanelView::Work heldWork(const std::shared_ptr<HeldValidations> &valida
             }};
 }
 
-QStringList labelTexts(const SignaturePanelView &pane)
-{
-    QStringList texts;
-    for (const QLabel *label : pane.list()->widget()->findChildren<QLabel *>()) {
-        if (!label->text().isEmpty())
-            texts.append(label->text());
-    }
-    return texts;
-}
-
 // Waits on the pane's changes until the condition holds; false when the changes stopped first.
 bool waitForContent(const SignaturePanelView &pane, const std::function<bool()> &condition)
 {
@@ -143,20 +133,20 @@ TEST(SignaturePanelViewTest, TheRowsComeFirstThenTheIssuedLine)
     HeldLookups lookups;
     SignaturePanelView pane("ab", heldWork(validations, lookups));
     pane.show();
-    EXPECT_EQ(labelTexts(pane), QStringList{QStringLiteral("Kontrollerar signaturer…")});
+    EXPECT_EQ(pane.list()->shownTexts(), QStringList{QStringLiteral("Kontrollerar signaturer…")});
 
     // The service answers first: still only the checking text.
     lookups.answer("ab", true);
     ASSERT_TRUE(testsupport::runUntil([&] { return lookups.ended == 1; }));
     EXPECT_FALSE(pane.reports());
     EXPECT_FALSE(pane.issuedByMirvo());
-    EXPECT_EQ(labelTexts(pane), QStringList{QStringLiteral("Kontrollerar signaturer…")});
+    EXPECT_EQ(pane.list()->shownTexts(), QStringList{QStringLiteral("Kontrollerar signaturer…")});
 
     validations->release("ab");
     ASSERT_TRUE(waitForContent(pane, [&] { return pane.issuedByMirvo(); }));
     ASSERT_TRUE(pane.reports());
     EXPECT_EQ(pane.reports()->size(), 2);
-    const QStringList texts = labelTexts(pane);
+    const QStringList texts = pane.list()->shownTexts();
     EXPECT_EQ(texts.count(QStringLiteral("Signer of ab")), 2);
     EXPECT_EQ(texts.last(), QStringLiteral("Utfärdat via mirvo"));
     // Every row has its divider, the last one too.
@@ -176,8 +166,8 @@ TEST(SignaturePanelViewTest, AFailedLookupOnlyHidesTheIssuedLine)
     lookups.answer("a", std::nullopt);
     ASSERT_TRUE(testsupport::runUntil([&] { return lookups.ended == 1; }));
     EXPECT_FALSE(pane.issuedByMirvo());
-    EXPECT_EQ(labelTexts(pane).count(QStringLiteral("Utfärdat via mirvo")), 0);
-    EXPECT_EQ(labelTexts(pane).count(QStringLiteral("Signer of a")), 1);
+    EXPECT_EQ(pane.list()->shownTexts().count(QStringLiteral("Utfärdat via mirvo")), 0);
+    EXPECT_EQ(pane.list()->shownTexts().count(QStringLiteral("Signer of a")), 1);
 }
 
 TEST(SignaturePanelViewTest, NoSignaturesButIssued)
@@ -189,8 +179,8 @@ TEST(SignaturePanelViewTest, NoSignaturesButIssued)
     validations->release("");
     lookups.answer("", true);
     ASSERT_TRUE(waitForContent(pane, [&] { return pane.issuedByMirvo(); }));
-    EXPECT_EQ(labelTexts(pane), (QStringList{QStringLiteral("Dokumentet har inga signaturer."),
-                                             QStringLiteral("Utfärdat via mirvo")}));
+    EXPECT_EQ(pane.list()->shownTexts(), (QStringList{QStringLiteral("Dokumentet har inga signaturer."),
+                                                      QStringLiteral("Utfärdat via mirvo")}));
 }
 
 TEST(SignaturePanelViewTest, AnOlderRunNeverOverwritesNewerBytes)
@@ -201,7 +191,7 @@ TEST(SignaturePanelViewTest, AnOlderRunNeverOverwritesNewerBytes)
     pane.show();
     ASSERT_TRUE(validations->waitUntilStarted());
     pane.setPdfData("new!");
-    EXPECT_EQ(labelTexts(pane), QStringList{QStringLiteral("Kontrollerar signaturer…")});
+    EXPECT_EQ(pane.list()->shownTexts(), QStringList{QStringLiteral("Kontrollerar signaturer…")});
 
     validations->release("new!");
     lookups.answer("new!", false);
@@ -217,7 +207,7 @@ TEST(SignaturePanelViewTest, AnOlderRunNeverOverwritesNewerBytes)
     ASSERT_TRUE(pane.reports());
     EXPECT_EQ(pane.reports()->size(), 4);
     EXPECT_FALSE(pane.issuedByMirvo());
-    EXPECT_EQ(labelTexts(pane).count(QStringLiteral("Signer of new!")), 4);
+    EXPECT_EQ(pane.list()->shownTexts().count(QStringLiteral("Signer of new!")), 4);
     EXPECT_EQ(lookups.asked, 2);
 }
 
@@ -250,7 +240,7 @@ TEST(SignaturePanelViewTest, ADocumentSignedThreeTimesAgainstTheService)
 
     SignaturePanelView pane(pdf, SignaturePanelView::Work::standard(service.baseURL()));
     pane.show();
-    EXPECT_EQ(labelTexts(pane), QStringList{QStringLiteral("Kontrollerar signaturer…")});
+    EXPECT_EQ(pane.list()->shownTexts(), QStringList{QStringLiteral("Kontrollerar signaturer…")});
     ASSERT_TRUE(waitForContent(pane, [&] { return pane.issuedByMirvo(); }));
     ASSERT_TRUE(pane.reports());
     ASSERT_EQ(pane.reports()->size(), 3);
@@ -258,7 +248,7 @@ TEST(SignaturePanelViewTest, ADocumentSignedThreeTimesAgainstTheService)
         EXPECT_EQ(report.integrity, PDFSignatureReport::Integrity::intact);
         EXPECT_EQ(report.trust, PDFSignatureReport::Trust::untrusted); // nobody ships the test root
     }
-    EXPECT_EQ(labelTexts(pane).count(QStringLiteral("Test Signer")), 3);
+    EXPECT_EQ(pane.list()->shownTexts().count(QStringLiteral("Test Signer")), 3);
     EXPECT_FALSE(service.requests()[0].hasHeader("Authorization"));
 }
 
