@@ -256,7 +256,8 @@ void DocumentTab::applyPageEdit(SyncEngine *syncEngine, const std::function<bool
         return;
     try {
         // The repository reads the stored fields itself; the tab's copy follows its change signal.
-        syncEngine->repository().replaceFields(m_draft->id, before, pagesOf(m_document));
+        if (syncEngine->repository().replaceFields(m_draft->id, before, pagesOf(m_document)))
+            syncEngine->scheduleSync(m_draft->id);
     } catch (const DraftStoreError &error) {
         // The edit stands and the fields keep their stored pages, which the user must know.
         (m_draftEditFailureReporter ? m_draftEditFailureReporter : showDraftEditFailure)(error.description());

@@ -163,8 +163,9 @@ public:
 
     // Runs a change of the page structure. edit answers whether it changed anything; after a
     // change the document is modified, the page revision goes up and the draft's placed fields
-    // follow their pages in the store (the tab's draft follows the store's change signal); when
-    // they cannot, the user is told. Callers check the lock first.
+    // follow their pages in the store (the tab's draft follows the store's change signal) and,
+    // when one moved, a sync of the draft is scheduled; when they cannot, the user is told.
+    // Callers check the lock first.
     void applyPageEdit(SyncEngine *syncEngine, const std::function<bool()> &edit);
     // The same for an edit that always counts as a change.
     static void applyPageEdit(SyncEngine *syncEngine, DocumentTab &tab, const std::function<void()> &edit);

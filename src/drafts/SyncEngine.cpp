@@ -35,11 +35,3 @@ void SyncEngine::startMonitoring(std::unique_ptr<platform::ReachabilitySource> m
         },
         Qt::QueuedConnection);
 }
-
-void SyncEngine::networkChanged(bool usable)
-{
-    m_hasSeenNetwork = true;
-    // The catch-up of drafts with unpushed changes, due when the network becomes usable, comes
-    // with the sync scheduling.
-    m_isOnline = usable;
-}

@@ -268,3 +268,33 @@ TEST_F(PageEdit, TheTabFollowsEveryChangeOfItsDraft)
     EXPECT_EQ(draftChanged.count(), 1);
     EXPECT_EQ(tab->draft(), repository->draft(id));
 }
+
+TEST_F(PageEdit, AnEditThatMovesAFieldOfAnUploadedDraftSchedulesItsSync)
+{
+    attachDraft({fieldOn("p1", 1, 0), fieldOn("p2", 2, 0)});
+    repository->setServerID(QStringLiteral("doc-1"), tab->draft()->id);
+    // Offline, so that the schedule waits for the network instead of pushing.
+    engine->networkChanged(false);
+    QSignalSpy published(engine.get(), &SyncEngine::statusChanged);
+
+    tab->applyPageEdit(engine.get(), [] { return true; });
+    EXPECT_EQ(published.count(), 0) << "no field moved";
+
+    tab->applyPageEdit(engine.get(), [&] {
+        doc().exchangePages(0, 1);
+        return true;
+    });
+    ASSERT_EQ(published.count(), 1);
+    EXPECT_EQ(engine->status(tab->draft()->id), DraftSyncStatus::pending());
+}
+
+TEST_F(PageEdit, AnEditThatMovesAFieldOfALocalDraftLeavesItLocal)
+{
+    attachDraft({fieldOn("p1", 1, 0), fieldOn("p2", 2, 0)});
+    tab->applyPageEdit(engine.get(), [&] {
+        doc().removePage(0);
+        return true;
+    });
+    EXPECT_EQ(engine->status(tab->draft()->id), DraftSyncStatus::localOnly());
+    EXPECT_FALSE(engine->isSyncScheduled(tab->draft()->id));
+}
