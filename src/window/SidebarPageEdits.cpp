@@ -6,11 +6,8 @@
 
 void movePage(platform::PdfDocument &document, int from, int to)
 {
-    // Neighbour swaps keep every page object and leave the pages between in their order.
-    for (int i = from; i < to; ++i)
-        document.exchangePages(i, i + 1);
-    for (int i = from; i > to; --i)
-        document.exchangePages(i, i - 1);
+    // The same page object comes back: one edit of the page tree, however far it goes.
+    document.movePage(from, to);
 }
 
 bool insertDroppedPDFs(const QList<QUrl> &urls, platform::PdfDocument &document, int &count)

@@ -36,10 +36,10 @@ QFont labelFont(bool active)
 } // namespace
 
 ThumbnailCardView::ThumbnailCardView(platform::PdfDocument document, int pageIndex, double thumbWidth,
-                                     int revision, QWidget *parent)
+                                     double aspect, int revision, QWidget *parent)
     : QWidget(parent), m_document(std::move(document)), m_pageIndex(pageIndex), m_thumbWidth(thumbWidth),
-      m_revision(revision), m_busy(new BusyAnimation(this)), m_renderer(new platform::RenderClient(this)),
-      m_activation(new QVariantAnimation(this))
+      m_revision(revision), m_aspect(aspect), m_busy(new BusyAnimation(this)),
+      m_renderer(new platform::RenderClient(this)), m_activation(new QVariantAnimation(this))
 {
     // A card out of the sidebar's sight gives its image up first.
     m_renderer->setDistance([this](const platform::RenderKey &) {
@@ -54,12 +54,6 @@ ThumbnailCardView::ThumbnailCardView(platform::PdfDocument document, int pageInd
     });
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(m_busy, &BusyAnimation::advanced, this, qOverload<>(&QWidget::update));
-    // A card stays with its page, and no page edit changes a media box: read once.
-    try {
-        m_aspect = pageThumbnailAspect(m_document.page(m_pageIndex).box(platform::PdfBox::Media).size());
-    } catch (const platform::PdfError &) {
-        m_aspect = 1.414;
-    }
     resizeToThumbnail();
 }
 
@@ -105,6 +99,25 @@ void ThumbnailCardView::setRevision(int revision)
     update();
 }
 
+void ThumbnailCardView::releaseThumbnail()
+{
+    if (m_requestedRevision < 0 && m_thumbnail.isNull())
+        return;
+    m_renderer->withdrawAll();
+    m_thumbnail = QImage();
+    m_thumbnailRevision = -1;
+    m_requestedRevision = -1;
+    m_busy->setRunning(false);
+}
+
+void ThumbnailCardView::showPage(int pageIndex, double aspect)
+{
+    releaseThumbnail();
+    m_pageIndex = pageIndex;
+    m_aspect = aspect;
+    resizeToThumbnail();
+}
+
 void ThumbnailCardView::setDimmed(bool dimmed)
 {
     if (m_dimmed == dimmed)
@@ -124,11 +137,16 @@ void ThumbnailCardView::resizeToThumbnail()
     update();
 }
 
+QSize ThumbnailCardView::sizeFor(double thumbWidth, double aspect)
+{
+    static const int labelHeight = QFontMetrics(labelFont(true)).height();
+    return {int(std::ceil(thumbWidth)) + 2 * kMargin,
+            int(std::ceil(thumbWidth * aspect)) + kLabelSpacing + labelHeight + 2 * kMargin};
+}
+
 QSize ThumbnailCardView::sizeHint() const
 {
-    const int labelHeight = QFontMetrics(labelFont(true)).height();
-    return {int(std::ceil(m_thumbWidth)) + 2 * kMargin,
-            int(std::ceil(m_thumbWidth * m_aspect)) + kLabelSpacing + labelHeight + 2 * kMargin};
+    return sizeFor(m_thumbWidth, m_aspect);
 }
 
 QRectF ThumbnailCardView::boxRect() const

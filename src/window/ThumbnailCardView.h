@@ -25,8 +25,12 @@ public:
     // Room around the box for the ring and the shadow, inside the card's rectangle.
     static constexpr int kMargin = 6;
 
-    ThumbnailCardView(platform::PdfDocument document, int pageIndex, double thumbWidth, int revision,
-                      QWidget *parent = nullptr);
+    // aspect: height over width of the page's media box (pageThumbnailAspect).
+    ThumbnailCardView(platform::PdfDocument document, int pageIndex, double thumbWidth, double aspect,
+                      int revision, QWidget *parent = nullptr);
+
+    // The size of a card for thumbWidth and a page of aspect.
+    static QSize sizeFor(double thumbWidth, double aspect);
 
     int pageIndex() const { return m_pageIndex; }
     void setPageIndex(int index);
@@ -36,6 +40,12 @@ public:
     void setActive(bool active);
     // A new revision renders the image again the next time the card is painted.
     void setRevision(int revision);
+    // Lets go of the image and of a render under way, for a card scrolled far out of sight; the
+    // card renders again when it is next painted.
+    void releaseThumbnail();
+    // Takes the card over for another page (a card scrolled out of sight, used again): no image
+    // until it has rendered the new one.
+    void showPage(int pageIndex, double aspect);
     // Drawn at reduced opacity: the list takes no page input.
     void setDimmed(bool dimmed);
     bool isDimmed() const { return m_dimmed; }

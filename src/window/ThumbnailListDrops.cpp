@@ -20,15 +20,15 @@ constexpr double kIndicatorRise = 9.5;
 
 void ThumbnailListView::placeDropIndicator()
 {
-    if (!m_pageDropTarget || m_cards.isEmpty()) {
+    if (!m_pageDropTarget || m_objects.empty()) {
         m_indicator->hide();
         return;
     }
     const int target = *m_pageDropTarget;
     const int width = int(thumbWidth());
     int boxTop = m_endZoneTop;
-    if (target >= 0 && target < m_cards.size())
-        boxTop = m_cards[target]->y() + ThumbnailCardView::kMargin;
+    if (target >= 0 && target < rowCount())
+        boxTop = m_tops[size_t(target)] + ThumbnailCardView::kMargin;
     m_indicator->setGeometry((m_content->width() - width) / 2, int(boxTop - kIndicatorRise), width,
                              PageDropIndicator::kHeight);
     m_indicator->show();
@@ -116,15 +116,24 @@ void ThumbnailListView::startDrag(ThumbnailCardView *card)
 std::optional<int> ThumbnailListView::dropTargetAt(const QPoint &viewportPoint) const
 {
     const QPoint at = m_content->mapFrom(viewport(), viewportPoint);
-    for (int i = 0; i < m_cards.size(); ++i) {
-        // A card takes the drop over its frame and the half gaps around it.
-        const QRect area = m_cards[i]->geometry().adjusted(-kPaddingX, -kCardSpacing / 2 - 1, kPaddingX,
-                                                           kCardSpacing / 2 + 1);
-        if (area.contains(at))
-            return i;
+    if (m_objects.empty())
+        return std::nullopt;
+    const int width = ThumbnailCardView::sizeFor(thumbWidth(), 1).width();
+    const int left = (viewport()->width() - width) / 2;
+    const int row = rowAt(at.y() + kCardSpacing / 2 + 1);
+    const int lastBottom =
+        m_tops.back() + ThumbnailCardView::sizeFor(thumbWidth(), m_aspects.back()).height() - 1;
+    // A card takes the drop over its frame and the half gaps around it.
+    for (int near : {row - 1, row, row + 1}) {
+        if (near < 0 || near >= rowCount())
+            continue;
+        const QRect frame(left, m_tops[size_t(near)], width,
+                          ThumbnailCardView::sizeFor(thumbWidth(), m_aspects[size_t(near)]).height());
+        if (frame.adjusted(-kPaddingX, -kCardSpacing / 2 - 1, kPaddingX, kCardSpacing / 2 + 1).contains(at))
+            return near;
     }
-    if (!m_cards.isEmpty() && at.y() >= m_cards.last()->geometry().bottom())
-        return int(m_cards.size());
+    if (at.y() >= lastBottom)
+        return rowCount();
     return std::nullopt;
 }
 

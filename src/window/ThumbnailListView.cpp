@@ -3,6 +3,7 @@
 #include "widgets/ToneLabel.h"
 
 #include "document/DocumentTab.h"
+#include "pdf/PageThumbnail.h"
 #include "platform/pdf/PdfPage.h"
 #include "widgets/SystemSymbol.h"
 #include "window/FileDropFrame.h"
@@ -16,6 +17,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -45,13 +47,16 @@ ThumbnailListView::ThumbnailListView(DocumentTab &tab, SyncEngine *sync, QWidget
     connect(&tab, &DocumentTab::documentChanged, this, [this] {
         // Another document brings other pages: no card carries over.
         discardCards(m_cards);
+        discardCards(m_spare);
         m_cards.clear();
+        m_spare.clear();
         m_cardsByPage.clear();
         rebuild();
     });
+    // Only a page edit changes the pages; the modified flag alone changes none.
     connect(&tab, &DocumentTab::pageRevisionChanged, this, &ThumbnailListView::rebuild);
-    connect(&tab, &DocumentTab::modifiedChanged, this, &ThumbnailListView::rebuild);
     connect(&tab, &DocumentTab::currentPageIndexChanged, this, &ThumbnailListView::markCurrentPage);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &ThumbnailListView::placeCards);
     // The lock comes with the draft and decides whether the hint shows.
     connect(&tab, &DocumentTab::draftChanged, this, &ThumbnailListView::layOutCards);
     rebuild();
@@ -67,10 +72,7 @@ void ThumbnailListView::setInteractive(bool interactive)
     if (m_interactive == interactive)
         return;
     m_interactive = interactive;
-    for (ThumbnailCardView *card : std::as_const(m_cards)) {
-        card->setDimmed(!interactive);
-        card->setAttribute(Qt::WA_TransparentForMouseEvents, !interactive);
-    }
+    placeCards();
 }
 
 void ThumbnailListView::rebuild()
@@ -78,45 +80,39 @@ void ThumbnailListView::rebuild()
     if (!m_tab)
         return;
     const platform::PdfDocument &document = m_tab->document();
-    QList<ThumbnailCardView *> cards;
-    QHash<int, ThumbnailCardView *> byPage;
-    const int count = document.pageCount();
-    for (int i = 0; i < count; ++i) {
-        int object = 0;
+    // Read from the page table and the page dictionaries, without loading a page.
+    std::vector<QRectF> boxes;
+    m_objects.clear();
+    m_indices.clear();
+    m_aspects.clear();
+    try {
+        boxes = document.pageBoxes(platform::PdfBox::Media);
+    } catch (const platform::PdfError &) {
+        // a page tree that cannot be read shows no cards
+    }
+    for (int i = 0; i < int(boxes.size()); ++i) {
         try {
-            object = document.page(i).objectNumber();
+            m_objects.push_back(document.pageObjectNumber(i));
         } catch (const platform::PdfError &) {
             continue; // a page that cannot be obtained gets no card
         }
-        ThumbnailCardView *card = m_cardsByPage.take(object);
-        if (card) {
-            card->setPageIndex(i);
-            card->setThumbWidth(thumbWidth());
-            card->setRevision(m_tab->pageRevision());
-        } else {
-            card = new ThumbnailCardView(document, i, thumbWidth(), m_tab->pageRevision(), m_content);
-            card->show();
-            card->setContextMenuPolicy(Qt::CustomContextMenu);
-            connect(card, &ThumbnailCardView::tapped, this, [this, card] { selectPage(card->pageIndex()); });
-            connect(card, &ThumbnailCardView::dragStarted, this, [this, card] { startDrag(card); });
-            connect(card, &QWidget::customContextMenuRequested, this, [this, card](const QPoint &at) {
-                const std::unique_ptr<QMenu> menu = contextMenu(card->pageIndex());
-                menu->exec(card->mapToGlobal(at));
-            });
-        }
-        card->setDimmed(!m_interactive);
-        card->setAttribute(Qt::WA_TransparentForMouseEvents, !m_interactive);
-        cards.append(card);
-        byPage.insert(object, card);
+        m_indices.push_back(i);
+        m_aspects.push_back(pageThumbnailAspect(boxes[size_t(i)].size()));
     }
-    // Cards of pages that are gone.
+    // Cards stay with their pages; those of pages that are gone are put aside.
+    QHash<int, ThumbnailCardView *> kept;
+    const std::unordered_set<int> present(m_objects.begin(), m_objects.end());
     QList<ThumbnailCardView *> gone;
-    for (ThumbnailCardView *card : std::as_const(m_cards))
-        if (!cards.contains(card))
-            gone.append(card);
+    for (auto it = m_cardsByPage.cbegin(); it != m_cardsByPage.cend(); ++it) {
+        if (present.count(it.key()))
+            kept.insert(it.key(), it.value());
+        else
+            gone.append(it.value());
+    }
     discardCards(gone);
-    m_cards = cards;
-    m_cardsByPage = byPage;
+    m_cardsByPage = kept;
+    for (auto it = m_cardsByPage.cbegin(); it != m_cardsByPage.cend(); ++it)
+        it.value()->setRevision(m_tab->pageRevision());
     layOutCards();
     markCurrentPage();
 }
@@ -130,18 +126,102 @@ void ThumbnailListView::discardCards(const QList<ThumbnailCardView *> &cards)
     }
 }
 
+ThumbnailCardView *ThumbnailListView::makeCard(int row)
+{
+    const int index = m_indices[size_t(row)];
+    const double aspect = m_aspects[size_t(row)];
+    ThumbnailCardView *card = nullptr;
+    if (!m_spare.isEmpty()) {
+        card = m_spare.takeLast();
+        card->showPage(index, aspect);
+        card->setRevision(m_tab->pageRevision());
+        card->setThumbWidth(thumbWidth());
+        card->show();
+        return card;
+    }
+    card = new ThumbnailCardView(m_tab->document(), index, thumbWidth(), aspect, m_tab->pageRevision(),
+                                 m_content);
+    card->show();
+    card->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(card, &ThumbnailCardView::tapped, this, [this, card] { selectPage(card->pageIndex()); });
+    connect(card, &ThumbnailCardView::dragStarted, this, [this, card] { startDrag(card); });
+    connect(card, &QWidget::customContextMenuRequested, this, [this, card](const QPoint &at) {
+        const std::unique_ptr<QMenu> menu = contextMenu(card->pageIndex());
+        menu->exec(card->mapToGlobal(at));
+    });
+    return card;
+}
+
+int ThumbnailListView::rowAt(int y) const
+{
+    const auto it = std::upper_bound(m_tops.begin(), m_tops.end(), y);
+    return std::max(0, int(it - m_tops.begin()) - 1);
+}
+
+void ThumbnailListView::placeCards()
+{
+    if (!m_tab)
+        return;
+    const int rows = rowCount();
+    const int height = std::max(viewport()->height(), 1);
+    const int top = verticalScrollBar()->value();
+    // A screen above and below: scrolling shows cards that are there already.
+    const int first = rows ? rowAt(top - height) : 0;
+    const int last = rows ? rowAt(top + 2 * height) : -1;
+    QList<ThumbnailCardView *> cards;
+    QHash<int, ThumbnailCardView *> byPage;
+    QHash<int, ThumbnailCardView *> old = m_cardsByPage;
+    for (int row = first; row <= last; ++row) {
+        const int object = m_objects[size_t(row)];
+        ThumbnailCardView *card = old.take(object);
+        if (card) {
+            card->setPageIndex(m_indices[size_t(row)]);
+            card->setThumbWidth(thumbWidth());
+        }
+        cards.append(card);
+        byPage.insert(object, card);
+    }
+    // Cards of pages that went out of reach: set aside for the pages coming in.
+    for (ThumbnailCardView *card : std::as_const(old)) {
+        card->hide();
+        card->releaseThumbnail();
+        m_spare.append(card);
+    }
+    for (int row = first; row <= last; ++row) {
+        ThumbnailCardView *&card = cards[row - first];
+        if (!card) {
+            card = makeCard(row);
+            byPage.insert(m_objects[size_t(row)], card);
+        }
+        card->setDimmed(!m_interactive);
+        card->setAttribute(Qt::WA_TransparentForMouseEvents, !m_interactive);
+        card->move((viewport()->width() - card->width()) / 2, m_tops[size_t(row)]);
+    }
+    // No more spares than a screenful of cards needs.
+    while (m_spare.size() > std::max<qsizetype>(8, cards.size())) {
+        ThumbnailCardView *spare = m_spare.takeFirst();
+        spare->deleteLater();
+    }
+    m_firstRow = first;
+    m_cards = cards;
+    m_cardsByPage = byPage;
+    markCurrentPage();
+    placeDropIndicator();
+}
+
 void ThumbnailListView::layOutCards()
 {
     // Placed by hand: the cards' width follows the list's width, which a layout would fight.
     const int width = viewport()->width();
+    const double thumb = thumbWidth();
+    m_tops.resize(m_objects.size());
     int y = kPaddingY;
-    for (ThumbnailCardView *card : std::as_const(m_cards)) {
-        card->setThumbWidth(thumbWidth());
-        card->move((width - card->width()) / 2, y);
-        y += card->height() + kCardSpacing;
+    for (size_t row = 0; row < m_objects.size(); ++row) {
+        m_tops[row] = y;
+        y += ThumbnailCardView::sizeFor(thumb, m_aspects[row]).height() + kCardSpacing;
     }
     // The end zone sits a card gap below the last card's frame, which the margin already holds.
-    m_endZoneTop = m_cards.isEmpty() ? y : y - kCardSpacing + 16 - ThumbnailCardView::kMargin;
+    m_endZoneTop = m_objects.empty() ? y : y - kCardSpacing + 16 - ThumbnailCardView::kMargin;
     y = m_endZoneTop + kEndZone + kPaddingY;
     const bool hinted = m_tab && !m_tab->lockReason();
     m_hint->setVisible(hinted);
@@ -153,7 +233,7 @@ void ThumbnailListView::layOutCards()
     }
     m_content->resize(width, y);
     m_fileFrame->setGeometry(viewport()->geometry());
-    placeDropIndicator();
+    placeCards();
 }
 
 void ThumbnailListView::markCurrentPage()

@@ -4,6 +4,8 @@
 // are kept by page object, so a page that changes place keeps its card and image.
 // Page changes run through the tab's page-edit operation; otherwise only the current page index
 // is written. Not interactive (the page overview is shown) the cards are dimmed and take no input.
+// Cards exist only for the pages on screen and a screen above and below; a card scrolled away is
+// used again for another page, so a document of thousands of pages costs no more than a short one.
 #pragma once
 
 #include "window/ThumbnailCardView.h"
@@ -15,6 +17,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class DocumentTab;
 class FileDropFrame;
@@ -35,8 +38,12 @@ public:
     bool isInteractive() const { return m_interactive; }
     void setInteractive(bool interactive);
 
-    // The cards in page order.
+    // The cards there are, in page order: those of the pages on screen and near it.
     QList<ThumbnailCardView *> cards() const { return m_cards; }
+    // The page index of the first of cards().
+    int firstCardIndex() const { return m_firstRow; }
+    // Pages listed (a page that cannot be obtained is not).
+    int rowCount() const { return int(m_objects.size()); }
     // max(40, the available width − 40).
     double thumbWidth() const;
 
@@ -76,10 +83,16 @@ private:
     static constexpr int kCardSpacing = 16 - 2 * ThumbnailCardView::kMargin;
     static constexpr int kPaddingX = 20 - ThumbnailCardView::kMargin;
 
-    // Builds the cards for the document's pages again, keeping the card of every page still there.
+    // Reads the document's pages again, keeping the card of every page still there.
     void rebuild();
     void discardCards(const QList<ThumbnailCardView *> &cards);
     void layOutCards();
+    // Makes the cards of the pages near the screen, keeping those already there, and puts the
+    // others aside.
+    void placeCards();
+    ThumbnailCardView *makeCard(int row);
+    // The row whose card covers y of the content (or the nearest before it).
+    int rowAt(int y) const;
     void markCurrentPage();
     void startDrag(ThumbnailCardView *card);
     // The page-drop target under a point of the viewport: a card's index, the page count below
@@ -97,6 +110,12 @@ private:
     std::optional<int> m_pageDropTarget;
     bool m_isDropTargeted = false;
     int m_endZoneTop = 0;
+    std::vector<int> m_objects;    // per page: its object number, the identity of its card
+    std::vector<int> m_indices;    // per page: its index in the document
+    std::vector<double> m_aspects; // per page
+    std::vector<int> m_tops;       // per page: the top of its card in the content
+    int m_firstRow = 0;
     QList<ThumbnailCardView *> m_cards;
     QHash<int, ThumbnailCardView *> m_cardsByPage; // by the page's object number
+    QList<ThumbnailCardView *> m_spare;            // hidden, to be used again
 };

@@ -7,6 +7,7 @@
 
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -307,4 +308,43 @@ TEST_F(ThumbnailList, OnlyCardsThatWereShownRenderTheirPages)
     }));
     EXPECT_TRUE(cards.last()->thumbnail().isNull());
     EXPECT_EQ(cards.last()->thumbnailRevision(), -1);
+}
+
+// Cards are made only near the screen, however long the document; scrolled to its end the list
+// shows the last pages' cards, marked and rendered like the first ones, and page edits keep them right.
+TEST_F(ThumbnailList, ALongDocumentHasCardsOnlyNearTheScreen)
+{
+    QStringList pages;
+    for (int i = 0; i < 200; ++i)
+        pages << QStringLiteral("Sida %1").arg(i + 1);
+    open(pages);
+    EXPECT_EQ(list->rowCount(), 200);
+    const qsizetype near = list->cards().size();
+    EXPECT_LT(near, 40);
+    EXPECT_EQ(list->firstCardIndex(), 0);
+    EXPECT_EQ(labels(*list).first(), "1");
+
+    QScrollBar *bar = list->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    EXPECT_LE(list->cards().size(), near + 2);
+    EXPECT_EQ(list->firstCardIndex() + list->cards().size(), 200);
+    EXPECT_EQ(labels(*list).last(), "200");
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        list->viewport()->grab();
+        return !list->cards().last()->thumbnail().isNull();
+    }));
+    tab->setCurrentPageIndex(199);
+    EXPECT_TRUE(list->cards().last()->isActive());
+
+    tab->applyPageEdit(nullptr, [&] {
+        platform::PdfDocument document = tab->document();
+        document.removePage(0);
+        return true;
+    });
+    EXPECT_EQ(list->rowCount(), 199);
+    EXPECT_EQ(labels(*list).last(), "199");
+    EXPECT_EQ(list->firstCardIndex() + list->cards().size(), 199);
+    bar->setValue(0);
+    EXPECT_EQ(labels(*list).first(), "1");
+    EXPECT_EQ(list->cards().first()->pageIndex(), 0);
 }

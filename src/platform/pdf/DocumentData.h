@@ -5,9 +5,10 @@
 // src/platform/.
 #pragma once
 
-#include "platform/pdf/MuHandles.h"
 #include "platform/pdf/DisplayListCache.h"
 #include "platform/pdf/FairRecursiveMutex.h"
+#include "platform/pdf/MuHandles.h"
+#include "platform/pdf/PageTable.h"
 
 #include <QByteArray>
 
@@ -26,6 +27,8 @@ struct DocumentData {
     QByteArray bytes; // fz_open_memory does not copy: kept for the document's whole life
     mu::Owned<pdf_document> doc;
     bool unlocked = false; // a password was accepted
+    // Page number → page object, kept while the page tree does not change (under the lock).
+    PageTable pages;
     // Recursive: a call of the layer may call another on the same document. Fair: handed over in
     // the order it was asked for.
     mutable FairRecursiveMutex lock;
@@ -75,6 +78,8 @@ inline DocumentData::~DocumentData()
 {
     displayLists.clear();
     const UseDocument use(*this);
+    if (doc)
+        pages.drop(doc.get());
     doc.reset();
 }
 

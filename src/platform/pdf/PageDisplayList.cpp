@@ -1,5 +1,6 @@
 #include "platform/pdf/PageDisplayList.h"
 
+#include "platform/pdf/ImageBufferPool.h"
 #include "platform/pdf/PageData.h"
 
 #include <atomic>
@@ -74,7 +75,7 @@ QImage PageDisplayList::draw(double scale, const QRect &part, QImage::Format for
     const QRect area = part.intersected(QRect(0, 0, full.x1 - full.x0, full.y1 - full.y0));
     if (area.isEmpty())
         return {};
-    QImage image(area.size(), format);
+    QImage image = ImageBufferPool::instance().image(area.size(), format);
     if (image.isNull())
         return image;
     const mu::Clone clone(m_document.base.get());

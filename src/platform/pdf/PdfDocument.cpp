@@ -1,10 +1,12 @@
 #include "platform/pdf/PdfDocument.h"
 
 #include "platform/pdf/DrawContext.h"
+#include "platform/pdf/PageBox.h"
 #include "platform/pdf/PageData.h"
 #include "platform/pdf/PdfPage.h"
 
 #include <cstring>
+#include <string>
 
 namespace platform {
 
@@ -79,6 +81,7 @@ bool PdfDocument::authenticate(const QString &password)
     int ok = 0;
     mu::guard([&](fz_context *ctx) { ok = pdf_authenticate_password(ctx, d->doc.get(), utf8.constData()); });
     d->unlocked = ok != 0;
+    d->pages.drop(d->doc.get());
     ++d->revision;
     return ok != 0;
 }
@@ -119,6 +122,42 @@ PdfPage PdfDocument::page(int index) const
 {
     const detail::UseDocument use(*d);
     return PdfPage(detail::PageData::load(d, index));
+}
+
+int PdfDocument::pageObjectNumber(int index) const
+{
+    const detail::UseDocument use(*d);
+    return d->pages.objectNumber(d->doc.get(), index);
+}
+
+std::vector<int> PdfDocument::pageObjectNumbers() const
+{
+    const detail::UseDocument use(*d);
+    const int count = pageCount();
+    std::vector<int> numbers;
+    numbers.reserve(size_t(count));
+    for (int i = 0; i < count; ++i)
+        numbers.push_back(d->pages.objectNumber(d->doc.get(), i));
+    return numbers;
+}
+
+QRectF PdfDocument::pageBox(int index, PdfBox which) const
+{
+    const detail::UseDocument use(*d);
+    if (index < 0 || index >= pageCount())
+        throw PdfError("no page " + std::to_string(index));
+    return detail::pageBox(d->pages.lookup(d->doc.get(), index), which);
+}
+
+std::vector<QRectF> PdfDocument::pageBoxes(PdfBox which) const
+{
+    const detail::UseDocument use(*d);
+    const int count = pageCount();
+    std::vector<QRectF> boxes;
+    boxes.reserve(size_t(count));
+    for (int i = 0; i < count; ++i)
+        boxes.push_back(detail::pageBox(d->pages.lookup(d->doc.get(), i), which));
+    return boxes;
 }
 
 void PdfDocument::drawOnPage(int index, const std::function<void(DrawContext &)> &draw)

@@ -4,14 +4,17 @@
 // writes another. Failures of MuPDF surface as PdfError.
 #pragma once
 
+#include "platform/pdf/PdfBox.h"
 #include "platform/pdf/PdfError.h"
 
 #include <QByteArray>
+#include <QRectF>
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -54,11 +57,22 @@ public:
     std::optional<QString> language() const;
     // Throws PdfError for an index outside the document.
     PdfPage page(int index) const;
+    // Read from the page dictionaries without loading the pages, each in constant time. The
+    // object number is a page's identity within the document (PdfPage::objectNumber); the box
+    // is the one PdfPage::box gives. Throw PdfError for an index outside the document.
+    int pageObjectNumber(int index) const;
+    std::vector<int> pageObjectNumbers() const;
+    QRectF pageBox(int index, PdfBox which) const;
+    // Every page's box in one go.
+    std::vector<QRectF> pageBoxes(PdfBox which) const;
 
     // Page operations; an index outside the document throws PdfError. at runs from 0 to
     // pageCount() (the end).
     void removePage(int index);
     void exchangePages(int first, int second);
+    // Takes the page at from out and puts the same page object back at to (an index of the
+    // document after the removal); the pages between shift by one.
+    void movePage(int from, int to);
     // A copy of source's page sourceIndex with what it needs (resources, annotations), inserted
     // at; source may be this document.
     void insertPageCopy(int at, const PdfDocument &source, int sourceIndex);

@@ -2,11 +2,12 @@
 
 #include "platform/pdf/FontFamily.h"
 #include "platform/pdf/LetterQuads.h"
+#include "platform/pdf/PageBox.h"
 #include "platform/pdf/PageData.h"
+#include "platform/pdf/PageDisplayList.h"
 #include "platform/pdf/PageFontNames.h"
 #include "platform/pdf/UnmappedGlyphs.h"
 #include "platform/pdf/VisibleText.h"
-#include "platform/pdf/PageDisplayList.h"
 
 #include <algorithm>
 #include <cstring>
@@ -50,8 +51,7 @@ std::shared_ptr<PageData> PageData::load(std::shared_ptr<DocumentData> document,
     mu::guard([&](fz_context *ctx) { count = pdf_count_pages(ctx, doc); });
     if (index < 0 || index >= count)
         throw PdfError("no page " + std::to_string(index));
-    pdf_page *page = nullptr;
-    mu::guard([&](fz_context *ctx) { page = pdf_load_page(ctx, doc, index); });
+    pdf_page *page = data->document->pages.loadPage(doc, index);
     data->page.reset(page);
     fz_matrix ctm = fz_identity;
     mu::guard([&](fz_context *ctx) { pdf_page_transform(ctx, page, nullptr, &ctm); });
@@ -83,56 +83,10 @@ int PdfPage::index() const
     return d->index;
 }
 
-namespace {
-
-pdf_obj *boxName(PdfBox which)
-{
-    switch (which) {
-    case PdfBox::Media:
-        return PDF_NAME(MediaBox);
-    case PdfBox::Crop:
-        return PDF_NAME(CropBox);
-    case PdfBox::Bleed:
-        return PDF_NAME(BleedBox);
-    case PdfBox::Trim:
-        return PDF_NAME(TrimBox);
-    case PdfBox::Art:
-        return PDF_NAME(ArtBox);
-    }
-    return PDF_NAME(MediaBox);
-}
-
-// A box entry of the page, or an empty rect when it is absent or not a rectangle.
-QRectF readBox(pdf_obj *page, pdf_obj *name, bool inheritable)
-{
-    fz_context *ctx = mu::context();
-    pdf_obj *value = nullptr;
-    mu::guard([&](fz_context *c) {
-        value = inheritable ? pdf_dict_get_inheritable(c, page, name) : pdf_dict_get(c, page, name);
-    });
-    if (!pdf_is_array(ctx, value) || pdf_array_len(ctx, value) != 4)
-        return {};
-    return detail::toQRect(pdf_to_rect(ctx, value));
-}
-
-} // namespace
-
 QRectF PdfPage::box(PdfBox which) const
 {
     const detail::UseDocument use(*d->document);
-    pdf_obj *page = d->page->obj;
-    QRectF media = readBox(page, PDF_NAME(MediaBox), true);
-    if (media.isEmpty())
-        media = QRectF(0, 0, 612, 792); // US Letter, as readers assume for a missing box
-    if (which == PdfBox::Media)
-        return media;
-    QRectF crop = readBox(page, PDF_NAME(CropBox), true).intersected(media);
-    if (crop.isEmpty())
-        crop = media;
-    if (which == PdfBox::Crop)
-        return crop;
-    const QRectF other = readBox(page, boxName(which), false).intersected(media);
-    return other.isEmpty() ? crop : other;
+    return detail::pageBox(d->page->obj, which);
 }
 
 int PdfPage::rotation() const

@@ -3,6 +3,7 @@
 // system, y up.
 #pragma once
 
+#include "platform/pdf/PdfBox.h"
 #include "platform/pdf/PdfLink.h"
 #include "platform/pdf/PdfSelection.h"
 #include "platform/pdf/PdfTextChar.h"
@@ -29,8 +30,6 @@ struct PdfTextHit {
     qsizetype location = 0;
     qsizetype length = 0;
 };
-
-enum class PdfBox { Media, Crop, Bleed, Trim, Art };
 
 class PdfPage {
 public:

@@ -1,8 +1,8 @@
 #include "platform/pdf/RenderService.h"
 
 #include "platform/pdf/PageData.h"
-#include "platform/pdf/PdfPage.h"
 #include "platform/pdf/PageDisplayList.h"
+#include "platform/pdf/PdfPage.h"
 #include "platform/pdf/RenderClient.h"
 
 #include <QMetaObject>
@@ -173,11 +173,16 @@ void RenderService::run(Job &job)
         const quint64 revision = data.revision;
         std::shared_ptr<const detail::PageDisplayList> list = data.displayLists.find(job.key.page, revision);
         if (!list) {
-            const PdfPage page = job.document->page(job.key.page);
-            list = detail::PageDisplayList::record(page.data(), &job.cookie);
-            if (!list)
-                return;
-            data.displayLists.insert(job.key.page, list);
+            // One recording per page: a worker that waited here for another's finds its list.
+            const detail::UseDocument use(data);
+            list = data.displayLists.find(job.key.page, data.revision);
+            if (!list) {
+                const PdfPage page = job.document->page(job.key.page);
+                list = detail::PageDisplayList::record(page.data(), &job.cookie);
+                if (!list)
+                    return;
+                data.displayLists.insert(job.key.page, list);
+            }
         }
         job.revision = list->revision();
         double scale = job.key.scale();

@@ -1,0 +1,146 @@
+// A large flat-tree document opened with the page sidebar open: the time until page one is on
+// screen in the page view and the sidebar's visible thumbnails are drawn, against plain MuPDF
+// opening the document and rendering page one, at 500 and 5,000 pages (the time per page must not
+// grow with the page count). A third case scrolls the sidebar and the page view through every page
+// of 5,000 and prints the process's resident memory beside the render budget.
+#include "BenchApplication.h"
+#include "GeneratedDocument.h"
+#include "document/DocumentTab.h"
+#include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/RenderService.h"
+#include "platform/view/PdfView.h"
+#include "window/ThumbnailCardView.h"
+#include "window/ThumbnailListView.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QScrollBar>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace platform;
+
+namespace {
+
+// A window as the application lays it out: the sidebar at its ideal width beside the page view.
+struct Window {
+    explicit Window(const PdfDocument &document)
+        : tab(document, std::nullopt), list(new ThumbnailListView(tab)), view(new PdfView)
+    {
+        auto *layout = new QHBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(list);
+        layout->addWidget(view, 1);
+        list->setFixedWidth(220);
+        window.resize(1020, 1000);
+        window.show();
+        view->setDocument(document);
+    }
+
+    bool thumbnailsShown() const
+    {
+        for (ThumbnailCardView *card : list->cards())
+            if (!card->visibleRegion().isEmpty() && card->thumbnail().isNull())
+                return false;
+        return true;
+    }
+
+    void waitUntilShown()
+    {
+        QApplication::processEvents();
+        while (!view->isRenderComplete() || !thumbnailsShown())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+
+    DocumentTab tab;
+    QWidget window;
+    ThumbnailListView *list;
+    PdfView *view;
+};
+
+double residentMegabytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * 4096 / (1024 * 1024) : 0;
+}
+
+void openWithSidebarOurs(benchmark::State &state)
+{
+    ensureApplication();
+    const int pages = int(state.range(0));
+    const QByteArray &bytes = generatedTextDocument(pages);
+    for (auto _ : state) {
+        Window window(PdfDocument::fromData(bytes));
+        window.waitUntilShown();
+        state.PauseTiming();
+        RenderService::instance().cache().setBudget(0); // nothing carried into the next run
+        RenderService::instance().cache().setBudget(RenderService::kBudgetBytes);
+        state.ResumeTiming();
+    }
+    state.counters["us_per_page"] = benchmark::Counter(
+        double(pages), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void openWithSidebarMupdf(benchmark::State &state)
+{
+    const int pages = int(state.range(0));
+    const QByteArray &bytes = generatedTextDocument(pages);
+    for (auto _ : state) {
+        mu::guard([&](fz_context *c) {
+            pdf_document *doc = openPlainDocument(c, bytes);
+            renderPlainPage(c, doc, 0, 1.0f);
+            pdf_drop_document(c, doc);
+        });
+    }
+    state.counters["us_per_page"] = benchmark::Counter(
+        double(pages), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void scrollEverythingMemory(benchmark::State &state)
+{
+    ensureApplication();
+    const int pages = int(state.range(0));
+    Window window(PdfDocument::fromData(generatedTextDocument(pages)));
+    window.waitUntilShown();
+    const double before = residentMegabytes();
+    for (auto _ : state) {
+        QScrollBar *side = window.list->verticalScrollBar();
+        QScrollBar *main = window.view->verticalScrollBar();
+        for (int step = 0;; ++step) {
+            const double at = std::min(1.0, step * 0.002);
+            side->setValue(int(side->maximum() * at));
+            main->setValue(int(main->maximum() * at));
+            window.waitUntilShown();
+            if (at >= 1.0)
+                break;
+        }
+    }
+    state.counters["rss_before_MB"] = before;
+    state.counters["rss_after_MB"] = residentMegabytes();
+    state.counters["render_budget_MB"] = double(RenderService::kBudgetBytes) / (1024 * 1024);
+    state.counters["render_cache_MB"] = double(RenderService::instance().cache().bytes()) / (1024 * 1024);
+}
+
+} // namespace
+
+BENCHMARK(openWithSidebarOurs)
+    ->Name("open_with_sidebar/ours")
+    ->Arg(500)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(openWithSidebarMupdf)
+    ->Name("open_with_sidebar/mupdf")
+    ->Arg(500)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(scrollEverythingMemory)
+    ->Name("scroll_everything_memory")
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);

@@ -1,0 +1,162 @@
+#include "platform/pdf/PageTable.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform::detail {
+
+namespace {
+
+// While the table is loaded, MuPDF before 1.22 hands out a new reference from
+// pdf_lookup_page_obj instead of a borrowed one, and pdf_load_page keeps it besides its own.
+constexpr bool kLookupHandsOutAReference = FZ_VERSION_MAJOR == 1 && FZ_VERSION_MINOR < 22;
+
+// The object number the table holds for index.
+int tableEntry(pdf_document *doc, int index)
+{
+#if FZ_VERSION_MAJOR == 1 && FZ_VERSION_MINOR < 22
+    return doc->fwd_page_map[index];
+#else
+    return pdf_to_num(mu::context(), doc->fwd_page_map[index]);
+#endif
+}
+
+bool isOpen(pdf_document *doc, int index)
+{
+    for (fz_page *page = doc->super.open; page; page = page->next)
+        if (page->number == index)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void PageTable::ensure(pdf_document *doc)
+{
+    if (m_loaded || m_failed)
+        return;
+    fz_context *ctx = mu::context();
+    fz_try(ctx)
+    {
+        pdf_load_page_tree(ctx, doc);
+        m_loaded = true;
+    }
+    fz_catch(ctx)
+    {
+        // MuPDF 1.21 indexes only nodes that name their /Type; lookups walk such a tree.
+        m_failed = true;
+    }
+}
+
+pdf_obj *PageTable::lookup(pdf_document *doc, int index)
+{
+    ensure(doc);
+    pdf_obj *page = nullptr;
+    mu::guard([&](fz_context *ctx) {
+        page = pdf_lookup_page_obj(ctx, doc, index);
+        // The xref keeps the object: the extra reference is not needed.
+        if (kLookupHandsOutAReference && m_loaded)
+            pdf_drop_obj(ctx, page);
+    });
+    return page;
+}
+
+int PageTable::objectNumber(pdf_document *doc, int index)
+{
+    ensure(doc);
+    if (m_loaded) {
+        if (index < 0 || index >= doc->map_page_count)
+            throw PdfError("no page " + std::to_string(index));
+        return tableEntry(doc, index);
+    }
+    // Walked, the lookup gives the entry of /Kids: an indirect reference.
+    pdf_obj *page = lookup(doc, index);
+    return pdf_to_num(mu::context(), page);
+}
+
+pdf_obj *PageTable::reference(pdf_document *doc, int index)
+{
+    const int number = objectNumber(doc, index);
+    pdf_obj *ref = nullptr;
+    mu::guard([&](fz_context *ctx) {
+        ref = pdf_new_indirect(ctx, doc, number, pdf_get_xref_entry_no_null(ctx, doc, number)->gen);
+    });
+    return ref;
+}
+
+pdf_page *PageTable::loadPage(pdf_document *doc, int index)
+{
+    ensure(doc);
+    const bool looksUp = m_loaded && !isOpen(doc, index);
+    pdf_page *page = nullptr;
+    mu::guard([&](fz_context *ctx) { page = pdf_load_page(ctx, doc, index); });
+    if (!kLookupHandsOutAReference || !looksUp)
+        return page;
+    // The page holds the dictionary the table's lookup gave, with a reference too many: it
+    // holds a reference to its object instead, as a walked lookup gives.
+    pdf_obj *dictionary = page->obj;
+    pdf_obj *ref = nullptr;
+    try {
+        ref = reference(doc, index);
+    } catch (...) {
+        fz_drop_page(mu::context(), &page->super);
+        throw;
+    }
+    page->obj = ref;
+    pdf_drop_obj(mu::context(), dictionary);
+    pdf_drop_obj(mu::context(), dictionary);
+    return page;
+}
+
+void PageTable::releaseInnerLookup(pdf_obj *page)
+{
+    if (kLookupHandsOutAReference && m_loaded)
+        pdf_drop_obj(mu::context(), page);
+}
+
+void PageTable::drop(pdf_document *doc)
+{
+    if (m_loaded)
+        pdf_drop_page_tree(mu::context(), doc);
+    m_loaded = false;
+    m_failed = false;
+}
+
+void PageTable::afterEdit(pdf_document *doc)
+{
+    drop(doc);
+    ensure(doc);
+    fz_context *ctx = mu::context();
+    std::vector<std::pair<fz_page *, int>> numbers;
+    for (fz_page *page = doc->super.open; page; page = page->next) {
+        int number = -1;
+        fz_try(ctx)
+        {
+            number = pdf_lookup_page_number(ctx, doc, reinterpret_cast<pdf_page *>(page)->obj);
+        }
+        fz_catch(ctx)
+        {
+            number = -1;
+        }
+        numbers.emplace_back(page, number);
+    }
+    // MuPDF looks loaded pages up by number: a removed page leaves the list, the others follow
+    // their new place.
+    fz_lock(ctx, FZ_LOCK_ALLOC);
+    for (auto [page, number] : numbers) {
+        if (number >= 0) {
+            page->number = number;
+            continue;
+        }
+        if (page->next)
+            page->next->prev = page->prev;
+        if (page->prev)
+            *page->prev = page->next;
+        page->next = nullptr;
+        page->prev = nullptr;
+    }
+    fz_unlock(ctx, FZ_LOCK_ALLOC);
+}
+
+} // namespace platform::detail

@@ -1,0 +1,50 @@
+// MuPDF's page number → page object table of one document, kept loaded while nothing changes the
+// page tree: without it every page lookup walks the tree from its root, which makes reading all
+// pages of a flat tree quadratic. It is dropped before every page-tree edit and loaded again
+// after (MuPDF requires that nothing alters the tree while it is loaded). A tree MuPDF cannot
+// index (a node without its /Type) keeps the walk. Used under the document's lock. Private to
+// the PDF layer.
+#pragma once
+
+#include "platform/pdf/MuContext.h"
+
+namespace platform::detail {
+
+class PageTable {
+public:
+    PageTable() = default;
+    PageTable(const PageTable &) = delete;
+    PageTable &operator=(const PageTable &) = delete;
+
+    // The page dictionary of index, borrowed from the document, for reading. Throws PdfError for a
+    // page that is not there.
+    pdf_obj *lookup(pdf_document *doc, int index);
+    // A new indirect reference to the page object of index, to put into the tree again.
+    pdf_obj *reference(pdf_document *doc, int index);
+    // The page's object number: the table's own entry, without reading the page object.
+    int objectNumber(pdf_document *doc, int index);
+    // Loads page index, the table helping. Its page object is an indirect reference, as without
+    // the table (MuPDF 1.21 would give the dictionary itself, which has no object number).
+    pdf_page *loadPage(pdf_document *doc, int index);
+
+    // MuPDF's own lookups inside a call (grafting a page) hand out a reference to page while the
+    // table is loaded, which nobody drops: dropped here, after such a call.
+    void releaseInnerLookup(pdf_obj *page);
+
+    // Before the page tree changes.
+    void drop(pdf_document *doc);
+    // After it changed: loaded pages learn their new numbers, and removed ones are forgotten, so
+    // a page is never handed out for a number it no longer has.
+    void afterEdit(pdf_document *doc);
+
+    bool isLoaded() const { return m_loaded; }
+
+private:
+    // Loads the table unless it is loaded or failed since the last edit.
+    void ensure(pdf_document *doc);
+
+    bool m_loaded = false;
+    bool m_failed = false;
+};
+
+} // namespace platform::detail
