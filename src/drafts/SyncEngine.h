@@ -50,7 +50,8 @@ public:
     // Whether the network was usable at the last report.
     bool isOnline() const { return m_isOnline; }
 
-    // Whether any report has arrived since the engine was created.
+    // Whether any report has arrived since the engine was created. When the session finishes
+    // restoring its sign-in while online, the catch-up runs too.
     bool hasSeenNetwork() const { return m_hasSeenNetwork; }
 
     // One report of the network state; the source delivers one right after the start and one
@@ -254,6 +255,7 @@ private:
     SyncRecordStore m_records;
     QPointer<platform::ReachabilitySource> m_monitor;
     bool m_hasSeenNetwork = false;
+    bool m_sessionLoading = false; // the session was still reading its sign-in at the last look
     QHash<QUuid, DraftSyncStatus> m_statuses;
     std::chrono::milliseconds m_debounce{2000};
     QHash<QUuid, QTimer *> m_scheduled;

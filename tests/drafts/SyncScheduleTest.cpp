@@ -218,3 +218,23 @@ TEST_F(SyncScheduleTest, NothingIsPushedWhileNoRefreshTokenIsHeld)
     EXPECT_TRUE(harness.service.requests().isEmpty());
     EXPECT_EQ(status(id), DraftSyncStatus::pending());
 }
+
+TEST_F(SyncScheduleTest, TheCatchUpAtTheStartWaitsForTheSignInToBeRead)
+{
+    const QUuid id = syncedDraft();
+    repository->upsertFields(fieldFor(QStringLiteral("f1")), std::nullopt, std::nullopt, id);
+    // The application's start: the engine exists before the session has read its sign-in.
+    AppSession starting(&harness.client);
+    ASSERT_EQ(starting.state(), AppSession::State::loading);
+    SyncEngine engineAtStart(starting, *repository, false);
+    harness.service.on(QStringLiteral("GET"), api(QStringLiteral("me")),
+                       testsupport::FakeResponse::json(200, R"({"userId":"u-1","email":"anna@example.se",
+      "workspace":{"id":"w-1","slug":"s-w-1","name":"Berg AB","color":"#336699","icon":"briefcase","permissions":[]},
+      "organization":{"id":"o-1","name":"Berg Group","packageId":"p"},"workspaces":[]})"));
+    testsupport::await(starting.restore());
+    ASSERT_EQ(starting.state(), AppSession::State::signedIn);
+
+    ASSERT_TRUE(testsupport::runUntil([&] { return engineAtStart.status(id) == DraftSyncStatus::synced(); }));
+    EXPECT_EQ(pushesOf(id), 1);
+    EXPECT_EQ(onlyDocument().blocks[0].placedFields.size(), 1);
+}
