@@ -1,16 +1,12 @@
 #include "document/DocumentTab.h"
 
 #include "document/AnnotationManagerViewModel.h"
+#include "document/DocumentEdits.h"
 #include "document/DocumentSearch.h"
-#include "document/DraftEditFailureMessage.h"
 #include "document/FileVersionRecord.h"
 #include "document/PDFViewerViewModel.h"
 #include "document/PdfFileOpening.h"
 #include "document/PdfSearchableDocument.h"
-#include "drafts/DraftRepository.h"
-#include "drafts/DraftStoreError.h"
-#include "drafts/SyncEngine.h"
-#include "platform/pdf/PdfPage.h"
 #include "settings/SettingsStore.h"
 #include "signatures/LocatedSignature.h"
 
@@ -38,20 +34,6 @@ bool fileIsSigned(const std::optional<QUrl> &url)
                               : file.readAll());
 }
 
-QList<DraftPage> pagesOf(const platform::PdfDocument &document)
-{
-    QList<DraftPage> pages;
-    const int count = document.pageCount();
-    for (int index = 0; index < count; ++index) {
-        try {
-            const platform::PdfPage page = document.page(index);
-            pages.append({page.objectNumber(), page.rotation()});
-        } catch (const platform::PdfError &) {
-        }
-    }
-    return pages;
-}
-
 } // namespace
 
 DocumentTab::DocumentTab(OpenedPdfFile opened, std::optional<QUrl> url, bool securityScopeActive,
@@ -76,7 +58,8 @@ DocumentTab::DocumentTab(platform::PdfDocument document, std::optional<QUrl> url
       m_viewMode(SettingsStore::shared().defaultViewMode()),
       m_viewerViewModel(new PDFViewerViewModel(SettingsStore::shared().defaultZoom(), this)),
       m_annotationViewModel(new AnnotationManagerViewModel(this)), m_undoStack(new QUndoStack(this)),
-      m_fileVersion(std::make_shared<FileVersionRecord>()), m_writer(new QThreadPool(this))
+      m_edits(new DocumentEdits(*this)), m_fileVersion(std::make_shared<FileVersionRecord>()),
+      m_writer(new QThreadPool(this))
 {
     m_writer->setMaxThreadCount(1);
     bindSearch();
@@ -105,8 +88,11 @@ void DocumentTab::setDocument(const platform::PdfDocument &document)
 {
     const bool differs = !m_document.isSameDocument(document);
     m_document = document;
-    if (differs)
+    if (differs) {
+        // Every step was made in the document that goes; none can act on this one.
+        m_undoStack->clear();
         emit documentChanged();
+    }
     bindSearch();
 }
 
@@ -241,33 +227,11 @@ void DocumentTab::adoptDraft(const DraftDocument &draft, const QUrl &fileURL)
     setInspectorPane(InspectorPane::parties);
 }
 
-void DocumentTab::applyPageEdit(SyncEngine *syncEngine, const std::function<bool()> &edit)
+void DocumentTab::notePagesChanged()
 {
-    const QList<DraftPage> before = pagesOf(m_document);
-    if (!edit())
-        return;
-    setModified(true);
     ++m_pageRevision;
     emit pageRevisionChanged();
     // The pages' text changed (pages moved, or a line replaced in place): the search runs again.
     m_searchable = std::make_shared<PdfSearchableDocument>(m_document);
     m_search->setDocument(m_searchable);
-    if (!syncEngine || !m_draft)
-        return;
-    try {
-        // The repository reads the stored fields itself; the tab's copy follows its change signal.
-        if (syncEngine->repository().replaceFields(m_draft->id, before, pagesOf(m_document)))
-            syncEngine->scheduleSync(m_draft->id);
-    } catch (const DraftStoreError &error) {
-        // The edit stands and the fields keep their stored pages, which the user must know.
-        (m_draftEditFailureReporter ? m_draftEditFailureReporter : showDraftEditFailure)(error.description());
-    }
-}
-
-void DocumentTab::applyPageEdit(SyncEngine *syncEngine, DocumentTab &tab, const std::function<void()> &edit)
-{
-    tab.applyPageEdit(syncEngine, std::function<bool()>([&edit] {
-                          edit();
-                          return true;
-                      }));
 }

@@ -28,13 +28,13 @@
 #include <optional>
 
 class AnnotationManagerViewModel;
+class DocumentEdits;
 class DocumentSearch;
 class FileVersionRecord;
 class PDFViewerViewModel;
 class PdfSearchableDocument;
 class QThreadPool;
 class QUndoStack;
-class SyncEngine;
 
 class DocumentTab : public QObject {
     Q_OBJECT
@@ -48,8 +48,6 @@ public:
     using ChangedFileQuestion = std::function<QCoro::Task<ChangedFileAnswer>(const QString &fileName)>;
     // Tells the user that a write failed, and why; the save goes on once it ends.
     using SaveFailureReporter = std::function<QCoro::Task<>(const QString &fileName, const QString &reason)>;
-    // Tells the user that the draft's placed fields could not follow a page edit, and why.
-    using DraftEditFailureReporter = std::function<void(const QString &reason)>;
 
     // A PDF read from its file: the signature check and the save's check that the file is
     // unchanged both use the bytes read, never the file again.
@@ -65,7 +63,8 @@ public:
     QUuid id() const { return m_id; }
 
     const platform::PdfDocument &document() const { return m_document; }
-    // Notifies when another document is given; always points the search at the tab's document.
+    // Notifies when another document is given, whose undo history starts empty; always points the
+    // search at the tab's document.
     void setDocument(const platform::PdfDocument &document);
     DocumentSearch &search() const { return *m_search; }
 
@@ -156,19 +155,9 @@ public:
     void setSaveLocationChooser(SaveLocationChooser chooser) { m_chooser = std::move(chooser); }
     void setChangedFileQuestion(ChangedFileQuestion question) { m_changedFileQuestion = std::move(question); }
     void setSaveFailureReporter(SaveFailureReporter reporter) { m_saveFailureReporter = std::move(reporter); }
-    void setDraftEditFailureReporter(DraftEditFailureReporter reporter)
-    {
-        m_draftEditFailureReporter = std::move(reporter);
-    }
 
-    // Runs a change of the page structure. edit answers whether it changed anything; after a
-    // change the document is modified, the page revision goes up and the draft's placed fields
-    // follow their pages in the store (the tab's draft follows the store's change signal) and,
-    // when one moved, a sync of the draft is scheduled; when they cannot, the user is told.
-    // Callers check the lock first.
-    void applyPageEdit(SyncEngine *syncEngine, const std::function<bool()> &edit);
-    // The same for an edit that always counts as a change.
-    static void applyPageEdit(SyncEngine *syncEngine, DocumentTab &tab, const std::function<void()> &edit);
+    // Every change of the document goes through these; they raise pageRevision and set isModified.
+    DocumentEdits &edits() const { return *m_edits; }
 
 signals:
     void documentChanged();
@@ -194,10 +183,14 @@ signals:
     void pageRevisionChanged();
 
 private:
+    friend class DocumentEdits;
+
     DocumentTab(platform::PdfDocument document, std::optional<QUrl> url, bool securityScopeActive,
                 std::optional<QUuid> draftID, QObject *parent, std::shared_ptr<const DocumentSource> source);
     template <typename T> void assign(T &field, const T &value, void (DocumentTab::*changed)());
     void bindSearch();
+    // The pages or their content changed: views read them anew, the search runs again.
+    void notePagesChanged();
     void setSaving(bool saving);
     void setSaveRunning(bool running);
     QCoro::Task<> runSave();
@@ -236,10 +229,10 @@ private:
     PDFViewerViewModel *m_viewerViewModel;
     AnnotationManagerViewModel *m_annotationViewModel;
     QUndoStack *m_undoStack;
+    DocumentEdits *m_edits;
     SaveLocationChooser m_chooser;
     ChangedFileQuestion m_changedFileQuestion;
     SaveFailureReporter m_saveFailureReporter;
-    DraftEditFailureReporter m_draftEditFailureReporter;
     // Shared with the writer thread.
     std::shared_ptr<FileVersionRecord> m_fileVersion;
     QThreadPool *m_writer;

@@ -10,10 +10,6 @@ ContentEditorCommitResult commitLineReplacement(DocumentTab &tab, const platform
 {
     if (!tab.document().isSameDocument(edited))
         return {};
-    // A change of the page's content: the edit counts like a page edit, so a write already under
-    // way for the state before it leaves the tab modified.
-    DocumentTab::applyPageEdit(nullptr, tab, [] {});
-
     const QString path = url.isLocalFile() ? url.toLocalFile() : QString();
     QFuture<bool> written = tab.writeInBackground(PDFCatalogPatch::patchedData(tab.document()), path);
     // The watcher lives on the tab's thread, so the document handle is released there. An edit made

@@ -1,7 +1,7 @@
-// Completes a text-line replacement made in a tab's own document: the tab marked modified, its
-// page revision moved on (so the views draw the pages again), and the document written to the
-// tab's file in the background with the catalog patch (one write at a time per tab, in order),
-// which clears the mark again only while the tab still holds exactly what was written.
+// Completes a text-line replacement that the tab's edits made in its own document (which marked it
+// modified and moved its page revision on): the document is written to the tab's file in the
+// background with the catalog patch (one write at a time per tab, in order), which clears the mark
+// again only while the tab still holds exactly what was written.
 #pragma once
 
 #include "platform/pdf/PdfDocument.h"

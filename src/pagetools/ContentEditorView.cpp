@@ -103,9 +103,10 @@ ContentEditorView::ContentEditorView(DocumentTab &tab, QWidget *parent)
         forgetLines();
         render();
     });
-    // Boxes read from another document, or before pages moved, would land on the wrong text.
+    // Boxes read from another document, or before pages moved, would land on the wrong text. The
+    // change the model itself is making keeps them (the rows are brought up to date after it).
     const auto documentEdited = [this] {
-        if (m_committing || m_extractedLines.empty())
+        if (m_viewModel->isWorking() || m_extractedLines.empty())
             return;
         forgetLines();
         render();
@@ -159,15 +160,13 @@ void ContentEditorView::apply()
     m_lastSuccessMessage.reset();
     QPointer<ContentEditorView> self(this);
     const platform::PdfDocument document = m_tab->document();
-    m_viewModel->replaceLine(newText, document, m_tab->currentPageIndex(),
+    m_viewModel->replaceLine(newText, m_tab->edits(), m_tab->currentPageIndex(),
                              QRectF(line.x, line.y, line.width, line.height), line.fontName, line.fontSize,
                              line.colorR, line.colorG, line.colorB, [self, url, newText, line, document] {
                                  if (!self || !self->m_tab)
                                      return;
-                                 self->m_committing = true;
                                  const bool committed =
                                      commitLineReplacement(*self->m_tab, document, url).committed;
-                                 self->m_committing = false;
                                  // Nothing changed in the tab: no confirmation, the row stays as typed.
                                  if (!committed) {
                                      self->render();

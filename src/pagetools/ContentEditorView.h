@@ -48,8 +48,6 @@ private:
     std::optional<PDFTextLine> m_selectedLine;
     QString m_editingText;
     std::optional<QString> m_lastSuccessMessage;
-    // Set while this view puts its own replacement into the tab, which keeps the lines.
-    bool m_committing = false;
 
     QWidget *m_form;
     QPushButton *m_loadButton;

@@ -1,5 +1,6 @@
 #include "pagetools/ContentEditorViewModel.h"
 
+#include "document/DocumentEdits.h"
 #include "pdf/CorePDFEngine.h"
 #include "platform/pdf/PdfPage.h"
 
@@ -39,15 +40,23 @@ void ContentEditorViewModel::loadLines(const platform::PdfDocument &document, in
         Qt::QueuedConnection);
 }
 
-void ContentEditorViewModel::replaceLine(const QString &newText, const platform::PdfDocument &document,
-                                         int pageIndex, const QRectF &rect, const QString &fontName,
-                                         double fontSize, float colorR, float colorG, float colorB,
-                                         Completion completion)
+void ContentEditorViewModel::replaceLine(const QString &newText, DocumentEdits &edits, int pageIndex,
+                                         const QRectF &rect, const QString &fontName, double fontSize,
+                                         float colorR, float colorG, float colorB, Completion completion)
 {
     start();
+    // The page by identity: a page edit before the work runs must not send the line to another page.
+    const std::optional<PageRef> page = edits.pageAt(pageIndex);
     QMetaObject::invokeMethod(
         this,
-        [=, this, completion = std::move(completion)] {
+        [=, this, target = QPointer<DocumentEdits>(&edits), completion = std::move(completion)] {
+            // An index the document does not have goes on to the engine, which names it.
+            const int index = page && target ? target->indexOf(*page).value_or(-1) : pageIndex;
+            if (!target || (page && index < 0)) {
+                finish(ContentEditorError::muPDFError(QStringLiteral("Could not open PDF page at index ") +
+                                                      QString::number(pageIndex)));
+                return;
+            }
             PDFTextLine line;
             line.x = rect.x();
             line.y = rect.y();
@@ -58,10 +67,8 @@ void ContentEditorViewModel::replaceLine(const QString &newText, const platform:
             line.colorR = colorR;
             line.colorG = colorG;
             line.colorB = colorB;
-            platform::PdfDocument target = document;
             try {
-                CorePDFDocument::drawInPlace(target, pageIndex,
-                                             CorePDFDocument::lineReplacement(line, newText));
+                target->replaceLine(index, line, newText);
             } catch (const CorePDFError &error) {
                 finish(ContentEditorError::muPDFError(error.description()));
                 return;

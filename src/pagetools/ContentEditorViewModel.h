@@ -1,7 +1,7 @@
-// Reads the text lines of a PDF page and replaces one line through the PDF engine, in the document
-// it is given (a tab's document keeps its identity, its page handles and its undo steps); it never
-// touches a tab. Each call marks the model working and clears the last error before it returns;
-// the work runs later on the GUI thread and is dropped when the model is gone by then.
+// Reads the text lines of a PDF page, and replaces one line through the tab's edit layer (the
+// document keeps its identity, its page handles and its undo steps). Each call marks the model working and
+// clears the last error before it returns; the work runs later on the GUI thread and is dropped when the
+// model is gone by then.
 #pragma once
 
 #include "pagetools/ContentEditorError.h"
@@ -9,11 +9,14 @@
 #include "platform/pdf/PdfDocument.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QRectF>
 
 #include <functional>
 #include <optional>
 #include <vector>
+
+class DocumentEdits;
 
 class ContentEditorViewModel : public QObject {
     Q_OBJECT
@@ -30,12 +33,13 @@ public:
     // Completes with the page's lines in reading order, or with none when the page does not exist.
     void loadLines(const platform::PdfDocument &document, int pageIndex, LinesCompletion completion);
 
-    // Replaces the line in document itself and completes only on success; a failure leaves the
-    // document as it was. fontSize ≤ 0 draws at 0.75 × the box's height. Only the page at
-    // pageIndex changes.
-    void replaceLine(const QString &newText, const platform::PdfDocument &document, int pageIndex,
-                     const QRectF &rect, const QString &fontName, double fontSize, float colorR, float colorG,
-                     float colorB, Completion completion = {});
+    // Replaces the line in the tab's document through edits and completes only on success; a
+    // failure leaves the document as it was. fontSize ≤ 0 draws at 0.75 × the box's height. Only
+    // the page at pageIndex changes; when a page edit moves that page before the work runs, the
+    // line still lands on it, and when it deletes it nothing changes.
+    void replaceLine(const QString &newText, DocumentEdits &edits, int pageIndex, const QRectF &rect,
+                     const QString &fontName, double fontSize, float colorR, float colorG, float colorB,
+                     Completion completion = {});
 
 signals:
     void lastErrorChanged();

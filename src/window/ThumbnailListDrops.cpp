@@ -1,10 +1,10 @@
 #include "window/ThumbnailListView.h"
 
+#include "document/DocumentEdits.h"
 #include "document/DocumentTab.h"
 #include "pagetools/PageDragPayload.h"
 #include "window/FileDropFrame.h"
 #include "window/PageDropIndicator.h"
-#include "window/SidebarPageEdits.h"
 #include "window/ThumbnailCardView.h"
 
 #include <QDrag>
@@ -52,18 +52,7 @@ bool ThumbnailListView::movePage(const std::optional<QList<qint64>> &indices, in
         return false;
     const int from = int(source);
     const int to = from < target ? target - 1 : target;
-    bool moved = false;
-    tab.applyPageEdit(m_sync, [&] {
-        try {
-            platform::PdfDocument document = tab.document();
-            ::movePage(document, from, to);
-            moved = true;
-        } catch (const platform::PdfError &) {
-            // a target outside the document moves nothing
-        }
-        return moved;
-    });
-    if (!moved)
+    if (!tab.edits().movePage(m_sync, from, to))
         return false;
     tab.setCurrentPageIndex(to);
     return true;
@@ -83,13 +72,7 @@ bool ThumbnailListView::acceptFiles(const QList<QUrl> &urls)
     updateFileDropTargeting(false);
     if (!m_tab || m_tab->lockReason())
         return false;
-    DocumentTab &tab = *m_tab;
-    int count = 0;
-    tab.applyPageEdit(m_sync, [&] {
-        platform::PdfDocument document = tab.document();
-        return insertDroppedPDFs(urls, document, count);
-    });
-    return count > 0;
+    return m_tab->edits().appendDroppedPDFs(m_sync, urls) > 0;
 }
 
 void ThumbnailListView::updateFileDropTargeting(bool hovering)

@@ -2,6 +2,7 @@
 
 #include "widgets/ToneLabel.h"
 
+#include "document/DocumentEdits.h"
 #include "document/DocumentTab.h"
 #include "pdf/PageThumbnail.h"
 #include "platform/pdf/PdfPage.h"
@@ -272,18 +273,7 @@ void ThumbnailListView::deletePage(int index)
         return;
     DocumentTab &tab = *m_tab;
     const int current = tab.currentPageIndex();
-    bool removed = false;
-    tab.applyPageEdit(m_sync, [&] {
-        try {
-            platform::PdfDocument document = tab.document();
-            document.removePage(index);
-            removed = true;
-        } catch (const platform::PdfError &) {
-            // an index outside the document removes nothing
-        }
-        return removed;
-    });
-    if (!removed)
+    if (!tab.edits().deletePage(m_sync, index))
         return;
     const int after = std::min(index < current ? current - 1 : current, tab.document().pageCount() - 1);
     tab.setCurrentPageIndex(after);

@@ -2,6 +2,7 @@
 #include "app/PageNavigator.h"
 #include "app/ViewModePicker.h"
 #include "document/AppState.h"
+#include "document/DocumentEdits.h"
 #include "document/DocumentSearch.h"
 #include "settings/SettingsStore.h"
 #include "support/AwaitTask.h"
@@ -44,8 +45,7 @@ protected:
         state.open(url);
         DocumentTab *tab = state.activeTab();
         if (tab && pages.isEmpty()) {
-            platform::PdfDocument document = tab->document();
-            DocumentTab::applyPageEdit(nullptr, *tab, [&document] { document.removePage(0); });
+            tab->edits().deletePage(nullptr, 0);
         }
         return tab;
     }
@@ -183,12 +183,11 @@ TEST_F(MainWindowToolbarTest, PageLabelFollowsPagesAddedAndDeletedInPlace)
     tab->setCurrentPageIndex(1);
     EXPECT_EQ(pageLabel(), QStringLiteral("2 / 4"));
 
-    platform::PdfDocument document = tab->document();
-    DocumentTab::applyPageEdit(nullptr, *tab, [&document] { document.removePage(3); });
+    tab->edits().deletePage(nullptr, 3);
     EXPECT_EQ(tab->currentPageIndex(), 1);
     EXPECT_EQ(pageLabel(), QStringLiteral("2 / 3"));
 
-    DocumentTab::applyPageEdit(nullptr, *tab, [&document] { document.insertPageCopy(0, document, 0); });
+    tab->edits().insertPageCopy(nullptr, 0, tab->document(), 0);
     EXPECT_EQ(pageLabel(), QStringLiteral("2 / 4"));
 }
 

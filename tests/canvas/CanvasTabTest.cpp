@@ -1,6 +1,7 @@
 #include "CanvasTestSupport.h"
 #include "canvas/PDFKitViewCoordinator.h"
 #include "document/AnnotationManagerViewModel.h"
+#include "document/DocumentEdits.h"
 #include "document/DocumentSearch.h"
 #include "document/DocumentTab.h"
 #include "document/PDFViewerViewModel.h"
@@ -144,10 +145,11 @@ TEST(CanvasTab, AnEditOfTheDocumentItselfIsDrawnAnew)
     ASSERT_TRUE(testsupport::waitUntil([&] { return view->isRenderComplete(); }));
     const QImage before = view->viewport()->grab().toImage();
 
-    PdfDocument document = bound.tab.document();
-    document.drawOnPage(
-        0, [](platform::DrawContext &draw) { draw.fillRect(QRectF(0, 0, 612, 792), Qt::black); });
-    DocumentTab::applyPageEdit(nullptr, bound.tab, [] {});
+    bound.tab.edits().applyPageEdit(nullptr, [](PdfDocument &document) {
+        document.drawOnPage(
+            0, [](platform::DrawContext &draw) { draw.fillRect(QRectF(0, 0, 612, 792), Qt::black); });
+        return true;
+    });
     EXPECT_TRUE(testsupport::waitUntil(
         [&] { return view->isRenderComplete() && view->viewport()->grab().toImage() != before; }));
 }

@@ -49,4 +49,10 @@ public:
     platform::PdfDocument doc;
 };
 
+// View pixels per page point at 100 %: the screen's logical dpi / 72.
+inline double unit(const PDFKitView &canvas)
+{
+    return canvas.pdfView()->logicalDpiX() / 72.0;
+}
+
 } // namespace canvastest

@@ -15,7 +15,7 @@ namespace {
 struct FitCase {
     const char *name;
     QSize window;
-    double expected; // < 0: (width − 48) ÷ 612
+    double expected; // < 0: the page 48 points narrower than the view
 };
 
 class CanvasFit : public ::testing::TestWithParam<FitCase> {};
@@ -23,7 +23,8 @@ class CanvasFit : public ::testing::TestWithParam<FitCase> {};
 } // namespace
 
 // Without a stored default zoom the first page is fitted to the view's width less 48 points,
-// never above 1.1, scrolled to the very top, and the fitted zoom reaches the tab's view model.
+// never above 1.1, scrolled to the very top, and the fitted zoom reaches the tab's view model. The
+// zoom counts from the page's real size on the screen (612 points are 816 pixels at 96 dpi).
 TEST_P(CanvasFit, FitsTheFirstPageToTheWidth)
 {
     const FitCase &c = GetParam();
@@ -36,8 +37,12 @@ TEST_P(CanvasFit, FitsTheFirstPageToTheWidth)
     canvas.show();
     QApplication::processEvents();
 
-    const double expected = c.expected > 0 ? c.expected : (canvas.pdfView()->width() - 48.0) / 612.0;
+    const double expected =
+        c.expected > 0 ? c.expected : (canvas.pdfView()->width() - 48.0) / (612.0 * canvastest::unit(canvas));
     EXPECT_NEAR(canvas.pdfView()->scaleFactor(), expected, 1e-9);
+    if (c.expected < 0) {
+        EXPECT_NEAR(canvas.pdfView()->pageRect(0).width(), canvas.pdfView()->width() - 48.0, 1e-6);
+    }
     EXPECT_NEAR(model.scaleFactor(), expected, 1e-9);
     EXPECT_EQ(canvas.pdfView()->verticalScrollBar()->value(), 0);
     EXPECT_EQ(canvas.currentPageIndex(), 0);
@@ -66,7 +71,8 @@ TEST(CanvasZoom, FitWaitsForAViewTallerThan100Points)
     canvas.resize(500, 600);
     QApplication::processEvents();
     ASSERT_TRUE(canvas.coordinator()->appliedScale.has_value());
-    EXPECT_NEAR(model.scaleFactor(), (canvas.pdfView()->width() - 48.0) / 612.0, 1e-9);
+    EXPECT_NEAR(model.scaleFactor(), (canvas.pdfView()->width() - 48.0) / (612.0 * canvastest::unit(canvas)),
+                1e-9);
 }
 
 // With "settings.defaultZoom" stored the tab's own zoom is applied and nothing is fitted; then the

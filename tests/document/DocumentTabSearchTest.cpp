@@ -1,3 +1,4 @@
+#include "document/DocumentEdits.h"
 #include "document/DocumentSearch.h"
 #include "document/DocumentTab.h"
 #include "platform/pdf/PdfPage.h"
@@ -92,10 +93,7 @@ TEST(DocumentTabSearch, APageEditRunsTheSearchAgain)
     searchFor(tab, QStringLiteral("gammal"));
     ASSERT_EQ(tab.search().matches().size(), 2);
     const int generation = tab.search().generation();
-    DocumentTab::applyPageEdit(nullptr, tab, [&] {
-        platform::PdfDocument document = tab.document();
-        document.removePage(0);
-    });
+    tab.edits().deletePage(nullptr, 0);
     ASSERT_TRUE(testsupport::runUntil([&] {
         return tab.search().generation() > generation && !tab.search().isPending() &&
                !tab.search().isSearching();

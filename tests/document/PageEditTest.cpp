@@ -1,8 +1,10 @@
+#include "document/DocumentEdits.h"
 #include "document/DocumentTab.h"
 #include "document/DraftResolver.h"
 #include "drafts/DraftRepository.h"
 #include "drafts/DraftStore.h"
 #include "drafts/SyncEngine.h"
+#include "pdf/CorePDFEngine.h"
 #include "platform/pdf/PdfPage.h"
 #include "service/AppConfig.h"
 #include "service/AppSession.h"
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -86,7 +89,7 @@ TEST_F(PageEdit, AnEditThatChangesNothingLeavesTheTabAndDraftAlone)
     attachDraft({fieldOn("a", 1)});
     const DraftDocument before = *tab->draft();
     QSignalSpy revision(tab.get(), &DocumentTab::pageRevisionChanged);
-    tab->applyPageEdit(engine.get(), [] { return false; });
+    tab->edits().applyPageEdit(engine.get(), [](platform::PdfDocument &) { return false; });
     EXPECT_FALSE(tab->isModified());
     EXPECT_EQ(tab->pageRevision(), 0);
     EXPECT_EQ(revision.count(), 0);
@@ -98,7 +101,7 @@ TEST_F(PageEdit, DeletingPageTwoOfThreeDropsItsFieldsAndRenumbersTheRest)
     attachDraft(
         {fieldOn("p1", 1), fieldOn("p2", 2), fieldOn("p3", 3), fieldOn("zero", 0), fieldOn("beyond", 7)});
     const QDateTime updatedBefore = tab->draft()->updatedAt;
-    tab->applyPageEdit(engine.get(), [&] {
+    tab->edits().applyPageEdit(engine.get(), [&](platform::PdfDocument &) {
         doc().removePage(1);
         return true;
     });
@@ -114,9 +117,10 @@ TEST_F(PageEdit, DeletingPageTwoOfThreeDropsItsFieldsAndRenumbersTheRest)
 TEST_F(PageEdit, MovingTheLastPageFirstRenumbersByPageNotByNumber)
 {
     attachDraft({fieldOn("p1", 1, 0), fieldOn("p2", 2, 0), fieldOn("p3", 3, 0)});
-    DocumentTab::applyPageEdit(engine.get(), *tab, [&] {
+    tab->edits().applyPageEdit(engine.get(), [&](platform::PdfDocument &) {
         doc().exchangePages(2, 1);
         doc().exchangePages(1, 0);
+        return true;
     });
     const Fields expected = {{"p1", {2, 0}}, {"p2", {3, 0}}, {"p3", {1, 0}}};
     EXPECT_EQ(storedFields(), expected);
@@ -126,14 +130,14 @@ TEST_F(PageEdit, MovingTheLastPageFirstRenumbersByPageNotByNumber)
 TEST_F(PageEdit, RotationIsRecordedBetweenZeroAnd359)
 {
     attachDraft({fieldOn("p2", 2, 0), fieldOn("p1", 1, 0)});
-    tab->applyPageEdit(engine.get(), [&] {
+    tab->edits().applyPageEdit(engine.get(), [&](platform::PdfDocument &) {
         doc().page(1).setRotation(-90);
         return true;
     });
     EXPECT_EQ(storedFields(), (Fields{{"p1", {1, 0}}, {"p2", {2, 270}}}));
 
     const QDateTime stamped = tab->draft()->updatedAt;
-    tab->applyPageEdit(engine.get(), [&] {
+    tab->edits().applyPageEdit(engine.get(), [&](platform::PdfDocument &) {
         doc().page(1).setRotation(0);
         return true;
     });
@@ -144,7 +148,7 @@ TEST_F(PageEdit, RotationIsRecordedBetweenZeroAnd359)
 TEST_F(PageEdit, AFieldWithoutRotationGetsItsPagesRotationAtTheFirstEdit)
 {
     attachDraft({fieldOn("p1", 1)});
-    tab->applyPageEdit(engine.get(), [] { return true; });
+    tab->edits().applyPageEdit(engine.get(), [](platform::PdfDocument &) { return true; });
     EXPECT_EQ(storedFields(), (Fields{{"p1", {1, 0}}}));
 }
 
@@ -153,7 +157,7 @@ TEST_F(PageEdit, AnEditThatMovesNoFieldSavesNothing)
     attachDraft({fieldOn("p1", 1, 0)});
     const DraftDocument before = *tab->draft();
     const DraftDocument storedBefore = *repository->draft(before.id);
-    tab->applyPageEdit(engine.get(), [] { return true; });
+    tab->edits().applyPageEdit(engine.get(), [](platform::PdfDocument &) { return true; });
     EXPECT_TRUE(tab->isModified());
     EXPECT_EQ(tab->draft(), before);
     EXPECT_EQ(*repository->draft(before.id), storedBefore);
@@ -162,7 +166,7 @@ TEST_F(PageEdit, AnEditThatMovesNoFieldSavesNothing)
 TEST_F(PageEdit, ACopyOfAPageIsAnotherPageAndLosesTheFields)
 {
     attachDraft({fieldOn("p1", 1, 0), fieldOn("p2", 2, 0)});
-    tab->applyPageEdit(engine.get(), [&] {
+    tab->edits().applyPageEdit(engine.get(), [&](platform::PdfDocument &) {
         platform::PdfDocument document = doc();
         document.insertPageCopy(1, document, 0);
         document.removePage(0);
@@ -175,7 +179,7 @@ TEST_F(PageEdit, WithoutEngineOrDraftOnlyTheTabChanges)
 {
     attachDraft({fieldOn("p2", 2, 0)});
     const DraftDocument before = *tab->draft();
-    tab->applyPageEdit(nullptr, [&] {
+    tab->edits().applyPageEdit(nullptr, [&](platform::PdfDocument &) {
         doc().removePage(1);
         return true;
     });
@@ -185,7 +189,7 @@ TEST_F(PageEdit, WithoutEngineOrDraftOnlyTheTabChanges)
 
     tab->setDraft(std::nullopt);
     QSignalSpy revision(tab.get(), &DocumentTab::pageRevisionChanged);
-    tab->applyPageEdit(engine.get(), [] { return true; });
+    tab->edits().applyPageEdit(engine.get(), [](platform::PdfDocument &) { return true; });
     EXPECT_EQ(tab->pageRevision(), 2);
     EXPECT_EQ(revision.count(), 1);
 }
@@ -195,14 +199,14 @@ TEST_F(PageEdit, FieldsThatCannotFollowTheirPagesAreToldAndLeftAsStored)
     attachDraft({fieldOn("p1", 1, 0), fieldOn("p2", 2, 0), fieldOn("p3", 3, 0)});
     const DraftDocument before = *tab->draft();
     QStringList told;
-    tab->setDraftEditFailureReporter([&told](const QString &reason) { told << reason; });
+    tab->edits().setDraftEditFailureReporter([&told](const QString &reason) { told << reason; });
     {
         QSqlQuery query(store->database());
         ASSERT_TRUE(
             query.exec(QStringLiteral("CREATE TEMP TRIGGER test_failure BEFORE DELETE ON draft_fields "
                                       "BEGIN SELECT RAISE(ABORT, 'disk full'); END")));
     }
-    tab->applyPageEdit(engine.get(), [&] {
+    tab->edits().applyPageEdit(engine.get(), [&](platform::PdfDocument &) {
         doc().exchangePages(0, 2);
         doc().removePage(1);
         return true;
@@ -239,7 +243,7 @@ TEST_F(PageEdit, AServerIdLinkedByAnotherWriterSurvivesAnEditThroughTheTab)
     other.updateParty(signer.id, [](DraftParty &party) { party.serverID = QStringLiteral("s-1"); });
     ASSERT_EQ(tab->draft()->parties[0].serverID, std::nullopt);
 
-    tab->applyPageEdit(engine.get(), [&] {
+    tab->edits().applyPageEdit(engine.get(), [&](platform::PdfDocument &) {
         doc().removePage(0);
         return true;
     });
@@ -269,6 +273,62 @@ TEST_F(PageEdit, TheTabFollowsEveryChangeOfItsDraft)
     EXPECT_EQ(tab->draft(), repository->draft(id));
 }
 
+// Each edit of the edit layer in turn, and whether it announced new field places to the sync.
+TEST_F(PageEdit, FieldsFollowTheirPagesThroughEveryEdit)
+{
+    attachDraft({fieldOn("p1", 1, 0), fieldOn("p2", 2, 0), fieldOn("p3", 3, 0)});
+    const QUuid draftID = tab->draft()->id;
+    DocumentEdits &edits = tab->edits();
+    QSignalSpy announced(&edits, &DocumentEdits::draftFieldsChanged);
+    const QUrl dropped = tabtest::writeFile(dir.filePath("mer.pdf"), tabtest::textPdf({"Fyra"}));
+    struct Step {
+        const char *name;
+        std::function<bool()> edit;
+        Fields fields;
+        bool announced;
+    };
+    const std::vector<Step> steps = {
+        {"move the first page last",
+         [&] { return edits.movePage(engine.get(), 0, 2); },
+         {{"p1", {3, 0}}, {"p2", {1, 0}}, {"p3", {2, 0}}},
+         true},
+        {"rotate the first page",
+         [&] { return edits.rotatePage(engine.get(), 0, 90); },
+         {{"p1", {3, 0}}, {"p2", {1, 90}}, {"p3", {2, 0}}},
+         true},
+        {"a copy of page two in front",
+         [&] { return edits.insertPageCopy(engine.get(), 0, doc(), 1); },
+         {{"p1", {4, 0}}, {"p2", {2, 90}}, {"p3", {3, 0}}},
+         true},
+        {"dropped pages at the end",
+         [&] { return edits.appendDroppedPDFs(engine.get(), {dropped}) == 1; },
+         {{"p1", {4, 0}}, {"p2", {2, 90}}, {"p3", {3, 0}}},
+         false},
+        {"delete page three",
+         [&] { return edits.deletePage(engine.get(), 2); },
+         {{"p1", {3, 0}}, {"p2", {2, 90}}},
+         true},
+        {"a replaced line",
+         [&] {
+             edits.replaceLine(0, CorePDFDocument::extractTextLines(doc().page(0))[0], QStringLiteral("Ny"));
+             return true;
+         },
+         {{"p1", {3, 0}}, {"p2", {2, 90}}},
+         false},
+    };
+    for (const Step &step : steps) {
+        const int before = announced.count();
+        ASSERT_TRUE(step.edit()) << step.name;
+        EXPECT_EQ(storedFields(), step.fields) << step.name;
+        EXPECT_EQ(announced.count() - before, step.announced ? 1 : 0) << step.name;
+        if (announced.count() > before) {
+            EXPECT_EQ(announced.last().at(0).toUuid(), draftID) << step.name;
+        }
+        EXPECT_EQ(tab->draft(), repository->draft(draftID)) << step.name;
+    }
+    EXPECT_EQ(tab->pageRevision(), int(steps.size()));
+}
+
 TEST_F(PageEdit, AnEditThatMovesAFieldOfAnUploadedDraftSchedulesItsSync)
 {
     attachDraft({fieldOn("p1", 1, 0), fieldOn("p2", 2, 0)});
@@ -277,13 +337,10 @@ TEST_F(PageEdit, AnEditThatMovesAFieldOfAnUploadedDraftSchedulesItsSync)
     engine->networkChanged(false);
     QSignalSpy published(engine.get(), &SyncEngine::statusChanged);
 
-    tab->applyPageEdit(engine.get(), [] { return true; });
+    tab->edits().applyPageEdit(engine.get(), [](platform::PdfDocument &) { return true; });
     EXPECT_EQ(published.count(), 0) << "no field moved";
 
-    tab->applyPageEdit(engine.get(), [&] {
-        doc().exchangePages(0, 1);
-        return true;
-    });
+    tab->edits().movePage(engine.get(), 0, 1);
     ASSERT_EQ(published.count(), 1);
     EXPECT_EQ(engine->status(tab->draft()->id), DraftSyncStatus::pending());
 }
@@ -291,10 +348,9 @@ TEST_F(PageEdit, AnEditThatMovesAFieldOfAnUploadedDraftSchedulesItsSync)
 TEST_F(PageEdit, AnEditThatMovesAFieldOfALocalDraftLeavesItLocal)
 {
     attachDraft({fieldOn("p1", 1, 0), fieldOn("p2", 2, 0)});
-    tab->applyPageEdit(engine.get(), [&] {
-        doc().removePage(0);
-        return true;
-    });
+    QSignalSpy published(engine.get(), &SyncEngine::statusChanged);
+    tab->edits().deletePage(engine.get(), 0);
+    ASSERT_EQ(published.count(), 1);
     EXPECT_EQ(engine->status(tab->draft()->id), DraftSyncStatus::localOnly());
     EXPECT_FALSE(engine->isSyncScheduled(tab->draft()->id));
 }

@@ -1,5 +1,6 @@
 #include "pagetools/ContentEditorCommit.h"
 #include "EditorTestSupport.h"
+#include "document/DocumentEdits.h"
 #include "platform/pdf/PdfPage.h"
 
 #include <QSignalSpy>
@@ -16,12 +17,11 @@ using editortest::waitUntil;
 
 namespace {
 
-// What a successful replacement leaves behind: the page's first line with new text, in the
-// document itself.
-void replaceFirstLine(platform::PdfDocument document, const QString &text)
+// What a successful replacement leaves behind: the page's first line with new text, in the tab's
+// document itself, through the tab's edits.
+void replaceFirstLine(DocumentTab &tab, const QString &text)
 {
-    CorePDFDocument::drawInPlace(document, 0,
-                                 CorePDFDocument::lineReplacement(linesOf(document, 0)[0], text));
+    tab.edits().replaceLine(0, linesOf(tab.document(), 0)[0], text);
 }
 
 } // namespace
@@ -33,7 +33,7 @@ TEST(ContentEditorCommit, KeepsTheTabsDocumentMarksItModifiedAndSavesItToTheFile
     const platform::PdfPage pageBefore = before.page(0);
     QSignalSpy documentChanged(file.tab.get(), &DocumentTab::documentChanged);
     QSignalSpy revision(file.tab.get(), &DocumentTab::pageRevisionChanged);
-    replaceFirstLine(file.tab->document(), QStringLiteral("Ny rad"));
+    replaceFirstLine(*file.tab, QStringLiteral("Ny rad"));
 
     const ContentEditorCommitResult result = commitLineReplacement(*file.tab, before, file.url);
     ASSERT_TRUE(result.committed);
@@ -54,7 +54,7 @@ TEST(ContentEditorCommit, AFailedWriteLeavesTheTabModified)
     const QByteArray source = linesPdf({{"Gammal rad"}});
     TabOnFile file(source);
     const QUrl unwritable = QUrl::fromLocalFile(file.dir.filePath(QStringLiteral("saknas/doc.pdf")));
-    replaceFirstLine(file.tab->document(), QStringLiteral("Ny rad"));
+    replaceFirstLine(*file.tab, QStringLiteral("Ny rad"));
 
     ContentEditorCommitResult result = commitLineReplacement(*file.tab, file.tab->document(), unwritable);
     ASSERT_TRUE(result.committed);
@@ -71,8 +71,9 @@ TEST(ContentEditorCommit, ADocumentTheTabNoLongerHoldsChangesNeitherTabNorFile)
 {
     const QByteArray source = linesPdf({{"Gammal rad"}});
     TabOnFile file(source);
-    const platform::PdfDocument edited = platform::PdfDocument::fromData(source);
-    replaceFirstLine(edited, QStringLiteral("Ny rad"));
+    platform::PdfDocument edited = platform::PdfDocument::fromData(source);
+    CorePDFDocument::drawInPlace(
+        edited, 0, CorePDFDocument::lineReplacement(linesOf(edited, 0)[0], QStringLiteral("Ny rad")));
 
     const ContentEditorCommitResult result = commitLineReplacement(*file.tab, edited, file.url);
     EXPECT_FALSE(result.committed);
@@ -90,20 +91,20 @@ TEST(ContentEditorCommit, AnEditMadeDuringTheWriteKeepsTheTabModified)
         std::function<void(DocumentTab &)> edit;
     };
     const std::vector<Case> cases = {
-        {"page edit", [](DocumentTab &tab) { DocumentTab::applyPageEdit(nullptr, tab, [] {}); }},
+        {"page edit", [](DocumentTab &tab) { tab.edits().rotatePage(nullptr, 0, 90); }},
         {"undoable edit",
          [](DocumentTab &tab) { tab.undoStack().push(new QUndoCommand(QStringLiteral("x"))); }},
         {"other document",
          [](DocumentTab &tab) { tab.setDocument(platform::PdfDocument::fromData(linesPdf({{"Annan"}}))); }},
         {"another replaced line",
          [](DocumentTab &tab) {
-             replaceFirstLine(tab.document(), QStringLiteral("Tredje"));
+             replaceFirstLine(tab, QStringLiteral("Tredje"));
              commitLineReplacement(tab, tab.document(), QUrl());
          }},
     };
     for (const Case &c : cases) {
         TabOnFile file(linesPdf({{"Gammal rad"}}));
-        replaceFirstLine(file.tab->document(), QStringLiteral("Ny rad"));
+        replaceFirstLine(*file.tab, QStringLiteral("Ny rad"));
         ContentEditorCommitResult result = commitLineReplacement(*file.tab, file.tab->document(), file.url);
         ASSERT_TRUE(result.committed);
         c.edit(*file.tab);
@@ -118,9 +119,9 @@ TEST(ContentEditorCommit, AnEditMadeDuringTheWriteKeepsTheTabModified)
 TEST(ContentEditorCommit, TwoReplacementsReachTheFileInTheirOrder)
 {
     TabOnFile file(linesPdf({{"Gammal rad"}}));
-    replaceFirstLine(file.tab->document(), QStringLiteral("Forsta"));
+    replaceFirstLine(*file.tab, QStringLiteral("Forsta"));
     ASSERT_TRUE(commitLineReplacement(*file.tab, file.tab->document(), file.url).committed);
-    replaceFirstLine(file.tab->document(), QStringLiteral("Andra"));
+    replaceFirstLine(*file.tab, QStringLiteral("Andra"));
     ASSERT_TRUE(commitLineReplacement(*file.tab, file.tab->document(), file.url).committed);
     ASSERT_TRUE(waitUntil([&] { return !file.tab->isModified(); }));
     EXPECT_EQ(textsOf(linesOf(file.fileBytes(), 0)), QStringList{"Andra"});

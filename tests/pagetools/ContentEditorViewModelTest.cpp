@@ -1,5 +1,7 @@
 #include "pagetools/ContentEditorViewModel.h"
 #include "EditorTestSupport.h"
+#include "document/DocumentEdits.h"
+#include "document/DocumentTab.h"
 
 #include <QSignalSpy>
 
@@ -32,14 +34,17 @@ std::shared_ptr<Loaded> load(ContentEditorViewModel &model, const PdfDocument &d
 
 struct Replaced {
     int calls = 0;
+    std::unique_ptr<DocumentTab> tab;
 };
 
+// Through a tab holding the document, as the editor works on its tab's document.
 std::shared_ptr<Replaced> replace(ContentEditorViewModel &model, const PdfDocument &document, int page,
                                   const PDFTextLine &line, const QString &text)
 {
     auto replaced = std::make_shared<Replaced>();
-    model.replaceLine(text, document, page, QRectF(line.x, line.y, line.width, line.height), line.fontName,
-                      line.fontSize, line.colorR, line.colorG, line.colorB,
+    replaced->tab = std::make_unique<DocumentTab>(document, std::nullopt);
+    model.replaceLine(text, replaced->tab->edits(), page, QRectF(line.x, line.y, line.width, line.height),
+                      line.fontName, line.fontSize, line.colorR, line.colorG, line.colorB,
                       [replaced] { ++replaced->calls; });
     return replaced;
 }
@@ -234,4 +239,29 @@ TEST(ContentEditorViewModel, ADocumentOpenedWithItsPasswordIsEditedAndStaysLocke
     ASSERT_TRUE(reopened.authenticate(QStringLiteral("hemligt")));
     EXPECT_EQ(textsOf(linesOf(reopened, 1)), (QStringList{"Rubrik", "Andra raden", "Ny sista rad"}));
     EXPECT_EQ(textsOf(linesOf(reopened, 0)), QStringList{"Forsta sidan"});
+}
+
+// The line is replaced on its page, wherever page edits made before the work ran put that page.
+TEST(ContentEditorViewModel, ALineFollowsItsPageAndIsNotDrawnWhenThePageIsGone)
+{
+    const PdfDocument document = PdfDocument::fromData(linesPdf(kPages));
+    const auto lines = linesOf(document, 1);
+    ContentEditorViewModel model;
+    const auto moved = replace(model, document, 1, lines[0], QStringLiteral("Ny rubrik"));
+    ASSERT_TRUE(moved->tab->edits().movePage(nullptr, 1, 2));
+    ASSERT_TRUE(waitUntil([&] { return !model.isWorking(); }));
+    EXPECT_EQ(moved->calls, 1);
+    EXPECT_EQ(textsOf(linesOf(document, 2)), (QStringList{"Ny rubrik", "Andra raden", "Sista raden"}));
+    EXPECT_EQ(textsOf(linesOf(document, 0)), QStringList{"Forsta sidan"});
+
+    const PdfDocument other = PdfDocument::fromData(linesPdf(kPages));
+    const auto gone = replace(model, other, 1, lines[0], QStringLiteral("X"));
+    ASSERT_TRUE(gone->tab->edits().deletePage(nullptr, 1));
+    ASSERT_TRUE(waitUntil([&] { return !model.isWorking(); }));
+    EXPECT_EQ(gone->calls, 0);
+    ASSERT_TRUE(model.lastError());
+    EXPECT_EQ(model.lastError()->payload(), QStringLiteral("Could not open PDF page at index 1"));
+    EXPECT_EQ(textsOf(linesOf(other, 0)), QStringList{"Forsta sidan"});
+    EXPECT_TRUE(linesOf(other, 1).empty()); // the empty third page is second now
+    EXPECT_EQ(gone->tab->pageRevision(), 1);
 }

@@ -1,5 +1,6 @@
 #include "pagetools/ContentEditorView.h"
 #include "EditorTestSupport.h"
+#include "document/DocumentEdits.h"
 #include "pagetools/ContentEditorViewModel.h"
 #include "pagetools/TextLineEditRow.h"
 
@@ -313,10 +314,7 @@ TEST_F(ContentEditorViewTest, AnotherDocumentInTheTabDropsTheLines)
     EXPECT_TRUE(rows().empty());
 
     loadPage(1);
-    DocumentTab::applyPageEdit(nullptr, *file.tab, [&] {
-        platform::PdfDocument document = file.tab->document();
-        document.exchangePages(0, 1);
-    });
+    file.tab->edits().movePage(nullptr, 0, 1);
     EXPECT_TRUE(rows().empty());
 }
 

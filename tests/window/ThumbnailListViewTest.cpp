@@ -1,5 +1,6 @@
 #include "window/ThumbnailListView.h"
 #include "SidebarTesting.h"
+#include "document/DocumentEdits.h"
 #include "pdf/PageThumbnail.h"
 #include "platform/pdf/PdfPage.h"
 #include "window/PageSidebar.h"
@@ -160,8 +161,7 @@ TEST_F(ThumbnailList, CardsFollowAPageEditKeepingTheirPages)
     ASSERT_TRUE(testsupport::runUntil([&] { return allRendered(0); }));
     const auto before = list->cards();
 
-    tab->applyPageEdit(nullptr, [&] {
-        platform::PdfDocument document = tab->document();
+    tab->edits().applyPageEdit(nullptr, [](platform::PdfDocument &document) {
         document.exchangePages(0, 2);
         return true;
     });
@@ -176,11 +176,7 @@ TEST_F(ThumbnailList, CardsFollowAPageEditKeepingTheirPages)
     EXPECT_FALSE(after[0]->thumbnail().isNull());
     EXPECT_TRUE(testsupport::runUntil([&] { return allRendered(1); }));
 
-    tab->applyPageEdit(nullptr, [&] {
-        platform::PdfDocument document = tab->document();
-        document.removePage(1);
-        return true;
-    });
+    tab->edits().deletePage(nullptr, 1);
     ASSERT_EQ(list->cards().size(), 2);
     EXPECT_EQ(list->cards()[0], before[2]);
     EXPECT_EQ(list->cards()[1], before[0]);
@@ -336,11 +332,7 @@ TEST_F(ThumbnailList, ALongDocumentHasCardsOnlyNearTheScreen)
     tab->setCurrentPageIndex(199);
     EXPECT_TRUE(list->cards().last()->isActive());
 
-    tab->applyPageEdit(nullptr, [&] {
-        platform::PdfDocument document = tab->document();
-        document.removePage(0);
-        return true;
-    });
+    tab->edits().deletePage(nullptr, 0);
     EXPECT_EQ(list->rowCount(), 199);
     EXPECT_EQ(labels(*list).last(), "199");
     EXPECT_EQ(list->firstCardIndex() + list->cards().size(), 199);

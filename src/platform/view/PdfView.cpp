@@ -12,7 +12,7 @@
 
 namespace platform {
 
-PdfView::PdfView(QWidget *parent) : QAbstractScrollArea(parent)
+PdfView::PdfView(QWidget *parent) : QAbstractScrollArea(parent), m_unit(logicalDpiX() / 72.0)
 {
     m_renderer.setDistance([this](const RenderKey &key) { return tileDistance(key); });
     connect(&m_renderer, &RenderClient::rendered, this, &PdfView::tileArrived);
@@ -116,7 +116,8 @@ void PdfView::setDisplayMode(DisplayMode mode)
 
 void PdfView::relayout()
 {
-    const double s = m_scale;
+    m_unit = logicalDpiX() / 72.0;
+    const double s = pixelsPerPoint();
     double width = 0;
     for (const PageSlot &slot : m_pages)
         width = std::max(width, slot.geometry.size.width() * s);
@@ -194,7 +195,7 @@ void PdfView::setScaleFactor(double scale, std::optional<QPointF> anchor)
     QPointF after = before * ratio;
     if (pagePoint) {
         const PageSlot &slot = m_pages[size_t(page)];
-        after = slot.frame.topLeft() + slot.geometry.toDisplay.map(*pagePoint) * m_scale;
+        after = slot.frame.topLeft() + slot.geometry.toDisplay.map(*pagePoint) * pixelsPerPoint();
     }
     const QSize port = viewport()->size();
     const double centreX = std::max(0.0, (port.width() - m_documentSize.width()) / 2);
@@ -228,7 +229,7 @@ double PdfView::scaleToFitWidth(int pageIndex) const
     const double width = m_pages[size_t(pageIndex)].geometry.size.width();
     if (width <= 0)
         return m_scale;
-    return std::clamp((viewport()->width()) / (width + 2 * sideInset), minScale, maxScale);
+    return std::clamp(viewport()->width() / ((width + 2 * sideInset) * m_unit), minScale, maxScale);
 }
 
 void PdfView::setCurrentPage(int index)
@@ -326,7 +327,7 @@ QPointF PdfView::convertToView(QPointF pagePoint, int pageIndex) const
     if (pageIndex < 0 || pageIndex >= pageCount())
         return {};
     const PageSlot &slot = m_pages[size_t(pageIndex)];
-    return fromDocument(slot.frame.topLeft() + slot.geometry.toDisplay.map(pagePoint) * m_scale);
+    return fromDocument(slot.frame.topLeft() + slot.geometry.toDisplay.map(pagePoint) * pixelsPerPoint());
 }
 
 QRectF PdfView::convertToView(const QRectF &rect, int pageIndex) const
@@ -341,7 +342,7 @@ QPointF PdfView::convertToPage(QPointF viewPoint, int pageIndex) const
     if (pageIndex < 0 || pageIndex >= pageCount())
         return {};
     const PageSlot &slot = m_pages[size_t(pageIndex)];
-    return slot.geometry.fromDisplay.map((toDocument(viewPoint) - slot.frame.topLeft()) / m_scale);
+    return slot.geometry.fromDisplay.map((toDocument(viewPoint) - slot.frame.topLeft()) / pixelsPerPoint());
 }
 
 QRectF PdfView::convertToPage(const QRectF &rect, int pageIndex) const
@@ -456,7 +457,7 @@ void PdfView::paintPage(QPainter &painter, int index, const QRectF &target)
                 continue;
             // Current tiles go pixel for pixel onto the device grid (a plain copy, no filtering);
             // stand-ins are stretched smoothly.
-            const double toView = isCurrent ? 1 / ratio : m_scale / key.scale();
+            const double toView = isCurrent ? 1 / ratio : pixelsPerPoint() / key.scale();
             const QRectF area((isCurrent ? snapped : origin) + QPointF(key.area.topLeft()) * toView,
                               QSizeF(key.area.size()) * toView);
             if (!area.intersects(viewport()->rect()))

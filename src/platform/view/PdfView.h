@@ -14,9 +14,9 @@
 #include "platform/pdf/PdfSelection.h"
 #include "platform/pdf/PdfTextChar.h"
 #include "platform/pdf/PdfTextSelection.h"
+#include "platform/pdf/RenderClient.h"
 #include "platform/view/PageImageFilter.h"
 #include "platform/view/PdfViewTiles.h"
-#include "platform/pdf/RenderClient.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
@@ -44,7 +44,7 @@ public:
     static constexpr double minScale = 0.1;
     static constexpr double maxScale = 10.0;
     static constexpr double zoomStep = 1.25;
-    // Margins around pages in points at scale 1.
+    // Margins around pages in points.
     static constexpr double topInset = 16;
     static constexpr double pageGap = 8;
     static constexpr double sideInset = 8;
@@ -65,12 +65,16 @@ public:
     DisplayMode displayMode() const { return m_displayMode; }
     void setDisplayMode(DisplayMode mode);
 
+    // The zoom: 1 shows a page at its real size, as the screen's logical dpi gives it.
     double scaleFactor() const { return m_scale; }
     // Clamped into minScale ... maxScale; the point of the page under anchor (viewport
     // coordinates; the viewport's centre when absent) stays where it is.
     void setScaleFactor(double scale, std::optional<QPointF> anchor = std::nullopt);
     void zoomIn();
     void zoomOut();
+    // View pixels per page point: the scale factor times logical dpi / 72, the one conversion
+    // between the two.
+    double pixelsPerPoint() const { return m_scale * m_unit; }
     // The scale at which the page fills the viewport's width less margins.
     double scaleToFitWidth(int pageIndex) const;
 
@@ -186,6 +190,7 @@ private:
     QSizeF m_documentSize;
     DisplayMode m_displayMode = DisplayMode::SinglePageContinuous;
     double m_scale = 1.0;
+    double m_unit; // view pixels per point at scale 1
     int m_currentPage = -1;
     bool m_quietScroll = false; // programmatic scrolls that keep the current page
 

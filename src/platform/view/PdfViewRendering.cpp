@@ -14,7 +14,7 @@ namespace platform {
 
 double PdfView::renderScale() const
 {
-    return m_scale * viewport()->devicePixelRatioF();
+    return pixelsPerPoint() * viewport()->devicePixelRatioF();
 }
 
 std::vector<PdfView::WantedTile> PdfView::wantedTiles(int margin) const
@@ -133,8 +133,8 @@ double PdfView::tileDistance(const RenderKey &key) const
         return std::numeric_limits<double>::infinity();
     const double scale = key.scale();
     const QRectF frame = pageRect(key.page);
-    const QRectF shown(frame.topLeft() + QPointF(key.area.topLeft()) * (m_scale / scale),
-                       QSizeF(key.area.size()) * (m_scale / scale));
+    const QRectF shown(frame.topLeft() + QPointF(key.area.topLeft()) * (pixelsPerPoint() / scale),
+                       QSizeF(key.area.size()) * (pixelsPerPoint() / scale));
     const QRectF port(QPointF(0, 0), viewport()->size());
     const double dx = std::max({port.left() - shown.right(), 0.0, shown.left() - port.right()});
     const double dy = std::max({port.top() - shown.bottom(), 0.0, shown.top() - port.bottom()});

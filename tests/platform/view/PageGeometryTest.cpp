@@ -72,8 +72,9 @@ TEST(PageGeometry, PageViewShowsEachDocumentItIsGiven)
         view.setDocument(PdfDocument::fromData(pagesOfEveryShape(count)));
         ASSERT_EQ(view.pageCount(), count);
         for (int i = 0; i < count; ++i) {
-            EXPECT_NEAR(view.pageRect(i).width(), shapeOf(i).shownSize.width(), 0.5);
-            EXPECT_NEAR(view.pageRect(i).height(), shapeOf(i).shownSize.height(), 0.5);
+            EXPECT_NEAR(view.pageRect(i).width(), shapeOf(i).shownSize.width() * view.pixelsPerPoint(), 0.5);
+            EXPECT_NEAR(view.pageRect(i).height(), shapeOf(i).shownSize.height() * view.pixelsPerPoint(),
+                        0.5);
         }
     }
     view.clearDocument();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using platform::PdfDocument;
 using platform::PdfView;
 using testsupport::PdfFixture;
@@ -47,12 +49,14 @@ TEST_P(PdfViewRotation, ConversionsMatchWhatIsDrawn)
     view.setScaleFactor(1.0);
     ASSERT_TRUE(pdfviewtest::waitForRender(view));
 
-    EXPECT_NEAR(view.pageRect(0).width(), c.shownSize.width(), 0.5);
-    EXPECT_NEAR(view.pageRect(0).height(), c.shownSize.height(), 0.5);
+    const double unit = view.logicalDpiX() / 72.0;
+    EXPECT_DOUBLE_EQ(view.pixelsPerPoint(), unit);
+    EXPECT_NEAR(view.pageRect(0).width(), c.shownSize.width() * unit, 0.5);
+    EXPECT_NEAR(view.pageRect(0).height(), c.shownSize.height() * unit, 0.5);
     const QRectF inPage = square.translated(x0, y0);
     const QRectF shown = view.convertToView(inPage, 0);
-    EXPECT_NEAR(shown.width(), 40, 0.01);
-    EXPECT_NEAR(shown.height(), 40, 0.01);
+    EXPECT_NEAR(shown.width(), 40 * unit, 0.01);
+    EXPECT_NEAR(shown.height(), 40 * unit, 0.01);
     const QRectF back = view.convertToPage(shown, 0);
     EXPECT_NEAR(back.left(), inPage.left(), 1e-6);
     EXPECT_NEAR(back.top(), inPage.top(), 1e-6);
@@ -107,7 +111,31 @@ TEST(PdfViewZoom, StepsAnchorAndFitWidth)
     EXPECT_DOUBLE_EQ(view.scaleFactor(), PdfView::minScale);
 
     view.setScaleFactor(view.scaleToFitWidth(0));
-    EXPECT_NEAR(view.pageRect(0).width() + 2 * PdfView::sideInset * view.scaleFactor(),
+    EXPECT_NEAR(view.pageRect(0).width() + 2 * PdfView::sideInset * view.pixelsPerPoint(),
+                view.viewport()->width(), 0.5);
+    EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0);
+}
+
+// At 100 % a page has its real size on the screen: an A4 page (595.28 points, 210 mm) is 794
+// pixels wide at 96 dpi, as other readers on this desktop show it. Fit width still fits.
+TEST(PdfViewZoom, AtOneHundredPercentAPageHasItsRealSize)
+{
+    PdfFixture pdf;
+    pdf.addPage("", "", "[0 0 595.28 841.89]");
+    PdfView view;
+    view.resize(1000, 900);
+    view.show();
+    view.setDocument(PdfDocument::fromData(pdf.build()));
+    ASSERT_EQ(view.logicalDpiX(), 96);
+    view.setScaleFactor(1.0);
+    EXPECT_EQ(std::lround(view.pageRect(0).width()), 794);
+    EXPECT_EQ(std::lround(view.pageRect(0).height()), 1123);
+    view.setScaleFactor(2.0);
+    EXPECT_EQ(std::lround(view.pageRect(0).width()), 1587);
+
+    view.setScaleFactor(view.scaleToFitWidth(0));
+    EXPECT_NEAR(view.pageRect(0).left() - PdfView::sideInset * view.pixelsPerPoint(), 0, 0.5);
+    EXPECT_NEAR(view.pageRect(0).right() + PdfView::sideInset * view.pixelsPerPoint(),
                 view.viewport()->width(), 0.5);
     EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0);
 }

@@ -1,8 +1,8 @@
 #include "platform/pdf/RenderService.h"
 #include "PdfViewTestSupport.h"
 #include "platform/pdf/PageData.h"
-#include "platform/pdf/PdfPage.h"
 #include "platform/pdf/PageDisplayList.h"
+#include "platform/pdf/PdfPage.h"
 #include "platform/pdf/RenderClient.h"
 
 #include <QApplication>
@@ -207,12 +207,15 @@ TEST(RenderService, ClosingAViewWhileItsPagesRenderDoesNotWait)
 TEST(RenderService, CacheEvictsFarthestFirstAcrossViewsWithinOneBudget)
 {
     platform::RenderCache &cache = RenderService::instance().cache();
+    // Both views show one pixel per point, whatever the screen's dpi.
+    const double onePixelPerPoint = 1 / PdfView().pixelsPerPoint();
     const qint64 pageBytes = 612LL * 792 * 4;
     const BudgetForTest budget(5 * pageBytes / 2);
     ASSERT_EQ(cache.imageBudget(), 5 * pageBytes / 2);
 
     PdfView hidden;
     hidden.resize(700, 900);
+    hidden.setScaleFactor(onePixelPerPoint);
     hidden.show();
     hidden.setDocument(PdfDocument::fromData(testsupport::numberedPages(6)));
     ASSERT_TRUE(pdfviewtest::waitForRender(hidden));
@@ -221,6 +224,7 @@ TEST(RenderService, CacheEvictsFarthestFirstAcrossViewsWithinOneBudget)
 
     PdfView shown;
     shown.resize(700, 700);
+    shown.setScaleFactor(onePixelPerPoint);
     shown.show();
     shown.setDocument(PdfDocument::fromData(testsupport::numberedPages(40)));
     ASSERT_TRUE(pdfviewtest::waitForRender(shown));

@@ -1,0 +1,179 @@
+#include "document/DocumentEdits.h"
+
+#include "document/DocumentTab.h"
+#include "document/DraftEditFailureMessage.h"
+#include "document/PageUndoCommand.h"
+#include "document/PdfFileOpening.h"
+#include "drafts/DraftRepository.h"
+#include "drafts/DraftStoreError.h"
+#include "drafts/SyncEngine.h"
+#include "pdf/CorePDFEngine.h"
+#include "pdf/CorePDFError.h"
+#include "platform/pdf/PdfPage.h"
+
+#include <QFileInfo>
+#include <QUndoStack>
+
+#include <algorithm>
+
+namespace {
+
+QList<DraftPage> pagesOf(const platform::PdfDocument &document)
+{
+    QList<DraftPage> pages;
+    const int count = document.pageCount();
+    for (int index = 0; index < count; ++index) {
+        try {
+            const platform::PdfPage page = document.page(index);
+            pages.append({page.objectNumber(), page.rotation()});
+        } catch (const platform::PdfError &) {
+        }
+    }
+    return pages;
+}
+
+} // namespace
+
+DocumentEdits::DocumentEdits(DocumentTab &tab) : QObject(&tab), m_tab(tab) {}
+
+bool DocumentEdits::applyPageEdit(SyncEngine *sync, const std::function<bool(platform::PdfDocument &)> &edit)
+{
+    // The pages are read for the fields only: a long document without a draft costs nothing more.
+    const std::optional<DraftDocument> draft = sync ? m_tab.draft() : std::nullopt;
+    const QList<DraftPage> before = draft ? pagesOf(m_tab.document()) : QList<DraftPage>();
+    platform::PdfDocument document = m_tab.document();
+    bool changed = true;
+    try {
+        changed = edit(document);
+    } catch (const platform::PdfError &) {
+        // What the edit did before it failed stands; the views and the fields must follow it.
+    }
+    if (!changed)
+        return false;
+    contentChanged();
+    if (!draft)
+        return true;
+    try {
+        // The repository reads the stored fields itself; the tab's copy follows its change signal.
+        if (sync->repository().replaceFields(draft->id, before, pagesOf(document))) {
+            emit draftFieldsChanged(draft->id);
+            sync->scheduleSync(draft->id);
+        }
+    } catch (const DraftStoreError &error) {
+        // The edit stands and the fields keep their stored pages, which the user must know.
+        (m_failureReporter ? m_failureReporter : showDraftEditFailure)(error.description());
+    }
+    return true;
+}
+
+bool DocumentEdits::deletePage(SyncEngine *sync, int index)
+{
+    return applyPageEdit(sync, [index](platform::PdfDocument &document) {
+        if (index < 0 || index >= document.pageCount())
+            return false;
+        document.removePage(index);
+        return true;
+    });
+}
+
+bool DocumentEdits::movePage(SyncEngine *sync, int from, int to)
+{
+    return applyPageEdit(sync, [from, to](platform::PdfDocument &document) {
+        const int count = document.pageCount();
+        if (from == to || from < 0 || from >= count || to < 0 || to >= count)
+            return false;
+        // The same page object comes back: one edit of the page tree, however far it goes.
+        document.movePage(from, to);
+        return true;
+    });
+}
+
+bool DocumentEdits::rotatePage(SyncEngine *sync, int index, int degrees)
+{
+    return applyPageEdit(sync, [index, degrees](platform::PdfDocument &document) {
+        if (index < 0 || index >= document.pageCount() || degrees % 90 != 0)
+            return false;
+        platform::PdfPage page = document.page(index);
+        page.setRotation(((page.rotation() + degrees) % 360 + 360) % 360);
+        return true;
+    });
+}
+
+bool DocumentEdits::insertPageCopy(SyncEngine *sync, int at, const platform::PdfDocument &source,
+                                   int sourceIndex)
+{
+    return applyPageEdit(sync, [&](platform::PdfDocument &document) {
+        if (at < 0 || at > document.pageCount() || sourceIndex < 0 || sourceIndex >= source.pageCount())
+            return false;
+        document.insertPageCopy(at, source, sourceIndex);
+        return true;
+    });
+}
+
+int DocumentEdits::appendDroppedPDFs(SyncEngine *sync, const QList<QUrl> &urls)
+{
+    int count = 0;
+    applyPageEdit(sync, [&](platform::PdfDocument &document) {
+        for (const QUrl &url : urls) {
+            if (!url.isLocalFile() || QFileInfo(url.toLocalFile()).suffix().toLower() != QLatin1String("pdf"))
+                continue;
+            // Read as the window reads files: only a regular file, once. A locked file shows no
+            // page without its password, and a drop asks for none.
+            const PdfOpenResult opened = openPdfFile(url);
+            const auto *source = std::get_if<OpenedPdfFile>(&opened);
+            if (!source)
+                continue;
+            const int pages = source->document.pageCount();
+            for (int i = 0; i < pages; ++i) {
+                try {
+                    document.insertPageCopy(document.pageCount(), source->document, i);
+                    ++count;
+                } catch (const platform::PdfError &) {
+                    // the page is skipped; the others still come
+                }
+            }
+        }
+        return count > 0;
+    });
+    return count;
+}
+
+void DocumentEdits::replaceLine(int pageIndex, const PDFTextLine &line, const QString &newText)
+{
+    platform::PdfDocument document = m_tab.document();
+    CorePDFDocument::drawInPlace(document, pageIndex, CorePDFDocument::lineReplacement(line, newText));
+    // A change of one page's content: no page moves and no field follows, but the page is drawn
+    // and searched anew.
+    contentChanged();
+}
+
+std::optional<PageRef> DocumentEdits::pageAt(int index) const
+{
+    const platform::PdfDocument &document = m_tab.document();
+    if (index < 0 || index >= document.pageCount())
+        return std::nullopt;
+    return PageRef{document.id(), document.pageObjectNumber(index)};
+}
+
+std::optional<int> DocumentEdits::indexOf(const PageRef &page) const
+{
+    const platform::PdfDocument &document = m_tab.document();
+    if (document.id() != page.document)
+        return std::nullopt;
+    const std::vector<int> objects = document.pageObjectNumbers();
+    const auto found = std::find(objects.begin(), objects.end(), page.object);
+    if (found == objects.end())
+        return std::nullopt;
+    return int(found - objects.begin());
+}
+
+void DocumentEdits::push(PageUndoCommand *command)
+{
+    m_tab.undoStack().push(command);
+}
+
+void DocumentEdits::contentChanged()
+{
+    m_tab.setModified(true);
+    m_tab.notePagesChanged();
+}

@@ -1,0 +1,93 @@
+// Every change to one tab's document goes through here: page edits (delete, move, insert, rotate,
+// dropped pages), a replaced text line, and the undoable steps on the tab's undo stack. After a
+// change the tab is modified, its page revision goes up (page views read the pages anew) and its
+// search runs again; page edits carry a linked draft's placed fields along with their pages.
+// Widgets never change a document themselves. Owned by the tab; GUI thread only.
+#pragma once
+
+#include "platform/pdf/PdfDocument.h"
+
+#include <QList>
+#include <QObject>
+#include <QUrl>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+
+class DocumentTab;
+class PageUndoCommand;
+class SyncEngine;
+struct PDFTextLine;
+
+// A page by identity: the document it lies in and its object there. Page edits move a page or
+// take it away, but never give its identity to another page.
+struct PageRef {
+    quint64 document = 0;
+    int object = 0;
+    bool operator==(const PageRef &) const = default;
+};
+
+class DocumentEdits : public QObject {
+    Q_OBJECT
+
+public:
+    // Tells the user that the draft's placed fields could not follow a page edit, and why.
+    using DraftEditFailureReporter = std::function<void(const QString &reason)>;
+
+    explicit DocumentEdits(DocumentTab &tab);
+
+    // Page edits. sync may be null: then no placed field follows. When a draft's field moved, a
+    // sync of the draft is scheduled. None checks the tab's lock (the callers refuse first), none
+    // registers an undo step. Each answers whether the pages changed;
+    // an index outside the document changes nothing.
+    bool deletePage(SyncEngine *sync, int index);
+    // The page at from ends up at index to (an index of the document after taking it out).
+    bool movePage(SyncEngine *sync, int from, int to);
+    // Adds degrees (a multiple of 90) to the page's rotation.
+    bool rotatePage(SyncEngine *sync, int index, int degrees);
+    // A copy of source's page sourceIndex put at at (0 … page count); source may be the tab's
+    // own document. The copy is another page: fields of the original stay with the original.
+    bool insertPageCopy(SyncEngine *sync, int at, const platform::PdfDocument &source, int sourceIndex);
+    // Appends the pages of the dropped files whose name ends in ".pdf" (any case), file after
+    // file, each in its own order; a file that does not open or a page that cannot be copied adds
+    // nothing. Answers the number of pages appended.
+    int appendDroppedPDFs(SyncEngine *sync, const QList<QUrl> &urls);
+    // Any other change of the page structure: edit gets the tab's document and answers whether
+    // it changed anything. A PdfError thrown by edit leaves what it did and counts as a change.
+    bool applyPageEdit(SyncEngine *sync, const std::function<bool(platform::PdfDocument &)> &edit);
+
+    // Replaces one line of text on the page at pageIndex, drawn into the tab's document itself
+    // (page handles and undo steps stay valid); registers no undo step. Throws CorePDFError for an
+    // index outside the document or when the engine fails, and then the document is as it was.
+    void replaceLine(int pageIndex, const PDFTextLine &line, const QString &newText);
+
+    // The identity of the page at index of the tab's document; none for an index outside it.
+    std::optional<PageRef> pageAt(int index) const;
+    // Where the page is now in the tab's document; none when it was deleted or the tab holds
+    // another document.
+    std::optional<int> indexOf(const PageRef &page) const;
+
+    // Runs the step and puts it on the tab's undo stack (a step that found nothing to do is
+    // dropped). The stack owns it.
+    void push(PageUndoCommand *command);
+
+    void setDraftEditFailureReporter(DraftEditFailureReporter reporter)
+    {
+        m_failureReporter = std::move(reporter);
+    }
+
+signals:
+    // A page edit moved or deleted placed fields of the draft, and the store holds them now; the
+    // sync engine decides whether and when the draft goes to the service.
+    void draftFieldsChanged(const QUuid &draftID);
+
+private:
+    friend class PageUndoCommand;
+
+    // Modified, page revision, search: after every change of the document's content.
+    void contentChanged();
+
+    DocumentTab &m_tab;
+    DraftEditFailureReporter m_failureReporter;
+};

@@ -1,0 +1,171 @@
+#include "document/DocumentEdits.h"
+#include "document/DocumentTab.h"
+#include "pdf/CorePDFEngine.h"
+#include "pdf/CorePDFError.h"
+#include "platform/pdf/PdfPage.h"
+#include "support/PageTurnStep.h"
+#include "support/TabTestPdfs.h"
+
+#include <QSignalSpy>
+#include <QUndoStack>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using platform::PdfDocument;
+
+namespace {
+
+using TurnStep = testsupport::PageTurnStep;
+
+std::unique_ptr<DocumentTab> tabOf(const QStringList &pages)
+{
+    return std::make_unique<DocumentTab>(PdfDocument::fromData(tabtest::textPdf(pages)), std::nullopt);
+}
+
+// Each page's first text and its rotation, in page order.
+QStringList pagesOf(const DocumentTab &tab)
+{
+    QStringList result;
+    const PdfDocument &document = tab.document();
+    for (int i = 0; i < document.pageCount(); ++i) {
+        const platform::PdfPage page = document.page(i);
+        result << page.text().trimmed() + QLatin1Char('@') + QString::number(page.rotation());
+    }
+    return result;
+}
+
+} // namespace
+
+TEST(DocumentEdits, AnUndoStepFollowsItsPageThroughPageEditsAndActsOnNothingElse)
+{
+    const auto tab = tabOf({"Ett", "Tva", "Tre", "Fyra"});
+    DocumentEdits &edits = tab->edits();
+    auto *step = new TurnStep(edits, 2);
+    edits.push(step);
+    EXPECT_EQ(pagesOf(*tab), (QStringList{"Ett@0", "Tva@0", "Tre@90", "Fyra@0"}));
+
+    ASSERT_TRUE(edits.deletePage(nullptr, 0));
+    ASSERT_TRUE(edits.movePage(nullptr, 1, 0));
+    ASSERT_EQ(pagesOf(*tab), (QStringList{"Tre@90", "Tva@0", "Fyra@0"}));
+    EXPECT_EQ(step->pageIndex(), 0);
+
+    tab->undoStack().undo();
+    EXPECT_EQ(pagesOf(*tab), (QStringList{"Tre@0", "Tva@0", "Fyra@0"}));
+    tab->undoStack().redo();
+    EXPECT_EQ(pagesOf(*tab), (QStringList{"Tre@90", "Tva@0", "Fyra@0"}));
+}
+
+TEST(DocumentEdits, AnUndoStepWhosePageWasDeletedDoesNothingAndLeavesTheHistory)
+{
+    const auto tab = tabOf({"Ett", "Tva", "Tre"});
+    DocumentEdits &edits = tab->edits();
+    edits.push(new TurnStep(edits, 0));
+    auto *step = new TurnStep(edits, 1);
+    edits.push(step);
+    ASSERT_TRUE(edits.deletePage(nullptr, 1));
+    const QStringList before = pagesOf(*tab);
+    const int revision = tab->pageRevision();
+    QSignalSpy revisions(tab.get(), &DocumentTab::pageRevisionChanged);
+    ASSERT_EQ(step->runs, 1);
+    EXPECT_EQ(step->pageIndex(), std::nullopt);
+
+    tab->undoStack().undo();
+    EXPECT_EQ(pagesOf(*tab), before);
+    EXPECT_EQ(tab->pageRevision(), revision);
+    EXPECT_EQ(revisions.count(), 0);
+    // The dead step is gone; the next undo is the one before it, on its own page.
+    EXPECT_EQ(tab->undoStack().count(), 1);
+    EXPECT_FALSE(tab->undoStack().canRedo());
+    tab->undoStack().undo();
+    EXPECT_EQ(pagesOf(*tab), (QStringList{"Ett@0", "Tre@0"}));
+}
+
+TEST(DocumentEdits, AStepForADocumentTheTabNoLongerHoldsDoesNothing)
+{
+    const auto tab = tabOf({"Ett", "Tva"});
+    DocumentEdits &edits = tab->edits();
+    edits.push(new TurnStep(edits, 0));
+    TurnStep loose(edits, 0);
+    loose.redo();
+    ASSERT_EQ(pagesOf(*tab), (QStringList{"Ett@180", "Tva@0"}));
+
+    // Another document with pages of the same object numbers: identity includes the document.
+    tab->setDocument(PdfDocument::fromData(tabtest::textPdf({"Annan", "Andra"})));
+    EXPECT_EQ(tab->undoStack().count(), 0);
+    loose.undo();
+    EXPECT_EQ(pagesOf(*tab), (QStringList{"Annan@0", "Andra@0"}));
+    EXPECT_TRUE(loose.isObsolete());
+    EXPECT_EQ(loose.runs, 1);
+}
+
+TEST(DocumentEdits, AStepThatFindsNoPageWhenPushedIsNotKept)
+{
+    const auto tab = tabOf({"Ett"});
+    auto *step = new TurnStep(tab->edits(), 5);
+    tab->edits().push(step);
+    EXPECT_EQ(tab->undoStack().count(), 0);
+    EXPECT_FALSE(tab->isModified());
+    EXPECT_EQ(pagesOf(*tab), QStringList{"Ett@0"});
+}
+
+TEST(DocumentEdits, EveryChangeMarksTheTabAndRaisesThePageRevision)
+{
+    const auto tab = tabOf({"Ett", "Tva"});
+    DocumentEdits &edits = tab->edits();
+    QSignalSpy revisions(tab.get(), &DocumentTab::pageRevisionChanged);
+    edits.push(new TurnStep(edits, 1));
+    EXPECT_TRUE(tab->isModified());
+    EXPECT_EQ(tab->pageRevision(), 1);
+    tab->setModified(false);
+    tab->undoStack().undo();
+    EXPECT_TRUE(tab->isModified());
+    EXPECT_EQ(tab->pageRevision(), 2);
+    EXPECT_EQ(revisions.count(), 2);
+}
+
+TEST(DocumentEdits, PageEditsRefuseWhatIsNotThereAndChangeNothing)
+{
+    const auto tab = tabOf({"Ett", "Tva"});
+    DocumentEdits &edits = tab->edits();
+    const PdfDocument other = PdfDocument::fromData(tabtest::textPdf({"Annan"}));
+    EXPECT_FALSE(edits.deletePage(nullptr, 2));
+    EXPECT_FALSE(edits.deletePage(nullptr, -1));
+    EXPECT_FALSE(edits.movePage(nullptr, 0, 0));
+    EXPECT_FALSE(edits.movePage(nullptr, 0, 2));
+    EXPECT_FALSE(edits.rotatePage(nullptr, 3, 90));
+    EXPECT_FALSE(edits.rotatePage(nullptr, 0, 45));
+    EXPECT_FALSE(edits.insertPageCopy(nullptr, 3, other, 0));
+    EXPECT_FALSE(edits.insertPageCopy(nullptr, 0, other, 1));
+    EXPECT_EQ(edits.appendDroppedPDFs(nullptr, {QUrl::fromLocalFile("/nonexistent/a.pdf")}), 0);
+    EXPECT_FALSE(tab->isModified());
+    EXPECT_EQ(tab->pageRevision(), 0);
+    EXPECT_EQ(pagesOf(*tab), (QStringList{"Ett@0", "Tva@0"}));
+
+    EXPECT_TRUE(edits.rotatePage(nullptr, 1, -90));
+    EXPECT_TRUE(edits.insertPageCopy(nullptr, 2, other, 0));
+    EXPECT_EQ(pagesOf(*tab), (QStringList{"Ett@0", "Tva@270", "Annan@0"}));
+    EXPECT_EQ(tab->pageRevision(), 2);
+    // Page edits register no undo step.
+    EXPECT_EQ(tab->undoStack().count(), 0);
+}
+
+TEST(DocumentEdits, AReplacedLineChangesOnlyItsPageAndRegistersNoUndoStep)
+{
+    const auto tab = tabOf({"Ett", "Tva"});
+    const PdfDocument before = tab->document();
+    const platform::PdfPage second = before.page(1);
+    const std::vector<PDFTextLine> lines = CorePDFDocument::extractTextLines(second);
+    ASSERT_EQ(lines.size(), 1u);
+    tab->edits().replaceLine(1, lines[0], QStringLiteral("Ny"));
+    EXPECT_TRUE(tab->document().isSameDocument(before));
+    EXPECT_EQ(second.text().trimmed(), QStringLiteral("Ny"));
+    EXPECT_EQ(tab->document().page(0).text().trimmed(), QStringLiteral("Ett"));
+    EXPECT_TRUE(tab->isModified());
+    EXPECT_EQ(tab->pageRevision(), 1);
+    EXPECT_EQ(tab->undoStack().count(), 0);
+
+    EXPECT_THROW(tab->edits().replaceLine(2, lines[0], QStringLiteral("X")), CorePDFError);
+    EXPECT_EQ(tab->pageRevision(), 1);
+}
