@@ -3,7 +3,10 @@
 #include "assistant/UboCitations.h"
 #include "assistant/UboStepLabels.h"
 #include "assistantpane/UboApprovalCard.h"
+#include "assistantpane/UboBubbleLabel.h"
 #include "assistantpane/UboInlineMarkdown.h"
+#include "assistantpane/UboSummaryLabel.h"
+#include "assistantpane/UboTextBlock.h"
 #include "widgets/BusyIndicator.h"
 #include "widgets/RoundedFill.h"
 #include "widgets/ToneLabel.h"
@@ -63,13 +66,14 @@ std::optional<UboMessageView::StepsSummary> UboMessageView::stepsSummary(const Q
             progress = true;
         }
     }
-    QString text = detail ? head + kSeparator + *detail : head;
+    const QString text = detail ? head + kSeparator + *detail : head;
+    QString count;
     const qsizetype n = calls.size();
     if (n == 2)
-        text += tr(" och ett steg till");
+        count = tr(" och ett steg till");
     else if (n > 2)
-        text += tr(" och %1 steg till").arg(n - 1);
-    return StepsSummary{text, progress};
+        count = tr(" och %1 steg till").arg(n - 1);
+    return StepsSummary{text + count, progress, count.size()};
 }
 
 QString UboMessageView::sourceLine(qint64 number, const QString &documentName, std::optional<qint64> page)
@@ -128,11 +132,8 @@ void UboMessageView::showUser()
         auto *bubble = new RoundedFill(12);
         auto *bubbleLayout = new QVBoxLayout(bubble);
         bubbleLayout->setContentsMargins(12, 8, 12, 8);
-        m_bubbleText = new QLabel;
+        m_bubbleText = new UboBubbleLabel;
         m_bubbleText->setObjectName(QStringLiteral("bubble"));
-        m_bubbleText->setTextFormat(Qt::PlainText);
-        m_bubbleText->setWordWrap(true);
-        m_bubbleText->setTextInteractionFlags(Qt::TextSelectableByMouse);
         bubbleLayout->addWidget(m_bubbleText);
         rowLayout->addWidget(bubble);
         m_layout->addWidget(row);
@@ -142,19 +143,13 @@ void UboMessageView::showUser()
         m_bubbleText->setText(text);
 }
 
-QLabel *UboMessageView::textRow(qsizetype index)
+UboTextBlock *UboMessageView::textRow(qsizetype index)
 {
     while (m_texts.size() <= index) {
-        auto *label = new QLabel;
-        label->setObjectName(QStringLiteral("text"));
-        label->setTextFormat(Qt::RichText);
-        label->setWordWrap(true);
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
-        label->setOpenExternalLinks(false);
-        label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-        connect(label, &QLabel::linkActivated, this, &openAllowedLink);
-        m_textColumn->addWidget(label);
-        m_texts.append(label);
+        auto *block = new UboTextBlock;
+        connect(block, &UboTextBlock::linkActivated, this, &openAllowedLink);
+        m_textColumn->addWidget(block);
+        m_texts.append(block);
         m_shownTexts.append(QString());
     }
     return m_texts[index];
@@ -168,11 +163,9 @@ void UboMessageView::showAssistant()
         summaryLayout->setContentsMargins(0, 0, 0, 0);
         summaryLayout->setSpacing(6);
         m_summarySpinner = new BusyIndicator(12);
-        m_summaryText = new ToneLabel(QString(), TextTone::secondary);
+        m_summaryText = new UboSummaryLabel;
         m_summaryText->setObjectName(QStringLiteral("summary"));
-        m_summaryText->setTextFormat(Qt::PlainText);
-        static_cast<ToneLabel *>(m_summaryText)->setRelativeFont(0.93);
-        m_summaryText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        m_summaryText->setRelativeFont(0.93);
         summaryLayout->addWidget(m_summarySpinner);
         summaryLayout->addWidget(m_summaryText, 1);
         m_layout->addWidget(m_summaryRow);
@@ -200,19 +193,18 @@ void UboMessageView::showAssistant()
     const std::optional<StepsSummary> summary = stepsSummary(m_message.visibleToolCalls(), m_isStreaming);
     m_summaryRow->setVisible(summary.has_value());
     if (summary) {
-        if (m_summaryText->text() != summary->text)
-            m_summaryText->setText(summary->text);
+        m_summaryText->setSummary(summary->text, summary->countLength);
         m_summarySpinner->setVisible(summary->showsProgress);
     }
 
     const UboCitations::Rendered rendered = UboCitations::render(m_message.parts);
     for (qsizetype i = 0; i < rendered.texts.size(); ++i) {
-        QLabel *label = textRow(i);
+        UboTextBlock *block = textRow(i);
         if (m_shownTexts[i] != rendered.texts[i]) {
             m_shownTexts[i] = rendered.texts[i];
-            label->setText(UboInlineMarkdown::toHtml(rendered.texts[i]));
+            block->setText(rendered.texts[i]);
         }
-        label->setVisible(true);
+        block->setVisible(true);
     }
     for (qsizetype i = rendered.texts.size(); i < m_texts.size(); ++i)
         m_texts[i]->setVisible(false);

@@ -2,7 +2,7 @@
 // as typed. The assistant's is a column: the summary of its tool steps (with a spinner while a step
 // runs), its texts as inline Markdown with numbered citations, the cited sources, and one approval
 // card per tool call waiting for the user when answers are taken. Showing a new version of the same
-// message reuses the rows, so a streamed reply only changes the text that grew.
+// message reuses the rows, so a streamed reply only changes the lines of text that grew.
 #pragma once
 
 #include "assistant/UboMessage.h"
@@ -17,6 +17,8 @@ class BusyIndicator;
 class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
+class UboSummaryLabel;
+class UboTextBlock;
 
 class UboMessageView : public QWidget {
     Q_OBJECT
@@ -28,6 +30,8 @@ public:
     struct StepsSummary {
         QString text;
         bool showsProgress = false;
+        // The length of the count of further steps at the end of text (" och ett steg till").
+        qsizetype countLength = 0;
         bool operator==(const StepsSummary &) const = default;
     };
 
@@ -53,7 +57,7 @@ private:
     void showUser();
     void showAssistant();
     void clearRows();
-    QLabel *textRow(qsizetype index);
+    UboTextBlock *textRow(qsizetype index);
 
     UboMessage m_message;
     bool m_isStreaming = false;
@@ -66,9 +70,9 @@ private:
     // The assistant layout.
     QWidget *m_summaryRow = nullptr;
     BusyIndicator *m_summarySpinner = nullptr;
-    QLabel *m_summaryText = nullptr;
+    UboSummaryLabel *m_summaryText = nullptr;
     QVBoxLayout *m_textColumn = nullptr;
-    QList<QLabel *> m_texts;
+    QList<UboTextBlock *> m_texts;
     QStringList m_shownTexts;
     qsizetype m_visibleTexts = 0;
     QLabel *m_sources = nullptr;

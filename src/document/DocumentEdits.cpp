@@ -55,8 +55,10 @@ bool DocumentEdits::applyPageEdit(SyncEngine *sync, const std::function<bool(pla
         return true;
     try {
         // The repository reads the stored fields itself; the tab's copy follows its change signal.
-        if (sync->repository().replaceFields(draft->id, before, pagesOf(document)))
+        if (sync->repository().replaceFields(draft->id, before, pagesOf(document))) {
             emit draftFieldsChanged(draft->id);
+            sync->scheduleSync(draft->id);
+        }
     } catch (const DraftStoreError &error) {
         // The edit stands and the fields keep their stored pages, which the user must know.
         (m_failureReporter ? m_failureReporter : showDraftEditFailure)(error.description());

@@ -37,8 +37,9 @@ public:
 
     explicit DocumentEdits(DocumentTab &tab);
 
-    // Page edits. sync may be null: then no placed field follows. None checks the tab's lock (the
-    // callers refuse first), none registers an undo step. Each answers whether the pages changed;
+    // Page edits. sync may be null: then no placed field follows. When a draft's field moved, a
+    // sync of the draft is scheduled. None checks the tab's lock (the callers refuse first), none
+    // registers an undo step. Each answers whether the pages changed;
     // an index outside the document changes nothing.
     bool deletePage(SyncEngine *sync, int index);
     // The page at from ends up at index to (an index of the document after taking it out).

@@ -2,6 +2,8 @@
 
 #include "drafts/DraftRepository.h"
 #include "platform/os/Reachability.h"
+#include "service/AppSession.h"
+#include "tasks/StartTask.h"
 
 #include <QDir>
 
@@ -16,6 +18,15 @@ SyncEngine::SyncEngine(AppSession &session, DraftRepository &repository,
     : QObject(parent), m_session(session), m_repository(repository),
       m_records(QDir(repository.filesDirectory()).filePath(QStringLiteral("sync")))
 {
+    m_sessionLoading = session.state() == AppSession::State::loading;
+    // The keychain answers after the start, often after the first network report found no
+    // refresh token: the catch-up that report was due runs once the sign-in is restored.
+    connect(&session, &AppSession::stateChanged, this, [this] {
+        const bool restored = m_sessionLoading && m_session.state() == AppSession::State::signedIn;
+        m_sessionLoading = m_session.state() == AppSession::State::loading;
+        if (restored && m_isOnline)
+            startTask(syncAllPending());
+    });
     if (monitor)
         startMonitoring(std::move(monitor));
 }
@@ -34,12 +45,4 @@ void SyncEngine::startMonitoring(std::unique_ptr<platform::ReachabilitySource> m
                 networkChanged(m_monitor->isReachable());
         },
         Qt::QueuedConnection);
-}
-
-void SyncEngine::networkChanged(bool usable)
-{
-    m_hasSeenNetwork = true;
-    // The catch-up of drafts with unpushed changes, due when the network becomes usable, comes
-    // with the sync scheduling.
-    m_isOnline = usable;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "drafts/DraftModels.h"
+#include "drafts/DraftQueue.h"
 #include "drafts/DraftSyncStatus.h"
 #include "drafts/LocalDraftState.h"
 #include "drafts/SyncRecordStore.h"
@@ -17,6 +18,7 @@
 #include <QPointer>
 #include <QUuid>
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -24,6 +26,7 @@
 class APIError;
 class AppSession;
 class DraftRepository;
+class QTimer;
 
 namespace platform {
 class ReachabilitySource;
@@ -47,12 +50,74 @@ public:
     // Whether the network was usable at the last report.
     bool isOnline() const { return m_isOnline; }
 
-    // Whether any report has arrived since the engine was created.
+    // Whether any report has arrived since the engine was created. When the session finishes
+    // restoring its sign-in while online, the catch-up runs too.
     bool hasSeenNetwork() const { return m_hasSeenNetwork; }
 
     // One report of the network state; the source delivers one right after the start and one
-    // after each change.
+    // after each change. The first usable report, and a usable one after an unusable one, start
+    // the catch-up (syncAllPending). Nothing running is cancelled when the network goes.
     void networkChanged(bool usable);
+
+    // --- Scheduling.
+
+    // How long an edit waits for further edits before its push; 2 seconds.
+    std::chrono::milliseconds debounce() const { return m_debounce; }
+    void setDebounce(std::chrono::milliseconds debounce) { m_debounce = debounce; }
+
+    // Called after every local edit of a draft. A draft never uploaded stays localOnly and one in
+    // conflict stays conflict, without a push; any other becomes pending and, while online, is
+    // pushed once the edits have paused for the debounce (each edit starts the wait again).
+    // Offline, the push waits for the catch-up. A draft that cannot be read is left alone.
+    void scheduleSync(const QUuid &draftID);
+
+    // Whether a debounce of the draft is waiting to push it.
+    bool isSyncScheduled(const QUuid &draftID) const { return m_scheduled.contains(draftID); }
+
+    // Drops the draft's waiting debounce and pushes it now, after the runs of the draft queued
+    // before it; returns when its own push has ended. The outcome is the published status.
+    QCoro::Task<> syncNow(QUuid draftID);
+
+    // While a refresh token is held: every draft with unpushed changes, the one edited last
+    // first, one after another. A store that cannot be read ends it quietly.
+    QCoro::Task<> syncAllPending();
+
+    // --- Sending for signing.
+
+    // Sends the draft to its signers, with the message when one is given. Brings the service up
+    // to date first (creating the document when needed) and refuses a draft that is not then in
+    // step (SyncError notSynced with the reason). The send carries a key recorded on disk before
+    // it goes out, and a document the service (or the draft) no longer holds as a draft is never
+    // sent again: returning means this send or an earlier one was accepted and the draft was read
+    // back. One send of a draft at a time; pushes of the draft wait for it. Throws the store's,
+    // the record's and the service's errors.
+    QCoro::Task<> send(QUuid draftID, std::optional<QString> message);
+
+    // After a send: reads the document and its blocks, stores the service's status and the new
+    // base snapshot in the draft (name, parties and fields stay), then drops the send intent and
+    // publishes synced. Throws the reads' and the store's errors; the intent then stays.
+    QCoro::Task<> refresh(DraftDocument draft, QString documentID);
+
+    // Whether a send of the draft has been asked for and not ended; sendingChanged follows it.
+    bool isSending(const QUuid &draftID) const { return m_sending.value(draftID) > 0; }
+
+    // --- Conflicts.
+
+    // The user's choice for a draft whose service document changed beside local edits; reads
+    // the service afresh. keepLocal rebases the local draft onto the service's state and, while
+    // the document is still a draft there, pushes it; otherwise the service's state replaces the
+    // local one. Either way the conflict and any planned push are dropped and the service's state
+    // becomes the base. Never throws: every outcome is the published status. A draft that cannot
+    // be read or was never uploaded is left alone. Waits for the draft's running push or send.
+    QCoro::Task<> resolveConflict(QUuid draftID, bool keepLocal);
+
+    // Three-way merge of the local draft (a value) with the service's state against the base:
+    // local changes of the name, a party or a field stay; what the user did not change takes the
+    // service's version (a party's position and signing order stay), including the service's
+    // additions and deletions; local deletions stay deleted. Never touches the status, service
+    // id, external id or base snapshot; the edit time only when a party goes. Does not store.
+    static void rebaseLocalDraft(DraftDocument &draft, const DraftSnapshot &base,
+                                 const DraftSnapshot &service);
 
     // --- Status. Views read it on every repaint and follow statusChanged.
 
@@ -99,8 +164,8 @@ public:
     // nothing is trimmed. The caller stores the party (DraftRepository::updateParty).
     static void applySigner(const DocumentSigner &signer, DraftParty &party);
 
-    // --- Push: bringing one draft and its service document into step. One push of a draft at a
-    // time; the caller keeps them apart.
+    // --- Push: bringing one draft and its service document into step. It takes its turn in the
+    // draft's queue, so it never overlaps another push, a send or a resolution of the draft.
 
     // Creates the document on the service when the draft has none, reads the service's state and
     // then does nothing, takes the service's state over, records a conflict, or records the writes
@@ -133,8 +198,25 @@ public:
 signals:
     // On every publish of the draft's status.
     void statusChanged(const QUuid &draftID);
+    // When isSending of the draft changes.
+    void sendingChanged(const QUuid &draftID);
 
 private:
+    // The members of a sync record; each run writes only its own ones.
+    enum RecordMember : unsigned { createMember = 1, pushMember = 2, conflictMember = 4, sendMember = 8 };
+    static constexpr unsigned kPushMembers = createMember | pushMember | conflictMember;
+
+    // Marks a send as running from its creation to its destruction.
+    class SendingMark;
+
+    // The push itself, run while the caller holds the draft's turn.
+    QCoro::Task<> runPush(QUuid draftID);
+    // The send's steps, run while it holds the draft's turn.
+    QCoro::Task<> sendInTurn(QUuid draftID, std::optional<QString> message);
+    void cancelScheduled(const QUuid &draftID);
+    void dropSendIntent(const QUuid &draftID, const SyncRecord::SendIntent &intent);
+    // The user text of an error: the engine's own errors have theirs, the rest the session's.
+    static QString userText(const std::exception_ptr &error);
     QCoro::Task<> createRemoteDocument(QUuid draftID, SyncRecord::CreateIntent intent, SyncRecord &record);
     QCoro::Task<> uploadFile(QUuid draftID, SyncRecord::CreateIntent &intent, SyncRecord &record);
     QCoro::Task<> finishCreation(QUuid draftID, QString documentID, SyncRecord &record);
@@ -149,7 +231,13 @@ private:
     // only this machine has, records a conflict instead. Publishes the outcome.
     void adopt(const QUuid &draftID, const DraftSnapshot &snapshot, SyncRecord &record);
     void storeBase(const QUuid &draftID, const DraftSnapshot &snapshot);
+    // The draft's record; none when its file cannot be used, after publishing failed with why.
+    std::optional<SyncRecord> usableRecord(const QUuid &draftID);
+    // Writes the push's members of the record (creation, plan, conflict) onto the newest record.
     void saveRecord(const SyncRecord &record, const QUuid &draftID);
+    // Writes the given members of `from` onto the draft's newest record and saves it; the other
+    // members stay as they are, so no run erases what another recorded.
+    void saveRecordMembers(const SyncRecord &from, const QUuid &draftID, unsigned members);
     // Changes a copy of the record, saves it, and only then takes it over: the run never holds
     // keys that the disk does not.
     void updateRecord(SyncRecord &record, const QUuid &draftID,
@@ -167,5 +255,10 @@ private:
     SyncRecordStore m_records;
     QPointer<platform::ReachabilitySource> m_monitor;
     bool m_hasSeenNetwork = false;
+    bool m_sessionLoading = false; // the session was still reading its sign-in at the last look
     QHash<QUuid, DraftSyncStatus> m_statuses;
+    std::chrono::milliseconds m_debounce{2000};
+    QHash<QUuid, QTimer *> m_scheduled;
+    DraftQueue m_queue;
+    QHash<QUuid, int> m_sending;
 };

@@ -18,8 +18,9 @@ QString freshKey()
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
 }
 
-// The user text of an error of a push: the engine's own errors have theirs, the rest the session's.
-QString messageFor(const std::exception_ptr &error)
+} // namespace
+
+QString SyncEngine::userText(const std::exception_ptr &error)
 {
     try {
         std::rethrow_exception(error);
@@ -31,8 +32,6 @@ QString messageFor(const std::exception_ptr &error)
     }
     return AppSession::message(error);
 }
-
-} // namespace
 
 void SyncEngine::ensureAlive(const QPointer<SyncEngine> &self)
 {
@@ -49,9 +48,33 @@ DraftDocument SyncEngine::currentDraft(const QUuid &draftID) const
     return std::move(*draft);
 }
 
+std::optional<SyncRecord> SyncEngine::usableRecord(const QUuid &draftID)
+{
+    try {
+        return m_records.record(draftID);
+    } catch (const SyncRecordError &error) {
+        publishStatus(draftID, DraftSyncStatus::failed(error.description()));
+    }
+    return std::nullopt;
+}
+
 void SyncEngine::saveRecord(const SyncRecord &record, const QUuid &draftID)
 {
-    m_records.save(record, draftID);
+    saveRecordMembers(record, draftID, kPushMembers);
+}
+
+void SyncEngine::saveRecordMembers(const SyncRecord &from, const QUuid &draftID, unsigned members)
+{
+    SyncRecord newest = m_records.record(draftID);
+    if (members & createMember)
+        newest.create = from.create;
+    if (members & pushMember)
+        newest.push = from.push;
+    if (members & conflictMember)
+        newest.conflict = from.conflict;
+    if (members & sendMember)
+        newest.send = from.send;
+    m_records.save(newest, draftID);
 }
 
 void SyncEngine::updateRecord(SyncRecord &record, const QUuid &draftID,
@@ -98,6 +121,13 @@ void SyncEngine::adopt(const QUuid &draftID, const DraftSnapshot &snapshot, Sync
 
 QCoro::Task<> SyncEngine::push(QUuid draftID)
 {
+    const std::optional<DraftQueue::Turn> turn = co_await m_queue.enter(draftID);
+    if (turn)
+        co_await runPush(draftID);
+}
+
+QCoro::Task<> SyncEngine::runPush(QUuid draftID)
+{
     QPointer<SyncEngine> self(this);
     std::optional<DraftDocument> draft;
     try {
@@ -109,13 +139,10 @@ QCoro::Task<> SyncEngine::push(QUuid draftID)
         emit statusChanged(draftID);
         co_return;
     }
-    SyncRecord record;
-    try {
-        record = m_records.record(draftID);
-    } catch (const SyncRecordError &error) {
-        publishStatus(draftID, DraftSyncStatus::failed(error.description()));
+    const std::optional<SyncRecord> stored = usableRecord(draftID);
+    if (!stored)
         co_return;
-    }
+    SyncRecord record = *stored;
     if (record.conflict) {
         publishStatus(draftID, DraftSyncStatus::conflict());
         co_return;
@@ -303,5 +330,5 @@ QCoro::Task<> SyncEngine::handleSyncError(QUuid draftID, SyncRecord &record, std
         saveRecord(record, draftID);
     } catch (...) {
     }
-    publishStatus(draftID, DraftSyncStatus::failed(messageFor(error)));
+    publishStatus(draftID, DraftSyncStatus::failed(userText(error)));
 }

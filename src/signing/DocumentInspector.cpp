@@ -18,8 +18,8 @@ QWidget *emptySlot()
 DocumentInspector::Panes defaultPanes()
 {
     return {[](DocumentTab &) { return emptySlot(); },
-            [](const DocumentInspector::SignedData &signedData) -> QWidget * {
-                return new SignaturePanelView(signedData->bytes());
+            [](const DocumentInspector::FileData &fileData) -> QWidget * {
+                return new SignaturePanelView(fileData->bytes());
             },
             [](const std::optional<QString> &) { return emptySlot(); }};
 }
@@ -63,27 +63,26 @@ DocumentTab *DocumentInspector::tab() const
 void DocumentInspector::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!m_loadStarted) {
-        m_loadStarted = true;
-        loadSignedData();
-    }
+    if (m_tab && (m_tab->isSigned() || m_tab->inspectorPane() == InspectorPane::signatures))
+        loadFileData();
 }
 
-void DocumentInspector::loadSignedData()
+void DocumentInspector::loadFileData()
 {
-    if (!m_tab || !m_tab->isSigned() || !m_tab->url() || !m_tab->url()->isLocalFile())
+    if (m_loadStarted || !m_tab || !m_tab->url() || !m_tab->url()->isLocalFile())
         return;
+    m_loadStarted = true;
     // DocumentSource holds the file in memory, or a large one in a private copy mapped from the
     // cache folder: never the user's file itself, which another program could cut short.
     const QString path = m_tab->url()->toLocalFile();
-    auto *watcher = new QFutureWatcher<SignedData>(this);
-    connect(watcher, &QFutureWatcher<SignedData>::finished, this, [this, watcher] {
+    auto *watcher = new QFutureWatcher<FileData>(this);
+    connect(watcher, &QFutureWatcher<FileData>::finished, this, [this, watcher] {
         watcher->deleteLater();
-        m_signedData = watcher->result();
+        m_fileData = watcher->result();
         showPane();
-        emit signedDataLoaded();
+        emit fileDataLoaded();
     });
-    watcher->setFuture(QtConcurrent::run([path]() -> SignedData {
+    watcher->setFuture(QtConcurrent::run([path]() -> FileData {
         const DocumentSource::ReadResult read = DocumentSource::read(path);
         const auto *source = std::get_if<std::shared_ptr<DocumentSource>>(&read);
         return source ? *source : nullptr;
@@ -102,9 +101,11 @@ void DocumentInspector::showPane()
         build = [this] { return m_panes.parties(*m_tab); };
         break;
     case InspectorPane::signatures:
-        if (m_signedData) {
+        if (isVisible())
+            loadFileData();
+        if (m_fileData) {
             key = QStringLiteral("signatures");
-            build = [this] { return m_panes.signatures(m_signedData); };
+            build = [this] { return m_panes.signatures(m_fileData); };
         } else {
             key = QStringLiteral("signatures:none");
             build = emptySlot;

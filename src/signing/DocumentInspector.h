@@ -1,7 +1,8 @@
 // The inspector column of one tab: the pane the tab has chosen (parties, signatures or the
-// assistant), and nothing of its own around it. For a signed tab it reads the tab's file once, off
-// the GUI thread, whichever pane shows, so the signatures pane has the bytes when the user turns
-// to it. Built for one tab and never rebound to another: a new tab gets a new inspector, which
+// assistant), and nothing of its own around it. It reads the tab's file once, off the GUI thread,
+// for the signatures pane: a signed tab's as soon as the inspector shows, whichever pane that is,
+// so the bytes are there when the user turns to it; any other tab's when the signatures pane first
+// shows. Built for one tab and never rebound to another: a new tab gets a new inspector, which
 // reads its own file.
 #pragma once
 
@@ -20,14 +21,14 @@ class DocumentInspector : public QWidget {
     Q_OBJECT
 
 public:
-    using SignedData = std::shared_ptr<const DocumentSource>;
+    using FileData = std::shared_ptr<const DocumentSource>;
 
     // What each pane shows; a pane without a function is the default one: the signatures pane,
     // and empty slots for panes not built yet.
     struct Panes {
         std::function<QWidget *(DocumentTab &tab)> parties;
-        // Given only once the signed bytes are loaded.
-        std::function<QWidget *(const SignedData &signedData)> signatures;
+        // Given only once the file's bytes are loaded.
+        std::function<QWidget *(const FileData &fileData)> signatures;
         // The service's id of the tab's draft; none without an uploaded draft.
         std::function<QWidget *(const std::optional<QString> &documentServerID)> ubo;
     };
@@ -37,26 +38,26 @@ public:
 
     DocumentTab *tab() const;
     // The content of the tab's file as it is on disk (not as edited in the tab): none before the
-    // read completes, for an unsigned tab, a tab without a file, or a file that cannot be read.
-    const SignedData &signedData() const { return m_signedData; }
+    // read completes, for a tab without a local file, or a file that cannot be read.
+    const FileData &fileData() const { return m_fileData; }
     // The pane shown now.
     QWidget *pane() const { return m_pane; }
 
 signals:
     // A read of the tab's file completed (also when it found nothing).
-    void signedDataLoaded();
+    void fileDataLoaded();
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void loadSignedData();
+    void loadFileData();
     void showPane();
 
     QPointer<DocumentTab> m_tab;
     Panes m_panes;
     QVBoxLayout *m_layout;
-    SignedData m_signedData;
+    FileData m_fileData;
     bool m_loadStarted = false;
     QWidget *m_pane = nullptr;
     // What the shown pane was built from, so it is rebuilt only when that changes.

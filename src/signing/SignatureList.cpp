@@ -2,6 +2,8 @@
 
 #include "signing/SignatureListContent.h"
 
+#include <QLabel>
+
 SignatureList::SignatureList(QWidget *parent) : QScrollArea(parent)
 {
     setWidgetResizable(true);
@@ -14,4 +16,14 @@ void SignatureList::setContent(const std::optional<QList<PDFSignatureReport>> &r
 {
     // The old content goes with setWidget.
     setWidget(new SignatureListContent(reports, issuedByMirvo));
+}
+
+QStringList SignatureList::shownTexts() const
+{
+    QStringList texts;
+    for (const QLabel *label : widget()->findChildren<QLabel *>()) {
+        if (!label->text().isEmpty())
+            texts.append(label->text());
+    }
+    return texts;
 }

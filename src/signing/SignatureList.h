@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QScrollArea>
+#include <QStringList>
 
 #include <optional>
 
@@ -16,4 +17,6 @@ public:
     explicit SignatureList(QWidget *parent = nullptr);
 
     void setContent(const std::optional<QList<PDFSignatureReport>> &reports, bool issuedByMirvo);
+    // Every text the list shows, top to bottom.
+    QStringList shownTexts() const;
 };

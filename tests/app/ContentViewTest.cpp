@@ -333,12 +333,12 @@ TEST_F(ContentViewTest, TheInspectorReadsTheCurrentSignedTabsFileAtEverySwitch)
         auto *inspector = qobject_cast<DocumentInspector *>(split().inspectorColumn()->view());
         if (!inspector || inspector->tab() != tab)
             return "no inspector for the tab";
-        if (tab->isSigned() && !inspector->signedData()) {
-            QSignalSpy loaded(inspector, &DocumentInspector::signedDataLoaded);
+        if (tab->isSigned() && !inspector->fileData()) {
+            QSignalSpy loaded(inspector, &DocumentInspector::fileDataLoaded);
             if (!loaded.wait())
                 return "not loaded";
         }
-        return inspector->signedData() ? inspector->signedData()->bytes() : QByteArray();
+        return inspector->fileData() ? inspector->fileData()->bytes() : QByteArray();
     };
     EXPECT_EQ(loadedBytes(first), firstBytes);
     EXPECT_EQ(loadedBytes(second), secondBytes);

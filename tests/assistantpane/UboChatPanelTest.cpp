@@ -6,8 +6,10 @@
 #include "assistantpane/UboMessageList.h"
 #include "assistantpane/UboSuggestionRows.h"
 
+#include <QAbstractAnimation>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -149,6 +151,12 @@ TEST(UboChatPanel, ASuggestionIsSentAtOnceAndTheDraftStays)
     EXPECT_EQ(ChatHarness::textOf(h.chat->messages()[0]), s("Förklara villkoren"));
     EXPECT_EQ(h.panel->composer()->toPlainText(), s("Mitt utkast"));
     EXPECT_TRUE(h.panel->suggestionRows()->suggestions().isEmpty());
+    // The starter prompts fade out, then go.
+    QAbstractAnimation *fade = h.panel->suggestionRows()->transition();
+    if (fade->state() == QAbstractAnimation::Running) {
+        QSignalSpy faded(fade, &QAbstractAnimation::finished);
+        ASSERT_TRUE(faded.wait());
+    }
     EXPECT_FALSE(h.panel->suggestionRows()->isVisible());
 
     body->sendEvent(R"({"type":"start","messageId":"r1"})");

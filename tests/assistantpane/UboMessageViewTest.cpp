@@ -1,5 +1,9 @@
 #include "PaneTestSupport.h"
 
+#include "assistantpane/UboSummaryLabel.h"
+
+#include <QCoreApplication>
+#include <QLayout>
 #include <QPushButton>
 
 using namespace panetest;
@@ -167,4 +171,61 @@ TEST(UboMessageView, AStreamedTextHidesItsUnfinishedMarker)
     view.setMessage(assistant("a", "[" + kSources + R"(,{"type":"text","text":"enligt avtalet [[ref.1]]"}])"),
                     true, {});
     EXPECT_EQ(view.shownTexts(), QStringList{s("enligt avtalet [1]")});
+}
+
+TEST(UboMessageView, ABubbleIsAsWideAsItsTextUpToTheColumn)
+{
+    UboMessageView view;
+    view.resize(400, 600);
+    view.show();
+    const auto bubbleWidth = [&view](const QByteArray &text) {
+        view.setMessage(user("u", R"([{"type":"text","text":")" + text + R"("}])"), false, {});
+        // The new row shows from the event loop.
+        QCoreApplication::processEvents();
+        view.layout()->activate();
+        const QWidget *row =
+            view.findChild<QLabel *>(QStringLiteral("bubble"))->parentWidget()->parentWidget();
+        row->layout()->activate();
+        return view.findChild<QLabel *>(QStringLiteral("bubble"))->width();
+    };
+    const QFontMetrics metrics = view.fontMetrics();
+    // A short message: a snug bubble, its one line unbroken.
+    EXPECT_GE(bubbleWidth("Hej"), metrics.horizontalAdvance(QStringLiteral("Hej")));
+    EXPECT_LT(bubbleWidth("Hej"), 100);
+    // A long one takes the width offered (all but the 40-point lead and the padding), not a
+    // narrow column.
+    EXPECT_GE(bubbleWidth(QByteArray("Kan du sammanfatta villkoren för uppsägning ").repeated(4)),
+              400 - 40 - 24 - 4);
+}
+
+TEST(UboMessageView, ANarrowSummaryKeepsItsCountOfFurtherSteps)
+{
+    SwedishLabels swedish;
+    const QByteArray done = R"({"type":"tool-getMyProfile","toolCallId":"a","state":"output-available"},)";
+    UboMessageView view;
+    view.resize(260, 400);
+    view.show();
+    view.setMessage(
+        assistant("a", "[" + done + done +
+                           R"({"type":"tool-findDocumentPassages","toolCallId":"c","state":"output-available",
+                                           "title":"Hyresavtal för lokalen på Storgatan 12 i Göteborg med bilagor"}])"),
+        false, {});
+    QCoreApplication::processEvents();
+    view.layout()->activate();
+    auto *summary = view.findChild<UboSummaryLabel *>(QStringLiteral("summary"));
+    ASSERT_TRUE(summary);
+    summary->parentWidget()->layout()->activate();
+    const QString whole =
+        s("Sökte dokument · Hyresavtal för lokalen på Storgatan 12 i Göteborg med bilagor och 2 steg till");
+    EXPECT_EQ(summary->text(), whole);
+    const QString shown = summary->shownText();
+    EXPECT_TRUE(shown.endsWith(s("… och 2 steg till"))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(s("Sökte"))) << shown.toStdString();
+    EXPECT_LE(summary->fontMetrics().horizontalAdvance(shown), summary->contentsRect().width());
+
+    // Wide enough: the whole summary.
+    view.resize(1400, 400);
+    view.layout()->activate();
+    summary->parentWidget()->layout()->activate();
+    EXPECT_EQ(summary->shownText(), whole);
 }

@@ -328,3 +328,29 @@ TEST_F(PageEdit, FieldsFollowTheirPagesThroughEveryEdit)
     }
     EXPECT_EQ(tab->pageRevision(), int(steps.size()));
 }
+
+TEST_F(PageEdit, AnEditThatMovesAFieldOfAnUploadedDraftSchedulesItsSync)
+{
+    attachDraft({fieldOn("p1", 1, 0), fieldOn("p2", 2, 0)});
+    repository->setServerID(QStringLiteral("doc-1"), tab->draft()->id);
+    // Offline, so that the schedule waits for the network instead of pushing.
+    engine->networkChanged(false);
+    QSignalSpy published(engine.get(), &SyncEngine::statusChanged);
+
+    tab->edits().applyPageEdit(engine.get(), [](platform::PdfDocument &) { return true; });
+    EXPECT_EQ(published.count(), 0) << "no field moved";
+
+    tab->edits().movePage(engine.get(), 0, 1);
+    ASSERT_EQ(published.count(), 1);
+    EXPECT_EQ(engine->status(tab->draft()->id), DraftSyncStatus::pending());
+}
+
+TEST_F(PageEdit, AnEditThatMovesAFieldOfALocalDraftLeavesItLocal)
+{
+    attachDraft({fieldOn("p1", 1, 0), fieldOn("p2", 2, 0)});
+    QSignalSpy published(engine.get(), &SyncEngine::statusChanged);
+    tab->edits().deletePage(engine.get(), 0);
+    ASSERT_EQ(published.count(), 1);
+    EXPECT_EQ(engine->status(tab->draft()->id), DraftSyncStatus::localOnly());
+    EXPECT_FALSE(engine->isSyncScheduled(tab->draft()->id));
+}

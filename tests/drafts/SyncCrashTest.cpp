@@ -2,7 +2,8 @@
 // process per command. For every request of those runs, held before it is applied and again held
 // after it was applied with its answer withheld, the process is killed (SIGKILL) and the sync run
 // again until it reports synced. Afterwards the service holds one upload, one document, each
-// signer once and every placed field, and the local draft matches it.
+// signer once and every placed field, and the local draft matches it. The same for sending: the
+// service takes exactly one send, and the draft reads as sent.
 #include "drafts/DraftRepository.h"
 #include "drafts/DraftStore.h"
 #include "drafts/SyncRecordStore.h"
@@ -12,10 +13,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -49,12 +52,18 @@ public:
         return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
     }
 
-    // One sync; when the service holds one of its requests, the process is killed there.
-    // Answers whether it ended synced; `killed` tells whether it was killed.
-    bool sync(bool &killed)
+    // Syncs until synced; answers how many runs were killed.
+    int syncUntilSynced() { return untilSucceeded(QStringLiteral("sync")); }
+
+    // Sends until a send succeeds; answers how many runs were killed.
+    int sendUntilSent() { return untilSucceeded(QStringLiteral("send")); }
+
+    // The command on the draft; when the service holds one of its requests, the process is killed
+    // there. Answers whether it exited with success; `killed` tells whether it was killed.
+    bool runKillable(const QStringList &arguments, bool &killed)
     {
         QProcess process;
-        start(process, {QStringLiteral("sync"), m_draft});
+        start(process, arguments);
         killed = false;
         while (process.state() != QProcess::NotRunning) {
             if (m_service.heldCount() > 0) {
@@ -77,18 +86,50 @@ public:
         return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     }
 
-    // Syncs until synced; answers how many runs were killed.
-    int syncUntilSynced()
+    int untilSucceeded(const QString &command)
     {
         int kills = 0;
         for (int attempt = 0; attempt < 6; ++attempt) {
             bool killed = false;
-            if (sync(killed))
+            if (runKillable({command, m_draft}, killed))
                 return kills;
             kills += killed ? 1 : 0;
         }
-        ADD_FAILURE() << "the draft never reached synced: " << qPrintable(m_lastOutput);
+        ADD_FAILURE() << qPrintable(command) << " never succeeded: " << qPrintable(m_lastOutput);
         return kills;
+    }
+
+    // A draft whose parties sign in order, so that a send sets the document's order too.
+    void createForSending()
+    {
+        m_draft = command({QStringLiteral("create-draft"), m_pdf, QStringLiteral("Köpeavtal")});
+        command({QStringLiteral("add-party"), m_draft, QStringLiteral("Anna"), QStringLiteral("1")});
+        command({QStringLiteral("add-party"), m_draft, QStringLiteral("Bo"), QStringLiteral("2")});
+        command({QStringLiteral("place-field"), m_draft, QStringLiteral("f1"), QStringLiteral("Bo")});
+    }
+
+    // The service took exactly one send of the one document, and the draft reads it back.
+    void expectSentOnce()
+    {
+        ASSERT_EQ(m_service.documents().size(), 1);
+        const testsupport::FakeDocument document = m_service.documents().first();
+        EXPECT_EQ(document.status, DocumentStatus::pending);
+        EXPECT_EQ(document.signingOrder, QStringLiteral("SEQUENTIAL"));
+        EXPECT_EQ(
+            m_service.appliedWrites().filter(QRegularExpression(QStringLiteral("^POST .*/send$"))).size(), 1);
+        EXPECT_EQ(command({QStringLiteral("status"), m_draft}), QStringLiteral("synced"));
+
+        const QString data = QDir(m_home.path()).filePath(QStringLiteral("Mirvo/desktop"));
+        std::unique_ptr<DraftStore> store =
+            DraftStore::open(QDir(data).filePath(QStringLiteral("drafts.sqlite")));
+        DraftRepository repository(*store, QDir(data).filePath(QStringLiteral("Drafts")));
+        const std::optional<DraftDocument> draft = repository.draft(QUuid(m_draft));
+        ASSERT_TRUE(draft.has_value());
+        EXPECT_EQ(draft->status, QStringLiteral("PENDING"));
+        ASSERT_TRUE(draft->baseSnapshot().has_value());
+        EXPECT_EQ(draft->baseSnapshot()->status, DocumentStatus::pending);
+        SyncRecordStore records(QDir(repository.filesDirectory()).filePath(QStringLiteral("sync")));
+        EXPECT_TRUE(records.record(QUuid(m_draft)).isEmpty());
     }
 
     void createLocally()
@@ -171,6 +212,19 @@ private:
     QString m_lastOutput;
 };
 
+// Runs the story once for every request index of a measured run, with that request held before
+// it is applied and again after it was applied.
+void forEveryHeldRequest(int requests, const std::function<void(FaultKind hold, int index)> &run)
+{
+    for (const FaultKind hold : {FaultKind::holdBefore, FaultKind::holdAfter}) {
+        for (int index = 0; index < requests; ++index) {
+            SCOPED_TRACE(testing::Message()
+                         << (hold == FaultKind::holdBefore ? "before" : "after") << " request " << index);
+            run(hold, index);
+        }
+    }
+}
+
 } // namespace
 
 TEST(SyncCrashTest, EveryRequestOfCreationAndPushSurvivesAKill)
@@ -189,23 +243,50 @@ TEST(SyncCrashTest, EveryRequestOfCreationAndPushSurvivesAKill)
         EXPECT_GE(requests, 12);
     }
 
-    for (const FaultKind hold : {FaultKind::holdBefore, FaultKind::holdAfter}) {
-        for (int index = 0; index < requests; ++index) {
-            SCOPED_TRACE(testing::Message()
-                         << (hold == FaultKind::holdBefore ? "before" : "after") << " request " << index);
-            Story story;
-            story.service().arm(FakeDocumentService::Fault{hold}, {}, {}, index);
-            story.createLocally();
-            int kills = story.syncUntilSynced();
-            story.editLocally();
-            kills += story.syncUntilSynced();
-            // A run can take fewer requests than the measured one (a retry there under load):
-            // then nothing was held and nothing killed.
-            if (kills == 0)
-                EXPECT_LE(int(story.http().requests().size()), index);
-            else
-                EXPECT_EQ(kills, 1);
-            story.expectInStep();
-        }
+    forEveryHeldRequest(requests, [](FaultKind hold, int index) {
+        Story story;
+        story.service().arm(FakeDocumentService::Fault{hold}, {}, {}, index);
+        story.createLocally();
+        int kills = story.syncUntilSynced();
+        story.editLocally();
+        kills += story.syncUntilSynced();
+        // A run can take fewer requests than the measured one (a retry there under load):
+        // then nothing was held and nothing killed.
+        if (kills == 0)
+            EXPECT_LE(int(story.http().requests().size()), index);
+        else
+            EXPECT_EQ(kills, 1);
+        story.expectInStep();
+    });
+}
+
+TEST(SyncCrashTest, EveryRequestOfASendSurvivesAKillAndSendsOnce)
+{
+    // The requests of an undisturbed send of a synced draft.
+    int requests = 0;
+    {
+        Story story;
+        story.createForSending();
+        EXPECT_EQ(story.syncUntilSynced(), 0);
+        const int before = int(story.http().requests().size());
+        EXPECT_EQ(story.sendUntilSent(), 0);
+        story.expectSentOnce();
+        requests = int(story.http().requests().size()) - before;
+        // The push's reads, the signing order, the send and the reads after it.
+        EXPECT_GE(requests, 6);
     }
+
+    forEveryHeldRequest(requests, [](FaultKind hold, int index) {
+        Story story;
+        story.createForSending();
+        EXPECT_EQ(story.syncUntilSynced(), 0);
+        const int before = int(story.http().requests().size());
+        story.service().arm(FakeDocumentService::Fault{hold}, {}, {}, index);
+        const int kills = story.sendUntilSent();
+        if (kills == 0)
+            EXPECT_LE(int(story.http().requests().size()) - before, index);
+        else
+            EXPECT_EQ(kills, 1);
+        story.expectSentOnce();
+    });
 }

@@ -13,17 +13,6 @@ namespace {
 
 class SyncCreationTest : public SyncFixture {};
 
-PlacedField fieldFor(const QString &id)
-{
-    PlacedField field;
-    field.id = id;
-    field.kind = PlacedFieldKind::input;
-    field.inputType = PlacedFieldInputType::signature;
-    field.page = 1;
-    field.rect = {10, 20, 100, 30};
-    return field;
-}
-
 } // namespace
 
 TEST_F(SyncCreationTest, FirstPushUploadsCreatesLinksAndPlacesTheFields)

@@ -51,6 +51,30 @@ protected:
                                     std::nullopt, QStringLiteral("SIGNER"));
     }
 
+    // A draft with the parties, created on the service and synced; the requests are forgotten.
+    QUuid syncedDraft(const QStringList &parties = {QStringLiteral("Anna")})
+    {
+        const QUuid id = newDraft(parties);
+        push(id);
+        EXPECT_EQ(status(id), DraftSyncStatus::synced());
+        harness.service.clearRequests();
+        return id;
+    }
+
+    QString documentID(const QUuid &id) const { return *draft(id).serverID; }
+
+    // A text field on page 1 at x.
+    static PlacedField fieldFor(const QString &id, double x = 10)
+    {
+        PlacedField field;
+        field.id = id;
+        field.kind = PlacedFieldKind::input;
+        field.inputType = PlacedFieldInputType::text;
+        field.page = 1;
+        field.rect = {x, 20, 100, 30};
+        return field;
+    }
+
     DraftDocument draft(const QUuid &id) const { return *repository->draft(id); }
 
     std::optional<DraftParty> partyNamed(const QUuid &draftID, const QString &name) const

@@ -13,29 +13,6 @@ namespace {
 
 class SyncPushTest : public SyncFixture {
 protected:
-    // A draft with the parties, created on the service and synced.
-    QUuid syncedDraft(const QStringList &parties = {QStringLiteral("Anna")})
-    {
-        const QUuid id = newDraft(parties);
-        push(id);
-        EXPECT_EQ(status(id), DraftSyncStatus::synced());
-        harness.service.clearRequests();
-        return id;
-    }
-
-    QString documentID(const QUuid &id) const { return *draft(id).serverID; }
-
-    static PlacedField fieldFor(const QString &id, double x = 10)
-    {
-        PlacedField field;
-        field.id = id;
-        field.kind = PlacedFieldKind::input;
-        field.inputType = PlacedFieldInputType::text;
-        field.page = 1;
-        field.rect = {x, 20, 100, 30};
-        return field;
-    }
-
     int writesSent() const
     {
         int writes = 0;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 TEST(AppConfig, DefaultsAreIndependentValuesWithTheSameFields)
 {
     AppConfig first = AppConfig::defaults();
@@ -18,12 +20,68 @@ TEST(AppConfig, DefaultsAreIndependentValuesWithTheSameFields)
     EXPECT_NE(first.deviceName, AppConfig::defaults().deviceName);
 }
 
+namespace {
+
+// Sets the base-URL variable for one scope and puts the previous value back.
+class BaseURLVariable {
+public:
+    explicit BaseURLVariable(const std::optional<QByteArray> &value)
+        : m_saved(qEnvironmentVariableIsSet(AppConfig::baseURLVariable)
+                      ? std::optional<QByteArray>(qgetenv(AppConfig::baseURLVariable))
+                      : std::nullopt)
+    {
+        set(value);
+    }
+    ~BaseURLVariable() { set(m_saved); }
+
+private:
+    static void set(const std::optional<QByteArray> &value)
+    {
+        if (value)
+            qputenv(AppConfig::baseURLVariable, *value);
+        else
+            qunsetenv(AppConfig::baseURLVariable);
+    }
+    std::optional<QByteArray> m_saved;
+};
+
+} // namespace
+
 TEST(AppConfig, BaseURLIsHttpsWithoutPath)
 {
+    const BaseURLVariable none(std::nullopt);
     const QUrl url = AppConfig::defaults().baseURL;
     EXPECT_TRUE(url.isValid());
     EXPECT_EQ(url.scheme(), QStringLiteral("https"));
     EXPECT_TRUE(url.path().isEmpty());
+}
+
+TEST(AppConfig, TheEnvironmentReplacesTheBaseURLWithAnHttpsOrALocalAddress)
+{
+    const QUrl built = [] {
+        const BaseURLVariable none(std::nullopt);
+        return AppConfig::defaults().baseURL;
+    }();
+    const struct {
+        const char *value;
+        const char *expected; // nullptr: the build's
+    } cases[] = {
+        {"https://signering.example.se", "https://signering.example.se"},
+        {"http://127.0.0.1:4711", "http://127.0.0.1:4711"},
+        {"http://localhost:8080", "http://localhost:8080"},
+        {"http://[::1]:8080", "http://[::1]:8080"},
+        // Plain http elsewhere would carry the tokens in the clear.
+        {"http://signering.example.se", nullptr},
+        {"ftp://signering.example.se", nullptr},
+        {"file:///tmp/service", nullptr},
+        {"not a url", nullptr},
+        {"", nullptr},
+    };
+    for (const auto &c : cases) {
+        const BaseURLVariable variable(QByteArray(c.value));
+        EXPECT_EQ(AppConfig::defaults().baseURL, c.expected ? QUrl(QString::fromLatin1(c.expected)) : built)
+            << c.value;
+    }
 }
 
 TEST(AppConfig, MissingVersionIsSentAsZero)

@@ -23,7 +23,7 @@ namespace {
 // Records what the inspector hands to each pane.
 struct PaneLog {
     int parties = 0;
-    QList<DocumentInspector::SignedData> signatures;
+    QList<DocumentInspector::FileData> signatures;
     QList<std::optional<QString>> ubo;
 
     DocumentInspector::Panes panes()
@@ -32,7 +32,7 @@ struct PaneLog {
                     ++parties;
                     return named("parties");
                 },
-                [this](const DocumentInspector::SignedData &data) {
+                [this](const DocumentInspector::FileData &data) {
                     signatures.append(data);
                     return named("signatures");
                 },
@@ -81,7 +81,7 @@ protected:
     // Shows the inspector and waits for its read of the file to end.
     static void showAndLoad(DocumentInspector &inspector)
     {
-        QSignalSpy loaded(&inspector, &DocumentInspector::signedDataLoaded);
+        QSignalSpy loaded(&inspector, &DocumentInspector::fileDataLoaded);
         inspector.show();
         ASSERT_TRUE(loaded.wait());
     }
@@ -100,12 +100,12 @@ TEST_F(DocumentInspectorTest, ASignedTabsFileIsReadOnceWhicheverPaneShows)
     tab->setInspectorPane(InspectorPane::parties);
     DocumentInspector inspector(*tab, log.panes());
     EXPECT_EQ(inspector.pane()->objectName(), "parties");
-    EXPECT_FALSE(inspector.signedData()); // nothing is read before the inspector shows
+    EXPECT_FALSE(inspector.fileData()); // nothing is read before the inspector shows
 
-    QSignalSpy loaded(&inspector, &DocumentInspector::signedDataLoaded);
+    QSignalSpy loaded(&inspector, &DocumentInspector::fileDataLoaded);
     showAndLoad(inspector);
-    ASSERT_TRUE(inspector.signedData());
-    EXPECT_EQ(inspector.signedData()->bytes(), bytes);
+    ASSERT_TRUE(inspector.fileData());
+    EXPECT_EQ(inspector.fileData()->bytes(), bytes);
     EXPECT_TRUE(log.signatures.isEmpty());
 
     // Turning to the signatures pane hands it the bytes; turning away and back reads nothing again.
@@ -114,8 +114,8 @@ TEST_F(DocumentInspectorTest, ASignedTabsFileIsReadOnceWhicheverPaneShows)
     tab->setInspectorPane(InspectorPane::ubo);
     tab->setInspectorPane(InspectorPane::signatures);
     ASSERT_EQ(log.signatures.size(), 2);
-    EXPECT_EQ(log.signatures[0], inspector.signedData());
-    EXPECT_EQ(log.signatures[1], inspector.signedData());
+    EXPECT_EQ(log.signatures[0], inspector.fileData());
+    EXPECT_EQ(log.signatures[1], inspector.fileData());
     inspector.hide();
     inspector.show();
     EXPECT_EQ(loaded.count(), 1); // the first show's read only
@@ -132,31 +132,57 @@ TEST_F(DocumentInspectorTest, TheBytesAreThoseOnDiskNotThoseOfTheEditedDocument)
     file.close();
     DocumentInspector inspector(*tab, log.panes());
     showAndLoad(inspector);
-    ASSERT_TRUE(inspector.signedData());
-    EXPECT_TRUE(inspector.signedData()->bytes().endsWith("% a later revision\n"));
+    ASSERT_TRUE(inspector.fileData());
+    EXPECT_TRUE(inspector.fileData()->bytes().endsWith("% a later revision\n"));
 }
 
-TEST_F(DocumentInspectorTest, NoBytesForAnUnsignedTabOrAFileThatIsGone)
+TEST_F(DocumentInspectorTest, AnUnsignedTabsFileIsReadWhenTheSignaturesPaneFirstShows)
 {
-    const std::unique_ptr<DocumentTab> unsignedTab = open(write("plain.pdf", TestPdfSigner::unsignedPdf()));
-    ASSERT_FALSE(unsignedTab->isSigned());
-    unsignedTab->setInspectorPane(InspectorPane::signatures);
-    DocumentInspector unsignedInspector(*unsignedTab, log.panes());
-    QSignalSpy noRead(&unsignedInspector, &DocumentInspector::signedDataLoaded);
-    unsignedInspector.show();
-    // No file is read: nothing was started, so nothing will arrive.
-    EXPECT_EQ(noRead.count(), 0);
-    EXPECT_FALSE(unsignedInspector.signedData());
-    EXPECT_EQ(unsignedInspector.pane()->objectName(), QString()); // the empty signatures pane
-    EXPECT_TRUE(log.signatures.isEmpty());
+    const QByteArray bytes = TestPdfSigner::unsignedPdf();
+    const std::unique_ptr<DocumentTab> tab = open(write("plain.pdf", bytes));
+    ASSERT_FALSE(tab->isSigned());
+    tab->setInspectorPane(InspectorPane::parties);
+    DocumentInspector inspector(*tab, log.panes());
+    QSignalSpy loaded(&inspector, &DocumentInspector::fileDataLoaded);
+    inspector.show();
+    // Another pane shows: nothing of the file is needed yet, so nothing is read.
+    EXPECT_FALSE(inspector.fileData());
 
+    tab->setInspectorPane(InspectorPane::signatures);
+    EXPECT_EQ(inspector.pane()->objectName(), QString()); // empty while the file is read
+    ASSERT_TRUE(loaded.wait());
+    ASSERT_TRUE(inspector.fileData());
+    EXPECT_EQ(inspector.fileData()->bytes(), bytes);
+    EXPECT_EQ(inspector.pane()->objectName(), "signatures");
+    ASSERT_EQ(log.signatures.size(), 1);
+    EXPECT_EQ(log.signatures[0], inspector.fileData());
+
+    // Turning away and back reads nothing again.
+    tab->setInspectorPane(InspectorPane::ubo);
+    tab->setInspectorPane(InspectorPane::signatures);
+    EXPECT_EQ(log.signatures.size(), 2);
+    EXPECT_EQ(loaded.count(), 1);
+}
+
+TEST_F(DocumentInspectorTest, AnUnsignedTabShownOnTheSignaturesPaneReadsAtOnce)
+{
+    const std::unique_ptr<DocumentTab> tab = open(write("plain.pdf", TestPdfSigner::unsignedPdf()));
+    tab->setInspectorPane(InspectorPane::signatures);
+    DocumentInspector inspector(*tab, log.panes());
+    showAndLoad(inspector);
+    ASSERT_TRUE(inspector.fileData());
+    EXPECT_EQ(inspector.pane()->objectName(), "signatures");
+}
+
+TEST_F(DocumentInspectorTest, NoBytesForAFileThatIsGoneOrATabWithoutAFile)
+{
     const QString path = write("moved.pdf", signedPdf());
     const std::unique_ptr<DocumentTab> signedTab = open(path);
     ASSERT_TRUE(QFile::remove(path));
     signedTab->setInspectorPane(InspectorPane::signatures);
     DocumentInspector goneInspector(*signedTab, log.panes());
     showAndLoad(goneInspector);
-    EXPECT_FALSE(goneInspector.signedData());
+    EXPECT_FALSE(goneInspector.fileData());
     EXPECT_EQ(goneInspector.pane()->objectName(), QString());
     // The other panes work as usual.
     signedTab->setInspectorPane(InspectorPane::parties);
@@ -166,8 +192,12 @@ TEST_F(DocumentInspectorTest, NoBytesForAnUnsignedTabOrAFileThatIsGone)
     DocumentTab inMemory(platform::PdfDocument::create(), std::nullopt);
     inMemory.setInspectorPane(InspectorPane::signatures);
     DocumentInspector memoryInspector(inMemory, log.panes());
+    QSignalSpy noRead(&memoryInspector, &DocumentInspector::fileDataLoaded);
     memoryInspector.show();
-    EXPECT_FALSE(memoryInspector.signedData());
+    // Nothing was started, so nothing will arrive.
+    EXPECT_EQ(noRead.count(), 0);
+    EXPECT_FALSE(memoryInspector.fileData());
+    EXPECT_EQ(memoryInspector.pane()->objectName(), QString());
 }
 
 TEST_F(DocumentInspectorTest, TheAssistantPaneIsGivenTheDraftsServiceID)

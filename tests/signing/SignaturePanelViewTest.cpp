@@ -1,6 +1,7 @@
 #include "signing/SignaturePanelView.h"
 
 #include "signing/SignatureList.h"
+#include "support/AwaitTask.h"
 #include "support/FakeService.h"
 #include "support/signatures/TestPdfSigner.h"
 #include "tasks/NextSignal.h"
@@ -12,8 +13,9 @@
 #include <QLocale>
 #include <QMutex>
 #include <QPointer>
+#include <QSemaphore>
 #include <QSignalSpy>
-#include <QTest>
+#include <QThreadPool>
 #include <QWaitCondition>
 
 #include <gtest/gtest.h>
@@ -34,7 +36,7 @@ struct HeldValidations {
     QMutex mutex;
     QWaitCondition released;
     QSet<QByteArray> free;
-    QAtomicInt started = 0;
+    QSemaphore started;
 
     void release(const QByteArray &pdf)
     {
@@ -42,9 +44,11 @@ struct HeldValidations {
         free.insert(pdf);
         released.wakeAll();
     }
+    // Waits, without the event loop, until a validation has started on its worker.
+    bool waitUntilStarted() { return started.tryAcquire(1, 10000); }
     QList<PDFSignatureReport> validate(const QByteArray &pdf)
     {
-        started.ref();
+        started.release();
         const QMutexLocker lock(&mutex);
         while (!free.contains(pdf))
             released.wait(&mutex);
@@ -66,6 +70,8 @@ class HeldLookups : public QObject {
 public:
     std::map<QByteArray, std::optional<bool>> answers; // none: fails
     int asked = 0;
+    // Lookups that have handed their answer (or failure) to the pane.
+    int ended = 0;
 
     void answer(const QByteArray &pdf, std::optional<bool> issued)
     {
@@ -80,7 +86,11 @@ public:
             if (!co_await NextSignal(this, &HeldLookups::answered))
                 break;
         }
-        if (!self || !answers.at(pdf))
+        if (!self)
+            throw std::runtime_error("no answer");
+        // The pane takes the answer as this coroutine ends, before the test sees the count.
+        ++ended;
+        if (!answers.at(pdf))
             throw std::runtime_error("no answer");
         co_return *answers.at(pdf);
     }
@@ -97,21 +107,22 @@ SignaturePanelView::Work heldWork(const std::shared_ptr<HeldValidations> &valida
             }};
 }
 
-QStringList labelTexts(const SignaturePanelView &pane)
+// Waits on the pane's changes until the condition holds; false when the changes stopped first.
+bool waitForContent(const SignaturePanelView &pane, const std::function<bool()> &condition)
 {
-    QStringList texts;
-    for (const QLabel *label : pane.list()->widget()->findChildren<QLabel *>()) {
-        if (!label->text().isEmpty())
-            texts.append(label->text());
+    QSignalSpy changed(&pane, &SignaturePanelView::contentChanged);
+    while (!condition()) {
+        if (!changed.wait())
+            return condition();
     }
-    return texts;
+    return true;
 }
 
-bool waitFor(const std::function<bool()> &condition)
+// Lets every validation that has been released end and hands its result to the event loop.
+void settleValidations()
 {
-    for (int i = 0; i < 500 && !condition(); ++i)
-        QTest::qWait(10);
-    return condition();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
 }
 
 } // namespace
@@ -122,20 +133,20 @@ TEST(SignaturePanelViewTest, TheRowsComeFirstThenTheIssuedLine)
     HeldLookups lookups;
     SignaturePanelView pane("ab", heldWork(validations, lookups));
     pane.show();
-    EXPECT_EQ(labelTexts(pane), QStringList{QStringLiteral("Kontrollerar signaturer…")});
+    EXPECT_EQ(pane.list()->shownTexts(), QStringList{QStringLiteral("Kontrollerar signaturer…")});
 
     // The service answers first: still only the checking text.
     lookups.answer("ab", true);
-    QTest::qWait(20);
+    ASSERT_TRUE(testsupport::runUntil([&] { return lookups.ended == 1; }));
     EXPECT_FALSE(pane.reports());
     EXPECT_FALSE(pane.issuedByMirvo());
-    EXPECT_EQ(labelTexts(pane), QStringList{QStringLiteral("Kontrollerar signaturer…")});
+    EXPECT_EQ(pane.list()->shownTexts(), QStringList{QStringLiteral("Kontrollerar signaturer…")});
 
     validations->release("ab");
-    ASSERT_TRUE(waitFor([&] { return pane.issuedByMirvo(); }));
+    ASSERT_TRUE(waitForContent(pane, [&] { return pane.issuedByMirvo(); }));
     ASSERT_TRUE(pane.reports());
     EXPECT_EQ(pane.reports()->size(), 2);
-    const QStringList texts = labelTexts(pane);
+    const QStringList texts = pane.list()->shownTexts();
     EXPECT_EQ(texts.count(QStringLiteral("Signer of ab")), 2);
     EXPECT_EQ(texts.last(), QStringLiteral("Utfärdat via mirvo"));
     // Every row has its divider, the last one too.
@@ -151,12 +162,12 @@ TEST(SignaturePanelViewTest, AFailedLookupOnlyHidesTheIssuedLine)
     SignaturePanelView pane("a", heldWork(validations, lookups));
     pane.show();
     validations->release("a");
-    ASSERT_TRUE(waitFor([&] { return pane.reports().has_value(); }));
+    ASSERT_TRUE(waitForContent(pane, [&] { return pane.reports().has_value(); }));
     lookups.answer("a", std::nullopt);
-    QTest::qWait(20);
+    ASSERT_TRUE(testsupport::runUntil([&] { return lookups.ended == 1; }));
     EXPECT_FALSE(pane.issuedByMirvo());
-    EXPECT_EQ(labelTexts(pane).count(QStringLiteral("Utfärdat via mirvo")), 0);
-    EXPECT_EQ(labelTexts(pane).count(QStringLiteral("Signer of a")), 1);
+    EXPECT_EQ(pane.list()->shownTexts().count(QStringLiteral("Utfärdat via mirvo")), 0);
+    EXPECT_EQ(pane.list()->shownTexts().count(QStringLiteral("Signer of a")), 1);
 }
 
 TEST(SignaturePanelViewTest, NoSignaturesButIssued)
@@ -167,9 +178,9 @@ TEST(SignaturePanelViewTest, NoSignaturesButIssued)
     pane.show();
     validations->release("");
     lookups.answer("", true);
-    ASSERT_TRUE(waitFor([&] { return pane.issuedByMirvo(); }));
-    EXPECT_EQ(labelTexts(pane), (QStringList{QStringLiteral("Dokumentet har inga signaturer."),
-                                             QStringLiteral("Utfärdat via mirvo")}));
+    ASSERT_TRUE(waitForContent(pane, [&] { return pane.issuedByMirvo(); }));
+    EXPECT_EQ(pane.list()->shownTexts(), (QStringList{QStringLiteral("Dokumentet har inga signaturer."),
+                                                      QStringLiteral("Utfärdat via mirvo")}));
 }
 
 TEST(SignaturePanelViewTest, AnOlderRunNeverOverwritesNewerBytes)
@@ -178,23 +189,25 @@ TEST(SignaturePanelViewTest, AnOlderRunNeverOverwritesNewerBytes)
     HeldLookups lookups;
     SignaturePanelView pane("old", heldWork(validations, lookups));
     pane.show();
-    ASSERT_TRUE(waitFor([&] { return validations->started.loadAcquire() == 1; }));
+    ASSERT_TRUE(validations->waitUntilStarted());
     pane.setPdfData("new!");
-    EXPECT_EQ(labelTexts(pane), QStringList{QStringLiteral("Kontrollerar signaturer…")});
+    EXPECT_EQ(pane.list()->shownTexts(), QStringList{QStringLiteral("Kontrollerar signaturer…")});
 
     validations->release("new!");
     lookups.answer("new!", false);
-    ASSERT_TRUE(waitFor([&] { return pane.reports().has_value(); }));
+    ASSERT_TRUE(waitForContent(pane, [&] { return pane.reports().has_value(); }));
+    ASSERT_TRUE(testsupport::runUntil([&] { return lookups.ended == 1; }));
     // The old run ends later, issued: neither its rows nor its answer are shown.
+    QSignalSpy changes(&pane, &SignaturePanelView::contentChanged);
     validations->release("old");
     lookups.answer("old", true);
-    QSignalSpy changes(&pane, &SignaturePanelView::contentChanged);
-    QTest::qWait(100);
+    settleValidations();
+    ASSERT_TRUE(testsupport::runUntil([&] { return lookups.ended == 2; }));
     EXPECT_EQ(changes.size(), 0);
     ASSERT_TRUE(pane.reports());
     EXPECT_EQ(pane.reports()->size(), 4);
     EXPECT_FALSE(pane.issuedByMirvo());
-    EXPECT_EQ(labelTexts(pane).count(QStringLiteral("Signer of new!")), 4);
+    EXPECT_EQ(pane.list()->shownTexts().count(QStringLiteral("Signer of new!")), 4);
     EXPECT_EQ(lookups.asked, 2);
 }
 
@@ -204,11 +217,13 @@ TEST(SignaturePanelViewTest, AClosedPaneIsNeverTouched)
     HeldLookups lookups;
     auto *pane = new SignaturePanelView("gone", heldWork(validations, lookups));
     pane->show();
-    ASSERT_TRUE(waitFor([&] { return validations->started.loadAcquire() == 1; }));
+    ASSERT_TRUE(validations->waitUntilStarted());
     delete pane;
     validations->release("gone");
     lookups.answer("gone", true);
-    QTest::qWait(50); // the worker and the lookup end without a pane
+    // The worker and the lookup end without a pane.
+    settleValidations();
+    ASSERT_TRUE(testsupport::runUntil([&] { return lookups.ended == 1; }));
 }
 
 TEST(SignaturePanelViewTest, ADocumentSignedThreeTimesAgainstTheService)
@@ -225,15 +240,15 @@ TEST(SignaturePanelViewTest, ADocumentSignedThreeTimesAgainstTheService)
 
     SignaturePanelView pane(pdf, SignaturePanelView::Work::standard(service.baseURL()));
     pane.show();
-    EXPECT_EQ(labelTexts(pane), QStringList{QStringLiteral("Kontrollerar signaturer…")});
-    ASSERT_TRUE(waitFor([&] { return pane.issuedByMirvo(); }));
+    EXPECT_EQ(pane.list()->shownTexts(), QStringList{QStringLiteral("Kontrollerar signaturer…")});
+    ASSERT_TRUE(waitForContent(pane, [&] { return pane.issuedByMirvo(); }));
     ASSERT_TRUE(pane.reports());
     ASSERT_EQ(pane.reports()->size(), 3);
     for (const PDFSignatureReport &report : *pane.reports()) {
         EXPECT_EQ(report.integrity, PDFSignatureReport::Integrity::intact);
         EXPECT_EQ(report.trust, PDFSignatureReport::Trust::untrusted); // nobody ships the test root
     }
-    EXPECT_EQ(labelTexts(pane).count(QStringLiteral("Test Signer")), 3);
+    EXPECT_EQ(pane.list()->shownTexts().count(QStringLiteral("Test Signer")), 3);
     EXPECT_FALSE(service.requests()[0].hasHeader("Authorization"));
 }
 
@@ -269,7 +284,7 @@ TEST(SignaturePanelViewTest, AValidAModifiedAndAnInvalidSignatureDrawn)
     SignaturePanelView pane("three", work);
     pane.resize(320, 560);
     pane.show();
-    ASSERT_TRUE(waitFor([&] { return pane.issuedByMirvo(); }));
+    ASSERT_TRUE(waitForContent(pane, [&] { return pane.issuedByMirvo(); }));
     const QImage image = pane.grab().toImage();
     EXPECT_FALSE(image.isNull());
     // Where a person looks at the pane: set to a folder to get the picture.

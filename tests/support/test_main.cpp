@@ -30,6 +30,9 @@ int main(int argc, char **argv)
         QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv(name, dir.toLocal8Bit());
     }
+    // No test reaches the real service: what asks the configured one (and every app a test runs)
+    // gets a refused connection here, unless the test points it at its fake service.
+    qputenv("MIRVO_SERVICE_URL", "http://127.0.0.1:1");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 

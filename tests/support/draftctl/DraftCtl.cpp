@@ -4,13 +4,17 @@
 //
 //   draftctl [--base-url URL] [--token TOKEN] COMMAND ARGS…
 //   create-draft PDF NAME           prints the new draft's id
-//   add-party DRAFT NAME            prints the new party's id (SIGNER, e-mail name@example.com)
+//   add-party DRAFT NAME [ORDER]    prints the new party's id (SIGNER, e-mail name@example.com,
+//                                   the signing order when given)
 //   place-field DRAFT FIELD PARTY   a signature field of the party (by name) on page 1
 //   sync DRAFT                      one push; prints the status; exit 0 only when synced
+//   send DRAFT [MESSAGE]            sends for signing; prints "sent", exit 0, or the error, exit 2
+//   resolve DRAFT mine|theirs       resolves a conflict; prints the status; exit 0 only when synced
 //   status DRAFT                    prints the status (without a request)
 #include "drafts/DraftRepository.h"
 #include "drafts/DraftStore.h"
 #include "drafts/SyncEngine.h"
+#include "drafts/SyncError.h"
 #include "service/APIClient.h"
 #include "service/AppSession.h"
 #include "service/AuthService.h"
@@ -98,11 +102,15 @@ QCoro::Task<int> run(QStringList arguments, Connection &connection)
     if (arguments.isEmpty())
         co_return 64;
     const QUuid draftID(arguments[0]);
-    if (command == QStringLiteral("add-party") && arguments.size() == 2) {
-        print(repository
-                  .addParty(draftID, arguments[1], arguments[1].toLower() + QStringLiteral("@example.com"),
-                            std::nullopt, QStringLiteral("SIGNER"))
-                  .id.toString(QUuid::WithoutBraces));
+    if (command == QStringLiteral("add-party") && (arguments.size() == 2 || arguments.size() == 3)) {
+        const DraftParty party = repository.addParty(draftID, arguments[1],
+                                                     arguments[1].toLower() + QStringLiteral("@example.com"),
+                                                     std::nullopt, QStringLiteral("SIGNER"));
+        if (arguments.size() == 3) {
+            const qint64 order = arguments[2].toLongLong();
+            repository.updateParty(party.id, [order](DraftParty &stored) { stored.signingOrder = order; });
+        }
+        print(party.id.toString(QUuid::WithoutBraces));
         co_return 0;
     }
     if (command == QStringLiteral("place-field") && arguments.size() == 3) {
@@ -137,6 +145,27 @@ QCoro::Task<int> run(QStringList arguments, Connection &connection)
 
     if (command == QStringLiteral("sync")) {
         co_await engine.push(draftID);
+        const DraftSyncStatus status = engine.status(draftID);
+        print(statusWord(status));
+        co_return status == DraftSyncStatus::synced() ? 0 : 2;
+    }
+    if (command == QStringLiteral("send") && arguments.size() <= 2) {
+        const std::optional<QString> message =
+            arguments.size() == 2 ? std::optional<QString>(arguments[1]) : std::nullopt;
+        try {
+            co_await engine.send(draftID, message);
+        } catch (const SyncError &error) {
+            print(QStringLiteral("error: ") + error.description());
+            co_return 2;
+        } catch (...) {
+            print(QStringLiteral("error: ") + AppSession::message(std::current_exception()));
+            co_return 2;
+        }
+        print(QStringLiteral("sent"));
+        co_return 0;
+    }
+    if (command == QStringLiteral("resolve") && arguments.size() == 2) {
+        co_await engine.resolveConflict(draftID, arguments[1] == QStringLiteral("mine"));
         const DraftSyncStatus status = engine.status(draftID);
         print(statusWord(status));
         co_return status == DraftSyncStatus::synced() ? 0 : 2;

@@ -121,7 +121,7 @@ struct FakeDocumentService::State {
         detail.status = document.status;
         detail.externalId = document.externalId;
         detail.responsibleUserId = QStringLiteral("user-1");
-        detail.meta.signingOrder = QStringLiteral("PARALLEL");
+        detail.meta.signingOrder = document.signingOrder;
         detail.meta.preferredLanguage = QStringLiteral("sv");
         detail.createdAt = kStamp;
         detail.updatedAt = kStamp;
@@ -268,6 +268,8 @@ struct FakeDocumentService::State {
             if (document->status != DocumentStatus::draft)
                 return errorAnswer(409, QStringLiteral("The document is not a draft"),
                                    QStringLiteral("NOT_DRAFT"));
+            if (parts.size() == 3 && parts[2] == QStringLiteral("send") && method == QStringLiteral("POST"))
+                return sendDocument(*document, ServiceJSON::decode(request.body).toObject());
             if (parts.size() == 3 && parts[2] == QStringLiteral("signers") &&
                 method == QStringLiteral("POST")) {
                 document->signers.append(
@@ -373,11 +375,25 @@ struct FakeDocumentService::State {
         }
         if (body.contains(QStringLiteral("name")))
             document.name = body.value(QStringLiteral("name")).toString();
+        const QJsonValue signingOrder =
+            body.value(QStringLiteral("meta")).toObject().value(QStringLiteral("signingOrder"));
+        if (signingOrder.isString())
+            document.signingOrder = signingOrder.toString();
         if (body.contains(QStringLiteral("externalId"))) {
             const QJsonValue externalId = body.value(QStringLiteral("externalId"));
             document.externalId = externalId.isString() ? std::optional(externalId.toString()) : std::nullopt;
         }
         return jsonAnswer(200, detailOf(document).toJSON());
+    }
+
+    FakeResponse sendDocument(FakeDocument &document, const QJsonObject &body)
+    {
+        document.status = DocumentStatus::pending;
+        const QJsonValue message = body.value(QStringLiteral("customMessage"));
+        if (message.isString())
+            document.sentMessage = message.toString();
+        const DocumentStatusChange change{document.id, document.status, kStamp};
+        return jsonAnswer(200, change.toJSON());
     }
 
     FakeResponse blocksOf(const FakeDocument &document)

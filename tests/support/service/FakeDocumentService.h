@@ -1,7 +1,9 @@
 // A service with state behind the scripted fake: uploads (a PUT target on the fake itself),
 // documents with unique external ids, signers and PDF blocks with placed fields, all with ids of
 // its own. A repeated idempotency key with the same request replays the first answer; with another
-// request it is refused with 422. Scripted answers of the FakeService still come first.
+// request it is refused with 422. Sending a document that is no longer a draft, like every other
+// write of its content, is refused with 409 NOT_DRAFT. Scripted answers of the FakeService still
+// come first.
 //
 // Faults are armed for the n-th matching request from now on: hold it before it is applied, or
 // after it was applied with its answer withheld, until the test releases it; answer with a chosen
@@ -34,6 +36,9 @@ struct FakeDocument {
     QString fileKey;
     QList<DocumentSigner> signers;
     QList<PdfBlock> blocks;
+    QString signingOrder = QStringLiteral("PARALLEL");
+    // Sending makes the document PENDING; the message of the send, when it had one.
+    std::optional<QString> sentMessage;
 };
 
 class FakeDocumentService {

@@ -1,0 +1,88 @@
+#include "assistantpane/UboTextBlock.h"
+
+#include "assistantpane/UboInlineMarkdown.h"
+
+#include <QEvent>
+#include <QHash>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+// A line's label that remembers its height for each width asked. The layouts above ask every label
+// for its height at several widths on every pass; without the memory each answer lays the line
+// out again, and a long reply would be laid out whole for every chunk drawn.
+class LineLabel : public QLabel {
+public:
+    void setLine(const QString &html)
+    {
+        m_heights.clear();
+        setText(html);
+    }
+    int heightForWidth(int width) const override
+    {
+        const auto known = m_heights.constFind(width);
+        if (known != m_heights.constEnd())
+            return *known;
+        const int height = QLabel::heightForWidth(width);
+        m_heights.insert(width, height);
+        return height;
+    }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
+            event->type() == QEvent::ContentsRectChange)
+            m_heights.clear();
+        QLabel::changeEvent(event);
+    }
+
+private:
+    mutable QHash<int, int> m_heights;
+};
+
+} // namespace
+
+UboTextBlock::UboTextBlock(QWidget *parent) : QWidget(parent), m_layout(new QVBoxLayout(this))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+}
+
+QLabel *UboTextBlock::lineLabel(qsizetype index)
+{
+    while (m_labels.size() <= index) {
+        auto *label = new LineLabel;
+        label->setObjectName(QStringLiteral("text"));
+        label->setTextFormat(Qt::RichText);
+        label->setWordWrap(true);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
+        label->setOpenExternalLinks(false);
+        label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+        connect(label, &QLabel::linkActivated, this, &UboTextBlock::linkActivated);
+        m_layout->addWidget(label);
+        m_labels.append(label);
+    }
+    return m_labels[index];
+}
+
+void UboTextBlock::setText(const QString &markdown)
+{
+    if (markdown == m_text && !m_lines.isEmpty())
+        return;
+    m_text = markdown;
+    const QStringList lines = markdown.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const bool known = i < m_lines.size();
+        if (known && m_lines[i] == lines[i])
+            continue;
+        QLabel *label = lineLabel(i);
+        static_cast<LineLabel *>(label)->setLine(UboInlineMarkdown::toHtml(lines[i]));
+        if (!known)
+            label->setVisible(true);
+    }
+    for (qsizetype i = lines.size(); i < m_lines.size(); ++i)
+        m_labels[i]->setVisible(false);
+    m_lines = lines;
+}

@@ -1,0 +1,166 @@
+// Sending a draft for signing exactly once, and reading it back afterwards.
+#include "drafts/DraftRepository.h"
+#include "drafts/SyncEngine.h"
+#include "drafts/SyncError.h"
+#include "service/APIClient.h"
+#include "service/APIError.h"
+#include "service/AppSession.h"
+#include "service/TaskCancelled.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kDraftStatus = QStringLiteral("DRAFT");
+const QString kSequential = QStringLiteral("SEQUENTIAL");
+
+} // namespace
+
+class SyncEngine::SendingMark {
+public:
+    SendingMark(SyncEngine &engine, const QUuid &draftID) : m_engine(&engine), m_draftID(draftID)
+    {
+        if (++engine.m_sending[draftID] == 1)
+            emit engine.sendingChanged(draftID);
+    }
+    ~SendingMark()
+    {
+        if (!m_engine)
+            return;
+        const auto count = m_engine->m_sending.find(m_draftID);
+        if (count == m_engine->m_sending.end() || --*count > 0)
+            return;
+        m_engine->m_sending.erase(count);
+        emit m_engine->sendingChanged(m_draftID);
+    }
+    SendingMark(const SendingMark &) = delete;
+    SendingMark &operator=(const SendingMark &) = delete;
+
+private:
+    QPointer<SyncEngine> m_engine;
+    QUuid m_draftID;
+};
+
+QCoro::Task<> SyncEngine::send(QUuid draftID, std::optional<QString> message)
+{
+    const SendingMark sending(*this, draftID);
+    // One send at a time, and no push of the draft between its steps.
+    const std::optional<DraftQueue::Turn> turn = co_await m_queue.enter(draftID);
+    if (!turn)
+        throw TaskCancelled();
+    co_await sendInTurn(draftID, std::move(message));
+}
+
+QCoro::Task<> SyncEngine::sendInTurn(QUuid draftID, std::optional<QString> message)
+{
+    QPointer<SyncEngine> self(this);
+    APIClient *api = m_session.api();
+    std::optional<DraftDocument> draft = m_repository.draft(draftID);
+    if (!draft)
+        throw SyncError::notSynced(notSavedMessage());
+    // Read back already: an earlier send went through.
+    if (draft->status != kDraftStatus) {
+        if (!draft->serverID)
+            throw SyncError::notSynced(alreadySentMessage());
+        co_await refresh(*draft, *draft->serverID);
+        co_return;
+    }
+
+    // An earlier send may have reached the service without its answer reaching us.
+    if (m_records.record(draftID).send && draft->serverID) {
+        const DocumentDetail detail = co_await api->document(*draft->serverID);
+        ensureAlive(self);
+        if (detail.status != DocumentStatus::draft) {
+            co_await refresh(currentDraft(draftID), *draft->serverID);
+            co_return;
+        }
+    }
+
+    // This sync takes the place of a waiting debounce.
+    cancelScheduled(draftID);
+    co_await runPush(draftID);
+    ensureAlive(self);
+    const DraftSyncStatus synced = status(draftID);
+    switch (synced.kind()) {
+    case DraftSyncStatus::Kind::synced:
+        break;
+    case DraftSyncStatus::Kind::failed:
+        throw SyncError::notSynced(synced.text());
+    case DraftSyncStatus::Kind::conflict:
+        throw SyncError::notSynced(changedOnServiceMessage());
+    case DraftSyncStatus::Kind::localOnly:
+    case DraftSyncStatus::Kind::pending:
+    case DraftSyncStatus::Kind::syncing:
+        throw SyncError::notSynced(notSavedMessage());
+    }
+    draft = currentDraft(draftID);
+    if (!draft->serverID)
+        throw SyncError::notSynced(notSavedMessage());
+    const QString documentID = *draft->serverID;
+    // The sync found the document sent and took the service's state over: never send twice.
+    if (draft->status != kDraftStatus) {
+        co_await refresh(*draft, documentID);
+        co_return;
+    }
+
+    const QList<DraftParty> parties = draft->parties;
+    if (std::any_of(parties.begin(), parties.end(),
+                    [](const DraftParty &party) { return party.signingOrder.has_value(); })) {
+        DocumentUpdate update;
+        update.meta = DocumentUpdate::Meta();
+        update.meta->signingOrder = kSequential;
+        co_await api->updateDocument(documentID, update, std::nullopt);
+        ensureAlive(self);
+    }
+
+    const SyncRecord recorded = m_records.record(draftID);
+    SyncRecord::SendIntent intent;
+    if (recorded.send && recorded.send->message == message) {
+        intent = *recorded.send;
+    } else {
+        intent.key = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
+        intent.message = message;
+        SyncRecord changed;
+        changed.send = intent;
+        saveRecordMembers(changed, draftID, sendMember);
+    }
+
+    try {
+        co_await api->sendDocument(documentID, message, intent.key);
+    } catch (const APIError &error) {
+        // A 2xx whose answer cannot be read was accepted: it goes on to the read-back, and the
+        // intent stays until that succeeds.
+        if (error.kind() != APIError::Kind::Decoding) {
+            if (self && isPermanentFailure(error))
+                dropSendIntent(draftID, intent);
+            throw;
+        }
+    }
+    ensureAlive(self);
+    co_await refresh(currentDraft(draftID), documentID);
+}
+
+void SyncEngine::dropSendIntent(const QUuid &draftID, const SyncRecord::SendIntent &intent)
+{
+    // Only this send's intent: a newer one stays.
+    if (m_records.record(draftID).send != std::optional<SyncRecord::SendIntent>(intent))
+        return;
+    saveRecordMembers(SyncRecord(), draftID, sendMember);
+}
+
+QCoro::Task<> SyncEngine::refresh(DraftDocument draft, QString documentID)
+{
+    QPointer<SyncEngine> self(this);
+    const DraftSnapshot service = co_await readSnapshot(documentID);
+    ensureAlive(self);
+    m_repository.modifyDraft(draft.id, [&](DraftDocument &stored) {
+        stored.status = service.status.rawValue();
+        stored.setBaseSnapshot(service);
+    });
+    // Dropped only now: until the draft has read the sent state back, a repeated send must look
+    // at the service before anything else.
+    const SyncRecord recorded = m_records.record(draft.id);
+    if (recorded.send)
+        saveRecordMembers(SyncRecord(), draft.id, sendMember);
+    publishStatus(draft.id, DraftSyncStatus::synced());
+}

@@ -1,0 +1,334 @@
+// Sending a draft for signing: once, with a key recorded before the request, never again once the
+// service holds the document as sent, and read back afterwards.
+#include "SyncFixture.h"
+
+#include "drafts/DraftRepository.h"
+#include "drafts/SyncError.h"
+#include "service/APIError.h"
+
+#include <QSignalSpy>
+
+using testsupport::FakeDocumentService;
+using Fault = FakeDocumentService::Fault;
+using FaultKind = FakeDocumentService::FaultKind;
+
+namespace {
+
+const QString kSendPath = QStringLiteral("documents/[^/]+/send");
+
+class SyncSendTest : public SyncFixture {
+protected:
+    void send(const QUuid &id, const std::optional<QString> &message = std::nullopt)
+    {
+        testsupport::await(engine->send(id, message));
+    }
+
+    // The text of the SyncError the send ends with; empty when it ends otherwise.
+    QString refusal(const QUuid &id)
+    {
+        try {
+            send(id);
+        } catch (const SyncError &error) {
+            return error.description();
+        } catch (...) {
+        }
+        return {};
+    }
+
+    int sendsApplied() const
+    {
+        int sends = 0;
+        for (const QString &write : service.appliedWrites())
+            sends += write.endsWith(QStringLiteral("/send")) ? 1 : 0;
+        return sends;
+    }
+
+    QList<testsupport::RecordedRequest> sendRequests() const
+    {
+        return harness.service.requests(QStringLiteral("POST"),
+                                        api(QStringLiteral("documents/%1/send").arg(onlyDocument().id)));
+    }
+
+    // The draft reads as sent: the service's status, read back as the base, and no intent left.
+    void expectReadAsSent(const QUuid &id)
+    {
+        EXPECT_EQ(draft(id).status, QStringLiteral("PENDING"));
+        ASSERT_TRUE(draft(id).baseSnapshot().has_value());
+        EXPECT_EQ(draft(id).baseSnapshot()->status, DocumentStatus::pending);
+        EXPECT_FALSE(recordOnDisk(id).send.has_value());
+        EXPECT_EQ(status(id), DraftSyncStatus::synced());
+    }
+};
+
+} // namespace
+
+TEST_F(SyncSendTest, SendsOnceWithItsRecordedKeyAndReadsTheDocumentBack)
+{
+    const QUuid id = syncedDraft();
+    const QString doc = documentID(id);
+    send(id);
+
+    EXPECT_EQ(sent(), (QStringList{QStringLiteral("GET documents/") + doc,
+                                   QStringLiteral("GET documents/%1/pdf-blocks").arg(doc),
+                                   QStringLiteral("POST documents/%1/send").arg(doc),
+                                   QStringLiteral("GET documents/") + doc,
+                                   QStringLiteral("GET documents/%1/pdf-blocks").arg(doc)}));
+    const QList<testsupport::RecordedRequest> sends = sendRequests();
+    ASSERT_EQ(sends.size(), 1);
+    EXPECT_EQ(sends[0].body, QByteArray("{}"));
+    const std::optional<QByteArray> key = sends[0].header("Idempotency-Key");
+    ASSERT_TRUE(key.has_value());
+    EXPECT_EQ(key->size(), 36);
+    EXPECT_EQ(*key, key->toLower());
+    EXPECT_EQ(onlyDocument().status, DocumentStatus::pending);
+    expectReadAsSent(id);
+    // Name, parties and fields stay as they were.
+    EXPECT_EQ(draft(id).name, QStringLiteral("Avtal"));
+    EXPECT_EQ(draft(id).parties.size(), 1);
+}
+
+TEST_F(SyncSendTest, AMessageAndASigningOrderGoWithTheSend)
+{
+    const QUuid id = syncedDraft({QStringLiteral("Anna"), QStringLiteral("Bo")});
+    repository->updateParty(partyNamed(id, QStringLiteral("Bo"))->id,
+                            [](DraftParty &party) { party.signingOrder = 2; });
+    send(id, QStringLiteral("Hej, skriv under"));
+
+    const QString doc = documentID(id);
+    const QList<testsupport::RecordedRequest> patches =
+        harness.service.requests(QStringLiteral("PATCH"), api(QStringLiteral("documents/") + doc));
+    // The party's order went out with the push; the document's order on its own, without a key.
+    const auto order =
+        std::find_if(patches.begin(), patches.end(), [](const testsupport::RecordedRequest &r) {
+            return r.body == QByteArray("{\"meta\":{\"signingOrder\":\"SEQUENTIAL\"}}");
+        });
+    ASSERT_NE(order, patches.end());
+    EXPECT_FALSE(order->hasHeader("Idempotency-Key"));
+    const QStringList lines = sent();
+    EXPECT_LT(lines.indexOf(QStringLiteral("PATCH documents/") + doc),
+              lines.indexOf(QStringLiteral("POST documents/%1/send").arg(doc)));
+    EXPECT_EQ(onlyDocument().signingOrder, QStringLiteral("SEQUENTIAL"));
+    EXPECT_EQ(sendRequests().at(0).body, QByteArray("{\"customMessage\":\"Hej, skriv under\"}"));
+    EXPECT_EQ(onlyDocument().sentMessage, QStringLiteral("Hej, skriv under"));
+    expectReadAsSent(id);
+}
+
+TEST_F(SyncSendTest, WithoutASigningOrderTheDocumentsOrderIsLeftAlone)
+{
+    const QUuid id = syncedDraft();
+    send(id);
+    EXPECT_EQ(
+        harness.service.count(QStringLiteral("PATCH"), api(QStringLiteral("documents/") + documentID(id))),
+        0);
+    EXPECT_EQ(onlyDocument().signingOrder, QStringLiteral("PARALLEL"));
+}
+
+TEST_F(SyncSendTest, ANeverUploadedDraftIsCreatedThenSent)
+{
+    const QUuid id = newDraft({QStringLiteral("Anna")});
+    send(id);
+    EXPECT_EQ(sendsApplied(), 1);
+    EXPECT_EQ(onlyDocument().signers.size(), 1);
+    expectReadAsSent(id);
+}
+
+TEST_F(SyncSendTest, AnUndecodableSendAnswerCountsAsSentAndARetrySendsNothingMore)
+{
+    const QUuid id = syncedDraft();
+    service.arm(Fault{FaultKind::garbageAfter}, QStringLiteral("POST"), kSendPath);
+    send(id);
+    EXPECT_EQ(sendsApplied(), 1);
+    expectReadAsSent(id);
+
+    send(id);
+    EXPECT_EQ(sendRequests().size(), 1);
+    EXPECT_EQ(sendsApplied(), 1);
+    expectReadAsSent(id);
+}
+
+TEST_F(SyncSendTest, ARefreshFailingAfterASendKeepsTheIntentAndARetrySendsNothingMore)
+{
+    const QUuid id = syncedDraft();
+    // The push reads the document first; the second read is the refresh's.
+    service.arm(Fault{FaultKind::refuse, 503}, QStringLiteral("GET"), QStringLiteral("documents/[^/]+"), 1);
+    const std::optional<APIError> error = testsupport::awaitError<APIError>(engine->send(id, std::nullopt));
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->status(), 503);
+    EXPECT_EQ(sendsApplied(), 1);
+    EXPECT_TRUE(recordOnDisk(id).send.has_value());
+    EXPECT_EQ(draft(id).status, QStringLiteral("DRAFT"));
+
+    harness.service.clearRequests();
+    send(id);
+    const QString doc = documentID(id);
+    // The intent sends the retry to the service's state first, which shows the send.
+    EXPECT_EQ(sent(),
+              (QStringList{QStringLiteral("GET documents/") + doc, QStringLiteral("GET documents/") + doc,
+                           QStringLiteral("GET documents/%1/pdf-blocks").arg(doc)}));
+    EXPECT_EQ(sendsApplied(), 1);
+    expectReadAsSent(id);
+}
+
+TEST_F(SyncSendTest, AFailedSendKeepsOrDropsItsIntentByTheKindOfFailure)
+{
+    struct Case {
+        int status;
+        bool keeps;
+    };
+    for (const Case c : {Case{409, true}, Case{429, true}, Case{503, true}, Case{400, false},
+                         Case{403, false}, Case{422, false}}) {
+        SCOPED_TRACE(c.status);
+        const QUuid id = syncedDraft();
+        service.arm(Fault{FaultKind::refuse, c.status}, QStringLiteral("POST"), kSendPath);
+        const std::optional<APIError> error =
+            testsupport::awaitError<APIError>(engine->send(id, std::nullopt));
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->status(), c.status);
+        const std::optional<SyncRecord::SendIntent> intent = recordOnDisk(id).send;
+        EXPECT_EQ(intent.has_value(), c.keeps);
+
+        send(id);
+        const QList<testsupport::RecordedRequest> sends = harness.service.requests(
+            QStringLiteral("POST"), api(QStringLiteral("documents/%1/send").arg(documentID(id))));
+        ASSERT_EQ(sends.size(), 2);
+        EXPECT_EQ(sends[0].header("Idempotency-Key") == sends[1].header("Idempotency-Key"), c.keeps);
+        EXPECT_EQ(draft(id).status, QStringLiteral("PENDING"));
+        EXPECT_FALSE(recordOnDisk(id).send.has_value());
+    }
+}
+
+TEST_F(SyncSendTest, AnotherMessageTakesANewKey)
+{
+    const QUuid id = syncedDraft();
+    service.arm(Fault{FaultKind::refuse, 503}, QStringLiteral("POST"), kSendPath);
+    EXPECT_TRUE(testsupport::awaitError<APIError>(engine->send(id, QStringLiteral("Ett"))).has_value());
+    const SyncRecord::SendIntent first = *recordOnDisk(id).send;
+    EXPECT_EQ(first.message, QStringLiteral("Ett"));
+
+    send(id, QStringLiteral("Två"));
+    const QList<testsupport::RecordedRequest> sends = sendRequests();
+    ASSERT_EQ(sends.size(), 2);
+    EXPECT_EQ(sends[0].header("Idempotency-Key"), first.key.toUtf8());
+    EXPECT_NE(sends[1].header("Idempotency-Key"), first.key.toUtf8());
+    EXPECT_EQ(onlyDocument().sentMessage, QStringLiteral("Två"));
+}
+
+TEST_F(SyncSendTest, ADraftNotInStepIsRefusedWithTheReasonAndNothingIsSent)
+{
+    // Offline: the local change cannot go out.
+    const QUuid offline = syncedDraft();
+    repository->upsertFields(fieldFor(QStringLiteral("f1")), std::nullopt, std::nullopt, offline);
+    engine->networkChanged(false);
+    EXPECT_EQ(refusal(offline), SyncEngine::notSavedMessage());
+    engine->networkChanged(true);
+    EXPECT_EQ(sendsApplied(), 0);
+}
+
+TEST_F(SyncSendTest, ADraftInConflictIsRefused)
+{
+    const QUuid id = syncedDraft();
+    repository->modifyDraft(id, [](DraftDocument &draft) { draft.name = QStringLiteral("Lokalt"); });
+    service.edit(documentID(id),
+                 [](testsupport::FakeDocument &document) { document.name = QStringLiteral("Webb"); });
+    EXPECT_EQ(refusal(id), SyncEngine::changedOnServiceMessage());
+    EXPECT_EQ(status(id), DraftSyncStatus::conflict());
+    EXPECT_EQ(sendsApplied(), 0);
+}
+
+TEST_F(SyncSendTest, AMissingDraftIsRefused)
+{
+    EXPECT_EQ(refusal(QUuid::createUuid()), SyncEngine::notSavedMessage());
+    EXPECT_TRUE(harness.service.requests().isEmpty());
+}
+
+TEST_F(SyncSendTest, ADocumentTheServiceHoldsAsSentIsNeverSentAgain)
+{
+    // Sent before, with the intent lost (a damaged record): the sync takes the sent state over.
+    const QUuid id = syncedDraft();
+    service.edit(documentID(id),
+                 [](testsupport::FakeDocument &document) { document.status = DocumentStatus::pending; });
+    send(id);
+    EXPECT_TRUE(sendRequests().isEmpty());
+    expectReadAsSent(id);
+
+    // Read back as sent: a later send only reads the service again.
+    harness.service.clearRequests();
+    send(id);
+    EXPECT_TRUE(sendRequests().isEmpty());
+    expectReadAsSent(id);
+}
+
+TEST_F(SyncSendTest, OneSendOfADraftAtATime)
+{
+    const QUuid id = syncedDraft();
+    QSignalSpy sending(engine.get(), &SyncEngine::sendingChanged);
+    service.arm(Fault{FaultKind::holdBefore}, QStringLiteral("POST"), kSendPath);
+    testsupport::StartedTask<void> first(engine->send(id, std::nullopt));
+    testsupport::StartedTask<void> second(engine->send(id, QStringLiteral("Annat")));
+    ASSERT_TRUE(service.waitUntilHeld());
+    EXPECT_TRUE(engine->isSending(id));
+    EXPECT_FALSE(engine->isSending(QUuid::createUuid()));
+    EXPECT_EQ(sending.count(), 1);
+    EXPECT_EQ(sendRequests().size(), 1);
+    service.releaseAll();
+    ASSERT_TRUE(first.finish());
+    ASSERT_TRUE(second.finish());
+    EXPECT_TRUE(first.succeeded());
+    EXPECT_TRUE(second.succeeded());
+
+    EXPECT_EQ(sendRequests().size(), 1);
+    EXPECT_EQ(sendsApplied(), 1);
+    EXPECT_FALSE(engine->isSending(id));
+    ASSERT_EQ(sending.count(), 2);
+    EXPECT_EQ(sending.at(1).at(0).value<QUuid>(), id);
+    expectReadAsSent(id);
+}
+
+TEST_F(SyncSendTest, AFailedSendEndsSending)
+{
+    const QUuid id = syncedDraft();
+    service.arm(Fault{FaultKind::refuse, 400}, QStringLiteral("POST"), kSendPath);
+    QSignalSpy sending(engine.get(), &SyncEngine::sendingChanged);
+    EXPECT_TRUE(testsupport::awaitError<APIError>(engine->send(id, std::nullopt)).has_value());
+    EXPECT_FALSE(engine->isSending(id));
+    EXPECT_EQ(sending.count(), 2);
+}
+
+TEST_F(SyncSendTest, ADebouncedPushDuringTheSigningOrderPatchKeepsTheSendIntent)
+{
+    const QUuid id = syncedDraft();
+    repository->updateParty(partyNamed(id, QStringLiteral("Anna"))->id,
+                            [](DraftParty &party) { party.signingOrder = 1; });
+    push(id);
+    ASSERT_EQ(status(id), DraftSyncStatus::synced());
+    engine->setDebounce(std::chrono::milliseconds(0));
+
+    service.arm(Fault{FaultKind::holdBefore}, QStringLiteral("PATCH"), QStringLiteral("documents/[^/]+"));
+    service.arm(Fault{FaultKind::holdBefore}, QStringLiteral("POST"), kSendPath);
+    testsupport::StartedTask<void> sending(engine->send(id, std::nullopt));
+    ASSERT_TRUE(service.waitUntilHeld());
+
+    // An edit while the signing order goes out; its debounce ends and its push waits its turn.
+    repository->upsertFields(fieldFor(QStringLiteral("f1")), std::nullopt, std::nullopt, id);
+    engine->scheduleSync(id);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !engine->isSyncScheduled(id); }));
+    const qsizetype requestsBefore = harness.service.requests().size();
+    service.releaseAll();
+
+    // The send records its intent and is held again at its request: the intent is on disk.
+    ASSERT_TRUE(testsupport::runUntil([&] { return service.heldCount() > 0 && sendRequests().size() == 1; }));
+    EXPECT_TRUE(recordOnDisk(id).send.has_value());
+    // Nothing of the push went out between the two: only the send itself.
+    EXPECT_EQ(harness.service.requests().size(), requestsBefore + 1);
+    service.releaseAll();
+    ASSERT_TRUE(sending.finish());
+    EXPECT_TRUE(sending.succeeded());
+    EXPECT_EQ(draft(id).status, QStringLiteral("PENDING"));
+
+    // The push after it finds the document sent and keeps the edit on this machine.
+    ASSERT_TRUE(testsupport::runUntil([&] { return status(id).kind() == DraftSyncStatus::Kind::failed; }));
+    EXPECT_EQ(status(id).text(), SyncEngine::alreadySentMessage());
+    EXPECT_EQ(sendsApplied(), 1);
+    EXPECT_FALSE(recordOnDisk(id).send.has_value());
+    EXPECT_EQ(draft(id).fields.size(), 1);
+}
