@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -36,7 +37,11 @@ protected:
         EXPECT_TRUE(writeWelcomeTestPdf(path));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::ReadWrite));
-        EXPECT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(-daysAgo).addSecs(-10),
+        // Just before now, but never before the start of its day: seconds after midnight a file
+        // of today must not read as yesterday's.
+        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime dayStart(now.date().addDays(-daysAgo), QTime(0, 0));
+        EXPECT_TRUE(file.setFileTime(std::max(now.addDays(-daysAgo).addSecs(-10), dayStart),
                                      QFileDevice::FileModificationTime));
         const QUrl url = QUrl::fromLocalFile(path);
         m_store.addRecentFile(url);
