@@ -108,6 +108,17 @@ public:
         command({QStringLiteral("place-field"), m_draft, QStringLiteral("f1"), QStringLiteral("Bo")});
     }
 
+    // The draft as the last draftctl run left it on disk, and whether a sync record of it remains.
+    std::pair<std::optional<DraftDocument>, bool> storedDraft()
+    {
+        const QString data = QDir(m_home.path()).filePath(QStringLiteral("Mirvo/desktop"));
+        std::unique_ptr<DraftStore> store =
+            DraftStore::open(QDir(data).filePath(QStringLiteral("drafts.sqlite")));
+        DraftRepository repository(*store, QDir(data).filePath(QStringLiteral("Drafts")));
+        SyncRecordStore records(QDir(repository.filesDirectory()).filePath(QStringLiteral("sync")));
+        return {repository.draft(QUuid(m_draft)), !records.record(QUuid(m_draft)).isEmpty()};
+    }
+
     // The service took exactly one send of the one document, and the draft reads it back.
     void expectSentOnce()
     {
@@ -119,17 +130,12 @@ public:
             m_service.appliedWrites().filter(QRegularExpression(QStringLiteral("^POST .*/send$"))).size(), 1);
         EXPECT_EQ(command({QStringLiteral("status"), m_draft}), QStringLiteral("synced"));
 
-        const QString data = QDir(m_home.path()).filePath(QStringLiteral("Mirvo/desktop"));
-        std::unique_ptr<DraftStore> store =
-            DraftStore::open(QDir(data).filePath(QStringLiteral("drafts.sqlite")));
-        DraftRepository repository(*store, QDir(data).filePath(QStringLiteral("Drafts")));
-        const std::optional<DraftDocument> draft = repository.draft(QUuid(m_draft));
+        const auto [draft, keepsSyncRecord] = storedDraft();
         ASSERT_TRUE(draft.has_value());
         EXPECT_EQ(draft->status, QStringLiteral("PENDING"));
         ASSERT_TRUE(draft->baseSnapshot().has_value());
         EXPECT_EQ(draft->baseSnapshot()->status, DocumentStatus::pending);
-        SyncRecordStore records(QDir(repository.filesDirectory()).filePath(QStringLiteral("sync")));
-        EXPECT_TRUE(records.record(QUuid(m_draft)).isEmpty());
+        EXPECT_FALSE(keepsSyncRecord);
     }
 
     void createLocally()
@@ -173,11 +179,7 @@ public:
                   (std::map<QString, int>{
                       {QStringLiteral("f1"), 1}, {QStringLiteral("f2"), 1}, {QStringLiteral("f3"), 1}}));
 
-        const QString data = QDir(m_home.path()).filePath(QStringLiteral("Mirvo/desktop"));
-        std::unique_ptr<DraftStore> store =
-            DraftStore::open(QDir(data).filePath(QStringLiteral("drafts.sqlite")));
-        DraftRepository repository(*store, QDir(data).filePath(QStringLiteral("Drafts")));
-        const std::optional<DraftDocument> draft = repository.draft(QUuid(m_draft));
+        const auto [draft, keepsSyncRecord] = storedDraft();
         ASSERT_TRUE(draft.has_value());
         EXPECT_EQ(draft->serverID, document.id);
         ASSERT_EQ(draft->parties.size(), 3);
@@ -186,8 +188,7 @@ public:
         ASSERT_EQ(draft->fields.size(), 3);
         for (const DraftPlacedField &field : draft->fields)
             EXPECT_EQ(field.blockID, document.blocks.first().id);
-        SyncRecordStore records(QDir(repository.filesDirectory()).filePath(QStringLiteral("sync")));
-        EXPECT_TRUE(records.record(QUuid(m_draft)).isEmpty());
+        EXPECT_FALSE(keepsSyncRecord);
     }
 
 private:
