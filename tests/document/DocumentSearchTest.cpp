@@ -3,7 +3,6 @@
 #include "support/AwaitTask.h"
 
 #include <QMutex>
-#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
@@ -105,6 +104,23 @@ public:
 private:
     mutable QMutex mutex;
     mutable QStringList answers;
+};
+
+// A search over the gated document, whose gate opens wide at the end so that a failed check
+// never leaves the worker waiting for ever.
+class GatedSearchTest : public ::testing::Test {
+protected:
+    ~GatedSearchTest() override { document->gate.release(10); }
+
+    // Starts the search and runs until the first page's hit is shown; the worker then waits at the gate.
+    bool searchUntilFirstHit(DocumentSearch &search, const QString &query)
+    {
+        search.setDocument(document);
+        search.setQuery(query);
+        return testsupport::runUntil([&] { return search.matches().size() == 1; });
+    }
+
+    const std::shared_ptr<GatedDocument> document = std::make_shared<GatedDocument>();
 };
 
 std::shared_ptr<FakeDocument> agreement()
@@ -374,16 +390,11 @@ TEST(DocumentSearchTest, MatchesGroupedByPageInPageOrder)
     EXPECT_EQ(groups[1].matches[1].id, 2);
 }
 
-TEST(DocumentSearchTest, HitsArriveWhileLaterPagesAreStillSearched)
+TEST_F(GatedSearchTest, HitsArriveWhileLaterPagesAreStillSearched)
 {
-    const auto document = std::make_shared<GatedDocument>();
-    // A failed check must not leave the worker waiting for ever.
-    const auto openGate = qScopeGuard([&] { document->gate.release(10); });
     DocumentSearch search;
-    search.setDocument(document);
-    search.setQuery(QStringLiteral("avtal"));
     // The worker waits before the second page: the first page's hit is already shown and current.
-    ASSERT_TRUE(testsupport::runUntil([&] { return search.matches().size() == 1; }));
+    ASSERT_TRUE(searchUntilFirstHit(search, QStringLiteral("avtal")));
     EXPECT_TRUE(search.isSearching());
     EXPECT_EQ(search.matches()[0].pageIndex, 0);
     EXPECT_EQ(search.currentIndex(), 0);
@@ -398,15 +409,10 @@ TEST(DocumentSearchTest, HitsArriveWhileLaterPagesAreStillSearched)
     EXPECT_EQ(search.currentIndex(), 0);
 }
 
-TEST(DocumentSearchTest, ANewQueryStopsTheRunningSearch)
+TEST_F(GatedSearchTest, ANewQueryStopsTheRunningSearch)
 {
-    const auto document = std::make_shared<GatedDocument>();
-    // A failed check must not leave the worker waiting for ever.
-    const auto openGate = qScopeGuard([&] { document->gate.release(10); });
     DocumentSearch search;
-    search.setDocument(document);
-    search.setQuery(QStringLiteral("gammal"));
-    ASSERT_TRUE(testsupport::runUntil([&] { return search.matches().size() == 1; }));
+    ASSERT_TRUE(searchUntilFirstHit(search, QStringLiteral("gammal")));
 
     search.setQuery(QStringLiteral("ny"));
     EXPECT_FALSE(search.isSearching());
@@ -422,16 +428,11 @@ TEST(DocumentSearchTest, ANewQueryStopsTheRunningSearch)
               (QStringList{QStringLiteral("gammal 0 on"), QStringLiteral("gammal 1 stop")}));
 }
 
-TEST(DocumentSearchTest, ClosingTheSearchStopsItsRun)
+TEST_F(GatedSearchTest, ClosingTheSearchStopsItsRun)
 {
-    const auto document = std::make_shared<GatedDocument>();
-    // A failed check must not leave the worker waiting for ever.
-    const auto openGate = qScopeGuard([&] { document->gate.release(10); });
     {
         DocumentSearch search;
-        search.setDocument(document);
-        search.setQuery(QStringLiteral("avtal"));
-        ASSERT_TRUE(testsupport::runUntil([&] { return search.matches().size() == 1; }));
+        ASSERT_TRUE(searchUntilFirstHit(search, QStringLiteral("avtal")));
     }
     document->gate.release(2);
     ASSERT_TRUE(testsupport::runUntil([&] { return document->answersSoFar().size() == 2; }));
