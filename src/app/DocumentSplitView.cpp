@@ -56,7 +56,7 @@ DocumentSplitView::DocumentSplitView(AppState &state, SettingsStore &settings, S
       m_toolOptions(new TabBoundSlot(
           [&state, &settings](DocumentTab &tab) { return new DocumentToolBar(state, settings, tab); })),
       m_documentArea(new QStackedWidget),
-      m_organizer(new TabBoundSlot([](DocumentTab &tab) { return new PageOrganizerView(tab); })),
+      m_organizer(new TabBoundSlot([sync](DocumentTab &tab) { return new PageOrganizerView(tab, sync); })),
       m_editorDivider(makeDivider(Qt::Vertical)),
       m_editor(new TabBoundSlot([](DocumentTab &tab) { return new ContentEditorView(tab); }))
 {

@@ -32,6 +32,13 @@ QList<DraftPage> pagesOf(const platform::PdfDocument &document)
     return pages;
 }
 
+// The rotation brought into 0 … 359 by the page itself.
+void turnPage(platform::PdfDocument &document, int index, int degrees)
+{
+    platform::PdfPage page = document.page(index);
+    page.setRotation(page.rotation() + degrees);
+}
+
 } // namespace
 
 DocumentEdits::DocumentEdits(DocumentTab &tab) : QObject(&tab), m_tab(tab) {}
@@ -93,8 +100,7 @@ bool DocumentEdits::rotatePage(SyncEngine *sync, int index, int degrees)
     return applyPageEdit(sync, [index, degrees](platform::PdfDocument &document) {
         if (index < 0 || index >= document.pageCount() || degrees % 90 != 0)
             return false;
-        platform::PdfPage page = document.page(index);
-        page.setRotation(((page.rotation() + degrees) % 360 + 360) % 360);
+        turnPage(document, index, degrees);
         return true;
     });
 }
@@ -106,6 +112,57 @@ bool DocumentEdits::insertPageCopy(SyncEngine *sync, int at, const platform::Pdf
         if (at < 0 || at > document.pageCount() || sourceIndex < 0 || sourceIndex >= source.pageCount())
             return false;
         document.insertPageCopy(at, source, sourceIndex);
+        return true;
+    });
+}
+
+bool DocumentEdits::arrangePages(SyncEngine *sync, const std::vector<int> &order)
+{
+    return applyPageEdit(sync, [&](platform::PdfDocument &document) {
+        try {
+            document.setPageOrder(order);
+        } catch (const platform::PdfError &) {
+            // Refused before anything changed: a list that is no page order of this document.
+            return false;
+        }
+        return true;
+    });
+}
+
+bool DocumentEdits::insertPageCopies(SyncEngine *sync, int at, const platform::PdfDocument &source,
+                                     const std::vector<int> &sourceIndices)
+{
+    return applyPageEdit(sync, [&](platform::PdfDocument &document) {
+        const int sourceCount = source.pageCount();
+        if (sourceIndices.empty() || at < 0 || at > document.pageCount() ||
+            std::any_of(sourceIndices.begin(), sourceIndices.end(),
+                        [sourceCount](int i) { return i < 0 || i >= sourceCount; }))
+            return false;
+        document.insertPageCopies(at, source, sourceIndices);
+        return true;
+    });
+}
+
+bool DocumentEdits::insertBlankPage(SyncEngine *sync, int at, const QSizeF &size)
+{
+    return applyPageEdit(sync, [&](platform::PdfDocument &document) {
+        if (at < 0 || at > document.pageCount() || !(size.width() > 0 && size.height() > 0))
+            return false;
+        document.insertBlankPage(at, size);
+        return true;
+    });
+}
+
+bool DocumentEdits::rotatePages(SyncEngine *sync, const QList<int> &indices, int degrees)
+{
+    return applyPageEdit(sync, [&](platform::PdfDocument &document) {
+        if (degrees % 90 != 0)
+            return false;
+        const int count = document.pageCount();
+        for (int index : indices) {
+            if (index >= 0 && index < count)
+                turnPage(document, index, degrees);
+        }
         return true;
     });
 }

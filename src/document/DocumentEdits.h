@@ -9,11 +9,13 @@
 
 #include <QList>
 #include <QObject>
+#include <QSizeF>
 #include <QUrl>
 #include <QUuid>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class DocumentTab;
 class PageUndoCommand;
@@ -53,6 +55,20 @@ public:
     // file, each in its own order; a file that does not open or a page that cannot be copied adds
     // nothing. Answers the number of pages appended.
     int appendDroppedPDFs(SyncEngine *sync, const QList<QUrl> &urls);
+    // The page overview's edits, each one edit of the page tree however many pages it touches.
+    // The pages become the page objects order (PdfDocument::setPageOrder); false, with nothing
+    // changed, when order is not a list of distinct page objects of the document. The same
+    // order again still counts as an edit.
+    bool arrangePages(SyncEngine *sync, const std::vector<int> &order);
+    // Copies of source's pages sourceIndices inserted as one run from at; false when an index is
+    // outside either document or the list is empty.
+    bool insertPageCopies(SyncEngine *sync, int at, const platform::PdfDocument &source,
+                          const std::vector<int> &sourceIndices);
+    // A new empty page of size points at at.
+    bool insertBlankPage(SyncEngine *sync, int at, const QSizeF &size);
+    // Adds degrees (a multiple of 90) to the rotation of every page at indices; indices outside
+    // the document are skipped. Counts as an edit even when none was inside.
+    bool rotatePages(SyncEngine *sync, const QList<int> &indices, int degrees);
     // Any other change of the page structure: edit gets the tab's document and answers whether
     // it changed anything. A PdfError thrown by edit leaves what it did and counts as a change.
     bool applyPageEdit(SyncEngine *sync, const std::function<bool(platform::PdfDocument &)> &edit);

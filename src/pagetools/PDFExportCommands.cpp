@@ -4,13 +4,13 @@
 #include "pagetools/PDFTools.h"
 #include "pagetools/PDFToolsError.h"
 #include "pagetools/ProtectedCopySheet.h"
+#include "pagetools/SaveDestination.h"
 #include "tasks/NextSignal.h"
 #include "tasks/StartTask.h"
 #include "widgets/DialogAnchor.h"
 #include "widgets/NoticeBox.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeDatabase>
@@ -34,22 +34,6 @@ FileType fileTypeFor(const QString &extension)
     if (!type.isValid() || type.isDefault() || type.preferredSuffix().isEmpty())
         return {QStringLiteral("*.") + extension, extension};
     return {type.filterString(), type.preferredSuffix()};
-}
-
-std::optional<QString> chooseWithDialog(const QString &name, const QString &folder, const QString &filter,
-                                        const QString &extension)
-{
-    QFileDialog dialog(dialogAnchor());
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(filter);
-    dialog.setDefaultSuffix(extension);
-    if (!folder.isEmpty())
-        dialog.setDirectory(folder);
-    dialog.selectFile(name);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().constFirst();
 }
 
 QCoro::Task<> showFailureInAlert(QString message, QString detail)
@@ -206,7 +190,7 @@ QCoro::Task<> PDFExportCommands::runSaveFlow(platform::PdfDocument document, std
     const QString folder =
         fileURL && fileURL->isLocalFile() ? QFileInfo(fileURL->toLocalFile()).absolutePath() : QString();
     const std::optional<QString> path =
-        (m_hooks.chooseDestination ? m_hooks.chooseDestination : chooseWithDialog)(
+        (m_hooks.chooseDestination ? m_hooks.chooseDestination : chooseSaveDestination)(
             proposedFileName(fileURL, suffix, type.extension), folder, type.filter, type.extension);
     if (!self)
         co_return;

@@ -13,10 +13,12 @@ namespace {
 const std::filesystem::path kSrc = std::filesystem::path(MIRVO_SOURCE_DIR) / "src";
 
 // The calls that change a document's pages or their content. A call on the edit layer itself
-// (`edits().movePage(…)`) is not one of them.
-const std::regex kChangingCall(R"(((\.|->)(removePage|movePage|exchangePages|insertPageCopy|drawOnPage|)"
-                               R"(setRotation)|::drawInPlace)\s*\()");
-const std::regex kEditLayerCall(R"((edits\(\)|[eE]dits)\s*(\.|->)\w+\s*\($)");
+// (`edits().movePage(…)`), or on the page overview's model, whose edits go through it
+// (`m_model->insertBlankPage()`), is not one of them.
+const std::regex
+    kChangingCall(R"(((\.|->)(removePage|movePage|exchangePages|insertPageCopy|insertPageCopies|)"
+                  R"(insertBlankPage|setPageOrder|drawOnPage|setRotation)|::drawInPlace)\s*\()");
+const std::regex kEditLayerCall(R"((edits\(\)|[eE]dits|\bm_model|\bmodel)\s*(\.|->)\w+\s*\($)");
 
 // Where changing calls belong: the PDF layer and the engine that define them, the edit layer, and
 // the merge, which fills a new document before any tab holds it.
@@ -51,6 +53,11 @@ TEST(DocumentChanges, TheScanFindsChangingCallsButNotTheEditLayers)
     EXPECT_EQ(changingCalls("tab->document().page(2).setRotation(90);").size(), 1u);
     EXPECT_EQ(changingCalls("CorePDFDocument::drawInPlace(doc, 0, drawing);").size(), 1u);
     EXPECT_EQ(changingCalls("copy.insertPageCopy(0, other, 1); x.exchangePages(0, 1);").size(), 2u);
+    EXPECT_EQ(changingCalls("doc.setPageOrder(order); doc.insertBlankPage(1, size);").size(), 2u);
+    EXPECT_EQ(changingCalls("doc.insertPageCopies(0, other, {1});").size(), 1u);
+    EXPECT_TRUE(changingCalls("m_tab.edits().arrangePages(m_sync, order);").empty());
+    EXPECT_TRUE(changingCalls("m_model->insertBlankPage();").empty());
+    EXPECT_EQ(changingCalls("document.insertBlankPage(1, size);").size(), 1u);
     EXPECT_TRUE(changingCalls("tab.edits().movePage(m_sync, from, to);").empty());
     EXPECT_TRUE(changingCalls("m_tab->edits().deletePage(m_sync, index);").empty());
     EXPECT_TRUE(

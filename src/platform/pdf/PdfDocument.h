@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 #include <functional>
@@ -76,6 +77,22 @@ public:
     // A copy of source's page sourceIndex with what it needs (resources, annotations), inserted
     // at; source may be this document.
     void insertPageCopy(int at, const PdfDocument &source, int sourceIndex);
+    // Copies of source's pages sourceIndices, in that order, inserted as one run from at, sharing
+    // what they share in source (fonts, images) once. Each copy states its own boxes, rotation and
+    // resources, so it looks the same wherever it lands in the page tree.
+    void insertPageCopies(int at, const PdfDocument &source, const std::vector<int> &sourceIndices);
+    // A new empty page of size points (media and crop box from the origin, no rotation) at at.
+    void insertBlankPage(int at, const QSizeF &size);
+    // The pages become exactly the page objects objects (object numbers of this document, each
+    // once, at least one) in that order, in one rewrite of the page tree: a flat /Kids under the
+    // root. Pages left out leave the tree (a full write drops them). What a page inherited from
+    // nodes of the old tree (boxes, rotation, resources) is written on the page first, so each
+    // page looks as before. Throws PdfError, with nothing changed, for an empty list, a repeated
+    // number or one that is not a page object.
+    void setPageOrder(const std::vector<int> &objects);
+
+    // A new document of copies of this document's pages at indices, in that order.
+    PdfDocument copyPages(const std::vector<int> &indices) const;
 
     // The whole document written anew (never incrementally).
     QByteArray write(const WriteOptions &options = {}) const;

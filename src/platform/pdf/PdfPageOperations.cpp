@@ -1,7 +1,10 @@
 #include "platform/pdf/DocumentData.h"
+#include "platform/pdf/PageTreeEdit.h"
 #include "platform/pdf/PdfDocument.h"
 
 namespace platform {
+
+using detail::editPageTree;
 
 namespace {
 
@@ -12,22 +15,6 @@ void checkIndex(int index, int count)
 }
 
 } // namespace
-
-// Every change of the page tree runs inside this: MuPDF's page table must not be loaded while the
-// tree changes, and loaded pages must learn their new numbers after it, even when it failed half way.
-template <class Edit> void editPageTree(detail::DocumentData &data, Edit &&edit)
-{
-    pdf_document *doc = data.doc.get();
-    ++data.revision;
-    data.pages.drop(doc);
-    try {
-        edit(doc);
-    } catch (...) {
-        data.pages.afterEdit(doc);
-        throw;
-    }
-    data.pages.afterEdit(doc);
-}
 
 void PdfDocument::removePage(int index)
 {
@@ -108,51 +95,96 @@ void detachAnnotations(pdf_document *doc)
     });
 }
 
+// A copied page states its box, rotation and resources itself: in its new place it may sit under
+// a node of the page tree whose inherited values are not those of its old place.
+void makeSelfContained(fz_context *ctx, pdf_obj *page)
+{
+    pdf_obj *media = pdf_dict_get(ctx, page, PDF_NAME(MediaBox));
+    if (!pdf_is_array(ctx, media)) {
+        pdf_dict_put_rect(ctx, page, PDF_NAME(MediaBox), fz_make_rect(0, 0, 612, 792));
+        media = pdf_dict_get(ctx, page, PDF_NAME(MediaBox));
+    }
+    if (!pdf_dict_get(ctx, page, PDF_NAME(CropBox)))
+        pdf_dict_put_drop(ctx, page, PDF_NAME(CropBox), pdf_copy_array(ctx, media));
+    if (!pdf_dict_get(ctx, page, PDF_NAME(Rotate)))
+        pdf_dict_put_int(ctx, page, PDF_NAME(Rotate), 0);
+    if (!pdf_dict_get(ctx, page, PDF_NAME(Resources)))
+        pdf_dict_put_dict(ctx, page, PDF_NAME(Resources), 0);
+}
+
 } // namespace
+
+void PdfDocument::insertPageCopy(int at, const PdfDocument &source, int sourceIndex)
+{
+    insertPageCopies(at, source, {sourceIndex});
+}
 
 // Runs in this document's context and reads the source in it too: grafting only copies objects and
 // raw streams, nothing that goes into a store. Both documents' locks are held.
-void PdfDocument::insertPageCopy(int at, const PdfDocument &source, int sourceIndex)
+void PdfDocument::insertPageCopies(int at, const PdfDocument &source, const std::vector<int> &sourceIndices)
 {
     const detail::UseDocuments use(*d, *source.d);
     if (at < 0 || at > pageCount())
         throw PdfError("no place " + std::to_string(at));
-    checkIndex(sourceIndex, source.pageCount());
-    pdf_obj *annots = nullptr;
-    mu::guard([&](fz_context *ctx) {
-        annots =
-            pdf_dict_get(ctx, source.d->pages.lookup(source.d->doc.get(), sourceIndex), PDF_NAME(Annots));
-    });
-    // A page with annotations, or one copied within its own document (grafting would insert the
-    // same page object twice), comes from a throwaway copy of the source.
-    const bool hasAnnots = pdf_array_len(mu::context(), annots) > 0;
+    const int sourceCount = source.pageCount();
+    bool hasAnnots = false;
+    for (int sourceIndex : sourceIndices) {
+        checkIndex(sourceIndex, sourceCount);
+        pdf_obj *annots = nullptr;
+        mu::guard([&](fz_context *ctx) {
+            annots =
+                pdf_dict_get(ctx, source.d->pages.lookup(source.d->doc.get(), sourceIndex), PDF_NAME(Annots));
+        });
+        hasAnnots = hasAnnots || pdf_array_len(mu::context(), annots) > 0;
+    }
+    if (sourceIndices.empty())
+        return;
+    // Pages with annotations, or pages copied within their own document (grafting would insert
+    // the same page object twice), come from one throwaway copy of the source.
     const PdfDocument from = (hasAnnots || source.d == d) ? PdfDocument::fromData(source.write()) : source;
     pdf_document *src = from.d->doc.get();
     if (hasAnnots)
         detachAnnotations(src);
 
     editPageTree(*d, [&](pdf_document *doc) {
+        // One map for the run: resources the pages share are copied once.
         mu::Owned<pdf_graft_map> map;
         mu::guard([&](fz_context *ctx) { map.reset(pdf_new_graft_map(ctx, doc)); });
-        pdf_obj *sourcePage = from.d->pages.lookup(src, sourceIndex);
-        mu::guard([&](fz_context *ctx) { pdf_graft_mapped_page(ctx, map.get(), at, src, sourceIndex); });
-        from.d->pages.releaseInnerLookup(sourcePage);
-        if (!hasAnnots)
-            return;
-        // MuPDF's graft leaves the annotations behind: they follow, pointing at the new page.
-        mu::Owned<pdf_obj> copied;
-        mu::guard([&](fz_context *ctx) {
-            copied.reset(
-                pdf_graft_mapped_object(ctx, map.get(), pdf_dict_get(ctx, sourcePage, PDF_NAME(Annots))));
-        });
-        mu::guard([&](fz_context *ctx) {
+        for (size_t k = 0; k < sourceIndices.size(); ++k) {
+            const int sourceIndex = sourceIndices[k];
+            const int place = at + int(k);
+            pdf_obj *sourcePage = from.d->pages.lookup(src, sourceIndex);
+            mu::guard(
+                [&](fz_context *ctx) { pdf_graft_mapped_page(ctx, map.get(), place, src, sourceIndex); });
+            from.d->pages.releaseInnerLookup(sourcePage);
             // The tree is being edited: no table, the lookup walks.
-            pdf_obj *page = pdf_lookup_page_obj(ctx, doc, at);
-            pdf_dict_put(ctx, page, PDF_NAME(Annots), copied.get());
-            for (int k = 0, m = pdf_array_len(ctx, copied.get()); k < m; ++k)
-                pdf_dict_put(ctx, pdf_array_get(ctx, copied.get(), k), PDF_NAME(P), page);
-        });
+            pdf_obj *page = nullptr;
+            mu::guard([&](fz_context *ctx) {
+                page = pdf_lookup_page_obj(ctx, doc, place);
+                makeSelfContained(ctx, page);
+            });
+            pdf_obj *annots = nullptr;
+            mu::guard([&](fz_context *ctx) { annots = pdf_dict_get(ctx, sourcePage, PDF_NAME(Annots)); });
+            if (pdf_array_len(mu::context(), annots) == 0)
+                continue;
+            // MuPDF's graft leaves the annotations behind: they follow, pointing at the new page.
+            mu::Owned<pdf_obj> copied;
+            mu::guard(
+                [&](fz_context *ctx) { copied.reset(pdf_graft_mapped_object(ctx, map.get(), annots)); });
+            mu::guard([&](fz_context *ctx) {
+                pdf_dict_put(ctx, page, PDF_NAME(Annots), copied.get());
+                for (int i = 0, m = pdf_array_len(ctx, copied.get()); i < m; ++i)
+                    pdf_dict_put(ctx, pdf_array_get(ctx, copied.get(), i), PDF_NAME(P), page);
+            });
+        }
     });
+}
+
+PdfDocument PdfDocument::copyPages(const std::vector<int> &indices) const
+{
+    PdfDocument copy = create();
+    copy.insertPageCopies(0, *this, indices);
+    return copy;
 }
 
 } // namespace platform

@@ -1,0 +1,45 @@
+// The row above the page overview's grid: the page count, the number selected, the tab's lock
+// reason, the page actions as icon buttons with their tooltips, and "Markera alla" and
+// "Avmarkera". It shows what it is told and reports its buttons; the organiser decides.
+#pragma once
+
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+class PageOrganizerToolBar : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Button { rotateLeft, rotateRight, copy, paste, blankPage, deleteSelection };
+
+    explicit PageOrganizerToolBar(QWidget *parent = nullptr);
+
+    // Texts and enabled states for pages in the document, selected of them, and the lock.
+    void setState(int pages, int selected, const std::optional<QString> &lockReason);
+
+    QToolButton *button(Button which) const;
+    QPushButton *selectAllButton() const { return m_selectAll; }
+    QPushButton *selectNoneButton() const { return m_selectNone; }
+    QLabel *countLabel() const { return m_count; }
+    QLabel *selectionLabel() const { return m_selection; }
+    QLabel *lockLabel() const { return m_lock; }
+
+signals:
+    void triggered(PageOrganizerToolBar::Button button);
+    void selectAll();
+    void selectNone();
+
+private:
+    QToolButton *m_buttons[6];
+    QLabel *m_count;
+    QLabel *m_selection;
+    QLabel *m_lock;
+    QWidget *m_lockDivider;
+    QPushButton *m_selectAll;
+    QPushButton *m_selectNone;
+};

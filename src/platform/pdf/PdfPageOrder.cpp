@@ -1,0 +1,112 @@
+#include "platform/pdf/DocumentData.h"
+#include "platform/pdf/PageTreeEdit.h"
+#include "platform/pdf/PdfDocument.h"
+
+#include <string>
+#include <unordered_set>
+
+namespace platform {
+
+using detail::editPageTree;
+
+namespace {
+
+// A reference to object number in doc, as the xref knows it.
+pdf_obj *newReference(fz_context *ctx, pdf_document *doc, int number)
+{
+    return pdf_new_indirect(ctx, doc, number, pdf_get_xref_entry_no_null(ctx, doc, number)->gen);
+}
+
+} // namespace
+
+void PdfDocument::setPageOrder(const std::vector<int> &objects)
+{
+    const detail::UseDocument use(*d);
+    if (objects.empty())
+        throw PdfError("a document keeps at least one page");
+    pdf_document *doc = d->doc.get();
+    fz_context *ctx = mu::context();
+    const int xrefLength = pdf_xref_len(ctx, doc);
+    std::unordered_set<int> seen;
+    seen.reserve(objects.size());
+    for (int number : objects) {
+        if (number <= 0 || number >= xrefLength || !seen.insert(number).second)
+            throw PdfError("not a page object, or twice: " + std::to_string(number));
+    }
+
+    // Pages of the tree may lack their /Type; any other object must name itself a page.
+    std::unordered_set<int> current;
+    for (int i = 0, count = pageCount(); i < count; ++i)
+        current.insert(d->pages.objectNumber(doc, i));
+
+    // The new /Kids first, checked whole, before anything of the document changes.
+    mu::Owned<pdf_obj> kids;
+    mu::guard([&](fz_context *ctx) { kids.reset(pdf_new_array(ctx, doc, int(objects.size()))); });
+    bool allPages = true;
+    mu::guard([&](fz_context *ctx) {
+        for (int number : objects) {
+            pdf_array_push_drop(ctx, kids.get(), newReference(ctx, doc, number));
+            pdf_obj *page = pdf_resolve_indirect_chain(
+                ctx, pdf_array_get(ctx, kids.get(), pdf_array_len(ctx, kids.get()) - 1));
+            if (!pdf_is_dict(ctx, page) ||
+                (!current.count(number) &&
+                 !pdf_name_eq(ctx, pdf_dict_get(ctx, page, PDF_NAME(Type)), PDF_NAME(Page))))
+                allPages = false;
+        }
+    });
+    if (!allPages)
+        throw PdfError("not a page object in the new page order");
+
+    pdf_obj *root = nullptr;
+    mu::guard([&](fz_context *ctx) {
+        root = pdf_dict_get(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root)), PDF_NAME(Pages));
+    });
+    if (!pdf_is_dict(ctx, root))
+        throw PdfError("the document has no page tree");
+    const int rootNumber = pdf_to_num(ctx, root);
+
+    editPageTree(*d, [&](pdf_document *) {
+        mu::guard([&](fz_context *ctx) {
+            const int count = pdf_array_len(ctx, kids.get());
+            // Values inherited from nodes other than the root, which stays, move onto the page
+            // before it leaves them.
+            for (int i = 0; i < count; ++i) {
+                pdf_obj *page = pdf_array_get(ctx, kids.get(), i);
+                pdf_obj *parent = pdf_dict_get(ctx, page, PDF_NAME(Parent));
+                if (parent && (rootNumber == 0 || pdf_to_num(ctx, parent) != rootNumber))
+                    pdf_flatten_inheritable_page_items(ctx, page);
+            }
+            pdf_dict_put(ctx, root, PDF_NAME(Kids), kids.get());
+            pdf_dict_put_int(ctx, root, PDF_NAME(Count), count);
+            for (int i = 0; i < count; ++i)
+                pdf_dict_put(ctx, pdf_array_get(ctx, kids.get(), i), PDF_NAME(Parent), root);
+        });
+    });
+}
+
+void PdfDocument::insertBlankPage(int at, const QSizeF &size)
+{
+    const detail::UseDocument use(*d);
+    if (at < 0 || at > pageCount())
+        throw PdfError("no place " + std::to_string(at));
+    if (!(size.width() > 0 && size.height() > 0))
+        throw PdfError("a page needs an area");
+    const fz_rect box = fz_make_rect(0, 0, float(size.width()), float(size.height()));
+    editPageTree(*d, [&](pdf_document *doc) {
+        mu::Owned<pdf_obj> resources;
+        mu::Owned<fz_buffer> contents;
+        mu::Owned<pdf_obj> page;
+        mu::guard([&](fz_context *ctx) { resources.reset(pdf_new_dict(ctx, doc, 1)); });
+        mu::guard([&](fz_context *ctx) { contents.reset(fz_new_buffer(ctx, 1)); });
+        mu::guard([&](fz_context *ctx) {
+            page.reset(pdf_add_page(ctx, doc, box, 0, resources.get(), contents.get()));
+        });
+        mu::guard([&](fz_context *ctx) {
+            // Stated on the page, so a node it lands under lends it nothing.
+            pdf_dict_put_rect(ctx, page.get(), PDF_NAME(CropBox), box);
+            pdf_insert_page(ctx, doc, at, page.get());
+        });
+    });
+}
+
+} // namespace platform
