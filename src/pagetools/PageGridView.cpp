@@ -30,7 +30,7 @@ PageGridView::PageGridView(DocumentTab &tab, PageOrganizerListModel &model, QWid
       m_delegate(new PageThumbnailDelegate([this](int row) { return imageFor(row); }, this)),
       m_renderer(new platform::RenderClient(this)), m_busy(new BusyAnimation(this))
 {
-    setViewMode(QListView::IconMode);
+    setViewMode(QListView::ListMode);
     setMovement(QListView::Static);
     setResizeMode(QListView::Adjust);
     setFlow(QListView::LeftToRight);
@@ -49,6 +49,9 @@ PageGridView::PageGridView(DocumentTab &tab, PageOrganizerListModel &model, QWid
     setSpacing(0);
     setItemDelegate(m_delegate);
     setModel(&model);
+    // The padding around the grid is the grid's own background too.
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
     viewport()->setBackgroundRole(QPalette::Base);
 
     m_renderer->setDistance([this](const platform::RenderKey &key) {

@@ -1,5 +1,5 @@
-// The page overview's grid: a list view in icon mode over PageOrganizerListModel, so a document
-// of thousands of pages costs only the cells on screen. Columns 120 to 160 wide with 16 between
+// The page overview's grid: a wrapping list view of uniform cells over PageOrganizerListModel,
+// so a document of thousands of pages costs only the cells on screen. Columns 120 to 160 wide with 16 between
 // them, centred. Thumbnails are rendered off the GUI thread through the render service for the
 // cells on screen only; a render overtaken by a change of the pages is withdrawn and never shown,
 // and the images of pages scrolled far away are let go. Selection, dragging and dropping are the

@@ -3,7 +3,7 @@
 #include "platform/pdf/PdfDocument.h"
 
 #include <string>
-#include <unordered_set>
+#include <vector>
 
 namespace platform {
 
@@ -27,35 +27,11 @@ void PdfDocument::setPageOrder(const std::vector<int> &objects)
     pdf_document *doc = d->doc.get();
     fz_context *ctx = mu::context();
     const int xrefLength = pdf_xref_len(ctx, doc);
-    std::unordered_set<int> seen;
-    seen.reserve(objects.size());
+    std::vector<char> seen(size_t(xrefLength), 0);
     for (int number : objects) {
-        if (number <= 0 || number >= xrefLength || !seen.insert(number).second)
+        if (number <= 0 || number >= xrefLength || seen[size_t(number)]++)
             throw PdfError("not a page object, or twice: " + std::to_string(number));
     }
-
-    // Pages of the tree may lack their /Type; any other object must name itself a page.
-    std::unordered_set<int> current;
-    for (int i = 0, count = pageCount(); i < count; ++i)
-        current.insert(d->pages.objectNumber(doc, i));
-
-    // The new /Kids first, checked whole, before anything of the document changes.
-    mu::Owned<pdf_obj> kids;
-    mu::guard([&](fz_context *ctx) { kids.reset(pdf_new_array(ctx, doc, int(objects.size()))); });
-    bool allPages = true;
-    mu::guard([&](fz_context *ctx) {
-        for (int number : objects) {
-            pdf_array_push_drop(ctx, kids.get(), newReference(ctx, doc, number));
-            pdf_obj *page = pdf_resolve_indirect_chain(
-                ctx, pdf_array_get(ctx, kids.get(), pdf_array_len(ctx, kids.get()) - 1));
-            if (!pdf_is_dict(ctx, page) ||
-                (!current.count(number) &&
-                 !pdf_name_eq(ctx, pdf_dict_get(ctx, page, PDF_NAME(Type)), PDF_NAME(Page))))
-                allPages = false;
-        }
-    });
-    if (!allPages)
-        throw PdfError("not a page object in the new page order");
 
     pdf_obj *root = nullptr;
     mu::guard([&](fz_context *ctx) {
@@ -63,23 +39,66 @@ void PdfDocument::setPageOrder(const std::vector<int> &objects)
     });
     if (!pdf_is_dict(ctx, root))
         throw PdfError("the document has no page tree");
-    const int rootNumber = pdf_to_num(ctx, root);
+
+    // Pages of the tree are known from the page table, even those that lack their /Type; any
+    // other object must be a dictionary that names itself a page.
+    std::vector<char> current(size_t(xrefLength), 0);
+    for (int i = 0, count = pageCount(); i < count; ++i) {
+        const int number = d->pages.objectNumber(doc, i);
+        if (number > 0 && number < xrefLength)
+            current[size_t(number)] = 1;
+    }
+    // The root's own kids: those pages stay where they are in the tree, and their references
+    // serve again.
+    std::vector<pdf_obj *> underRoot(size_t(xrefLength), nullptr);
+    mu::guard([&](fz_context *ctx) {
+        pdf_obj *oldKids = pdf_dict_get(ctx, root, PDF_NAME(Kids));
+        for (int i = 0, n = pdf_array_len(ctx, oldKids); i < n; ++i) {
+            pdf_obj *kid = pdf_array_get(ctx, oldKids, i);
+            const int number = pdf_to_num(ctx, kid);
+            if (pdf_is_indirect(ctx, kid) && number > 0 && number < xrefLength && current[size_t(number)])
+                underRoot[size_t(number)] = kid;
+        }
+    });
+
+    // The new /Kids first, checked whole, before anything of the document changes.
+    mu::Owned<pdf_obj> kids;
+    mu::guard([&](fz_context *ctx) { kids.reset(pdf_new_array(ctx, doc, int(objects.size()))); });
+    bool allPages = true;
+    mu::guard([&](fz_context *ctx) {
+        for (int number : objects) {
+            if (pdf_obj *kid = underRoot[size_t(number)]) {
+                pdf_array_push(ctx, kids.get(), kid);
+                continue;
+            }
+            pdf_obj *ref = newReference(ctx, doc, number);
+            pdf_array_push_drop(ctx, kids.get(), ref);
+            if (current[size_t(number)])
+                continue;
+            pdf_obj *page = pdf_resolve_indirect_chain(ctx, ref);
+            if (!pdf_is_dict(ctx, page) ||
+                !pdf_name_eq(ctx, pdf_dict_get(ctx, page, PDF_NAME(Type)), PDF_NAME(Page)))
+                allPages = false;
+        }
+    });
+    if (!allPages)
+        throw PdfError("not a page object in the new page order");
 
     editPageTree(*d, [&](pdf_document *) {
         mu::guard([&](fz_context *ctx) {
             const int count = pdf_array_len(ctx, kids.get());
-            // Values inherited from nodes other than the root, which stays, move onto the page
-            // before it leaves them.
             for (int i = 0; i < count; ++i) {
                 pdf_obj *page = pdf_array_get(ctx, kids.get(), i);
-                pdf_obj *parent = pdf_dict_get(ctx, page, PDF_NAME(Parent));
-                if (parent && (rootNumber == 0 || pdf_to_num(ctx, parent) != rootNumber))
+                if (underRoot[size_t(pdf_to_num(ctx, page))])
+                    continue; // under the root already: nothing to take along
+                // Values inherited from nodes other than the root, which stays, move onto the
+                // page before it leaves them.
+                if (pdf_dict_get(ctx, page, PDF_NAME(Parent)))
                     pdf_flatten_inheritable_page_items(ctx, page);
+                pdf_dict_put(ctx, page, PDF_NAME(Parent), root);
             }
             pdf_dict_put(ctx, root, PDF_NAME(Kids), kids.get());
             pdf_dict_put_int(ctx, root, PDF_NAME(Count), count);
-            for (int i = 0; i < count; ++i)
-                pdf_dict_put(ctx, pdf_array_get(ctx, kids.get(), i), PDF_NAME(Parent), root);
         });
     });
 }
