@@ -1,19 +1,14 @@
 #include "document/DocumentEdits.h"
 #include "document/DocumentTab.h"
-#include "document/DraftResolver.h"
 #include "drafts/DraftRepository.h"
-#include "drafts/DraftStore.h"
 #include "drafts/SyncEngine.h"
 #include "pdf/CorePDFEngine.h"
 #include "platform/pdf/PdfPage.h"
-#include "service/AppConfig.h"
-#include "service/AppSession.h"
 #include "support/TabTestPdfs.h"
-#include "support/service/FakeWebAuthenticator.h"
+#include "support/service/DraftedTabTest.h"
 
 #include <QSignalSpy>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -34,28 +29,13 @@ DraftPlacedField fieldOn(const QString &id, qint64 page, std::optional<qint64> r
     return DraftPlacedField::create(placed, std::nullopt, std::nullopt);
 }
 
-class PageEdit : public ::testing::Test {
+class PageEdit : public testsupport::DraftedTabTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        store = DraftStore::open(dir.filePath(QStringLiteral("drafts.sqlite")));
-        repository = std::make_unique<DraftRepository>(*store, dir.filePath(QStringLiteral("Drafts")));
-        engine = std::make_unique<SyncEngine>(session, *repository, false);
+        DraftedTabTest::SetUp();
         const QUrl url = tabtest::writeFile(dir.filePath("doc.pdf"), tabtest::textPdf({"Ett", "Tva", "Tre"}));
         tab = std::make_unique<DocumentTab>(platform::PdfDocument::fromFile(url.toLocalFile()), url);
-    }
-
-    // A stored draft with the fields, attached to the tab as the document window attaches it.
-    void attachDraft(const QList<DraftPlacedField> &fields)
-    {
-        DraftDocument draft =
-            DraftDocument::create(QStringLiteral("Avtal"), std::nullopt, "DRAFT", std::nullopt);
-        draft.fields = fields;
-        repository->insertDraft(draft);
-        tab->setDraftID(draft.id);
-        resolver = std::make_unique<DraftResolver>(*tab, *repository);
-        ASSERT_TRUE(tab->draft().has_value());
     }
 
     // Page and rotation of every field, from the store.
@@ -70,14 +50,6 @@ protected:
 
     // The tab's document: a handle, so edits through it change the tab's PDF.
     platform::PdfDocument doc() const { return tab->document(); }
-
-    QTemporaryDir dir;
-    AppSession session{AppConfig::defaults(), std::make_unique<testsupport::FakeWebAuthenticator>()};
-    std::unique_ptr<DraftStore> store;
-    std::unique_ptr<DraftRepository> repository;
-    std::unique_ptr<SyncEngine> engine;
-    std::unique_ptr<DocumentTab> tab;
-    std::unique_ptr<DraftResolver> resolver;
 };
 
 using Fields = std::map<QString, std::pair<qint64, std::optional<qint64>>>;

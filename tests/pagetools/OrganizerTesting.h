@@ -4,20 +4,14 @@
 
 #include "document/DocumentEdits.h"
 #include "document/DocumentTab.h"
-#include "document/DraftResolver.h"
 #include "drafts/DraftRepository.h"
-#include "drafts/DraftStore.h"
-#include "drafts/SyncEngine.h"
 #include "platform/pdf/PdfPage.h"
-#include "service/AppConfig.h"
-#include "service/AppSession.h"
 #include "support/TabTestPdfs.h"
-#include "support/service/FakeWebAuthenticator.h"
+#include "support/service/DraftedTabTest.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -69,14 +63,11 @@ inline DraftPlacedField fieldOn(const QString &id, qint64 page)
     return DraftPlacedField::create(placed, std::nullopt, std::nullopt);
 }
 
-class TabFixture : public ::testing::Test {
+class TabFixture : public testsupport::DraftedTabTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        store = DraftStore::open(dir.filePath(QStringLiteral("drafts.sqlite")));
-        repository = std::make_unique<DraftRepository>(*store, dir.filePath(QStringLiteral("Drafts")));
-        engine = std::make_unique<SyncEngine>(session, *repository, false);
+        DraftedTabTest::SetUp();
         QGuiApplication::clipboard()->clear();
     }
 
@@ -87,18 +78,6 @@ protected:
     {
         const QUrl url = tabtest::writeFile(dir.filePath(QStringLiteral("doc.pdf")), bytes);
         tab = std::make_unique<DocumentTab>(platform::PdfDocument::fromFile(url.toLocalFile()), url);
-    }
-
-    // A stored draft with the fields, attached to the tab as the document window attaches it.
-    void attachDraft(const QList<DraftPlacedField> &fields)
-    {
-        DraftDocument draft =
-            DraftDocument::create(QStringLiteral("Avtal"), std::nullopt, "DRAFT", std::nullopt);
-        draft.fields = fields;
-        repository->insertDraft(draft);
-        tab->setDraftID(draft.id);
-        resolver = std::make_unique<DraftResolver>(*tab, *repository);
-        ASSERT_TRUE(tab->draft().has_value());
     }
 
     // The page of every field, as the store holds it.
@@ -129,14 +108,6 @@ protected:
             return {};
         return pageTexts(platform::PdfDocument::fromData(data->data(QStringLiteral("application/pdf"))));
     }
-
-    QTemporaryDir dir;
-    AppSession session{AppConfig::defaults(), std::make_unique<testsupport::FakeWebAuthenticator>()};
-    std::unique_ptr<DraftStore> store;
-    std::unique_ptr<DraftRepository> repository;
-    std::unique_ptr<SyncEngine> engine;
-    std::unique_ptr<DocumentTab> tab;
-    std::unique_ptr<DraftResolver> resolver;
 };
 
 } // namespace organizertest
