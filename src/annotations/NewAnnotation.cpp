@@ -1,5 +1,8 @@
 #include "annotations/NewAnnotation.h"
 
+#include "platform/pdf/Font.h"
+#include "platform/pdf/FontResolver.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -49,6 +52,35 @@ NewAnnotation NewAnnotation::signature(const QString &name, const QString &fontN
     a.borderWidth = 0;
     a.quadding = 1;
     return a;
+}
+
+namespace {
+
+// Whether the name finds an installed font or is one of the base-14 names.
+bool isAvailable(const QString &fontName)
+{
+    const platform::FontSource source = platform::resolveFont(fontName);
+    return !source.file.isEmpty() || source.base14 == fontName;
+}
+
+} // namespace
+
+NewAnnotation NewAnnotation::signatureAt(const QString &name, const QString &fontName, double size,
+                                         const QColor &color, const QPointF &at)
+{
+    const QString text = name.trimmed();
+    const double s = std::max(size, 14.0);
+    const QString chosen = isAvailable(fontName) ? fontName : QStringLiteral("SnellRoundhand");
+    const platform::Font font = platform::Font::resolve(chosen);
+    const double width = std::ceil(font.advance(text) * s) + 12;
+    const double height = std::ceil((font.ascender() - font.descender()) * s) + 12;
+    return signature(text, chosen, s, color, QRectF(at.x() - width / 2, at.y() - height / 2, width, height));
+}
+
+NewAnnotation NewAnnotation::imageAt(const QImage &image, const QPointF &at)
+{
+    const double height = image.width() > 0 ? image.height() * 200.0 / image.width() : 200;
+    return imageStamp(image, QRectF(at.x() - 100, at.y() - height / 2, 200, height));
 }
 
 NewAnnotation NewAnnotation::shape(const QString &subtype, const QRectF &rect, const QColor &stroke,

@@ -44,6 +44,14 @@ struct NewAnnotation {
     // One centred line of text in the font at size, over bounds.
     static NewAnnotation signature(const QString &name, const QString &fontName, double size,
                                    const QColor &color, const QRectF &bounds);
+    // A new typed signature centred on a page point: the name trimmed, at max(size, 14) pt, in the
+    // named font when it is installed, else "SnellRoundhand"; ceil(text width) + 12 wide and
+    // ceil(text height) + 12 high. The caller keeps it inside the page.
+    static NewAnnotation signatureAt(const QString &name, const QString &fontName, double size,
+                                     const QColor &color, const QPointF &at);
+    // A dropped image centred on a page point: 200 wide, as high as its aspect ratio makes it
+    // (200 for an image without width); not kept inside the page.
+    static NewAnnotation imageAt(const QImage &image, const QPointF &at);
     // A rectangle or ellipse ("Square", "Circle"); fill none means no fill.
     static NewAnnotation shape(const QString &subtype, const QRectF &rect, const QColor &stroke,
                                const std::optional<QColor> &fill, double width);

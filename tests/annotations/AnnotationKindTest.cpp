@@ -1,10 +1,13 @@
 #include "annotations/AnnotationKind.h"
 #include "annotations/AnnotationFactory.h"
 #include "annotations/NewAnnotation.h"
+#include "platform/pdf/Font.h"
 #include "platform/pdf/PdfDocument.h"
 #include "support/PdfFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 TEST(AnnotationKind, TheKindComesFromTheKeyAndTheSubtypeAlone)
 {
@@ -78,4 +81,38 @@ TEST(AnnotationKind, TheFactoriesGiveEachToolsGeometry)
         NewAnnotation::imageStamp(QImage(4, 2, QImage::Format_RGB32), {0, 0, 200, 100});
     EXPECT_EQ(image.kind, AnnotationKind::none);
     EXPECT_EQ(image.color, std::nullopt);
+}
+
+TEST(AnnotationKind, ANewSignatureIsSizedToItsNameAndCentredOnTheClick)
+{
+    const NewAnnotation made =
+        NewAnnotation::signatureAt("  Eva Ek \n", "NoSuchFont-Regular", 10, Qt::darkBlue, {300, 400});
+    EXPECT_EQ(made.contents, "Eva Ek");
+    EXPECT_EQ(made.fontSize, 14); // never below 14 pt
+    EXPECT_EQ(made.fontName, "SnellRoundhand");
+    EXPECT_EQ(made.kind, AnnotationKind::signature);
+    EXPECT_EQ(made.quadding, 1);
+    EXPECT_EQ(made.borderWidth, 0.0);
+    EXPECT_EQ(made.color, std::nullopt);
+    EXPECT_EQ(made.rect.center(), QPointF(300, 400));
+    const platform::Font font = platform::Font::resolve("SnellRoundhand");
+    EXPECT_EQ(made.rect.width(), std::ceil(font.advance("Eva Ek") * 14) + 12);
+    EXPECT_EQ(made.rect.height(), std::ceil((font.ascender() - font.descender()) * 14) + 12);
+
+    // An installed font, or a base-14 name, is kept; a wider name makes a wider signature.
+    EXPECT_EQ(NewAnnotation::signatureAt("Eva", "Helvetica", 28, Qt::black, {0, 0}).fontName, "Helvetica");
+    EXPECT_EQ(NewAnnotation::signatureAt("Eva", "Apple-Chancery", 28, Qt::black, {0, 0}).fontName,
+              "Apple-Chancery");
+    EXPECT_GT(NewAnnotation::signatureAt("Eva Ekström", "Zapfino", 28, Qt::black, {0, 0}).rect.width(),
+              NewAnnotation::signatureAt("Eva", "Zapfino", 28, Qt::black, {0, 0}).rect.width());
+}
+
+TEST(AnnotationKind, ADroppedImageIs200WideAndKeepsItsAspectRatio)
+{
+    EXPECT_EQ(NewAnnotation::imageAt(QImage(800, 400, QImage::Format_RGB32), {300, 300}).rect,
+              QRectF(200, 250, 200, 100));
+    EXPECT_EQ(NewAnnotation::imageAt(QImage(), {300, 300}).rect, QRectF(200, 200, 200, 200));
+    // Near the edge it reaches past the page.
+    EXPECT_EQ(NewAnnotation::imageAt(QImage(100, 100, QImage::Format_RGB32), {10, 10}).rect,
+              QRectF(-90, -90, 200, 200));
 }

@@ -291,3 +291,61 @@ TEST(AnnotationTools, MakeTextBoxAndMakeShapeDescribeWhatTheToolsCreate)
     EXPECT_EQ(filled.borderWidth, 2.0);
     EXPECT_EQ(filled.kind, AnnotationKind::none);
 }
+
+TEST_F(AnnotationEdits, OwnAppearancesSurviveMuPDFsOwnAppearancePass)
+{
+    const auto tab = tabOf({"Ett"});
+    DocumentEdits &edits = tab->edits();
+    const std::optional<PdfAnnotation> signature = edits.addAnnotation(
+        0, NewAnnotation::signatureAt("Eva Ek", "SnellRoundhand", 28, Qt::darkBlue, {200, 400}), true);
+    const std::optional<PdfAnnotation> stamp = edits.addAnnotation(
+        0, NewAnnotation::textStamp("VOID", SystemColor::gray(), {300, 200, 120, 40}), false);
+    ASSERT_TRUE(signature && stamp);
+
+    // Shapes and markup made after them run MuPDF's appearance pass over the page; a resize and a
+    // move draw ours anew.
+    edits.addAnnotation(0, tab->annotationViewModel().makeShape(ShapeType::rectangle, {50, 50, 40, 40}),
+                        true);
+    ASSERT_TRUE(edits.setAnnotationRect(*signature, {100, 500, 300, 80}));
+    ASSERT_TRUE(edits.setAnnotationRect(*stamp, {320, 220, 120, 40}));
+    const QByteArray drawn = stamp->appearanceContent();
+    const QByteArray written = signature->appearanceContent();
+    edits.addAnnotation(0, NewAnnotation::markup("Highlight", {72, 698, 30, 14}, Qt::yellow, 0.4), true);
+    EXPECT_EQ(stamp->appearanceContent(), drawn);
+    EXPECT_EQ(signature->appearanceContent(), written);
+    EXPECT_TRUE(drawn.contains("Tj") || drawn.contains("TJ")); // the label
+    EXPECT_FALSE(written.contains("Helv"));                    // not MuPDF's free text
+
+    testsupport::await(tab->save());
+    const QByteArray saved = tabtest::readFile(dir.filePath("a.pdf"));
+    EXPECT_TRUE(testsupport::qpdfCheck(saved));
+    const PdfDocument back = PdfDocument::fromData(saved);
+    const std::vector<PdfAnnotation> found = PdfAnnotation::onPage(back.page(0));
+    ASSERT_EQ(found.size(), 4u);
+    EXPECT_EQ(classify(found[0]), AnnotationKind::signature);
+    EXPECT_TRUE(near(found[0].rect(), {100, 500, 300, 80}));
+    EXPECT_EQ(found[0].appearanceContent(), written);
+    EXPECT_EQ(found[1].appearanceContent(), drawn);
+    EXPECT_TRUE(near(found[1].rect(), {320, 220, 120, 40}));
+}
+
+TEST_F(AnnotationEdits, EditedTextIsDrawnAnewWithoutAnUndoStep)
+{
+    const auto tab = tabOf({"Ett"});
+    const std::optional<PdfAnnotation> box =
+        tab->edits().addAnnotation(0, tab->annotationViewModel().makeTextBox({300, 400}), true);
+    ASSERT_TRUE(box);
+    const int steps = tab->undoStack().count();
+    tab->setModified(false);
+    ASSERT_TRUE(tab->edits().changeAnnotation(*box, [](PdfAnnotation &a) {
+        a.setContents(QStringLiteral("Nytt innehåll"));
+        a.setTextStyle({"Times-Roman", 20, Qt::red});
+    }));
+    EXPECT_TRUE(tab->isModified());
+    EXPECT_EQ(tab->undoStack().count(), steps);
+    const QByteArray written = tab->document().write();
+    EXPECT_TRUE(testsupport::popplerText(written, 0).contains(QStringLiteral("Nytt innehåll")));
+    const PdfAnnotation back = PdfAnnotation::onPage(PdfDocument::fromData(written).page(0))[0];
+    EXPECT_EQ(back.textStyle()->fontName, "Times-Roman");
+    EXPECT_EQ(back.textStyle()->size, 20);
+}
