@@ -3,7 +3,7 @@
 #include "signing/ContactPickerButton.h"
 #include "signing/ContactSearchField.h"
 #include "signing/ContactSuggestions.h"
-#include "signing/DraftLabels.h"
+#include "signing/PartyChoices.h"
 #include "signing/VocabularyBox.h"
 
 #include <QFormLayout>
@@ -14,10 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QStringList kRoles{QStringLiteral("SIGNER"), QStringLiteral("REVIEWER"), QStringLiteral("ORGANIZER")};
-const QStringList kDeliveries{QStringLiteral("EMAIL"), QStringLiteral("SMS"), QStringLiteral("EMAIL_AND_SMS"),
-                              QStringLiteral("NONE")};
 
 VocabularyBox *box(QComboBox *combo)
 {
@@ -33,23 +29,10 @@ AddPartySheet::AddPartySheet(APIClient *api, const QList<SignatureMethod> &metho
       m_picker(new ContactPickerButton(
           tr("Från Kontakter…"), [this](const QString &name, const std::optional<QString> &email,
                                         const std::optional<QString> &phone) { fill(name, email, phone); })),
-      m_name(new QLineEdit), m_email(new QLineEdit), m_phone(new QLineEdit),
-      m_role(new VocabularyBox(kRoles, [](const QString &w) { return DraftLabels::role(SignerRole(w)); })),
-      m_methodLabel(new QLabel(tr("Signeringsmetod"))),
-      m_method(new VocabularyBox(
-          [&methods] {
-              QStringList codes;
-              for (const SignatureMethod &method : methods)
-                  codes.append(method.code.rawValue());
-              return codes;
-          }(),
-          [methods](const QString &code) {
-              return *DraftLabels::signatureType(SignatureType(code), methods);
-          },
-          tr("Ej vald"))),
-      m_delivery(new VocabularyBox(
-          kDeliveries, [](const QString &w) { return DraftLabels::deliveryMethod(DeliveryMethod(w)); })),
-      m_cancel(new QPushButton(tr("Avbryt"))), m_add(new QPushButton(tr("Lägg till")))
+      m_name(new QLineEdit), m_email(new QLineEdit), m_phone(new QLineEdit), m_role(PartyChoices::roleBox()),
+      m_methodLabel(new QLabel(tr("Signeringsmetod"))), m_method(PartyChoices::methodBox(methods)),
+      m_delivery(PartyChoices::deliveryBox()), m_cancel(new QPushButton(tr("Avbryt"))),
+      m_add(new QPushButton(tr("Lägg till")))
 {
     setObjectName(QStringLiteral("addPartySheet"));
     setWindowTitle(tr("Lägg till part"));

@@ -1,6 +1,6 @@
 #include "signing/PartyEditor.h"
 
-#include "signing/DraftLabels.h"
+#include "signing/PartyChoices.h"
 #include "signing/VocabularyBox.h"
 #include "widgets/ToneLabel.h"
 
@@ -13,18 +13,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QStringList kRoles{QStringLiteral("SIGNER"), QStringLiteral("REVIEWER"), QStringLiteral("ORGANIZER")};
-const QStringList kDeliveries{QStringLiteral("EMAIL"), QStringLiteral("SMS"), QStringLiteral("EMAIL_AND_SMS"),
-                              QStringLiteral("NONE")};
-
-QStringList methodCodes(const QList<SignatureMethod> &methods)
-{
-    QStringList codes;
-    for (const SignatureMethod &method : methods)
-        codes.append(method.code.rawValue());
-    return codes;
-}
 
 QStringList orderNumbers(int partyCount)
 {
@@ -42,18 +30,10 @@ PartyEditor::PartyEditor(const DraftParty &party, int partyCount, const QList<Si
                          QWidget *parent)
     : QFrame(parent, Qt::Popup), m_partyID(party.id), m_fields(draftFields), m_onSave(std::move(onSave)),
       m_onDelete(std::move(onDelete)), m_signature(party.requiredSignature), m_name(new QLineEdit),
-      m_email(new QLineEdit), m_phone(new QLineEdit),
-      m_role(new VocabularyBox(kRoles, [](const QString &w) { return DraftLabels::role(SignerRole(w)); })),
+      m_email(new QLineEdit), m_phone(new QLineEdit), m_role(PartyChoices::roleBox()),
       m_warning(new ToneLabel(tr("Partens signaturfält tas bort."))),
-      m_methodLabel(new QLabel(tr("Signeringsmetod"))),
-      m_method(new VocabularyBox(
-          methodCodes(methods),
-          [methods](const QString &code) {
-              return *DraftLabels::signatureType(SignatureType(code), methods);
-          },
-          tr("Ej vald"))),
-      m_delivery(new VocabularyBox(
-          kDeliveries, [](const QString &w) { return DraftLabels::deliveryMethod(DeliveryMethod(w)); })),
+      m_methodLabel(new QLabel(tr("Signeringsmetod"))), m_method(PartyChoices::methodBox(methods)),
+      m_delivery(PartyChoices::deliveryBox()),
       m_order(new VocabularyBox(
           orderNumbers(partyCount), [](const QString &w) { return w; }, tr("Samtidigt"))),
       m_deleteButton(new QPushButton(tr("Ta bort part"))), m_offersMethods(!methods.isEmpty())
