@@ -23,7 +23,7 @@ QCoro::Task<std::optional<UboChunk>> UboChunkStream::next()
         const QByteArray bytes = m_body->takeBytes();
         if (!bytes.isEmpty()) {
             for (UboChunk &chunk : m_parser.feed(bytes))
-                m_ready.push_back(std::move(chunk));
+                take(std::move(chunk));
             if (m_parser.overflowed()) {
                 m_failure = std::make_exception_ptr(APIError::transport(
                     QStringLiteral("A line of the answer is longer than ") +
@@ -36,11 +36,20 @@ QCoro::Task<std::optional<UboChunk>> UboChunkStream::next()
             m_failure = m_body->failure();
             if (!m_failure) {
                 if (std::optional<UboChunk> last = m_parser.flush())
-                    m_ready.push_back(std::move(*last));
+                    take(std::move(*last));
+                if (!m_replyEnded)
+                    m_failure = std::make_exception_ptr(APIError::offline());
             }
             m_body.reset();
             continue;
         }
         co_await m_body->changed();
     }
+}
+
+void UboChunkStream::take(UboChunk chunk)
+{
+    if (chunk.as<UboChunk::Finish>() || chunk.as<UboChunk::Abort>() || chunk.as<UboChunk::Done>())
+        m_replyEnded = true;
+    m_ready.push_back(std::move(chunk));
 }

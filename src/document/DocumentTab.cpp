@@ -39,19 +39,19 @@ bool fileIsSigned(const std::optional<QUrl> &url)
 DocumentTab::DocumentTab(OpenedPdfFile opened, std::optional<QUrl> url, bool securityScopeActive,
                          std::optional<QUuid> draftID, QObject *parent)
     : DocumentTab(std::move(opened.document), std::move(url), securityScopeActive, draftID, parent,
-                  std::move(opened.source))
+                  std::move(opened.source), opened.isSigned)
 {
 }
 
 DocumentTab::DocumentTab(platform::PdfDocument document, std::optional<QUrl> url, bool securityScopeActive,
                          std::optional<QUuid> draftID, QObject *parent)
-    : DocumentTab(std::move(document), std::move(url), securityScopeActive, draftID, parent, nullptr)
+    : DocumentTab(std::move(document), url, securityScopeActive, draftID, parent, nullptr, fileIsSigned(url))
 {
 }
 
 DocumentTab::DocumentTab(platform::PdfDocument document, std::optional<QUrl> url, bool securityScopeActive,
                          std::optional<QUuid> draftID, QObject *parent,
-                         std::shared_ptr<const DocumentSource> source)
+                         std::shared_ptr<const DocumentSource> source, bool isSigned)
     : QObject(parent), m_id(QUuid::createUuid()), m_document(std::move(document)),
       m_search(new DocumentSearch(this)), m_url(std::move(url)), m_securityScopeActive(securityScopeActive),
       m_draftID(draftID), m_readingMode(SettingsStore::shared().defaultReadingMode()),
@@ -64,10 +64,7 @@ DocumentTab::DocumentTab(platform::PdfDocument document, std::optional<QUrl> url
     m_writer->setMaxThreadCount(1);
     bindSearch();
     m_title = m_url ? m_url->fileName() : tr("Namnlös");
-    // The document was opened from the source's bytes: its form is walked where it stands rather
-    // than parsed a second time on the GUI thread.
-    m_isSigned =
-        source ? !LocatedSignature::locate(source->bytes(), m_document).isEmpty() : fileIsSigned(m_url);
+    m_isSigned = isSigned;
     if (source)
         m_fileVersion->set(FileVersion::ofSource(std::move(source)));
     m_isInspectorVisible = m_draftID.has_value() || m_isSigned;

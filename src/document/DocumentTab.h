@@ -50,8 +50,8 @@ public:
     // Tells the user that a write failed, and why; the save goes on once it ends.
     using SaveFailureReporter = std::function<QCoro::Task<>(const QString &fileName, const QString &reason)>;
 
-    // A PDF read from its file: the signature check and the save's check that the file is
-    // unchanged both use the bytes read, never the file again.
+    // A PDF read from its file: the signature check was made where it was read, and the save's
+    // check that the file is unchanged uses the bytes read, never the file again.
     DocumentTab(OpenedPdfFile opened, std::optional<QUrl> url, bool securityScopeActive = false,
                 std::optional<QUuid> draftID = std::nullopt, QObject *parent = nullptr);
     // `url` absent for a document made in memory; the title is the file name, else "Namnlös".
@@ -186,7 +186,8 @@ private:
     friend class DocumentEdits;
 
     DocumentTab(platform::PdfDocument document, std::optional<QUrl> url, bool securityScopeActive,
-                std::optional<QUuid> draftID, QObject *parent, std::shared_ptr<const DocumentSource> source);
+                std::optional<QUuid> draftID, QObject *parent, std::shared_ptr<const DocumentSource> source,
+                bool isSigned);
     template <typename T> void assign(T &field, const T &value, void (DocumentTab::*changed)());
     void bindSearch();
     // The pages or their content changed: views read them anew, the search runs again.

@@ -1,5 +1,7 @@
 #include "document/PdfFileOpening.h"
 
+#include "signatures/LocatedSignature.h"
+
 #include <QCoreApplication>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -30,6 +32,12 @@ PdfOpenFailure failureFor(DocumentSource::Failure failure, const QString &path)
     return PdfOpenFailure::copyFailed;
 }
 
+// The form is walked where the document already stands rather than parsed a second time.
+bool isSigned(const OpenedPdfFile &opened)
+{
+    return !LocatedSignature::locate(opened.source->bytes(), opened.document).isEmpty();
+}
+
 } // namespace
 
 PdfOpenResult openPdfFile(const QUrl &url, const PdfPasswordPrompt &prompt,
@@ -53,7 +61,11 @@ PdfOpenResult readPdfFile(const QUrl &url, const DocumentSource::Limits &limits)
     if (!QByteArrayView(bytes).first(std::min(bytes.size(), kHeaderWindow)).contains("%PDF-"))
         return PdfOpenFailure::notPdf;
     try {
-        return OpenedPdfFile{source->openDocument(), source};
+        OpenedPdfFile opened{source->openDocument(), source};
+        // A locked document's form can be walked only once it is unlocked.
+        if (!opened.document.needsPassword())
+            opened.isSigned = isSigned(opened);
+        return opened;
     } catch (const platform::PdfError &) {
         return PdfOpenFailure::damaged;
     }
@@ -67,6 +79,7 @@ PdfOpenResult unlockPdfFile(PdfOpenResult read, const QUrl &url, const PdfPasswo
     platform::PdfDocument &document = opened->document;
     try {
         bool wrongBefore = false;
+        const bool wasLocked = document.needsPassword();
         while (document.needsPassword()) {
             const std::optional<QString> password = prompt ? prompt(url, wrongBefore) : std::nullopt;
             if (!password)
@@ -78,6 +91,8 @@ PdfOpenResult unlockPdfFile(PdfOpenResult read, const QUrl &url, const PdfPasswo
         }
         if (document.pageCount() == 0)
             return PdfOpenFailure::noPages;
+        if (wasLocked)
+            opened->isSigned = isSigned(*opened);
     } catch (const platform::PdfError &) {
         return PdfOpenFailure::damaged;
     }

@@ -32,10 +32,12 @@ enum class PdfOpenFailure {
     cancelled,      // the password prompt was cancelled (or there was none), or the opening was
 };
 
-// A PDF opened from a file: the document and the bytes it was read from.
+// A PDF opened from a file: the document, the bytes it was read from, and whether those bytes
+// carry a signature (found where the file is read, as that scan is slow on a large file).
 struct OpenedPdfFile {
     platform::PdfDocument document;
     std::shared_ptr<const DocumentSource> source;
+    bool isSigned = false;
 };
 
 using PdfOpenResult = std::variant<OpenedPdfFile, PdfOpenFailure>;
@@ -44,9 +46,9 @@ using PdfOpenResult = std::variant<OpenedPdfFile, PdfOpenFailure>;
 PdfOpenResult openPdfFile(const QUrl &url, const PdfPasswordPrompt &prompt = {},
                           const DocumentSource::Limits &limits = {});
 
-// The two halves of openPdfFile. The first reads and parses, on any thread; a locked document
-// comes back still locked. The second, on the thread that may ask, asks for the password while the
-// document needs one and checks that it has pages.
+// The two halves of openPdfFile. The first reads, parses and looks for signatures, on any thread; a
+// locked document comes back still locked. The second, on the thread that may ask, asks for the
+// password while the document needs one (then looks for signatures) and checks that it has pages.
 PdfOpenResult readPdfFile(const QUrl &url, const DocumentSource::Limits &limits = {});
 PdfOpenResult unlockPdfFile(PdfOpenResult read, const QUrl &url, const PdfPasswordPrompt &prompt);
 

@@ -52,6 +52,11 @@ DocumentInspector::DocumentInspector(DocumentTab &tab, Panes panes, QWidget *par
     setBackgroundRole(QPalette::Window);
     connect(&tab, &DocumentTab::inspectorPaneChanged, this, &DocumentInspector::showPane);
     connect(&tab, &DocumentTab::draftChanged, this, &DocumentInspector::showPane);
+    connect(&tab, &DocumentTab::urlChanged, this, &DocumentInspector::fileMayHaveChanged);
+    connect(&tab, &DocumentTab::savingChanged, this, [this] {
+        if (m_tab && !m_tab->isSaving())
+            fileMayHaveChanged();
+    });
     showPane();
 }
 
@@ -63,7 +68,22 @@ DocumentTab *DocumentInspector::tab() const
 void DocumentInspector::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_tab && (m_tab->isSigned() || m_tab->inspectorPane() == InspectorPane::signatures))
+    if (wantsFileData())
+        loadFileData();
+}
+
+bool DocumentInspector::wantsFileData() const
+{
+    return m_tab && (m_tab->isSigned() || m_tab->inspectorPane() == InspectorPane::signatures);
+}
+
+void DocumentInspector::fileMayHaveChanged()
+{
+    // Nothing read yet: the first read will see the file as it is now.
+    if (!m_loadStarted)
+        return;
+    m_loadStarted = false;
+    if (isVisible() && wantsFileData())
         loadFileData();
 }
 
@@ -72,14 +92,22 @@ void DocumentInspector::loadFileData()
     if (m_loadStarted || !m_tab || !m_tab->url() || !m_tab->url()->isLocalFile())
         return;
     m_loadStarted = true;
+    const int read = ++m_readsStarted;
     // DocumentSource holds the file in memory, or a large one in a private copy mapped from the
     // cache folder: never the user's file itself, which another program could cut short.
     const QString path = m_tab->url()->toLocalFile();
     auto *watcher = new QFutureWatcher<FileData>(this);
-    connect(watcher, &QFutureWatcher<FileData>::finished, this, [this, watcher] {
+    connect(watcher, &QFutureWatcher<FileData>::finished, this, [this, watcher, read] {
         watcher->deleteLater();
-        m_fileData = watcher->result();
-        showPane();
+        if (read != m_readsStarted)
+            return; // the file was written again meanwhile; a later read tells
+        FileData data = watcher->result();
+        const bool same = m_fileData && data && m_fileData->bytes() == data->bytes();
+        if (!same) {
+            m_fileData = std::move(data);
+            ++m_fileDataVersion;
+            showPane();
+        }
         emit fileDataLoaded();
     });
     watcher->setFuture(QtConcurrent::run([path]() -> FileData {
@@ -104,7 +132,7 @@ void DocumentInspector::showPane()
         if (isVisible())
             loadFileData();
         if (m_fileData) {
-            key = QStringLiteral("signatures");
+            key = QStringLiteral("signatures:") + QString::number(m_fileDataVersion);
             build = [this] { return m_panes.signatures(m_fileData); };
         } else {
             key = QStringLiteral("signatures:none");

@@ -2,8 +2,9 @@
 // assistant), and nothing of its own around it. It reads the tab's file once, off the GUI thread,
 // for the signatures pane: a signed tab's as soon as the inspector shows, whichever pane that is,
 // so the bytes are there when the user turns to it; any other tab's when the signatures pane first
-// shows. Built for one tab and never rebound to another: a new tab gets a new inspector, which
-// reads its own file.
+// shows. After the tab wrote its file (a save, or a save under another name) the file is read
+// again, and the signatures pane is rebuilt when the bytes differ. Built for one tab and never
+// rebound to another: a new tab gets a new inspector, which reads its own file.
 #pragma once
 
 #include <QPointer>
@@ -51,14 +52,19 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    bool wantsFileData() const;
     void loadFileData();
+    // The tab wrote its file or now names another: what was read may be out of date.
+    void fileMayHaveChanged();
     void showPane();
 
     QPointer<DocumentTab> m_tab;
     Panes m_panes;
     QVBoxLayout *m_layout;
     FileData m_fileData;
+    int m_fileDataVersion = 0; // goes up when the bytes read differ from those before
     bool m_loadStarted = false;
+    int m_readsStarted = 0; // only the latest read counts
     QWidget *m_pane = nullptr;
     // What the shown pane was built from, so it is rebuilt only when that changes.
     QString m_paneKey;

@@ -6,6 +6,7 @@
 #include "window/SearchResultRow.h"
 #include "window/SidebarFonts.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -33,7 +34,7 @@ SearchResultsView::SearchResultsView(DocumentSearch &search, QWidget *parent)
     m_stack->addWidget(m_empty);
     m_stack->addWidget(m_scroll);
 
-    connect(&search, &DocumentSearch::matchesChanged, this, &SearchResultsView::rebuild);
+    connect(&search, &DocumentSearch::matchesChanged, this, &SearchResultsView::showMatches);
     connect(&search, &DocumentSearch::searchingChanged, this, [this] {
         if (m_search && m_search->matches().isEmpty())
             rebuild();
@@ -69,10 +70,33 @@ QList<QPair<QString, QString>> SearchResultsView::headers() const
     return texts;
 }
 
+void SearchResultsView::showMatches()
+{
+    if (!m_search || !m_column || m_search->generation() != m_shownGeneration ||
+        m_search->matches().size() < m_shownCount) {
+        rebuild();
+        return;
+    }
+    // A run adds pages in order; hits of an earlier page than the last shown need the whole list.
+    const QList<DocumentSearch::Match> &matches = m_search->matches();
+    for (qsizetype i = m_shownCount; i < matches.size(); ++i) {
+        if (matches[i].pageIndex < m_lastPageIndex) {
+            rebuild();
+            return;
+        }
+    }
+    append();
+}
+
 void SearchResultsView::rebuild()
 {
     m_rows.clear();
     m_headers.clear();
+    m_column = nullptr;
+    m_shownGeneration = m_search ? m_search->generation() : -1;
+    m_shownCount = 0;
+    m_lastPageIndex = -1;
+    m_lastPageCount = 0;
     if (!m_search || m_search->matches().isEmpty()) {
         // Before the first hits of a run there is nothing to say yet.
         m_empty->setText(m_search && m_search->isSearching() ? QString() : tr("Inga träffar"));
@@ -83,38 +107,77 @@ void SearchResultsView::rebuild()
     }
 
     auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setSpacing(2);
-    column->setContentsMargins(10, 0, 10, 12);
-    QFont headerFont = sidebar::captionFont();
-    headerFont.setWeight(QFont::DemiBold);
+    m_column = new QVBoxLayout(content);
+    m_column->setSpacing(2);
+    m_column->setContentsMargins(10, 0, 10, 12);
+    m_column->addStretch();
     for (const DocumentSearch::PageGroup &group : m_search->matchesByPage()) {
-        auto *header = new QWidget;
-        auto *row = new QHBoxLayout(header);
-        row->setContentsMargins(8, 12, 8, 2);
-        auto *page = new ToneLabel(tr("Sida %1").arg(group.label), TextTone::secondary);
-        auto *count = new ToneLabel(tr("%1").arg(group.matches.size()), TextTone::secondary);
-        for (QLabel *label : {page, count})
-            label->setFont(headerFont);
-        row->addWidget(page);
-        row->addStretch();
-        row->addWidget(count);
-        column->addWidget(header);
-        m_headers.append(qMakePair(page, count));
-        for (const DocumentSearch::Match &match : group.matches) {
-            auto *result = new SearchResultRow(match);
-            connect(result, &SearchResultRow::selected, this, &SearchResultsView::select);
-            column->addWidget(result);
-            m_rows.append(result);
-        }
+        addPageHeader(group.pageIndex, group.matches.size());
+        for (const DocumentSearch::Match &match : group.matches)
+            addRow(match);
+        m_lastPageIndex = group.pageIndex;
+        m_lastPageCount = group.matches.size();
     }
-    column->addStretch();
+    m_shownCount = m_search->matches().size();
     // A new widget starts scrolled to the top: each search begins a fresh list.
     m_scrolling->stop();
     delete m_scroll->takeWidget();
     m_scroll->setWidget(content);
     m_stack->setCurrentWidget(m_scroll);
     markCurrentMatch();
+}
+
+void SearchResultsView::append()
+{
+    const QList<DocumentSearch::Match> &matches = m_search->matches();
+    const qsizetype firstNew = m_rows.size();
+    for (qsizetype i = m_shownCount; i < matches.size(); ++i) {
+        const DocumentSearch::Match &match = matches[i];
+        if (match.pageIndex != m_lastPageIndex) {
+            m_lastPageIndex = match.pageIndex;
+            m_lastPageCount = 0;
+            addPageHeader(match.pageIndex, 0);
+        }
+        ++m_lastPageCount;
+        m_headers.constLast().second->setText(tr("%1").arg(m_lastPageCount));
+        addRow(match);
+    }
+    m_shownCount = matches.size();
+    // The scroll area learns of a grown list only from a later layout pass; until then it squeezes
+    // the rows into the old height. Tell it now, so the range and row places are right at once.
+    QEvent grown(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(m_scroll, &grown);
+    const std::optional<int> current = m_search->currentIndex();
+    for (qsizetype i = firstNew; i < m_rows.size(); ++i)
+        m_rows[i]->setSelected(current && *current == m_rows[i]->matchID());
+}
+
+void SearchResultsView::addPageHeader(int pageIndex, qsizetype count)
+{
+    QFont headerFont = sidebar::captionFont();
+    headerFont.setWeight(QFont::DemiBold);
+    auto *header = new QWidget;
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(8, 12, 8, 2);
+    auto *page = new ToneLabel(tr("Sida %1").arg(pageIndex + 1), TextTone::secondary);
+    auto *number = new ToneLabel(tr("%1").arg(count), TextTone::secondary);
+    for (QLabel *label : {page, number})
+        label->setFont(headerFont);
+    row->addWidget(page);
+    row->addStretch();
+    row->addWidget(number);
+    m_column->insertWidget(m_column->count() - 1, header); // above the closing stretch
+    header->show(); // the list may already be on screen
+    m_headers.append(qMakePair(page, number));
+}
+
+void SearchResultsView::addRow(const DocumentSearch::Match &match)
+{
+    auto *result = new SearchResultRow(match);
+    connect(result, &SearchResultRow::selected, this, &SearchResultsView::select);
+    m_column->insertWidget(m_column->count() - 1, result);
+    result->show();
+    m_rows.append(result);
 }
 
 void SearchResultsView::markCurrentMatch()

@@ -3,16 +3,18 @@
 // match marked and kept in view. It only ever writes the search's current index.
 #pragma once
 
+#include "document/DocumentSearch.h"
+
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
-class DocumentSearch;
 class QLabel;
 class QPropertyAnimation;
 class QScrollArea;
 class QStackedLayout;
 class SearchResultRow;
+class QVBoxLayout;
 
 class SearchResultsView : public QWidget {
     Q_OBJECT
@@ -33,8 +35,15 @@ public:
     bool isScrolling() const;
 
 private:
+    // Hits added to the run shown are appended, so the list keeps its place while a search runs;
+    // anything else gives a new list.
+    void showMatches();
     // A new list for the hits, starting at the top.
     void rebuild();
+    // Adds the run's hits from m_shownCount on below the rows shown.
+    void append();
+    void addPageHeader(int pageIndex, qsizetype count);
+    void addRow(const DocumentSearch::Match &match);
     void markCurrentMatch();
     // Least movement that brings the current match's row into view.
     void scrollToCurrentMatch();
@@ -46,4 +55,10 @@ private:
     QPropertyAnimation *m_scrolling;
     QList<SearchResultRow *> m_rows;
     QList<QPair<QLabel *, QLabel *>> m_headers;
+    // What the list shows: the run, how many of its hits, the page of the last one.
+    QVBoxLayout *m_column = nullptr;
+    int m_shownGeneration = -1;
+    qsizetype m_shownCount = 0;
+    int m_lastPageIndex = -1;
+    qsizetype m_lastPageCount = 0;
 };

@@ -52,7 +52,7 @@ TEST(UboChatApproval, ATurnBeginsOnlyWhenTheLastStepIsSettled)
 {
     ChatHarness h;
     h.chat->setMessages({kQuestion, assistantWith(kTwoRequests)});
-    h.streamNextChat()->finish();
+    h.streamNextChat()->finishReply();
 
     h.chat->respondToApproval(s("ap1"), true);
     EXPECT_EQ(stateOf(*h.chat, "c1"), State::approvalResponded);
@@ -111,7 +111,7 @@ TEST(UboChatApproval, SettledAndUnsettledLastSteps)
         SCOPED_TRACE(c.name);
         ChatHarness h;
         h.chat->setMessages({kQuestion, assistantWith(c.lastStep)});
-        h.streamNextChat()->finish();
+        h.streamNextChat()->finishReply();
         h.chat->respondToApproval(s(c.answer), true);
         EXPECT_EQ(h.chat->status(), c.turn ? Status::submitted : Status::ready);
         ASSERT_TRUE(h.waitUntilReady());
@@ -124,7 +124,7 @@ TEST(UboChatApproval, AMessageWithoutStepMarkersIsOneStep)
     ChatHarness h;
     h.chat->setMessages({kQuestion, message(R"({"id":"a","role":"assistant","parts":[
         {"type":"tool-a","toolCallId":"c1","state":"approval-requested","approval":{"id":"ap1"}}]})")});
-    h.streamNextChat()->finish();
+    h.streamNextChat()->finishReply();
     h.chat->respondToApproval(s("ap1"), false);
     EXPECT_EQ(h.chat->status(), Status::submitted);
     ASSERT_TRUE(h.waitUntilReady());
@@ -143,6 +143,6 @@ TEST(UboChatApproval, AnswersAreIgnoredWhileATurnRunsOrWithoutAnAssistantMessage
     h.chat->send(s("Nej vänta")); // the last message is the user's now
     h.chat->respondToApproval(s("ap1"), true);
     EXPECT_EQ(h.chat->messages()[1], waiting);
-    body->finish();
+    body->finishReply();
     ASSERT_TRUE(h.waitUntilReady());
 }

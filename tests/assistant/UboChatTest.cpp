@@ -67,7 +67,7 @@ TEST(UboChat, BlankTextAndTextDuringATurnAreIgnored)
     h.chat->send(s("En till"));
     EXPECT_EQ(h.chat->messages().size(), 1);
 
-    body->finish();
+    body->finishReply();
     ASSERT_TRUE(h.waitUntilReady());
     EXPECT_EQ(h.chatRequests().size(), 1);
 }
@@ -77,7 +77,7 @@ TEST(UboChat, TheRequestCarriesTheConversationAndItsContext)
     for (const bool withDocument : {true, false}) {
         SCOPED_TRACE(withDocument ? "document" : "workspace");
         ChatHarness h(withDocument ? std::optional<QString>(s("doc-1")) : std::nullopt);
-        h.streamNextChat()->finish();
+        h.streamNextChat()->finishReply();
         h.chat->send(s("Hej"));
         const QString runID = *h.chat->runID();
         ASSERT_TRUE(h.waitUntilReady());
@@ -121,7 +121,7 @@ TEST(UboChat, AStreamedTurnWithAnApprovalContinuesTheSameMessage)
     first->sendEvent(R"({"type":"finish-step"})");
     first->sendEvent(R"({"type":"finish"})");
     first->sendEvent("[DONE]");
-    first->finish();
+    first->finishReply();
     ASSERT_TRUE(h.waitUntilReady());
     EXPECT_EQ(h.chat->runID(), std::nullopt);
     EXPECT_EQ(h.chat->errorMessage(), std::nullopt);
@@ -154,7 +154,7 @@ TEST(UboChat, AStreamedTurnWithAnApprovalContinuesTheSameMessage)
     second->sendEvent(textStart("t2"));
     second->sendEvent(textDelta("t2", " Klart."));
     second->sendEvent(textEnd("t2"));
-    second->finish();
+    second->finishReply();
     ASSERT_TRUE(h.waitUntilReady());
     ASSERT_EQ(h.chat->messages().size(), 2);
     EXPECT_EQ(h.chat->messages()[1],
@@ -172,7 +172,7 @@ TEST(UboChat, AStreamOfOnlyStartAndFinishAddsNoMessage)
     h.chat->send(s("Hej"));
     body->sendEvent(R"({"type":"start"})");
     body->sendEvent(R"({"type":"finish"})");
-    body->finish();
+    body->finishReply();
     ASSERT_TRUE(h.waitUntilReady());
     EXPECT_EQ(h.chat->messages().size(), 1);
 }
@@ -191,7 +191,7 @@ TEST(UboChat, StopEndsTheTurnAtOnceCancelsTheRunAndKeepsTheReply)
     EXPECT_TRUE(body->waitUntilClientGone());
     // What the server still sends reaches nobody.
     body->sendEvent(textDelta("t", " en prinsessa"));
-    body->finish();
+    body->finishReply();
     h.waitFor([&] { return body->clientGone(); });
     EXPECT_EQ(h.chat->messages(), before);
     EXPECT_EQ(h.chat->messages().constLast().parts[0].asText()->state, s("streaming"));
@@ -232,7 +232,7 @@ TEST(UboChat, A401IsRefreshedOnceDuringATurn)
     auto body = h.streamNextChat();
     body->sendEvent(textStart("t"));
     body->sendEvent(textDelta("t", "Hej!"));
-    body->finish();
+    body->finishReply();
     h.chat->send(s("Hej"));
     ASSERT_TRUE(h.waitUntilReady());
     EXPECT_EQ(h.replyText(), s("Hej!"));
@@ -296,13 +296,13 @@ TEST(UboChat, AnErrorChunkIsShownAndTheTurnRunsToItsEnd)
     ASSERT_TRUE(h.waitFor([&] { return h.chat->errorMessage().has_value(); }));
     EXPECT_EQ(h.chat->status(), Status::streaming);
     body->sendEvent(textDelta("t", " sedan"));
-    body->finish();
+    body->finishReply();
     ASSERT_TRUE(h.waitUntilReady());
     EXPECT_EQ(h.chat->errorMessage(), s("Verktyget svarade inte"));
     EXPECT_EQ(h.replyText(), s("Först sedan"));
 
     // The next turn clears it.
-    h.streamNextChat()->finish();
+    h.streamNextChat()->finishReply();
     h.chat->send(s("Igen"));
     EXPECT_EQ(h.chat->errorMessage(), std::nullopt);
     ASSERT_TRUE(h.waitUntilReady());
@@ -320,7 +320,7 @@ TEST(UboChat, OpeningAnotherConversationWhileATurnStreamsShowsExactlyItsMessages
     EXPECT_EQ(h.chat->status(), Status::ready); // stopped before the fetch
     ASSERT_TRUE(opening.finish());
     body->sendEvent(textDelta("t", " den första"));
-    body->finish();
+    body->finishReply();
     EXPECT_TRUE(body->waitUntilClientGone());
     EXPECT_TRUE(h.waitFor([&] { return h.cancelRequests(runID).size() == 1; }));
 
@@ -350,7 +350,7 @@ TEST(UboChat, ATurnBegunWhileAConversationOpensNeverWritesIntoIt)
 
     body->sendEvent(textDelta("t", " som kom sent"));
     body->sendEvent(R"({"type":"error","errorText":"sent fel"})");
-    body->finish();
+    body->finishReply();
     ASSERT_TRUE(h.waitUntilReady());
     EXPECT_EQ(h.chat->messages(), opened);
     EXPECT_EQ(h.chat->errorMessage(), std::nullopt);
@@ -451,7 +451,7 @@ TEST(UboChat, DestroyingTheChatAbortsTheReplyAndNothingReachesIt)
     h.chat.reset();
     EXPECT_TRUE(body->waitUntilClientGone());
     body->sendEvent(textDelta("t", " ännu mer"));
-    body->finish();
+    body->finishReply();
     h.waitFor([&] { return body->clientGone(); });
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 

@@ -51,9 +51,9 @@ TEST(UboClientChat, PostsTheConversationWithTheServiceHeaders)
     h.signIn(s("a0"), s("r0"));
     h.client.setWorkspaceID(s("ws-1"));
     auto body = h.streamNextChat();
-    body->finish();
+    body->finishReply();
     const auto stream = await(h.ubo.stream(chatRequest()));
-    EXPECT_TRUE(readToEnd(*stream).isEmpty()); // an empty 2xx body ends at once
+    EXPECT_EQ(readToEnd(*stream), QList<UboChunk>{kDone});
 
     const auto sent = h.chatRequests();
     ASSERT_EQ(sent.size(), 1);
@@ -277,6 +277,46 @@ TEST(UboClientChat, ADroppedConnectionEndsTheStreamAfterTheChunksSoFar)
     const auto error = awaitError<APIError>(stream->next());
     ASSERT_TRUE(error);
     EXPECT_EQ(error->kind(), APIError::Kind::Offline);
+}
+
+// The end of the body alone does not tell a finished reply from a dropped connection (Qt reports
+// some drops as a complete body); the reply's own end does.
+TEST(UboClientChat, ABodyThatEndsBeforeTheReplyIsALostConnection)
+{
+    const UboChunk finish{UboChunk::Finish{}};
+    const struct {
+        const char *name;
+        QByteArray body;
+        QList<UboChunk> chunks;
+        bool lost;
+    } cases[] = {
+        {"an empty body", "", {}, true},
+        {"text without the reply's end", "data: " + textDelta("t", "Halv") + "\n", {delta("Halv")}, true},
+        {"a finish chunk without [DONE]", "data: {\"type\":\"finish\"}\n", {finish}, false},
+        {"an abort chunk", "data: {\"type\":\"abort\"}\n", {UboChunk{UboChunk::Abort{}}}, false},
+        {"[DONE] without a final line feed", "data: [DONE]", {kDone}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        AssistantHarness h;
+        auto body = h.streamNextChat();
+        body->send(c.body);
+        body->finish();
+        const auto stream = await(h.ubo.stream(chatRequest()));
+        QList<UboChunk> chunks;
+        std::optional<APIError> failure;
+        try {
+            while (std::optional<UboChunk> chunk = await(stream->next()))
+                chunks.append(*chunk);
+        } catch (const APIError &error) {
+            failure = error;
+        }
+        EXPECT_EQ(chunks, c.chunks);
+        EXPECT_EQ(failure.has_value(), c.lost);
+        if (failure) {
+            EXPECT_EQ(failure->kind(), APIError::Kind::Offline);
+        }
+    }
 }
 
 TEST(UboClientChat, AnAnswerThatFallsSilentEndsInATransportFailure)

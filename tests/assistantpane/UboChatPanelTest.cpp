@@ -96,7 +96,7 @@ TEST(UboChatPanel, TheViewShowsExactlyTheChunksReceived)
         EXPECT_FALSE(UboMessageList::showsTypingIndicator(*h.chat));
     }
     body->sendEvent(textEnd("t"));
-    body->finish();
+    body->finishReply();
     ASSERT_TRUE(h.waitUntilReady());
     EXPECT_TRUE(h.viewShows({expected}));
     EXPECT_TRUE(h.panel->sendButton()->isVisible());
@@ -117,9 +117,9 @@ TEST(UboChatPanel, ABlankDraftOrADraftDuringATurnStays)
     QTest::keyClick(h.panel->composer(), Qt::Key_Return);
     EXPECT_EQ(h.panel->composer()->toPlainText(), s("Nästa fråga"));
     EXPECT_EQ(h.chat->messages().size(), 2);
-    body->finish();
+    body->finishReply();
     ASSERT_TRUE(h.waitUntilReady());
-    h.streamNextChat()->finish();
+    h.streamNextChat()->finishReply();
     h.panel->sendButton()->click();
     EXPECT_TRUE(h.panel->composer()->toPlainText().isEmpty());
     EXPECT_EQ(h.chat->messages().size(), 3);
@@ -164,7 +164,7 @@ TEST(UboChatPanel, ASuggestionIsSentAtOnceAndTheDraftStays)
                     R"("input":{"suggestions":["Vem?","När?","Var?"]}})");
     body->sendEvent(textStart("t"));
     body->sendEvent(textDelta("t", "Villkoren är..."));
-    body->finish();
+    body->finishReply();
     ASSERT_TRUE(h.waitUntilReady());
     EXPECT_EQ(h.panel->suggestionRows()->suggestions(), (QStringList{s("Vem?"), s("När?")}));
 }
@@ -189,7 +189,7 @@ TEST(UboChatPanel, AnApprovalIsAnsweredFromTheCard)
     // The continued reply already shows its step: no typing indicator.
     EXPECT_FALSE(UboMessageList::showsTypingIndicator(*h.chat));
     body->sendEvent(R"({"type":"tool-output-available","toolCallId":"c1","output":{"ok":true}})");
-    body->finish();
+    body->finishReply();
     ASSERT_TRUE(h.waitUntilReady());
     ASSERT_EQ(h.chatRequests().size(), 1);
     const JSONValue sent = *h.chatBody(0).member(s("messages"));
@@ -270,6 +270,6 @@ TEST(UboChatPanel, TheListStaysAtTheBottomUnlessScrolledUp)
     EXPECT_EQ(bar->value(), 0);
     bar->setValue(bar->maximum());
     EXPECT_TRUE(h.panel->messageList()->followsBottom());
-    body->finish();
+    body->finishReply();
     ASSERT_TRUE(h.waitUntilReady());
 }

@@ -152,7 +152,7 @@ TEST(UboPanelView, AWorkspaceChangeWhileATurnStreamsStartsANewChat)
     h.service.once(QStringLiteral("POST"), kChatPath, FakeResponse::streamed(next));
     second->composer()->setPlainText(s("Och nu?"));
     second->sendDraft();
-    next->finish();
+    next->finishReply();
     ASSERT_TRUE(testsupport::runUntil([&] { return second->chat().status() == UboChat::Status::ready; }));
     EXPECT_EQ(workspaceOf(h.service.requests(QStringLiteral("POST"), kChatPath).constLast()), s("w-2"));
 }

@@ -88,6 +88,7 @@ TEST_F(HeldBytes, TheSignatureCheckReadsTheBytesOpenedNotTheFileAgain)
     const QUrl url = tabtest::writeFile(path, tabtest::textPdf({"Ett"}, true));
     PdfOpenResult result = openPdfFile(url);
     ASSERT_TRUE(std::holds_alternative<OpenedPdfFile>(result));
+    EXPECT_TRUE(std::get<OpenedPdfFile>(result).isSigned); // found where the file was read
     tabtest::writeFile(path, mine);
 
     const DocumentTab tab(std::get<OpenedPdfFile>(std::move(result)), url);

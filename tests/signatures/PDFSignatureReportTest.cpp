@@ -107,6 +107,19 @@ TEST(PDFSignatureReportTest, AValidSignatureOverTheWholeFile)
     EXPECT_EQ(elsewhere.first().integrity, Integrity::intact);
 }
 
+TEST(PDFSignatureReportTest, ACmsWithoutTheSignersCertificateHasUnknownTrust)
+{
+    PdfSignatureSpec spec = signature();
+    spec.signing.withoutSignerCertificate = true;
+    const QList<PDFSignatureReport> reports = validate(signedPdf(TestPdfSigner::unsignedPdf(), spec));
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports.first().trust, Trust::unknown);
+    EXPECT_EQ(reports.first().signerName, std::nullopt);
+    EXPECT_EQ(reports.first().issuerName, std::nullopt);
+    EXPECT_FALSE(reports.first().isMirvoSeal);
+    EXPECT_EQ(reports.first().kind, Kind::signature);
+}
+
 TEST(PDFSignatureReportTest, WhatFollowsTheSignedBytes)
 {
     // A signed revision MuPDF must repair never compares as equivalent, so whether the comparison

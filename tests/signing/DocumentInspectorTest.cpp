@@ -3,6 +3,7 @@
 #include "document/DocumentSource.h"
 #include "document/DocumentTab.h"
 #include "document/PdfFileOpening.h"
+#include "support/AwaitTask.h"
 #include "support/signatures/TestPdfSigner.h"
 
 #include <QDir>
@@ -134,6 +135,37 @@ TEST_F(DocumentInspectorTest, TheBytesAreThoseOnDiskNotThoseOfTheEditedDocument)
     showAndLoad(inspector);
     ASSERT_TRUE(inspector.fileData());
     EXPECT_TRUE(inspector.fileData()->bytes().endsWith("% a later revision\n"));
+}
+
+// A signed tab cannot be saved; an unsigned one on the signatures pane can, and the service's
+// answer on whether it issued the file depends on the bytes.
+TEST_F(DocumentInspectorTest, AfterASaveThePaneIsGivenTheFileAsWritten)
+{
+    const QByteArray original = TestPdfSigner::unsignedPdf();
+    const QString path = write("plain.pdf", original);
+    const std::unique_ptr<DocumentTab> tab = open(path);
+    tab->setInspectorPane(InspectorPane::signatures);
+    DocumentInspector inspector(*tab, log.panes());
+    showAndLoad(inspector);
+    ASSERT_EQ(log.signatures.size(), 1);
+
+    tab->setModified(true);
+    QSignalSpy loaded(&inspector, &DocumentInspector::fileDataLoaded);
+    testsupport::await(tab->save());
+    ASSERT_TRUE(loaded.count() == 1 || loaded.wait());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    ASSERT_NE(written, original);
+    ASSERT_EQ(log.signatures.size(), 2);
+    EXPECT_EQ(log.signatures.last()->bytes(), written);
+    EXPECT_EQ(inspector.pane()->objectName(), "signatures");
+
+    // A save that writes the same bytes again keeps the pane as it is.
+    tab->setModified(true);
+    testsupport::await(tab->save());
+    ASSERT_TRUE(loaded.count() == 2 || loaded.wait());
+    EXPECT_EQ(log.signatures.size(), 2);
 }
 
 TEST_F(DocumentInspectorTest, AnUnsignedTabsFileIsReadWhenTheSignaturesPaneFirstShows)

@@ -58,6 +58,12 @@ void FakeStream::finish()
     m_state->changed.notify_all();
 }
 
+void FakeStream::finishReply()
+{
+    send("data: [DONE]\n\n");
+    finish();
+}
+
 void FakeStream::drop()
 {
     {

@@ -34,6 +34,8 @@ public:
     // One server-sent event line: "data: " + payload + "\n".
     void sendEvent(const QByteArray &payload) { send("data: " + payload + "\n"); }
     void finish();
+    // Ends an event stream as the service does: its "[DONE]" line, then the end of the body.
+    void finishReply();
     void drop();
 
     // Whether a client has reached this answer (its head is on the way).

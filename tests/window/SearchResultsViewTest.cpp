@@ -89,6 +89,35 @@ public:
     mutable QSemaphore gate;
 };
 
+// A document with "alfa" once on each of its 40 pages, whose find hands on the first 30 pages at
+// once and the rest when the test releases the gate.
+class PagedDocument : public SearchableDocument {
+public:
+    static constexpr int pageCount = 40;
+    QList<SearchHit> find(const QString &, int) const override { return {}; }
+    QString pageText(int pageIndex) const override
+    {
+        return QStringLiteral("alfa sida %1").arg(pageIndex + 1);
+    }
+    void findByPage(const QString &, int, const PageHits &pageDone) const override
+    {
+        if (!pageDone(hits(0, 30)))
+            return;
+        gate.acquire();
+        pageDone(hits(30, pageCount));
+    }
+    mutable QSemaphore gate;
+
+private:
+    static QList<SearchHit> hits(int from, int to)
+    {
+        QList<SearchHit> found;
+        for (int page = from; page < to; ++page)
+            found.append({{page, QStringLiteral("alfa"), {QRectF(72, 700, 30, 12)}}, TextRange{0, 4}});
+        return found;
+    }
+};
+
 bool showsText(QWidget &view, const QString &text)
 {
     const auto labels = view.findChildren<QLabel *>();
@@ -116,6 +145,34 @@ TEST(SearchResultsWhileSearching, NoHitsIsSaidOnlyOnceTheRunHasEnded)
     document->gate.release();
     ASSERT_TRUE(testsupport::runUntil([&] { return !search.isSearching(); }));
     EXPECT_TRUE(showsText(view, QStringLiteral("Inga träffar")));
+}
+
+TEST(SearchResultsWhileSearching, LaterHitsAreAddedBelowWithoutMovingTheList)
+{
+    const auto document = std::make_shared<PagedDocument>();
+    const auto release = qScopeGuard([&] { document->gate.release(); });
+    DocumentSearch search;
+    search.setDocument(document);
+    SearchResultsView view(search);
+    view.resize(220, 240);
+    view.show();
+    search.setQuery(QStringLiteral("alfa"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return view.rows().size() == 30; }));
+    const QList<SearchResultRow *> earlier = view.rows();
+    QScrollBar *bar = view.scrollArea()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 200);
+    bar->setValue(200); // the user reads further down while the search goes on
+
+    document->gate.release();
+    ASSERT_TRUE(testsupport::runUntil([&] { return !search.isSearching(); }));
+    ASSERT_EQ(view.rows().size(), PagedDocument::pageCount);
+    EXPECT_EQ(view.rows().mid(0, 30), earlier);
+    for (int i = 0; i < view.rows().size(); ++i)
+        EXPECT_EQ(view.rows()[i]->matchID(), i);
+    EXPECT_EQ(bar->value(), 200);
+    EXPECT_EQ(view.headers().size(), PagedDocument::pageCount);
+    EXPECT_EQ(view.headers().constLast(), qMakePair(QStringLiteral("Sida 40"), QStringLiteral("1")));
+    EXPECT_TRUE(view.rows().constFirst()->isSelected());
 }
 
 TEST_F(SearchResults, ClickingARowMakesItsMatchCurrent)

@@ -110,10 +110,12 @@ ASN1_INTEGER *serialOf(TS_RESP_CTX *, void *)
     return number;
 }
 
-void addSigner(CMS_ContentInfo *cms, const TestIdentity &identity, const QDateTime &signingTime)
+void addSigner(CMS_ContentInfo *cms, const TestIdentity &identity, const QDateTime &signingTime,
+               bool withoutCertificate = false)
 {
-    CMS_SignerInfo *signer = CMS_add1_signer(cms, identity.certificate.handle(), identity.key.get(),
-                                             EVP_sha256(), CMS_PARTIAL | CMS_BINARY | CMS_NOSMIMECAP);
+    CMS_SignerInfo *signer =
+        CMS_add1_signer(cms, identity.certificate.handle(), identity.key.get(), EVP_sha256(),
+                        CMS_PARTIAL | CMS_BINARY | CMS_NOSMIMECAP | (withoutCertificate ? CMS_NOCERTS : 0));
     check(signer, "signer not added");
     const QDateTime time = signingTime.isValid() ? signingTime : QDateTime::currentDateTimeUtc();
     ASN1_TIME *asn1 = asn1Time(time);
@@ -231,7 +233,7 @@ QByteArray TestPdfSigner::cms(const QByteArray &content, const SigningSpec &spec
     const Certs certificates = stackOf(spec.certificates);
     const Cms message(CMS_sign(nullptr, nullptr, certificates.get(), nullptr, flags));
     check(message != nullptr, "CMS not started");
-    addSigner(message.get(), *spec.signer, spec.signingTime);
+    addSigner(message.get(), *spec.signer, spec.signingTime, spec.withoutSignerCertificate);
     if (spec.secondSigner)
         addSigner(message.get(), *spec.secondSigner, spec.signingTime);
     const Bio data = memoryOf(content);

@@ -45,6 +45,8 @@ struct SigningSpec {
     bool encapsulated = false;
     // Outer levels written with indefinite lengths, as BER streaming encoders do.
     bool ber = false;
+    // The signer's own certificate left out of the CMS (only `certificates` are carried).
+    bool withoutSignerCertificate = false;
 };
 
 struct PdfSignatureSpec {
