@@ -116,12 +116,12 @@ QCoro::Task<SaveOutcome> DocumentTab::writeTo(QUrl url, bool fallbackToSaveAs, b
     co_return SaveOutcome::failed;
 }
 
-QFuture<bool> DocumentTab::writeInBackground(std::optional<QByteArray> bytes, const QString &path)
+QFuture<bool> DocumentTab::writeInBackground(const platform::PdfDocument &document, const QString &path)
 {
     const std::shared_ptr<FileVersionRecord> record =
         path.isEmpty() ? nullptr : recordFor(QUrl::fromLocalFile(path));
-    return QtConcurrent::run(m_writer, [bytes = std::move(bytes), path, record] {
-        return DocumentFileWrite::run(bytes, path, record, true).outcome ==
+    return QtConcurrent::run(m_writer, [document, path, record] {
+        return DocumentFileWrite::run(PDFCatalogPatch::patchedData(document), path, record, true).outcome ==
                DocumentFileWrite::Outcome::written;
     });
 }

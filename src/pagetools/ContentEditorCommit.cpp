@@ -1,7 +1,6 @@
 #include "pagetools/ContentEditorCommit.h"
 
 #include "document/DocumentTab.h"
-#include "pdf/PDFCatalogPatch.h"
 
 #include <QFutureWatcher>
 
@@ -11,7 +10,7 @@ ContentEditorCommitResult commitLineReplacement(DocumentTab &tab, const platform
     if (!tab.document().isSameDocument(edited))
         return {};
     const QString path = url.isLocalFile() ? url.toLocalFile() : QString();
-    QFuture<bool> written = tab.writeInBackground(PDFCatalogPatch::patchedData(tab.document()), path);
+    QFuture<bool> written = tab.writeInBackground(tab.document(), path);
     // The watcher lives on the tab's thread, so the document handle is released there. An edit made
     // while the file was written (a page edit, an annotation, another document) is not in the file:
     // then the tab stays modified.

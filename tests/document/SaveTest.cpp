@@ -389,7 +389,7 @@ TEST_F(Save, ABackgroundWriteLeavesAChangedFileAlone)
     const QByteArray theirs = tabtest::textPdf({"Deras"});
     tabtest::otherPrograms()[0].change(dir.filePath("a.pdf"), theirs);
 
-    QFuture<bool> written = tab->writeInBackground(tab->document().write(), dir.filePath("a.pdf"));
+    QFuture<bool> written = tab->writeInBackground(tab->document(), dir.filePath("a.pdf"));
     written.waitForFinished();
 
     EXPECT_FALSE(written.result());

@@ -1,11 +1,16 @@
 #include "pagetools/ContentEditorCommit.h"
 #include "EditorTestSupport.h"
 #include "document/DocumentEdits.h"
+#include "platform/pdf/DrawContext.h"
 #include "platform/pdf/PdfPage.h"
 
 #include <QSignalSpy>
 #include <QUndoCommand>
 #include <QUndoStack>
+
+#include <atomic>
+#include <semaphore>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +69,36 @@ TEST(ContentEditorCommit, AFailedWriteLeavesTheTabModified)
     EXPECT_TRUE(file.tab->isModified());
     EXPECT_EQ(textsOf(linesOf(file.tab->document(), 0)), QStringList{"Ny rad"});
     EXPECT_EQ(file.fileBytes(), source);
+}
+
+// The document becomes bytes on the tab's writer: while another thread holds the document, the
+// commit hands the GUI thread back at once, and the file is written once the document is free.
+TEST(ContentEditorCommit, TheGuiThreadDoesNotWaitWhileTheDocumentIsWritten)
+{
+    TabOnFile file(linesPdf({{"Gammal rad"}}));
+    replaceFirstLine(*file.tab, QStringLiteral("Ny rad"));
+    platform::PdfDocument document = file.tab->document();
+    std::binary_semaphore holding(0);
+    std::binary_semaphore letGo(0);
+    std::atomic<bool> heldToTheEnd = true;
+    std::thread holder([&] {
+        document.drawOnPage(0, [&](platform::DrawContext &) {
+            holding.release();
+            // Only so that a GUI thread that does wait is not stuck for ever.
+            heldToTheEnd = letGo.try_acquire_for(std::chrono::seconds(30));
+        });
+    });
+    holding.acquire();
+
+    const ContentEditorCommitResult result = commitLineReplacement(*file.tab, document, file.url);
+    const bool returnedWhileHeld = heldToTheEnd;
+    letGo.release();
+    holder.join();
+
+    EXPECT_TRUE(returnedWhileHeld);
+    ASSERT_TRUE(result.committed);
+    ASSERT_TRUE(waitUntil([&] { return !file.tab->isModified(); }));
+    EXPECT_EQ(textsOf(linesOf(file.fileBytes(), 0)), QStringList{"Ny rad"});
 }
 
 // The tab was given another document while the replacement ran: neither tab nor file changes.
