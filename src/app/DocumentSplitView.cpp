@@ -12,6 +12,7 @@
 #include "pagetools/PageOrganizerView.h"
 #include "settings/SettingsStore.h"
 #include "signing/DocumentInspector.h"
+#include "signing/PartiesPanel.h"
 #include "widgets/Divider.h"
 #include "window/DocumentToolBar.h"
 #include "window/PageSidebar.h"
@@ -28,10 +29,11 @@ namespace {
 enum Column { sidebarAt = 0, detailAt = 1, inspectorAt = 2 };
 
 // The inspector's panes that this window can build: the assistant needs the account session,
-// which comes with the sync engine.
+// which comes with the sync engine; without one the parties pane only shows.
 DocumentInspector::Panes inspectorPanes(SyncEngine *sync)
 {
     DocumentInspector::Panes panes;
+    panes.parties = [sync](DocumentTab &tab) -> QWidget * { return new PartiesPanel(tab, sync); };
     if (sync) {
         AppSession *session = &sync->session();
         panes.ubo = [session](const std::optional<QString> &documentServerID) -> QWidget * {

@@ -210,3 +210,24 @@ void AnnotationManagerViewModel::loadStyle(const std::shared_ptr<StylableAnnotat
     }
     setLoading(false);
 }
+
+NewAnnotation AnnotationManagerViewModel::makeTextBox(const QPointF &at) const
+{
+    NewAnnotation box;
+    box.subtype = QStringLiteral("FreeText");
+    box.kind = AnnotationKind::textBox;
+    box.rect = QRectF(at.x() - 100, at.y() - 20, 200, 40);
+    box.contents = QStringLiteral("Text");
+    box.fontName = m_textBoxFont.family();
+    box.fontSize = m_textBoxFont.pointSizeF();
+    box.textColor = m_textBoxColor;
+    box.borderWidth = 0;
+    return box;
+}
+
+NewAnnotation AnnotationManagerViewModel::makeShape(ShapeType type, const QRectF &rect) const
+{
+    const std::optional<QColor> fill =
+        isClear(m_shapeFillColor) ? std::nullopt : std::optional<QColor>(m_shapeFillColor);
+    return NewAnnotation::shape(annotationSubtype(type), rect, m_shapeStrokeColor, fill, m_shapeLineWidth);
+}

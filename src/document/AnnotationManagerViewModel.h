@@ -5,6 +5,7 @@
 // loadStyle reads a selected shape's look into the settings.
 #pragma once
 
+#include "annotations/NewAnnotation.h"
 #include "document/StylableAnnotation.h"
 #include "settings/RawValue.h"
 
@@ -85,6 +86,13 @@ public:
     void applyShapeStyleToSelection();
     // Selects annotation and reads its look into the shape settings without writing it back.
     void loadStyle(const std::shared_ptr<StylableAnnotation> &annotation);
+
+    // A text box centred on a page point: (x − 100, y − 20, 200, 40), "Text" in the text-box font
+    // and colour, clear background, no border. The caller keeps it inside the page and makes it
+    // through the tab's edits.
+    NewAnnotation makeTextBox(const QPointF &at) const;
+    // A rectangle or ellipse over rect with the shape stroke, fill (clear: none) and line width.
+    NewAnnotation makeShape(ShapeType type, const QRectF &rect) const;
 
     // The fill colour that means "no fill".
     static bool isClear(const QColor &color) { return color.alpha() == 0; }

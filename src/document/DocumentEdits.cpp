@@ -1,5 +1,8 @@
 #include "document/DocumentEdits.h"
 
+#include "annotations/AnnotationAppearance.h"
+#include "annotations/AnnotationFactory.h"
+#include "document/AnnotationCreation.h"
 #include "document/DocumentTab.h"
 #include "document/DraftEditFailureMessage.h"
 #include "document/PageUndoCommand.h"
@@ -15,6 +18,7 @@
 #include <QUndoStack>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -145,6 +149,75 @@ void DocumentEdits::replaceLine(int pageIndex, const PDFTextLine &line, const QS
     // A change of one page's content: no page moves and no field follows, but the page is drawn
     // and searched anew.
     contentChanged();
+}
+
+std::optional<platform::PdfAnnotation>
+DocumentEdits::addAnnotation(int pageIndex, const NewAnnotation &annotation, bool undoable)
+{
+    std::optional<platform::PdfAnnotation> made;
+    if (undoable) {
+        push(new AnnotationCreation(*this, pageIndex, annotation, made));
+        return made;
+    }
+    const platform::PdfDocument &document = m_tab.document();
+    if (pageIndex < 0 || pageIndex >= document.pageCount())
+        return std::nullopt;
+    try {
+        made = AnnotationFactory::make(document.page(pageIndex), annotation);
+    } catch (const platform::PdfError &) {
+        return std::nullopt;
+    }
+    contentChanged();
+    return made;
+}
+
+bool DocumentEdits::holds(const platform::PdfAnnotation &annotation) const
+{
+    return annotation.isIn(m_tab.document()) && annotation.isValid();
+}
+
+bool DocumentEdits::removeAnnotation(const platform::PdfAnnotation &annotation)
+{
+    if (!holds(annotation))
+        return false;
+    platform::PdfAnnotation(annotation).remove();
+    contentChanged();
+    return true;
+}
+
+bool DocumentEdits::setAnnotationRect(const platform::PdfAnnotation &annotation, const QRectF &rect)
+{
+    if (!holds(annotation))
+        return false;
+    platform::PdfAnnotation target = annotation;
+    const QRectF before = target.rect();
+    const QRectF after = rect.normalized();
+    const bool resized =
+        std::abs(before.width() - after.width()) > 1e-3 || std::abs(before.height() - after.height()) > 1e-3;
+    try {
+        target.setRect(after);
+        AnnotationAppearance::refresh(target, resized);
+    } catch (const platform::PdfError &) {
+        // What was done stands; the views must show it.
+    }
+    contentChanged();
+    return true;
+}
+
+bool DocumentEdits::changeAnnotation(const platform::PdfAnnotation &annotation,
+                                     const std::function<void(platform::PdfAnnotation &)> &change)
+{
+    if (!holds(annotation))
+        return false;
+    platform::PdfAnnotation target = annotation;
+    try {
+        change(target);
+        AnnotationAppearance::refresh(target, true);
+    } catch (const platform::PdfError &) {
+        // What was done stands; the views must show it.
+    }
+    contentChanged();
+    return true;
 }
 
 std::optional<PageRef> DocumentEdits::pageAt(int index) const

@@ -5,6 +5,7 @@
 // Widgets never change a document themselves. Owned by the tab; GUI thread only.
 #pragma once
 
+#include "platform/pdf/PdfAnnotation.h"
 #include "platform/pdf/PdfDocument.h"
 
 #include <QList>
@@ -17,6 +18,7 @@
 
 class DocumentTab;
 class PageUndoCommand;
+struct NewAnnotation;
 class SyncEngine;
 struct PDFTextLine;
 
@@ -62,6 +64,21 @@ public:
     // index outside the document or when the engine fails, and then the document is as it was.
     void replaceLine(int pageIndex, const PDFTextLine &line, const QString &newText);
 
+    // Annotations; none checks the tab's lock (the callers refuse first). An annotation that is no
+    // longer there, or one of another document, changes nothing.
+    // Makes the annotation on the page at pageIndex and answers it; none for a page outside the
+    // document or when the page cannot take it. undoable puts one step on the undo stack: its undo
+    // takes the annotation away (when it is still there), its redo brings it back.
+    std::optional<platform::PdfAnnotation> addAnnotation(int pageIndex, const NewAnnotation &annotation,
+                                                         bool undoable);
+    bool removeAnnotation(const platform::PdfAnnotation &annotation);
+    // Moves or resizes the annotation to rect (page space). Own kinds are drawn anew, shapes and
+    // markup too when resized; anything else keeps its appearance stream, stretched onto rect.
+    bool setAnnotationRect(const platform::PdfAnnotation &annotation, const QRectF &rect);
+    // Any other change of the annotation's entries (style, text); its appearance follows.
+    bool changeAnnotation(const platform::PdfAnnotation &annotation,
+                          const std::function<void(platform::PdfAnnotation &)> &change);
+
     // The identity of the page at index of the tab's document; none for an index outside it.
     std::optional<PageRef> pageAt(int index) const;
     // Where the page is now in the tab's document; none when it was deleted or the tab holds
@@ -84,6 +101,9 @@ signals:
 
 private:
     friend class PageUndoCommand;
+
+    // Whether the annotation is there, in the tab's document.
+    bool holds(const platform::PdfAnnotation &annotation) const;
 
     // Modified, page revision, search: after every change of the document's content.
     void contentChanged();

@@ -5,6 +5,7 @@
 
 #include "document/PdfFileOpening.h"
 #include "document/SaveMessages.h"
+#include "document/SaveOutcome.h"
 #include "drafts/DraftModels.h"
 #include "platform/pdf/PdfDocument.h"
 #include "service/DocumentWireTypes.h"
@@ -129,9 +130,11 @@ public:
 
     // Writes in place (falling back to Save As) or asks where; nothing while saving or locked.
     // Before writing in place it checks that the file still holds what the tab read or last wrote,
-    // and asks when another program changed it; a failed write is told to the user.
-    QCoro::Task<> save();
-    QCoro::Task<> write(QUrl url, bool fallbackToSaveAs);
+    // and asks when another program changed it; a failed write is told to the user. Answers
+    // whether the tab's own file now holds its content: a failed in-place write stays failed even
+    // when a copy is then saved elsewhere.
+    QCoro::Task<SaveOutcome> save();
+    QCoro::Task<SaveOutcome> write(QUrl url, bool fallbackToSaveAs);
     // Writes the document to the file off the GUI thread (turned into bytes there, under its lock),
     // after every write this tab started before, so the file ends with the newest content; the old
     // file stays whole when a write fails, and the tab's own file is left alone when another
@@ -146,7 +149,7 @@ public:
     };
     ContentMark contentMark() const;
     bool stillHolds(const ContentMark &mark) const;
-    QCoro::Task<> saveAs();
+    QCoro::Task<SaveOutcome> saveAs();
     // The name Save As suggests: the file's own name, else the title with ".pdf" unless it ends so.
     QString suggestedSaveName() const;
     void setSaveLocationChooser(SaveLocationChooser chooser) { m_chooser = std::move(chooser); }
@@ -191,9 +194,9 @@ private:
     void notePagesChanged();
     void setSaving(bool saving);
     void setSaveRunning(bool running);
-    QCoro::Task<> runSave();
+    QCoro::Task<SaveOutcome> runSave();
     // compareFirst: leave the file alone and ask when another program changed it.
-    QCoro::Task<> writeTo(QUrl url, bool fallbackToSaveAs, bool compareFirst);
+    QCoro::Task<SaveOutcome> writeTo(QUrl url, bool fallbackToSaveAs, bool compareFirst);
     // The record of the tab's file when url names it, else null.
     std::shared_ptr<FileVersionRecord> recordFor(const QUrl &url) const;
 

@@ -28,10 +28,10 @@ std::optional<QUrl> chooseWithDialog(const QString &name, const QString &folder)
 
 } // namespace
 
-QCoro::Task<> DocumentTab::save()
+QCoro::Task<SaveOutcome> DocumentTab::save()
 {
     if (m_isSaving || m_isSaveRunning || lockReason())
-        co_return;
+        co_return SaveOutcome::failed;
     // Ended on every way out, so a save that throws does not block every later save.
     struct RunningFlag {
         QPointer<DocumentTab> tab;
@@ -42,24 +42,23 @@ QCoro::Task<> DocumentTab::save()
         }
     } running{this};
     setSaveRunning(true);
-    co_await runSave();
+    co_return co_await runSave();
 }
 
-QCoro::Task<> DocumentTab::runSave()
+QCoro::Task<SaveOutcome> DocumentTab::runSave()
 {
     if (m_url)
-        co_await write(*m_url, true);
-    else
-        co_await saveAs();
+        co_return co_await write(*m_url, true);
+    co_return co_await saveAs();
 }
 
-QCoro::Task<> DocumentTab::write(QUrl url, bool fallbackToSaveAs)
+QCoro::Task<SaveOutcome> DocumentTab::write(QUrl url, bool fallbackToSaveAs)
 {
     // The in-place write is the one that may meet another program's version of the file.
-    co_await writeTo(url, fallbackToSaveAs, fallbackToSaveAs);
+    co_return co_await writeTo(url, fallbackToSaveAs, fallbackToSaveAs);
 }
 
-QCoro::Task<> DocumentTab::writeTo(QUrl url, bool fallbackToSaveAs, bool compareFirst)
+QCoro::Task<SaveOutcome> DocumentTab::writeTo(QUrl url, bool fallbackToSaveAs, bool compareFirst)
 {
     QPointer<DocumentTab> self(this);
     // "Saving" covers the write alone, and ends also when taking the bytes or the write throws.
@@ -86,7 +85,7 @@ QCoro::Task<> DocumentTab::writeTo(QUrl url, bool fallbackToSaveAs, bool compare
         });
     const DocumentFileWrite result = co_await writing;
     if (!self)
-        co_return;
+        co_return SaveOutcome::failed;
     saving.end();
     const QString name = url.fileName();
 
@@ -95,24 +94,26 @@ QCoro::Task<> DocumentTab::writeTo(QUrl url, bool fallbackToSaveAs, bool compare
         // An edit made while the file was written is not in it: the tab stays modified then.
         if (stillHolds(mark))
             setModified(false);
-        co_return;
+        co_return SaveOutcome::saved;
     case DocumentFileWrite::Outcome::fileChanged: {
         const ChangedFileAnswer answer =
             co_await (m_changedFileQuestion ? m_changedFileQuestion : askAboutChangedFile)(name);
         if (!self)
-            co_return;
+            co_return SaveOutcome::failed;
         if (answer == ChangedFileAnswer::overwrite)
-            co_await writeTo(url, fallbackToSaveAs, false);
-        else if (answer == ChangedFileAnswer::saveAs)
+            co_return co_await writeTo(url, fallbackToSaveAs, false);
+        if (answer == ChangedFileAnswer::saveAs)
             co_await saveAs();
-        co_return;
+        // The tab's own file keeps the other program's version.
+        co_return SaveOutcome::cancelled;
     }
     case DocumentFileWrite::Outcome::failed:
         co_await (m_saveFailureReporter ? m_saveFailureReporter : tellSaveFailed)(name, result.failureReason);
         if (self && fallbackToSaveAs)
             co_await saveAs();
-        co_return;
+        co_return SaveOutcome::failed;
     }
+    co_return SaveOutcome::failed;
 }
 
 QFuture<bool> DocumentTab::writeInBackground(const platform::PdfDocument &document, const QString &path)
@@ -141,16 +142,16 @@ bool DocumentTab::stillHolds(const ContentMark &mark) const
            m_undoStack->index() == mark.undoIndex;
 }
 
-QCoro::Task<> DocumentTab::saveAs()
+QCoro::Task<SaveOutcome> DocumentTab::saveAs()
 {
     if (m_isSaving)
-        co_return;
+        co_return SaveOutcome::failed;
     const QString folder = m_url ? QFileInfo(m_url->toLocalFile()).absolutePath() : QString();
     const std::optional<QUrl> chosen =
         (m_chooser ? m_chooser : chooseWithDialog)(suggestedSaveName(), folder);
     if (!chosen)
-        co_return;
-    co_await write(*chosen, false);
+        co_return SaveOutcome::cancelled;
+    co_return co_await write(*chosen, false);
 }
 
 QString DocumentTab::suggestedSaveName() const

@@ -34,5 +34,7 @@ void PageUndoCommand::onPage(void (PageUndoCommand::*change)(platform::PdfDocume
     }
     platform::PdfDocument document = m_edits->m_tab.document();
     (this->*change)(document, *index);
-    m_edits->contentChanged();
+    // A step that found nothing to act on retires itself and changes nothing.
+    if (!isObsolete())
+        m_edits->contentChanged();
 }

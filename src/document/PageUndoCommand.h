@@ -22,6 +22,7 @@ public:
 
 protected:
     // The change itself, on the page at pageIndex of document; run only while the page is there.
+    // A change that finds nothing to act on marks the step obsolete: then nothing counts as changed.
     virtual void redoOn(platform::PdfDocument &document, int pageIndex) = 0;
     virtual void undoOn(platform::PdfDocument &document, int pageIndex) = 0;
 

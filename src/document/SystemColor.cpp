@@ -34,6 +34,21 @@ QColor gray()
     return QColor::fromRgbF(0.56f, 0.56f, 0.58f);
 }
 
+QColor purple()
+{
+    return QColor(175, 82, 222);
+}
+
+QColor pink()
+{
+    return QColor(255, 45, 85);
+}
+
+QColor teal()
+{
+    return QColor(48, 176, 199);
+}
+
 QColor clear()
 {
     return QColor(0, 0, 0, 0);

@@ -12,6 +12,9 @@ QColor red();
 QColor orange();
 QColor green();
 QColor gray();
+QColor purple();
+QColor pink();
+QColor teal();
 // Fully transparent: the "no fill" of shapes and the background of text boxes.
 QColor clear();
 

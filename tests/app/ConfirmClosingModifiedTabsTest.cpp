@@ -226,7 +226,7 @@ TEST_F(ConfirmClosingModifiedTabsTest, QuittingWhileASaveRunsWaitsForItAndAsksNo
 {
     DocumentTab *tab = openModifiedTab(QStringLiteral("a.pdf"), 3);
     ASSERT_NE(tab, nullptr);
-    StartedTask<void> saving(tab->save());
+    StartedTask<SaveOutcome> saving(tab->save());
     ASSERT_TRUE(tab->isSaving());
 
     StartedTask<bool> task(confirmClosingModifiedTabs(state, &window));
@@ -246,7 +246,7 @@ TEST_F(ConfirmClosingModifiedTabsTest, QuittingWhileASaveFailsAsksAboutTheTabOnc
     DocumentTab *tab = openModifiedTab(QStringLiteral("sub/a.pdf"));
     ASSERT_NE(tab, nullptr);
     ASSERT_TRUE(QDir(dir.filePath(QStringLiteral("sub"))).removeRecursively());
-    StartedTask<void> saving(tab->save());
+    StartedTask<SaveOutcome> saving(tab->save());
     ASSERT_TRUE(tab->isSaving());
 
     StartedTask<bool> task(confirmClosingModifiedTabs(state, &window));

@@ -14,8 +14,9 @@ const std::filesystem::path kSrc = std::filesystem::path(MIRVO_SOURCE_DIR) / "sr
 
 // The calls that change a document's pages or their content. A call on the edit layer itself
 // (`edits().movePage(…)`) is not one of them.
-const std::regex kChangingCall(R"(((\.|->)(removePage|movePage|exchangePages|insertPageCopy|drawOnPage|)"
-                               R"(setRotation)|::drawInPlace)\s*\()");
+const std::regex kChangingCall(
+    R"(((\.|->)(removePage|movePage|exchangePages|insertPageCopy|drawOnPage|)"
+    R"(setRotation)|::drawInPlace|PdfAnnotation::(create|restore)|AnnotationFactory::make)\s*\()");
 const std::regex kEditLayerCall(R"((edits\(\)|[eE]dits)\s*(\.|->)\w+\s*\($)");
 
 // Where changing calls belong: the PDF layer and the engine that define them, the edit layer, and
@@ -23,6 +24,7 @@ const std::regex kEditLayerCall(R"((edits\(\)|[eE]dits)\s*(\.|->)\w+\s*\($)");
 bool mayChangeDocuments(const std::string &path)
 {
     return path.starts_with("platform/pdf/") || path == "pdf/CorePDFEngine.cpp" ||
+           path.starts_with("annotations/") || path == "document/AnnotationCreation.cpp" ||
            path.starts_with("document/DocumentEdits") || path == "document/AppStateTabs.cpp";
 }
 
@@ -50,6 +52,8 @@ TEST(DocumentChanges, TheScanFindsChangingCallsButNotTheEditLayers)
     EXPECT_EQ(changingCalls("    document.removePage(index);").size(), 1u);
     EXPECT_EQ(changingCalls("tab->document().page(2).setRotation(90);").size(), 1u);
     EXPECT_EQ(changingCalls("CorePDFDocument::drawInPlace(doc, 0, drawing);").size(), 1u);
+    EXPECT_EQ(changingCalls("AnnotationFactory::make(page, spec);").size(), 1u);
+    EXPECT_EQ(changingCalls("platform::PdfAnnotation::restore(page, saved)").size(), 1u);
     EXPECT_EQ(changingCalls("copy.insertPageCopy(0, other, 1); x.exchangePages(0, 1);").size(), 2u);
     EXPECT_TRUE(changingCalls("tab.edits().movePage(m_sync, from, to);").empty());
     EXPECT_TRUE(changingCalls("m_tab->edits().deletePage(m_sync, index);").empty());

@@ -85,7 +85,7 @@ TEST_F(Save, InPlaceWritesTheCurrentDocumentAndClearsModified)
     tab->setModified(true);
     QSignalSpy saving(tab.get(), &DocumentTab::savingChanged);
 
-    testsupport::await(tab->save());
+    EXPECT_EQ(testsupport::await(tab->save()), SaveOutcome::saved);
 
     EXPECT_FALSE(tab->isModified());
     EXPECT_FALSE(tab->isSaving());
@@ -104,7 +104,8 @@ TEST_F(Save, AFailedInPlaceWriteFallsBackToSaveAsAndKeepsTheTabsFile)
     tab->setModified(true);
     answer = QUrl::fromLocalFile(dir.filePath("copy.pdf"));
 
-    testsupport::await(tab->save());
+    // The copy is saved, but the tab's own file is not.
+    EXPECT_EQ(testsupport::await(tab->save()), SaveOutcome::failed);
 
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].first, QStringLiteral("a.pdf"));
@@ -124,7 +125,7 @@ TEST_F(Save, AFailedWriteToTheChosenFileKeepsModifiedAndAsksNoMore)
     tab.setModified(true);
     answer = QUrl::fromLocalFile(dir.filePath("missing/folder/out.pdf"));
 
-    testsupport::await(tab.save());
+    EXPECT_EQ(testsupport::await(tab.save()), SaveOutcome::failed);
 
     EXPECT_EQ(asked.size(), 1);
     EXPECT_TRUE(tab.isModified());
@@ -163,7 +164,7 @@ TEST_F(Save, CancellingSaveAsChangesNothing)
     DocumentTab tab(platform::PdfDocument::fromData(tabtest::textPdf({"Ett"})), std::nullopt);
     watch(tab);
     tab.setModified(true);
-    testsupport::await(tab.save());
+    EXPECT_EQ(testsupport::await(tab.save()), SaveOutcome::cancelled);
     EXPECT_EQ(asked.size(), 1);
     EXPECT_TRUE(tab.isModified());
 }
@@ -176,7 +177,7 @@ TEST_F(Save, ALockedTabIsNeverWritten)
     tab->setModified(true);
     answer = QUrl::fromLocalFile(dir.filePath("copy.pdf"));
 
-    testsupport::await(tab->save());
+    EXPECT_EQ(testsupport::await(tab->save()), SaveOutcome::failed);
 
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_EQ(tabtest::readFile(dir.filePath("signed.pdf")), original);
@@ -306,13 +307,13 @@ TEST_F(Save, AFileAnotherProgramChangedIsNotOverwrittenWithoutAsking)
         questions.clear();
 
         changedFileAnswer = ChangedFileAnswer::cancel;
-        testsupport::await(tab->save());
+        EXPECT_EQ(testsupport::await(tab->save()), SaveOutcome::cancelled);
         EXPECT_EQ(questions, QStringList{name});
         EXPECT_EQ(tabtest::readFile(dir.filePath(name)), onDisk);
         EXPECT_TRUE(tab->isModified());
 
         changedFileAnswer = ChangedFileAnswer::overwrite;
-        testsupport::await(tab->save());
+        EXPECT_EQ(testsupport::await(tab->save()), SaveOutcome::saved);
         EXPECT_EQ(questions.size(), 2);
         EXPECT_EQ(pagesIn(dir.filePath(name)), 1);
         EXPECT_FALSE(tab->isModified());
@@ -337,7 +338,8 @@ TEST_F(Save, SavingUnderAnotherNameLeavesTheChangedFileAlone)
     changedFileAnswer = ChangedFileAnswer::saveAs;
     answer = QUrl::fromLocalFile(dir.filePath("mine.pdf"));
 
-    testsupport::await(tab->save());
+    // A copy elsewhere leaves the tab's own file as the other program wrote it.
+    EXPECT_EQ(testsupport::await(tab->save()), SaveOutcome::cancelled);
 
     EXPECT_EQ(questions, QStringList{QStringLiteral("a.pdf")});
     EXPECT_EQ(asked.size(), 1);

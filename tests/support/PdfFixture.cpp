@@ -133,7 +133,8 @@ QString popplerText(const QByteArray &pdf, int page, const QString &password)
                                     QStringList{"-f", number, "-l", number, "-layout", file.fileName(), "-"});
 }
 
-std::vector<QImage> popplerImages(const QByteArray &pdf, int dpi, const QString &password)
+std::vector<QImage> popplerImages(const QByteArray &pdf, int dpi, const QString &password,
+                                  bool hideAnnotations)
 {
     QTemporaryDir dir;
     QFile file(dir.filePath("in.pdf"));
@@ -142,6 +143,7 @@ std::vector<QImage> popplerImages(const QByteArray &pdf, int dpi, const QString 
     file.close();
     runTool("pdftoppm",
             passwordArguments("-upw", password) +
+                (hideAnnotations ? QStringList{"-hide-annotations"} : QStringList{}) +
                 QStringList{"-r", QString::number(dpi), "-cropbox", file.fileName(), dir.filePath("page")});
     // pdftoppm numbers the pages with as many digits as the last one needs.
     QStringList names = QDir(dir.path()).entryList({"page-*.ppm"}, QDir::Files);

@@ -50,8 +50,10 @@ private:
 
 // Text of page (0-based) as poppler's pdftotext -layout reads it; password opens a locked file.
 QString popplerText(const QByteArray &pdf, int page, const QString &password = {});
-// Every page as poppler's pdftoppm draws it (crop box, at dpi), first page first.
-std::vector<QImage> popplerImages(const QByteArray &pdf, int dpi, const QString &password = {});
+// Every page as poppler's pdftoppm draws it (crop box, at dpi), first page first; without the
+// annotations when hideAnnotations.
+std::vector<QImage> popplerImages(const QByteArray &pdf, int dpi, const QString &password = {},
+                                  bool hideAnnotations = false);
 // qpdf --check passes.
 bool qpdfCheck(const QByteArray &pdf, const QString &password = {});
 // What poppler's pdfsig reports of the signatures, certificates left unchecked.

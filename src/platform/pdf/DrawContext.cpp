@@ -67,10 +67,18 @@ mu::Owned<pdf_obj> addStream(pdf_document *doc, const char *text)
 } // namespace
 
 DrawContext::DrawContext(std::shared_ptr<detail::DocumentData> document, int pageIndex)
+    : DrawContext([&] {
+          const detail::UseDocument use(*document);
+          // Throws for an index outside the document.
+          return detail::PageData::load(std::move(document), pageIndex);
+      }())
 {
-    const detail::UseDocument use(*document);
-    // Throws for an index outside the document.
-    target = std::make_unique<detail::DrawTarget>(detail::PageData::load(std::move(document), pageIndex));
+}
+
+DrawContext::DrawContext(std::shared_ptr<detail::PageData> page)
+{
+    const detail::UseDocument use(*page->document);
+    target = std::make_unique<detail::DrawTarget>(std::move(page));
     pdf_document *doc = target->doc;
     mu::guard([&](fz_context *ctx) { target->resources.reset(pdf_new_dict(ctx, doc, 4)); });
     mu::guard([&](fz_context *ctx) { target->content.reset(fz_new_buffer(ctx, 1024)); });
@@ -120,9 +128,132 @@ void DrawContext::drawText(const QString &text, const Font &font, double size, c
     });
 }
 
+namespace {
+
+mu::Owned<fz_path> pathOf(const QPainterPath &source)
+{
+    mu::Owned<fz_path> path;
+    mu::guard([&](fz_context *ctx) { path.reset(fz_new_path(ctx)); });
+    fz_path *p = path.get();
+    const int n = source.elementCount();
+    mu::guard([&](fz_context *ctx) {
+        for (int i = 0; i < n; ++i) {
+            const QPainterPath::Element e = source.elementAt(i);
+            if (e.type == QPainterPath::MoveToElement) {
+                fz_moveto(ctx, p, float(e.x), float(e.y));
+            } else if (e.type == QPainterPath::LineToElement) {
+                fz_lineto(ctx, p, float(e.x), float(e.y));
+            } else if (e.type == QPainterPath::CurveToElement && i + 2 < n) {
+                const QPainterPath::Element c2 = source.elementAt(i + 1);
+                const QPainterPath::Element end = source.elementAt(i + 2);
+                fz_curveto(ctx, p, float(e.x), float(e.y), float(c2.x), float(c2.y), float(end.x),
+                           float(end.y));
+                i += 2;
+            }
+        }
+    });
+    return path;
+}
+
+} // namespace
+
+void DrawContext::fillPath(const QPainterPath &path, const QColor &color)
+{
+    const detail::UseDocument use(target->document);
+    float rgb[3];
+    toColor(color, rgb);
+    const float alpha = float(color.alphaF());
+    mu::Owned<fz_path> p = pathOf(path);
+    mu::guard([&](fz_context *ctx) {
+        fz_fill_path(ctx, target->device.get(), p.get(), 0, fz_identity, fz_device_rgb(ctx), rgb, alpha,
+                     fz_default_color_params);
+    });
+}
+
+void DrawContext::strokePath(const QPainterPath &path, const QColor &color, double width, Qt::PenCapStyle cap)
+{
+    const detail::UseDocument use(target->document);
+    float rgb[3];
+    toColor(color, rgb);
+    const float alpha = float(color.alphaF());
+    mu::Owned<fz_path> p = pathOf(path);
+    const fz_linecap linecap =
+        cap == Qt::RoundCap ? FZ_LINECAP_ROUND : (cap == Qt::SquareCap ? FZ_LINECAP_SQUARE : FZ_LINECAP_BUTT);
+    fz_stroke_state *stroke = nullptr;
+    mu::guard([&](fz_context *ctx) { stroke = fz_new_stroke_state(ctx); });
+    stroke->linewidth = float(width);
+    stroke->start_cap = stroke->dash_cap = stroke->end_cap = linecap;
+    stroke->linejoin = FZ_LINEJOIN_ROUND;
+    try {
+        mu::guard([&](fz_context *ctx) {
+            fz_stroke_path(ctx, target->device.get(), p.get(), stroke, fz_identity, fz_device_rgb(ctx), rgb,
+                           alpha, fz_default_color_params);
+        });
+    } catch (...) {
+        fz_drop_stroke_state(mu::context(), stroke);
+        throw;
+    }
+    fz_drop_stroke_state(mu::context(), stroke);
+}
+
+void DrawContext::drawImage(const QImage &image, const QRectF &rect)
+{
+    const detail::UseDocument use(target->document);
+    if (image.isNull())
+        return;
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+    const int w = rgba.width();
+    const int h = rgba.height();
+    const bool opaque = !image.hasAlphaChannel();
+    fz_pixmap *pixmap = nullptr;
+    mu::guard([&](fz_context *ctx) {
+        pixmap = fz_new_pixmap(ctx, fz_device_rgb(ctx), w, h, nullptr, opaque ? 0 : 1);
+    });
+    mu::Owned<fz_pixmap> ownedPixmap(pixmap);
+    const int n = opaque ? 3 : 4;
+    for (int y = 0; y < h; ++y) {
+        const uchar *from = rgba.constScanLine(y);
+        unsigned char *to = pixmap->samples + size_t(y) * pixmap->stride;
+        for (int x = 0; x < w; ++x) {
+            const uchar a = from[4 * x + 3];
+            for (int c = 0; c < 3; ++c) // MuPDF keeps samples premultiplied
+                to[n * x + c] = opaque ? from[4 * x + c] : uchar((from[4 * x + c] * a + 127) / 255);
+            if (!opaque)
+                to[n * x + 3] = a;
+        }
+    }
+    fz_image *picture = nullptr;
+    mu::guard([&](fz_context *ctx) { picture = fz_new_image_from_pixmap(ctx, pixmap, nullptr); });
+    const QRectF r = rect.normalized();
+    // The image's unit square onto rect, its first row at the top.
+    const fz_matrix ctm =
+        fz_make_matrix(float(r.width()), 0, 0, float(r.height()), float(r.left()), float(r.top()));
+    try {
+        mu::guard([&](fz_context *ctx) {
+            fz_fill_image(ctx, target->device.get(), picture, ctm, 1, fz_default_color_params);
+        });
+    } catch (...) {
+        fz_drop_image(mu::context(), picture);
+        throw;
+    }
+    fz_drop_image(mu::context(), picture);
+}
+
 TextRemoval DrawContext::removeText(const QRectF &rect)
 {
     return target->remover.remove(rect);
+}
+
+void DrawContext::commitAppearance(pdf_annot *annotation, const QRectF &bbox)
+{
+    const detail::UseDocument use(target->document);
+    mu::guard([&](fz_context *c) { fz_close_device(c, target->device.get()); });
+    const fz_rect box = detail::toMuRect(bbox);
+    mu::guard([&](fz_context *c) {
+        pdf_set_annot_appearance(c, annotation, "N", nullptr, fz_identity, box, target->resources.get(),
+                                 target->content.get());
+    });
+    target->committed = true;
 }
 
 void DrawContext::commit()

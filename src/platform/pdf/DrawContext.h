@@ -2,22 +2,29 @@
 // becomes a Form XObject with its own resources, shown after the page's content. Its text
 // removal rewrites the page's content (Form XObjects included) before that, on a copy private
 // to the page, and only when no other character of the page moves.
-// Made by PdfDocument::drawOnPage; nothing lands in the page if the drawing throws.
+// Made by PdfDocument::drawOnPage, or by PdfAnnotation::setAppearance for an annotation's
+// appearance stream (which removes no text); nothing lands if the drawing throws.
 #pragma once
 
 #include <QColor>
+#include <QImage>
+#include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
 
 #include <memory>
 
+struct pdf_annot;
+
 namespace platform {
 
 class Font;
+class PdfAnnotation;
 namespace detail {
 struct DocumentData;
 struct DrawTarget;
+struct PageData;
 } // namespace detail
 
 // What DrawContext::removeText did.
@@ -33,6 +40,12 @@ public:
     DrawContext &operator=(const DrawContext &) = delete;
 
     void fillRect(const QRectF &rect, const QColor &color);
+    // Fills with the non-zero winding rule; the colour's alpha is the fill's opacity.
+    void fillPath(const QPainterPath &path, const QColor &color);
+    void strokePath(const QPainterPath &path, const QColor &color, double width,
+                    Qt::PenCapStyle cap = Qt::FlatCap);
+    // The image stretched onto rect (its aspect ratio is not kept).
+    void drawImage(const QImage &image, const QRectF &rect);
     // One line of text with its baseline starting at origin; runs past any edge.
     void drawText(const QString &text, const Font &font, double size, const QPointF &origin,
                   const QColor &color);
@@ -44,8 +57,12 @@ public:
 
 private:
     friend class PdfDocument;
+    friend class PdfAnnotation;
     DrawContext(std::shared_ptr<detail::DocumentData> document, int pageIndex);
+    explicit DrawContext(std::shared_ptr<detail::PageData> page);
     void commit();
+    // Stores the drawing as the annotation's normal appearance over bbox (page space).
+    void commitAppearance(pdf_annot *annotation, const QRectF &bbox);
 
     std::unique_ptr<detail::DrawTarget> target;
 };

@@ -1,6 +1,9 @@
 #include "platform/pdf/FontResolver.h"
 
+#include <QList>
 #include <QStringList>
+
+#include <utility>
 
 #include <fontconfig/fontconfig.h>
 
@@ -65,6 +68,28 @@ FontSource findFile(const char *property, const QString &value, const QString &s
     return found;
 }
 
+// Fonts the application names that Linux desktops do not have, and the installed font that
+// stands in for each (script fonts for typed signatures, a narrow sans for stamp labels).
+QString standIn(const QString &postScriptName)
+{
+    static const QList<std::pair<QString, QString>> kStandIns = {
+        {"SnellRoundhand", "DancingScript"},
+        {"SnellRoundhand-Bold", "DancingScript-Bold"},
+        {"Apple-Chancery", "Z003-MediumItalic"},
+        {"Zapfino", "Kristi"},
+        {"BrushScriptMT", "KaushanScript-Regular"},
+        {"BradleyHandITCTT-Bold", "DancingScript-Bold"},
+        {"Noteworthy-Light", "DancingScript"},
+        {"MarkerFelt-Thin", "KaushanScript-Regular"},
+        {"HelveticaNeue-CondensedBold", "NimbusSansNarrow-Bold"},
+    };
+    for (const auto &[name, installed] : kStandIns) {
+        if (name == postScriptName)
+            return installed;
+    }
+    return {};
+}
+
 QString nearestBase14(const QString &name)
 {
     const auto has = [&](const char *word) {
@@ -104,6 +129,11 @@ FontSource resolveFont(const QString &postScriptName)
     // "DejaVuSerif" family, but "Georgia-Bold" may be "Georgia" + "Bold").
     if (const qsizetype dash = postScriptName.indexOf('-'); dash > 0) {
         found = findFile(FC_FAMILY, postScriptName.left(dash), postScriptName.mid(dash + 1));
+        if (!found.file.isEmpty())
+            return found;
+    }
+    if (const QString installed = standIn(postScriptName); !installed.isEmpty()) {
+        found = findFile(FC_POSTSCRIPT_NAME, installed);
         if (!found.file.isEmpty())
             return found;
     }

@@ -1,6 +1,7 @@
 // Finds an installed font for a PostScript font name: fontconfig by exact PostScript name, then by
-// family name, then one of the base-14 fonts nearest in kind (serif, monospace, sans; bold,
-// italic). Every name resolves; the stored name stays the caller's.
+// family name, then an installed stand-in for fonts the application names that Linux lacks
+// (script fonts, a narrow sans), then one of the base-14 fonts nearest in kind (serif,
+// monospace, sans; bold, italic). Every name resolves; the stored name stays the caller's.
 #pragma once
 
 #include <QString>

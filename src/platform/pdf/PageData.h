@@ -11,7 +11,7 @@
 
 namespace platform::detail {
 
-struct PageData {
+struct PageData : std::enable_shared_from_this<PageData> {
     PageData() = default;
     ~PageData();
     PageData(const PageData &) = delete;

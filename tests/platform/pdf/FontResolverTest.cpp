@@ -22,7 +22,12 @@ TEST(FontResolver, FindsInstalledFontsByPostScriptOrFamilyNameElseTheNearestBase
         {"TimesNewRomanPS-ItalicMT", {}, "Times-Italic"},
         {"CourierNewPSMT", {}, "Courier"},
         {"Georgia", {}, "Times-Roman"},
-        {"HelveticaNeue-CondensedBold", {}, "Helvetica-Bold"},
+        {"HelveticaNeue-CondensedBold", "/NimbusSansNarrow-Bold.otf", {}}, // stand-in
+        {"SnellRoundhand", "/DancingScript-Regular.otf", {}},
+        {"Apple-Chancery", "/Z003-MediumItalic.otf", {}},
+        {"BrushScriptMT", "/KaushanScript-Regular.otf", {}},
+        {"Zapfino", "/Kristi.ttf", {}},
+        {"HelveticaNeue-Bold", {}, "Helvetica-Bold"},
         {"", {}, "Helvetica"},
     };
     for (const Case &c : cases) {

@@ -1,0 +1,489 @@
+#include "signing/PartiesPanel.h"
+
+#include "document/DocumentTab.h"
+#include "drafts/DraftRepository.h"
+#include "drafts/SyncEngine.h"
+#include "service/APIClient.h"
+#include "service/AppSession.h"
+#include "signing/AddPartySheet.h"
+#include "signing/FieldSettings.h"
+#include "signing/PartyEditor.h"
+#include "signing/PartyRow.h"
+#include "tasks/StartTask.h"
+#include "widgets/Divider.h"
+#include "widgets/SystemSymbol.h"
+#include "widgets/ToneLabel.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+const QString kDraftStatus = QStringLiteral("DRAFT");
+
+// The service's signer of a party, once the service holds the document as sent.
+std::optional<DocumentSigner> serverSigner(const DocumentTab &tab, const DraftParty &party)
+{
+    const std::optional<DocumentDetail> &detail = tab.serverDetail();
+    if (!detail || detail->status == DocumentStatus::draft || !party.serverID)
+        return std::nullopt;
+    for (const DocumentSigner &signer : detail->signers) {
+        if (signer.id == *party.serverID)
+            return signer;
+    }
+    return std::nullopt;
+}
+
+const DraftParty *findParty(const DraftDocument &draft, const std::optional<QUuid> &id)
+{
+    if (!id)
+        return nullptr;
+    for (const DraftParty &party : draft.parties) {
+        if (party.id == *id)
+            return &party;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+PartiesPanel::PartiesPanel(DocumentTab &tab, SyncEngine *sync, QWidget *parent)
+    : QWidget(parent), m_tab(&tab), m_sync(sync), m_addButton(new QToolButton), m_error(new QLabel),
+      m_list(new QWidget), m_rowsLayout(new QVBoxLayout(m_list)), m_emptyState(new QWidget),
+      m_emptyAdd(new QPushButton(tr("Lägg till part…"))), m_fieldDivider(makeDivider(Qt::Horizontal)),
+      m_fieldSlot(new QVBoxLayout)
+{
+    setObjectName(QStringLiteral("partiesPanel"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(16, 12, 10, 8);
+    auto *title = new QLabel(tr("Parter"));
+    QFont headline = title->font();
+    headline.setWeight(QFont::DemiBold);
+    title->setFont(headline);
+    header->addWidget(title);
+    header->addStretch(1);
+    m_addButton->setIcon(systemSymbol(QStringLiteral("plus")));
+    m_addButton->setText(QStringLiteral("+"));
+    m_addButton->setAutoRaise(true);
+    m_addButton->setFixedSize(22, 22);
+    m_addButton->setToolTip(tr("Lägg till part"));
+    m_addButton->setAccessibleName(tr("Lägg till part"));
+    connect(m_addButton, &QToolButton::clicked, this, &PartiesPanel::openAddPartySheet);
+    header->addWidget(m_addButton);
+    layout->addLayout(header);
+
+    m_error->setWordWrap(true);
+    m_error->setContentsMargins(16, 4, 16, 4);
+    QPalette red = m_error->palette();
+    red.setColor(QPalette::WindowText, QColor(255, 59, 48));
+    m_error->setPalette(red);
+    m_error->hide();
+    layout->addWidget(m_error);
+
+    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
+    m_rowsLayout->setSpacing(0);
+    m_rowsLayout->addStretch(1);
+    auto *scroll = new QScrollArea;
+    scroll->setWidget(m_list);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->viewport()->setAutoFillBackground(false);
+    m_list->setAutoFillBackground(false);
+    m_scroll = scroll;
+    layout->addWidget(scroll, 1);
+
+    auto *empty = new QVBoxLayout(m_emptyState);
+    empty->setContentsMargins(16, 6, 16, 0);
+    empty->setSpacing(12);
+    auto *hint = new ToneLabel(
+        tr("Lägg till dem som ska signera eller granska. Placera sedan deras fält i dokumentet."));
+    hint->setWordWrap(true);
+    empty->addWidget(hint);
+    empty->addWidget(m_emptyAdd, 0, Qt::AlignLeft);
+    empty->addStretch(1);
+    connect(m_emptyAdd, &QPushButton::clicked, this, &PartiesPanel::openAddPartySheet);
+    layout->addWidget(m_emptyState, 1);
+
+    layout->addWidget(m_fieldDivider);
+    layout->addLayout(m_fieldSlot);
+
+    connect(&tab, &DocumentTab::draftChanged, this, &PartiesPanel::rebuild);
+    connect(&tab, &DocumentTab::serverDetailChanged, this, &PartiesPanel::rebuild);
+    connect(&tab, &DocumentTab::urlChanged, this, &PartiesPanel::rebuild);
+    connect(&tab, &DocumentTab::selectedFieldIDChanged, this, &PartiesPanel::rebuildFieldSettings);
+    if (m_sync) {
+        connect(&m_sync->session(), &AppSession::stateChanged, this,
+                [this] { startTask(loadSignatureMethods()); });
+    }
+    rebuild();
+    startTask(loadSignatureMethods());
+}
+
+PartiesPanel::~PartiesPanel()
+{
+    // A label typed but not committed still reaches its field when the pane goes.
+    if (m_fieldSettings)
+        m_fieldSettings->commitLabel();
+}
+
+bool PartiesPanel::isEditable() const
+{
+    if (!m_tab)
+        return false;
+    if (m_tab->draft())
+        return m_tab->isEditableDraft();
+    return m_tab->url().has_value() && m_sync;
+}
+
+FieldSettings *PartiesPanel::fieldSettings() const
+{
+    return m_fieldSettings;
+}
+
+PartyEditor *PartiesPanel::editor() const
+{
+    return m_editor;
+}
+
+AddPartySheet *PartiesPanel::addPartySheet() const
+{
+    return m_sheet;
+}
+
+bool PartiesPanel::isSignedIn() const
+{
+    return m_sync && m_sync->session().state() == AppSession::State::signedIn;
+}
+
+QList<PartyRow *> PartiesPanel::rows() const
+{
+    return m_list->findChildren<PartyRow *>(Qt::FindDirectChildrenOnly);
+}
+
+void PartiesPanel::setErrorMessage(std::optional<QString> message)
+{
+    if (m_errorMessage == message)
+        return;
+    m_errorMessage = std::move(message);
+    m_error->setText(m_errorMessage.value_or(QString()));
+    m_error->setVisible(m_errorMessage.has_value());
+    emit errorMessageChanged();
+}
+
+void PartiesPanel::rebuild()
+{
+    if (!m_tab)
+        return;
+    const bool editable = isEditable();
+    m_addButton->setVisible(editable);
+    m_emptyAdd->setVisible(editable);
+    const bool hasParties = m_tab->draft() && !m_tab->draft()->parties.isEmpty();
+    m_scroll->setVisible(hasParties);
+    m_emptyState->setVisible(!hasParties);
+    rebuildRows();
+    rebuildFieldSettings();
+}
+
+void PartiesPanel::rebuildRows()
+{
+    for (PartyRow *row : rows())
+        delete row;
+    if (!m_tab || !m_tab->draft()) {
+        emit rowsChanged();
+        return;
+    }
+    const DraftDocument &draft = *m_tab->draft();
+    const QList<DraftParty> parties = draft.sortedParties();
+    const bool sequential = std::any_of(parties.begin(), parties.end(), [](const DraftParty &party) {
+        return party.signingOrder.has_value();
+    });
+    int at = 0;
+    for (const DraftParty &party : parties) {
+        auto *row = new PartyRow(party, draft, sequential, serverSigner(*m_tab, party), m_list);
+        const QUuid id = party.id;
+        connect(row, &PartyRow::clicked, this, [this, id] { openEditor(id); });
+        connect(row, &PartyRow::contextMenuRequested, this,
+                [this, id](const QPoint &at) { showContextMenu(id, at); });
+        m_rowsLayout->insertWidget(at++, row);
+    }
+    emit rowsChanged();
+}
+
+void PartiesPanel::rebuildFieldSettings()
+{
+    std::optional<PlacedField> field;
+    std::optional<QString> partyName;
+    if (m_tab && m_tab->isEditableDraft() && m_tab->selectedFieldID()) {
+        const DraftDocument &draft = *m_tab->draft();
+        for (const DraftPlacedField &stored : draft.fields) {
+            if (stored.id != *m_tab->selectedFieldID())
+                continue;
+            field = stored.placedField();
+            if (const DraftParty *party = findParty(draft, stored.partyID))
+                partyName = party->name;
+            break;
+        }
+    }
+    if (m_fieldSettings && field && m_fieldSettings->field().id == field->id) {
+        // A new value of the same field: the text being typed stays.
+        m_fieldSettings->setField(*field, partyName);
+        return;
+    }
+    if (m_fieldSettings) {
+        m_fieldSettings->commitLabel();
+        delete m_fieldSettings.data();
+    }
+    m_fieldDivider->setVisible(field.has_value());
+    if (!field)
+        return;
+    m_fieldSettings =
+        new FieldSettings(*field, partyName, [this](const PlacedField &changed) { updateField(changed); });
+    m_fieldSlot->addWidget(m_fieldSettings);
+}
+
+void PartiesPanel::showContextMenu(const QUuid &partyID, const QPoint &globalPosition)
+{
+    if (!m_tab || !m_tab->isEditableDraft())
+        return;
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(tr("Redigera…"), this, [this, partyID] { openEditor(partyID); });
+    menu->addAction(tr("Ta bort"), this, [this, partyID] { deleteParty(partyID); });
+    menu->popup(globalPosition);
+}
+
+void PartiesPanel::openEditor(const QUuid &partyID)
+{
+    if (!m_tab || !m_tab->isEditableDraft())
+        return;
+    const DraftDocument &draft = *m_tab->draft();
+    const DraftParty *party = findParty(draft, partyID);
+    if (!party)
+        return;
+    if (m_editor)
+        m_editor->close();
+    m_editingPartyID = partyID;
+    m_editor = new PartyEditor(
+        *party, int(draft.parties.size()), m_methods, draft.fields,
+        [this, partyID](const std::function<void(DraftParty &)> &change) { updateParty(partyID, change); },
+        [this, partyID] { deleteParty(partyID); }, this);
+    m_editor->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_editor, &PartyEditor::closed, this, [this, partyID] {
+        if (m_editingPartyID == partyID)
+            m_editingPartyID.reset();
+    });
+    PartyRow *anchor = nullptr;
+    for (PartyRow *row : rows()) {
+        if (row->partyID() == partyID)
+            anchor = row;
+    }
+    m_editor->popUp(anchor ? static_cast<QWidget *>(anchor) : this);
+}
+
+void PartiesPanel::openAddPartySheet()
+{
+    if (!m_tab || !isEditable())
+        return;
+    if (m_sheet)
+        return;
+    QSet<QString> existing;
+    if (m_tab->draft()) {
+        for (const DraftParty &party : m_tab->draft()->parties) {
+            if (party.email)
+                existing.insert(party.email->toLower());
+        }
+    }
+    APIClient *api = isSignedIn() ? m_sync->session().api() : nullptr;
+    // A new attempt starts without the message of an earlier failed one.
+    setErrorMessage(std::nullopt);
+    m_sheet = new AddPartySheet(
+        api, m_methods, existing,
+        [self = QPointer<PartiesPanel>(this)](const NewParty &party) {
+            if (self)
+                startTask(self->addParty(party));
+        },
+        window());
+    m_sheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_sheet->open();
+}
+
+QCoro::Task<> PartiesPanel::loadSignatureMethods()
+{
+    if (!isSignedIn() || !m_methods.isEmpty() || m_loadingMethods)
+        co_return;
+    QPointer<PartiesPanel> self(this);
+    m_loadingMethods = true;
+    QList<SignatureMethod> loaded;
+    try {
+        QCoro::Task<SignatureMethodList> request = m_sync->session().api()->signatureMethods();
+        loaded = (co_await std::move(request)).items;
+    } catch (const std::exception &) {
+        // No methods: the pickers leave the choice out.
+    }
+    if (!self)
+        co_return;
+    m_loadingMethods = false;
+    m_methods = loaded;
+    emit methodsChanged();
+}
+
+QCoro::Task<std::optional<DraftDocument>> PartiesPanel::prepareDraft()
+{
+    if (!m_tab)
+        co_return std::nullopt;
+    if (m_tab->draft())
+        co_return m_tab->draft();
+    if (!m_sync || !m_tab->url())
+        co_return std::nullopt;
+    QPointer<PartiesPanel> self(this);
+    QPointer<DocumentTab> tab = m_tab;
+    const QUrl source = *tab->url();
+    if (tab->isModified()) {
+        QCoro::Task<SaveOutcome> saving = tab->save();
+        const SaveOutcome outcome = co_await std::move(saving);
+        if (!self || !tab)
+            co_return std::nullopt;
+        // A draft made from an older file would replace the tab's unsaved edits.
+        if (outcome != SaveOutcome::saved || tab->isModified() || tab->url() != source) {
+            setErrorMessage(tr("Kunde inte förbereda dokumentet."));
+            co_return std::nullopt;
+        }
+    }
+    if (tab->draft())
+        co_return tab->draft();
+    DraftRepository &repository = m_sync->repository();
+    DraftDocument draft;
+    try {
+        draft = repository.createDraft(QFileInfo(source.fileName()).completeBaseName(), source);
+    } catch (const std::exception &) {
+        setErrorMessage(tr("Kunde inte förbereda dokumentet."));
+        co_return std::nullopt;
+    }
+    const std::optional<QUrl> copy = repository.fileURL(draft);
+    if (!copy)
+        co_return std::nullopt;
+    tab->adoptDraft(draft, *copy);
+    if (!tab->draft() || tab->draft()->id != draft.id) {
+        setErrorMessage(tr("Kunde inte förbereda dokumentet."));
+        co_return std::nullopt;
+    }
+    co_return draft;
+}
+
+QCoro::Task<> PartiesPanel::addParty(NewParty party)
+{
+    QPointer<PartiesPanel> self(this);
+    struct Finished {
+        QPointer<PartiesPanel> panel;
+        ~Finished()
+        {
+            if (panel)
+                emit panel->addFinished();
+        }
+    } finished{this};
+    if (!m_sync)
+        co_return;
+    QCoro::Task<std::optional<DraftDocument>> preparing = prepareDraft();
+    const std::optional<DraftDocument> draft = co_await std::move(preparing);
+    if (!self || !draft || !m_tab || !m_sync)
+        co_return;
+    DraftParty added =
+        DraftParty::create(std::nullopt, 0, party.name, party.email, party.phone, party.role.rawValue());
+    added.requiredSignature = party.role == SignerRole::signer ? party.signature : std::nullopt;
+    added.deliveryMethod = party.delivery.rawValue();
+    try {
+        // The party with its method and delivery in one transaction: a failure leaves no half party.
+        m_sync->repository().modifyDraft(draft->id, [&added](DraftDocument &stored) {
+            std::optional<qint64> highest;
+            for (const DraftParty &other : stored.parties)
+                highest = highest ? std::max(*highest, other.position) : other.position;
+            added.position = highest ? *highest + 1 : 0;
+            added.documentID = stored.id;
+            stored.parties.append(added);
+            stored.updatedAt = QDateTime::currentDateTimeUtc();
+        });
+    } catch (const std::exception &) {
+        setErrorMessage(tr("Kunde inte lägga till parten."));
+        co_return;
+    }
+    if (!m_tab->fieldPartyID())
+        m_tab->setFieldPartyID(added.id);
+    m_sync->scheduleSync(draft->id);
+}
+
+std::optional<DraftDocument> PartiesPanel::editableDraft() const
+{
+    if (!m_sync || !m_tab || !m_tab->draft() || !m_tab->isEditableDraft())
+        return std::nullopt;
+    try {
+        const std::optional<DraftDocument> stored = m_sync->repository().draft(m_tab->draft()->id);
+        if (stored && stored->status == kDraftStatus)
+            return stored;
+    } catch (const std::exception &) {
+    }
+    return std::nullopt;
+}
+
+void PartiesPanel::updateParty(const QUuid &partyID, const std::function<void(DraftParty &)> &change)
+{
+    const std::optional<DraftDocument> draft = editableDraft();
+    if (!draft || !findParty(*draft, partyID))
+        return;
+    try {
+        m_sync->repository().updateParty(partyID, change);
+    } catch (const std::exception &) {
+        // The next sync carries whatever was stored.
+    }
+    m_sync->scheduleSync(draft->id);
+}
+
+void PartiesPanel::deleteParty(const QUuid &partyID)
+{
+    if (!m_sync || !m_tab)
+        return;
+    m_editingPartyID.reset();
+    if (m_editor && m_editor->partyID() == partyID)
+        m_editor->closeWithoutSaving();
+    if (m_tab->fieldPartyID() == partyID)
+        m_tab->setFieldPartyID(std::nullopt);
+    const std::optional<DraftDocument> draft = editableDraft();
+    if (!draft || !findParty(*draft, partyID))
+        return;
+    try {
+        m_sync->repository().removeParties(partyID);
+    } catch (const std::exception &) {
+    }
+    m_sync->scheduleSync(draft->id);
+}
+
+void PartiesPanel::updateField(const PlacedField &field)
+{
+    const std::optional<DraftDocument> draft = editableDraft();
+    if (!draft)
+        return;
+    const auto stored = std::find_if(draft->fields.begin(), draft->fields.end(),
+                                     [&field](const DraftPlacedField &f) { return f.id == field.id; });
+    // A field deleted on the page meanwhile is not stored again.
+    if (stored == draft->fields.end())
+        return;
+    const DraftParty *party = findParty(*draft, stored->partyID);
+    try {
+        m_sync->repository().upsertFields(field, stored->blockID,
+                                          party ? std::optional<QUuid>(party->id) : std::nullopt, draft->id);
+    } catch (const std::exception &) {
+    }
+    m_sync->scheduleSync(draft->id);
+}

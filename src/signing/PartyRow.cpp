@@ -1,0 +1,119 @@
+#include "signing/PartyRow.h"
+
+#include "document/SystemColor.h"
+#include "signing/PartyColors.h"
+#include "signing/PartyRowText.h"
+#include "widgets/ToneLabel.h"
+
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kAvatar = 26;
+
+QColor toneColor(PartyRowText::Tone tone)
+{
+    switch (tone) {
+    case PartyRowText::Tone::green:
+        return SystemColor::green();
+    case PartyRowText::Tone::red:
+        return SystemColor::red();
+    case PartyRowText::Tone::secondary:
+        break;
+    }
+    return textToneColor(TextTone::secondary);
+}
+
+} // namespace
+
+PartyRow::PartyRow(const DraftParty &party, const DraftDocument &draft, bool isSequential,
+                   const std::optional<DocumentSigner> &signer, QWidget *parent)
+    : QWidget(parent), m_partyID(party.id), m_initials(PartyRowText::initials(party.name)),
+      m_color(PartyColors::partyColor(party.id, draft)),
+      m_name(new QLabel(PartyRowText::displayName(party.name))), m_secondLine(new QLabel)
+{
+    setObjectName(QStringLiteral("partyRow"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(16 + kAvatar + 10, 3, 10, 3);
+    row->setSpacing(10);
+    auto *text = new QVBoxLayout;
+    text->setSpacing(1);
+    m_name->setTextFormat(Qt::PlainText);
+    text->addWidget(m_name);
+    m_secondLine->setTextFormat(Qt::PlainText);
+    QFont callout = m_secondLine->font();
+    callout.setPointSizeF(callout.pointSizeF() * 0.92);
+    m_secondLine->setFont(callout);
+    if (const std::optional<PartyRowText::Status> status = PartyRowText::status(signer)) {
+        m_secondLine->setText(status->text);
+        QPalette palette = m_secondLine->palette();
+        palette.setColor(QPalette::WindowText, toneColor(status->tone));
+        m_secondLine->setPalette(palette);
+    } else if (const std::optional<QString> subtitle = PartyRowText::subtitle(party)) {
+        // Long addresses lose their middle, so both the name and the domain stay readable.
+        m_secondLine->setText(fontMetrics().elidedText(*subtitle, Qt::ElideMiddle, 220));
+        m_secondLine->setToolTip(*subtitle);
+        QPalette palette = m_secondLine->palette();
+        palette.setColor(QPalette::WindowText, textToneColor(TextTone::secondary));
+        m_secondLine->setPalette(palette);
+    }
+    m_secondLine->setVisible(!m_secondLine->text().isEmpty());
+    text->addWidget(m_secondLine);
+    row->addLayout(text, 1);
+    if (isSequential && party.signingOrder) {
+        const QString number = QString::number(*party.signingOrder);
+        m_order = new ToneLabel(number, TextTone::tertiary);
+        m_order->setToolTip(tr("Signerar som nummer %1").arg(number));
+        row->addWidget(m_order);
+    }
+    setMinimumHeight(kAvatar + 6);
+}
+
+QString PartyRow::nameText() const
+{
+    return m_name->text();
+}
+
+QString PartyRow::secondLine() const
+{
+    return m_secondLine->toolTip().isEmpty() ? m_secondLine->text() : m_secondLine->toolTip();
+}
+
+QString PartyRow::orderText() const
+{
+    return m_order ? m_order->text() : QString();
+}
+
+void PartyRow::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF circle(16, (height() - kAvatar) / 2.0, kAvatar, kAvatar);
+    QColor fill = m_color;
+    fill.setAlphaF(0.14f);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawEllipse(circle);
+    QFont font = this->font();
+    font.setPixelSize(10);
+    font.setWeight(QFont::DemiBold);
+    painter.setFont(font);
+    painter.setPen(m_color);
+    painter.drawText(circle, Qt::AlignCenter, m_initials);
+}
+
+void PartyRow::mouseReleaseEvent(QMouseEvent *event)
+{
+    QWidget::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+void PartyRow::contextMenuEvent(QContextMenuEvent *event)
+{
+    emit contextMenuRequested(event->globalPos());
+}

@@ -1,0 +1,478 @@
+#include "PanelFixture.h"
+
+#include "signing/AddPartySheet.h"
+#include "signing/FieldSettings.h"
+#include "signing/PartiesPanel.h"
+#include "signing/PartyEditor.h"
+#include "signing/PartyRow.h"
+
+#include "support/TabTestPdfs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class PartiesPanelTest : public PanelFixture {
+protected:
+    void TearDown() override
+    {
+        shown.reset();
+        PanelFixture::TearDown();
+    }
+
+    PartiesPanel &panel(DocumentTab &forTab, SyncEngine *sync)
+    {
+        shown = std::make_unique<PartiesPanel>(forTab, sync);
+        shown->resize(280, 500);
+        shown->show();
+        return *shown;
+    }
+    PartiesPanel &panel() { return panel(*tab, engine.get()); }
+
+    void add(PartiesPanel &on, NewParty party) { testsupport::await(on.addParty(std::move(party))); }
+
+    static NewParty newParty(const QString &name, const QString &role = QStringLiteral("SIGNER"))
+    {
+        NewParty party;
+        party.name = name;
+        party.email = name.toLower() + QStringLiteral("@example.se");
+        party.role = SignerRole(role);
+        return party;
+    }
+
+    static QStringList rowNames(const PartiesPanel &on)
+    {
+        QStringList names;
+        for (const PartyRow *row : on.rows())
+            names.append(row->nameText());
+        return names;
+    }
+
+    // Sends the draft to the service and forgets the requests, so later ones can be counted.
+    void uploadDraft()
+    {
+        testsupport::await(engine->syncNow(tab->draft()->id));
+        ASSERT_EQ(engine->status(tab->draft()->id), DraftSyncStatus::synced());
+        harness.service.clearRequests();
+    }
+
+    // Requests that change the service's copy.
+    int writes() const
+    {
+        int count = 0;
+        for (const testsupport::RecordedRequest &request : harness.service.requests())
+            count += request.method != QStringLiteral("GET");
+        return count;
+    }
+
+    std::unique_ptr<PartiesPanel> shown;
+};
+
+TEST_F(PartiesPanelTest, APlainPdfBecomesADraftThroughTheSheet)
+{
+    restoreSignedIn();
+    DocumentTab &plain = openTab(QStringLiteral("Hyresavtal 2026"));
+    const QUrl original = *plain.url();
+    PartiesPanel &pane = panel();
+    EXPECT_TRUE(pane.isEditable());
+    EXPECT_TRUE(pane.addButton()->isVisibleTo(&pane));
+    EXPECT_TRUE(pane.emptyStateAddButton()->isVisibleTo(&pane));
+    EXPECT_TRUE(pane.rows().isEmpty());
+
+    QTest::mouseClick(pane.emptyStateAddButton(), Qt::LeftButton);
+    AddPartySheet *sheet = pane.addPartySheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_NE(sheet->contactSearch(), nullptr); // signed in: the service's contacts are offered
+    EXPECT_FALSE(sheet->addButton()->isEnabled());
+    sheet->nameField()->setText(QStringLiteral("  Anna Berg "));
+    sheet->emailField()->setText(QStringLiteral("Anna@Example.se"));
+    ASSERT_TRUE(sheet->addButton()->isEnabled());
+    QSignalSpy finished(&pane, &PartiesPanel::addFinished);
+    sheet->addButton()->click();
+    ASSERT_TRUE(!finished.isEmpty() || finished.wait(5000));
+
+    ASSERT_TRUE(plain.draft());
+    const DraftDocument draft = storedDraft();
+    EXPECT_EQ(draft.name, QStringLiteral("Hyresavtal 2026"));
+    ASSERT_EQ(draft.parties.size(), 1);
+    EXPECT_EQ(draft.parties[0].name, QStringLiteral("Anna Berg"));
+    EXPECT_EQ(draft.parties[0].email, QStringLiteral("Anna@Example.se"));
+    EXPECT_EQ(draft.parties[0].position, 0);
+    EXPECT_EQ(draft.parties[0].deliveryMethod, QStringLiteral("EMAIL"));
+    EXPECT_EQ(plain.fieldPartyID(), draft.parties[0].id);
+    EXPECT_NE(plain.url(), original);
+    EXPECT_EQ(plain.url(), repository->fileURL(draft));
+    EXPECT_EQ(rowNames(pane), QStringList{QStringLiteral("Anna Berg")});
+    // Never uploaded: the draft stays on this machine until the user uploads or sends it.
+    EXPECT_EQ(engine->status(draft.id), DraftSyncStatus::localOnly());
+    EXPECT_TRUE(harness.service.requests(QStringLiteral("POST"), api(QStringLiteral("documents"))).isEmpty());
+}
+
+TEST_F(PartiesPanelTest, AddsKeepTheFieldPartyAndTakePositionsAfterTheHighest)
+{
+    openTab();
+    PartiesPanel &pane = panel();
+    add(pane, newParty(QStringLiteral("Anna")));
+    const QUuid first = *tab->fieldPartyID();
+    add(pane, newParty(QStringLiteral("Bo")));
+    add(pane, newParty(QStringLiteral("Cecilia")));
+    EXPECT_EQ(tab->fieldPartyID(), first);
+
+    const QList<DraftParty> parties = storedDraft().sortedParties();
+    ASSERT_EQ(parties.size(), 3);
+    const QUuid bo = parties[1].id;
+    pane.deleteParty(bo);
+    add(pane, newParty(QStringLiteral("David")));
+    QMap<QString, qint64> positions;
+    for (const DraftParty &party : storedDraft().parties)
+        positions.insert(party.name, party.position);
+    EXPECT_EQ(positions, (QMap<QString, qint64>{{"Anna", 0}, {"Cecilia", 2}, {"David", 3}}));
+    EXPECT_EQ(rowNames(pane), (QStringList{"Anna", "Cecilia", "David"}));
+
+    pane.deleteParty(first);
+    EXPECT_EQ(tab->fieldPartyID(), std::nullopt);
+}
+
+TEST_F(PartiesPanelTest, TheSigningMethodIsStoredOnlyForSigners)
+{
+    openTab();
+    PartiesPanel &pane = panel();
+    for (const QString &role : {QStringLiteral("SIGNER"), QStringLiteral("REVIEWER")}) {
+        NewParty party = newParty(role, role);
+        party.signature = QStringLiteral("BANKID");
+        party.delivery = DeliveryMethod::sms;
+        add(pane, party);
+    }
+    for (const DraftParty &party : storedDraft().parties) {
+        EXPECT_EQ(party.deliveryMethod, QStringLiteral("SMS"));
+        EXPECT_EQ(party.requiredSignature, party.role == QStringLiteral("SIGNER")
+                                               ? std::optional<QString>(QStringLiteral("BANKID"))
+                                               : std::nullopt);
+    }
+}
+
+// The failures of making the draft: the save did not reach the file (cancelled or failed), or the
+// store refuses the draft. The tab keeps its edits and its file, and no draft is left behind.
+TEST_F(PartiesPanelTest, NoDraftWhenTheSaveDoesNotReachTheFile)
+{
+    enum class Failure { changedFileCancelled, writeFailedAndSaveAsCancelled, storeRefuses };
+    for (const Failure failure :
+         {Failure::changedFileCancelled, Failure::writeFailedAndSaveAsCancelled, Failure::storeRefuses}) {
+        SCOPED_TRACE(int(failure));
+        const QString folder = QStringLiteral("sub%1").arg(int(failure));
+        DocumentTab &edited = openTab(QStringLiteral("Avtal"), folder);
+        const QUrl url = *edited.url();
+        edited.setModified(true);
+        edited.setSaveLocationChooser([](const QString &, const QString &) { return std::nullopt; });
+        edited.setSaveFailureReporter([](const QString &, const QString &) -> QCoro::Task<> { co_return; });
+        edited.setChangedFileQuestion(
+            [](const QString &) -> QCoro::Task<ChangedFileAnswer> { co_return ChangedFileAnswer::cancel; });
+        if (failure == Failure::changedFileCancelled) {
+            ASSERT_TRUE(testsupport::writeMinimalPdf(url.toLocalFile())); // another program's version
+            QFile file(url.toLocalFile());
+            ASSERT_TRUE(file.open(QIODevice::Append));
+            file.write("\n% changed elsewhere\n");
+        } else if (failure == Failure::writeFailedAndSaveAsCancelled) {
+            // A file where the folder was: the write cannot succeed, whoever runs the test.
+            ASSERT_TRUE(QDir(QDir(files.path()).filePath(folder)).removeRecursively());
+            QFile blocker(QDir(files.path()).filePath(folder));
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        } else {
+            edited.setModified(false);
+            QFile::remove(url.toLocalFile()); // nothing to copy
+        }
+        PartiesPanel &pane = panel();
+
+        add(pane, newParty(QStringLiteral("Anna")));
+
+        EXPECT_EQ(pane.errorMessage(), QStringLiteral("Kunde inte förbereda dokumentet."));
+        EXPECT_FALSE(edited.draft());
+        EXPECT_EQ(edited.url(), url);
+        EXPECT_EQ(edited.isModified(), failure != Failure::storeRefuses);
+        EXPECT_TRUE(repository->allDrafts().isEmpty());
+        EXPECT_TRUE(pane.rows().isEmpty());
+    }
+}
+
+TEST_F(PartiesPanelTest, AModifiedTabIsSavedBeforeTheDraftIsMade)
+{
+    DocumentTab &edited = openTab();
+    platform::PdfDocument document = edited.document();
+    edited.setModified(true);
+    PartiesPanel &pane = panel();
+    add(pane, newParty(QStringLiteral("Anna")));
+    EXPECT_EQ(pane.errorMessage(), std::nullopt);
+    ASSERT_TRUE(edited.draft());
+    EXPECT_FALSE(edited.isModified());
+    EXPECT_EQ(storedDraft().parties.size(), 1);
+}
+
+TEST_F(PartiesPanelTest, AFailedAddLeavesNoPartyAndSchedulesNothing)
+{
+    openTab();
+    PartiesPanel &pane = panel();
+    add(pane, newParty(QStringLiteral("Anna")));
+    const QUuid draftID = tab->draft()->id;
+    // The party's row goes in, then storing the draft's edit time fails: nothing of it may stay.
+    ASSERT_TRUE(QSqlQuery(store->database())
+                    .exec(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON drafts "
+                                         "BEGIN SELECT RAISE(ABORT, 'disk full'); END")));
+    add(pane, newParty(QStringLiteral("Bo")));
+    EXPECT_EQ(pane.errorMessage(), QStringLiteral("Kunde inte lägga till parten."));
+    EXPECT_EQ(storedDraft().parties.size(), 1);
+    EXPECT_FALSE(engine->isSyncScheduled(draftID));
+}
+
+TEST_F(PartiesPanelTest, EachChangeReachesTheServiceOnceAfterThePause)
+{
+    restoreSignedIn();
+    openTab();
+    PartiesPanel &pane = panel();
+    add(pane, newParty(QStringLiteral("Anna")));
+    uploadDraft();
+    const QUuid draftID = tab->draft()->id;
+
+    struct Step {
+        const char *what;
+        std::function<void()> change;
+        QString method;
+        QString pathPattern;
+    };
+    const QList<Step> steps{{"add", [&] { add(pane, newParty(QStringLiteral("Bo"))); },
+                             QStringLiteral("POST"), QStringLiteral(".*/signers")},
+                            {"edit",
+                             [&] {
+                                 pane.updateParty(storedDraft().sortedParties()[0].id, [](DraftParty &party) {
+                                     party.name = QStringLiteral("Anna Berg");
+                                 });
+                             },
+                             QStringLiteral("PATCH"), QStringLiteral(".*/signers/.*")},
+                            {"order",
+                             [&] {
+                                 pane.updateParty(storedDraft().sortedParties()[1].id,
+                                                  [](DraftParty &party) { party.signingOrder = 1; });
+                             },
+                             QStringLiteral("PATCH"), QStringLiteral(".*/signers/.*")},
+                            {"delete", [&] { pane.deleteParty(storedDraft().sortedParties()[1].id); },
+                             QStringLiteral("DELETE"), QStringLiteral(".*/signers/.*")}};
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_TRUE(engine->isSyncScheduled(draftID));
+        ASSERT_TRUE(waitForStatus(draftID, DraftSyncStatus::synced()));
+        EXPECT_EQ(writes(), 1);
+        int matching = 0;
+        for (const testsupport::RecordedRequest &request : harness.service.requests()) {
+            matching += request.method == step.method &&
+                        QRegularExpression(QRegularExpression::anchoredPattern(api(step.pathPattern)))
+                            .match(request.path)
+                            .hasMatch();
+        }
+        EXPECT_EQ(matching, 1);
+        harness.service.clearRequests();
+    }
+    const testsupport::FakeDocument document = service.documents().first();
+    ASSERT_EQ(document.signers.size(), 1);
+    EXPECT_EQ(document.signers[0].name, QStringLiteral("Anna Berg"));
+}
+
+TEST_F(PartiesPanelTest, RowsShowOrderNumbersOnceAnyPartyHasAnOrder)
+{
+    openTab();
+    PartiesPanel &pane = panel();
+    add(pane, newParty(QStringLiteral("Anna")));
+    add(pane, newParty(QStringLiteral("Bo")));
+    ASSERT_EQ(pane.rows().size(), 2);
+    EXPECT_EQ(pane.rows()[0]->orderText(), QString());
+    pane.updateParty(storedDraft().sortedParties()[1].id, [](DraftParty &party) { party.signingOrder = 2; });
+    ASSERT_EQ(pane.rows().size(), 2);
+    EXPECT_EQ(pane.rows()[0]->orderText(), QString());
+    EXPECT_EQ(pane.rows()[1]->orderText(), QStringLiteral("2"));
+    EXPECT_EQ(pane.rows()[1]->secondLine(), QStringLiteral("bo@example.se"));
+}
+
+TEST_F(PartiesPanelTest, TheEditorCommitsOnCloseAndDeleteWritesNoChange)
+{
+    openTab();
+    PartiesPanel &pane = panel();
+    add(pane, newParty(QStringLiteral("Anna")));
+    const QUuid anna = storedDraft().parties[0].id;
+
+    pane.openEditor(anna);
+    ASSERT_NE(pane.editor(), nullptr);
+    EXPECT_EQ(pane.editingPartyID(), anna);
+    pane.editor()->nameField()->setText(QStringLiteral("  Anna Berg\t"));
+    pane.editor()->emailField()->clear();
+    pane.editor()->close();
+    EXPECT_EQ(pane.editingPartyID(), std::nullopt);
+    EXPECT_EQ(storedDraft().parties[0].name, QStringLiteral("Anna Berg"));
+    EXPECT_EQ(storedDraft().parties[0].email, std::nullopt);
+
+    pane.openEditor(anna);
+    ASSERT_NE(pane.editor(), nullptr);
+    pane.editor()->nameField()->setText(QStringLiteral("Not written"));
+    QTest::mouseClick(pane.editor()->deleteButton(), Qt::LeftButton);
+    EXPECT_TRUE(storedDraft().parties.isEmpty());
+    EXPECT_EQ(pane.editingPartyID(), std::nullopt);
+}
+
+TEST_F(PartiesPanelTest, APartyDeletedWhileItsEditorIsOpenStaysDeleted)
+{
+    openTab();
+    PartiesPanel &pane = panel();
+    add(pane, newParty(QStringLiteral("Anna")));
+    add(pane, newParty(QStringLiteral("Bo")));
+    const QUuid draftID = tab->draft()->id;
+    const QUuid anna = storedDraft().sortedParties()[0].id;
+    pane.openEditor(anna);
+    ASSERT_NE(pane.editor(), nullptr);
+    pane.editor()->nameField()->setText(QStringLiteral("Anna Berg"));
+
+    // Deleted elsewhere (another window, the service's copy taken over) while the editor is open.
+    repository->removeParties(anna);
+    const DraftDocument before = storedDraft();
+    QSignalSpy changed(repository.get(), &DraftRepository::draftChanged);
+    pane.editor()->close();
+
+    EXPECT_EQ(storedDraft(), before);
+    EXPECT_TRUE(changed.isEmpty());
+    EXPECT_EQ(storedDraft().parties.size(), 1);
+    EXPECT_FALSE(engine->isSyncScheduled(draftID));
+}
+
+TEST_F(PartiesPanelTest, ASentDraftShowsTheServicesProgressAndOffersNoChanges)
+{
+    openTab();
+    PartiesPanel &pane = panel();
+    add(pane, newParty(QStringLiteral("Anna")));
+    const QUuid anna = storedDraft().parties[0].id;
+    repository->updateParty(anna, [](DraftParty &party) { party.serverID = QStringLiteral("s-1"); });
+    repository->modifyDraft(tab->draft()->id,
+                            [](DraftDocument &draft) { draft.status = QStringLiteral("PENDING"); });
+    DocumentDetail detail;
+    detail.status = DocumentStatus::pending;
+    DocumentSigner signer;
+    signer.id = QStringLiteral("s-1");
+    signer.role = SignerRole::signer;
+    signer.signingStatus = SigningStatus::signed_;
+    detail.signers.append(signer);
+    tab->setServerDetail(detail);
+
+    EXPECT_FALSE(pane.isEditable());
+    EXPECT_FALSE(pane.addButton()->isVisibleTo(&pane));
+    ASSERT_EQ(pane.rows().size(), 1);
+    EXPECT_EQ(pane.rows()[0]->secondLine(), QStringLiteral("Signerat"));
+    pane.openEditor(anna);
+    EXPECT_EQ(pane.editor(), nullptr);
+    pane.updateParty(anna, [](DraftParty &party) { party.name = QStringLiteral("Changed"); });
+    pane.deleteParty(anna);
+    EXPECT_EQ(storedDraft().parties.size(), 1);
+    EXPECT_EQ(storedDraft().parties[0].name, QStringLiteral("Anna"));
+}
+
+TEST_F(PartiesPanelTest, WithoutAFileOrASyncEngineThereIsNothingToAdd)
+{
+    openTab();
+    PartiesPanel &withoutSync = panel(*tab, nullptr);
+    EXPECT_FALSE(withoutSync.isEditable());
+    EXPECT_FALSE(withoutSync.addButton()->isVisibleTo(&withoutSync));
+    EXPECT_FALSE(withoutSync.emptyStateAddButton()->isVisibleTo(&withoutSync));
+
+    DocumentTab unsaved(platform::PdfDocument::fromData(tabtest::textPdf({"Ett"})), std::nullopt);
+    PartiesPanel &withoutFile = panel(unsaved, engine.get());
+    EXPECT_FALSE(withoutFile.isEditable());
+    add(withoutFile, newParty(QStringLiteral("Anna")));
+    EXPECT_TRUE(repository->allDrafts().isEmpty());
+}
+
+TEST_F(PartiesPanelTest, SigningMethodsLoadOnceWhileSignedIn)
+{
+    harness.service.on(
+        QStringLiteral("GET"), api(QStringLiteral("helpers/signature-methods")),
+        testsupport::FakeResponse::json(
+            200, R"({"items":[{"code":"BANKID","label":"BankID"},{"code":"FREJA","label":"Freja"}]})"));
+    openTab();
+    PartiesPanel &pane = panel();
+    EXPECT_TRUE(pane.methods().isEmpty()); // not signed in yet
+    QSignalSpy loaded(&pane, &PartiesPanel::methodsChanged);
+    restoreSignedIn();
+    ASSERT_TRUE(loaded.wait(5000));
+    ASSERT_EQ(pane.methods().size(), 2);
+    EXPECT_EQ(pane.methods()[1].label, QStringLiteral("Freja"));
+    testsupport::await(pane.loadSignatureMethods());
+    EXPECT_EQ(harness.service.count(QStringLiteral("GET"), api(QStringLiteral("helpers/signature-methods"))),
+              1);
+}
+
+PlacedField textField(const QString &id)
+{
+    PlacedField field;
+    field.id = id;
+    field.kind = PlacedFieldKind::input;
+    field.inputType = PlacedFieldInputType::text;
+    field.page = 1;
+    field.rect = {10, 20, 100, 30};
+    field.extra.emplace(QStringLiteral("fontSize"), JSONValue::number(11));
+    return field;
+}
+
+TEST_F(PartiesPanelTest, FieldSettingsCommitToTheSelectedFieldOnly)
+{
+    openTab();
+    PartiesPanel &pane = panel();
+    add(pane, newParty(QStringLiteral("Anna")));
+    const QUuid draftID = tab->draft()->id;
+    const QUuid anna = storedDraft().parties[0].id;
+    repository->upsertFields(textField(QStringLiteral("f1")), QStringLiteral("b1"), anna, draftID);
+    repository->upsertFields(textField(QStringLiteral("f2")), std::nullopt, std::nullopt, draftID);
+    EXPECT_EQ(pane.fieldSettings(), nullptr);
+
+    tab->setSelectedFieldID(QStringLiteral("f1"));
+    FieldSettings *settings = pane.fieldSettings();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->heading(), QStringLiteral("Text"));
+    EXPECT_EQ(settings->partyName(), QStringLiteral("Anna"));
+    ASSERT_NE(settings->requiredToggle(), nullptr);
+    EXPECT_TRUE(settings->requiredToggle()->isChecked());
+
+    settings->labelField()->setText(QStringLiteral("  Ort och datum "));
+    QTest::keyClick(settings->labelField(), Qt::Key_Return);
+    auto stored = [&](const QString &id) {
+        for (const DraftPlacedField &field : storedDraft().fields) {
+            if (field.id == id)
+                return field.placedField();
+        }
+        return std::optional<PlacedField>();
+    };
+    EXPECT_EQ(stored("f1")->label, QStringLiteral("Ort och datum"));
+    EXPECT_EQ(stored("f1")->extra, textField("f1").extra);
+    settings->requiredToggle()->setChecked(false);
+    EXPECT_EQ(stored("f1")->required, std::optional<bool>(false));
+    EXPECT_EQ(stored("f1")->label, QStringLiteral("Ort och datum"));
+    EXPECT_EQ(pane.fieldSettings(), settings); // the same field: the settings stay
+
+    // Leaving a field with a typed label stores it on that field; the next shows its own.
+    settings->labelField()->setText(QStringLiteral("Namnförtydligande"));
+    tab->setSelectedFieldID(QStringLiteral("f2"));
+    EXPECT_EQ(stored("f1")->label, QStringLiteral("Namnförtydligande"));
+    ASSERT_NE(pane.fieldSettings(), nullptr);
+    EXPECT_EQ(pane.fieldSettings()->labelField()->text(), QString());
+    EXPECT_EQ(pane.fieldSettings()->partyName(), QString());
+
+    // A field deleted on the page while its label is being typed is not stored again.
+    pane.fieldSettings()->labelField()->setText(QStringLiteral("Late"));
+    repository->removeFields(QStringLiteral("f2"), draftID);
+    tab->setSelectedFieldID(std::nullopt);
+    EXPECT_EQ(pane.fieldSettings(), nullptr);
+    EXPECT_FALSE(stored("f2"));
+}
+
+} // namespace
