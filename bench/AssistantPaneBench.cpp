@@ -2,7 +2,9 @@
 // folded into the reply and handed to the message list as the chat model hands it over, with the
 // event loop turning between chunks as it does between network reads. Reports the total time and
 // the longest time the GUI thread was away from its event loop (a pause the user would feel), and
-// the same for a reply twice as long, which should take about twice the time.
+// the same for a reply twice as long, which should take about twice the time. A third run feeds
+// the chunks at a network's pace, one per millisecond, and reports the longest pause the user
+// would feel while the reply streams in.
 #include "BenchApplication.h"
 
 #include "assistant/UboChat.h"
@@ -12,6 +14,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -27,10 +31,12 @@ QList<UboChunk> replyChunks(int count)
     chunks.append(UboChunk{UboChunk::TextStart{QStringLiteral("t")}});
     const qsizetype piece = kReplyBytes / kChunks;
     for (int i = 0; i < count; ++i) {
-        QString delta = QStringLiteral("ord %1 ").arg(i % 1000);
-        if (i % 40 == 39)
-            delta += QStringLiteral("**fet**\n");
-        delta = delta.leftJustified(piece, QLatin1Char('x')).left(piece);
+        // Every 40th chunk closes a line of about 400 characters with a bold word.
+        QString delta =
+            i % 40 == 39
+                ? QStringLiteral("**fet**").leftJustified(piece - 1, QLatin1Char(' ')) + QLatin1Char('\n')
+                : QStringLiteral("ord %1 ").arg(i % 1000).leftJustified(piece, QLatin1Char('x'));
+        delta = delta.left(piece);
         chunks.append(UboChunk{UboChunk::TextDelta{QStringLiteral("t"), delta}});
     }
     chunks.append(UboChunk{UboChunk::TextEnd{QStringLiteral("t")}});
@@ -71,8 +77,49 @@ void followReply(benchmark::State &state, int times)
     state.counters["longest_pause_ms"] = longestPauseMs;
 }
 
+// One chunk each millisecond; between chunks the event loop runs (redraws included), and a wait
+// that ends late tells how long something held the GUI thread.
+void followReplyAtNetworkPace(benchmark::State &state)
+{
+    ensureApplication();
+    const QList<UboChunk> chunks = replyChunks(kChunks);
+    double longestPauseMs = 0;
+    for (auto _ : state) {
+        UboChat chat(QStringLiteral("doc"), UboClient(nullptr, nullptr), [] { return QString(); });
+        UboMessageList list(chat);
+        list.resize(360, 700);
+        list.show();
+        const UboMessage question{QStringLiteral("q"),
+                                  UboMessage::Role::user,
+                                  {UboPart::text(UboText{QStringLiteral("Sammanfatta"), {}, {}})}};
+        UboMessage reply{QStringLiteral("r"), UboMessage::Role::assistant, {}};
+        UboMessageBuilder builder;
+        QElapsedTimer clock;
+        for (const UboChunk &chunk : chunks) {
+            clock.start();
+            builder.apply(reply, chunk);
+            chat.setMessages({question, reply});
+            longestPauseMs = std::max(longestPauseMs, clock.nsecsElapsed() / 1e6);
+            clock.start();
+            QEventLoop wait;
+            QTimer::singleShot(1, Qt::PreciseTimer, &wait, &QEventLoop::quit);
+            wait.exec();
+            longestPauseMs = std::max(longestPauseMs, clock.nsecsElapsed() / 1e6 - 1.0);
+        }
+        list.redrawNow();
+        if (list.messageViews().size() != 2 ||
+            list.messageViews()[1]->shownTexts().value(0).size() < kReplyBytes - 100)
+            state.SkipWithError("the reply was not shown");
+    }
+    state.counters["longest_pause_ms"] = longestPauseMs;
+}
+
 } // namespace
 
+BENCHMARK(followReplyAtNetworkPace)
+    ->Name("assistant_pane_50kB/network_pace")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK_CAPTURE(followReply, once, 1)
     ->Name("assistant_pane_50kB/1x")
     ->Unit(benchmark::kMillisecond)

@@ -7,17 +7,32 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
-// A line's label that remembers its height for each width asked. The layouts above ask every label
-// for its height at several widths on every pass; without the memory each answer lays the line
-// out again, and a long reply would be laid out whole for every chunk drawn.
+// A line's label that remembers its height for each width asked, and its size hints. The layouts
+// above ask every label for its height at several widths and for its hints on every pass; without
+// the memory each answer lays the line out again, and a long reply would be laid out whole for
+// every chunk drawn.
 class LineLabel : public QLabel {
 public:
     void setLine(const QString &html)
     {
-        m_heights.clear();
+        forget();
         setText(html);
+    }
+    QSize sizeHint() const override
+    {
+        if (!m_sizeHint)
+            m_sizeHint = QLabel::sizeHint();
+        return *m_sizeHint;
+    }
+    QSize minimumSizeHint() const override
+    {
+        if (!m_minimumSizeHint)
+            m_minimumSizeHint = QLabel::minimumSizeHint();
+        return *m_minimumSizeHint;
     }
     int heightForWidth(int width) const override
     {
@@ -34,12 +49,21 @@ protected:
     {
         if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
             event->type() == QEvent::ContentsRectChange)
-            m_heights.clear();
+            forget();
         QLabel::changeEvent(event);
     }
 
 private:
+    void forget()
+    {
+        m_heights.clear();
+        m_sizeHint.reset();
+        m_minimumSizeHint.reset();
+    }
+
     mutable QHash<int, int> m_heights;
+    mutable std::optional<QSize> m_sizeHint;
+    mutable std::optional<QSize> m_minimumSizeHint;
 };
 
 } // namespace
