@@ -43,35 +43,55 @@ QList<UboChunk> replyChunks(int count)
     return chunks;
 }
 
+// A chat with a question, its message list on screen, and the reply the chunks are folded into.
+struct StreamedReply {
+    UboChat chat{QStringLiteral("doc"), UboClient(nullptr, nullptr), [] { return QString(); }};
+    UboMessageList list{chat};
+    const UboMessage question{QStringLiteral("q"),
+                              UboMessage::Role::user,
+                              {UboPart::text(UboText{QStringLiteral("Sammanfatta"), {}, {}})}};
+    UboMessage reply{QStringLiteral("r"), UboMessage::Role::assistant, {}};
+    UboMessageBuilder builder;
+
+    StreamedReply()
+    {
+        list.resize(360, 700);
+        list.show();
+    }
+
+    // Folds the chunk into the reply and hands the list over as the chat model does.
+    void apply(const UboChunk &chunk)
+    {
+        builder.apply(reply, chunk);
+        chat.setMessages({question, reply});
+    }
+
+    bool shows(qsizetype replyBytes) const
+    {
+        return list.messageViews().size() == 2 &&
+               list.messageViews()[1]->shownTexts().value(0).size() >= replyBytes - 100;
+    }
+};
+
 void followReply(benchmark::State &state, int times)
 {
     ensureApplication();
     const QList<UboChunk> chunks = replyChunks(kChunks * times);
     double longestPauseMs = 0;
     for (auto _ : state) {
-        UboChat chat(QStringLiteral("doc"), UboClient(nullptr, nullptr), [] { return QString(); });
-        UboMessageList list(chat);
-        list.resize(360, 700);
-        list.show();
-        const UboMessage question{QStringLiteral("q"),
-                                  UboMessage::Role::user,
-                                  {UboPart::text(UboText{QStringLiteral("Sammanfatta"), {}, {}})}};
-        UboMessage reply{QStringLiteral("r"), UboMessage::Role::assistant, {}};
-        UboMessageBuilder builder;
+        StreamedReply stream;
         QElapsedTimer pause;
         for (const UboChunk &chunk : chunks) {
             pause.start();
-            builder.apply(reply, chunk);
-            chat.setMessages({question, reply});
+            stream.apply(chunk);
             QCoreApplication::processEvents();
             longestPauseMs = std::max(longestPauseMs, pause.nsecsElapsed() / 1e6);
         }
         pause.start();
-        list.redrawNow();
+        stream.list.redrawNow();
         QCoreApplication::processEvents();
         longestPauseMs = std::max(longestPauseMs, pause.nsecsElapsed() / 1e6);
-        if (list.messageViews().size() != 2 ||
-            list.messageViews()[1]->shownTexts().value(0).size() < kReplyBytes * times - 100)
+        if (!stream.shows(kReplyBytes * times))
             state.SkipWithError("the reply was not shown");
     }
     state.counters["longest_pause_ms"] = longestPauseMs;
@@ -85,20 +105,11 @@ void followReplyAtNetworkPace(benchmark::State &state)
     const QList<UboChunk> chunks = replyChunks(kChunks);
     double longestPauseMs = 0;
     for (auto _ : state) {
-        UboChat chat(QStringLiteral("doc"), UboClient(nullptr, nullptr), [] { return QString(); });
-        UboMessageList list(chat);
-        list.resize(360, 700);
-        list.show();
-        const UboMessage question{QStringLiteral("q"),
-                                  UboMessage::Role::user,
-                                  {UboPart::text(UboText{QStringLiteral("Sammanfatta"), {}, {}})}};
-        UboMessage reply{QStringLiteral("r"), UboMessage::Role::assistant, {}};
-        UboMessageBuilder builder;
+        StreamedReply stream;
         QElapsedTimer clock;
         for (const UboChunk &chunk : chunks) {
             clock.start();
-            builder.apply(reply, chunk);
-            chat.setMessages({question, reply});
+            stream.apply(chunk);
             longestPauseMs = std::max(longestPauseMs, clock.nsecsElapsed() / 1e6);
             clock.start();
             QEventLoop wait;
@@ -106,9 +117,8 @@ void followReplyAtNetworkPace(benchmark::State &state)
             wait.exec();
             longestPauseMs = std::max(longestPauseMs, clock.nsecsElapsed() / 1e6 - 1.0);
         }
-        list.redrawNow();
-        if (list.messageViews().size() != 2 ||
-            list.messageViews()[1]->shownTexts().value(0).size() < kReplyBytes - 100)
+        stream.list.redrawNow();
+        if (!stream.shows(kReplyBytes))
             state.SkipWithError("the reply was not shown");
     }
     state.counters["longest_pause_ms"] = longestPauseMs;

@@ -2,8 +2,8 @@
 #include "document/AppState.h"
 #include "document/DocumentFileWrite.h"
 #include "document/DocumentTab.h"
-#include "platform/pdf/DrawContext.h"
 #include "support/AwaitTask.h"
+#include "support/DocumentLockHolder.h"
 #include "support/TabTestPdfs.h"
 
 #include <QDir>
@@ -13,13 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <memory>
-#include <semaphore>
 #include <stdexcept>
-#include <thread>
 
 namespace {
 
@@ -261,24 +257,11 @@ TEST_F(Save, TheGuiThreadDoesNotWaitWhileTheDocumentIsWritten)
 {
     const auto tab = tabFor("a.pdf", tabtest::textPdf({"Ett", "Tva"}));
     tab->setModified(true);
-    platform::PdfDocument document = tab->document();
-    std::binary_semaphore holding(0);
-    std::binary_semaphore letGo(0);
-    std::atomic<bool> heldToTheEnd = true;
-    std::thread holder([&] {
-        document.drawOnPage(0, [&](platform::DrawContext &) {
-            holding.release();
-            // Only so that a GUI thread that does wait is not stuck for ever.
-            heldToTheEnd = letGo.try_acquire_for(std::chrono::seconds(30));
-        });
-    });
-    holding.acquire();
+    testsupport::DocumentLockHolder holder(tab->document());
 
     auto saving = tab->save();
-    // A GUI thread that waited for the document got past save() only once the holder gave up.
-    const bool returnedWhileHeld = heldToTheEnd;
-    letGo.release();
-    holder.join();
+    const bool returnedWhileHeld = holder.stillHeld();
+    holder.letGo();
 
     EXPECT_TRUE(returnedWhileHeld);
     EXPECT_TRUE(tab->isSaving());

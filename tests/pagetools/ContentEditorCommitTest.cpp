@@ -1,16 +1,12 @@
 #include "pagetools/ContentEditorCommit.h"
 #include "EditorTestSupport.h"
 #include "document/DocumentEdits.h"
-#include "platform/pdf/DrawContext.h"
 #include "platform/pdf/PdfPage.h"
+#include "support/DocumentLockHolder.h"
 
 #include <QSignalSpy>
 #include <QUndoCommand>
 #include <QUndoStack>
-
-#include <atomic>
-#include <semaphore>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -77,23 +73,11 @@ TEST(ContentEditorCommit, TheGuiThreadDoesNotWaitWhileTheDocumentIsWritten)
 {
     TabOnFile file(linesPdf({{"Gammal rad"}}));
     replaceFirstLine(*file.tab, QStringLiteral("Ny rad"));
-    platform::PdfDocument document = file.tab->document();
-    std::binary_semaphore holding(0);
-    std::binary_semaphore letGo(0);
-    std::atomic<bool> heldToTheEnd = true;
-    std::thread holder([&] {
-        document.drawOnPage(0, [&](platform::DrawContext &) {
-            holding.release();
-            // Only so that a GUI thread that does wait is not stuck for ever.
-            heldToTheEnd = letGo.try_acquire_for(std::chrono::seconds(30));
-        });
-    });
-    holding.acquire();
+    testsupport::DocumentLockHolder holder(file.tab->document());
 
-    const ContentEditorCommitResult result = commitLineReplacement(*file.tab, document, file.url);
-    const bool returnedWhileHeld = heldToTheEnd;
-    letGo.release();
-    holder.join();
+    const ContentEditorCommitResult result = commitLineReplacement(*file.tab, file.tab->document(), file.url);
+    const bool returnedWhileHeld = holder.stillHeld();
+    holder.letGo();
 
     EXPECT_TRUE(returnedWhileHeld);
     ASSERT_TRUE(result.committed);
