@@ -6,14 +6,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace {
 
-// The cards of the file; none when it cannot be read.
+// The cards of the file; none when it cannot be read. Only a regular file is opened: a FIFO or a
+// device would hold the window until something wrote to it.
 std::optional<QList<AddressBookCard>> readCards(const QString &path)
 {
-    if (path.isEmpty())
+    if (path.isEmpty() || !QFileInfo(path).isFile())
         return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using testsupport::FakeResponse;
 using testsupport::ServiceHarness;
 
@@ -234,6 +236,30 @@ TEST(ContactPickerTest, AChosenCardFillsTheSheetAndTheFileIsRemembered)
     sheet.pickerButton()->click();
     EXPECT_EQ(filesAsked, 1);
     EXPECT_EQ(sheet.nameField()->text(), QStringLiteral("kept"));
+    QSettings().remove(ContactPickerButton::kFileKey);
+}
+
+TEST(ContactPickerTest, ARememberedFileThatIsNoRegularFileIsAskedForAgain)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("kontakter.vcf"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QSettings().setValue(ContactPickerButton::kFileKey, fifo);
+
+    AddPartySheet sheet(nullptr, {}, {}, [](const NewParty &) {});
+    QStringList asked;
+    sheet.pickerButton()->setFileChooser([&](const QString &previous) {
+        asked << previous;
+        return std::optional<QString>(fifo); // chosen again: still nothing to read
+    });
+    bool offered = false;
+    sheet.pickerButton()->setCardChooser([&](const QList<AddressBookCard> &) {
+        offered = true;
+        return std::nullopt;
+    });
+    sheet.pickerButton()->click(); // would block on the FIFO if it were opened
+    EXPECT_EQ(asked, QStringList{fifo});
+    EXPECT_FALSE(offered);
     QSettings().remove(ContactPickerButton::kFileKey);
 }
 
