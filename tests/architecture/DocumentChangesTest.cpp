@@ -13,13 +13,13 @@ namespace {
 const std::filesystem::path kSrc = std::filesystem::path(MIRVO_SOURCE_DIR) / "src";
 
 // The calls that change a document's pages or their content. A call on the edit layer itself
-// (`edits().movePage(…)`), or on the page overview's model, whose edits go through it
+// (`edits().movePage(…)`), or on the page overview's model member, whose edits go through it
 // (`m_model->insertBlankPage()`), is not one of them.
 const std::regex kChangingCall(
     R"(((\.|->)(removePage|movePage|exchangePages|insertPageCopy|insertPageCopies|insertBlankPage|)"
     R"(setPageOrder|drawOnPage|setRotation)|::drawInPlace|PdfAnnotation::(create|restore)|)"
     R"(AnnotationFactory::make)\s*\()");
-const std::regex kEditLayerCall(R"((edits\(\)|[eE]dits|\bm_model|\bmodel)\s*(\.|->)\w+\s*\($)");
+const std::regex kEditLayerCall(R"((edits\(\)|[eE]dits|\bm_model)\s*(\.|->)\w+\s*\($)");
 
 // Where changing calls belong: the PDF layer and the engine that define them, the edit layer, and
 // the merge, which fills a new document before any tab holds it.
@@ -62,6 +62,7 @@ TEST(DocumentChanges, TheScanFindsChangingCallsButNotTheEditLayers)
     EXPECT_TRUE(changingCalls("m_tab.edits().arrangePages(m_sync, order);").empty());
     EXPECT_TRUE(changingCalls("m_model->insertBlankPage();").empty());
     EXPECT_EQ(changingCalls("document.insertBlankPage(1, size);").size(), 1u);
+    EXPECT_EQ(changingCalls("model.insertBlankPage(1, size);").size(), 1u);
     EXPECT_TRUE(changingCalls("tab.edits().movePage(m_sync, from, to);").empty());
     EXPECT_TRUE(changingCalls("m_tab->edits().deletePage(m_sync, index);").empty());
     EXPECT_TRUE(
