@@ -64,7 +64,7 @@ TEST(Layering, FindsTheFoldersOnALoop)
 
 TEST(Layering, ReadsTheDeclaredDependencies)
 {
-    EXPECT_EQ(layering::declaredDepends("# a comment\nmirvo_library(WIDGETS DEPENDS document platform/pdf\n"
+    EXPECT_EQ(layering::declaredDepends("# a comment\nmirvo_library(DEPENDS document platform/pdf\n"
                                         "              PUBLIC Qt6::Widgets PRIVATE Qt6::Concurrent)\n"),
               (std::set<std::string>{"document", "platform/pdf"}));
     EXPECT_EQ(layering::declaredDepends("mirvo_library(PUBLIC Qt6::Gui)"), std::set<std::string>{});

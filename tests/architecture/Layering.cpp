@@ -143,7 +143,7 @@ std::optional<std::set<std::string>> declaredDepends(const std::string &cmakeLis
     std::set<std::string> depends;
     bool inDepends = false;
     for (std::string word; words >> word;) {
-        if (word == "DEPENDS" || word == "PUBLIC" || word == "PRIVATE" || word == "WIDGETS")
+        if (word == "DEPENDS" || word == "PUBLIC" || word == "PRIVATE")
             inDepends = word == "DEPENDS";
         else if (inDepends)
             depends.insert(word);
