@@ -4,6 +4,7 @@
 #include "document/SystemColor.h"
 #include "signing/DocumentScreenFields.h"
 #include "signing/PartyColors.h"
+#include "support/PageViewTesting.h"
 
 #include <QJsonDocument>
 
@@ -287,6 +288,40 @@ TEST_F(DocumentScreenFieldsTest, BoxesAreBuiltOncePerChangeOfTheDraft)
     fields->placeField(0, QRectF(100, 100, 0, 0));
     EXPECT_GE(changed.count(), 1);
     EXPECT_EQ(fields->fieldBoxList().size(), 1);
+}
+
+TEST_F(DocumentScreenFieldsTest, AnUploadedDraftsFieldEditsReachTheServiceAfterThePause)
+{
+    restoreSignedIn();
+    openPdf(pages({""}));
+    const QUuid draftID = makeDraft({{QStringLiteral("Anna")}});
+    testsupport::await(engine->syncNow(draftID));
+    ASSERT_EQ(engine->status(draftID), DraftSyncStatus::synced());
+    const auto serviceFields = [this] {
+        QList<PlacedField> placed;
+        for (const PdfBlock &block : service.documents().first().blocks)
+            placed.append(block.placedFields);
+        return placed;
+    };
+    ASSERT_TRUE(serviceFields().isEmpty());
+
+    screen().placeField(0, QRectF(300, 400, 0, 0));
+    const QString id = *tab->selectedFieldID();
+    EXPECT_TRUE(engine->isSyncScheduled(draftID));
+    ASSERT_TRUE(waitForStatus(draftID, DraftSyncStatus::synced()));
+    ASSERT_EQ(serviceFields().size(), 1);
+    EXPECT_EQ(serviceFields()[0].id, id);
+    EXPECT_EQ(serviceFields()[0].rect, (PlacedField::Rect{210, 375, 180, 50}));
+
+    fields->updateField(id, 0, QRectF(100, 100, 180, 50));
+    ASSERT_TRUE(waitForStatus(draftID, DraftSyncStatus::synced()));
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return serviceFields().size() == 1 && serviceFields()[0].rect == PlacedField::Rect{100, 100, 180, 50};
+    }));
+
+    fields->deleteField(id);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return serviceFields().isEmpty(); }));
+    EXPECT_TRUE(waitForStatus(draftID, DraftSyncStatus::synced()));
 }
 
 } // namespace
