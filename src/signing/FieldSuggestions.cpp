@@ -120,17 +120,18 @@ QCoro::Task<QStringList> placeSuggestedFields(DocumentTab &tabRef, SyncEngine &s
         if (std::any_of(taken.begin(), taken.end(),
                         [&block](const QRectF &r) { return r.intersects(block.rect); }))
             continue;
-        const DraftParty &signer = signers.at(*assigned.at(i));
-        const bool partyRemains = std::any_of(stored->parties.begin(), stored->parties.end(),
-                                              [&signer](const DraftParty &p) { return p.id == signer.id; });
-        if (!partyRemains)
+        const QUuid signerID = signers.at(*assigned.at(i)).id;
+        // The party as stored now: it may have gone, or have been given its service id meanwhile.
+        const auto signer = std::find_if(stored->parties.begin(), stored->parties.end(),
+                                         [&signerID](const DraftParty &p) { return p.id == signerID; });
+        if (signer == stored->parties.end())
             continue;
-        PlacedField field = newPlacedField(block.type, signer.serverID);
+        PlacedField field = newPlacedField(block.type, signer->serverID);
         if (block.type == PlacedFieldInputType::text)
             field.label = block.label;
         placeFieldOnPage(field, block.page, block.rect, *box, document.page(block.page).rotation());
         try {
-            sync->repository().upsertFields(field, blockID, signer.id, draft.id);
+            sync->repository().upsertFields(field, blockID, signerID, draft.id);
         } catch (const std::exception &) {
             continue;
         }

@@ -202,6 +202,11 @@ TEST_F(SuggestedFieldsTest, WhatChangedWhileTheModelWorkedIsCheckedBeforeWriting
          },
          0},
         {"a signer was deleted", [this] { repository->removeParties(partyID(1)); }, 3},
+        {"a signer got its service id",
+         [this] {
+             repository->updateParty(partyID(1), [](DraftParty &p) { p.serverID = QStringLiteral("s-2"); });
+         },
+         6},
         {"the tab shows another draft",
          [this] {
              tab->setDraftID(std::nullopt);
@@ -214,11 +219,18 @@ TEST_F(SuggestedFieldsTest, WhatChangedWhileTheModelWorkedIsCheckedBeforeWriting
         tab.reset();
         openPdf(TwoColumnContract{}.build());
         const QUuid draftID = makeDraft({{QStringLiteral("Anna")}, {QStringLiteral("Bo")}});
+        const QUuid bo = partyID(1);
         ScriptedLanguageModel model;
         model.answer = ScriptedLanguageModel::rows({});
         model.whileAnswering = c.meanwhile;
         EXPECT_EQ(place(&model).size(), c.placed);
         EXPECT_EQ(repository->draft(draftID)->fields.size(), c.placed);
+        const DraftDocument stored = *repository->draft(draftID);
+        for (const DraftPlacedField &row : stored.fields) {
+            if (row.partyID == bo) {
+                EXPECT_EQ(row.placedField()->partyId, QStringLiteral("s-2"));
+            }
+        }
     }
 }
 
