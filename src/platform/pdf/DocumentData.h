@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <unordered_map>
 
 namespace platform::detail {
 
@@ -34,11 +35,36 @@ struct DocumentData {
     mutable FairRecursiveMutex lock;
     // Unique for the process's life (an address may be reused after a document has gone).
     const quint64 id;
-    // Grows with every change to the document's content; what was drawn from an older value is
-    // out of date.
+    // Grows with every change to the document's content. A page's own revision is the value at
+    // the last change that touched it: an edit of its annotations or content touches that page
+    // alone, a page-tree edit or a password every page. What was drawn from a page at an older
+    // revision of it is out of date; the other pages' images stay good.
     std::atomic<quint64> revision{0};
+    std::atomic<quint64> layoutRevision{0}; // the last change that touched every page
+
+    void changedAll()
+    {
+        const std::lock_guard<std::mutex> held(pageRevisionLock);
+        layoutRevision = ++revision;
+        pageRevisions.clear();
+    }
+    void changedPage(int page)
+    {
+        const std::lock_guard<std::mutex> held(pageRevisionLock);
+        pageRevisions[page] = ++revision;
+    }
+    quint64 revisionOf(int page) const
+    {
+        const std::lock_guard<std::mutex> held(pageRevisionLock);
+        const auto found = pageRevisions.find(page);
+        return found == pageRevisions.end() ? layoutRevision.load() : found->second;
+    }
     // Lists of the pages being shown; each holds on to this document's base context.
     DisplayListCache displayLists;
+
+private:
+    mutable std::mutex pageRevisionLock;
+    std::unordered_map<int, quint64> pageRevisions; // page index → its own revision
 };
 
 // This thread's MuPDF work runs in the document's context, under its lock, while this is alive.

@@ -82,7 +82,7 @@ bool PdfDocument::authenticate(const QString &password)
     mu::guard([&](fz_context *ctx) { ok = pdf_authenticate_password(ctx, d->doc.get(), utf8.constData()); });
     d->unlocked = ok != 0;
     d->pages.drop(d->doc.get());
-    ++d->revision;
+    d->changedAll();
     return ok != 0;
 }
 
@@ -94,6 +94,16 @@ quint64 PdfDocument::id() const
 quint64 PdfDocument::revision() const
 {
     return d->revision;
+}
+
+quint64 PdfDocument::layoutRevision() const
+{
+    return d->layoutRevision;
+}
+
+quint64 PdfDocument::pageRevision(int index) const
+{
+    return d->revisionOf(index);
 }
 
 int PdfDocument::pageCount() const
@@ -167,7 +177,7 @@ void PdfDocument::drawOnPage(int index, const std::function<void(DrawContext &)>
     DrawContext context(d, index);
     draw(context);
     context.commit();
-    ++d->revision;
+    d->changedPage(index);
 }
 
 namespace {

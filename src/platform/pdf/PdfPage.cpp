@@ -108,7 +108,7 @@ void PdfPage::setRotation(int degrees)
     if (degrees % 90 != 0)
         throw PdfError("rotation must be a multiple of 90");
     const int normalized = ((degrees % 360) + 360) % 360;
-    ++d->document->revision;
+    d->document->changedAll();
     mu::guard([&](fz_context *ctx) { pdf_dict_put_int(ctx, d->page->obj, PDF_NAME(Rotate), normalized); });
     fz_matrix ctm = fz_identity;
     mu::guard([&](fz_context *ctx) { pdf_page_transform(ctx, d->page.get(), nullptr, &ctm); });
