@@ -74,11 +74,7 @@ void FieldOverlay::updateBox(const QString &id, const QRectF &rect)
 
 void FieldOverlay::setPlacing(bool placing)
 {
-    if (placing == m_placing)
-        return;
     m_placing = placing;
-    if (m_view)
-        m_view->viewport()->setCursor(placing ? Qt::CrossCursor : Qt::ArrowCursor);
 }
 
 void FieldOverlay::setEditingID(const std::optional<QString> &id)
@@ -125,6 +121,19 @@ void FieldOverlay::mousePress(QPointF viewPoint)
         m_dragCurrent = viewPoint;
         m_dragPage = page;
     }
+}
+
+bool FieldOverlay::press(const CanvasMouse &mouse)
+{
+    if (!hitTest(mouse.point))
+        return false;
+    mousePress(mouse.point);
+    return true;
+}
+
+std::optional<Qt::CursorShape> FieldOverlay::cursorAt(QPointF) const
+{
+    return m_active && m_placing ? std::optional<Qt::CursorShape>(Qt::CrossCursor) : std::nullopt;
 }
 
 void FieldOverlay::mouseMove(QPointF viewPoint)

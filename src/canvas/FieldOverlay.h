@@ -2,11 +2,13 @@
 // select a field or place a new one. It stores and edits no field: the document screen hands it
 // the boxes, and it reports a click on a box (onSelect), a click beside every box
 // (onBackgroundClick) and a finished placing gesture (onPlace, a zero-size rectangle for a click).
-// It lies over the view's viewport and lets every event through; whoever dispatches the canvas's
-// input asks hitTest and forwards the press, moves and release. Coordinates: "view" is the
-// viewport's space, boxes are in page space of their page.
+// It lies over the view's viewport and lets every event through; it is a link of the canvas's
+// input chain (PDFKitView::setFieldOverlay), which hands it the presses it takes (hitTest) and
+// their drags and release. Coordinates: "view" is the viewport's space, boxes are in page space
+// of their page.
 #pragma once
 
+#include "canvas/CanvasInputHandler.h"
 #include "document/FieldBox.h"
 
 #include <QColor>
@@ -24,7 +26,7 @@ namespace platform {
 class PdfView;
 }
 
-class FieldOverlay : public QWidget {
+class FieldOverlay : public QWidget, public CanvasInputHandler {
     Q_OBJECT
 
 public:
@@ -60,6 +62,13 @@ public:
     void mouseMove(QPointF viewPoint);
     void mouseRelease(QPointF viewPoint);
     bool isDragging() const { return m_dragStart.has_value(); }
+
+    // The input chain's link: a press it takes, then its drags and release.
+    bool press(const CanvasMouse &mouse) override;
+    void drag(const CanvasMouse &mouse) override { mouseMove(mouse.point); }
+    void release(const CanvasMouse &mouse) override { mouseRelease(mouse.point); }
+    // The crosshair while placing.
+    std::optional<Qt::CursorShape> cursorAt(QPointF point) const override;
 
     // The boxes on the visible pages that meet dirty, then the placing preview.
     void paintBoxes(QPainter &painter, const QRectF &dirty) const;
