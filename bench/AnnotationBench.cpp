@@ -5,6 +5,7 @@
 // rendering that page once at the same scale.
 #include "BenchApplication.h"
 #include "GeneratedDocument.h"
+#include "ViewRenderWait.h"
 #include "annotations/NewAnnotation.h"
 #include "canvas/PDFKitView.h"
 #include "canvas/PDFKitViewCoordinator.h"
@@ -26,13 +27,6 @@ namespace {
 constexpr int kPages = 200;
 constexpr int kPage = 99; // the 100th
 const QRectF kLine(72, 700, 220, 12);
-
-void waitForRender(PdfView &view)
-{
-    QApplication::processEvents();
-    while (!view.isRenderComplete())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-}
 
 void highlightOurs(benchmark::State &state)
 {
