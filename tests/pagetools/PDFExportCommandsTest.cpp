@@ -314,7 +314,8 @@ TEST_F(ExportFlows, TheProgressCountsPagesAndCancelStopsTheExport)
 
     ASSERT_TRUE(waitFor([&] { return dialog->value() == 1; }));
     EXPECT_EQ(dialog->labelText(), QStringLiteral("Exporterar sida 2 av 3…"));
-    EXPECT_TRUE(firstPageRead->tryAcquire());
+    // The worker tells its semaphore just after the progress the dialog has already shown.
+    EXPECT_TRUE(firstPageRead->tryAcquire(1, 10000));
     goOn->release();
     ASSERT_TRUE(waitFor([&] { return dialog->value() == 3; }));
     dialog->reject();
