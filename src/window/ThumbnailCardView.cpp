@@ -36,7 +36,7 @@ QFont labelFont(bool active)
 } // namespace
 
 ThumbnailCardView::ThumbnailCardView(platform::PdfDocument document, int pageIndex, double thumbWidth,
-                                     double aspect, int revision, QWidget *parent)
+                                     double aspect, quint64 revision, QWidget *parent)
     : QWidget(parent), m_document(std::move(document)), m_pageIndex(pageIndex), m_thumbWidth(thumbWidth),
       m_revision(revision), m_aspect(aspect), m_busy(new BusyAnimation(this)),
       m_renderer(new platform::RenderClient(this)), m_activation(new QVariantAnimation(this))
@@ -62,6 +62,9 @@ void ThumbnailCardView::setPageIndex(int index)
     if (m_pageIndex == index)
         return;
     m_pageIndex = index;
+    // A render on its way is for the old place and would not be taken: asked for again.
+    if (m_renderer->requestCount() > 0)
+        m_requestedRevision = -1;
     update();
 }
 
@@ -91,7 +94,7 @@ void ThumbnailCardView::setActive(bool active)
     update();
 }
 
-void ThumbnailCardView::setRevision(int revision)
+void ThumbnailCardView::setRevision(quint64 revision)
 {
     if (m_revision == revision)
         return;
@@ -192,7 +195,7 @@ void ThumbnailCardView::thumbnailArrived(const platform::RenderKey &key, const Q
 void ThumbnailCardView::paintEvent(QPaintEvent *)
 {
     // Rendering waits for the first paint, so only cards scrolled into view cost a render.
-    if (m_requestedRevision != m_revision)
+    if (m_requestedRevision != qint64(m_revision))
         loadThumbnail();
 
     QPainter painter(this);

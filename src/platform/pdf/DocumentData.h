@@ -8,6 +8,7 @@
 #include "platform/pdf/DisplayListCache.h"
 #include "platform/pdf/FairRecursiveMutex.h"
 #include "platform/pdf/MuHandles.h"
+#include "platform/pdf/PageRevisions.h"
 #include "platform/pdf/PageTable.h"
 
 #include <QByteArray>
@@ -37,8 +38,21 @@ struct DocumentData {
     // Grows with every change to the document's content; what was drawn from an older value is
     // out of date.
     std::atomic<quint64> revision{0};
+    // Per page object, the revision of its content's last change.
+    PageRevisions pageRevisions;
     // Lists of the pages being shown; each holds on to this document's base context.
     DisplayListCache displayLists;
+
+    // The content of the page with objectNumber changed (its drawing, annotations, rotation); a
+    // page without an object number stands for every page.
+    void pageChanged(int objectNumber)
+    {
+        const quint64 now = ++revision;
+        if (objectNumber > 0)
+            pageRevisions.record(objectNumber, now);
+        else
+            pageRevisions.recordAll(now);
+    }
 };
 
 // This thread's MuPDF work runs in the document's context, under its lock, while this is alive.
@@ -66,6 +80,10 @@ private:
     mu::Use use;
 };
 
+// The document of id has gone: its images in the render cache can never be asked for again and
+// are dropped (later, on the GUI thread). Any thread; nothing when no render service runs.
+void forgetDocumentImages(quint64 id);
+
 inline quint64 nextDocumentId()
 {
     static std::atomic<quint64> next{1};
@@ -81,6 +99,7 @@ inline DocumentData::~DocumentData()
     if (doc)
         pages.drop(doc.get());
     doc.reset();
+    forgetDocumentImages(id);
 }
 
 } // namespace platform::detail

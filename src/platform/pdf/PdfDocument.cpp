@@ -82,7 +82,8 @@ bool PdfDocument::authenticate(const QString &password)
     mu::guard([&](fz_context *ctx) { ok = pdf_authenticate_password(ctx, d->doc.get(), utf8.constData()); });
     d->unlocked = ok != 0;
     d->pages.drop(d->doc.get());
-    ++d->revision;
+    // What could not be read before may now show on any page.
+    d->pageChanged(0);
     return ok != 0;
 }
 
@@ -94,6 +95,11 @@ quint64 PdfDocument::id() const
 quint64 PdfDocument::revision() const
 {
     return d->revision;
+}
+
+quint64 PdfDocument::pageContentRevision(int objectNumber) const
+{
+    return d->pageRevisions.of(objectNumber);
 }
 
 int PdfDocument::pageCount() const
@@ -167,7 +173,7 @@ void PdfDocument::drawOnPage(int index, const std::function<void(DrawContext &)>
     DrawContext context(d, index);
     draw(context);
     context.commit();
-    ++d->revision;
+    d->pageChanged(d->pages.objectNumber(d->doc.get(), index));
 }
 
 namespace {

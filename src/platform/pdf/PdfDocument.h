@@ -109,6 +109,10 @@ public:
     // Grows with every change of the document's content (pages, drawings, rotation); images
     // drawn at an older revision are out of date. Takes no lock.
     quint64 revision() const;
+    // The revision at which the content of the page with objectNumber (pageObjectNumber) last
+    // changed: its drawing, annotations or rotation; 0 when it has not. Moving, deleting or
+    // inserting pages changes no page's content. Takes no lock.
+    quint64 pageContentRevision(int objectNumber) const;
 
     // For the layer's own use.
     detail::DocumentData &data() const { return *d; }
