@@ -192,6 +192,25 @@ void ThumbnailCardView::thumbnailArrived(const platform::RenderKey &key, const Q
     update();
 }
 
+const QImage &ThumbnailCardView::shadow(const QPainterPath &ground)
+{
+    // Stroking and uniting the shadow's rings costs more than the rest of the card: drawn once
+    // for each look and size, not on every paint.
+    const double ratio = devicePixelRatioF();
+    if (m_shadow.isNull() || m_shadow.size() != size() * ratio || m_shadowActiveness != m_activeness ||
+        m_shadow.devicePixelRatio() != ratio) {
+        m_shadow = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        m_shadow.setDevicePixelRatio(ratio);
+        m_shadow.fill(Qt::transparent);
+        m_shadowActiveness = m_activeness;
+        QPainter painter(&m_shadow);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double a = m_activeness;
+        tabstrip::paintShadow(painter, ground, 0.12 + 0.10 * a, 2 + 4 * a, 1 + a);
+    }
+    return m_shadow;
+}
+
 void ThumbnailCardView::paintEvent(QPaintEvent *)
 {
     // Rendering waits for the first paint, so only cards scrolled into view cost a render.
@@ -207,7 +226,7 @@ void ThumbnailCardView::paintEvent(QPaintEvent *)
     const QRectF box = boxRect();
     const QPainterPath ground = tabstrip::roundedShape(box, kBoxRadius);
     const double a = m_activeness;
-    tabstrip::paintShadow(painter, ground, 0.12 + 0.10 * a, 2 + 4 * a, 1 + a);
+    painter.drawImage(QPointF(0, 0), shadow(ground));
     painter.fillPath(ground, palette().color(QPalette::Base));
     if (!m_thumbnail.isNull()) {
         const QSizeF shown = m_thumbnail.deviceIndependentSize().scaled(box.size(), Qt::KeepAspectRatio);

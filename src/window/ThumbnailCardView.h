@@ -17,6 +17,7 @@ namespace platform {
 class RenderClient;
 struct RenderKey;
 } // namespace platform
+class QPainterPath;
 class QVariantAnimation;
 
 class ThumbnailCardView : public QWidget {
@@ -81,6 +82,8 @@ private:
     void thumbnailArrived(const platform::RenderKey &key, const QImage &image);
     platform::RenderKey thumbnailKey() const;
     QRectF boxRect() const;
+    // The shadow under the box (ground) as the card looks now.
+    const QImage &shadow(const QPainterPath &ground);
 
     platform::PdfDocument m_document;
     int m_pageIndex;
@@ -96,5 +99,7 @@ private:
     platform::RenderClient *m_renderer;
     QVariantAnimation *m_activation;
     double m_activeness = 0; // 0 … 1 on the way to the active look
+    QImage m_shadow;
+    double m_shadowActiveness = -1; // the look m_shadow was drawn for
     std::optional<QPoint> m_pressedAt;
 };
