@@ -14,8 +14,10 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -192,23 +194,37 @@ void ThumbnailCardView::thumbnailArrived(const platform::RenderKey &key, const Q
     update();
 }
 
-const QImage &ThumbnailCardView::shadow(const QPainterPath &ground)
+QImage ThumbnailCardView::shadow(const QPainterPath &ground) const
 {
     // Stroking and uniting the shadow's rings costs more than the rest of the card: drawn once
-    // for each look and size, not on every paint.
+    // for each look and size and shared by the cards (most pages of a document have one size).
+    struct Look {
+        double thumbWidth, aspect, activeness, ratio;
+        bool operator==(const Look &) const = default;
+    };
+    static std::vector<std::pair<Look, QImage>> drawn; // most recent last
+    constexpr size_t kKept = 16;
     const double ratio = devicePixelRatioF();
-    if (m_shadow.isNull() || m_shadow.size() != size() * ratio || m_shadowActiveness != m_activeness ||
-        m_shadow.devicePixelRatio() != ratio) {
-        m_shadow = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-        m_shadow.setDevicePixelRatio(ratio);
-        m_shadow.fill(Qt::transparent);
-        m_shadowActiveness = m_activeness;
-        QPainter painter(&m_shadow);
+    const Look look{m_thumbWidth, m_aspect, m_activeness, ratio};
+    auto found =
+        std::find_if(drawn.begin(), drawn.end(), [&](const auto &entry) { return entry.first == look; });
+    if (found != drawn.end()) {
+        std::rotate(found, found + 1, drawn.end());
+        return drawn.back().second;
+    }
+    QImage image(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         const double a = m_activeness;
         tabstrip::paintShadow(painter, ground, 0.12 + 0.10 * a, 2 + 4 * a, 1 + a);
     }
-    return m_shadow;
+    if (drawn.size() >= kKept)
+        drawn.erase(drawn.begin());
+    drawn.emplace_back(look, image);
+    return image;
 }
 
 void ThumbnailCardView::paintEvent(QPaintEvent *)

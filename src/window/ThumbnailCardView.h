@@ -83,7 +83,7 @@ private:
     platform::RenderKey thumbnailKey() const;
     QRectF boxRect() const;
     // The shadow under the box (ground) as the card looks now.
-    const QImage &shadow(const QPainterPath &ground);
+    QImage shadow(const QPainterPath &ground) const;
 
     platform::PdfDocument m_document;
     int m_pageIndex;
@@ -99,7 +99,5 @@ private:
     platform::RenderClient *m_renderer;
     QVariantAnimation *m_activation;
     double m_activeness = 0; // 0 … 1 on the way to the active look
-    QImage m_shadow;
-    double m_shadowActiveness = -1; // the look m_shadow was drawn for
     std::optional<QPoint> m_pressedAt;
 };
