@@ -4,7 +4,8 @@
 // the longest time the GUI thread was away from its event loop (a pause the user would feel), and
 // the same for a reply twice as long, which should take about twice the time. A third run feeds
 // the chunks at a network's pace, one per millisecond, and reports the longest pause the user
-// would feel while the reply streams in.
+// would feel while the reply streams in. The last run streams 100 kB as one line of sentences
+// with no line break.
 #include "BenchApplication.h"
 
 #include "assistant/UboChat.h"
@@ -24,8 +25,9 @@ namespace {
 constexpr int kChunks = 5000;
 constexpr qsizetype kReplyBytes = 50 * 1000;
 
-// Chunks of about ten characters: words, Markdown marks and line breaks, as a long answer has them.
-QList<UboChunk> replyChunks(int count)
+// Chunks of about ten characters: words, Markdown marks and line breaks, as a long answer has them;
+// or short sentences and no line break at all.
+QList<UboChunk> replyChunks(int count, bool lineBreaks = true)
 {
     QList<UboChunk> chunks;
     chunks.append(UboChunk{UboChunk::TextStart{QStringLiteral("t")}});
@@ -33,7 +35,8 @@ QList<UboChunk> replyChunks(int count)
     for (int i = 0; i < count; ++i) {
         // Every 40th chunk closes a line of about 400 characters with a bold word.
         QString delta =
-            i % 40 == 39
+            !lineBreaks ? QStringLiteral("Ord %1. ").arg(i % 1000).leftJustified(piece, QLatin1Char(' '))
+            : i % 40 == 39
                 ? QStringLiteral("**fet**").leftJustified(piece - 1, QLatin1Char(' ')) + QLatin1Char('\n')
                 : QStringLiteral("ord %1 ").arg(i % 1000).leftJustified(piece, QLatin1Char('x'));
         delta = delta.left(piece);
@@ -73,10 +76,10 @@ struct StreamedReply {
     }
 };
 
-void followReply(benchmark::State &state, int times)
+void followReply(benchmark::State &state, int times, bool lineBreaks)
 {
     ensureApplication();
-    const QList<UboChunk> chunks = replyChunks(kChunks * times);
+    const QList<UboChunk> chunks = replyChunks(kChunks * times, lineBreaks);
     double longestPauseMs = 0;
     for (auto _ : state) {
         StreamedReply stream;
@@ -130,11 +133,15 @@ BENCHMARK(followReplyAtNetworkPace)
     ->Name("assistant_pane_50kB/network_pace")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
-BENCHMARK_CAPTURE(followReply, once, 1)
+BENCHMARK_CAPTURE(followReply, once, 1, true)
     ->Name("assistant_pane_50kB/1x")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
-BENCHMARK_CAPTURE(followReply, twice, 2)
+BENCHMARK_CAPTURE(followReply, twice, 2, true)
     ->Name("assistant_pane_50kB/2x")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(followReply, one_line, 2, false)
+    ->Name("assistant_pane_100kB/one_line")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

@@ -162,6 +162,7 @@ void DocumentSplitView::syncCanvases()
             continue;
         auto *canvas = new PDFKitView;
         canvas->bindTab(tab);
+        canvas->bindTool(&m_state);
         // The tab's draft, fetched now and kept current while the tab is open.
         if (m_sync)
             new DraftResolver(*tab, m_sync->repository(), canvas);

@@ -1,6 +1,7 @@
 #include "assistantpane/UboTextBlock.h"
 
 #include "assistantpane/UboInlineMarkdown.h"
+#include "assistantpane/UboLinePieces.h"
 
 #include <QEvent>
 #include <QHash>
@@ -93,20 +94,39 @@ QLabel *UboTextBlock::lineLabel(qsizetype index)
 
 void UboTextBlock::setText(const QString &markdown)
 {
-    if (markdown == m_text && !m_lines.isEmpty())
+    if (markdown == m_text && !m_pieces.isEmpty())
         return;
     m_text = markdown;
     const QStringList lines = markdown.split(QLatin1Char('\n'));
+    QList<QList<qsizetype>> pieceEnds;
+    QStringList pieces;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const bool known = i < m_lines.size();
-        if (known && m_lines[i] == lines[i])
+        // A line that grew keeps the pieces it had: only its last one and those after change.
+        if (i < m_lines.size() && lines[i] == m_lines[i])
+            pieceEnds.append(m_pieceEnds[i]);
+        else if (i < m_lines.size() && lines[i].startsWith(m_lines[i]))
+            pieceEnds.append(UboLinePieces::ends(lines[i], m_pieceEnds[i]));
+        else
+            pieceEnds.append(UboLinePieces::ends(lines[i]));
+        qsizetype start = 0;
+        for (const qsizetype end : pieceEnds.last()) {
+            pieces.append(lines[i].mid(start, end - start));
+            start = end;
+        }
+        pieces.append(lines[i].mid(start));
+    }
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const bool known = i < m_pieces.size();
+        if (known && m_pieces[i] == pieces[i])
             continue;
         QLabel *label = lineLabel(i);
-        static_cast<LineLabel *>(label)->setLine(UboInlineMarkdown::toHtml(lines[i]));
+        static_cast<LineLabel *>(label)->setLine(UboInlineMarkdown::toHtml(pieces[i]));
         if (!known)
             label->setVisible(true);
     }
-    for (qsizetype i = lines.size(); i < m_lines.size(); ++i)
+    for (qsizetype i = pieces.size(); i < m_pieces.size(); ++i)
         m_labels[i]->setVisible(false);
     m_lines = lines;
+    m_pieceEnds = pieceEnds;
+    m_pieces = pieces;
 }

@@ -1,6 +1,11 @@
 #include "canvas/PDFKitView.h"
 
+#include "canvas/AnnotationResizeOverlay.h"
+#include "canvas/CanvasInputChain.h"
+#include "canvas/DrawablePDFView.h"
 #include "canvas/PDFKitViewCoordinator.h"
+#include "canvas/ShapePreview.h"
+#include "document/DocumentEdits.h"
 #include "document/DocumentSearch.h"
 #include "document/PDFViewerViewModel.h"
 
@@ -28,6 +33,14 @@ protected:
     }
 };
 
+void attachOverlay(platform::PdfView *view, QWidget *overlay)
+{
+    overlay->setParent(view->viewport());
+    overlay->setProperty("canvasOverlay", true);
+    overlay->setGeometry(view->viewport()->rect());
+    overlay->show();
+}
+
 } // namespace
 
 PDFKitView::PDFKitView(QWidget *parent) : QWidget(parent), m_coordinator(std::make_unique<Coordinator>(this))
@@ -43,7 +56,7 @@ void PDFKitView::makeView()
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_pdfView = new platform::PdfView(this);
+    m_pdfView = new DrawablePDFView(this);
     layout->addWidget(m_pdfView);
     if (m_inputs.document)
         m_pdfView->setDocument(*m_inputs.document);
@@ -51,7 +64,7 @@ void PDFKitView::makeView()
                                   ? platform::PdfView::DisplayMode::SinglePage
                                   : platform::PdfView::DisplayMode::SinglePageContinuous);
     Coordinator *coordinator = m_coordinator.get();
-    platform::PdfView *view = m_pdfView;
+    DrawablePDFView *view = m_pdfView;
     connect(view, &platform::PdfView::pageChanged, this,
             [coordinator, view] { coordinator->handlePageChange(view); });
     connect(view, &platform::PdfView::scaleChanged, this,
@@ -61,7 +74,45 @@ void PDFKitView::makeView()
             [coordinator, view] { coordinator->applyInitialZoom(view); });
     view->viewport()->installEventFilter(new OverlayFollower(view));
     coordinator->overlayPDFView = view;
+
+    auto *preview = new ShapePreview(view, nullptr);
+    attachOverlay(view, preview);
+    coordinator->shapePreview = preview;
+    setResizeOverlay(new AnnotationResizeOverlay);
+
+    view->host.edits = [this] { return m_inputs.isPDFLocked ? nullptr : m_inputs.edits.data(); };
+    view->host.isLocked = [this] { return m_inputs.isPDFLocked; };
+    view->host.annotationAdded = [this] {
+        if (m_inputs.onAnnotationAdded)
+            m_inputs.onAnnotationAdded();
+    };
+    view->host.placementDone = [this] {
+        if (m_inputs.onPlacementDone)
+            m_inputs.onPlacementDone();
+    };
+    view->host.select = [coordinator](const platform::PdfAnnotation &annotation) {
+        coordinator->selectAnnotation(annotation);
+    };
+
+    auto *chain = new CanvasInputChain(view->viewport());
+    chain->links = [coordinator] {
+        std::vector<CanvasInputHandler *> links{coordinator};
+        if (AnnotationResizeOverlay *frame = coordinator->frame())
+            links.push_back(frame);
+        if (auto *field = dynamic_cast<CanvasInputHandler *>(coordinator->fieldOverlay.data()))
+            links.push_back(field);
+        return links;
+    };
+    chain->beforePageViewRelease = [coordinator](const CanvasMouse &) {
+        coordinator->applyMarkupToSelection();
+    };
+    chain->cursor = [coordinator](QPointF point) { return coordinator->toolCursor(point); };
     coordinator->applyReadingMode(m_inputs.readingMode, view);
+}
+
+platform::PdfView *PDFKitView::pdfView() const
+{
+    return m_pdfView;
 }
 
 void PDFKitView::setInputs(const Inputs &inputs)
@@ -147,18 +198,6 @@ void PDFKitView::setCurrentPageIndex(int index)
     updateView();
 }
 
-namespace {
-
-void attachOverlay(platform::PdfView *view, QWidget *overlay)
-{
-    overlay->setParent(view->viewport());
-    overlay->setProperty("canvasOverlay", true);
-    overlay->setGeometry(view->viewport()->rect());
-    overlay->show();
-}
-
-} // namespace
-
 void PDFKitView::setFieldOverlay(QWidget *overlay)
 {
     if (m_coordinator->fieldOverlay)
@@ -179,8 +218,14 @@ void PDFKitView::setResizeOverlay(QWidget *overlay)
     m_coordinator->resizeOverlay = overlay;
     if (!overlay)
         return;
+    const bool hidden = overlay->isHidden();
     attachOverlay(m_pdfView, overlay);
     overlay->raise();
+    if (auto *frame = qobject_cast<AnnotationResizeOverlay *>(overlay)) {
+        // Shown only while something is framed.
+        frame->setVisible(!hidden && frame->target());
+        m_coordinator->wireResizeOverlay(frame);
+    }
 }
 
 QWidget *PDFKitView::fieldOverlay() const
@@ -200,8 +245,13 @@ void PDFKitView::updateView()
     platform::PdfView *view = m_pdfView;
     const bool sameDocument =
         view->hasDocument() && m_inputs.document && &view->document()->data() == &m_inputs.document->data();
-    if (m_inputs.document && !sameDocument)
+    if (m_inputs.document && !sameDocument) {
         view->setDocument(*m_inputs.document);
+        // What was framed or being drawn belongs to the document shown before.
+        coordinator->dropSelection();
+        coordinator->shapeDragStart.reset();
+        coordinator->shapeDragPage.reset();
+    }
     view->setDisplayMode(m_inputs.displayMode == PDFDisplayMode::singlePage
                              ? platform::PdfView::DisplayMode::SinglePage
                              : platform::PdfView::DisplayMode::SinglePageContinuous);
@@ -210,7 +260,17 @@ void PDFKitView::updateView()
     const int index = currentPageIndex();
     if (view->hasDocument() && index >= 0 && index < view->pageCount() && view->currentPageIndex() != index)
         view->goToPage(index);
+    dropStaleSelection();
     if (coordinator->overlayPDFView && coordinator->resizeOverlay)
         coordinator->resizeOverlay->update();
     coordinator->showSearchMatches(view);
+}
+
+void PDFKitView::dropStaleSelection()
+{
+    AnnotationResizeOverlay *frame = m_coordinator->frame();
+    // A locked document keeps its annotations where they are; a removed one has no frame.
+    if (frame && frame->target() && frame->target()->isAnnotation() &&
+        (m_inputs.isPDFLocked || !frame->target()->isValid()))
+        m_coordinator->dropSelection();
 }

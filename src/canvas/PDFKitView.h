@@ -1,7 +1,8 @@
 // The PDF canvas of one shown tab: hosts the page view and, over it, the placed-field overlay and
-// the selection frame (filled in by their own widgets). The host sets the inputs and binds the
-// zoom and the current page two ways; every input change runs the update step, which keeps the
-// page view in step. All behaviour lives in the companion PDFKitView::Coordinator.
+// the selection frame. The host sets the inputs and binds the zoom and the current page two ways;
+// every input change runs the update step, which keeps the page view in step. Mouse input on the
+// pages runs through one chain: the active tool, then the selection frame, then the placed-field
+// overlay, then the page view. All behaviour lives in the companion PDFKitView::Coordinator.
 #pragma once
 
 #include "document/PDFDisplayMode.h"
@@ -20,7 +21,11 @@
 #include <optional>
 
 class AnnotationManagerViewModel;
+class AppState;
+class DocumentEdits;
 class DocumentSearch;
+class DrawablePDFView;
+struct PDFTextLine;
 class DocumentTab;
 class PDFViewerViewModel;
 class QUndoStack;
@@ -62,9 +67,15 @@ public:
         QColor strikethroughColor;
         double annotationOpacity = 0.4;
         QPointer<AnnotationManagerViewModel> annotationViewModel;
+        // Every change of the document's annotations goes through these edits, which mark the
+        // tab modified and put each creation on its undo stack.
+        QPointer<DocumentEdits> edits;
+        // The annotations changed (after the edits took the change).
         std::function<void()> onAnnotationAdded;
         QPointer<QUndoStack> undoManager;
         std::function<void()> onPlacementDone;
+        // The edit-text tool picked a line: the line in page space and its rectangle in the view.
+        std::function<void(const PDFTextLine &, const QRectF &)> onTextLineTapped;
         bool isPDFLocked = false;
         SearchHits search;
     };
@@ -81,9 +92,11 @@ public:
     void bindViewerViewModel(PDFViewerViewModel *model);
     void bindSearch(DocumentSearch *search);
     // Follows a tab: its document, zoom and display mode, current page (both ways), reading mode,
-    // search hits, annotation state, undo stack and lock; an added annotation marks it modified.
-    // The tool and the markup colours stay the host's. Null unbinds.
+    // search hits, annotation state with its markup colours, edits, undo stack and lock. The tool
+    // stays the host's. Null unbinds.
     void bindTab(DocumentTab *tab);
+    // Follows the window's active tool; a finished one-shot placement switches back to select.
+    void bindTool(AppState *state);
     void setDocument(const std::optional<platform::PdfDocument> &document);
     void setReadingMode(ReadingMode mode);
     void setDisplayMode(PDFDisplayMode mode);
@@ -92,12 +105,15 @@ public:
     void setCurrentPageIndex(int index);
 
     // The overlays, laid over the page view exactly: the field overlay below the selection frame.
+    // A field overlay that is also a CanvasInputHandler is the input chain's link after the frame.
+    // The canvas makes its own selection frame; another widget set in its place only paints.
     void setFieldOverlay(QWidget *overlay);
     void setResizeOverlay(QWidget *overlay);
     QWidget *fieldOverlay() const;
     QWidget *resizeOverlay() const;
 
-    platform::PdfView *pdfView() const { return m_pdfView; }
+    platform::PdfView *pdfView() const;
+    DrawablePDFView *drawableView() const { return m_pdfView; }
     Coordinator *coordinator() const { return m_coordinator.get(); }
 
     // The update step: brings the page view in step with the inputs.
@@ -109,12 +125,15 @@ signals:
 
 private:
     void makeView();
+    // Drops the frame of an annotation that is gone, or of any annotation while locked.
+    void dropStaleSelection();
 
     Inputs m_inputs;
     std::unique_ptr<Coordinator> m_coordinator;
-    platform::PdfView *m_pdfView = nullptr;
+    DrawablePDFView *m_pdfView = nullptr;
     int m_ownCurrentPage = 0;
     QMetaObject::Connection m_viewModelConnection;
     QList<QMetaObject::Connection> m_searchConnections;
     QList<QMetaObject::Connection> m_tabConnections;
+    QMetaObject::Connection m_toolConnection;
 };

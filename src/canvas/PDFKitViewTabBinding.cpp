@@ -1,5 +1,8 @@
+#include "canvas/DrawablePDFView.h"
 #include "canvas/PDFKitView.h"
 #include "document/AnnotationManagerViewModel.h"
+#include "document/AppState.h"
+#include "document/DocumentEdits.h"
 #include "document/DocumentTab.h"
 #include "platform/view/PdfView.h"
 
@@ -16,6 +19,7 @@ void PDFKitView::bindTab(DocumentTab *tab)
         m_inputs.currentPageIndex = {[this] { return m_ownCurrentPage; },
                                      [this](const int &index) { m_ownCurrentPage = index; }};
         m_inputs.annotationViewModel = nullptr;
+        m_inputs.edits = nullptr;
         m_inputs.undoManager = nullptr;
         m_inputs.onAnnotationAdded = {};
         m_inputs.isPDFLocked = false;
@@ -30,19 +34,33 @@ void PDFKitView::bindTab(DocumentTab *tab)
                                      if (guarded)
                                          guarded->setCurrentPageIndex(index);
                                  }};
-    m_inputs.annotationViewModel = &tab->annotationViewModel();
-    m_inputs.undoManager = &tab->undoStack();
-    m_inputs.onAnnotationAdded = [guarded] {
-        if (guarded)
-            guarded->setModified(true);
+    AnnotationManagerViewModel *tool = &tab->annotationViewModel();
+    m_inputs.annotationViewModel = tool;
+    auto readMarkup = [this, tool] {
+        m_inputs.highlightColor = tool->highlightColor();
+        m_inputs.annotationOpacity = tool->highlightOpacity();
+        m_inputs.underlineColor = tool->underlineColor();
+        m_inputs.strikethroughColor = tool->strikethroughColor();
     };
+    readMarkup();
+    for (auto changed : {&AnnotationManagerViewModel::highlightColorChanged,
+                         &AnnotationManagerViewModel::highlightOpacityChanged,
+                         &AnnotationManagerViewModel::underlineColorChanged,
+                         &AnnotationManagerViewModel::strikethroughColorChanged})
+        m_tabConnections << connect(tool, changed, this, readMarkup);
+    m_inputs.edits = &tab->edits();
+    m_inputs.undoManager = &tab->undoStack();
+    // The edits mark the tab modified with every change they make.
+    m_inputs.onAnnotationAdded = {};
     m_inputs.isPDFLocked = tab->lockReason().has_value();
 
     m_tabConnections << connect(tab, &DocumentTab::documentChanged, this,
                                 [this, tab] { setDocument(tab->document()); });
     // Pages moved, or a page's content changed in place (a replaced line): draw them anew.
-    m_tabConnections << connect(tab, &DocumentTab::pageRevisionChanged, m_pdfView,
-                                &platform::PdfView::layoutDocumentView);
+    m_tabConnections << connect(tab, &DocumentTab::pageRevisionChanged, this, [this] {
+        m_pdfView->layoutDocumentView();
+        dropStaleSelection();
+    });
     m_tabConnections << connect(tab, &DocumentTab::readingModeChanged, this,
                                 [this, tab] { setReadingMode(tab->readingMode()); });
     m_tabConnections << connect(tab, &DocumentTab::currentPageIndexChanged, this, &PDFKitView::updateView);
@@ -54,4 +72,26 @@ void PDFKitView::bindTab(DocumentTab *tab)
     // Each of these runs the update step with everything above in place.
     bindViewerViewModel(&tab->viewerViewModel());
     bindSearch(&tab->search());
+}
+
+void PDFKitView::bindTool(AppState *state)
+{
+    disconnect(m_toolConnection);
+    if (!state) {
+        m_inputs.activeTool = ActiveTool::select;
+        m_inputs.onPlacementDone = {};
+        updateView();
+        return;
+    }
+    QPointer<AppState> guarded(state);
+    m_inputs.activeTool = state->activeTool();
+    m_inputs.onPlacementDone = [guarded] {
+        if (guarded)
+            guarded->setActiveTool(ActiveTool::select);
+    };
+    m_toolConnection = connect(state, &AppState::activeToolChanged, this, [this, state] {
+        m_inputs.activeTool = state->activeTool();
+        updateView();
+    });
+    updateView();
 }

@@ -95,3 +95,38 @@ TEST(UboTextBlock, ALinesHeightFollowsItsTextAndFont)
     label->setFont(larger);
     EXPECT_GT(label->heightForWidth(200), oneLine);
 }
+
+TEST(UboTextBlock, ALongLineIsShownInPiecesAndOnlyTheLastChangesWhileItGrows)
+{
+    UboTextBlock block;
+    block.show();
+    QString reply = QStringLiteral("Inledning\n");
+    while (reply.size() < 6000)
+        reply += QStringLiteral("En mening om **avtalet** och dess villkor. ");
+    block.setText(reply);
+    const QList<QLabel *> before = block.lineLabels();
+    ASSERT_GE(before.size(), 3);
+    const QString firstPiece = before[1]->text();
+
+    reply += QStringLiteral("En mening till. Och en till");
+    block.setText(reply);
+    const QList<QLabel *> after = block.lineLabels();
+    ASSERT_GE(after.size(), before.size());
+    for (qsizetype i = 0; i + 1 < before.size(); ++i)
+        EXPECT_EQ(after[i], before[i]);
+    EXPECT_EQ(after[1]->text(), firstPiece);
+
+    // The pieces together are the line, each with its marks whole.
+    QString shown;
+    for (qsizetype i = 1; i < after.size(); ++i) {
+        EXPECT_EQ(after[i]->text().count(QStringLiteral("<b>")),
+                  after[i]->text().count(QStringLiteral("</b>")));
+        shown += after[i]->text();
+    }
+    EXPECT_FALSE(shown.contains(QStringLiteral("**")));
+    EXPECT_TRUE(after.last()->text().contains(QStringLiteral("Och en till")));
+
+    // A different line from the start is split anew.
+    block.setText(QStringLiteral("Inledning\nkort"));
+    EXPECT_EQ(block.lineLabels().size(), 2);
+}

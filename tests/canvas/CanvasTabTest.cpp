@@ -1,12 +1,15 @@
 #include "CanvasTestSupport.h"
+#include "annotations/NewAnnotation.h"
 #include "canvas/PDFKitViewCoordinator.h"
 #include "document/AnnotationManagerViewModel.h"
+#include "document/AppState.h"
 #include "document/DocumentEdits.h"
 #include "document/DocumentSearch.h"
 #include "document/DocumentTab.h"
 #include "document/PDFViewerViewModel.h"
 #include "document/SystemColor.h"
 #include "platform/pdf/DrawContext.h"
+#include "platform/pdf/PdfAnnotation.h"
 
 #include <QUndoStack>
 
@@ -108,18 +111,21 @@ TEST(CanvasTab, SearchHitsOfTheTabAreHighlighted)
     EXPECT_TRUE(view->highlightedSelections().empty());
 }
 
-// Another document in the tab is shown; an added annotation marks the tab modified and the
-// canvas works with the tab's own undo stack and tool state.
+// Another document in the tab is shown; the canvas changes the document through the tab's edits
+// (an annotation it adds marks the tab modified) and works with the tab's own undo stack and tool
+// state.
 TEST(CanvasTab, DocumentAndEditingInputsComeFromTheTab)
 {
     BoundCanvas bound(2);
     const PDFKitView::Inputs &in = bound.canvas.inputs();
     EXPECT_EQ(in.undoManager.data(), &bound.tab.undoStack());
     EXPECT_EQ(in.annotationViewModel.data(), &bound.tab.annotationViewModel());
+    EXPECT_EQ(in.edits.data(), &bound.tab.edits());
     EXPECT_FALSE(in.isPDFLocked);
-    ASSERT_TRUE(in.onAnnotationAdded);
-    in.onAnnotationAdded();
+    ASSERT_TRUE(bound.canvas.coordinator()->addAnnotation(
+        0, NewAnnotation::comment("Hej", QPointF(100, 200), SystemColor::blue())));
     EXPECT_TRUE(bound.tab.isModified());
+    EXPECT_EQ(bound.tab.undoStack().count(), 1);
 
     bound.tab.setDocument(PdfDocument::fromData(testsupport::numberedPages(5)));
     EXPECT_EQ(bound.canvas.pdfView()->pageCount(), 5);
@@ -152,4 +158,28 @@ TEST(CanvasTab, AnEditOfTheDocumentItselfIsDrawnAnew)
     });
     EXPECT_TRUE(testsupport::waitUntil(
         [&] { return view->isRenderComplete() && view->viewport()->grab().toImage() != before; }));
+}
+
+// The canvas works with the window's tool, and a one-shot placement (a text box) switches the
+// window back to the select tool; the markup colours come from the tab's tool state.
+TEST(CanvasTab, ToolComesFromTheWindowAndPlacementEndsIt)
+{
+    BoundCanvas bound(2);
+    AppState state;
+    bound.canvas.bindTool(&state);
+    state.setActiveTool(ActiveTool::addText);
+    EXPECT_EQ(bound.canvas.inputs().activeTool, ActiveTool::addText);
+    platform::PdfView *view = bound.canvas.pdfView();
+    const QPointF at = view->convertToView(QPointF(300, 400), 0);
+    testsupport::sendMouse(view->viewport(), QEvent::MouseButtonPress, at, Qt::LeftButton);
+    testsupport::sendMouse(view->viewport(), QEvent::MouseButtonRelease, at, Qt::NoButton);
+    EXPECT_EQ(platform::PdfAnnotation::onPage(bound.tab.document().page(0)).size(), 1u);
+    EXPECT_EQ(state.activeTool(), ActiveTool::select);
+    EXPECT_EQ(bound.canvas.inputs().activeTool, ActiveTool::select);
+
+    bound.tab.annotationViewModel().setUnderlineColor(Qt::darkGreen);
+    bound.tab.annotationViewModel().setHighlightOpacity(0.7);
+    EXPECT_EQ(bound.canvas.inputs().underlineColor, QColor(Qt::darkGreen));
+    EXPECT_DOUBLE_EQ(bound.canvas.inputs().annotationOpacity, 0.7);
+    bound.canvas.bindTool(nullptr);
 }

@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <unordered_map>
 
 namespace platform::detail {
 
@@ -35,24 +36,49 @@ struct DocumentData {
     mutable FairRecursiveMutex lock;
     // Unique for the process's life (an address may be reused after a document has gone).
     const quint64 id;
-    // Grows with every change to the document's content; what was drawn from an older value is
-    // out of date.
+    // Grows with every change to the document's content. A page's own revision is the value at
+    // the last change that touched it: an edit of its annotations or content touches that page
+    // alone, a page-tree edit or a password every page. What was drawn from a page at an older
+    // revision of it is out of date; the other pages' images stay good.
     std::atomic<quint64> revision{0};
-    // Per page object, the revision of its content's last change.
-    PageRevisions pageRevisions;
+    std::atomic<quint64> layoutRevision{0}; // the last change that touched every page
+
+    void changedAll()
+    {
+        const std::lock_guard<std::mutex> held(pageRevisionLock);
+        layoutRevision = ++revision;
+        pageRevisions.clear();
+    }
+    void changedPage(int page)
+    {
+        const std::lock_guard<std::mutex> held(pageRevisionLock);
+        pageRevisions[page] = ++revision;
+    }
+    quint64 revisionOf(int page) const
+    {
+        const std::lock_guard<std::mutex> held(pageRevisionLock);
+        const auto found = pageRevisions.find(page);
+        return found == pageRevisions.end() ? layoutRevision.load() : found->second;
+    }
+    // Per page object, the revision of its content's last change (see contentChanged).
+    PageRevisions contentRevisions;
     // Lists of the pages being shown; each holds on to this document's base context.
     DisplayListCache displayLists;
 
-    // The content of the page with objectNumber changed (its drawing, annotations, rotation); a
-    // page without an object number stands for every page.
-    void pageChanged(int objectNumber)
+    // After changedPage or changedAll: the content of the page with objectNumber changed (its
+    // drawing, annotations, rotation), unlike a move of it; a page without an object number
+    // stands for every page. Under the document's lock, like the change itself.
+    void contentChanged(int objectNumber)
     {
-        const quint64 now = ++revision;
         if (objectNumber > 0)
-            pageRevisions.record(objectNumber, now);
+            contentRevisions.record(objectNumber, revision);
         else
-            pageRevisions.recordAll(now);
+            contentRevisions.recordAll(revision);
     }
+
+private:
+    mutable std::mutex pageRevisionLock;
+    std::unordered_map<int, quint64> pageRevisions; // page index → its own revision
 };
 
 // This thread's MuPDF work runs in the document's context, under its lock, while this is alive.

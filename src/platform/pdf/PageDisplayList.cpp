@@ -24,7 +24,7 @@ PageDisplayList::~PageDisplayList()
 std::shared_ptr<const PageDisplayList> PageDisplayList::record(const PageData &page, fz_cookie *cookie)
 {
     const UseDocument use(*page.document);
-    const quint64 revision = page.document->revision;
+    const quint64 revision = page.document->revisionOf(page.index);
     fz_rect bounds{};
     fz_display_list *list = nullptr;
     // MuPDF does not tell a list's size: what this thread allocated and kept while recording it

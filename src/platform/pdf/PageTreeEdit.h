@@ -11,7 +11,7 @@ namespace platform::detail {
 template <class Edit> void editPageTree(DocumentData &data, Edit &&edit)
 {
     pdf_document *doc = data.doc.get();
-    ++data.revision;
+    data.changedAll();
     data.pages.drop(doc);
     try {
         edit(doc);

@@ -83,7 +83,8 @@ bool PdfDocument::authenticate(const QString &password)
     d->unlocked = ok != 0;
     d->pages.drop(d->doc.get());
     // What could not be read before may now show on any page.
-    d->pageChanged(0);
+    d->changedAll();
+    d->contentChanged(0);
     return ok != 0;
 }
 
@@ -97,9 +98,19 @@ quint64 PdfDocument::revision() const
     return d->revision;
 }
 
+quint64 PdfDocument::layoutRevision() const
+{
+    return d->layoutRevision;
+}
+
+quint64 PdfDocument::pageRevision(int index) const
+{
+    return d->revisionOf(index);
+}
+
 quint64 PdfDocument::pageContentRevision(int objectNumber) const
 {
-    return d->pageRevisions.of(objectNumber);
+    return d->contentRevisions.of(objectNumber);
 }
 
 int PdfDocument::pageCount() const
@@ -173,7 +184,8 @@ void PdfDocument::drawOnPage(int index, const std::function<void(DrawContext &)>
     DrawContext context(d, index);
     draw(context);
     context.commit();
-    d->pageChanged(d->pages.objectNumber(d->doc.get(), index));
+    d->changedPage(index);
+    d->contentChanged(d->pages.objectNumber(d->doc.get(), index));
 }
 
 namespace {

@@ -106,12 +106,19 @@ public:
     bool isSameDocument(const PdfDocument &other) const { return d == other.d; }
     // The document's identity for the process's life; never reused.
     quint64 id() const;
-    // Grows with every change of the document's content (pages, drawings, rotation); images
-    // drawn at an older revision are out of date. Takes no lock.
+    // Grows with every change of the document's content (pages, drawings, rotation,
+    // annotations). Takes no lock.
     quint64 revision() const;
+    // The revision at the last change that may have touched every page (the page tree, a
+    // rotation, a password): pages may have moved or changed size since an older value.
+    quint64 layoutRevision() const;
+    // The revision at the last change of the page at index (its content or annotations, or a
+    // change of every page): an image of the page drawn at an older value is out of date.
+    quint64 pageRevision(int index) const;
     // The revision at which the content of the page with objectNumber (pageObjectNumber) last
-    // changed: its drawing, annotations or rotation; 0 when it has not. Moving, deleting or
-    // inserting pages changes no page's content. Takes no lock.
+    // changed: its drawing, annotations or rotation; 0 when it has not. Unlike pageRevision it
+    // follows the page, not its place: moving, deleting or inserting pages changes no page's
+    // content. Takes no lock.
     quint64 pageContentRevision(int objectNumber) const;
 
     // For the layer's own use.

@@ -21,7 +21,7 @@ class RenderClient;
 
 struct RenderCacheEntry {
     QImage image;         // as drawn (RGB32)
-    quint64 revision = 0; // the document's revision it shows
+    quint64 revision = 0; // the revision of its page it shows
     QImage shown;         // image as a view paints it (a colour filter applied)
     quint64 shownTag = 0; // which treatment shown has; 0 for none yet
     const RenderClient *owner = nullptr;

@@ -64,7 +64,7 @@ const RenderCacheEntry *RenderClient::cached(const RenderKey &key) const
 bool RenderClient::isFresh(const PdfDocument &document, const RenderKey &key) const
 {
     const RenderCacheEntry *entry = cached(key);
-    return entry && entry->revision == document.data().revision;
+    return entry && entry->revision == document.data().revisionOf(key.page);
 }
 
 void RenderClient::setDistance(std::function<double(const RenderKey &)> distance)

@@ -197,12 +197,12 @@ void RenderService::run(Job &job)
         return;
     detail::DocumentData &data = job.document->data();
     try {
-        const quint64 revision = data.revision;
-        std::shared_ptr<const detail::PageDisplayList> list = data.displayLists.find(job.key.page, revision);
+        std::shared_ptr<const detail::PageDisplayList> list =
+            data.displayLists.find(job.key.page, data.revisionOf(job.key.page));
         if (!list) {
             // One recording per page: a worker that waited here for another's finds its list.
             const detail::UseDocument use(data);
-            list = data.displayLists.find(job.key.page, data.revision);
+            list = data.displayLists.find(job.key.page, data.revisionOf(job.key.page));
             if (!list) {
                 const PdfPage page = job.document->page(job.key.page);
                 list = detail::PageDisplayList::record(page.data(), &job.cookie);
@@ -224,7 +224,7 @@ void RenderService::run(Job &job)
         job.image = list->draw(scale, area, QImage::Format_RGB32, &job.cookie);
     } catch (const PdfError &) {
         // A page MuPDF cannot draw stays blank; a page that is not there gives no image.
-        job.revision = data.revision;
+        job.revision = data.revisionOf(job.key.page);
         job.image = {};
         try {
             if (job.key.page >= job.document->pageCount())

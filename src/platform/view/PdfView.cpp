@@ -54,10 +54,10 @@ void PdfView::clearDocument()
 void PdfView::readPages()
 {
     m_renderer.withdrawAll();
-    if (m_document && m_document->revision() != m_readRevision) {
+    if (m_document && m_document->layoutRevision() != m_readRevision) {
         // Pages may have moved: old tiles would stand in for the wrong page.
         RenderService::instance().cache().removeDocument(m_document->id(), &m_renderer);
-        m_readRevision = m_document->revision();
+        m_readRevision = m_document->layoutRevision();
     }
     m_characters.clear();
     m_links.clear();
@@ -71,13 +71,21 @@ void PdfView::readPages()
         }
         m_pages.reserve(geometries.size());
         for (const PageGeometry &geometry : geometries)
-            m_pages.push_back(PageSlot{geometry, {}});
+            m_pages.push_back(PageSlot{geometry, {}, m_document->pageRevision(int(m_pages.size()))});
     }
     relayout();
 }
 
 void PdfView::layoutDocumentView()
 {
+    if (m_document && !m_pages.empty() && m_document->layoutRevision() == m_readRevision &&
+        m_document->pageCount() == pageCount()) {
+        // No page moved or changed size: only pages whose content changed are drawn anew.
+        for (int index = 0; index < pageCount(); ++index)
+            if (m_pages[size_t(index)].revision != m_document->pageRevision(index))
+                reloadPage(index);
+        return;
+    }
     const int current = m_currentPage;
     readPages();
     if (current >= 0 && current < pageCount())
@@ -93,11 +101,10 @@ void PdfView::reloadPage(int index)
         return;
     m_characters.remove(index);
     m_links.remove(index);
-    // The page's tiles go, and what is on its way for it: it may show the page's old content.
+    // What is on its way for the page shows its old content. Its old tiles stand in until the new
+    // ones arrive, so the page never flashes blank.
     if (m_document) {
-        RenderCache &cache = RenderService::instance().cache();
-        for (const RenderKey &key : cache.keysOf(m_document->id(), index))
-            cache.remove(key);
+        m_pages[size_t(index)].revision = m_document->pageRevision(index);
         m_renderer.withdrawIf([index](const RenderKey &key) { return key.page == index; });
     }
     viewport()->update();
@@ -438,7 +445,7 @@ void PdfView::paintPage(QPainter &painter, int index, const QRectF &target)
     const QColor edge = m_filter.apply(QColor(200, 200, 200));
     const QColor paper = m_filter.apply(QColor(Qt::white));
     const int current = renderScaleKey(renderScale());
-    const quint64 revision = m_document ? m_document->revision() : 0;
+    const quint64 revision = m_document ? m_document->pageRevision(index) : 0;
     RenderCache &cache = RenderService::instance().cache();
     const std::vector<RenderKey> keys =
         m_document ? cache.keysOf(m_document->id(), index) : std::vector<RenderKey>{};

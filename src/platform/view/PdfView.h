@@ -57,9 +57,11 @@ public:
     // Shows document from its first page; rendering of the previous one is dropped.
     void setDocument(const PdfDocument &document);
     void clearDocument();
-    // Reads page sizes and rotations again and renders anew: after the document changed.
+    // After the document changed: reads page sizes and rotations again and renders anew; when no
+    // page moved or changed size, only the pages whose content changed are rendered anew.
     void layoutDocumentView();
-    // Renders one page anew (its content or annotations changed).
+    // Renders one page anew (its content or annotations changed); its old image stands in until
+    // the new one arrives.
     void reloadPage(int index);
 
     DisplayMode displayMode() const { return m_displayMode; }
@@ -159,7 +161,8 @@ protected:
 private:
     struct PageSlot {
         PageGeometry geometry;
-        QRectF frame; // in document coordinates at the current scale; empty when not laid out
+        QRectF frame;         // in document coordinates at the current scale; empty when not laid out
+        quint64 revision = 0; // the page's revision when it was last read
     };
 
     void readPages();
@@ -200,7 +203,7 @@ private:
 
     RenderClient m_renderer;
     bool m_scheduled = false;
-    quint64 m_readRevision = 0; // the document's revision when its pages were read
+    quint64 m_readRevision = 0; // the document's layout revision when its pages were read
 
     mutable QHash<int, std::vector<PdfTextChar>> m_characters;
     mutable QHash<int, std::vector<PdfLink>> m_links;

@@ -1,0 +1,66 @@
+#include "canvas/AnnotationTarget.h"
+
+#include "document/DocumentEdits.h"
+#include "platform/pdf/PdfError.h"
+
+AnnotationTarget::AnnotationTarget(DocumentEdits &edits, platform::PdfAnnotation annotation)
+    : m_edits(&edits), m_annotation(std::move(annotation))
+{
+}
+
+std::optional<int> AnnotationTarget::pageIndex() const
+{
+    if (!m_edits || !m_annotation.isValid())
+        return std::nullopt;
+    try {
+        return m_annotation.page().index();
+    } catch (const platform::PdfError &) {
+        return std::nullopt;
+    }
+}
+
+QRectF AnnotationTarget::bounds() const
+{
+    if (!m_annotation.isValid())
+        return {};
+    try {
+        return m_annotation.rect();
+    } catch (const platform::PdfError &) {
+        return {};
+    }
+}
+
+void AnnotationTarget::setBounds(const QRectF &bounds)
+{
+    if (m_edits)
+        m_edits->setAnnotationRect(m_annotation, bounds);
+}
+
+std::optional<QLineF> AnnotationTarget::line() const
+{
+    if (!m_annotation.isValid())
+        return std::nullopt;
+    try {
+        if (m_annotation.subtype() != QLatin1String("Line"))
+            return std::nullopt;
+        const auto [a, b] = m_annotation.line();
+        return QLineF(a, b);
+    } catch (const platform::PdfError &) {
+        return std::nullopt;
+    }
+}
+
+void AnnotationTarget::setBoundsAndLine(const QRectF &bounds, const QLineF &line)
+{
+    if (!m_edits)
+        return;
+    m_edits->changeAnnotation(m_annotation, [&](platform::PdfAnnotation &annotation) {
+        annotation.setRect(bounds);
+        annotation.setLine(line.p1(), line.p2());
+    });
+}
+
+bool AnnotationTarget::remove()
+{
+    return m_edits && m_edits->removeAnnotation(m_annotation);
+}

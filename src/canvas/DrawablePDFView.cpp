@@ -1,0 +1,203 @@
+#include "canvas/DrawablePDFView.h"
+
+#include "annotations/NewAnnotation.h"
+#include "document/DocumentEdits.h"
+#include "document/FieldGeometry.h"
+#include "document/SystemColor.h"
+#include "platform/pdf/PdfBox.h"
+#include "platform/pdf/PdfError.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMimeDatabase>
+
+DrawablePDFView::DrawablePDFView(QWidget *parent) : platform::PdfView(parent)
+{
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+}
+
+bool DrawablePDFView::canAnnotate() const
+{
+    return host.edits && host.edits() && !(host.isLocked && host.isLocked());
+}
+
+void DrawablePDFView::showCommentPopover(const std::optional<platform::PdfAnnotation> &existing,
+                                         bool viewOnly, QPointF viewPoint)
+{
+    const int page = pageAt(viewPoint, true);
+    if (page >= 0) {
+        pendingPage = page;
+        pendingPagePoint = convertToPage(viewPoint, page);
+    }
+    if (editors.showComment)
+        editors.showComment(existing, viewOnly, viewPoint);
+}
+
+void DrawablePDFView::showTextBoxEditor(const platform::PdfAnnotation &textBox, QPointF viewPoint)
+{
+    if (editors.showTextBoxEditor)
+        editors.showTextBoxEditor(textBox, viewPoint);
+}
+
+void DrawablePDFView::showSignaturePanel(int pageIndex, QPointF pagePoint, QPointF viewPoint)
+{
+    sigPage = pageIndex;
+    sigPagePoint = pagePoint;
+    if (editors.showSignaturePanel)
+        editors.showSignaturePanel(std::nullopt, QString(), viewPoint);
+}
+
+void DrawablePDFView::reopenSignaturePanel(const platform::PdfAnnotation &signature, int pageIndex,
+                                           QPointF pagePoint, QPointF viewPoint)
+{
+    sigPage = pageIndex;
+    sigPagePoint = pagePoint;
+    QString name;
+    try {
+        name = signature.contents();
+    } catch (const platform::PdfError &) {
+    }
+    if (editors.showSignaturePanel)
+        editors.showSignaturePanel(signature, name, viewPoint);
+}
+
+void DrawablePDFView::commitComment(const QString &text,
+                                    const std::optional<platform::PdfAnnotation> &existing)
+{
+    if (!canAnnotate() || !pendingPage || text.isEmpty())
+        return;
+    DocumentEdits *edits = host.edits();
+    if (existing) {
+        // A changed text is no undo step.
+        if (!edits->changeAnnotation(*existing, [&](platform::PdfAnnotation &a) { a.setContents(text); }))
+            return;
+    } else if (!edits->addAnnotation(
+                   *pendingPage, NewAnnotation::comment(text, pendingPagePoint, SystemColor::blue()), true)) {
+        return;
+    }
+    if (host.annotationAdded)
+        host.annotationAdded();
+    if (host.placementDone)
+        host.placementDone();
+}
+
+void DrawablePDFView::commitSignature(const QString &name, const QString &fontName, const QColor &color,
+                                      double size)
+{
+    if (!canAnnotate() || !sigPage || name.trimmed().isEmpty() || *sigPage >= pageCount())
+        return;
+    DocumentEdits *edits = host.edits();
+    NewAnnotation signature = NewAnnotation::signatureAt(name, fontName, size, color, sigPagePoint);
+    try {
+        const platform::PdfDocument &document = *this->document();
+        signature.rect = clampRect(signature.rect, document.page(*sigPage).box(platform::PdfBox::Crop));
+    } catch (const platform::PdfError &) {
+        return;
+    }
+    if (!edits->addAnnotation(*sigPage, signature, true))
+        return;
+    if (host.annotationAdded)
+        host.annotationAdded();
+    if (host.placementDone)
+        host.placementDone();
+}
+
+void DrawablePDFView::commitSignatureEdit(const QString &name, const QString &fontName, const QColor &color,
+                                          double size, const platform::PdfAnnotation &signature)
+{
+    if (!canAnnotate())
+        return;
+    host.edits()->changeAnnotation(signature, [&](platform::PdfAnnotation &a) {
+        a.setContents(name);
+        a.setTextStyle({fontName, std::max(size, 14.0), color});
+    });
+}
+
+void DrawablePDFView::commitTextBoxEdit(const QString &text, const QString &fontName, double size,
+                                        const QColor &color, const platform::PdfAnnotation &textBox)
+{
+    if (!canAnnotate())
+        return;
+    host.edits()->changeAnnotation(textBox, [&](platform::PdfAnnotation &a) {
+        a.setContents(text);
+        a.setTextStyle({fontName, size, color});
+    });
+}
+
+std::optional<QImage> DrawablePDFView::readDroppedImage(const QMimeData *data)
+{
+    if (!data)
+        return std::nullopt;
+    const QMimeDatabase types;
+    for (const QUrl &url : data->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QString path = url.toLocalFile();
+        if (!types.mimeTypeForFile(path).name().startsWith(QLatin1String("image/")))
+            continue;
+        // The first image file decides, also when it does not load.
+        QImage image(path);
+        if (image.isNull())
+            return std::nullopt;
+        return image;
+    }
+    if (data->hasImage()) {
+        QImage image = qvariant_cast<QImage>(data->imageData());
+        if (!image.isNull())
+            return image;
+    }
+    return std::nullopt;
+}
+
+bool DrawablePDFView::placeDroppedImage(QPointF viewPoint, const QMimeData *data)
+{
+    if (!canAnnotate())
+        return false;
+    const std::optional<QImage> image = readDroppedImage(data);
+    if (!image)
+        return false;
+    const int page = pageAt(viewPoint, true);
+    if (page < 0)
+        return false;
+    const QPointF at = convertToPage(viewPoint, page);
+    const std::optional<platform::PdfAnnotation> made =
+        host.edits()->addAnnotation(page, NewAnnotation::imageAt(*image, at), true);
+    if (!made)
+        return false;
+    if (host.select)
+        host.select(*made);
+    if (host.annotationAdded)
+        host.annotationAdded();
+    return true;
+}
+
+void DrawablePDFView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (canAnnotate() && readDroppedImage(event->mimeData())) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return;
+    }
+    platform::PdfView::dragEnterEvent(event);
+}
+
+void DrawablePDFView::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (canAnnotate() && readDroppedImage(event->mimeData())) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return;
+    }
+    platform::PdfView::dragMoveEvent(event);
+}
+
+void DrawablePDFView::dropEvent(QDropEvent *event)
+{
+    if (placeDroppedImage(event->position(), event->mimeData())) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return;
+    }
+    event->ignore();
+}

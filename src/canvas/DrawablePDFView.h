@@ -1,0 +1,87 @@
+// The canvas's page view: keeps where each editor (comment, text box, typed signature) was opened
+// and turns their results into annotations through the tab's edits, and takes images dropped
+// onto a page. The editors themselves are shown through the hooks in editors; without a hook
+// nothing opens. Nothing here changes a locked document.
+#pragma once
+
+#include "platform/pdf/PdfAnnotation.h"
+#include "platform/view/PdfView.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+class QMimeData;
+
+class DrawablePDFView : public platform::PdfView {
+    Q_OBJECT
+
+public:
+    // What the canvas reads of its host through the view: set by the canvas.
+    struct Host {
+        std::function<class DocumentEdits *()> edits;
+        std::function<bool()> isLocked;
+        // An annotation was added or changed.
+        std::function<void()> annotationAdded;
+        std::function<void()> placementDone;
+        std::function<void(const platform::PdfAnnotation &)> select;
+    };
+
+    // Opening the editors; each gets the view point the editor is anchored at.
+    struct Editors {
+        // A new comment (no annotation) or an existing one, read-only (viewOnly) or to edit.
+        std::function<void(const std::optional<platform::PdfAnnotation> &, bool viewOnly, QPointF)>
+            showComment;
+        std::function<void(const platform::PdfAnnotation &, QPointF)> showTextBoxEditor;
+        // A new typed signature (no annotation) or an existing one, its name filled in.
+        std::function<void(const std::optional<platform::PdfAnnotation> &, const QString &prefillName,
+                           QPointF)>
+            showSignaturePanel;
+    };
+
+    explicit DrawablePDFView(QWidget *parent = nullptr);
+
+    Host host;
+    Editors editors;
+
+    // Where the comment editor was opened (page index and page point).
+    std::optional<int> pendingPage;
+    QPointF pendingPagePoint;
+    // Where the signature panel was opened.
+    std::optional<int> sigPage;
+    QPointF sigPagePoint;
+
+    // The openers: record the page and point under viewPoint, then show the editor.
+    void showCommentPopover(const std::optional<platform::PdfAnnotation> &existing, bool viewOnly,
+                            QPointF viewPoint);
+    void showTextBoxEditor(const platform::PdfAnnotation &textBox, QPointF viewPoint);
+    void showSignaturePanel(int pageIndex, QPointF pagePoint, QPointF viewPoint);
+    void reopenSignaturePanel(const platform::PdfAnnotation &signature, int pageIndex, QPointF pagePoint,
+                              QPointF viewPoint);
+
+    // The editors' results. Empty text adds or changes nothing.
+    void commitComment(const QString &text, const std::optional<platform::PdfAnnotation> &existing);
+    void commitSignature(const QString &name, const QString &fontName, const QColor &color, double size);
+    void commitSignatureEdit(const QString &name, const QString &fontName, const QColor &color, double size,
+                             const platform::PdfAnnotation &signature);
+    void commitTextBoxEdit(const QString &text, const QString &fontName, double size, const QColor &color,
+                           const platform::PdfAnnotation &textBox);
+
+    // The image a drop carries: the first image file among its files (none when it does not load),
+    // else image data.
+    static std::optional<QImage> readDroppedImage(const QMimeData *data);
+    // Adds the dropped image centred on viewPoint, on the page there or the nearest; answers
+    // whether an image was added.
+    bool placeDroppedImage(QPointF viewPoint, const QMimeData *data);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    bool canAnnotate() const;
+};
