@@ -5,6 +5,7 @@
 // rendering that page once at the same scale.
 #include "BenchApplication.h"
 #include "GeneratedDocument.h"
+#include "ViewRenderWait.h"
 #include "annotations/NewAnnotation.h"
 #include "canvas/PDFKitView.h"
 #include "canvas/PDFKitViewCoordinator.h"
@@ -15,6 +16,7 @@
 #include "settings/SettingsStore.h"
 
 #include <QApplication>
+#include <QUndoStack>
 
 #include <benchmark/benchmark.h>
 
@@ -25,13 +27,6 @@ namespace {
 constexpr int kPages = 200;
 constexpr int kPage = 99; // the 100th
 const QRectF kLine(72, 700, 220, 12);
-
-void waitForRender(PdfView &view)
-{
-    QApplication::processEvents();
-    while (!view.isRenderComplete())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-}
 
 void highlightOurs(benchmark::State &state)
 {
@@ -52,6 +47,11 @@ void highlightOurs(benchmark::State &state)
                                                  NewAnnotation::markup("Highlight", kLine, Qt::yellow, 0.4)))
             state.SkipWithError("no highlight made");
         waitForRender(*view);
+        // Each run marks the page as it was: one highlight on plain text.
+        state.PauseTiming();
+        tab.undoStack().undo();
+        waitForRender(*view);
+        state.ResumeTiming();
     }
 }
 
@@ -74,10 +74,13 @@ void highlightMupdf(benchmark::State &state)
             pdf_set_annot_opacity(c, annot, 0.4f);
             pdf_add_annot_quad_point(c, annot, quad);
             pdf_update_annot(c, annot);
-            pdf_drop_annot(c, annot);
             fz_pixmap *pixmap = fz_new_pixmap_from_page(c, &page->super, fz_identity, fz_device_rgb(c), 0);
             fz_drop_pixmap(c, pixmap);
+            state.PauseTiming();
+            pdf_delete_annot(c, page, annot);
+            pdf_drop_annot(c, annot);
             fz_drop_page(c, &page->super);
+            state.ResumeTiming();
         });
     }
     mu::guard([&](fz_context *c) { pdf_drop_document(c, doc); });

@@ -4,6 +4,7 @@
 // page once. A third case scrolls without waiting and reports the longest GUI-thread step.
 #include "BenchApplication.h"
 #include "GeneratedDocument.h"
+#include "ViewRenderWait.h"
 #include "platform/pdf/MuContext.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/view/PdfView.h"
@@ -20,13 +21,6 @@ namespace {
 
 constexpr int kPages = 1000;
 constexpr double kScale = 1.0;
-
-void waitForRender(PdfView &view)
-{
-    QApplication::processEvents();
-    while (!view.isRenderComplete())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-}
 
 void firstPageOurs(benchmark::State &state)
 {

@@ -172,24 +172,25 @@ bool DrawablePDFView::placeDroppedImage(QPointF viewPoint, const QMimeData *data
     return true;
 }
 
+bool DrawablePDFView::offerCopy(QDragMoveEvent *event) const
+{
+    if (!canAnnotate() || !readDroppedImage(event->mimeData()))
+        return false;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
 void DrawablePDFView::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (canAnnotate() && readDroppedImage(event->mimeData())) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-        return;
-    }
-    platform::PdfView::dragEnterEvent(event);
+    if (!offerCopy(event))
+        platform::PdfView::dragEnterEvent(event);
 }
 
 void DrawablePDFView::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (canAnnotate() && readDroppedImage(event->mimeData())) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-        return;
-    }
-    platform::PdfView::dragMoveEvent(event);
+    if (!offerCopy(event))
+        platform::PdfView::dragMoveEvent(event);
 }
 
 void DrawablePDFView::dropEvent(QDropEvent *event)

@@ -84,4 +84,6 @@ protected:
 
 private:
     bool canAnnotate() const;
+    // Offers a copy for a drag that carries an image onto an unlocked document.
+    bool offerCopy(QDragMoveEvent *event) const;
 };

@@ -261,6 +261,13 @@ void PDFKitView::updateView()
     if (view->hasDocument() && index >= 0 && index < view->pageCount() && view->currentPageIndex() != index)
         view->goToPage(index);
     dropStaleSelection();
+    if (m_inputs.activeTool != ActiveTool::shape && coordinator->shapeDragStart) {
+        // A drag the shape tool no longer finishes leaves nothing behind.
+        coordinator->shapeDragStart.reset();
+        coordinator->shapeDragPage.reset();
+        if (coordinator->shapePreview)
+            coordinator->shapePreview->setShape(std::nullopt);
+    }
     if (coordinator->overlayPDFView && coordinator->resizeOverlay)
         coordinator->resizeOverlay->update();
     coordinator->showSearchMatches(view);

@@ -278,3 +278,21 @@ TEST(CanvasRendering, OnlyTheChangedPageIsDrawnAgain)
         EXPECT_EQ(page, 1);
     EXPECT_NE(view->viewport()->grab().toImage(), before);
 }
+
+// Another tool chosen in the middle of a shape drag ends it: the preview goes and the release
+// makes nothing.
+TEST(CanvasShapes, AnotherToolEndsAnUnfinishedDrag)
+{
+    ToolCanvas bound(testsupport::numberedPages(1));
+    bound.setTool(ActiveTool::shape);
+    ShapePreview *preview = bound.canvas.coordinator()->shapePreview;
+    const QPointF start(300, 400);
+    bound.press(bound.show(0, start));
+    bound.move(bound.at(0, start + QPointF(60, 40)));
+    ASSERT_TRUE(preview->shape());
+    bound.setTool(ActiveTool::select);
+    EXPECT_FALSE(preview->shape());
+    bound.setTool(ActiveTool::shape);
+    bound.release(bound.at(0, start + QPointF(60, 40)));
+    EXPECT_EQ(bound.annotationCount(), 0);
+}

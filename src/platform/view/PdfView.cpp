@@ -101,14 +101,14 @@ void PdfView::reloadPage(int index)
         return;
     m_characters.remove(index);
     m_links.remove(index);
-    // What is on its way for the page shows its old content. Its old tiles stand in until the new
-    // ones arrive, so the page never flashes blank.
+    // What is on its way for the page shows its old content. Its old tiles stay on screen until the
+    // new ones arrive (which repaint), so the page never flashes blank.
     if (m_document) {
         m_pages[size_t(index)].revision = m_document->pageRevision(index);
         m_renderer.withdrawIf([index](const RenderKey &key) { return key.page == index; });
     }
-    viewport()->update();
-    scheduleRendering();
+    // Asked for at once: the user waits for this page, and nothing else moved.
+    requestTiles();
 }
 
 void PdfView::setDisplayMode(DisplayMode mode)
@@ -477,19 +477,20 @@ void PdfView::paintPage(QPainter &painter, int index, const QRectF &target)
     for (int pass = 0; pass < 2; ++pass) {
         for (const RenderKey &key : keys) {
             const RenderCacheEntry *entry = cache.find(key);
-            const bool isCurrent = key.scaleKey == current && entry->revision == revision;
+            const bool sameScale = key.scaleKey == current;
+            const bool isCurrent = sameScale && entry->revision == revision;
             if ((pass == 1) != isCurrent)
                 continue;
-            // Current tiles go pixel for pixel onto the device grid (a plain copy, no filtering);
-            // stand-ins are stretched smoothly.
-            const double toView = isCurrent ? 1 / ratio : pixelsPerPoint() / key.scale();
-            const QRectF area((isCurrent ? snapped : origin) + QPointF(key.area.topLeft()) * toView,
+            // Tiles of the current scale (an older revision's too) go pixel for pixel onto the
+            // device grid (a plain copy, no filtering); other scales are stretched smoothly.
+            const double toView = sameScale ? 1 / ratio : pixelsPerPoint() / key.scale();
+            const QRectF area((sameScale ? snapped : origin) + QPointF(key.area.topLeft()) * toView,
                               QSizeF(key.area.size()) * toView);
             if (!area.intersects(viewport()->rect()))
                 continue;
             if (isCurrent)
                 cache.touch(key);
-            painter.setRenderHint(QPainter::SmoothPixmapTransform, !isCurrent);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, !sameScale);
             painter.drawImage(area, cache.shown(key, filterTag, [this](const QImage &image) {
                 return m_filter.apply(image).convertToFormat(QImage::Format_RGB32);
             }));
