@@ -37,9 +37,9 @@ protected:
     }
 
     // A window on a one-page draft with two parties, the fields tool chosen.
-    void showDraft()
+    void showDraft(const QByteArray &pdf = testsupport::numberedPages(1))
     {
-        openPdf(testsupport::numberedPages(1));
+        openPdf(pdf);
         draftID = makeDraft({{QStringLiteral("Anna Berg")}, {QStringLiteral("Erik Lund")}});
         settings =
             std::make_unique<SettingsStore>(QDir(files.path()).filePath(QStringLiteral("settings.ini")));
@@ -163,6 +163,24 @@ TEST_F(CanvasFieldBindingTest, AFieldIsPlacedMovedAndDeletedOnThePage)
     EXPECT_TRUE(framedID().isEmpty());
     EXPECT_FALSE(state->activeTab()->selectedFieldID());
     EXPECT_FALSE(state->activeTab()->isModified());
+}
+
+TEST_F(CanvasFieldBindingTest, ADragOnATurnedPagePlacesTheDraggedRectangle)
+{
+    showDraft(pages({"/Rotate 90"}));
+    row()->setPartySelection(partyID(1));
+    row()->typeButton(PlacedFieldInputType::text)->click();
+    EXPECT_EQ(syncsScheduledBy([&] { drag(QPointF(100, 100), QPointF(200, 150)); }), 1);
+    const std::optional<QString> id = state->activeTab()->selectedFieldID();
+    ASSERT_TRUE(id);
+    const QRectF rect = storedRect(*id);
+    EXPECT_NEAR(rect.x(), 100, 0.01);
+    EXPECT_NEAR(rect.y(), 100, 0.01);
+    EXPECT_NEAR(rect.width(), 100, 0.01);
+    EXPECT_NEAR(rect.height(), 50, 0.01);
+    EXPECT_EQ(storedField(*id)->pageRotation, 90);
+    EXPECT_EQ(storedDraft().fields[0].partyID, partyID(1));
+    EXPECT_EQ(framedID(), *id);
 }
 
 TEST_F(CanvasFieldBindingTest, AnotherToolDropsTheFramedFieldAndTheFieldRow)
