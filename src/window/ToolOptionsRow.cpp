@@ -1,4 +1,4 @@
-#include "window/DocumentToolBar.h"
+#include "window/ToolOptionsRow.h"
 
 #include "document/AppState.h"
 #include "document/DocumentTab.h"
@@ -8,17 +8,17 @@
 #include <QHBoxLayout>
 #include <QToolButton>
 
-DocumentToolBar::DocumentToolBar(AppState &state, SettingsStore &settings, DocumentTab &tab, QWidget *parent)
+ToolOptionsRow::ToolOptionsRow(AppState &state, SettingsStore &settings, DocumentTab &tab, QWidget *parent)
     : QWidget(parent), m_state(state), m_settings(settings), m_tab(&tab), m_row(new QHBoxLayout(this))
 {
     m_row->setContentsMargins(8, 4, 8, 4);
     m_row->setSpacing(2);
-    connect(&m_settings, &SettingsStore::visibleToolsChanged, this, &DocumentToolBar::rebuildButtons);
-    connect(&m_state, &AppState::activeToolChanged, this, &DocumentToolBar::showActiveTool);
+    connect(&m_settings, &SettingsStore::visibleToolsChanged, this, &ToolOptionsRow::rebuildButtons);
+    connect(&m_state, &AppState::activeToolChanged, this, &ToolOptionsRow::showActiveTool);
     rebuildButtons();
 }
 
-void DocumentToolBar::rebuildButtons()
+void ToolOptionsRow::rebuildButtons()
 {
     qDeleteAll(m_buttons);
     m_buttons.clear();
@@ -47,13 +47,13 @@ void DocumentToolBar::rebuildButtons()
     showActiveTool();
 }
 
-void DocumentToolBar::showActiveTool()
+void ToolOptionsRow::showActiveTool()
 {
     for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it)
         it.value()->setChecked(it.key() == m_state.activeTool());
 }
 
-DocumentTab *DocumentToolBar::tab() const
+DocumentTab *ToolOptionsRow::tab() const
 {
     return m_tab;
 }

@@ -15,11 +15,11 @@ class QHBoxLayout;
 class QToolButton;
 class SettingsStore;
 
-class DocumentToolBar : public QWidget {
+class ToolOptionsRow : public QWidget {
     Q_OBJECT
 
 public:
-    DocumentToolBar(AppState &state, SettingsStore &settings, DocumentTab &tab, QWidget *parent = nullptr);
+    ToolOptionsRow(AppState &state, SettingsStore &settings, DocumentTab &tab, QWidget *parent = nullptr);
 
     DocumentTab *tab() const;
     // The button of the tool, null while the tool is hidden.
