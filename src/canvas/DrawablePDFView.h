@@ -53,6 +53,7 @@ public:
     // The editor popovers shown; empty once closed.
     QPointer<QWidget> stickyPopover;
     QPointer<QWidget> textBoxEditPopover;
+    QPointer<QWidget> signaturePopover;
     // Closes the popover if it is still there and clears the field.
     static void closePopover(QPointer<QWidget> &popover);
 

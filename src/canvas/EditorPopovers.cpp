@@ -2,6 +2,7 @@
 
 #include "canvas/DrawablePDFView.h"
 #include "canvas/PopoverPlacement.h"
+#include "canvas/SignaturePanelViewController.h"
 #include "canvas/StickyNoteViewController.h"
 #include "canvas/TextBoxEditViewController.h"
 #include "platform/pdf/PdfError.h"
@@ -81,6 +82,34 @@ void showTextBoxEditor(DrawablePDFView *view, const platform::PdfAnnotation &tex
     showPopoverBelow(editor, view->viewport(), point);
 }
 
+// A new signature (none given) is placed where the panel was opened; an existing one is changed.
+void showSignaturePanel(DrawablePDFView *view, const std::optional<platform::PdfAnnotation> &existing,
+                        const QString &prefillName, QPointF point)
+{
+    DrawablePDFView::closePopover(view->signaturePopover);
+    auto *panel = new SignaturePanelViewController(view);
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->prefillName = prefillName;
+    const QPointer<DrawablePDFView> weak(view);
+    panel->onCommit = [weak, existing](const QString &name, const QString &fontName, const QColor &color,
+                                       double size) {
+        if (!weak)
+            return;
+        if (existing)
+            weak->commitSignatureEdit(name, fontName, color, size, *existing);
+        else
+            weak->commitSignature(name, fontName, color, size);
+        DrawablePDFView::closePopover(weak->signaturePopover);
+    };
+    panel->onCancel = [weak] {
+        if (weak)
+            DrawablePDFView::closePopover(weak->signaturePopover);
+    };
+    panel->loadView();
+    view->signaturePopover = panel;
+    showPopoverBelow(panel, view->viewport(), point);
+}
+
 } // namespace
 
 void installEditorPopovers(DrawablePDFView &view)
@@ -90,5 +119,9 @@ void installEditorPopovers(DrawablePDFView &view)
                                         QPointF point) { showComment(target, existing, viewOnly, point); };
     view.editors.showTextBoxEditor = [target](const platform::PdfAnnotation &textBox, QPointF point) {
         showTextBoxEditor(target, textBox, point);
+    };
+    view.editors.showSignaturePanel = [target](const std::optional<platform::PdfAnnotation> &existing,
+                                               const QString &prefillName, QPointF point) {
+        showSignaturePanel(target, existing, prefillName, point);
     };
 }

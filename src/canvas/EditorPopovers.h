@@ -1,5 +1,6 @@
-// Fills the page view's editor hooks with the comment popover and the text-box editor, each
-// committing through the view's handlers (so every change is an undoable edit of the tab).
+// Fills the page view's editor hooks with the comment popover, the text-box editor and the
+// signature panel, each committing through the view's handlers, so every change is an edit of the
+// tab's document.
 #pragma once
 
 class DrawablePDFView;
