@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QThreadPool>
 #include <QUndoStack>
+#include <algorithm>
 
 namespace {
 
@@ -145,6 +146,10 @@ void DocumentTab::setSuggestedFieldIDs(const std::optional<QStringList> &ids)
 {
     assign(m_suggestedFieldIDs, ids, &DocumentTab::suggestedFieldIDsChanged);
 }
+void DocumentTab::setSuggestingFields(bool suggesting)
+{
+    assign(m_isSuggestingFields, suggesting, &DocumentTab::suggestingFieldsChanged);
+}
 void DocumentTab::setTitle(const QString &title)
 {
     assign(m_title, title, &DocumentTab::titleChanged);
@@ -181,6 +186,21 @@ std::optional<QString> DocumentTab::lockReason() const
     if (m_draft && m_draft->serverID)
         return tr("Låst: dokumentet är uppladdat till mirvo.");
     return std::nullopt;
+}
+
+std::optional<DraftParty> DocumentTab::partyForNewField(const DraftDocument &draft) const
+{
+    const QList<DraftParty> parties = draft.sortedParties();
+    if (parties.isEmpty())
+        return std::nullopt;
+    auto chosen = std::find_if(parties.begin(), parties.end(),
+                               [this](const DraftParty &party) { return party.id == m_fieldPartyID; });
+    const DraftParty &party = chosen != parties.end() ? *chosen : parties.first();
+    const bool signs =
+        m_fieldType == PlacedFieldInputType::signature || m_fieldType == PlacedFieldInputType::initials;
+    if (signs && party.role != SignerRole::signer.rawValue())
+        return std::nullopt;
+    return party;
 }
 
 bool DocumentTab::isEditableDraft() const

@@ -95,6 +95,12 @@ public:
     void setSelectedFieldID(const std::optional<QString> &id);
     const std::optional<QStringList> &suggestedFieldIDs() const { return m_suggestedFieldIDs; }
     void setSuggestedFieldIDs(const std::optional<QStringList> &ids);
+    // Fields are being suggested for the draft; a second run waits until this one ends.
+    bool isSuggestingFields() const { return m_isSuggestingFields; }
+    void setSuggestingFields(bool suggesting);
+    // The party a new field of the tab's field type goes to: the chosen party, else the first by
+    // position; none for a signature or initials field unless that party is a signer.
+    std::optional<DraftParty> partyForNewField(const DraftDocument &draft) const;
 
     QString title() const { return m_title; }
     void setTitle(const QString &title);
@@ -173,6 +179,7 @@ signals:
     void placingFieldChanged();
     void selectedFieldIDChanged();
     void suggestedFieldIDsChanged();
+    void suggestingFieldsChanged();
     void titleChanged();
     void modifiedChanged();
     void savingChanged();
@@ -218,6 +225,7 @@ private:
     bool m_isPlacingField = false;
     std::optional<QString> m_selectedFieldID;
     std::optional<QStringList> m_suggestedFieldIDs;
+    bool m_isSuggestingFields = false;
     QString m_title;
     bool m_isModified = false;
     bool m_isSaving = false;

@@ -124,6 +124,18 @@ std::optional<DraftSnapshot> DraftDocument::baseSnapshot() const
     return decode<DraftSnapshot>(*baseSnapshotData);
 }
 
+std::optional<QString> DraftDocument::blockIDForNewFields() const
+{
+    for (const DraftPlacedField &field : fields) {
+        if (field.blockID)
+            return field.blockID;
+    }
+    const std::optional<DraftSnapshot> base = baseSnapshot();
+    if (base && !base->blocks.isEmpty())
+        return base->blocks.first().id;
+    return std::nullopt;
+}
+
 void DraftDocument::setBaseSnapshot(const std::optional<DraftSnapshot> &snapshot)
 {
     // Encoded first, so a failure leaves the old base in place.

@@ -96,6 +96,10 @@ struct DraftDocument {
     // The snapshot kept in baseSnapshotData; absent when none is kept or it does not decode.
     std::optional<DraftSnapshot> baseSnapshot() const;
 
+    // The service block new placed fields belong to: the first field's that has one, else the
+    // first block of the base snapshot, else none (a draft that never reached the service).
+    std::optional<QString> blockIDForNewFields() const;
+
     // Keeps the snapshot's JSON in baseSnapshotData; absent clears it. Throws EncodingError for a
     // snapshot that cannot be encoded and keeps the old base: no base would let the next push
     // overwrite the service without noticing its changes.

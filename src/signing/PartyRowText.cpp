@@ -1,17 +1,9 @@
 #include "signing/PartyRowText.h"
 
 #include "signing/DraftLabels.h"
-
-#include <QTextBoundaryFinder>
+#include "signing/Graphemes.h"
 
 namespace {
-
-QString firstGrapheme(const QString &word)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, word);
-    const qsizetype end = finder.toNextBoundary();
-    return word.left(end > 0 ? end : word.size());
-}
 
 // Whether the locale writes the month before the day of the month, as its long dates show (the
 // short ones may be numeric and year first). A run of more than two "d" is the weekday.
@@ -45,7 +37,7 @@ QString PartyRowText::initials(const QString &name)
     const QStringList words = name.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     QString letters;
     for (qsizetype i = 0; i < words.size() && i < 2; ++i)
-        letters += firstGrapheme(words.at(i));
+        letters += leadingGraphemes(words.at(i), 1);
     letters = letters.toUpper();
     return letters.isEmpty() ? QStringLiteral("?") : letters;
 }

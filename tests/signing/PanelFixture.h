@@ -61,6 +61,12 @@ protected:
         }
         const QString path = dir.filePath(name + QStringLiteral(".pdf"));
         EXPECT_TRUE(testsupport::writeMinimalPdf(path));
+        return openTabOn(path);
+    }
+
+    // A tab on the PDF file at path, its draft kept current.
+    DocumentTab &openTabOn(const QString &path)
+    {
         const QUrl url = QUrl::fromLocalFile(path);
         PdfOpenResult opened = openPdfFile(url);
         EXPECT_TRUE(std::holds_alternative<OpenedPdfFile>(opened));

@@ -1,0 +1,266 @@
+#include "FieldDraftFixture.h"
+#include "ScriptedLanguageModel.h"
+#include "TwoColumnContract.h"
+
+#include "document/FieldPlacement.h"
+#include "signing/FieldSuggestions.h"
+
+#include <tuple>
+
+namespace {
+
+using testsupport::TwoColumnContract;
+
+class SuggestedFieldsTest : public FieldDraftFixture {
+protected:
+    QStringList place(LanguageModel *model = nullptr)
+    {
+        return testsupport::await(FieldSuggestions::placeSuggestedFields(*tab, *engine, model));
+    }
+
+    struct Placed {
+        QString type;
+        QString party;
+        double x;
+    };
+    // The stored fields by type, party name and left edge in page space, sorted.
+    QList<Placed> placedFields() const
+    {
+        const DraftDocument draft = storedDraft();
+        QList<Placed> result;
+        for (const DraftPlacedField &row : draft.fields) {
+            const PlacedField field = *row.placedField();
+            QString party;
+            for (const DraftParty &p : draft.parties) {
+                if (p.id == row.partyID)
+                    party = p.name;
+            }
+            result.append(Placed{field.inputType->rawValue(), party, field.rect.x});
+        }
+        std::sort(result.begin(), result.end(), [](const Placed &a, const Placed &b) {
+            return std::tie(a.type, a.x) < std::tie(b.type, b.x);
+        });
+        return result;
+    }
+
+    static QStringList describe(const QList<Placed> &fields)
+    {
+        QStringList result;
+        for (const Placed &f : fields)
+            result.append(f.type + QLatin1Char(' ') + f.party +
+                          (f.x < 200 ? QStringLiteral(" left") : QStringLiteral(" right")));
+        return result;
+    }
+
+    const QStringList kBothColumns{
+        QStringLiteral("DATE Anna left"),      QStringLiteral("DATE Bo right"),
+        QStringLiteral("SIGNATURE Anna left"), QStringLiteral("SIGNATURE Bo right"),
+        QStringLiteral("TEXT Anna left"),      QStringLiteral("TEXT Bo right")};
+};
+
+TEST_F(SuggestedFieldsTest, TwoColumnContractsGetTwoFieldsOfEachKindOnePerParty)
+{
+    struct Case {
+        const char *what;
+        TwoColumnContract contract;
+    };
+    const QList<Case> cases{
+        {"under underscores", {false, false, {}}},
+        {"under drawn lines", {true, false, {}}},
+        {"labels spaced apart in one run", {false, true, {}}},
+        {"drawn lines, one run", {true, true, {}}},
+        {"on a page turned a quarter", {false, false, "/Rotate 90"}},
+        {"one run on a page turned upside down", {true, true, "/Rotate 180"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        tab.reset();
+        openPdf(c.contract.build());
+        makeDraft({{QStringLiteral("Anna")}, {QStringLiteral("Bo")}});
+        const QStringList ids = place();
+        EXPECT_EQ(ids.size(), 6);
+        EXPECT_EQ(describe(placedFields()), kBothColumns);
+        const int rotation = c.contract.pageExtra.isEmpty() ? 0 : c.contract.pageExtra.mid(8).toInt();
+        for (const DraftPlacedField &row : storedDraft().fields)
+            EXPECT_EQ(row.placedField()->pageRotation, rotation);
+        EXPECT_TRUE(engine->isSyncScheduled(tab->draft()->id) ||
+                    engine->status(tab->draft()->id) == DraftSyncStatus::localOnly());
+    }
+}
+
+TEST_F(SuggestedFieldsTest, FieldsStandAboveTheirLabelsAndNameFieldsKeepTheLabel)
+{
+    openPdf(TwoColumnContract{true, false, {}}.build());
+    makeDraft(
+        {{QStringLiteral("Anna"), QStringLiteral("SIGNER"), QStringLiteral("s-1")}, {QStringLiteral("Bo")}});
+    QSignalSpy published(engine.get(), &SyncEngine::statusChanged);
+    place();
+    EXPECT_EQ(published.count(), 1); // one sync for the whole run
+    for (const DraftPlacedField &row : storedDraft().fields) {
+        const PlacedField field = *row.placedField();
+        SCOPED_TRACE(field.inputType->rawValue().toStdString());
+        const bool left = field.rect.x < 200;
+        EXPECT_EQ(field.partyId, left ? std::optional<QString>(QStringLiteral("s-1")) : std::nullopt);
+        EXPECT_EQ(field.label, field.inputType == PlacedFieldInputType::text
+                                   ? std::optional<QString>(QString::fromUtf8("Namnförtydligande"))
+                                   : std::nullopt);
+        EXPECT_EQ(field.unit, PlacedFieldUnit::points);
+        EXPECT_EQ(field.origin, PlacedFieldOrigin::bottomLeft);
+        EXPECT_EQ(field.required, true);
+        EXPECT_EQ(field.pageWidth, 612);
+        EXPECT_NEAR(field.rect.x, left ? TwoColumnContract::kLeft : TwoColumnContract::kRight, 0.5);
+        const double labelBaseline = field.inputType == PlacedFieldInputType::date        ? 560
+                                     : field.inputType == PlacedFieldInputType::signature ? 460
+                                                                                          : 360;
+        EXPECT_GT(field.rect.y, labelBaseline + 5);
+        EXPECT_LT(field.rect.y, labelBaseline + 16);
+    }
+}
+
+TEST_F(SuggestedFieldsTest, TheModelsValidAnswersDecideAndTheColumnsTheRest)
+{
+    openPdf(TwoColumnContract{}.build());
+    makeDraft({{QStringLiteral("Anna")}, {QStringLiteral("Bo")}});
+    ScriptedLanguageModel model;
+    // Blocks in line order: date left, date right, signature left, signature right, name left, name right.
+    model.answer = ScriptedLanguageModel::rows({{0, 1}, {1, 0}, {2, -1}, {3, 7}});
+    EXPECT_EQ(place(&model).size(), 6);
+    EXPECT_EQ(model.calls, 1);
+    EXPECT_TRUE(
+        model.prompt.contains(QStringLiteral("Signers:\n0: Anna anna@example.se\n1: Bo bo@example.se")));
+    EXPECT_EQ(describe(placedFields()),
+              (QStringList{QStringLiteral("DATE Bo left"), QStringLiteral("DATE Anna right"),
+                           QStringLiteral("SIGNATURE Anna left"), QStringLiteral("SIGNATURE Bo right"),
+                           QStringLiteral("TEXT Anna left"), QStringLiteral("TEXT Bo right")}));
+}
+
+TEST_F(SuggestedFieldsTest, OneSignerTakesTheLeftColumnOnly)
+{
+    openPdf(TwoColumnContract{}.build());
+    makeDraft({{QStringLiteral("Granskare"), QStringLiteral("REVIEWER")}, {QStringLiteral("Anna")}});
+    EXPECT_EQ(place().size(), 3);
+    EXPECT_EQ(describe(placedFields()),
+              (QStringList{QStringLiteral("DATE Anna left"), QStringLiteral("SIGNATURE Anna left"),
+                           QStringLiteral("TEXT Anna left")}));
+}
+
+TEST_F(SuggestedFieldsTest, NothingIsPlacedOrAskedWithoutSignersBlocksOrAnEditableDraft)
+{
+    ScriptedLanguageModel model;
+    model.answer = ScriptedLanguageModel::rows({});
+    openPdf(TwoColumnContract{}.build());
+    EXPECT_TRUE(place(&model).isEmpty()); // no draft
+    makeDraft({{QStringLiteral("Granskare"), QStringLiteral("REVIEWER")}});
+    EXPECT_TRUE(place(&model).isEmpty());
+    EXPECT_EQ(model.calls, 0);
+    tab.reset();
+    openPdf(pages({""}, "BT /F1 10 Tf 72 500 Td (Hyresavtal) Tj ET"), QStringLiteral("Tom"));
+    makeDraft({{QStringLiteral("Anna")}});
+    EXPECT_TRUE(place(&model).isEmpty());
+    EXPECT_EQ(model.calls, 0);
+    tab.reset();
+    openPdf(TwoColumnContract{}.build());
+    makeDraft({{QStringLiteral("Anna")}});
+    repository->modifyDraft(tab->draft()->id, [](DraftDocument &d) { d.status = QStringLiteral("PENDING"); });
+    EXPECT_TRUE(place(&model).isEmpty());
+    EXPECT_TRUE(storedDraft().fields.isEmpty());
+}
+
+TEST_F(SuggestedFieldsTest, BlocksOverlappingFieldsOnThePageAreSkippedAlsoFieldsPlacedMeanwhile)
+{
+    openPdf(TwoColumnContract{true, false, {}}.build());
+    makeDraft({{QStringLiteral("Anna")}, {QStringLiteral("Bo")}});
+    const QUuid draftID = tab->draft()->id;
+    // A date field already over the left date label's line.
+    PlacedField existing = newPlacedField(PlacedFieldInputType::date, std::nullopt);
+    placeFieldOnPage(existing, 0, QRectF(80, 575, 40, 20), QRectF(0, 0, 612, 792), 0);
+    repository->upsertFields(existing, std::nullopt, std::nullopt, draftID);
+    ScriptedLanguageModel model;
+    model.answer = ScriptedLanguageModel::rows({});
+    // While the model works the user puts a field over the right signature line.
+    model.whileAnswering = [&] {
+        PlacedField meanwhile = newPlacedField(PlacedFieldInputType::text, std::nullopt);
+        placeFieldOnPage(meanwhile, 0, QRectF(340, 480, 40, 20), QRectF(0, 0, 612, 792), 0);
+        repository->upsertFields(meanwhile, std::nullopt, std::nullopt, draftID);
+    };
+    EXPECT_EQ(place(&model).size(), 4);
+    EXPECT_EQ(storedDraft().fields.size(), 6);
+}
+
+TEST_F(SuggestedFieldsTest, WhatChangedWhileTheModelWorkedIsCheckedBeforeWriting)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> meanwhile;
+        int placed;
+    };
+    const QList<Case> cases{
+        {"the draft was sent",
+         [this] {
+             repository->modifyDraft(tab->draft()->id,
+                                     [](DraftDocument &d) { d.status = QStringLiteral("PENDING"); });
+         },
+         0},
+        {"a signer was deleted", [this] { repository->removeParties(partyID(1)); }, 3},
+        {"a signer got its service id",
+         [this] {
+             repository->updateParty(partyID(1), [](DraftParty &p) { p.serverID = QStringLiteral("s-2"); });
+         },
+         6},
+        {"the tab shows another draft",
+         [this] {
+             tab->setDraftID(std::nullopt);
+             tab->setDraft(std::nullopt);
+         },
+         0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        tab.reset();
+        openPdf(TwoColumnContract{}.build());
+        const QUuid draftID = makeDraft({{QStringLiteral("Anna")}, {QStringLiteral("Bo")}});
+        const QUuid bo = partyID(1);
+        ScriptedLanguageModel model;
+        model.answer = ScriptedLanguageModel::rows({});
+        model.whileAnswering = c.meanwhile;
+        EXPECT_EQ(place(&model).size(), c.placed);
+        EXPECT_EQ(repository->draft(draftID)->fields.size(), c.placed);
+        const DraftDocument stored = *repository->draft(draftID);
+        for (const DraftPlacedField &row : stored.fields) {
+            if (row.partyID == bo) {
+                EXPECT_EQ(row.placedField()->partyId, QStringLiteral("s-2"));
+            }
+        }
+    }
+}
+
+TEST_F(SuggestedFieldsTest, UndoRemovesExactlyThePlacedFieldsEvenAfterTheyWereEdited)
+{
+    openPdf(TwoColumnContract{}.build());
+    makeDraft({{QStringLiteral("Anna")}, {QStringLiteral("Bo")}});
+    const QUuid draftID = tab->draft()->id;
+    PlacedField own = newPlacedField(PlacedFieldInputType::checkbox, std::nullopt);
+    placeFieldOnPage(own, 0, QRectF(500, 100, 16, 16), QRectF(0, 0, 612, 792), 0);
+    repository->upsertFields(own, std::nullopt, std::nullopt, draftID);
+    const QStringList ids = place();
+    ASSERT_EQ(ids.size(), 6);
+    // One moved, one deleted by hand.
+    PlacedField moved = *storedField(ids[0]);
+    moved.rect.x += 5;
+    repository->upsertFields(moved, std::nullopt, partyID(1), draftID);
+    repository->removeFields(ids[1], draftID);
+
+    QSignalSpy published(engine.get(), &SyncEngine::statusChanged);
+    FieldSuggestions::removeSuggestedFields(ids, *tab, *engine);
+    EXPECT_EQ(published.count(), 1);
+    ASSERT_EQ(storedDraft().fields.size(), 1);
+    EXPECT_EQ(storedDraft().fields[0].id, own.id);
+    FieldSuggestions::removeSuggestedFields({}, *tab, *engine);
+    EXPECT_EQ(published.count(), 2); // an empty list still schedules a sync
+
+    repository->modifyDraft(draftID, [](DraftDocument &d) { d.status = QStringLiteral("PENDING"); });
+    FieldSuggestions::removeSuggestedFields({own.id}, *tab, *engine);
+    EXPECT_EQ(storedDraft().fields.size(), 1);
+}
+
+} // namespace
