@@ -120,7 +120,7 @@ void SignaturePanelViewController::loadView()
         m_colorWell->setColor(color);
         updatePreview();
     });
-    caption(tr("Storlek"), this)->setGeometry(bottomUpFrame(rootHeight, 12, 146, 40, 16));
+    caption(tr("Storlek"), this)->setGeometry(bottomUpFrame(rootHeight, 12, 146, 100, 16));
     m_sizeLabel->setParent(this);
     m_sizeLabel->setGeometry(bottomUpFrame(rootHeight, 308, 146, 40, 16));
     m_sizeLabel->setFont(systemFont(11));

@@ -46,7 +46,7 @@ void TextBoxEditViewController::loadView()
     header->setAutoFillBackground(true);
     header->setBackgroundRole(QPalette::Button);
     auto *title = new QLabel(tr("Redigera text"), header);
-    title->setGeometry(bottomUpFrame(36, 12, 10, 120, 16));
+    title->setGeometry(bottomUpFrame(36, 12, 10, 168, 16));
     title->setFont(systemFont(12, QFont::DemiBold));
     m_cancelButton = new QPushButton(tr("Avbryt"), header);
     m_cancelButton->setGeometry(bottomUpFrame(36, 184, 8, 56, 20));
@@ -55,12 +55,13 @@ void TextBoxEditViewController::loadView()
     m_saveButton->setGeometry(bottomUpFrame(36, 244, 8, 44, 20));
     connect(m_saveButton, &QPushButton::clicked, this, &TextBoxEditViewController::didCommit);
 
+    // Wider than a narrow system font needs, so the caption and title are never cut.
     auto *caption = new QLabel(tr("Storlek"), this);
-    caption->setGeometry(bottomUpFrame(rootHeight, 12, 144, 38, 14));
+    caption->setGeometry(bottomUpFrame(rootHeight, 12, 144, 44, 14));
     caption->setFont(systemFont(10));
     caption->setForegroundRole(QPalette::PlaceholderText);
     m_sizeLabel->setParent(this);
-    m_sizeLabel->setGeometry(bottomUpFrame(rootHeight, 52, 144, 36, 14));
+    m_sizeLabel->setGeometry(bottomUpFrame(rootHeight, 58, 144, 34, 14));
     m_sizeLabel->setFont(systemFont(10));
     m_sizeLabel->setForegroundRole(QPalette::PlaceholderText);
     m_sizeSlider->setParent(this);
