@@ -7,6 +7,14 @@ QRect bottomUpFrame(int parentHeight, int x, int y, int width, int height)
     return QRect(x, parentHeight - y - height, width, height);
 }
 
+QFont popoverFont(double size, QFont::Weight weight)
+{
+    QFont font;
+    font.setPointSizeF(size);
+    font.setWeight(weight);
+    return font;
+}
+
 void showPopoverBelow(QWidget *popup, QWidget *anchor, QPointF viewPoint)
 {
     const QPoint global = anchor->mapToGlobal(viewPoint.toPoint());

@@ -3,6 +3,7 @@
 // page view.
 #pragma once
 
+#include <QFont>
 #include <QPointF>
 #include <QRect>
 
@@ -10,6 +11,9 @@ class QWidget;
 
 // A frame given from the parent's bottom-left corner, y growing upward, as a widget geometry.
 QRect bottomUpFrame(int parentHeight, int x, int y, int width, int height);
+
+// The system font at size points and weight, as the popovers' texts use it.
+QFont popoverFont(double size, QFont::Weight weight = QFont::Normal);
 
 // Shows popup centred under viewPoint of anchor (in anchor's coordinates).
 void showPopoverBelow(QWidget *popup, QWidget *anchor, QPointF viewPoint);

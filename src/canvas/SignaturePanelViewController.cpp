@@ -19,14 +19,6 @@ namespace {
 constexpr int rootWidth = 360;
 constexpr int rootHeight = 290;
 
-QFont systemFont(double size, QFont::Weight weight = QFont::Normal)
-{
-    QFont font;
-    font.setPointSizeF(size);
-    font.setWeight(weight);
-    return font;
-}
-
 // The family Qt knows an installed font file by, registered once per file.
 QString familyOfFile(const QString &file)
 {
@@ -44,7 +36,7 @@ QString familyOfFile(const QString &file)
 QLabel *caption(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    label->setFont(systemFont(11));
+    label->setFont(popoverFont(11));
     label->setForegroundRole(QPalette::PlaceholderText);
     return label;
 }
@@ -64,7 +56,7 @@ const QList<SignaturePanelViewController::SignatureFont> &SignaturePanelViewCont
 
 QFont SignaturePanelViewController::previewFont(const QString &fontName, int size)
 {
-    QFont font = systemFont(size);
+    QFont font = popoverFont(size);
     const platform::FontSource source = platform::resolveFont(fontName);
     if (!source.file.isEmpty()) {
         const QString family = familyOfFile(source.file);
@@ -91,21 +83,21 @@ void SignaturePanelViewController::loadView()
     header->setBackgroundRole(QPalette::Button);
     auto *title = new QLabel(tr("Signatur"), header);
     title->setGeometry(bottomUpFrame(36, 12, 10, 180, 16));
-    title->setFont(systemFont(12, QFont::DemiBold));
+    title->setFont(popoverFont(12, QFont::DemiBold));
     m_cancelButton = new QPushButton(tr("Avbryt"), header);
     m_cancelButton->setGeometry(bottomUpFrame(36, 228, 8, 56, 20));
-    m_cancelButton->setFont(systemFont(11));
+    m_cancelButton->setFont(popoverFont(11));
     connect(m_cancelButton, &QPushButton::clicked, this, &SignaturePanelViewController::cancel);
     m_addButton = new QPushButton(tr("Lägg till"), header);
     m_addButton->setGeometry(bottomUpFrame(36, 288, 8, 60, 20));
-    m_addButton->setFont(systemFont(11, QFont::Medium));
+    m_addButton->setFont(popoverFont(11, QFont::Medium));
     connect(m_addButton, &QPushButton::clicked, this, &SignaturePanelViewController::commit);
 
     caption(tr("Namn"), this)->setGeometry(bottomUpFrame(rootHeight, 12, 226, 60, 16));
     m_nameField->setParent(this);
     m_nameField->setGeometry(bottomUpFrame(rootHeight, 12, 202, 336, 26));
     m_nameField->setPlaceholderText(tr("Ditt namn"));
-    m_nameField->setFont(systemFont(13));
+    m_nameField->setFont(popoverFont(13));
     connect(m_nameField, &QLineEdit::textChanged, this, &SignaturePanelViewController::updatePreview);
     connect(m_nameField, &QLineEdit::returnPressed, this, &SignaturePanelViewController::updatePreview);
     m_fontPopup->setParent(this);
@@ -123,7 +115,7 @@ void SignaturePanelViewController::loadView()
     caption(tr("Storlek"), this)->setGeometry(bottomUpFrame(rootHeight, 12, 146, 100, 16));
     m_sizeLabel->setParent(this);
     m_sizeLabel->setGeometry(bottomUpFrame(rootHeight, 308, 146, 40, 16));
-    m_sizeLabel->setFont(systemFont(11));
+    m_sizeLabel->setFont(popoverFont(11));
     m_sizeLabel->setForegroundRole(QPalette::PlaceholderText);
     m_sizeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_sizeSlider->setParent(this);

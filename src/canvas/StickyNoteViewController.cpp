@@ -15,14 +15,6 @@ namespace {
 constexpr int rootWidth = 260;
 constexpr int rootHeight = 170;
 
-QFont systemFont(double size, QFont::Weight weight = QFont::Normal)
-{
-    QFont font;
-    font.setPointSizeF(size);
-    font.setWeight(weight);
-    return font;
-}
-
 } // namespace
 
 StickyNoteViewController::StickyNoteViewController(QWidget *parent)
@@ -47,11 +39,11 @@ void StickyNoteViewController::loadView()
     icon->setPixmap(tintedSystemSymbol("note.text", 16, QColor(0, 0, 0, 153), devicePixelRatioF()));
     m_titleField = new QLabel(header);
     m_titleField->setGeometry(bottomUpFrame(32, 32, 8, 150, 16));
-    m_titleField->setFont(systemFont(12, QFont::DemiBold));
+    m_titleField->setFont(popoverFont(12, QFont::DemiBold));
     m_titleField->setStyleSheet("color: rgba(0, 0, 0, 191); background: transparent;");
     m_actionButton = new QPushButton(header);
     m_actionButton->setGeometry(bottomUpFrame(32, 190, 6, 64, 20));
-    m_actionButton->setFont(systemFont(11, QFont::Medium));
+    m_actionButton->setFont(popoverFont(11, QFont::Medium));
     if (viewOnly) {
         m_titleField->setText(tr("Kommentar"));
         m_actionButton->setText(tr("Ändra"));
@@ -73,7 +65,7 @@ void StickyNoteViewController::loadView()
     m_textView->setStyleSheet("background: transparent; color: black;");
     m_textView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_textView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_textView->setFont(systemFont(13));
+    m_textView->setFont(popoverFont(13));
     m_textView->document()->setDocumentMargin(6);
     m_textView->setReadOnly(viewOnly);
     m_textView->setTextInteractionFlags(viewOnly ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
@@ -84,7 +76,7 @@ void StickyNoteViewController::loadView()
 
     m_placeholder->setParent(body);
     m_placeholder->setGeometry(bottomUpFrame(122, 12, 96, 228, 20));
-    m_placeholder->setFont(systemFont(13));
+    m_placeholder->setFont(popoverFont(13));
     m_placeholder->setStyleSheet("color: rgba(0, 0, 0, 64); background: transparent;");
     m_placeholder->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_placeholder->setVisible(prefillText.isEmpty());

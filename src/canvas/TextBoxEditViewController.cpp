@@ -17,18 +17,10 @@ namespace {
 constexpr int rootWidth = 300;
 constexpr int rootHeight = 200;
 
-QFont systemFont(double size, QFont::Weight weight = QFont::Normal)
-{
-    QFont font;
-    font.setPointSizeF(size);
-    font.setWeight(weight);
-    return font;
-}
-
 } // namespace
 
 TextBoxEditViewController::TextBoxEditViewController(QWidget *parent)
-    : QFrame(parent, Qt::Popup), currentFont(systemFont(14)), m_textView(new QPlainTextEdit),
+    : QFrame(parent, Qt::Popup), currentFont(popoverFont(14)), m_textView(new QPlainTextEdit),
       m_colorWell(new ColorWell), m_sizeSlider(new QSlider(Qt::Horizontal)), m_sizeLabel(new QLabel)
 {
     setFixedSize(rootWidth, rootHeight);
@@ -47,7 +39,7 @@ void TextBoxEditViewController::loadView()
     header->setBackgroundRole(QPalette::Button);
     auto *title = new QLabel(tr("Redigera text"), header);
     title->setGeometry(bottomUpFrame(36, 12, 10, 168, 16));
-    title->setFont(systemFont(12, QFont::DemiBold));
+    title->setFont(popoverFont(12, QFont::DemiBold));
     m_cancelButton = new QPushButton(tr("Avbryt"), header);
     m_cancelButton->setGeometry(bottomUpFrame(36, 184, 8, 56, 20));
     connect(m_cancelButton, &QPushButton::clicked, this, &TextBoxEditViewController::didCancel);
@@ -58,11 +50,11 @@ void TextBoxEditViewController::loadView()
     // Wider than a narrow system font needs, so the caption and title are never cut.
     auto *caption = new QLabel(tr("Storlek"), this);
     caption->setGeometry(bottomUpFrame(rootHeight, 12, 144, 44, 14));
-    caption->setFont(systemFont(10));
+    caption->setFont(popoverFont(10));
     caption->setForegroundRole(QPalette::PlaceholderText);
     m_sizeLabel->setParent(this);
     m_sizeLabel->setGeometry(bottomUpFrame(rootHeight, 58, 144, 34, 14));
-    m_sizeLabel->setFont(systemFont(10));
+    m_sizeLabel->setFont(popoverFont(10));
     m_sizeLabel->setForegroundRole(QPalette::PlaceholderText);
     m_sizeSlider->setParent(this);
     m_sizeSlider->setGeometry(bottomUpFrame(rootHeight, 92, 142, 144, 18));
