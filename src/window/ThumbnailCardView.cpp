@@ -14,8 +14,10 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -36,7 +38,7 @@ QFont labelFont(bool active)
 } // namespace
 
 ThumbnailCardView::ThumbnailCardView(platform::PdfDocument document, int pageIndex, double thumbWidth,
-                                     double aspect, int revision, QWidget *parent)
+                                     double aspect, quint64 revision, QWidget *parent)
     : QWidget(parent), m_document(std::move(document)), m_pageIndex(pageIndex), m_thumbWidth(thumbWidth),
       m_revision(revision), m_aspect(aspect), m_busy(new BusyAnimation(this)),
       m_renderer(new platform::RenderClient(this)), m_activation(new QVariantAnimation(this))
@@ -62,6 +64,9 @@ void ThumbnailCardView::setPageIndex(int index)
     if (m_pageIndex == index)
         return;
     m_pageIndex = index;
+    // A render on its way is for the old place and would not be taken: asked for again.
+    if (m_renderer->requestCount() > 0)
+        m_requestedRevision = -1;
     update();
 }
 
@@ -91,7 +96,7 @@ void ThumbnailCardView::setActive(bool active)
     update();
 }
 
-void ThumbnailCardView::setRevision(int revision)
+void ThumbnailCardView::setRevision(quint64 revision)
 {
     if (m_revision == revision)
         return;
@@ -189,10 +194,43 @@ void ThumbnailCardView::thumbnailArrived(const platform::RenderKey &key, const Q
     update();
 }
 
+QImage ThumbnailCardView::shadow(const QPainterPath &ground) const
+{
+    // Stroking and uniting the shadow's rings costs more than the rest of the card: drawn once
+    // for each look and size and shared by the cards (most pages of a document have one size).
+    struct Look {
+        double thumbWidth, aspect, activeness, ratio;
+        bool operator==(const Look &) const = default;
+    };
+    static std::vector<std::pair<Look, QImage>> drawn; // most recent last
+    constexpr size_t kKept = 16;
+    const double ratio = devicePixelRatioF();
+    const Look look{m_thumbWidth, m_aspect, m_activeness, ratio};
+    auto found =
+        std::find_if(drawn.begin(), drawn.end(), [&](const auto &entry) { return entry.first == look; });
+    if (found != drawn.end()) {
+        std::rotate(found, found + 1, drawn.end());
+        return drawn.back().second;
+    }
+    QImage image(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double a = m_activeness;
+        tabstrip::paintShadow(painter, ground, 0.12 + 0.10 * a, 2 + 4 * a, 1 + a);
+    }
+    if (drawn.size() >= kKept)
+        drawn.erase(drawn.begin());
+    drawn.emplace_back(look, image);
+    return image;
+}
+
 void ThumbnailCardView::paintEvent(QPaintEvent *)
 {
     // Rendering waits for the first paint, so only cards scrolled into view cost a render.
-    if (m_requestedRevision != m_revision)
+    if (m_requestedRevision != qint64(m_revision))
         loadThumbnail();
 
     QPainter painter(this);
@@ -204,7 +242,7 @@ void ThumbnailCardView::paintEvent(QPaintEvent *)
     const QRectF box = boxRect();
     const QPainterPath ground = tabstrip::roundedShape(box, kBoxRadius);
     const double a = m_activeness;
-    tabstrip::paintShadow(painter, ground, 0.12 + 0.10 * a, 2 + 4 * a, 1 + a);
+    painter.drawImage(QPointF(0, 0), shadow(ground));
     painter.fillPath(ground, palette().color(QPalette::Base));
     if (!m_thumbnail.isNull()) {
         const QSizeF shown = m_thumbnail.deviceIndependentSize().scaled(box.size(), Qt::KeepAspectRatio);

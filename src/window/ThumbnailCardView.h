@@ -1,7 +1,8 @@
 // One card of the page sidebar: the page's image in a framed box with a shadow, an accent ring
 // while it is the tab's current page, and the page number below. The card renders its image off
-// the GUI thread when first painted and again for every new page revision; only the render of the
-// newest revision is kept, and the old image stays on screen until it arrives.
+// the GUI thread when first painted and again whenever its page's content changes (its revision);
+// only the render of the newest revision is kept, and the old image stays on screen until it
+// arrives.
 #pragma once
 
 #include "platform/pdf/PdfDocument.h"
@@ -16,6 +17,7 @@ namespace platform {
 class RenderClient;
 struct RenderKey;
 } // namespace platform
+class QPainterPath;
 class QVariantAnimation;
 
 class ThumbnailCardView : public QWidget {
@@ -26,8 +28,9 @@ public:
     static constexpr int kMargin = 6;
 
     // aspect: height over width of the page's media box (pageThumbnailAspect).
+    // revision: PdfDocument::pageContentRevision of the page.
     ThumbnailCardView(platform::PdfDocument document, int pageIndex, double thumbWidth, double aspect,
-                      int revision, QWidget *parent = nullptr);
+                      quint64 revision, QWidget *parent = nullptr);
 
     // The size of a card for thumbWidth and a page of aspect.
     static QSize sizeFor(double thumbWidth, double aspect);
@@ -38,8 +41,10 @@ public:
     void setThumbWidth(double width);
     bool isActive() const { return m_active; }
     void setActive(bool active);
-    // A new revision renders the image again the next time the card is painted.
-    void setRevision(int revision);
+    // A new revision of the page's content renders the image again the next time the card is
+    // painted.
+    void setRevision(quint64 revision);
+    quint64 revision() const { return m_revision; }
     // Lets go of the image and of a render under way, for a card scrolled far out of sight; the
     // card renders again when it is next painted.
     void releaseThumbnail();
@@ -53,7 +58,7 @@ public:
     // The last image stored; null until the first render has arrived.
     const QImage &thumbnail() const { return m_thumbnail; }
     // The revision the stored image was rendered for; -1 before the first.
-    int thumbnailRevision() const { return m_thumbnailRevision; }
+    qint64 thumbnailRevision() const { return m_thumbnailRevision; }
     double aspect() const { return m_aspect; }
     // The page number as shown under the box.
     QString label() const;
@@ -77,17 +82,19 @@ private:
     void thumbnailArrived(const platform::RenderKey &key, const QImage &image);
     platform::RenderKey thumbnailKey() const;
     QRectF boxRect() const;
+    // The shadow under the box (ground) as the card looks now.
+    QImage shadow(const QPainterPath &ground) const;
 
     platform::PdfDocument m_document;
     int m_pageIndex;
     double m_thumbWidth;
-    int m_revision;
+    quint64 m_revision;
     bool m_active = false;
     bool m_dimmed = false;
     double m_aspect = 1.414;
     QImage m_thumbnail;
-    int m_thumbnailRevision = -1;
-    int m_requestedRevision = -1;
+    qint64 m_thumbnailRevision = -1;
+    qint64 m_requestedRevision = -1;
     BusyAnimation *m_busy;
     platform::RenderClient *m_renderer;
     QVariantAnimation *m_activation;

@@ -112,8 +112,9 @@ void ThumbnailListView::rebuild()
     }
     discardCards(gone);
     m_cardsByPage = kept;
+    // Only the pages whose content changed are drawn again; moved pages keep their images.
     for (auto it = m_cardsByPage.cbegin(); it != m_cardsByPage.cend(); ++it)
-        it.value()->setRevision(m_tab->pageRevision());
+        it.value()->setRevision(document.pageContentRevision(it.key()));
     layOutCards();
     markCurrentPage();
 }
@@ -131,17 +132,17 @@ ThumbnailCardView *ThumbnailListView::makeCard(int row)
 {
     const int index = m_indices[size_t(row)];
     const double aspect = m_aspects[size_t(row)];
+    const quint64 revision = m_tab->document().pageContentRevision(m_objects[size_t(row)]);
     ThumbnailCardView *card = nullptr;
     if (!m_spare.isEmpty()) {
         card = m_spare.takeLast();
         card->showPage(index, aspect);
-        card->setRevision(m_tab->pageRevision());
+        card->setRevision(revision);
         card->setThumbWidth(thumbWidth());
         card->show();
         return card;
     }
-    card = new ThumbnailCardView(m_tab->document(), index, thumbWidth(), aspect, m_tab->pageRevision(),
-                                 m_content);
+    card = new ThumbnailCardView(m_tab->document(), index, thumbWidth(), aspect, revision, m_content);
     card->show();
     card->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(card, &ThumbnailCardView::tapped, this, [this, card] { selectPage(card->pageIndex()); });

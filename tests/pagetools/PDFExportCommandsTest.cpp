@@ -329,8 +329,10 @@ TEST_F(ExportFlows, TheProgressCountsPagesAndCancelStopsTheExport)
 // the pages go by, and the file holds every page.
 TEST_F(ExportFlows, ALongExportLeavesTheWindowResponsive)
 {
+    // Long enough to outlast the dialog's delay on a fast, idle machine.
+    constexpr int kPages = 2000;
     testsupport::PdfFixture pdf;
-    for (int page = 0; page < 1000; ++page)
+    for (int page = 0; page < kPages; ++page)
         pdf.addPage(exporttest::textAt(72, 700, "Sida " + QByteArray::number(page + 1)) +
                     exporttest::runningText(680, 10));
     openFile(QStringLiteral("lång.pdf"), pdf.build());
@@ -349,9 +351,9 @@ TEST_F(ExportFlows, ALongExportLeavesTheWindowResponsive)
     }));
     EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
     EXPECT_TRUE(shown);
-    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](int value) { return value > 0 && value < 1000; }));
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](int value) { return value > 0 && value < kPages; }));
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     const QString text = exporttest::wordText(exporttest::readWordDocument(dir.filePath("lång.docx")));
-    EXPECT_EQ(text.count(u'\f'), 999);
-    EXPECT_TRUE(text.contains(QStringLiteral("Sida 1000")));
+    EXPECT_EQ(text.count(u'\f'), kPages - 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("Sida %1").arg(kPages)));
 }

@@ -3,6 +3,7 @@
 #include "document/DocumentEdits.h"
 #include "pdf/PageThumbnail.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/RenderService.h"
 #include "window/PageSidebar.h"
 #include "window/ThumbnailCardView.h"
 
@@ -61,13 +62,20 @@ protected:
     }
 
     // Paints what the list shows, as the screen would; cards render their pages when painted.
-    bool allRendered(int revision) const
+    // Whether every card shows its page's content as it is now.
+    bool allRendered() const
     {
         list->viewport()->grab();
         const auto cards = list->cards();
         return std::all_of(cards.begin(), cards.end(), [&](ThumbnailCardView *card) {
-            return card->thumbnailRevision() == revision && !card->thumbnail().isNull();
+            return card->revision() == tab->document().pageContentRevision(objectOf(card)) &&
+                   card->thumbnailRevision() == qint64(card->revision()) && !card->thumbnail().isNull();
         });
+    }
+
+    int objectOf(const ThumbnailCardView *card) const
+    {
+        return tab->document().pageObjectNumber(card->pageIndex());
     }
 
     std::unique_ptr<DocumentTab> tab;
@@ -105,7 +113,7 @@ TEST_F(ThumbnailList, RendersEachPageAtTheScreensPixelRatio)
     list = std::make_unique<ThumbnailListView>(*tab);
     list->resize(200, 900);
     list->show();
-    ASSERT_TRUE(testsupport::runUntil([&] { return allRendered(0); }));
+    ASSERT_TRUE(testsupport::runUntil([&] { return allRendered(); }));
     const double width = list->thumbWidth();
     ASSERT_GE(width, 40);
     const auto cards = list->cards();
@@ -158,7 +166,7 @@ TEST_F(ThumbnailList, ArrowKeysStepThroughThePagesAndStopAtTheEnds)
 TEST_F(ThumbnailList, CardsFollowAPageEditKeepingTheirPages)
 {
     open({"Ett", "Tva", "Tre"});
-    ASSERT_TRUE(testsupport::runUntil([&] { return allRendered(0); }));
+    ASSERT_TRUE(testsupport::runUntil([&] { return allRendered(); }));
     const auto before = list->cards();
 
     tab->edits().applyPageEdit(nullptr, [](platform::PdfDocument &document) {
@@ -168,19 +176,60 @@ TEST_F(ThumbnailList, CardsFollowAPageEditKeepingTheirPages)
     ASSERT_EQ(tab->pageRevision(), 1);
     const auto after = list->cards();
     ASSERT_EQ(after.size(), 3);
-    // The moved pages keep their cards, now at their new places.
+    // The moved pages keep their cards, now at their new places, and their images: moving a page
+    // changes nothing on it, so nothing is drawn again.
     EXPECT_EQ(after[0], before[2]);
     EXPECT_EQ(after[2], before[0]);
     EXPECT_EQ(labels(*list), QStringList({"1", "2", "3"}));
-    // The old image stays until the render for the new revision replaces it.
-    EXPECT_FALSE(after[0]->thumbnail().isNull());
-    EXPECT_TRUE(testsupport::runUntil([&] { return allRendered(1); }));
+    EXPECT_TRUE(allRendered());
+    EXPECT_EQ(platform::RenderService::instance().pendingCount(), 0);
 
     tab->edits().deletePage(nullptr, 1);
     ASSERT_EQ(list->cards().size(), 2);
     EXPECT_EQ(list->cards()[0], before[2]);
     EXPECT_EQ(list->cards()[1], before[0]);
     EXPECT_EQ(labels(*list), QStringList({"1", "2"}));
+}
+
+// An edit of one page draws that page's card again and no other; the old image stays on its card
+// until the new one arrives.
+TEST_F(ThumbnailList, AnEditOfOnePageRendersOnlyItsCard)
+{
+    open({"Ett", "Tva", "Tre", "Fyra"});
+    ASSERT_TRUE(testsupport::runUntil([&] { return allRendered(); }));
+    ASSERT_TRUE(
+        testsupport::runUntil([] { return platform::RenderService::instance().pendingCount() == 0; }));
+    const auto cards = list->cards();
+    ASSERT_EQ(cards.size(), 4);
+    std::vector<qint64> images;
+    for (ThumbnailCardView *card : cards)
+        images.push_back(card->thumbnail().cacheKey());
+    QList<platform::RenderKey> rendered;
+    QObject context;
+    QObject::connect(&platform::RenderService::instance(), &platform::RenderService::requestEnded, &context,
+                     [&](const platform::RenderKey &key, platform::RenderOutcome) { rendered.append(key); });
+
+    ASSERT_TRUE(tab->edits().rotatePage(nullptr, 2, 90));
+    EXPECT_EQ(list->cards(), cards);
+    EXPECT_EQ(cards[2]->thumbnail().cacheKey(), images[2]);
+    ASSERT_TRUE(testsupport::runUntil([&] { return allRendered(); }));
+    ASSERT_TRUE(
+        testsupport::runUntil([] { return platform::RenderService::instance().pendingCount() == 0; }));
+    ASSERT_EQ(rendered.size(), 1);
+    EXPECT_EQ(rendered[0].page, 2);
+    EXPECT_NE(cards[2]->thumbnail().cacheKey(), images[2]);
+    // A quarter turn makes the portrait page's image landscape within the card's box.
+    EXPECT_GT(cards[2]->thumbnail().width(), cards[2]->thumbnail().height());
+    for (int i : {0, 1, 3})
+        EXPECT_EQ(cards[i]->thumbnail().cacheKey(), images[size_t(i)]) << i;
+
+    // Deleting a page draws no card again.
+    rendered.clear();
+    tab->edits().deletePage(nullptr, 0);
+    ASSERT_EQ(list->cards().size(), 3);
+    EXPECT_TRUE(allRendered());
+    EXPECT_EQ(platform::RenderService::instance().pendingCount(), 0);
+    EXPECT_TRUE(rendered.isEmpty());
 }
 
 TEST_F(ThumbnailList, AnotherDocumentBringsNewCards)

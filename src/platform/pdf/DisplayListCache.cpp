@@ -3,6 +3,7 @@
 #include "platform/pdf/PageDisplayList.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace platform::detail {
 
@@ -64,15 +65,21 @@ bool DisplayListCache::isShown(int page) const
 
 void DisplayListCache::trim(std::vector<std::shared_ptr<const PageDisplayList>> &dropped)
 {
-    std::vector<std::pair<quint64, int>> unshown;
+    // A list larger than the whole bound goes first (it would push out every other and then go
+    // itself), then the least recently used.
+    std::vector<std::tuple<bool, quint64, int>> unshown;
+    size_t bytes = 0;
     for (const auto &[page, entry] : m_lists)
-        if (!isShown(page))
-            unshown.emplace_back(entry.lastUse, page);
-    if (unshown.size() <= kUnshownLists)
+        if (!isShown(page)) {
+            unshown.emplace_back(entry.list->bytes() <= m_unshownBytes, entry.lastUse, page);
+            bytes += entry.list->bytes();
+        }
+    if (bytes <= m_unshownBytes)
         return;
     std::sort(unshown.begin(), unshown.end());
-    for (size_t i = 0; i + kUnshownLists < unshown.size(); ++i) {
-        auto it = m_lists.find(unshown[i].second);
+    for (size_t i = 0; i < unshown.size() && bytes > m_unshownBytes; ++i) {
+        auto it = m_lists.find(std::get<2>(unshown[i]));
+        bytes -= it->second.list->bytes();
         dropped.push_back(std::move(it->second.list));
         m_lists.erase(it);
     }

@@ -1,5 +1,7 @@
 // The display lists of one document's pages: a page's list is kept while a view shows the page
-// (so tiles at high zoom do not run its content again), and a few more of the pages used last.
+// (so tiles at high zoom do not run its content again), and those of the pages used last within a
+// memory bound (a list of a detailed map can hold tens of megabytes, a text page's a few dozen
+// kilobytes).
 // A list recorded at an older revision of the document is never handed out. Any thread; its own
 // small lock, never the document's. Private to the PDF layer.
 #pragma once
@@ -17,8 +19,10 @@ class PageDisplayList;
 
 class DisplayListCache {
 public:
-    // Lists of pages nobody shows, kept beyond the shown ones.
-    static constexpr size_t kUnshownLists = 8;
+    // What lists of pages nobody shows may hold together, beyond the shown ones.
+    static constexpr size_t kUnshownBytes = size_t(8) << 20;
+
+    explicit DisplayListCache(size_t unshownBytes = kUnshownBytes) : m_unshownBytes(unshownBytes) {}
 
     // The page's list when it was recorded at revision.
     std::shared_ptr<const PageDisplayList> find(int page, quint64 revision);
@@ -37,6 +41,7 @@ private:
     bool isShown(int page) const;
     void trim(std::vector<std::shared_ptr<const PageDisplayList>> &dropped);
 
+    const size_t m_unshownBytes;
     mutable std::mutex m_mutex;
     std::unordered_map<int, Entry> m_lists;
     std::unordered_map<quint64, std::vector<int>> m_shown;

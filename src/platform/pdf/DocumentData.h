@@ -8,6 +8,7 @@
 #include "platform/pdf/DisplayListCache.h"
 #include "platform/pdf/FairRecursiveMutex.h"
 #include "platform/pdf/MuHandles.h"
+#include "platform/pdf/PageRevisions.h"
 #include "platform/pdf/PageTable.h"
 
 #include <QByteArray>
@@ -59,8 +60,21 @@ struct DocumentData {
         const auto found = pageRevisions.find(page);
         return found == pageRevisions.end() ? layoutRevision.load() : found->second;
     }
+    // Per page object, the revision of its content's last change (see contentChanged).
+    PageRevisions contentRevisions;
     // Lists of the pages being shown; each holds on to this document's base context.
     DisplayListCache displayLists;
+
+    // After changedPage or changedAll: the content of the page with objectNumber changed (its
+    // drawing, annotations, rotation), unlike a move of it; a page without an object number
+    // stands for every page. Under the document's lock, like the change itself.
+    void contentChanged(int objectNumber)
+    {
+        if (objectNumber > 0)
+            contentRevisions.record(objectNumber, revision);
+        else
+            contentRevisions.recordAll(revision);
+    }
 
 private:
     mutable std::mutex pageRevisionLock;
@@ -92,6 +106,10 @@ private:
     mu::Use use;
 };
 
+// The document of id has gone: its images in the render cache can never be asked for again and
+// are dropped (later, on the GUI thread). Any thread; nothing when no render service runs.
+void forgetDocumentImages(quint64 id);
+
 inline quint64 nextDocumentId()
 {
     static std::atomic<quint64> next{1};
@@ -107,6 +125,7 @@ inline DocumentData::~DocumentData()
     if (doc)
         pages.drop(doc.get());
     doc.reset();
+    forgetDocumentImages(id);
 }
 
 } // namespace platform::detail

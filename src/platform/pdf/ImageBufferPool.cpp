@@ -37,21 +37,24 @@ QImage ImageBufferPool::image(QSize size, QImage::Format format)
     const qsizetype bytesPerLine = ((qsizetype(size.width()) * depth + 31) / 32) * 4;
     const size_t bytes = size_t(bytesPerLine) * size_t(size.height());
     unsigned char *buffer = nullptr;
+    size_t leased = bytes;
     {
         const std::lock_guard<std::mutex> held(m_mutex);
-        auto it = m_spare.find(bytes);
-        if (it != m_spare.end()) {
+        // A somewhat larger spare does too (pages of a document differ a little in size).
+        auto it = m_spare.lower_bound(bytes);
+        if (it != m_spare.end() && it->first <= bytes + bytes / 4) {
             buffer = it->second;
+            leased = it->first;
             m_spare.erase(it);
-            m_order.erase(std::find(m_order.begin(), m_order.end(), std::make_pair(bytes, buffer)));
-            m_spareBytes -= bytes;
+            m_order.erase(std::find(m_order.begin(), m_order.end(), std::make_pair(leased, buffer)));
+            m_spareBytes -= leased;
         }
     }
     if (!buffer)
         buffer = static_cast<unsigned char *>(std::malloc(bytes));
     if (!buffer)
         return {};
-    auto *lease = new Lease{buffer, bytes};
+    auto *lease = new Lease{buffer, leased};
     return QImage(buffer, size.width(), size.height(), bytesPerLine, format, &ImageBufferPool::giveBack,
                   lease);
 }

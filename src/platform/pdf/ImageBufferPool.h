@@ -1,7 +1,7 @@
 // Pixel buffers of page images handed back when their last image goes and handed out again for
-// the next image of the same size: a fresh large buffer costs a page fault on every 4 KB it
-// touches, which made up half of a tile's drawing time. Keeps at most kSpareBytes unused. Any
-// thread. Private to the PDF layer.
+// the next image of the same size or a little smaller: a fresh large buffer costs a page fault on every 4 KB
+// it touches, which made up half of a tile's drawing time. Keeps at most kSpareBytes unused. Any thread.
+// Private to the PDF layer.
 #pragma once
 
 #include <QImage>

@@ -1,6 +1,9 @@
 #include "platform/pdf/MuContext.h"
 
+#include <malloc.h>
+
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 
 namespace platform::mu {
@@ -25,6 +28,38 @@ void unlockMutex(void *, int lock)
 // FreeType under these locks whichever context they are used in.
 const fz_locks_context g_sharedLocks{nullptr, lockMutex, unlockMutex};
 
+// Every context allocates through these, which count what each thread holds.
+thread_local std::int64_t t_allocated = 0;
+
+void *countedMalloc(void *, size_t size)
+{
+    void *block = std::malloc(size);
+    if (block)
+        t_allocated += std::int64_t(malloc_usable_size(block));
+    return block;
+}
+
+void *countedRealloc(void *, void *old, size_t size)
+{
+    const std::int64_t before = old ? std::int64_t(malloc_usable_size(old)) : 0;
+    void *block = std::realloc(old, size);
+    if (block)
+        t_allocated += std::int64_t(malloc_usable_size(block)) - before;
+    else if (size == 0)
+        t_allocated -= before;
+    return block;
+}
+
+void countedFree(void *, void *block)
+{
+    if (!block)
+        return;
+    t_allocated -= std::int64_t(malloc_usable_size(block));
+    std::free(block);
+}
+
+const fz_alloc_context g_countedAlloc{nullptr, countedMalloc, countedRealloc, countedFree};
+
 void silence(void *, const char *) {}
 
 void silenceContext(fz_context *ctx)
@@ -35,7 +70,7 @@ void silenceContext(fz_context *ctx)
 
 fz_context *newBaseContext(size_t storeBytes)
 {
-    fz_context *ctx = fz_new_context(nullptr, &g_sharedLocks, storeBytes);
+    fz_context *ctx = fz_new_context(&g_countedAlloc, &g_sharedLocks, storeBytes);
     if (!ctx)
         throw PdfError("MuPDF could not start");
     silenceContext(ctx);
@@ -122,6 +157,11 @@ fz_context *processContext()
         silenceContext(local.ctx);
     }
     return local.ctx;
+}
+
+std::int64_t threadAllocatedBytes()
+{
+    return t_allocated;
 }
 
 void throwCaught(fz_context *ctx)

@@ -13,6 +13,8 @@
 
 #include "platform/pdf/PdfError.h"
 
+#include <cstdint>
+
 extern "C" {
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
@@ -75,6 +77,10 @@ private:
 fz_context *context();
 // This thread's clone of the process's base context, for objects that belong to no document.
 fz_context *processContext();
+
+// What this thread has allocated through MuPDF and not freed (less what it freed of others'): the
+// growth across a call is what the call kept, a display list's size, say.
+std::int64_t threadAllocatedBytes();
 
 // Throws the error MuPDF has just caught on ctx as a PdfError.
 [[noreturn]] void throwCaught(fz_context *ctx);

@@ -26,6 +26,10 @@ struct PageData : std::enable_shared_from_this<PageData> {
     // Loads the page; throws PdfError for an index outside the document.
     static std::shared_ptr<PageData> load(std::shared_ptr<DocumentData> document, int index);
 
+    // This page's content changed: the document's revision grows and the page's with it. Under
+    // the document's lock.
+    void changed();
+
     QRectF toPageSpace(fz_rect muRect) const;
     fz_rect toMuSpace(const QRectF &pageRect) const;
 };

@@ -3,13 +3,14 @@
 #include "platform/pdf/ImageBufferPool.h"
 #include "platform/pdf/PageData.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace platform::detail {
 
 PageDisplayList::PageDisplayList(const DocumentData &document, fz_display_list *list, fz_rect bounds,
-                                 quint64 revision)
-    : m_document(document), m_list(list), m_bounds(bounds), m_revision(revision)
+                                 quint64 revision, size_t bytes)
+    : m_document(document), m_list(list), m_bounds(bounds), m_revision(revision), m_bytes(bytes)
 {
 }
 
@@ -26,6 +27,10 @@ std::shared_ptr<const PageDisplayList> PageDisplayList::record(const PageData &p
     const quint64 revision = page.document->revisionOf(page.index);
     fz_rect bounds{};
     fz_display_list *list = nullptr;
+    // MuPDF does not tell a list's size: what this thread allocated and kept while recording it
+    // is the list (and the images and fonts it holds on to). Things the recording pushed out of
+    // the store make it look smaller, hence the floor.
+    const std::int64_t before = mu::threadAllocatedBytes();
     mu::guard([&](fz_context *ctx) {
         bounds = fz_bound_page(ctx, &page.page->super);
         list = fz_new_display_list(ctx, bounds);
@@ -47,8 +52,10 @@ std::shared_ptr<const PageDisplayList> PageDisplayList::record(const PageData &p
             fz_rethrow(ctx);
         }
     });
-    auto result =
-        std::shared_ptr<const PageDisplayList>(new PageDisplayList(*page.document, list, bounds, revision));
+    constexpr std::int64_t floor = 4096;
+    const auto bytes = size_t(std::max(floor, mu::threadAllocatedBytes() - before));
+    auto result = std::shared_ptr<const PageDisplayList>(
+        new PageDisplayList(*page.document, list, bounds, revision, bytes));
     if (cookie && std::atomic_ref<int>(cookie->abort).load())
         return nullptr;
     return result;

@@ -32,15 +32,19 @@ public:
     QImage draw(double scale, const QRect &area, QImage::Format format, fz_cookie *cookie = nullptr) const;
 
     quint64 revision() const { return m_revision; }
+    // The memory the list holds (what its recording kept), at least a little.
+    size_t bytes() const { return m_bytes; }
 
 private:
-    PageDisplayList(const DocumentData &document, fz_display_list *list, fz_rect bounds, quint64 revision);
+    PageDisplayList(const DocumentData &document, fz_display_list *list, fz_rect bounds, quint64 revision,
+                    size_t bytes);
 
     // Every holder of a list also holds its document, which therefore outlives the list.
     const DocumentData &m_document;
     fz_display_list *m_list;
     fz_rect m_bounds; // MuPDF space at scale 1
     quint64 m_revision;
+    size_t m_bytes;
 };
 
 } // namespace platform::detail

@@ -195,7 +195,7 @@ PdfAnnotation PdfAnnotation::create(const PdfPage &page, const QString &subtype,
             fz_rethrow(ctx);
         }
     });
-    data.document->changedPage(data.index);
+    data.changed();
     return PdfAnnotation(page.data().shared_from_this(), object);
 }
 
@@ -276,7 +276,7 @@ void PdfAnnotation::setRect(const QRectF &rect)
     pdf_obj *ink = pdf_dict_get(ctx, obj, PDF_NAME(InkList));
     for (int i = 0, n = pdf_array_len(ctx, ink); i < n; ++i)
         mapPoints(pdf_array_get(ctx, ink, i), map);
-    m_page->document->changedPage(m_page->index);
+    m_page->changed();
 }
 
 std::optional<QColor> PdfAnnotation::color() const
@@ -292,7 +292,7 @@ void PdfAnnotation::setColor(const std::optional<QColor> &color)
     fz_context *ctx = mu::context();
     putColor(m_page->document->doc.get(), pdf_annot_obj(ctx, existing(*m_page, m_object)), PDF_NAME(C),
              color);
-    m_page->document->changedPage(m_page->index);
+    m_page->changed();
 }
 
 std::optional<QColor> PdfAnnotation::interiorColor() const
@@ -308,7 +308,7 @@ void PdfAnnotation::setInteriorColor(const std::optional<QColor> &color)
     fz_context *ctx = mu::context();
     putColor(m_page->document->doc.get(), pdf_annot_obj(ctx, existing(*m_page, m_object)), PDF_NAME(IC),
              color);
-    m_page->document->changedPage(m_page->index);
+    m_page->changed();
 }
 
 std::optional<double> PdfAnnotation::borderWidth() const
@@ -339,7 +339,7 @@ void PdfAnnotation::setSolidBorder(double width)
         pdf_dict_put_real(c, bs, PDF_NAME(W), width);
         pdf_dict_put(c, bs, PDF_NAME(S), PDF_NAME(S));
     });
-    m_page->document->changedPage(m_page->index);
+    m_page->changed();
 }
 
 double PdfAnnotation::opacity() const
@@ -361,7 +361,7 @@ void PdfAnnotation::setOpacity(double opacity)
         else
             pdf_dict_put_real(c, obj, PDF_NAME(CA), std::clamp(opacity, 0.0, 1.0));
     });
-    m_page->document->changedPage(m_page->index);
+    m_page->changed();
 }
 
 QString PdfAnnotation::contents() const
@@ -387,7 +387,7 @@ void PdfAnnotation::setFlags(int flags)
     fz_context *ctx = mu::context();
     pdf_obj *obj = pdf_annot_obj(ctx, existing(*m_page, m_object));
     mu::guard([&](fz_context *c) { pdf_dict_put_int(c, obj, PDF_NAME(F), flags); });
-    m_page->document->changedPage(m_page->index);
+    m_page->changed();
 }
 
 QList<std::array<QPointF, 4>> PdfAnnotation::quadPoints() const
@@ -422,7 +422,7 @@ void PdfAnnotation::addQuad(const QRectF &rect)
         for (const float v : points)
             pdf_array_push_real(c, qp, v);
     });
-    m_page->document->changedPage(m_page->index);
+    m_page->changed();
 }
 
 std::pair<QPointF, QPointF> PdfAnnotation::line() const
@@ -446,7 +446,7 @@ void PdfAnnotation::setLine(const QPointF &a, const QPointF &b)
         pdf_array_push_real(c, l, b.x());
         pdf_array_push_real(c, l, b.y());
     });
-    m_page->document->changedPage(m_page->index);
+    m_page->changed();
 }
 
 QList<QList<QPointF>> PdfAnnotation::inkList() const
@@ -494,7 +494,7 @@ void PdfAnnotation::setQuadding(int quadding)
     fz_context *ctx = mu::context();
     pdf_obj *obj = pdf_annot_obj(ctx, existing(*m_page, m_object));
     mu::guard([&](fz_context *c) { pdf_dict_put_int(c, obj, PDF_NAME(Q), quadding); });
-    m_page->document->changedPage(m_page->index);
+    m_page->changed();
 }
 
 std::optional<QString> PdfAnnotation::stringValue(const QString &key) const
@@ -523,7 +523,7 @@ void PdfAnnotation::setStringValue(const QString &key, const QString &value)
     mu::guard([&](fz_context *c) {
         pdf_dict_puts_drop(c, obj, name.constData(), pdf_new_text_string(c, utf8.constData()));
     });
-    m_page->document->changedPage(m_page->index);
+    m_page->changed();
 }
 
 std::optional<QString> PdfAnnotation::nameValue(const QString &key) const
@@ -550,7 +550,7 @@ void PdfAnnotation::setNameValue(const QString &key, const std::optional<QString
         else
             pdf_dict_dels(c, obj, name.constData());
     });
-    m_page->document->changedPage(m_page->index);
+    m_page->changed();
 }
 
 bool PdfAnnotation::hasAppearance() const
@@ -584,7 +584,7 @@ void PdfAnnotation::setAppearance(const std::function<void(DrawContext &)> &draw
     DrawContext context(m_page);
     draw(context);
     context.commitAppearance(annot, rect());
-    m_page->document->changedPage(m_page->index);
+    m_page->changed();
 }
 
 void PdfAnnotation::synthesizeAppearance()
@@ -607,7 +607,7 @@ void PdfAnnotation::synthesizeAppearance()
             pdf_dict_put_rect(ctx, normal, PDF_NAME(BBox), before);
         }
     });
-    m_page->document->changedPage(m_page->index);
+    m_page->changed();
 }
 
 PdfAnnotation::Saved PdfAnnotation::remove()
@@ -619,7 +619,7 @@ PdfAnnotation::Saved PdfAnnotation::remove()
     saved.d->document = m_page->document;
     mu::guard([&](fz_context *ctx) { saved.d->dict.reset(pdf_copy_dict(ctx, pdf_annot_obj(ctx, annot))); });
     mu::guard([&](fz_context *ctx) { pdf_delete_annot(ctx, m_page->page.get(), annot); });
-    m_page->document->changedPage(m_page->index);
+    m_page->changed();
     return saved;
 }
 
@@ -659,7 +659,7 @@ PdfAnnotation PdfAnnotation::restore(const PdfPage &page, const Saved &saved)
             fz_rethrow(c);
         }
     });
-    data.document->changedPage(data.index);
+    data.changed();
     return PdfAnnotation(data.shared_from_this(), object);
 }
 

@@ -82,7 +82,9 @@ bool PdfDocument::authenticate(const QString &password)
     mu::guard([&](fz_context *ctx) { ok = pdf_authenticate_password(ctx, d->doc.get(), utf8.constData()); });
     d->unlocked = ok != 0;
     d->pages.drop(d->doc.get());
+    // What could not be read before may now show on any page.
     d->changedAll();
+    d->contentChanged(0);
     return ok != 0;
 }
 
@@ -104,6 +106,11 @@ quint64 PdfDocument::layoutRevision() const
 quint64 PdfDocument::pageRevision(int index) const
 {
     return d->revisionOf(index);
+}
+
+quint64 PdfDocument::pageContentRevision(int objectNumber) const
+{
+    return d->contentRevisions.of(objectNumber);
 }
 
 int PdfDocument::pageCount() const
@@ -178,6 +185,7 @@ void PdfDocument::drawOnPage(int index, const std::function<void(DrawContext &)>
     draw(context);
     context.commit();
     d->changedPage(index);
+    d->contentChanged(d->pages.objectNumber(d->doc.get(), index));
 }
 
 namespace {

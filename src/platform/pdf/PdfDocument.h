@@ -115,6 +115,11 @@ public:
     // The revision at the last change of the page at index (its content or annotations, or a
     // change of every page): an image of the page drawn at an older value is out of date.
     quint64 pageRevision(int index) const;
+    // The revision at which the content of the page with objectNumber (pageObjectNumber) last
+    // changed: its drawing, annotations or rotation; 0 when it has not. Unlike pageRevision it
+    // follows the page, not its place: moving, deleting or inserting pages changes no page's
+    // content. Takes no lock.
+    quint64 pageContentRevision(int objectNumber) const;
 
     // For the layer's own use.
     detail::DocumentData &data() const { return *d; }

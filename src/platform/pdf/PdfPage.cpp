@@ -60,6 +60,12 @@ std::shared_ptr<PageData> PageData::load(std::shared_ptr<DocumentData> document,
     return data;
 }
 
+void PageData::changed()
+{
+    document->changedPage(index);
+    document->contentChanged(pdf_to_num(mu::context(), page->obj));
+}
+
 QRectF PageData::toPageSpace(fz_rect muRect) const
 {
     // The page transform only turns by multiples of 90 degrees and scales: two corners say it all.
@@ -108,7 +114,9 @@ void PdfPage::setRotation(int degrees)
     if (degrees % 90 != 0)
         throw PdfError("rotation must be a multiple of 90");
     const int normalized = ((degrees % 360) + 360) % 360;
+    // The page's size and place change: every page's images and lists are out of date.
     d->document->changedAll();
+    d->document->contentChanged(pdf_to_num(mu::context(), d->page->obj));
     mu::guard([&](fz_context *ctx) { pdf_dict_put_int(ctx, d->page->obj, PDF_NAME(Rotate), normalized); });
     fz_matrix ctm = fz_identity;
     mu::guard([&](fz_context *ctx) { pdf_page_transform(ctx, d->page.get(), nullptr, &ctm); });

@@ -37,6 +37,25 @@ struct RenderService::Job {
     }
 };
 
+namespace {
+
+// The running service, for documents that go on any thread; guarded by g_runningLock so the
+// service cannot end between the look and the post.
+std::mutex g_runningLock;
+RenderService *g_running = nullptr;
+
+} // namespace
+
+void detail::forgetDocumentImages(quint64 id)
+{
+    const std::lock_guard<std::mutex> held(g_runningLock);
+    if (!g_running)
+        return;
+    // Queued even on the GUI thread: the document may go in the middle of a cache operation.
+    QMetaObject::invokeMethod(
+        g_running, [id] { RenderService::instance().cache().removeDocument(id); }, Qt::QueuedConnection);
+}
+
 RenderService &RenderService::instance()
 {
     static RenderService service;
@@ -45,6 +64,10 @@ RenderService &RenderService::instance()
 
 RenderService::RenderService()
 {
+    {
+        const std::lock_guard<std::mutex> held(g_runningLock);
+        g_running = this;
+    }
     const int count = std::clamp(QThread::idealThreadCount(), 2, kMaxWorkers);
     for (int i = 0; i < count; ++i)
         m_workers.emplace_back([this] { work(); });
@@ -52,6 +75,10 @@ RenderService::RenderService()
 
 RenderService::~RenderService()
 {
+    {
+        const std::lock_guard<std::mutex> held(g_runningLock);
+        g_running = nullptr;
+    }
     {
         const std::lock_guard<std::mutex> held(m_mutex);
         m_stopping = true;

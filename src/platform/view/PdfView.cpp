@@ -442,19 +442,37 @@ void PdfView::paintEvent(QPaintEvent *)
 
 void PdfView::paintPage(QPainter &painter, int index, const QRectF &target)
 {
+    const QColor edge = m_filter.apply(QColor(200, 200, 200));
+    const QColor paper = m_filter.apply(QColor(Qt::white));
+    const int current = renderScaleKey(renderScale());
+    const quint64 revision = m_document ? m_document->pageRevision(index) : 0;
+    RenderCache &cache = RenderService::instance().cache();
+    const std::vector<RenderKey> keys =
+        m_document ? cache.keysOf(m_document->id(), index) : std::vector<RenderKey>{};
+    // Current tiles do not overlap: when their areas add up to the page's, nothing of the paper
+    // under them shows and it is not filled (a full-page fill each paint).
+    qint64 covered = 0;
+    for (const RenderKey &key : keys)
+        if (key.scaleKey == current && cache.find(key)->revision == revision)
+            covered += qint64(key.area.width()) * key.area.height();
+    const QSize pixels = pagePixels(index, current / 1000.0);
     // A thin edge keeps pages apart from a background of their own colour (night mode).
-    painter.fillRect(target.adjusted(-1, -1, 1, 1), m_filter.apply(QColor(200, 200, 200)));
-    painter.fillRect(target, m_filter.apply(QColor(Qt::white)));
+    const QRectF outer = target.adjusted(-1, -1, 1, 1);
+    if (covered > 0 && covered >= qint64(pixels.width()) * pixels.height()) {
+        painter.fillRect(QRectF(outer.left(), outer.top(), outer.width(), 1), edge);
+        painter.fillRect(QRectF(outer.left(), target.bottom(), outer.width(), 1), edge);
+        painter.fillRect(QRectF(outer.left(), target.top(), 1, target.height()), edge);
+        painter.fillRect(QRectF(target.right(), target.top(), 1, target.height()), edge);
+    } else {
+        painter.fillRect(outer, edge);
+        painter.fillRect(target, paper);
+    }
     if (!m_document)
         return;
-    const int current = renderScaleKey(renderScale());
-    const quint64 revision = m_document->pageRevision(index);
     const QPointF origin = target.topLeft();
     const double ratio = viewport()->devicePixelRatioF();
     const QPointF snapped(std::round(origin.x() * ratio) / ratio, std::round(origin.y() * ratio) / ratio);
-    RenderCache &cache = RenderService::instance().cache();
     const quint64 filterTag = qHashMulti(1, int(m_filter.kind), m_filter.intensity) | 1;
-    const std::vector<RenderKey> keys = cache.keysOf(m_document->id(), index);
     // Tiles of another scale or an older revision stand in, stretched, until the current ones arrive.
     for (int pass = 0; pass < 2; ++pass) {
         for (const RenderKey &key : keys) {

@@ -179,10 +179,14 @@ private:
     };
     double renderScale() const;
     std::vector<WantedTile> wantedTiles(int margin) const;
+    // The size of the page's whole image at a render scale.
+    QSize pagePixels(int page, double scale) const;
     void scheduleRendering();
     void requestTiles();
     void tileArrived(const RenderKey &key, const QImage &image);
     double tileDistance(const RenderKey &key) const;
+    // Where the tile of key shows in the viewport at the current zoom.
+    QRectF tileRect(const RenderKey &key) const;
     const std::vector<PdfTextChar> &charactersOf(int page) const;
     void paintPage(QPainter &painter, int index, const QRectF &target);
     void paintSelections(QPainter &painter);

@@ -17,6 +17,12 @@ double PdfView::renderScale() const
     return pixelsPerPoint() * viewport()->devicePixelRatioF();
 }
 
+QSize PdfView::pagePixels(int page, double scale) const
+{
+    const QSizeF points = m_pages[size_t(page)].geometry.size;
+    return {int(std::ceil(points.width() * scale - 0.001)), int(std::ceil(points.height() * scale - 0.001))};
+}
+
 std::vector<PdfView::WantedTile> PdfView::wantedTiles(int margin) const
 {
     std::vector<WantedTile> found;
@@ -41,10 +47,7 @@ std::vector<PdfView::WantedTile> PdfView::wantedTiles(int margin) const
     }
     for (int page : pages) {
         const QRectF frame = pageRect(page);
-        const QSizeF points = m_pages[size_t(page)].geometry.size;
-        const QSize pixels(int(std::ceil(points.width() * scale - 0.001)),
-                           int(std::ceil(points.height() * scale - 0.001)));
-        for (const QRect &tile : tileAreas(pixels)) {
+        for (const QRect &tile : tileAreas(pagePixels(page, scale))) {
             const QRectF shown(frame.topLeft() + QPointF(tile.topLeft()) / ratio,
                                QSizeF(tile.size()) / ratio);
             if (!shown.intersects(area))
@@ -119,11 +122,23 @@ void PdfView::tileArrived(const RenderKey &key, const QImage &image)
     // A page gone from the document waits for the layout that follows the change.
     if (!m_document || key.document != m_document->id() || image.isNull())
         return;
-    viewport()->update();
+    // Only where the tile shows, with the page's edge: a tile of the margin paints nothing.
+    const QRect shown = tileRect(key).toAlignedRect().adjusted(-2, -2, 2, 2) & viewport()->rect();
+    if (!shown.isEmpty())
+        viewport()->update(shown);
     emit tileRendered();
     // Drawn from an older revision of the document: asked for again.
     if (!m_renderer.isFresh(*m_document, key))
         scheduleRendering();
+}
+
+QRectF PdfView::tileRect(const RenderKey &key) const
+{
+    if (key.page >= pageCount() || key.scaleKey <= 0)
+        return {};
+    const double toView = pixelsPerPoint() / key.scale();
+    const QRectF frame = pageRect(key.page);
+    return {frame.topLeft() + QPointF(key.area.topLeft()) * toView, QSizeF(key.area.size()) * toView};
 }
 
 double PdfView::tileDistance(const RenderKey &key) const
@@ -131,10 +146,7 @@ double PdfView::tileDistance(const RenderKey &key) const
     // Another document's tiles, or any tile while the view is hidden (another tab), are out of sight.
     if (!m_document || key.document != m_document->id() || !isVisible() || key.page >= pageCount())
         return std::numeric_limits<double>::infinity();
-    const double scale = key.scale();
-    const QRectF frame = pageRect(key.page);
-    const QRectF shown(frame.topLeft() + QPointF(key.area.topLeft()) * (pixelsPerPoint() / scale),
-                       QSizeF(key.area.size()) * (pixelsPerPoint() / scale));
+    const QRectF shown = tileRect(key);
     const QRectF port(QPointF(0, 0), viewport()->size());
     const double dx = std::max({port.left() - shown.right(), 0.0, shown.left() - port.right()});
     const double dy = std::max({port.top() - shown.bottom(), 0.0, shown.top() - port.bottom()});

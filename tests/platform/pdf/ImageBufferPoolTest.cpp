@@ -43,3 +43,29 @@ TEST(ImageBufferPool, RowsOfThreeByteImagesAreAlignedAndSpareMemoryIsCapped)
     }
     EXPECT_LE(pool.spareBytes(), ImageBufferPool::kSpareBytes);
 }
+
+// Pages of one document differ a little in size: a spare buffer somewhat larger than asked for
+// serves, one far larger is kept for an image of its own size.
+TEST(ImageBufferPool, ASomewhatLargerSpareServesASmallerImage)
+{
+    ImageBufferPool &pool = ImageBufferPool::instance();
+    const uchar *spare = nullptr;
+    {
+        const QImage larger = pool.image(QSize(410, 300), QImage::Format_RGB32);
+        spare = larger.constBits();
+    }
+    const QImage smaller = pool.image(QSize(400, 290), QImage::Format_RGB32);
+    EXPECT_EQ(smaller.constBits(), spare);
+    EXPECT_EQ(smaller.size(), QSize(400, 290));
+    EXPECT_EQ(smaller.bytesPerLine(), 400 * 4);
+
+    const uchar *huge = nullptr;
+    {
+        const QImage large = pool.image(QSize(1000, 1000), QImage::Format_RGB32);
+        huge = large.constBits();
+    }
+    const QImage small = pool.image(QSize(100, 100), QImage::Format_RGB32);
+    EXPECT_NE(small.constBits(), huge);
+    const QImage again = pool.image(QSize(1000, 1000), QImage::Format_RGB32);
+    EXPECT_EQ(again.constBits(), huge);
+}

@@ -1,4 +1,6 @@
 #include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/DrawContext.h"
+#include "platform/pdf/PdfAnnotation.h"
 #include "platform/pdf/PdfPage.h"
 #include "support/PdfFixture.h"
 
@@ -198,4 +200,53 @@ TEST(PdfDocument, ReadsTheCatalogLanguageAsText)
         pdf.catalogExtra = c.entry;
         EXPECT_EQ(PdfDocument::fromData(pdf.build()).language(), c.language) << c.entry.constData();
     }
+}
+
+// A page's content revision follows changes of that page only: an annotation, a drawing or a
+// rotation raises it and the document's revision with it; moving or deleting pages raises no
+// page's; a password that lets more be read raises every page's.
+TEST(PdfDocument, PageContentRevisionsFollowOnlyThatPagesChanges)
+{
+    PdfDocument doc = PdfDocument::fromData(threePages());
+    const std::vector<int> objects = doc.pageObjectNumbers();
+    const auto revisions = [&] {
+        std::vector<quint64> all;
+        for (int object : objects)
+            all.push_back(doc.pageContentRevision(object));
+        return all;
+    };
+    EXPECT_EQ(revisions(), std::vector<quint64>({0, 0, 0}));
+
+    platform::PdfAnnotation::create(doc.page(1), QStringLiteral("Square"), QRectF(10, 10, 50, 50));
+    const quint64 annotated = doc.revision();
+    EXPECT_EQ(revisions(), std::vector<quint64>({0, annotated, 0}));
+
+    doc.exchangePages(0, 2);
+    EXPECT_GT(doc.revision(), annotated);
+    EXPECT_EQ(revisions(), std::vector<quint64>({0, annotated, 0}));
+
+    // Page index 0 is now the page that was last.
+    doc.drawOnPage(0, [](platform::DrawContext &) {});
+    const quint64 drawn = doc.revision();
+    EXPECT_EQ(revisions(), std::vector<quint64>({0, annotated, drawn}));
+
+    doc.page(2).setRotation(90);
+    const quint64 turned = doc.revision();
+    EXPECT_GT(turned, drawn);
+    EXPECT_EQ(revisions(), std::vector<quint64>({turned, annotated, drawn}));
+
+    doc.removePage(1);
+    EXPECT_EQ(doc.pageContentRevision(objects[0]), turned);
+    EXPECT_EQ(doc.pageContentRevision(objects[2]), drawn);
+}
+
+TEST(PdfDocument, APasswordAcceptedChangesEveryPagesContent)
+{
+    PdfDocument::WriteOptions options;
+    options.encryption = PdfDocument::Encryption::Aes256;
+    options.userPassword = QStringLiteral("öppna");
+    PdfDocument doc = PdfDocument::fromData(PdfDocument::fromData(threePages()).write(options));
+    ASSERT_TRUE(doc.authenticate(QStringLiteral("öppna")));
+    for (int object : doc.pageObjectNumbers())
+        EXPECT_EQ(doc.pageContentRevision(object), doc.revision());
 }

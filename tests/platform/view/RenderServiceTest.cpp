@@ -248,3 +248,23 @@ TEST(RenderService, CacheEvictsFarthestFirstAcrossViewsWithinOneBudget)
     EXPECT_TRUE(cache.keysOf(id, 1).empty());
     EXPECT_FALSE(cache.keysOf(id, shown.currentPageIndex()).empty());
 }
+
+// Once the last handle on a document goes (its tab closed), nobody can ask for its images again:
+// they leave the cache, and their memory serves the next document's pages. Another document's
+// images stay.
+TEST(RenderService, ADocumentsImagesGoWithTheDocument)
+{
+    platform::RenderCache &cache = RenderService::instance().cache();
+    const PdfDocument kept = PdfDocument::fromData(testsupport::numberedPages(1));
+    auto closing = std::make_unique<PdfDocument>(PdfDocument::fromData(testsupport::numberedPages(2)));
+    const quint64 closedId = closing->id();
+    RenderClient client;
+    for (const PdfDocument *doc : {&kept, static_cast<const PdfDocument *>(closing.get())}) {
+        const RenderKey key = wholePage(*doc, 0, 1.0);
+        client.request(*doc, key, RenderPriority::VisibleTile);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return cache.find(key) != nullptr; }));
+    }
+    closing.reset();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return cache.keysOf(closedId, 0).empty(); }));
+    EXPECT_FALSE(cache.keysOf(kept.id(), 0).empty());
+}
