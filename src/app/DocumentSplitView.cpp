@@ -1,5 +1,6 @@
 #include "app/DocumentSplitView.h"
 
+#include "app/CanvasFieldBinding.h"
 #include "app/TabBoundSlot.h"
 #include "assistantpane/UboPanelView.h"
 #include "canvas/PDFKitView.h"
@@ -12,6 +13,7 @@
 #include "pagetools/PageOrganizerView.h"
 #include "settings/SettingsStore.h"
 #include "signing/DocumentInspector.h"
+#include "signing/FieldToolRow.h"
 #include "signing/PartiesPanel.h"
 #include "widgets/Divider.h"
 #include "window/PageSidebar.h"
@@ -57,6 +59,7 @@ DocumentSplitView::DocumentSplitView(AppState &state, SettingsStore &settings, S
       m_tabRowHolder(new QWidget), m_tabRowDivider(makeDivider(Qt::Horizontal)),
       m_toolOptions(new TabBoundSlot(
           [&state, &settings](DocumentTab &tab) { return new ToolOptionsRow(state, settings, tab); })),
+      m_fieldTools(new TabBoundSlot([sync](DocumentTab &tab) { return new FieldToolRow(tab, sync); })),
       m_documentArea(new QStackedWidget),
       m_organizer(new TabBoundSlot([sync](DocumentTab &tab) { return new PageOrganizerView(tab, sync); })),
       m_editorDivider(makeDivider(Qt::Vertical)),
@@ -69,6 +72,7 @@ DocumentSplitView::DocumentSplitView(AppState &state, SettingsStore &settings, S
     m_editor->setFixedWidth(editorWidth);
     // A long tool row is cut off rather than widening the detail column past the window.
     m_toolOptions->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_fieldTools->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     auto *tabRowLayout = new QVBoxLayout(m_tabRowHolder);
     tabRowLayout->setContentsMargins(0, 0, 0, 0);
@@ -79,6 +83,7 @@ DocumentSplitView::DocumentSplitView(AppState &state, SettingsStore &settings, S
     inset->addWidget(m_tabRowHolder);
     inset->addWidget(m_tabRowDivider);
     inset->addWidget(m_toolOptions);
+    inset->addWidget(m_fieldTools);
 
     m_documentArea->addWidget(m_organizer);
     auto *stack = new QHBoxLayout;
@@ -163,6 +168,7 @@ void DocumentSplitView::syncCanvases()
         auto *canvas = new PDFKitView;
         canvas->bindTab(tab);
         canvas->bindTool(&m_state);
+        new CanvasFieldBinding(*canvas, m_state, *tab, m_sync);
         // The tab's draft, fetched now and kept current while the tab is open.
         if (m_sync)
             new DraftResolver(*tab, m_sync->repository(), canvas);
@@ -186,6 +192,7 @@ void DocumentSplitView::showCurrentTab()
     m_sidebar->showTab(tab);
     m_inspector->showTab(tab);
     m_toolOptions->showTab(tab);
+    m_fieldTools->showTab(tab);
     m_editor->showTab(tab);
     showDocument();
     showInset();
@@ -217,6 +224,8 @@ void DocumentSplitView::showInset()
     const bool optionsShown = tab && tab->viewMode() == ViewMode::scroll &&
                               (m_state.isMarkupActive() || m_state.activeTool() == ActiveTool::fields);
     m_toolOptions->setVisible(optionsShown);
+    // Under it while the fields tool is active: party, field type and suggestions.
+    m_fieldTools->setVisible(optionsShown && m_state.activeTool() == ActiveTool::fields);
 }
 
 void DocumentSplitView::showEditor()

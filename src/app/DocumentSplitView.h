@@ -1,6 +1,7 @@
-// The document layout of the current tab: page sidebar | detail (tab row, tool-options row, document
-// area, text-line editor) | inspector. Sidebar and inspector mirror their flags both ways; every
-// tab-bound view follows the current tab, and each open tab keeps one canvas while it is open.
+// The document layout of the current tab: page sidebar | detail (tab row, tool-options row, field
+// tool row, document area, text-line editor) | inspector. Sidebar and inspector mirror their flags
+// both ways; every tab-bound view follows the current tab, and each open tab keeps one canvas,
+// with its placed fields, while it is open.
 #pragma once
 
 #include <QHash>
@@ -46,6 +47,7 @@ public:
     TabBoundSlot *sidebarColumn() const { return m_sidebar; }
     TabBoundSlot *inspectorColumn() const { return m_inspector; }
     TabBoundSlot *toolOptionsRow() const { return m_toolOptions; }
+    TabBoundSlot *fieldToolRow() const { return m_fieldTools; }
     TabBoundSlot *editorColumn() const { return m_editor; }
     // The view filling the document area: the current tab's canvas or its page organiser.
     QWidget *documentView() const;
@@ -70,6 +72,7 @@ private:
     QFrame *m_tabRowDivider;
     QPointer<QWidget> m_tabRow;
     TabBoundSlot *m_toolOptions;
+    TabBoundSlot *m_fieldTools;
     QStackedWidget *m_documentArea;
     TabBoundSlot *m_organizer;
     QFrame *m_editorDivider;
