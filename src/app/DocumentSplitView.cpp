@@ -16,8 +16,8 @@
 #include "signing/FieldToolRow.h"
 #include "signing/PartiesPanel.h"
 #include "widgets/Divider.h"
-#include "window/DocumentToolBar.h"
 #include "window/PageSidebar.h"
+#include "window/ToolOptionsRow.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -58,7 +58,7 @@ DocumentSplitView::DocumentSplitView(AppState &state, SettingsStore &settings, S
           inspectorIdealWidth)),
       m_tabRowHolder(new QWidget), m_tabRowDivider(makeDivider(Qt::Horizontal)),
       m_toolOptions(new TabBoundSlot(
-          [&state, &settings](DocumentTab &tab) { return new DocumentToolBar(state, settings, tab); })),
+          [&state, &settings](DocumentTab &tab) { return new ToolOptionsRow(state, settings, tab); })),
       m_fieldTools(new TabBoundSlot([sync](DocumentTab &tab) { return new FieldToolRow(tab, sync); })),
       m_documentArea(new QStackedWidget),
       m_organizer(new TabBoundSlot([sync](DocumentTab &tab) { return new PageOrganizerView(tab, sync); })),

@@ -22,6 +22,13 @@ bool DrawablePDFView::canAnnotate() const
     return host.edits && host.edits() && !(host.isLocked && host.isLocked());
 }
 
+void DrawablePDFView::closePopover(QPointer<QWidget> &popover)
+{
+    if (popover)
+        popover->close();
+    popover = nullptr;
+}
+
 void DrawablePDFView::showCommentPopover(const std::optional<platform::PdfAnnotation> &existing,
                                          bool viewOnly, QPointF viewPoint)
 {

@@ -50,6 +50,13 @@ public:
     // Where the comment editor was opened (page index and page point).
     std::optional<int> pendingPage;
     QPointF pendingPagePoint;
+    // The editor popovers shown; empty once closed.
+    QPointer<QWidget> stickyPopover;
+    QPointer<QWidget> textBoxEditPopover;
+    QPointer<QWidget> signaturePopover;
+    // Closes the popover if it is still there and clears the field.
+    static void closePopover(QPointer<QWidget> &popover);
+
     // Where the signature panel was opened.
     std::optional<int> sigPage;
     QPointF sigPagePoint;

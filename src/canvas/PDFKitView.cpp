@@ -3,6 +3,7 @@
 #include "canvas/AnnotationResizeOverlay.h"
 #include "canvas/CanvasInputChain.h"
 #include "canvas/DrawablePDFView.h"
+#include "canvas/EditorPopovers.h"
 #include "canvas/PDFKitViewCoordinator.h"
 #include "canvas/ShapePreview.h"
 #include "document/DocumentEdits.h"
@@ -90,6 +91,7 @@ void PDFKitView::makeView()
         if (m_inputs.onPlacementDone)
             m_inputs.onPlacementDone();
     };
+    installEditorPopovers(*view);
     view->host.select = [coordinator](const platform::PdfAnnotation &annotation) {
         coordinator->selectAnnotation(annotation);
     };

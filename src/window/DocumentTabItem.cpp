@@ -2,9 +2,9 @@
 
 #include "document/AppState.h"
 #include "document/DocumentTab.h"
+#include "platform/pdf/RenderClient.h"
 #include "widgets/BusyIndicator.h"
 #include "widgets/SystemSymbol.h"
-#include "platform/pdf/RenderClient.h"
 #include "window/TabCloseButton.h"
 #include "window/TabCover.h"
 #include "window/TabStripPainting.h"

@@ -167,7 +167,7 @@ void SearchResultsView::addPageHeader(int pageIndex, qsizetype count)
     row->addStretch();
     row->addWidget(number);
     m_column->insertWidget(m_column->count() - 1, header); // above the closing stretch
-    header->show(); // the list may already be on screen
+    header->show();                                        // the list may already be on screen
     m_headers.append(qMakePair(page, number));
 }
 

@@ -14,8 +14,8 @@
 #include "signing/DocumentInspector.h"
 #include "welcome/WelcomeHeader.h"
 #include "welcome/WelcomeView.h"
-#include "window/DocumentToolBar.h"
 #include "window/PageSidebar.h"
+#include "window/ToolOptionsRow.h"
 
 #include <QFile>
 #include <QLabel>
@@ -167,7 +167,7 @@ TEST_F(ContentViewTest, TheSplitViewShowsTheCurrentTabInItsColumns)
 
     EXPECT_EQ(tabOf<PageSidebar>(split().sidebarColumn()), tab);
     EXPECT_EQ(tabOf<DocumentInspector>(split().inspectorColumn()), tab);
-    EXPECT_EQ(tabOf<DocumentToolBar>(split().toolOptionsRow()), tab);
+    EXPECT_EQ(tabOf<ToolOptionsRow>(split().toolOptionsRow()), tab);
     EXPECT_EQ(tabOf<ContentEditorView>(split().editorColumn()), tab);
     EXPECT_TRUE(showsTab(split().documentView(), tab));
     EXPECT_EQ(split().documentView(), content.currentCanvas());
@@ -244,7 +244,7 @@ TEST_F(ContentViewTest, TheToolOptionsRowChoosesToolsThroughTheRules)
     shownView();
     openTab(QStringLiteral("a.pdf"));
     state.setActiveTool(ActiveTool::fields);
-    auto *row = qobject_cast<DocumentToolBar *>(split().toolOptionsRow()->view());
+    auto *row = qobject_cast<ToolOptionsRow *>(split().toolOptionsRow()->view());
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->button(ActiveTool::markup), nullptr);
     ASSERT_NE(row->button(ActiveTool::highlight), nullptr);
@@ -534,7 +534,7 @@ TEST_F(ContentViewTest, SwitchingTabsSwapsEveryTabBoundPiece)
     EXPECT_EQ(content.currentCanvas(), canvasA);
     EXPECT_EQ(split().documentView(), canvasA);
     EXPECT_EQ(tabOf<PageSidebar>(split().sidebarColumn()), a);
-    EXPECT_EQ(tabOf<DocumentToolBar>(split().toolOptionsRow()), a);
+    EXPECT_EQ(tabOf<ToolOptionsRow>(split().toolOptionsRow()), a);
     EXPECT_EQ(tabOf<ContentEditorView>(split().editorColumn()), a);
 
     // The overview is built afresh each time it shows, and per tab.

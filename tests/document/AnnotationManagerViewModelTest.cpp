@@ -1,38 +1,13 @@
 #include "document/AnnotationManagerViewModel.h"
 #include "document/SystemColor.h"
 #include "settings/SettingsStore.h"
+#include "support/FakeStylableAnnotation.h"
 
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
-namespace {
-
-// An annotation that records what was written onto it.
-class FakeAnnotation : public StylableAnnotation {
-public:
-    QColor stroke = Qt::black;
-    std::optional<QColor> interior;
-    std::optional<double> border;
-    bool dashed = false;
-    QString kind = "Square";
-    std::optional<QString> pagraType;
-    int writes = 0;
-
-    QColor color() const override { return stroke; }
-    void setColor(const QColor &c) override { stroke = c, ++writes; }
-    std::optional<QColor> interiorColor() const override { return interior; }
-    void setInteriorColor(const std::optional<QColor> &c) override { interior = c, ++writes; }
-    std::optional<double> borderWidth() const override { return border; }
-    void setSolidBorder(double width) override { border = width, dashed = false, ++writes; }
-    QString subtype() const override { return kind; }
-    std::optional<QString> stringValue(const QString &key) const override
-    {
-        return key == "PagraType" ? pagraType : std::nullopt;
-    }
-};
-
-} // namespace
+using testsupport::FakeAnnotation;
 
 TEST(AnnotationManager, DefaultsAndSettingsReadOnceAtCreation)
 {

@@ -1,0 +1,58 @@
+#include "window/ColorButton.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPainter>
+
+ColorButton::ColorButton(QWidget *parent) : QAbstractButton(parent)
+{
+    setFixedSize(28, 26);
+    setToolTip(tr("Färg"));
+    setAccessibleName(tr("Färg"));
+    connect(this, &QAbstractButton::clicked, this, &ColorButton::toggle);
+}
+
+void ColorButton::setColor(const QColor &color)
+{
+    if (m_color == color)
+        return;
+    m_color = color;
+    update();
+}
+
+void ColorButton::toggle()
+{
+    if (m_popup) {
+        m_popup->close();
+        return;
+    }
+    auto *popup = new QFrame(this, Qt::Popup);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->setFrameShape(QFrame::StyledPanel);
+    auto *row = new QHBoxLayout(popup);
+    row->setContentsMargins(14, 14, 14, 14);
+    row->setSpacing(12);
+    if (content)
+        if (QWidget *inside = content())
+            row->addWidget(inside);
+    popup->adjustSize();
+    const QPoint below = mapToGlobal(QPoint(width() / 2, height()));
+    popup->move(below.x() - popup->width() / 2, below.y());
+    m_popup = popup;
+    popup->show();
+}
+
+void ColorButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF circle(QPointF(6, 5), QSizeF(16, 16));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_color);
+    painter.drawEllipse(circle);
+    QColor separator = palette().color(QPalette::WindowText);
+    separator.setAlphaF(0.2f);
+    painter.setPen(QPen(separator, 0.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(circle.adjusted(0.25, 0.25, -0.25, -0.25));
+}

@@ -1,0 +1,35 @@
+// The colour swatch of the tool-options row: a 16 × 16 circle in a 28 × 26 button that opens a
+// popup below it with content built when it opens; a click elsewhere closes the popup.
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QPointer>
+
+#include <functional>
+
+class ColorButton : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    explicit ColorButton(QWidget *parent = nullptr);
+
+    QColor color() const { return m_color; }
+    void setColor(const QColor &color);
+    // Builds the popup's content each time it opens.
+    std::function<QWidget *()> content;
+
+    bool isPresented() const { return m_popup; }
+    QWidget *popup() const { return m_popup; }
+
+    QSize sizeHint() const override { return QSize(28, 26); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void toggle();
+
+    QColor m_color;
+    QPointer<QWidget> m_popup;
+};

@@ -1,0 +1,82 @@
+#include "window/PaletteRow.h"
+
+#include "widgets/CaptionFont.h"
+#include "widgets/Divider.h"
+#include "widgets/SystemSymbol.h"
+#include "window/ColorSwatch.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+namespace PaletteRow {
+
+QHBoxLayout *make(QWidget *palette, int spacing)
+{
+    auto *row = new QHBoxLayout(palette);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(spacing);
+    row->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+    return row;
+}
+
+QLabel *caption(const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setFont(captionFont(*label));
+    label->setForegroundRole(QPalette::PlaceholderText);
+    return label;
+}
+
+QWidget *separator()
+{
+    QFrame *line = makeDivider(Qt::Vertical);
+    line->setFixedHeight(18);
+    return line;
+}
+
+QList<ColorSwatch *> addSwatches(QHBoxLayout *row, const QList<QColor> &colors,
+                                 const std::function<void(const QColor &)> &pick)
+{
+    QList<ColorSwatch *> swatches;
+    for (const QColor &color : colors) {
+        auto *swatch = new ColorSwatch(color);
+        QObject::connect(swatch, &ColorSwatch::clicked, swatch, [pick, color] { pick(color); });
+        row->addWidget(swatch);
+        swatches << swatch;
+    }
+    return swatches;
+}
+
+void select(const QList<ColorSwatch *> &swatches, const QColor &current)
+{
+    for (ColorSwatch *swatch : swatches)
+        swatch->setSelected(swatch->color() == current);
+}
+
+QToolButton *symbolButton(const QString &symbol, const QString &tooltip)
+{
+    auto *button = new QToolButton;
+    button->setAutoRaise(true);
+    button->setIcon(systemSymbol(symbol));
+    button->setIconSize(QSize(18, 18));
+    button->setFixedSize(26 + 20, 26 + 14);
+    button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
+    button->setCheckable(true);
+    return button;
+}
+
+void setChosen(QToolButton *button, bool chosen)
+{
+    button->setChecked(chosen);
+    QColor tint = button->palette().color(QPalette::Highlight);
+    tint.setAlphaF(0.18f);
+    button->setStyleSheet(chosen
+                              ? QString("QToolButton { background: %1; border: none; border-radius: 6px; }")
+                                    .arg(tint.name(QColor::HexArgb))
+                              : QString("QToolButton { background: transparent; border: none; }"));
+}
+
+} // namespace PaletteRow

@@ -1,0 +1,154 @@
+#include "window/ToolOptionsRow.h"
+
+#include "document/AnnotationManagerViewModel.h"
+#include "document/AppState.h"
+#include "document/DocumentTab.h"
+#include "settings/SettingsStore.h"
+#include "widgets/Divider.h"
+#include "widgets/SystemSymbol.h"
+#include "window/AnnotationToolPaletteView.h"
+#include "window/ColorButton.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QToolButton>
+
+ToolOptionsRow::ToolOptionsRow(AppState &state, SettingsStore &settings, DocumentTab &tab, QWidget *parent)
+    : QWidget(parent), m_state(state), m_settings(settings), m_tab(&tab), m_row(new QHBoxLayout(this))
+{
+    m_row->setContentsMargins(8, 4, 8, 4);
+    m_row->setSpacing(2);
+    connect(&m_settings, &SettingsStore::visibleToolsChanged, this, &ToolOptionsRow::rebuildButtons);
+    connect(&m_state, &AppState::activeToolChanged, this, &ToolOptionsRow::showActiveTool);
+    AnnotationManagerViewModel *model = &tab.annotationViewModel();
+    for (auto changed :
+         {&AnnotationManagerViewModel::highlightColorChanged,
+          &AnnotationManagerViewModel::underlineColorChanged,
+          &AnnotationManagerViewModel::strikethroughColorChanged,
+          &AnnotationManagerViewModel::markupSubtoolChanged, &AnnotationManagerViewModel::textBoxColorChanged,
+          &AnnotationManagerViewModel::shapeStrokeColorChanged,
+          &AnnotationManagerViewModel::selectedAnnotationChanged})
+        connect(model, changed, this, &ToolOptionsRow::showColorSection);
+    rebuildButtons();
+}
+
+void ToolOptionsRow::rebuildButtons()
+{
+    qDeleteAll(m_buttons);
+    delete m_colorDivider;
+    delete m_colorButton;
+    m_buttons.clear();
+    while (QLayoutItem *item = m_row->takeAt(0))
+        delete item;
+
+    const QSet<ActiveTool> visible = m_settings.visibleTools();
+    for (ActiveTool tool : allCases<ActiveTool>()) {
+        if (!visible.contains(tool))
+            continue;
+        auto *button = new QToolButton(this);
+        button->setCheckable(true);
+        button->setAutoRaise(true);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setText(displayTitle(tool));
+        button->setToolTip(displayTitle(tool));
+        button->setAccessibleName(displayTitle(tool));
+        button->setIcon(systemSymbol(systemImage(tool)));
+        // The rules may refuse the tool: the checked state always comes back from the window state.
+        connect(button, &QToolButton::clicked, this, [this, tool] {
+            m_state.setActiveTool(tool);
+            showActiveTool();
+        });
+        m_row->addWidget(button);
+        m_buttons.insert(tool, button);
+    }
+    m_colorDivider = new QWidget(this);
+    auto *padded = new QHBoxLayout(m_colorDivider);
+    padded->setContentsMargins(6, 0, 6, 0);
+    QFrame *line = makeDivider(Qt::Vertical);
+    line->setFixedHeight(18);
+    padded->addWidget(line);
+    m_row->addWidget(m_colorDivider);
+    m_colorButton = new ColorButton(this);
+    m_colorButton->content = [this]() -> QWidget * {
+        const std::optional<ActiveTool> tool = colorTool();
+        if (!tool || !m_tab)
+            return nullptr;
+        return AnnotationToolPaletteView::paletteContent(*tool, m_tab->annotationViewModel());
+    };
+    m_row->addWidget(m_colorButton);
+    m_row->addStretch(1);
+    showActiveTool();
+}
+
+std::optional<ActiveTool> ToolOptionsRow::colorTool() const
+{
+    const ActiveTool tool = m_state.activeTool();
+    if (isMarkupTool(tool) && tool != ActiveTool::editText)
+        return tool;
+    if (tool != ActiveTool::select || !m_tab)
+        return std::nullopt;
+    const auto selected = m_tab->annotationViewModel().selectedAnnotation();
+    if (!selected)
+        return std::nullopt;
+    const QString type = selected->subtype();
+    if (type == "Square" || type == "Circle" || type == "Line")
+        return ActiveTool::shape;
+    return std::nullopt;
+}
+
+std::optional<QColor> ToolOptionsRow::color(ActiveTool tool) const
+{
+    if (!m_tab)
+        return std::nullopt;
+    const AnnotationManagerViewModel &model = m_tab->annotationViewModel();
+    switch (tool) {
+    case ActiveTool::markup:
+        switch (model.markupSubtool()) {
+        case MarkupSubtool::highlight:
+            return model.highlightColor();
+        case MarkupSubtool::underline:
+            return model.underlineColor();
+        case MarkupSubtool::strikethrough:
+            return model.strikethroughColor();
+        }
+        return std::nullopt;
+    case ActiveTool::highlight:
+        return model.highlightColor();
+    case ActiveTool::underline:
+        return model.underlineColor();
+    case ActiveTool::strikethrough:
+        return model.strikethroughColor();
+    case ActiveTool::addText:
+        return model.textBoxColor();
+    case ActiveTool::shape:
+        return model.shapeStrokeColor();
+    default:
+        return std::nullopt;
+    }
+}
+
+void ToolOptionsRow::showColorSection()
+{
+    if (!m_colorButton)
+        return;
+    const std::optional<ActiveTool> tool = colorTool();
+    const std::optional<QColor> shown = tool ? color(*tool) : std::nullopt;
+    m_colorDivider->setVisible(shown.has_value());
+    m_colorButton->setVisible(shown.has_value());
+    if (shown)
+        m_colorButton->setColor(*shown);
+    else if (QWidget *popup = m_colorButton->popup())
+        popup->close();
+}
+
+void ToolOptionsRow::showActiveTool()
+{
+    for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it)
+        it.value()->setChecked(it.key() == m_state.activeTool());
+    showColorSection();
+}
+
+DocumentTab *ToolOptionsRow::tab() const
+{
+    return m_tab;
+}
