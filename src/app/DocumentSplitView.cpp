@@ -1,6 +1,7 @@
 #include "app/DocumentSplitView.h"
 
 #include "app/CanvasFieldBinding.h"
+#include "app/CanvasInlineEditBinding.h"
 #include "app/TabBoundSlot.h"
 #include "assistantpane/UboPanelView.h"
 #include "canvas/PDFKitView.h"
@@ -169,6 +170,7 @@ void DocumentSplitView::syncCanvases()
         canvas->bindTab(tab);
         canvas->bindTool(&m_state);
         new CanvasFieldBinding(*canvas, m_state, *tab, m_sync);
+        new CanvasInlineEditBinding(*canvas, m_state, *tab);
         // The tab's draft, fetched now and kept current while the tab is open.
         if (m_sync)
             new DraftResolver(*tab, m_sync->repository(), canvas);
