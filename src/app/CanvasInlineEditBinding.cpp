@@ -9,6 +9,18 @@
 #include "pagetools/DocumentScreenInlineEdit.h"
 #include "pagetools/InlineEditFrame.h"
 
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The editor's own margins and edge around its text.
+constexpr double textRoom = 8;
+
+} // namespace
+
 CanvasInlineEditBinding::CanvasInlineEditBinding(PDFKitView &canvas, AppState &state, DocumentTab &tab)
     : QObject(&canvas), m_canvas(&canvas), m_tab(&tab), m_edit(new DocumentScreenInlineEdit(state, tab, this))
 {
@@ -50,7 +62,15 @@ void CanvasInlineEditBinding::showEditor()
             &DocumentScreenInlineEdit::setInlineEditText);
     connect(field, &InlineTextEditorOverlay::committed, m_edit, &DocumentScreenInlineEdit::commitInlineEdit);
     connect(field, &InlineTextEditorOverlay::cancelled, m_edit, &DocumentScreenInlineEdit::cancelInlineEdit);
-    m_editor->setGeometry(frame.frame.toAlignedRect());
+    // The line's own text is never cut: the installed face may run a little wider than the PDF's.
+    QRectF placed = frame.frame;
+    const QFontMetricsF metrics(field->font());
+    double widest = 0;
+    for (const QString &part : m_edit->inlineEditText().split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(part));
+    if (!frame.multiLine)
+        placed.setWidth(std::max(placed.width(), std::ceil(widest) + textRoom));
+    m_editor->setGeometry(placed.toAlignedRect());
     m_editor->show();
     m_editor->raise();
 }

@@ -19,6 +19,7 @@
 #include "support/ExternalTool.h"
 #include "support/PageViewTesting.h"
 
+#include <QFontMetricsF>
 #include <QSignalSpy>
 #include <QUndoStack>
 
@@ -107,6 +108,8 @@ TEST_F(InlineLineEditingTest, ReturnWritesTheNewTextOnThePressedPageOnly)
     const QRect frame = binding()->editor()->geometry();
     EXPECT_NEAR(frame.left(), line.left(), 3);
     EXPECT_NEAR(frame.top(), line.top(), 3);
+    // Wide enough for the line's own text in the face shown, however the PDF's font ran.
+    EXPECT_GE(editor->width(), QFontMetricsF(editor->font()).horizontalAdvance(editor->text()));
 
     QSignalSpy replaced(&binding()->inlineEdit(), &DocumentScreenInlineEdit::lineReplaced);
     QTest::keyClicks(editor, "Ny text");
