@@ -10,6 +10,7 @@
 #include "pagetools/InlineEditFrame.h"
 
 #include <QFontMetricsF>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,11 @@ CanvasInlineEditBinding::CanvasInlineEditBinding(PDFKitView &canvas, AppState &s
     };
     canvas.setInputs(inputs);
     connect(m_edit, &DocumentScreenInlineEdit::inlineEditChanged, this, &CanvasInlineEditBinding::showEditor);
+    DrawablePDFView *view = canvas.drawableView();
+    connect(view, &platform::PdfView::laidOut, this, &CanvasInlineEditBinding::followLine);
+    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, &CanvasInlineEditBinding::followLine);
+    connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            &CanvasInlineEditBinding::followLine);
     connect(m_edit, &DocumentScreenInlineEdit::inlineEditTextChanged, this, [this] {
         if (m_editor)
             m_editor->editor()->setText(m_edit->inlineEditText());
@@ -49,28 +55,45 @@ void CanvasInlineEditBinding::showEditor()
         m_editor->deleteLater();
         m_editor = nullptr;
     }
-    const std::optional<PDFTextLine> &line = m_edit->inlineEditLine();
-    if (!line || !m_canvas || !m_tab || !m_canvas->drawableView())
+    if (!m_edit->inlineEditLine() || !m_canvas || !m_tab || !m_canvas->drawableView())
         return;
-    const InlineEditFrame frame =
-        InlineEditFrame::forLine(*line, m_tab->viewerViewModel().scaleFactor(), m_edit->inlineEditViewRect());
     m_editor = new InlineEditorBackground(m_canvas->drawableView()->viewport());
     InlineTextEditorOverlay *field = m_editor->editor();
-    field->setLook(frame.fontSize, line->fontName, frame.textColor, frame.multiLine);
     field->setText(m_edit->inlineEditText());
     connect(field, &InlineTextEditorOverlay::textEdited, m_edit,
             &DocumentScreenInlineEdit::setInlineEditText);
     connect(field, &InlineTextEditorOverlay::committed, m_edit, &DocumentScreenInlineEdit::commitInlineEdit);
     connect(field, &InlineTextEditorOverlay::cancelled, m_edit, &DocumentScreenInlineEdit::cancelInlineEdit);
+    placeEditor(m_edit->inlineEditViewRect());
+    m_editor->show();
+    m_editor->raise();
+}
+
+// After a scroll or a zoom the editor moves and scales with its line.
+void CanvasInlineEditBinding::followLine()
+{
+    const std::optional<PDFTextLine> &line = m_edit->inlineEditLine();
+    const std::optional<int> page = m_edit->inlineEditPageIndex();
+    if (!m_editor || !line || !page || !m_canvas || !m_canvas->drawableView())
+        return;
+    placeEditor(
+        m_canvas->drawableView()->convertToView(QRectF(line->x, line->y, line->width, line->height), *page));
+}
+
+void CanvasInlineEditBinding::placeEditor(const QRectF &lineInView)
+{
+    const PDFTextLine &line = *m_edit->inlineEditLine();
+    const InlineEditFrame frame =
+        InlineEditFrame::forLine(line, m_tab->viewerViewModel().scaleFactor(), lineInView);
+    InlineTextEditorOverlay *field = m_editor->editor();
+    field->setLook(frame.fontSize, line.fontName, frame.textColor, frame.multiLine);
     // The line's own text is never cut: the installed face may run a little wider than the PDF's.
     QRectF placed = frame.frame;
     const QFontMetricsF metrics(field->font());
     double widest = 0;
-    for (const QString &part : m_edit->inlineEditText().split(QLatin1Char('\n')))
+    for (const QString &part : line.text.split(QLatin1Char('\n')))
         widest = std::max(widest, metrics.horizontalAdvance(part));
     if (!frame.multiLine)
         placed.setWidth(std::max(placed.width(), std::ceil(widest) + textRoom));
     m_editor->setGeometry(placed.toAlignedRect());
-    m_editor->show();
-    m_editor->raise();
 }

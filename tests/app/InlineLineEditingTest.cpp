@@ -20,6 +20,7 @@
 #include "support/PageViewTesting.h"
 
 #include <QFontMetricsF>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QUndoStack>
 
@@ -180,4 +181,28 @@ TEST_F(InlineLineEditingTest, UndoAfterAnInPlaceEditAndAnAnnotationActsOnTheTabs
         press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         EXPECT_EQ(platform::PdfAnnotation::onPage(tab->document().page(1)).size(), 1u);
     }
+}
+
+// The editor stays on its line while the pages scroll or zoom, keeping what was typed.
+TEST_F(InlineLineEditingTest, TheEditorFollowsItsLineWhenThePagesScrollOrZoom)
+{
+    DocumentTab *tab = openTwoPages();
+    InlineTextEditorOverlay *editor = editSecondPage();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "Ny text");
+    const QRect before = binding()->editor()->geometry();
+
+    QScrollBar *scroll = canvas()->pdfView()->verticalScrollBar();
+    scroll->setValue(scroll->value() + 100);
+    QApplication::processEvents();
+    const QRectF line = wordInView(1, "Andra");
+    EXPECT_NEAR(binding()->editor()->y(), line.top(), 3);
+    EXPECT_NEAR(binding()->editor()->y(), before.y() - 100, 3);
+
+    tab->viewerViewModel().setScaleFactor(0.8);
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return std::abs(binding()->editor()->y() - wordInView(1, "Andra").top()) < 3; }));
+    EXPECT_NEAR(binding()->editor()->x(), wordInView(1, "Andra").left(), 3);
+    EXPECT_DOUBLE_EQ(editor->font().pointSizeF(), 0.8 * 12);
+    EXPECT_EQ(editor->text(), "Ny text");
 }

@@ -218,3 +218,18 @@ TEST(ToolBarButton, OnlyTheSelectedLookHasAFill)
     EXPECT_NEAR(fill.alphaF(), 0.1, 0.02);
     EXPECT_EQ(fill.rgb() & 0xffffff, button.palette().color(QPalette::WindowText).rgb() & 0xffffff);
 }
+
+// A palette closed a moment ago does not count as open: the next click on the swatch opens one.
+TEST_F(ToolOptionsRowColour, TheSwatchOpensAgainRightAfterItsPaletteClosed)
+{
+    state.setActiveTool(ActiveTool::underline);
+    ColorButton *button = row->colorButton();
+    button->click();
+    ASSERT_TRUE(button->isPresented());
+    button->popup()->close();
+    EXPECT_FALSE(button->isPresented());
+    button->click();
+    EXPECT_TRUE(button->isPresented());
+    button->click();
+    EXPECT_FALSE(button->isPresented());
+}
