@@ -16,8 +16,8 @@
 #include "platform/pdf/PdfAnnotation.h"
 #include "platform/view/PdfView.h"
 #include "settings/SettingsStore.h"
-#include "support/ExternalTool.h"
 #include "support/PageViewTesting.h"
+#include "support/PdfFixture.h"
 
 #include <QFontMetricsF>
 #include <QScrollBar>
@@ -81,12 +81,10 @@ protected:
         return shown;
     }
 
+    // What poppler reads on a page (0-based) of the tab's file.
     QString pageText(int page) const
     {
-        const QString path = state.activeTab()->url()->toLocalFile();
-        return testsupport::runTool(QStringLiteral("pdftotext"),
-                                    {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                     QString::number(page), path, QStringLiteral("-")})
+        return testsupport::popplerText(tabtest::readFile(state.activeTab()->url()->toLocalFile()), page)
             .simplified();
     }
 
@@ -119,8 +117,8 @@ TEST_F(InlineLineEditingTest, ReturnWritesTheNewTextOnThePressedPageOnly)
     EXPECT_FALSE(binding()->inlineEdit().inlineEditLine());
     ASSERT_TRUE(testsupport::waitUntil([&] { return replaced.count() == 1 && !tab->isModified(); }));
 
-    EXPECT_EQ(pageText(1), "Forsta sidan");
-    EXPECT_EQ(pageText(2), "Ny text");
+    EXPECT_EQ(pageText(0), "Forsta sidan");
+    EXPECT_EQ(pageText(1), "Ny text");
 }
 
 TEST_F(InlineLineEditingTest, EscapeOrAnotherToolClosesTheEditorWithoutAChange)

@@ -48,15 +48,6 @@ QList<ListedFont> listedFonts(const QString &path)
     return fonts;
 }
 
-QImage renderFirstPage(const QString &path, const QString &prefix)
-{
-    testsupport::runTool(QStringLiteral("pdftoppm"),
-                         {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"),
-                          QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-                          QStringLiteral("-png"), QStringLiteral("-singlefile"), path, prefix});
-    return QImage(prefix + QStringLiteral(".png"));
-}
-
 // Pixels inside a page-space rectangle (72 dpi, page 792 high) that differ between two renders.
 int changedPixels(const QImage &before, const QImage &after, const QRectF &pageRect)
 {
@@ -91,8 +82,7 @@ TEST(SignatureFonts, EachEntryIsEmbeddedInTheFaceTheResolverFinds)
 
     ToolCanvas bound(testsupport::numberedPages(1));
     QTemporaryDir dir;
-    const QString blankPath = dir.filePath(QStringLiteral("blank.pdf"));
-    ASSERT_FALSE(tabtest::writeFile(blankPath, bound.tab.document().write()).isEmpty());
+    const QByteArray blank = bound.tab.document().write();
 
     for (int i = 0; i < entries.size(); ++i) {
         bound.setTool(ActiveTool::signature);
@@ -124,8 +114,8 @@ TEST(SignatureFonts, EachEntryIsEmbeddedInTheFaceTheResolverFinds)
     }
 
     // Every name shows on the rendered page, where its annotation lies.
-    const QImage before = renderFirstPage(blankPath, dir.filePath(QStringLiteral("blank")));
-    const QImage after = renderFirstPage(path, dir.filePath(QStringLiteral("signerad")));
+    const QImage before = testsupport::popplerImages(blank, 72).at(0);
+    const QImage after = testsupport::popplerImages(saved, 72).at(0);
     ASSERT_FALSE(after.isNull());
     for (const auto &signature : signatures)
         EXPECT_GT(changedPixels(before, after, signature.rect()), 100) << signature.contents().toStdString();

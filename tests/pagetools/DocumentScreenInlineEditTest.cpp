@@ -5,7 +5,7 @@
 #include "document/AppState.h"
 #include "document/DocumentEdits.h"
 #include "pagetools/ContentEditorViewModel.h"
-#include "support/ExternalTool.h"
+#include "support/PdfFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,15 +20,6 @@ using editortest::textsOf;
 using editortest::waitUntil;
 
 namespace {
-
-// What poppler reads on one page (1-based) of a file.
-QString pageText(const QUrl &url, int page)
-{
-    return testsupport::runTool(QStringLiteral("pdftotext"),
-                                {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                 QString::number(page), url.toLocalFile(), QStringLiteral("-")})
-        .simplified();
-}
 
 struct InlineEditOnFile {
     explicit InlineEditOnFile(const QByteArray &pdf)
@@ -102,8 +93,8 @@ TEST(DocumentScreenInlineEdit, CommitReplacesTheLineOnThePageItWasPressedOn)
     EXPECT_FALSE(on.edit.inlineEditLine()) << "the editor closes at once";
     ASSERT_TRUE(on.written());
 
-    EXPECT_EQ(pageText(on.file.url, 1), "Forsta sidan");
-    EXPECT_EQ(pageText(on.file.url, 2), "Ny text");
+    EXPECT_EQ(testsupport::popplerText(on.file.fileBytes(), 0).simplified(), "Forsta sidan");
+    EXPECT_EQ(testsupport::popplerText(on.file.fileBytes(), 1).simplified(), "Ny text");
     EXPECT_TRUE(testsupport::qpdfCheck(on.file.fileBytes()));
     EXPECT_EQ(textsOf(linesOf(on.file.tab->document(), 1)), QStringList{"Ny text"});
 }
@@ -123,7 +114,7 @@ TEST(DocumentScreenInlineEdit, TwoQuickCommitsBothSurvive)
 
     EXPECT_EQ(textsOf(linesOf(on.file.tab->document(), 0)), (QStringList{"Ny forsta", "Ny andra"}));
     EXPECT_EQ(textsOf(linesOf(on.file.fileBytes(), 0)), (QStringList{"Ny forsta", "Ny andra"}));
-    EXPECT_EQ(pageText(on.file.url, 1), "Ny forsta Ny andra");
+    EXPECT_EQ(testsupport::popplerText(on.file.fileBytes(), 0).simplified(), "Ny forsta Ny andra");
     EXPECT_TRUE(testsupport::qpdfCheck(on.file.fileBytes()));
 }
 
@@ -136,7 +127,7 @@ TEST(DocumentScreenInlineEdit, UnchangedTextIsStillReplaced)
     EXPECT_TRUE(on.edit.contentEditor().isWorking());
     ASSERT_TRUE(waitUntil([&] { return on.file.tab->pageRevision() == before + 1; }));
     ASSERT_TRUE(on.written());
-    EXPECT_EQ(pageText(on.file.url, 1), "Samma rad");
+    EXPECT_EQ(testsupport::popplerText(on.file.fileBytes(), 0).simplified(), "Samma rad");
 }
 
 TEST(DocumentScreenInlineEdit, WithoutAFileOrOnASignedPdfACommitOnlyClosesTheEditor)
@@ -226,6 +217,6 @@ TEST(DocumentScreenInlineEdit, TheFileIsReplacedAtomically)
     ASSERT_TRUE(on.written());
 
     EXPECT_EQ(reader.readAll(), before);
-    EXPECT_EQ(pageText(on.file.url, 1), "Ny rad");
+    EXPECT_EQ(testsupport::popplerText(on.file.fileBytes(), 0).simplified(), "Ny rad");
     EXPECT_EQ(QDir(on.file.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"doc.pdf"});
 }
