@@ -6,6 +6,7 @@
 #include "annotations/NewAnnotation.h"
 #include "app/CanvasInlineEditBinding.h"
 #include "app/DocumentSplitView.h"
+#include "app/ToolShortcutKeys.h"
 #include "canvas/InlineEditorBackground.h"
 #include "canvas/InlineTextEditorOverlay.h"
 #include "canvas/PDFKitView.h"
@@ -35,6 +36,8 @@ protected:
     {
         if (!split) {
             split = new DocumentSplitView(state, settings);
+            // As the window content has them: letters that choose tools.
+            new ToolShortcutKeys(state, split);
             window.setCentralWidget(split);
             window.resize(900, 1000);
             showActive();
@@ -203,4 +206,16 @@ TEST_F(InlineLineEditingTest, TheEditorFollowsItsLineWhenThePagesScrollOrZoom)
     EXPECT_NEAR(binding()->editor()->x(), wordInView(1, "Andra").left(), 3);
     EXPECT_DOUBLE_EQ(editor->font().pointSizeF(), 0.8 * 12);
     EXPECT_EQ(editor->text(), "Ny text");
+}
+
+// Letters typed into the editor are text, not the keys that choose tools.
+TEST_F(InlineLineEditingTest, TheEditorKeepsTheLettersThatChooseTools)
+{
+    openTwoPages();
+    InlineTextEditorOverlay *editor = editSecondPage();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("hugs"));
+    EXPECT_EQ(state.activeTool(), ActiveTool::editText);
+    EXPECT_EQ(editor->text(), "hugs");
+    EXPECT_EQ(field(), editor);
 }
