@@ -58,6 +58,11 @@ bool SyncStatusButton::isPulsing() const
     return m_pulse->state() == QAbstractAnimation::Running;
 }
 
+SyncStatusPopover *SyncStatusButton::popover() const
+{
+    return m_popover;
+}
+
 void SyncStatusButton::togglePopover()
 {
     if (m_popover && m_popover->isVisible()) {

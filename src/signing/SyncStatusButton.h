@@ -29,7 +29,7 @@ public:
     // Opens the popover, or closes the one open.
     void togglePopover();
     // The open popover, null while none is.
-    SyncStatusPopover *popover() const { return m_popover; }
+    SyncStatusPopover *popover() const;
 
 protected:
     void changeEvent(QEvent *event) override;
