@@ -35,6 +35,8 @@ public:
 
     // The service's status when the tab holds its copy, else the draft's, is "COMPLETED".
     bool isCompleted() const;
+    // The draft the line was made for.
+    QUuid draftID() const { return m_draft.id; }
     std::optional<QUrl> webURL() const;
     QString statusText() const;
     // The suggested file name: the draft's name and " (signerad).pdf".
