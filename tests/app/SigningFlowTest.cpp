@@ -150,8 +150,8 @@ void SigningFlowTest::runFlow()
     ASSERT_TRUE(testsupport::waitUntil([&] { return bar()->syncStatusButton() != nullptr; }));
     EXPECT_EQ(bar()->syncStatusButton()->text(), QStringLiteral("Bara på den här datorn"));
     ASSERT_TRUE(testsupport::waitUntil([&] { return !canvas()->pdfView()->visiblePages().empty(); }));
-    placeField(0, QPointF(120, 200));
-    placeField(1, QPointF(380, 200));
+    placeField(0, QPointF(120, 560));
+    placeField(1, QPointF(340, 560));
     ASSERT_EQ(current()->draft()->fields.size(), 2);
     shoot(QStringLiteral("2-parties-and-fields"));
 
