@@ -36,7 +36,10 @@ DocumentScreen::DocumentScreen(AppState &state, DocumentTab &tab, SyncEngine *sy
     connect(&tab, &DocumentTab::draftChanged, this, [this] {
         updateBanner();
         followRefresh();
+        // A draft that was just sent takes no more fields.
+        checkTool();
     });
+    connect(&tab, &DocumentTab::serverDetailChanged, this, &DocumentScreen::checkTool);
     connect(&tab, &DocumentTab::draftIDChanged, this, &DocumentScreen::checkTool);
     connect(&tab, &DocumentTab::sendSheetPresentedChanged, this, &DocumentScreen::presentSheet);
     connect(&state, &AppState::activeToolChanged, this, &DocumentScreen::toolDidChange);

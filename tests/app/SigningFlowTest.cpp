@@ -186,6 +186,9 @@ void SigningFlowTest::runFlow()
     EXPECT_FALSE(bar()->sendButton()->isEnabled());
     EXPECT_EQ(bar()->sendButton()->toolTip(), QStringLiteral("Dokumentet är skickat"));
     EXPECT_FALSE(bar()->fieldsToggle()->isEnabled());
+    // Field placing ended with the send.
+    EXPECT_EQ(state->activeTool(), ActiveTool::select);
+    EXPECT_FALSE(bar()->fieldsToggle()->isChecked());
     shoot(QStringLiteral("4-sent"));
 
     // Signed on the web; the document opened again says so and hands out the signed PDF.
