@@ -182,3 +182,16 @@ TEST_F(DocumentScreenTest, TheFieldsToolWithoutPartiesOpensThePartiesPane)
     EXPECT_TRUE(shownTab->isInspectorVisible());
     EXPECT_EQ(shownTab->inspectorPane(), InspectorPane::parties);
 }
+
+TEST_F(DocumentScreenTest, ADraftThatTakesNoMoreFieldsEndsFieldPlacing)
+{
+    view->show();
+    openDraft(std::nullopt, QStringLiteral("DRAFT"), 1);
+    state->setActiveTool(ActiveTool::fields);
+    ASSERT_EQ(state->activeTool(), ActiveTool::fields);
+    repository->modifyDraft(state->activeTab()->draft()->id, [](DraftDocument &d) {
+        d.serverID = QStringLiteral("doc-1");
+        d.status = QStringLiteral("PENDING");
+    });
+    EXPECT_EQ(state->activeTool(), ActiveTool::select);
+}

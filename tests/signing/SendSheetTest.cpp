@@ -1,6 +1,8 @@
 #include "FieldDraftFixture.h"
 
+#include "service/AuthError.h"
 #include "signing/SendSheet.h"
+#include "support/service/FakeWebAuthenticator.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -303,4 +305,63 @@ TEST_F(SendSheetTest, AWorkspaceThatDidNotBecomeActiveSendsNothing)
     EXPECT_TRUE(shown->errorMessage());
     EXPECT_TRUE(service.documents().isEmpty());
     EXPECT_EQ(sends(), 0);
+}
+
+class SignedOutSendSheetTest : public SendSheetTest {
+protected:
+    void SetUp() override
+    {
+        SendSheetTest::SetUp();
+        harness.auth.setAuthenticator(&browser);
+        harness.service.on(
+            QStringLiteral("POST"), api(QStringLiteral("auth/exchange")),
+            testsupport::FakeResponse::json(200, R"({"accessToken":"a1","refreshToken":"r1"})"));
+        harness.service.on(QStringLiteral("GET"), api(QStringLiteral("me")),
+                           testsupport::FakeResponse::json(200, twoWorkspacesJSON(QStringLiteral("w-1"))));
+        session->signOutLocally();
+        ASSERT_EQ(session->state(), AppSession::State::signedOut);
+        makeDraft({{QStringLiteral("Anna")}});
+    }
+
+    // Presses the send button and waits until the press has run its course.
+    static void press(SendSheet &sheet)
+    {
+        QSignalSpy sending(&sheet, &SendSheet::isSendingChanged);
+        sheet.sendButton()->click();
+        while (sheet.isSending())
+            ASSERT_TRUE(sending.wait(10000));
+    }
+
+    testsupport::FakeWebAuthenticator browser;
+};
+
+TEST_F(SignedOutSendSheetTest, TheFirstPressSignsInAndOffersTheWorkspacesTheSecondSends)
+{
+    auto shown = sheet();
+    EXPECT_EQ(shown->sendButton()->text(), QStringLiteral("Logga in och skicka"));
+    EXPECT_FALSE(shown->workspaceBox()->isVisibleTo(shown.get()));
+    press(*shown);
+    ASSERT_EQ(session->state(), AppSession::State::signedIn);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->sendButton()->text(), QStringLiteral("Skicka"));
+    EXPECT_TRUE(shown->workspaceBox()->isVisibleTo(shown.get()));
+    EXPECT_EQ(shown->workspaceID(), QStringLiteral("w-1"));
+    EXPECT_TRUE(service.documents().isEmpty());
+
+    shown->sendAction();
+    ASSERT_TRUE(waitForClose(*shown));
+    EXPECT_EQ(sends(), 1);
+}
+
+TEST_F(SignedOutSendSheetTest, ACancelledSignInLeavesTheSheetAsItWas)
+{
+    browser.error = std::make_exception_ptr(AuthError::cancelled());
+    auto shown = sheet();
+    press(*shown);
+    EXPECT_EQ(session->state(), AppSession::State::signedOut);
+    EXPECT_FALSE(shown->errorMessage());
+    EXPECT_FALSE(shown->errorLabel()->isVisibleTo(shown.get()));
+    EXPECT_EQ(shown->sendButton()->text(), QStringLiteral("Logga in och skicka"));
+    EXPECT_TRUE(shown->sendButton()->isEnabled());
+    EXPECT_TRUE(service.documents().isEmpty());
 }

@@ -272,3 +272,17 @@ TEST_F(SentStatusLineTest, SignedOutNothingIsReadAndNoLinkShows)
               0);
     EXPECT_FALSE(shown->openLink()->isVisibleTo(shown.get()));
 }
+
+TEST_F(SentStatusLineTest, AnotherServiceIdStartsAnotherRead)
+{
+    auto shown = refreshedLine();
+    testsupport::FakeDocument other;
+    other.name = QStringLiteral("Avtal");
+    other.status = DocumentStatus(QStringLiteral("COMPLETED"));
+    const QString otherID = service.addDocument(other);
+    QSignalSpy detail(tab.get(), &DocumentTab::serverDetailChanged);
+    repository->modifyDraft(tab->draft()->id, [&](DraftDocument &draft) { draft.serverID = otherID; });
+    ASSERT_TRUE(detail.wait(10000));
+    EXPECT_EQ(tab->serverDetail()->id, otherID);
+    EXPECT_EQ(shown->statusLabel()->text(), QStringLiteral("Signerat"));
+}
