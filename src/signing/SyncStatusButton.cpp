@@ -74,6 +74,8 @@ void SyncStatusButton::togglePopover()
     delete m_popover;
     m_popover = new SyncStatusPopover(*m_tab, m_draftID, m_sync, this);
     m_popover->setAttribute(Qt::WA_DeleteOnClose);
+    // The press on the button that closes the popover must not open it again.
+    m_popover->setAttribute(Qt::WA_NoMouseReplay);
     // Below the button, its arrow edge towards it; kept on the button's screen.
     const QPoint below = mapToGlobal(QPoint(width() / 2 - m_popover->width() / 2, height() + 4));
     m_popover->move(below);

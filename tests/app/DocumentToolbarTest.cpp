@@ -30,10 +30,11 @@ protected:
     }
 
     // Opens a PDF, linked to a new draft with the given parties and status when asked.
-    DocumentTab &open(bool withDraft, int parties = 0, const QString &status = QStringLiteral("DRAFT"))
+    DocumentTab &open(bool withDraft, int parties = 0, const QString &status = QStringLiteral("DRAFT"),
+                      bool signedPdf = false)
     {
         const QString name = QStringLiteral("doc%1.pdf").arg(++opened);
-        const QUrl url = tabtest::writeFile(dir.filePath(name), tabtest::textPdf({"Ett"}));
+        const QUrl url = tabtest::writeFile(dir.filePath(name), tabtest::textPdf({"Ett"}, signedPdf));
         std::optional<QUuid> draftID;
         if (withDraft) {
             DraftDocument draft =
@@ -188,4 +189,25 @@ TEST_F(DocumentToolbarTest, TheSyncItemFollowsTheCurrentTabsDraft)
     open(true);
     EXPECT_FALSE(withoutEngine.syncStatusButton());
     EXPECT_TRUE(toolbar.syncStatusButton());
+}
+
+TEST_F(DocumentToolbarTest, ASignedPdfLocksMarkupAndOffersItsSignatures)
+{
+    DocumentTab &tab = open(false, 0, QStringLiteral("DRAFT"), true);
+    ASSERT_TRUE(tab.isSigned());
+    EXPECT_FALSE(toolbar.markupToggle()->isEnabled());
+    EXPECT_EQ(toolbar.markupToggle()->toolTip(), QStringLiteral("Låst: PDF:en innehåller en signatur."));
+    EXPECT_TRUE(toolbar.signaturesToggle()->isVisibleTo(&toolbar));
+    EXPECT_EQ(toolbar.signaturesToggle()->toolTip(), QStringLiteral("Visa signaturerna i PDF:en"));
+    // Whether fields may be placed depends on the draft alone.
+    EXPECT_TRUE(toolbar.fieldsToggle()->isEnabled());
+
+    tab.setInspectorVisible(false);
+    toolbar.signaturesToggle()->click();
+    EXPECT_TRUE(tab.isInspectorVisible());
+    EXPECT_EQ(tab.inspectorPane(), InspectorPane::signatures);
+    EXPECT_TRUE(toolbar.signaturesToggle()->isChecked());
+
+    open(false);
+    EXPECT_FALSE(toolbar.signaturesToggle()->isVisibleTo(&toolbar));
 }

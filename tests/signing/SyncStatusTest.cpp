@@ -1,8 +1,10 @@
 #include "FieldDraftFixture.h"
 
+#include "service/AuthError.h"
 #include "signing/SyncStatusButton.h"
 #include "signing/SyncStatusPopover.h"
 #include "signing/SyncStatusPresentation.h"
+#include "support/service/FakeWebAuthenticator.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -240,4 +242,24 @@ TEST_F(SyncStatusTest, TheConflictChoicesGoToTheEngine)
     button.popover()->actionButton(Action::useWeb)->click();
     ASSERT_TRUE(waitForStatus(draftID, DraftSyncStatus::synced()));
     EXPECT_EQ(storedDraft().name, QStringLiteral("Webbens namn"));
+}
+
+TEST_F(SyncStatusTest, ACancelledSignInBeforeTheUploadSendsNothing)
+{
+    testsupport::FakeWebAuthenticator browser;
+    browser.error = std::make_exception_ptr(AuthError::cancelled());
+    harness.auth.setAuthenticator(&browser);
+    session->signOutLocally();
+    SyncStatusButton button(*tab, draftID, *engine);
+    button.togglePopover();
+    QSignalSpy signingIn(session.get(), &AppSession::isSigningInChanged);
+    button.popover()->actionButton(Action::upload)->click();
+    while (session->isSigningIn() || signingIn.count() < 2)
+        ASSERT_TRUE(signingIn.wait(10000));
+    EXPECT_EQ(browser.opened.size(), 1);
+    EXPECT_EQ(session->state(), AppSession::State::signedOut);
+    EXPECT_EQ(engine->status(draftID), DraftSyncStatus::localOnly());
+    EXPECT_TRUE(service.documents().isEmpty());
+    EXPECT_EQ(service.uploadTargetsCreated(), 0);
+    harness.auth.setAuthenticator(nullptr);
 }
