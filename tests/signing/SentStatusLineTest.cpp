@@ -286,3 +286,26 @@ TEST_F(SentStatusLineTest, AnotherServiceIdStartsAnotherRead)
     EXPECT_EQ(tab->serverDetail()->id, otherID);
     EXPECT_EQ(shown->statusLabel()->text(), QStringLiteral("Signerat"));
 }
+
+TEST_F(SentStatusLineTest, ARedirectOnlyToAnotherAllowedAddressIsFollowed)
+{
+    completeOnService();
+    auto shown = refreshedLine();
+    QTemporaryDir saves;
+    const QString path = saves.filePath(QStringLiteral("Avtal (signerad).pdf"));
+    const QString elsewhere = harness.service.baseURL().toString() + QStringLiteral("/files/elsewhere.pdf");
+    harness.service.on(QStringLiteral("GET"), QStringLiteral("/files/elsewhere.pdf"),
+                       FakeResponse::json(200, "%PDF-1.7 moved"));
+
+    // To plain http on another machine: refused, nothing written.
+    answerDownloadWith(FakeResponse::redirect(302, QUrl(QStringLiteral("http://example.com/signed.pdf"))));
+    download(*shown, path);
+    EXPECT_EQ(shown->errorMessage(), QStringLiteral("Kunde inte hämta den signerade PDF:en."));
+    EXPECT_FALSE(QFile::exists(path));
+
+    // To another address on this machine: followed.
+    answerDownloadWith(FakeResponse::redirect(302, QUrl(elsewhere)));
+    download(*shown, path);
+    EXPECT_FALSE(shown->errorMessage());
+    EXPECT_EQ(readAll(path), QByteArray("%PDF-1.7 moved"));
+}
