@@ -81,7 +81,7 @@ SentStatusLine *DocumentScreen::statusLine() const
 
 CapsuleBanner *DocumentScreen::lockBanner() const
 {
-    return m_lock->isHidden() ? nullptr : m_lock;
+    return m_lockShown ? m_lock : nullptr;
 }
 
 SendSheet *DocumentScreen::sendSheet() const
@@ -124,17 +124,29 @@ void DocumentScreen::updateBanner()
         return;
     const bool sent = isSent();
     // The line is built for one draft; another draft gets a line of its own.
-    if (m_statusLine && (!sent || m_statusLine->draftID() != m_tab->draft()->id))
-        delete m_statusLine;
+    if (m_statusLine && (!sent || m_statusLine->draftID() != m_tab->draft()->id)) {
+        SentStatusLine *leaving = m_statusLine;
+        m_statusLine = nullptr;
+        leaving->removeEventFilter(this);
+        leaving->fadeOut(true);
+    }
     if (sent && !m_statusLine) {
         m_statusLine = new SentStatusLine(*m_tab, *m_tab->draft(), m_sync, &m_canvas);
         // The line grows and shrinks with its text and buttons; it stays centred.
         m_statusLine->installEventFilter(this);
-        m_statusLine->show();
+        m_statusLine->fadeIn();
     }
     const std::optional<QString> lock = m_tab->lockReason();
-    m_lockLabel->setText(lock.value_or(QString()));
-    m_lock->setVisible(!sent && lock);
+    if (lock)
+        m_lockLabel->setText(*lock);
+    const bool lockShown = !sent && lock;
+    if (lockShown != m_lockShown) {
+        m_lockShown = lockShown;
+        if (lockShown)
+            m_lock->fadeIn();
+        else
+            m_lock->fadeOut();
+    }
     placeBanner();
 }
 

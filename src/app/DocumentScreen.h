@@ -39,7 +39,7 @@ public:
     // Signed in with an engine, and the draft is on the service.
     bool canRefresh() const;
 
-    // The banner shown now: the status line, the lock capsule, or null.
+    // The banner shown now (both fade in and out): the status line, the lock capsule, or null.
     SentStatusLine *statusLine() const;
     CapsuleBanner *lockBanner() const;
     QLabel *lockLabel() const { return m_lockLabel; }
@@ -73,4 +73,5 @@ private:
     std::optional<bool> m_refreshKey;
     RequestCancellationPtr m_refresh;
     bool m_placing = false;
+    bool m_lockShown = false;
 };

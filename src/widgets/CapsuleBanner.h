@@ -3,9 +3,13 @@
 // appearance.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class QHBoxLayout;
+class QPropertyAnimation;
 
 class CapsuleBanner : public QWidget {
     Q_OBJECT
@@ -16,9 +20,17 @@ public:
     // The row the content goes into.
     QHBoxLayout *row() const { return m_row; }
 
+    // Shows the strip, fading it in.
+    void fadeIn();
+    // Fades the strip out, then hides it, or deletes it when asked.
+    void fadeOut(bool deleteAfter = false);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void fade(double to, std::function<void()> done);
+
     QHBoxLayout *m_row;
+    QPointer<QPropertyAnimation> m_fade;
 };

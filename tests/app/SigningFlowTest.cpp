@@ -105,7 +105,7 @@ protected:
     {
         if (screenshots.isEmpty())
             return;
-        QTest::qWait(150); // let pending paints reach the screen
+        QTest::qWait(300); // let fades end and pending paints reach the screen
         const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
         EXPECT_TRUE(shot.save(QDir(screenshots).filePath(prefix + name + QStringLiteral(".png"))));
     }
