@@ -2,6 +2,7 @@
 
 #include "app/CanvasFieldBinding.h"
 #include "app/CanvasInlineEditBinding.h"
+#include "app/DocumentScreen.h"
 #include "app/TabBoundSlot.h"
 #include "assistantpane/UboPanelView.h"
 #include "canvas/PDFKitView.h"
@@ -173,6 +174,7 @@ void DocumentSplitView::syncCanvases()
         // The tab's draft, fetched now and kept current while the tab is open.
         if (m_sync)
             new DraftResolver(*tab, m_sync->repository(), canvas);
+        new DocumentScreen(m_state, *tab, m_sync, *canvas);
         m_documentArea->addWidget(canvas);
         m_canvases.insert(tab->id(), canvas);
     }
