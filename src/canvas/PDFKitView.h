@@ -76,7 +76,10 @@ public:
         std::function<void()> onPlacementDone;
         // The edit-text tool picked a line: the line in page space and its rectangle in the view.
         std::function<void(const PDFTextLine &, const QRectF &)> onTextLineTapped;
+        // Locked, or held by a write for now: no tool changes the document.
         bool isPDFLocked = false;
+        // A writer holds the document: the canvas reads nothing of it and keeps what it frames.
+        bool isDocumentWritten = false;
         SearchHits search;
     };
 

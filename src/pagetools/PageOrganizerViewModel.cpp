@@ -267,7 +267,8 @@ void PageOrganizerViewModel::rotatePages(const QSet<int> &positions, int degrees
 
 std::optional<platform::PdfDocument> PageOrganizerViewModel::makeDocument(const QSet<int> &positions) const
 {
-    if (!m_tab)
+    // Copying reads the document, which a write holds: nothing then rather than a wait.
+    if (!m_tab || m_tab->isWritingDocument())
         return std::nullopt;
     const std::vector<int> chosen = validPositions(QList<qint64>(positions.begin(), positions.end()));
     if (chosen.empty())

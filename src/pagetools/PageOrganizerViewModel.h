@@ -63,7 +63,7 @@ public:
     // Turns the pages at positions by degrees (±90); raises the refresh token.
     void rotatePages(const QSet<int> &positions, int degrees);
     // A new document of copies of the pages at positions, in page order; none when no position is
-    // inside pages or the copy fails. Changes nothing.
+    // inside pages, the copy fails or the document is being written. Changes nothing.
     std::optional<platform::PdfDocument> makeDocument(const QSet<int> &positions) const;
 
     // What a blank page at position measures: the page before it as it is shown (its crop box,

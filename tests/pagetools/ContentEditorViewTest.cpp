@@ -291,6 +291,8 @@ TEST_F(ContentEditorViewTest, ChangingThePageDropsTheLinesButKeepsTheMessages)
     QTest::mouseClick(applyButton(row(0)), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !view->viewModel().isWorking(); }));
     ASSERT_TRUE(shown("success"));
+    // Lines load again once the file is written.
+    ASSERT_TRUE(waitUntil([&] { return !file.tab->isWritingDocument(); }));
     clickRow(1);
 
     file.tab->setCurrentPageIndex(0);

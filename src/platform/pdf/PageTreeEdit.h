@@ -16,9 +16,11 @@ template <class Edit> void editPageTree(DocumentData &data, Edit &&edit)
     try {
         edit(doc);
     } catch (...) {
+        data.knownPageCount = -1;
         data.pages.afterEdit(doc);
         throw;
     }
+    data.knownPageCount = -1;
     data.pages.afterEdit(doc);
 }
 

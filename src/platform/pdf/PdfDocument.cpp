@@ -115,9 +115,12 @@ quint64 PdfDocument::pageContentRevision(int objectNumber) const
 
 int PdfDocument::pageCount() const
 {
+    if (const int known = d->knownPageCount; known >= 0)
+        return known;
     const detail::UseDocument use(*d);
     int count = 0;
     mu::guard([&](fz_context *ctx) { count = pdf_count_pages(ctx, d->doc.get()); });
+    d->knownPageCount = count;
     return count;
 }
 

@@ -53,6 +53,7 @@ public:
     // True when the password opens the document (also the empty one of an owner-only lock).
     bool authenticate(const QString &password);
 
+    // Read once per page-tree edit: later calls take no lock and never wait for a writer.
     int pageCount() const;
     // The catalog's /Lang as text; nullopt when the catalog has none.
     std::optional<QString> language() const;
