@@ -96,6 +96,9 @@ void PageOrganizerViewModel::followDocument()
 
 bool PageOrganizerViewModel::inStep()
 {
+    // While the document is written it is not read (the edit is refused anyway).
+    if (m_tab && m_tab->edits().refusesWhileWritten())
+        return false;
     if (m_tab && m_tab->document().id() == m_documentID && documentPages() == m_pages &&
         m_pages.size() == m_tab->document().pageCount())
         return true;
@@ -105,6 +108,9 @@ bool PageOrganizerViewModel::inStep()
 
 template <class Edit> bool PageOrganizerViewModel::runEdit(Edit &&edit)
 {
+    // Refused at once while the document is written: the pages are not read again meanwhile.
+    if (m_tab->edits().refusesWhileWritten())
+        return false;
     m_editing = true;
     bool changed = false;
     try {

@@ -81,7 +81,8 @@ private:
     // Runs a page edit of the model's own: the page revision it raises is no change under the
     // model. Afterwards the pages are read from the document and the refresh token raised.
     template <class Edit> bool runEdit(Edit &&edit);
-    // False (after reading the pages anew) when the model's pages are not the document's.
+    // False (after reading the pages anew) when the model's pages are not the document's; false
+    // without reading anything while the document is written.
     bool inStep();
     // The document's pages changed under the model.
     void followDocument();
