@@ -8,13 +8,17 @@
 #include "platform/pdf/DisplayListCache.h"
 #include "platform/pdf/FairRecursiveMutex.h"
 #include "platform/pdf/MuHandles.h"
+#include "platform/pdf/PageGeometry.h"
 #include "platform/pdf/PageRevisions.h"
 #include "platform/pdf/PageTable.h"
+#include "platform/pdf/PdfBox.h"
 
 #include <QByteArray>
 
 #include <atomic>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -48,10 +52,28 @@ struct DocumentData {
     // caller learns it without waiting for the lock (a long write may hold it). Set and cleared
     // under the lock.
     std::atomic<int> knownPageCount{-1};
+    // The same for what reads of every page gave (their objects, boxes, geometries): a view shown
+    // again, or a sidebar made anew, reads them without the lock. Set under the lock, read and
+    // cleared under knownLock too.
+    struct KnownPages {
+        std::optional<std::vector<int>> objectNumbers;
+        std::map<PdfBox, std::vector<QRectF>> boxes;
+        std::optional<std::vector<PageGeometry>> geometries;
+    };
+    mutable std::mutex knownLock;
+    mutable KnownPages known;
+
+    // The page tree changed (or a page turned): what was read of every page is out of date.
+    void forgetPageTree()
+    {
+        knownPageCount = -1;
+        const std::lock_guard<std::mutex> held(knownLock);
+        known = {};
+    }
 
     void changedAll()
     {
-        knownPageCount = -1;
+        forgetPageTree();
         const std::lock_guard<std::mutex> held(pageRevisionLock);
         layoutRevision = ++revision;
         pageRevisions.clear();

@@ -16,11 +16,11 @@ template <class Edit> void editPageTree(DocumentData &data, Edit &&edit)
     try {
         edit(doc);
     } catch (...) {
-        data.knownPageCount = -1;
+        data.forgetPageTree();
         data.pages.afterEdit(doc);
         throw;
     }
-    data.knownPageCount = -1;
+    data.forgetPageTree();
     data.pages.afterEdit(doc);
 }
 

@@ -65,7 +65,8 @@ public:
     int pageObjectNumber(int index) const;
     std::vector<int> pageObjectNumbers() const;
     QRectF pageBox(int index, PdfBox which) const;
-    // Every page's box in one go.
+    // Every page's box in one go. This and pageObjectNumbers are kept until the page tree changes
+    // or a page turns, like the page count: read again, they take no lock.
     std::vector<QRectF> pageBoxes(PdfBox which) const;
 
     // Page operations; an index outside the document throws PdfError. at runs from 0 to
