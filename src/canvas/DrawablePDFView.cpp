@@ -77,6 +77,9 @@ bool DrawablePDFView::commitEdit(std::function<void(DocumentEdits &, DrawablePDF
     // The view may be gone, or show another tab, by the time a write ends.
     edits->whenWritten([view = QPointer<DrawablePDFView>(this),
                         edit = std::move(edit)](DocumentEdits &target) {
+        // A lock that came meanwhile (an upload) still keeps the document as it is.
+        if (target.isTabLocked())
+            return;
         edit(target, view && view->host.editsForCommit && view->host.editsForCommit() == &target ? view.data()
                                                                                                  : nullptr);
     });

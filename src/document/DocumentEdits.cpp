@@ -55,6 +55,11 @@ bool DocumentEdits::refusesWhileWritten() const
     return m_tab.isWritingDocument();
 }
 
+bool DocumentEdits::isTabLocked() const
+{
+    return m_tab.lockReason().has_value();
+}
+
 void DocumentEdits::whenWritten(std::function<void(DocumentEdits &)> edit)
 {
     m_waiting.push_back(std::move(edit));
@@ -66,8 +71,7 @@ void DocumentEdits::runWaitingEdits()
     while (!m_waiting.empty() && !refusesWhileWritten()) {
         const std::function<void(DocumentEdits &)> edit = std::move(m_waiting.front());
         m_waiting.erase(m_waiting.begin());
-        if (!m_tab.lockReason())
-            edit(*this);
+        edit(*this);
     }
 }
 

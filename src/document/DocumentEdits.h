@@ -46,9 +46,11 @@ public:
     // then, and this keeps the GUI thread from waiting when one is not.
     bool refusesWhileWritten() const;
     // A change the user already committed (an editor closed with it): made at once, or, while
-    // the document is written, once the write ends, in the order given. Dropped when the tab is
-    // locked by then.
+    // the document is written, once the write ends, in the order given. It runs in any case, so
+    // it checks the lock itself (isTabLocked) where that matters.
     void whenWritten(std::function<void(DocumentEdits &)> edit);
+    // The tab's own lock (signed, uploaded), not a write.
+    bool isTabLocked() const;
 
     // Page edits. sync may be null: then no placed field follows. When a draft's field moved, a
     // sync of the draft is scheduled. None checks the tab's lock (the callers refuse first), none

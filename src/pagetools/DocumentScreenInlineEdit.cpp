@@ -1,7 +1,6 @@
 #include "pagetools/DocumentScreenInlineEdit.h"
 
 #include "document/AppState.h"
-#include "document/DocumentEdits.h"
 #include "document/DocumentTab.h"
 #include "pagetools/ContentEditorCommit.h"
 #include "pagetools/ContentEditorViewModel.h"
@@ -66,17 +65,12 @@ void DocumentScreenInlineEdit::commitInlineEdit()
         return;
     const platform::PdfDocument document = m_tab->document();
     QPointer<DocumentScreenInlineEdit> self(this);
-    // Typed and committed: while the document is written the replacement waits for the write.
-    m_tab->edits().whenWritten([self, text, line, page = *page, document, url](DocumentEdits &edits) {
-        if (!self)
-            return;
-        self->m_contentEditor->replaceLine(text, edits, page, QRectF(line.x, line.y, line.width, line.height),
-                                           line.fontName, line.fontSize, line.colorR, line.colorG,
-                                           line.colorB, [self, document, url] {
-                                               if (self)
-                                                   self->applyEditedPDF(document, url);
-                                           });
-    });
+    m_contentEditor->replaceLine(text, m_tab->edits(), *page, QRectF(line.x, line.y, line.width, line.height),
+                                 line.fontName, line.fontSize, line.colorR, line.colorG, line.colorB,
+                                 [self, document, url] {
+                                     if (self)
+                                         self->applyEditedPDF(document, url);
+                                 });
 }
 
 // The line was drawn into the tab's document itself: what is left is the file, written as the
