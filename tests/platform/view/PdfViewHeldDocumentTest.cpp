@@ -11,19 +11,13 @@ using platform::PdfView;
 
 namespace {
 
-// A link on the first page to a point on the fourth.
-QByteArray linkedPages()
+// The linked pages shown at half size.
+void show(PdfView &view, const PdfDocument &document)
 {
-    testsupport::PdfFixture pdf;
-    const int annot = pdf.reserve();
-    pdf.addPage("BT /F1 14 Tf 72 700 Td (Till sidan fyra) Tj ET",
-                "/Annots [" + QByteArray::number(annot) + " 0 R]");
-    QList<int> pages;
-    for (int i = 1; i < 5; ++i)
-        pages << pdf.addPage("BT /F1 24 Tf 72 720 Td (Sida " + QByteArray::number(i + 1) + ") Tj ET");
-    pdf.set(annot, "<< /Type /Annot /Subtype /Link /Rect [70 690 200 720] /Border [0 0 0] /Dest [" +
-                       QByteArray::number(pages[2]) + " 0 R /XYZ 0 400 0] >>");
-    return pdf.build();
+    view.resize(700, 600);
+    view.show();
+    view.setDocument(document);
+    view.setScaleFactor(0.5);
 }
 
 void click(PdfView &view, QPointF at)
@@ -45,11 +39,8 @@ void drag(PdfView &view, QPointF from, QPointF to)
 TEST(PdfViewHeldDocument, SelectingAndClickingReturnAtOnceAndTheClickIsFollowedOnceLetGo)
 {
     PdfView view;
-    view.resize(700, 600);
-    view.show();
-    const PdfDocument document = PdfDocument::fromData(linkedPages());
-    view.setDocument(document);
-    view.setScaleFactor(0.5);
+    const PdfDocument document = PdfDocument::fromData(pdfviewtest::linkedPages());
+    show(view, document);
     const QPointF textStart = view.convertToView(QPointF(73, 705), 0);
     const QPointF textEnd = view.convertToView(QPointF(150, 705), 0);
     const QPointF onLink = view.convertToView(QPointF(100, 705), 0);
@@ -80,11 +71,8 @@ TEST(PdfViewHeldDocument, SelectingAndClickingReturnAtOnceAndTheClickIsFollowedO
 TEST(PdfViewHeldDocument, WhatWasReadBeforeStillServesWhileHeld)
 {
     PdfView view;
-    view.resize(700, 600);
-    view.show();
-    const PdfDocument document = PdfDocument::fromData(linkedPages());
-    view.setDocument(document);
-    view.setScaleFactor(0.5);
+    const PdfDocument document = PdfDocument::fromData(pdfviewtest::linkedPages());
+    show(view, document);
     const QPointF textStart = view.convertToView(QPointF(73, 705), 0);
     const QPointF textEnd = view.convertToView(QPointF(150, 705), 0);
     const QPointF beside = view.convertToView(QPointF(300, 705), 0);
