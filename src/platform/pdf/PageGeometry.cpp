@@ -31,7 +31,13 @@ PageGeometry PageGeometry::of(const PdfPage &page)
 
 std::vector<PageGeometry> PageGeometry::ofAll(const PdfDocument &document)
 {
-    const detail::UseDocument use(document.data());
+    const detail::DocumentData &data = document.data();
+    {
+        const std::lock_guard<std::mutex> held(data.knownLock);
+        if (data.known.geometries)
+            return *data.known.geometries;
+    }
+    const detail::UseDocument use(data);
     pdf_document *doc = document.data().doc.get();
     int count = 0;
     mu::guard([&](fz_context *ctx) { count = pdf_count_pages(ctx, doc); });
@@ -45,6 +51,8 @@ std::vector<PageGeometry> PageGeometry::ofAll(const PdfDocument &document)
         mu::guard([&](fz_context *ctx) { pdf_page_obj_transform(ctx, page, &box, &ctm); });
         all.push_back(geometry(fz_transform_rect(box, ctm), ctm));
     }
+    const std::lock_guard<std::mutex> held(data.knownLock);
+    data.known.geometries = all;
     return all;
 }
 

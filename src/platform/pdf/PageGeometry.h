@@ -19,7 +19,8 @@ struct PageGeometry {
     QTransform fromDisplay;
 
     static PageGeometry of(const PdfPage &page);
-    // Every page's geometry, read from the page objects without loading the pages.
+    // Every page's geometry, read from the page objects without loading the pages; kept, as the
+    // document's page boxes are, until the page tree changes or a page turns.
     static std::vector<PageGeometry> ofAll(const PdfDocument &document);
 };
 

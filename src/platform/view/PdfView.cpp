@@ -61,6 +61,7 @@ void PdfView::readPages()
     }
     m_characters.clear();
     m_links.clear();
+    m_clickWhenLetGo.reset(); // its page may be another now
     m_pages.clear();
     if (m_document) {
         std::vector<PageGeometry> geometries;
@@ -74,6 +75,14 @@ void PdfView::readPages()
             m_pages.push_back(PageSlot{geometry, {}, m_document->pageRevision(int(m_pages.size()))});
     }
     relayout();
+}
+
+QRectF PdfView::shownPageBox(int page) const
+{
+    if (page < 0 || page >= pageCount())
+        return {};
+    const PageGeometry &geometry = m_pages[size_t(page)].geometry;
+    return geometry.fromDisplay.mapRect(QRectF(QPointF(), geometry.size));
 }
 
 void PdfView::layoutDocumentView()
