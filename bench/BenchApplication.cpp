@@ -1,6 +1,7 @@
 #include "BenchApplication.h"
 
 #include <QApplication>
+#include <QWidget>
 
 void ensureApplication()
 {
@@ -13,4 +14,11 @@ void ensureApplication()
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Left alive to the end of the process: destroying it among static objects crashes.
     new QApplication(argc, argv);
+}
+
+double viewPixelsPerPoint()
+{
+    ensureApplication();
+    const QWidget probe;
+    return probe.logicalDpiX() / 72.0 * probe.devicePixelRatioF();
 }

@@ -38,11 +38,12 @@ void firstPageOurs(benchmark::State &state)
 
 void firstPageMupdf(benchmark::State &state)
 {
+    const float scale = float(kScale * viewPixelsPerPoint());
     const QByteArray &bytes = generatedTextDocument(kPages);
     for (auto _ : state) {
         mu::guard([&](fz_context *c) {
             pdf_document *doc = openPlainDocument(c, bytes);
-            renderPlainPage(c, doc, 0, float(kScale));
+            renderPlainPage(c, doc, 0, scale);
             pdf_drop_document(c, doc);
         });
     }
@@ -75,13 +76,14 @@ void fullScrollOurs(benchmark::State &state)
 
 void fullScrollMupdf(benchmark::State &state)
 {
+    const float scale = float(kScale * viewPixelsPerPoint());
     const QByteArray &bytes = generatedTextDocument(kPages);
     pdf_document *doc = nullptr;
     mu::guard([&](fz_context *c) { doc = openPlainDocument(c, bytes); });
     for (auto _ : state) {
         mu::guard([&](fz_context *c) {
             for (int i = 0; i < kPages; ++i)
-                renderPlainPage(c, doc, i, float(kScale));
+                renderPlainPage(c, doc, i, scale);
         });
     }
     mu::guard([&](fz_context *c) { pdf_drop_document(c, doc); });
