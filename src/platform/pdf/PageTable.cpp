@@ -12,6 +12,9 @@ namespace {
 // pdf_lookup_page_obj instead of a borrowed one, and pdf_load_page keeps it besides its own.
 constexpr bool kLookupHandsOutAReference = FZ_VERSION_MAJOR == 1 && FZ_VERSION_MINOR < 22;
 
+// Pages found by walking the tree rather than loading the table for them.
+constexpr int kWalkedPages = 16;
+
 // The object number the table holds for index.
 int tableEntry(pdf_document *doc, int index)
 {
@@ -49,9 +52,16 @@ void PageTable::ensure(pdf_document *doc)
     }
 }
 
+void PageTable::ensureFor(pdf_document *doc, int index)
+{
+    if (m_loaded || (index >= 0 && index < kWalkedPages))
+        return;
+    ensure(doc);
+}
+
 pdf_obj *PageTable::lookup(pdf_document *doc, int index)
 {
-    ensure(doc);
+    ensureFor(doc, index);
     pdf_obj *page = nullptr;
     mu::guard([&](fz_context *ctx) {
         page = pdf_lookup_page_obj(ctx, doc, index);
@@ -64,7 +74,7 @@ pdf_obj *PageTable::lookup(pdf_document *doc, int index)
 
 int PageTable::objectNumber(pdf_document *doc, int index)
 {
-    ensure(doc);
+    ensureFor(doc, index);
     if (m_loaded) {
         if (index < 0 || index >= doc->map_page_count)
             throw PdfError("no page " + std::to_string(index));
@@ -87,7 +97,7 @@ pdf_obj *PageTable::reference(pdf_document *doc, int index)
 
 pdf_page *PageTable::loadPage(pdf_document *doc, int index)
 {
-    ensure(doc);
+    ensureFor(doc, index);
     const bool looksUp = m_loaded && !isOpen(doc, index);
     pdf_page *page = nullptr;
     mu::guard([&](fz_context *ctx) { page = pdf_load_page(ctx, doc, index); });

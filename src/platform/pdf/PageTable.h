@@ -42,6 +42,9 @@ public:
 private:
     // Loads the table unless it is loaded or failed since the last edit.
     void ensure(pdf_document *doc);
+    // The same, except for one of the first pages: a walk to it reads a few page objects where
+    // loading the table reads them all, so a large document shows its first page without it.
+    void ensureFor(pdf_document *doc, int index);
 
     bool m_loaded = false;
     bool m_failed = false;
