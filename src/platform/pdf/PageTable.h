@@ -30,6 +30,8 @@ public:
     // MuPDF's own lookups inside a call (grafting a page) hand out a reference to page while the
     // table is loaded, which nobody drops: dropped here, after such a call.
     void releaseInnerLookup(pdf_obj *page);
+    // The same for the page of index, looked up by a call (resolving a link's address).
+    void releaseInnerLookup(pdf_document *doc, int index);
 
     // Before the page tree changes.
     void drop(pdf_document *doc);
