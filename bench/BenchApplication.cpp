@@ -1,6 +1,7 @@
 #include "BenchApplication.h"
 
 #include <QApplication>
+#include <QThreadPool>
 #include <QWidget>
 
 void ensureApplication()
@@ -21,4 +22,10 @@ double viewPixelsPerPoint()
     ensureApplication();
     const QWidget probe;
     return probe.logicalDpiX() / 72.0 * probe.devicePixelRatioF();
+}
+
+void settleBackgroundWork()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    QApplication::processEvents();
 }

@@ -77,9 +77,10 @@ void openWithSidebarOurs(benchmark::State &state)
     const int pages = int(state.range(0));
     const QByteArray &bytes = generatedTextDocument(pages);
     for (auto _ : state) {
-        Window window(PdfDocument::fromData(bytes));
-        window.waitUntilShown();
+        auto window = std::make_unique<Window>(PdfDocument::fromData(bytes));
+        window->waitUntilShown();
         state.PauseTiming();
+        closeAndSettle(std::move(window));
         RenderService::instance().cache().setBudget(0); // nothing carried into the next run
         RenderService::instance().cache().setBudget(RenderService::kBudgetBytes);
         state.ResumeTiming();
@@ -94,11 +95,14 @@ void openWithSidebarMupdf(benchmark::State &state)
     const QByteArray &bytes = generatedTextDocument(pages);
     const float scale = float(viewPixelsPerPoint());
     for (auto _ : state) {
+        pdf_document *doc = nullptr;
         mu::guard([&](fz_context *c) {
-            pdf_document *doc = openPlainDocument(c, bytes);
+            doc = openPlainDocument(c, bytes);
             renderPlainPage(c, doc, 0, scale);
-            pdf_drop_document(c, doc);
         });
+        state.PauseTiming();
+        mu::guard([&](fz_context *c) { pdf_drop_document(c, doc); });
+        state.ResumeTiming();
     }
     state.counters["us_per_page"] = benchmark::Counter(
         double(pages), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

@@ -13,6 +13,8 @@
 #include <QElapsedTimer>
 #include <QScrollBar>
 
+#include <memory>
+
 #include <benchmark/benchmark.h>
 
 using namespace platform;
@@ -27,12 +29,15 @@ void firstPageOurs(benchmark::State &state)
     ensureApplication();
     const QByteArray &bytes = generatedTextDocument(kPages);
     for (auto _ : state) {
-        PdfView view;
-        view.resize(800, 1000);
-        view.show();
-        view.setScaleFactor(kScale);
-        view.setDocument(PdfDocument::fromData(bytes));
-        waitForRender(view);
+        auto view = std::make_unique<PdfView>();
+        view->resize(800, 1000);
+        view->show();
+        view->setScaleFactor(kScale);
+        view->setDocument(PdfDocument::fromData(bytes));
+        waitForRender(*view);
+        state.PauseTiming();
+        closeAndSettle(std::move(view));
+        state.ResumeTiming();
     }
 }
 
@@ -41,11 +46,14 @@ void firstPageMupdf(benchmark::State &state)
     const float scale = float(kScale * viewPixelsPerPoint());
     const QByteArray &bytes = generatedTextDocument(kPages);
     for (auto _ : state) {
+        pdf_document *doc = nullptr;
         mu::guard([&](fz_context *c) {
-            pdf_document *doc = openPlainDocument(c, bytes);
+            doc = openPlainDocument(c, bytes);
             renderPlainPage(c, doc, 0, scale);
-            pdf_drop_document(c, doc);
         });
+        state.PauseTiming();
+        mu::guard([&](fz_context *c) { pdf_drop_document(c, doc); });
+        state.ResumeTiming();
     }
 }
 
