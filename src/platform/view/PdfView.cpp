@@ -123,8 +123,11 @@ void PdfView::geometryArrived(const PageGeometry::Run &run)
     bool resized = false;
     for (size_t i = 0; i < run.pages.size(); ++i) {
         PageSlot &slot = m_pages[size_t(run.first) + i];
-        resized = resized || slot.geometry.size != run.pages[i].size;
+        const bool changed = slot.geometry.size != run.pages[i].size;
         slot.geometry = run.pages[i];
+        if (changed)
+            dropTilesOffGrid(run.first + int(i));
+        resized = resized || changed;
     }
     m_unreadPages = std::max(0, m_unreadPages - int(run.pages.size()));
     if (resized) {

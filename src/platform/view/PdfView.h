@@ -194,6 +194,8 @@ private:
     void scheduleRendering();
     void requestTiles();
     void tileArrived(const RenderKey &key, const QImage &image);
+    // After page's size changed: its tiles cut for the old size would spill over its edge.
+    void dropTilesOffGrid(int page);
     double tileDistance(const RenderKey &key) const;
     // Where the tile of key shows in the viewport at the current zoom.
     QRectF tileRect(const RenderKey &key) const;

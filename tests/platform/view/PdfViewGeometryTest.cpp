@@ -4,6 +4,7 @@
 #include "platform/pdf/PageGeometry.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/RenderService.h"
 #include "platform/view/PageGeometryReader.h"
 #include "platform/view/PdfView.h"
 #include "support/PageViewTesting.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 using platform::PageGeometry;
@@ -118,6 +120,33 @@ TEST(PdfViewGeometry, ThePlaceIsKeptAsRealSizesArrive)
     EXPECT_NEAR(after.height(), sizeOf(page).height() * view.pixelsPerPoint(), 0.5);
     EXPECT_NEAR(-after.top(), along * after.height(), 1.0);
     EXPECT_EQ(view.currentPageIndex(), page);
+}
+
+// Tiles cut for a page's stand-in size would spill over its real edge, or leave part of it
+// unpainted: once a page has its real size, only tiles of its own grid are kept for it.
+TEST(PdfViewGeometry, TilesCutForTheStandInSizeGoWhenThePageIsMeasured)
+{
+    ShownView shown;
+    PdfView &view = shown.view;
+    const PdfDocument document = pagesOfManySizes();
+    view.setDocument(document);
+    // Pages one and two (sizes 400 × 600 and 340 × 590) share the screen; the second's tiles are
+    // likely cut for the stand-in before its size arrives.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return view.isRenderComplete(); }));
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return view.isPageGeometryComplete() && view.isRenderComplete(); }));
+
+    const platform::RenderCache &cache = platform::RenderService::instance().cache();
+    for (int page : view.visiblePages()) {
+        SCOPED_TRACE(page);
+        const QSizeF size = sizeOf(page);
+        for (const platform::RenderKey &key : cache.keysOf(document.id(), page)) {
+            const QSize pixels(int(std::ceil(size.width() * key.scale() - 0.001)),
+                               int(std::ceil(size.height() * key.scale() - 0.001)));
+            EXPECT_TRUE(QRect(QPoint(0, 0), pixels).contains(key.area))
+                << key.area.width() << "x" << key.area.height();
+        }
+    }
 }
 
 namespace {
