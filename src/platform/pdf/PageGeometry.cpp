@@ -20,10 +20,6 @@ PageGeometry geometry(fz_rect bound, fz_matrix m)
     return result;
 }
 
-// Read at once, the pages of a document this small cost less than a frame even without the
-// page table.
-constexpr int kPagesReadAtOnce = 200;
-
 int countPages(const PdfDocument &document)
 {
     int count = 0;
@@ -75,7 +71,7 @@ PageGeometry::Run PageGeometry::ofRun(const PdfDocument &document, int first, in
 std::optional<std::vector<PageGeometry>> PageGeometry::ofAllAtOnce(const PdfDocument &document)
 {
     const detail::UseDocument use(document.data());
-    if (countPages(document) > kPagesReadAtOnce && !document.data().pages.isLoaded())
+    if (!document.readsEveryPageCheaply())
         return std::nullopt;
     return ofAll(document);
 }

@@ -66,6 +66,10 @@ public:
     QRectF pageBox(int index, PdfBox which) const;
     // Every page's box in one go.
     std::vector<QRectF> pageBoxes(PdfBox which) const;
+    // Whether reading every page's object or box costs little now: few pages, or the page table
+    // loaded. Otherwise the first read past the first few pages loads the table, which parses
+    // every page object: a worker's job in a large document.
+    bool readsEveryPageCheaply() const;
 
     // Page operations; an index outside the document throws PdfError. at runs from 0 to
     // pageCount() (the end).
