@@ -1,6 +1,8 @@
 #include "app/DocumentSplitView.h"
 
 #include "app/CanvasFieldBinding.h"
+#include "app/CanvasInlineEditBinding.h"
+#include "app/DocumentScreen.h"
 #include "app/TabBoundSlot.h"
 #include "assistantpane/UboPanelView.h"
 #include "canvas/PDFKitView.h"
@@ -57,8 +59,7 @@ DocumentSplitView::DocumentSplitView(AppState &state, SettingsStore &settings, S
           [sync](DocumentTab &tab) { return new DocumentInspector(tab, inspectorPanes(sync)); },
           inspectorIdealWidth)),
       m_tabRowHolder(new QWidget), m_tabRowDivider(makeDivider(Qt::Horizontal)),
-      m_toolOptions(new TabBoundSlot(
-          [&state, &settings](DocumentTab &tab) { return new ToolOptionsRow(state, settings, tab); })),
+      m_toolOptions(new TabBoundSlot([&state](DocumentTab &tab) { return new ToolOptionsRow(state, tab); })),
       m_fieldTools(new TabBoundSlot([sync](DocumentTab &tab) { return new FieldToolRow(tab, sync); })),
       m_documentArea(new QStackedWidget),
       m_organizer(new TabBoundSlot([sync](DocumentTab &tab) { return new PageOrganizerView(tab, sync); })),
@@ -171,9 +172,11 @@ void DocumentSplitView::syncCanvases()
         canvas->bindTab(tab);
         canvas->bindTool(&m_state);
         new CanvasFieldBinding(*canvas, m_state, *tab, m_sync);
+        new CanvasInlineEditBinding(*canvas, m_state, *tab);
         // The tab's draft, fetched now and kept current while the tab is open.
         if (m_sync)
             new DraftResolver(*tab, m_sync->repository(), canvas);
+        new DocumentScreen(m_state, *tab, m_sync, *canvas);
         m_documentArea->addWidget(canvas);
         m_canvases.insert(tab->id(), canvas);
     }

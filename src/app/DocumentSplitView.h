@@ -1,7 +1,7 @@
 // The document layout of the current tab: page sidebar | detail (tab row, tool-options row, field
 // tool row, document area, text-line editor) | inspector. Sidebar and inspector mirror their flags
 // both ways; every tab-bound view follows the current tab, and each open tab keeps one canvas,
-// with its placed fields, while it is open.
+// with its placed fields and its in-place line editing, while it is open.
 #pragma once
 
 #include <QHash>

@@ -12,7 +12,7 @@
 
 DocumentWindow::DocumentWindow(AppState &state, SettingsStore &settings, SyncEngine *sync, QWidget *parent)
     : QMainWindow(parent), m_state(state), m_content(new ContentView(state, settings, sync)),
-      m_toolbar(new MainWindowToolbar(state, settings))
+      m_toolbar(new MainWindowToolbar(state, settings, sync))
 {
     resize(1200, 800);
     setMinimumSize(620, 480);

@@ -1,5 +1,6 @@
 #include "app/MainWindowToolbar.h"
 
+#include "app/DocumentToolbar.h"
 #include "app/PageNavigator.h"
 #include "app/SidebarToggleAction.h"
 #include "app/ToolbarSearchField.h"
@@ -23,11 +24,12 @@ QWidget *expandingSpacer(QWidget *parent)
 
 } // namespace
 
-MainWindowToolbar::MainWindowToolbar(AppState &state, SettingsStore &settings, QWidget *parent)
+MainWindowToolbar::MainWindowToolbar(AppState &state, SettingsStore &settings, SyncEngine *sync,
+                                     QWidget *parent)
     : QToolBar(parent), m_state(state), m_settings(settings),
       m_sidebarToggle(new SidebarToggleAction(state, this)), m_pageNavigator(new PageNavigator(state, this)),
       m_viewModePicker(new ViewModePicker(state, this)), m_stripSlot(new QWidget(this)),
-      m_searchField(new ToolbarSearchField(state, this))
+      m_searchField(new ToolbarSearchField(state, this)), m_document(new DocumentToolbar(state, sync, this))
 {
     setObjectName(QStringLiteral("mainWindowToolbar"));
     setMovable(false);
@@ -48,6 +50,7 @@ MainWindowToolbar::MainWindowToolbar(AppState &state, SettingsStore &settings, Q
     m_stripSlotAction = addWidget(m_stripSlot);
     addWidget(expandingSpacer(this));
     addWidget(m_searchField);
+    addWidget(m_document);
 
     connect(&state, &AppState::tabsChanged, this, &MainWindowToolbar::followTabs);
     connect(&state, &AppState::activeTabIDChanged, this, &MainWindowToolbar::followTabs);

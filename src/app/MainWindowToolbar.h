@@ -1,5 +1,6 @@
 // The document window's toolbar while a document is shown: sidebar toggle, page steps, page-layout
-// picker, the tab strip (only while the tabs sit in the toolbar) and the search field. Every item
+// picker, the tab strip (only while the tabs sit in the toolbar), the search field and the
+// document group (sync status, markup, fields, panes and sending). Every item
 // works on the current tab as the window state names it now; without a current tab the whole
 // toolbar is hidden, as the welcome screen shows none of these items.
 #pragma once
@@ -7,16 +8,20 @@
 #include <QToolBar>
 
 class AppState;
+class DocumentToolbar;
 class PageNavigator;
 class QLineEdit;
 class SettingsStore;
+class SyncEngine;
 class ViewModePicker;
 
 class MainWindowToolbar : public QToolBar {
     Q_OBJECT
 
 public:
-    MainWindowToolbar(AppState &state, SettingsStore &settings, QWidget *parent = nullptr);
+    // The document group's sync status needs the engine; without one it is left out.
+    MainWindowToolbar(AppState &state, SettingsStore &settings, SyncEngine *sync = nullptr,
+                      QWidget *parent = nullptr);
 
     // Takes the tab strip into the toolbar (owned from now on; a strip given before is deleted). It
     // shows, at most 720 pixels wide, while the settings put the tabs in the toolbar.
@@ -27,6 +32,7 @@ public:
     PageNavigator *pageNavigator() const { return m_pageNavigator; }
     ViewModePicker *viewModePicker() const { return m_viewModePicker; }
     QLineEdit *searchField() const { return m_searchField; }
+    DocumentToolbar *documentGroup() const { return m_document; }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -44,4 +50,5 @@ private:
     QAction *m_stripSlotAction;
     QWidget *m_strip = nullptr;
     QLineEdit *m_searchField;
+    DocumentToolbar *m_document;
 };

@@ -74,8 +74,9 @@ public:
         std::function<void()> onAnnotationAdded;
         QPointer<QUndoStack> undoManager;
         std::function<void()> onPlacementDone;
-        // The edit-text tool picked a line: the line in page space and its rectangle in the view.
-        std::function<void(const PDFTextLine &, const QRectF &)> onTextLineTapped;
+        // The edit-text tool picked a line: the line in page space, its rectangle in the view and
+        // the page it lies on (with several pages in view, not always the current one).
+        std::function<void(const PDFTextLine &, const QRectF &, int pageIndex)> onTextLineTapped;
         bool isPDFLocked = false;
         SearchHits search;
     };

@@ -201,7 +201,8 @@ bool PDFKitView::Coordinator::pickText(int page, QPointF at, QPointF)
     const Inputs &in = parent->inputs();
     if (in.onTextLineTapped)
         in.onTextLineTapped(
-            *picked, view->convertToView(QRectF(picked->x, picked->y, picked->width, picked->height), page));
+            *picked, view->convertToView(QRectF(picked->x, picked->y, picked->width, picked->height), page),
+            page);
     return true;
 }
 

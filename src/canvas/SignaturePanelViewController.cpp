@@ -1,12 +1,10 @@
 #include "canvas/SignaturePanelViewController.h"
 
+#include "canvas/InstalledFontFamily.h"
 #include "canvas/PopoverPlacement.h"
-#include "platform/pdf/FontResolver.h"
 #include "widgets/ColorWell.h"
 
 #include <QComboBox>
-#include <QFontDatabase>
-#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,20 +16,6 @@ namespace {
 
 constexpr int rootWidth = 360;
 constexpr int rootHeight = 290;
-
-// The family Qt knows an installed font file by, registered once per file.
-QString familyOfFile(const QString &file)
-{
-    static QHash<QString, QString> families;
-    const auto known = families.constFind(file);
-    if (known != families.cend())
-        return *known;
-    const int id = QFontDatabase::addApplicationFont(file);
-    const QStringList names = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
-    const QString family = names.isEmpty() ? QString() : names.first();
-    families.insert(file, family);
-    return family;
-}
 
 QLabel *caption(const QString &text, QWidget *parent)
 {
@@ -57,12 +41,8 @@ const QList<SignaturePanelViewController::SignatureFont> &SignaturePanelViewCont
 QFont SignaturePanelViewController::previewFont(const QString &fontName, int size)
 {
     QFont font = popoverFont(size);
-    const platform::FontSource source = platform::resolveFont(fontName);
-    if (!source.file.isEmpty()) {
-        const QString family = familyOfFile(source.file);
-        if (!family.isEmpty())
-            font.setFamily(family);
-    }
+    if (const QString family = installedFontFamily(fontName); !family.isEmpty())
+        font.setFamily(family);
     return font;
 }
 

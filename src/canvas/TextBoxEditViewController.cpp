@@ -56,8 +56,10 @@ void TextBoxEditViewController::loadView()
     m_sizeLabel->setGeometry(bottomUpFrame(rootHeight, 58, 144, 34, 14));
     m_sizeLabel->setFont(popoverFont(10));
     m_sizeLabel->setForegroundRole(QPalette::PlaceholderText);
+    // The caption fills its frame in the system font: the value keeps a gap on both sides.
+    m_sizeLabel->setIndent(4);
     m_sizeSlider->setParent(this);
-    m_sizeSlider->setGeometry(bottomUpFrame(rootHeight, 92, 142, 144, 18));
+    m_sizeSlider->setGeometry(bottomUpFrame(rootHeight, 98, 142, 138, 18));
     m_sizeSlider->setRange(8 * sliderScale, 72 * sliderScale);
     m_sizeSlider->setSingleStep(sliderScale);
     m_sizeSlider->setPageStep(4 * sliderScale);

@@ -1,6 +1,7 @@
 #include "document/DocumentFileWrite.h"
 
 #include "document/RegularFile.h"
+#include "platform/pdf/PdfDocument.h"
 
 #include <QCoreApplication>
 #include <QSaveFile>
@@ -51,6 +52,15 @@ DocumentFileWrite DocumentFileWrite::run(const std::optional<QByteArray> &bytes,
         record->set(stamp ? std::optional(FileVersion::ofWritten(*stamp, *bytes)) : std::nullopt);
     }
     return {Outcome::written, QString()};
+}
+
+bool DocumentFileWrite::opensAsPdf(const QByteArray &bytes, int pageCount)
+{
+    try {
+        return platform::PdfDocument::fromData(bytes).pageCount() == pageCount;
+    } catch (const platform::PdfError &) {
+        return false;
+    }
 }
 
 QString DocumentFileWrite::reasonFor(int error, const QString &systemText)

@@ -25,6 +25,10 @@ struct DocumentFileWrite {
     static DocumentFileWrite run(const std::optional<QByteArray> &bytes, const QString &path,
                                  const std::shared_ptr<FileVersionRecord> &record, bool compareFirst);
 
+    // Whether bytes open as a PDF of pageCount pages: what a background write checks before the
+    // bytes replace the file.
+    static bool opensAsPdf(const QByteArray &bytes, int pageCount);
+
     // The reason for a write that failed with the system error number `error` (0 when unknown).
     static QString reasonFor(int error, const QString &systemText = QString());
 };

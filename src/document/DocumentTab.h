@@ -144,7 +144,8 @@ public:
     // Writes the document to the file off the GUI thread (turned into bytes there, under its lock),
     // after every write this tab started before, so the file ends with the newest content; the old
     // file stays whole when a write fails, and the tab's own file is left alone when another
-    // program changed it. Answers whether the file was written.
+    // program changed it, or when the bytes do not open again as the document. Answers whether the
+    // file was written.
     QFuture<bool> writeInBackground(const platform::PdfDocument &document, const QString &path);
     // What the tab holds now, to tell after a background write whether the file still matches it:
     // the same document with the same pages and the same undo position.

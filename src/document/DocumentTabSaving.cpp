@@ -121,7 +121,12 @@ QFuture<bool> DocumentTab::writeInBackground(const platform::PdfDocument &docume
     const std::shared_ptr<FileVersionRecord> record =
         path.isEmpty() ? nullptr : recordFor(QUrl::fromLocalFile(path));
     return QtConcurrent::run(m_writer, [document, path, record] {
-        return DocumentFileWrite::run(PDFCatalogPatch::patchedData(document), path, record, true).outcome ==
+        std::optional<QByteArray> bytes = PDFCatalogPatch::patchedData(document);
+        // Nobody looks at these bytes before they replace the file: ones that do not open as the
+        // document are kept out of it.
+        if (bytes && !DocumentFileWrite::opensAsPdf(*bytes, document.pageCount()))
+            bytes.reset();
+        return DocumentFileWrite::run(bytes, path, record, true).outcome ==
                DocumentFileWrite::Outcome::written;
     });
 }

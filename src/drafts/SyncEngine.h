@@ -145,6 +145,9 @@ public:
     // answer. Lost connections, timeouts and an expired session pass.
     static bool isPermanentFailure(const APIError &error);
 
+    // The user text of an error: the engine's own errors have theirs, the rest the session's.
+    static QString userText(const std::exception_ptr &error);
+
     // The engine's messages, in Swedish.
     static QString alreadySentMessage();
     static QString changedOnServiceMessage();
@@ -215,8 +218,6 @@ private:
     QCoro::Task<> sendInTurn(QUuid draftID, std::optional<QString> message);
     void cancelScheduled(const QUuid &draftID);
     void dropSendIntent(const QUuid &draftID, const SyncRecord::SendIntent &intent);
-    // The user text of an error: the engine's own errors have theirs, the rest the session's.
-    static QString userText(const std::exception_ptr &error);
     QCoro::Task<> createRemoteDocument(QUuid draftID, SyncRecord::CreateIntent intent, SyncRecord &record);
     QCoro::Task<> uploadFile(QUuid draftID, SyncRecord::CreateIntent &intent, SyncRecord &record);
     QCoro::Task<> finishCreation(QUuid draftID, QString documentID, SyncRecord &record);

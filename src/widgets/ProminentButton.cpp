@@ -34,8 +34,20 @@ void ProminentButton::applyColours()
     const QPalette app = QApplication::palette();
     QPalette p = palette();
     // A shade darker than the selection colour keeps the white text readable on the gradient.
-    p.setColor(QPalette::Button, m_tint.isValid() ? m_tint : app.color(QPalette::Highlight).darker(115));
-    p.setColor(QPalette::ButtonText,
-               m_tint.isValid() ? QColor(Qt::white) : app.color(QPalette::HighlightedText));
+    const QColor fill = m_tint.isValid() ? m_tint : app.color(QPalette::Highlight).darker(115);
+    const QColor text = m_tint.isValid() ? QColor(Qt::white) : app.color(QPalette::HighlightedText);
+    p.setColor(QPalette::Button, fill);
+    p.setColor(QPalette::ButtonText, text);
+    // Disabled, the fill fades into the background, so it no longer reads as the action to take.
+    const QColor window = app.color(QPalette::Window);
+    const auto mix = [&window](const QColor &colour, double share) {
+        return QColor::fromRgbF(float(colour.redF() * share + window.redF() * (1 - share)),
+                                float(colour.greenF() * share + window.greenF() * (1 - share)),
+                                float(colour.blueF() * share + window.blueF() * (1 - share)));
+    };
+    const QColor fadedFill = mix(fill, 0.4);
+    const QColor fadedText = mix(text, 0.7);
+    p.setColor(QPalette::Disabled, QPalette::Button, fadedFill);
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, fadedText);
     setPalette(p);
 }

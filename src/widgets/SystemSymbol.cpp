@@ -63,6 +63,14 @@ const QHash<QString, QStringList> &symbolTable()
         {QStringLiteral("checkmark.seal.fill"), {"emblem-ok-symbolic", "emblem-default-symbolic"}},
         {QStringLiteral("exclamationmark.triangle.fill"), {"dialog-warning-symbolic", "dialog-warning"}},
         {QStringLiteral("xmark.octagon.fill"), {"dialog-error-symbolic", "dialog-error"}},
+        {QStringLiteral("icloud.slash"), {"network-offline-symbolic", "network-offline"}},
+        {QStringLiteral("checkmark.icloud"), {"emblem-ok-symbolic", "emblem-default-symbolic"}},
+        {QStringLiteral("icloud"), {"weather-overcast-symbolic", "network-idle-symbolic"}},
+        {QStringLiteral("arrow.triangle.2.circlepath.icloud"),
+         {"emblem-synchronizing-symbolic", "view-refresh-symbolic"}},
+        {QStringLiteral("exclamationmark.icloud"), {"dialog-warning-symbolic", "dialog-warning"}},
+        {QStringLiteral("pencil.tip.crop.circle"), {"document-edit-symbolic", "accessories-text-editor"}},
+        {QStringLiteral("checkmark.seal"), {"emblem-default-symbolic", "emblem-ok-symbolic"}},
     };
     return table;
 }

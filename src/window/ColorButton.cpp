@@ -22,7 +22,8 @@ void ColorButton::setColor(const QColor &color)
 
 void ColorButton::toggle()
 {
-    if (m_popup) {
+    // A popup closed a moment ago is still there until its deletion runs: that one is shut.
+    if (isPresented()) {
         m_popup->close();
         return;
     }

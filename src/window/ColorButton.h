@@ -19,7 +19,7 @@ public:
     // Builds the popup's content each time it opens.
     std::function<QWidget *()> content;
 
-    bool isPresented() const { return m_popup; }
+    bool isPresented() const { return m_popup && m_popup->isVisible(); }
     QWidget *popup() const { return m_popup; }
 
     QSize sizeHint() const override { return QSize(28, 26); }

@@ -3,22 +3,36 @@
 #include "document/AnnotationManagerViewModel.h"
 #include "document/AppState.h"
 #include "document/DocumentTab.h"
-#include "settings/SettingsStore.h"
 #include "widgets/Divider.h"
 #include "widgets/SystemSymbol.h"
 #include "window/AnnotationToolPaletteView.h"
 #include "window/ColorButton.h"
+#include "window/ToolBarButton.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QToolButton>
 
-ToolOptionsRow::ToolOptionsRow(AppState &state, SettingsStore &settings, DocumentTab &tab, QWidget *parent)
-    : QWidget(parent), m_state(state), m_settings(settings), m_tab(&tab), m_row(new QHBoxLayout(this))
+namespace {
+
+constexpr int rowHeight = 38;
+
+} // namespace
+
+const QList<ActiveTool> &ToolOptionsRow::rowTools()
 {
-    m_row->setContentsMargins(8, 4, 8, 4);
+    static const QList<ActiveTool> tools{
+        ActiveTool::select,        ActiveTool::highlight, ActiveTool::underline,
+        ActiveTool::strikethrough, ActiveTool::text,      ActiveTool::addText,
+        ActiveTool::editText,      ActiveTool::shape,     ActiveTool::signature};
+    return tools;
+}
+
+ToolOptionsRow::ToolOptionsRow(AppState &state, DocumentTab &tab, QWidget *parent)
+    : QWidget(parent), m_state(state), m_tab(&tab), m_row(new QHBoxLayout(this))
+{
+    m_row->setContentsMargins(10, 0, 10, 0);
     m_row->setSpacing(2);
-    connect(&m_settings, &SettingsStore::visibleToolsChanged, this, &ToolOptionsRow::rebuildButtons);
+    setFixedHeight(rowHeight);
     connect(&m_state, &AppState::activeToolChanged, this, &ToolOptionsRow::showActiveTool);
     AnnotationManagerViewModel *model = &tab.annotationViewModel();
     for (auto changed :
@@ -29,32 +43,11 @@ ToolOptionsRow::ToolOptionsRow(AppState &state, SettingsStore &settings, Documen
           &AnnotationManagerViewModel::shapeStrokeColorChanged,
           &AnnotationManagerViewModel::selectedAnnotationChanged})
         connect(model, changed, this, &ToolOptionsRow::showColorSection);
-    rebuildButtons();
-}
 
-void ToolOptionsRow::rebuildButtons()
-{
-    qDeleteAll(m_buttons);
-    delete m_colorDivider;
-    delete m_colorButton;
-    m_buttons.clear();
-    while (QLayoutItem *item = m_row->takeAt(0))
-        delete item;
-
-    const QSet<ActiveTool> visible = m_settings.visibleTools();
-    for (ActiveTool tool : allCases<ActiveTool>()) {
-        if (!visible.contains(tool))
-            continue;
-        auto *button = new QToolButton(this);
-        button->setCheckable(true);
-        button->setAutoRaise(true);
-        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        button->setText(displayTitle(tool));
-        button->setToolTip(displayTitle(tool));
-        button->setAccessibleName(displayTitle(tool));
-        button->setIcon(systemSymbol(systemImage(tool)));
-        // The rules may refuse the tool: the checked state always comes back from the window state.
-        connect(button, &QToolButton::clicked, this, [this, tool] {
+    for (ActiveTool tool : rowTools()) {
+        auto *button = new ToolBarButton(displayTitle(tool), systemImage(tool), false, this);
+        // The rules may refuse the tool: the selected look always comes back from the window state.
+        connect(button, &QAbstractButton::clicked, this, [this, tool] {
             m_state.setActiveTool(tool);
             showActiveTool();
         });
@@ -143,8 +136,12 @@ void ToolOptionsRow::showColorSection()
 
 void ToolOptionsRow::showActiveTool()
 {
-    for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it)
-        it.value()->setChecked(it.key() == m_state.activeTool());
+    const bool fields = m_state.activeTool() == ActiveTool::fields;
+    setFixedHeight(fields ? 0 : rowHeight);
+    for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it) {
+        it.value()->setVisible(!fields);
+        it.value()->setSelected(it.key() == m_state.activeTool());
+    }
     showColorSection();
 }
 

@@ -15,6 +15,7 @@
 #include "welcome/WelcomeHeader.h"
 #include "welcome/WelcomeView.h"
 #include "window/PageSidebar.h"
+#include "window/ToolBarButton.h"
 #include "window/ToolOptionsRow.h"
 
 #include <QFile>
@@ -238,29 +239,35 @@ TEST_F(ContentViewTest, TheToolOptionsRowShowsInContinuousPagesWithMarkupOrField
     EXPECT_TRUE(shown(split().toolOptionsRow()));
 }
 
+// The row's buttons are a fixed list, whatever tools the settings show; a click goes through the
+// window state's rules, and the fields tool gives the row's place to the field tool row.
 TEST_F(ContentViewTest, TheToolOptionsRowChoosesToolsThroughTheRules)
 {
-    settings.setVisibleTools({ActiveTool::select, ActiveTool::highlight, ActiveTool::fields});
+    settings.setVisibleTools({ActiveTool::select, ActiveTool::fields});
     shownView();
     openTab(QStringLiteral("a.pdf"));
     state.setActiveTool(ActiveTool::fields);
     auto *row = qobject_cast<ToolOptionsRow *>(split().toolOptionsRow()->view());
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->button(ActiveTool::markup), nullptr);
+    EXPECT_EQ(row->button(ActiveTool::fields), nullptr);
     ASSERT_NE(row->button(ActiveTool::highlight), nullptr);
-    EXPECT_EQ(row->button(ActiveTool::highlight)->text(), displayTitle(ActiveTool::highlight));
-    EXPECT_TRUE(row->button(ActiveTool::fields)->isChecked());
+    EXPECT_EQ(row->button(ActiveTool::highlight)->toolTip(), displayTitle(ActiveTool::highlight));
+    EXPECT_FALSE(row->button(ActiveTool::highlight)->isVisible());
+    EXPECT_TRUE(shown(split().fieldToolRow()));
 
+    state.setActiveTool(ActiveTool::select);
+    state.setMarkupActive(true);
     row->button(ActiveTool::highlight)->click();
     EXPECT_EQ(state.activeTool(), ActiveTool::highlight);
     EXPECT_TRUE(state.isMarkupActive());
-    EXPECT_TRUE(row->button(ActiveTool::highlight)->isChecked());
-    EXPECT_FALSE(row->button(ActiveTool::fields)->isChecked());
+    EXPECT_TRUE(row->button(ActiveTool::highlight)->isSelected());
+    EXPECT_FALSE(row->button(ActiveTool::select)->isSelected());
 
     settings.setVisibleTools({ActiveTool::select, ActiveTool::markup});
-    EXPECT_EQ(row->button(ActiveTool::highlight), nullptr);
-    ASSERT_NE(row->button(ActiveTool::markup), nullptr);
-    EXPECT_FALSE(row->button(ActiveTool::markup)->isChecked());
+    ASSERT_NE(row->button(ActiveTool::highlight), nullptr);
+    EXPECT_EQ(row->button(ActiveTool::markup), nullptr);
+    EXPECT_TRUE(row->button(ActiveTool::highlight)->isSelected());
 }
 
 TEST_F(ContentViewTest, TheEditorColumnFollowsTheToolInBothViewModes)

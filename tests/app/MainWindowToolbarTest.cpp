@@ -30,7 +30,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         elsewhere = new QLineEdit(&window);
         window.setCentralWidget(elsewhere);
-        toolbar = new MainWindowToolbar(state, settings, &window);
+        toolbar = new MainWindowToolbar(state, settings, nullptr, &window);
         window.addToolBar(toolbar);
         window.resize(1200, 300);
         window.show();

@@ -112,7 +112,7 @@ TEST(CanvasLocked, EveryToolTheDropAndMarkupAreRefused)
     view->editors.showSignaturePanel = [&](const auto &, const QString &, QPointF) { ++editors; };
     int picked = 0;
     bound.changeInputs([&](PDFKitView::Inputs &in) {
-        in.onTextLineTapped = [&](const PDFTextLine &, const QRectF &) { ++picked; };
+        in.onTextLineTapped = [&](const PDFTextLine &, const QRectF &, int) { ++picked; };
     });
     const QPointF middle = bound.show(0, QPointF(300, 400));
     for (ActiveTool tool : allCases<ActiveTool>()) {
@@ -212,10 +212,12 @@ TEST(CanvasEditText, PressHandsOverTheParagraphUnderIt)
     bound.setTool(ActiveTool::editText);
     std::optional<PDFTextLine> picked;
     QRectF shown;
+    int pickedPage = -1;
     bound.changeInputs([&](PDFKitView::Inputs &in) {
-        in.onTextLineTapped = [&](const PDFTextLine &line, const QRectF &rect) {
+        in.onTextLineTapped = [&](const PDFTextLine &line, const QRectF &rect, int page) {
             picked = line;
             shown = rect;
+            pickedPage = page;
         };
     });
     const QRectF word = wordOn(bound, 0, "brave");
@@ -225,6 +227,7 @@ TEST(CanvasEditText, PressHandsOverTheParagraphUnderIt)
     EXPECT_NEAR(picked->fontSize, 14, 0.01);
     EXPECT_TRUE(shown.contains(bound.at(0, word.center())));
     EXPECT_TRUE(shown.contains(bound.at(0, wordOn(bound, 0, "world").center())));
+    EXPECT_EQ(pickedPage, 0);
 
     picked.reset();
     bound.click(bound.at(0, wordOn(bound, 0, "Sida 1").center()));

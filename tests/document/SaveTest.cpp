@@ -399,3 +399,22 @@ TEST(SaveFailureReason, TellsTheCommonCausesInSwedish)
     EXPECT_EQ(DocumentFileWrite::reasonFor(EIO, QStringLiteral("Input/output error")),
               QStringLiteral("Filen kunde inte skrivas (Input/output error)."));
 }
+
+// What a background write checks before its bytes replace the file: they open as a PDF with the
+// document's pages; anything else is refused and leaves the file as it was.
+TEST(DocumentFileWrite, OnlyBytesThatOpenAsTheDocumentReplaceTheFile)
+{
+    const QByteArray pdf = tabtest::textPdf({"Ett", "Två"});
+    EXPECT_TRUE(DocumentFileWrite::opensAsPdf(pdf, 2));
+    EXPECT_FALSE(DocumentFileWrite::opensAsPdf(pdf, 3));
+    EXPECT_FALSE(DocumentFileWrite::opensAsPdf(QByteArray("<html>inte en PDF</html>"), 1));
+    EXPECT_FALSE(DocumentFileWrite::opensAsPdf(QByteArray(), 1));
+
+    QTemporaryDir dir;
+    const QByteArray old = tabtest::textPdf({"Gammal"});
+    const QString path = tabtest::writeFile(dir.filePath(QStringLiteral("doc.pdf")), old).toLocalFile();
+    const DocumentFileWrite refused = DocumentFileWrite::run(std::nullopt, path, nullptr, false);
+    EXPECT_EQ(refused.outcome, DocumentFileWrite::Outcome::failed);
+    EXPECT_EQ(refused.failureReason, QStringLiteral("Dokumentet kunde inte skrivas som PDF."));
+    EXPECT_EQ(tabtest::readFile(path), old);
+}

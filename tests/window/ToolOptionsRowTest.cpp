@@ -1,5 +1,5 @@
-// The tool-options row's colour section: which tool's colour it shows, and its swatch opening
-// that tool's palette over the tab's tool state.
+// The tool-options row: its fixed icon buttons and which one looks selected, and its colour
+// section (which tool's colour it shows, and the swatch opening that tool's palette).
 #include "window/ToolOptionsRow.h"
 #include "document/AnnotationManagerViewModel.h"
 #include "document/AppState.h"
@@ -13,6 +13,7 @@
 #include "window/ColorSwatch.h"
 #include "window/HighlightPaletteControls.h"
 #include "window/ShapePaletteControls.h"
+#include "window/ToolBarButton.h"
 
 #include <QApplication>
 #include <QTest>
@@ -27,7 +28,7 @@ struct ToolOptionsRowColour : ::testing::Test {
               OpenedPdfFile{platform::PdfDocument::fromData(testsupport::numberedPages(1)), nullptr, false},
               std::nullopt))
     {
-        row = std::make_unique<ToolOptionsRow>(state, SettingsStore::shared(), *tab);
+        row = std::make_unique<ToolOptionsRow>(state, *tab);
         row->show();
     }
     bool colorShown() const { return row->colorButton()->isVisible(); }
@@ -108,4 +109,127 @@ TEST_F(ToolOptionsRowColour, ShapePaletteFromTheSwatchRestylesTheSelectedShape)
     QTest::mouseClick(palette->strokeSwatches()[2], Qt::LeftButton, {}, QPoint(12, 12));
     EXPECT_EQ(square->stroke, SystemColor::green());
     EXPECT_EQ(row->colorButton()->color(), SystemColor::green());
+}
+
+TEST_F(ToolOptionsRowColour, NineIconButtonsInAFixedOrderWithTheActiveToolSelected)
+{
+    const QList<ActiveTool> expected{ActiveTool::select,        ActiveTool::highlight, ActiveTool::underline,
+                                     ActiveTool::strikethrough, ActiveTool::text,      ActiveTool::addText,
+                                     ActiveTool::editText,      ActiveTool::shape,     ActiveTool::signature};
+    EXPECT_EQ(ToolOptionsRow::rowTools(), expected);
+    for (ActiveTool tool : {ActiveTool::markup, ActiveTool::stamp, ActiveTool::fields})
+        EXPECT_EQ(row->button(tool), nullptr) << displayTitle(tool).toStdString();
+    // Left to right in that order, icons only, each named by its tool.
+    int left = -1;
+    for (ActiveTool tool : expected) {
+        ToolBarButton *button = row->button(tool);
+        ASSERT_NE(button, nullptr);
+        EXPECT_GT(button->x(), left);
+        left = button->x();
+        EXPECT_FALSE(button->showsTitle());
+        EXPECT_TRUE(button->text().isEmpty());
+        EXPECT_EQ(button->toolTip(), displayTitle(tool));
+        EXPECT_EQ(button->accessibleName(), displayTitle(tool));
+    }
+    EXPECT_EQ(row->height(), 38);
+
+    // Select with nothing selected: only select looks selected, no swatch.
+    state.setActiveTool(ActiveTool::select);
+    for (ActiveTool tool : expected)
+        EXPECT_EQ(row->button(tool)->isSelected(), tool == ActiveTool::select);
+    EXPECT_FALSE(colorShown());
+
+    // A tool without a button: none looks selected.
+    for (ActiveTool tool : {ActiveTool::markup, ActiveTool::stamp}) {
+        state.setActiveTool(tool);
+        for (ActiveTool shown : expected)
+            EXPECT_FALSE(row->button(shown)->isSelected()) << displayTitle(tool).toStdString();
+    }
+
+    // A click asks the window state; the button follows what it decided.
+    QTest::mouseClick(row->button(ActiveTool::underline), Qt::LeftButton);
+    EXPECT_EQ(state.activeTool(), ActiveTool::underline);
+    EXPECT_TRUE(row->button(ActiveTool::underline)->isSelected());
+    EXPECT_TRUE(state.isMarkupActive());
+
+    // The fields tool takes the row's place: no buttons at all.
+    state.setActiveTool(ActiveTool::fields);
+    for (ActiveTool tool : expected)
+        EXPECT_FALSE(row->button(tool)->isVisible());
+    EXPECT_FALSE(colorShown());
+    EXPECT_EQ(row->height(), 0);
+}
+
+// The row does not change with the user's tool settings.
+TEST_F(ToolOptionsRowColour, TheButtonsDoNotFollowTheToolSettings)
+{
+    SettingsStore &settings = SettingsStore::shared();
+    const QSet<ActiveTool> before = settings.visibleTools();
+    settings.setVisibleTools({ActiveTool::select});
+    ToolOptionsRow other(state, *tab);
+    settings.setVisibleTools(before);
+    for (ActiveTool tool : ToolOptionsRow::rowTools())
+        EXPECT_NE(other.button(tool), nullptr) << displayTitle(tool).toStdString();
+}
+
+TEST(ToolBarButton, IconOnlyButtonsAreAtLeast28By26AndClickableInTheirWholeRoundedArea)
+{
+    ToolBarButton button(QStringLiteral("Markera"), QStringLiteral("highlighter"), false);
+    int clicks = 0;
+    QObject::connect(&button, &QAbstractButton::clicked, [&] { ++clicks; });
+    button.resize(button.sizeHint());
+    button.show();
+    EXPECT_GE(button.width(), 28);
+    EXPECT_GE(button.height(), 26);
+    EXPECT_EQ(button.toolTip(), "Markera");
+    EXPECT_EQ(button.accessibleName(), "Markera");
+
+    // Where no icon is drawn, inside the rounded corners: a click; in the very corner: none.
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(3, button.height() / 2));
+    EXPECT_EQ(clicks, 1);
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(1, 1));
+    EXPECT_EQ(clicks, 1);
+
+    // A click does not change the selected look: the caller sets it.
+    EXPECT_FALSE(button.isSelected());
+    button.setSelected(true);
+    QTest::mouseClick(&button, Qt::LeftButton, {}, button.rect().center());
+    EXPECT_TRUE(button.isSelected());
+    EXPECT_EQ(clicks, 2);
+
+    ToolBarButton titled(QStringLiteral("Markera"), QStringLiteral("highlighter"), true);
+    EXPECT_GT(titled.sizeHint().width(), button.sizeHint().width() + 16);
+}
+
+// Selected: a faint fill of the text colour over the whole rounded area; unselected: none.
+TEST(ToolBarButton, OnlyTheSelectedLookHasAFill)
+{
+    ToolBarButton button(QStringLiteral("Markera"), QStringLiteral("highlighter"), false);
+    button.resize(button.sizeHint());
+    const auto fillAtEdge = [&] {
+        QImage image(button.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        button.render(&image, {}, {}, QWidget::DrawChildren);
+        return image.pixelColor(3, button.height() / 2);
+    };
+    EXPECT_EQ(fillAtEdge().alpha(), 0);
+    button.setSelected(true);
+    const QColor fill = fillAtEdge();
+    EXPECT_NEAR(fill.alphaF(), 0.1, 0.02);
+    EXPECT_EQ(fill.rgb() & 0xffffff, button.palette().color(QPalette::WindowText).rgb() & 0xffffff);
+}
+
+// A palette closed a moment ago does not count as open: the next click on the swatch opens one.
+TEST_F(ToolOptionsRowColour, TheSwatchOpensAgainRightAfterItsPaletteClosed)
+{
+    state.setActiveTool(ActiveTool::underline);
+    ColorButton *button = row->colorButton();
+    button->click();
+    ASSERT_TRUE(button->isPresented());
+    button->popup()->close();
+    EXPECT_FALSE(button->isPresented());
+    button->click();
+    EXPECT_TRUE(button->isPresented());
+    button->click();
+    EXPECT_FALSE(button->isPresented());
 }

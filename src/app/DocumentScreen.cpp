@@ -1,0 +1,213 @@
+#include "app/DocumentScreen.h"
+
+#include "document/AnnotationManagerViewModel.h"
+#include "document/AppState.h"
+#include "document/CurrentTabBinding.h"
+#include "document/DocumentTab.h"
+#include "drafts/SyncEngine.h"
+#include "service/AppSession.h"
+#include "signing/SendSheet.h"
+#include "signing/SentStatusLine.h"
+#include "signing/ServerDetailFetch.h"
+#include "tasks/StartTask.h"
+#include "widgets/CapsuleBanner.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScopedValueRollback>
+
+namespace {
+
+const QString kDraftStatus = QStringLiteral("DRAFT");
+
+} // namespace
+
+DocumentScreen::DocumentScreen(AppState &state, DocumentTab &tab, SyncEngine *sync, QWidget &canvas)
+    : QObject(&canvas), m_state(state), m_tab(&tab), m_sync(sync), m_canvas(canvas),
+      m_lock(new CapsuleBanner(&canvas)), m_lockLabel(new QLabel)
+{
+    m_lock->setObjectName(QStringLiteral("lockBanner"));
+    m_lockLabel->setForegroundRole(QPalette::PlaceholderText);
+    m_lock->row()->addWidget(m_lockLabel);
+    m_lock->hide();
+    canvas.installEventFilter(this);
+
+    connect(&tab, &DocumentTab::draftChanged, this, [this] {
+        updateBanner();
+        followRefresh();
+        // A draft that was just sent takes no more fields.
+        checkTool();
+    });
+    connect(&tab, &DocumentTab::serverDetailChanged, this, &DocumentScreen::checkTool);
+    connect(&tab, &DocumentTab::draftIDChanged, this, &DocumentScreen::checkTool);
+    connect(&tab, &DocumentTab::sendSheetPresentedChanged, this, &DocumentScreen::presentSheet);
+    connect(&state, &AppState::activeToolChanged, this, &DocumentScreen::toolDidChange);
+    if (m_sync)
+        connect(&m_sync->session(), &AppSession::stateChanged, this, &DocumentScreen::followRefresh);
+    updateBanner();
+    checkTool();
+    followRefresh();
+    presentSheet();
+}
+
+DocumentScreen::~DocumentScreen()
+{
+    if (m_refresh)
+        m_refresh->cancel();
+    delete m_sheet;
+}
+
+bool DocumentScreen::isLocked() const
+{
+    return m_tab && m_tab->lockReason().has_value();
+}
+
+bool DocumentScreen::isSent() const
+{
+    return m_tab && m_tab->draft() && m_tab->draft()->serverID && m_tab->draft()->status != kDraftStatus;
+}
+
+bool DocumentScreen::canRefresh() const
+{
+    return m_sync && m_sync->session().state() == AppSession::State::signedIn && m_tab && m_tab->draft() &&
+           m_tab->draft()->serverID;
+}
+
+SentStatusLine *DocumentScreen::statusLine() const
+{
+    return m_statusLine;
+}
+
+CapsuleBanner *DocumentScreen::lockBanner() const
+{
+    return m_lockShown ? m_lock : nullptr;
+}
+
+SendSheet *DocumentScreen::sendSheet() const
+{
+    return m_sheet;
+}
+
+void DocumentScreen::toolDidChange()
+{
+    if (!m_tab || m_state.activeTab() != m_tab)
+        return;
+    if (m_state.activeTool() != ActiveTool::select)
+        m_tab->annotationViewModel().setSelectedAnnotation(nullptr);
+    if (m_state.activeTool() == ActiveTool::fields &&
+        (!m_tab->draft() || m_tab->draft()->parties.isEmpty())) {
+        m_tab->setInspectorVisible(true);
+        m_tab->setInspectorPane(InspectorPane::parties);
+    }
+}
+
+void DocumentScreen::checkTool()
+{
+    if (m_tab && m_state.activeTab() == m_tab && !m_tab->allowsTool(m_state.activeTool()))
+        m_state.setActiveTool(ActiveTool::select);
+}
+
+bool DocumentScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool canvas =
+        watched == &m_canvas && (event->type() == QEvent::Resize || event->type() == QEvent::Show);
+    const bool line = m_statusLine && watched == m_statusLine.data() && event->type() == QEvent::Resize;
+    if ((canvas || line) && !m_placing)
+        placeBanner();
+    return QObject::eventFilter(watched, event);
+}
+
+void DocumentScreen::updateBanner()
+{
+    if (!m_tab)
+        return;
+    const bool sent = isSent();
+    // The line is built for one draft; another draft gets a line of its own.
+    if (m_statusLine && (!sent || m_statusLine->draftID() != m_tab->draft()->id)) {
+        SentStatusLine *leaving = m_statusLine;
+        m_statusLine = nullptr;
+        leaving->removeEventFilter(this);
+        leaving->fadeOut(true);
+    }
+    if (sent && !m_statusLine) {
+        m_statusLine = new SentStatusLine(*m_tab, *m_tab->draft(), m_sync, &m_canvas);
+        // The line grows and shrinks with its text and buttons; it stays centred.
+        m_statusLine->installEventFilter(this);
+        m_statusLine->fadeIn();
+    }
+    const std::optional<QString> lock = m_tab->lockReason();
+    if (lock)
+        m_lockLabel->setText(*lock);
+    const bool lockShown = !sent && lock;
+    if (lockShown != m_lockShown) {
+        m_lockShown = lockShown;
+        if (lockShown)
+            m_lock->fadeIn();
+        else
+            m_lock->fadeOut();
+    }
+    placeBanner();
+}
+
+void DocumentScreen::placeBanner()
+{
+    const QScopedValueRollback placing(m_placing, true);
+    for (QWidget *banner : {static_cast<QWidget *>(m_statusLine.data()), static_cast<QWidget *>(m_lock)}) {
+        if (!banner || banner->isHidden())
+            continue;
+        banner->adjustSize();
+        const QSize size = banner->sizeHint().boundedTo(m_canvas.size());
+        banner->setGeometry((m_canvas.width() - size.width()) / 2,
+                            m_canvas.height() - bannerBottomMargin - size.height(), size.width(),
+                            size.height());
+        banner->raise();
+    }
+}
+
+void DocumentScreen::presentSheet()
+{
+    if (!m_tab)
+        return;
+    if (!m_tab->isSendSheetPresented()) {
+        if (m_sheet)
+            m_sheet->reject();
+        return;
+    }
+    if (m_sheet || !m_sync || !m_tab->draft())
+        return;
+    m_sheet = new SendSheet(*m_tab, *m_tab->draft(), *m_sync, m_canvas.window());
+    connect(m_sheet, &QDialog::finished, this, [this, sheet = m_sheet] {
+        sheet->deleteLater();
+        if (m_tab)
+            m_tab->setSendSheetPresented(false);
+    });
+    m_sheet->open();
+}
+
+void DocumentScreen::followRefresh()
+{
+    const bool key = canRefresh();
+    if (m_refreshKey == key)
+        return;
+    m_refreshKey = key;
+    if (m_refresh)
+        m_refresh->cancel();
+    m_refresh = std::make_shared<RequestCancellation>();
+    startTask(refreshServerDetail(m_refresh));
+}
+
+QCoro::Task<> DocumentScreen::refreshServerDetail(RequestCancellationPtr cancellation)
+{
+    if (!canRefresh())
+        co_return;
+    QPointer<DocumentTab> tab = m_tab;
+    QPointer<SyncEngine> sync = m_sync;
+    const DraftDocument draft = *tab->draft();
+    if (draft.status == kDraftStatus) {
+        co_await sync->syncNow(draft.id);
+        if (!tab || !sync || cancellation->isCancelled())
+            co_return;
+    }
+    co_await fetchServerDetail(tab, *sync->session().api(), *draft.serverID, cancellation);
+}

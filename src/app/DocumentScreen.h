@@ -1,0 +1,77 @@
+// What a tab's canvas has around it: along the bottom edge the sent draft's status line or the
+// reason the PDF is locked, the send sheet while the tab asks for it, the refresh of the service's
+// copy of an uploaded draft (after a sync of a draft still being prepared), and the rules that run
+// when the user picks another tool. One per open tab, living as long as its canvas.
+#pragma once
+
+#include "service/RequestCancellation.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class AppState;
+class CapsuleBanner;
+class DocumentTab;
+class QLabel;
+class QWidget;
+class SendSheet;
+class SentStatusLine;
+class SyncEngine;
+
+class DocumentScreen : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int bannerBottomMargin = 16;
+
+    // The banner is laid over `canvas`, which also parents the screen.
+    DocumentScreen(AppState &state, DocumentTab &tab, SyncEngine *sync, QWidget &canvas);
+    ~DocumentScreen() override;
+
+    // The tab's PDF may not be changed (signed, or its draft uploaded).
+    bool isLocked() const;
+    // The draft is on the service and no longer "DRAFT" there.
+    bool isSent() const;
+    // Signed in with an engine, and the draft is on the service.
+    bool canRefresh() const;
+
+    // The banner shown now (both fade in and out): the status line, the lock capsule, or null.
+    SentStatusLine *statusLine() const;
+    CapsuleBanner *lockBanner() const;
+    QLabel *lockLabel() const { return m_lockLabel; }
+    // The send sheet while it is open.
+    SendSheet *sendSheet() const;
+
+    // After the user picked another tool: leaves the annotation selection behind, and for the
+    // fields tool without parties opens the parties pane.
+    void toolDidChange();
+    // Falls back to the select tool when the tab does not allow the active one.
+    void checkTool();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void updateBanner();
+    void placeBanner();
+    void presentSheet();
+    void followRefresh();
+    QCoro::Task<> refreshServerDetail(RequestCancellationPtr cancellation);
+
+    AppState &m_state;
+    QPointer<DocumentTab> m_tab;
+    QPointer<SyncEngine> m_sync;
+    QWidget &m_canvas;
+    QPointer<SentStatusLine> m_statusLine;
+    CapsuleBanner *m_lock;
+    QLabel *m_lockLabel;
+    QPointer<SendSheet> m_sheet;
+    std::optional<bool> m_refreshKey;
+    RequestCancellationPtr m_refresh;
+    bool m_placing = false;
+    bool m_lockShown = false;
+};

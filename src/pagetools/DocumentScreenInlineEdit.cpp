@@ -1,0 +1,96 @@
+#include "pagetools/DocumentScreenInlineEdit.h"
+
+#include "document/AppState.h"
+#include "document/DocumentTab.h"
+#include "pagetools/ContentEditorCommit.h"
+#include "pagetools/ContentEditorViewModel.h"
+
+DocumentScreenInlineEdit::DocumentScreenInlineEdit(AppState &state, DocumentTab &tab, QObject *parent)
+    : QObject(parent), m_state(state), m_tab(&tab), m_contentEditor(new ContentEditorViewModel(this))
+{
+    connect(&state, &AppState::activeToolChanged, this, &DocumentScreenInlineEdit::toolDidChange);
+}
+
+void DocumentScreenInlineEdit::setInlineEditText(const QString &text)
+{
+    if (m_text == text)
+        return;
+    m_text = text;
+    emit inlineEditTextChanged();
+}
+
+std::optional<int> DocumentScreenInlineEdit::inlineEditPageIndex() const
+{
+    if (!m_page || !m_tab)
+        return std::nullopt;
+    return m_tab->edits().indexOf(*m_page);
+}
+
+void DocumentScreenInlineEdit::beginInlineEdit(const PDFTextLine &line, const QRectF &viewRect, int pageIndex)
+{
+    if (!m_tab)
+        return;
+    // The page by identity: a page edit while the editor is open must not send the line elsewhere.
+    m_page = m_tab->edits().pageAt(pageIndex);
+    m_line = line;
+    m_viewRect = viewRect;
+    setInlineEditText(line.text);
+    emit inlineEditChanged();
+}
+
+void DocumentScreenInlineEdit::cancelInlineEdit()
+{
+    reset();
+}
+
+void DocumentScreenInlineEdit::toolDidChange()
+{
+    if (m_state.activeTool() != ActiveTool::editText)
+        cancelInlineEdit();
+}
+
+void DocumentScreenInlineEdit::commitInlineEdit()
+{
+    if (!m_line || !m_tab || !m_tab->url() || m_tab->lockReason()) {
+        reset();
+        return;
+    }
+    const PDFTextLine line = *m_line;
+    const QString text = m_text;
+    const std::optional<int> page = inlineEditPageIndex();
+    const QUrl url = *m_tab->url();
+    // The editor closes before the replacement starts.
+    reset();
+    if (!page)
+        return;
+    const platform::PdfDocument document = m_tab->document();
+    QPointer<DocumentScreenInlineEdit> self(this);
+    m_contentEditor->replaceLine(text, m_tab->edits(), *page, QRectF(line.x, line.y, line.width, line.height),
+                                 line.fontName, line.fontSize, line.colorR, line.colorG, line.colorB,
+                                 [self, document, url] {
+                                     if (self)
+                                         self->applyEditedPDF(document, url);
+                                 });
+}
+
+// The line was drawn into the tab's document itself: what is left is the file, written as the
+// text-line editor panel writes it (atomically, one write at a time per tab, and only bytes that
+// open as a PDF).
+void DocumentScreenInlineEdit::applyEditedPDF(const platform::PdfDocument &edited, const QUrl &url)
+{
+    if (!m_tab)
+        return;
+    if (commitLineReplacement(*m_tab, edited, url).committed)
+        emit lineReplaced();
+}
+
+void DocumentScreenInlineEdit::reset()
+{
+    const bool wasEditing = m_line.has_value();
+    m_line.reset();
+    m_page.reset();
+    m_viewRect = QRectF();
+    setInlineEditText(QString());
+    if (wasEditing)
+        emit inlineEditChanged();
+}

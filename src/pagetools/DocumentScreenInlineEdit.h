@@ -1,0 +1,68 @@
+// The document screen's in-place editing of one line of page text. The canvas hands over a line
+// pressed with the text-editing tool, with its rectangle in the view and its page; the screen
+// shows an editor over it and reads and writes the text being edited here. A cancel, or choosing
+// any tool but text editing, ends the edit without a change. A commit ends it and replaces the
+// line, on the page it was pressed on, in the tab's document through the tab's edits, then writes
+// the tab's file as the text-line editor panel does. Commits run in the order made, each on the
+// document the one before left, so a quick second commit loses neither. GUI thread only.
+#pragma once
+
+#include "document/DocumentEdits.h"
+#include "pdf/PDFTextLine.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+
+#include <optional>
+
+class AppState;
+class ContentEditorViewModel;
+class DocumentTab;
+
+class DocumentScreenInlineEdit : public QObject {
+    Q_OBJECT
+
+public:
+    DocumentScreenInlineEdit(AppState &state, DocumentTab &tab, QObject *parent = nullptr);
+
+    // The line being edited; none while idle.
+    const std::optional<PDFTextLine> &inlineEditLine() const { return m_line; }
+    const QString &inlineEditText() const { return m_text; }
+    void setInlineEditText(const QString &text);
+    // The line's rectangle in the canvas's view when it was pressed (y downward); empty while idle.
+    QRectF inlineEditViewRect() const { return m_viewRect; }
+    // Where the page the line was pressed on is now; none while idle or once that page is gone.
+    std::optional<int> inlineEditPageIndex() const;
+
+    // The text-line editor's model that performs each replacement: its working state and last
+    // error tell how the latest one went (the editor itself shows neither).
+    ContentEditorViewModel &contentEditor() const { return *m_contentEditor; }
+
+    void beginInlineEdit(const PDFTextLine &line, const QRectF &viewRect, int pageIndex);
+    void cancelInlineEdit();
+    // Ends the edit, and replaces the line unless the tab has no file or its PDF is locked. The
+    // text goes as it stands, also unchanged or empty.
+    void commitInlineEdit();
+    // Any tool but text editing ends the edit; the window state's tool changes call it.
+    void toolDidChange();
+
+signals:
+    // An edit began, or ended by cancel, commit or a tool change.
+    void inlineEditChanged();
+    void inlineEditTextChanged();
+    // A commit's replacement is in the tab's document and its file write has started.
+    void lineReplaced();
+
+private:
+    void reset();
+    void applyEditedPDF(const platform::PdfDocument &edited, const QUrl &url);
+
+    AppState &m_state;
+    QPointer<DocumentTab> m_tab;
+    ContentEditorViewModel *m_contentEditor;
+    std::optional<PDFTextLine> m_line;
+    std::optional<PageRef> m_page;
+    QString m_text;
+    QRectF m_viewRect;
+};

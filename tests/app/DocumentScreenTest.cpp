@@ -1,0 +1,197 @@
+// The surface around a tab's canvas in the document window: the bottom banner (a sent draft's
+// status line or the lock), the send sheet behind the tab's flag, the refresh of the service's
+// copy and the rule of the fields tool.
+#include "signing/FieldDraftFixture.h"
+
+#include "app/DocumentScreen.h"
+#include "app/DocumentSplitView.h"
+#include "canvas/PDFKitView.h"
+#include "document/AppState.h"
+#include "settings/SettingsStore.h"
+#include "signing/SendSheet.h"
+#include "signing/SentStatusLine.h"
+#include "support/TabTestPdfs.h"
+#include "widgets/CapsuleBanner.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+class DocumentScreenTest : public FieldDraftFixture {
+protected:
+    void SetUp() override
+    {
+        FieldDraftFixture::SetUp();
+        settings =
+            std::make_unique<SettingsStore>(QDir(files.path()).filePath(QStringLiteral("settings.ini")));
+        state = std::make_unique<AppState>();
+        view = std::make_unique<DocumentSplitView>(*state, *settings, engine.get());
+    }
+
+    void TearDown() override
+    {
+        view.reset();
+        state.reset();
+        FieldDraftFixture::TearDown();
+    }
+
+    // A draft with the given service id, status and parties, opened in the window's layout.
+    DocumentScreen &openDraft(const std::optional<QString> &serverID, const QString &status, int parties = 0)
+    {
+        openPdf(pages({QByteArray()}));
+        QList<TestParty> list;
+        for (int i = 0; i < parties; ++i)
+            list.append({QStringLiteral("Part %1").arg(i)});
+        const QUuid id = makeDraft(list);
+        repository->modifyDraft(id, [&](DraftDocument &d) {
+            d.serverID = serverID;
+            d.status = status;
+        });
+        state->open(*tab->url(), id);
+        return screen();
+    }
+
+    QUrl writePdf(const QString &name, bool signedPdf = false)
+    {
+        return tabtest::writeFile(QDir(files.path()).filePath(name),
+                                  tabtest::textPdf({QStringLiteral("Avtal")}, signedPdf));
+    }
+
+    DocumentScreen &screen()
+    {
+        DocumentScreen *found = view->currentCanvas()->findChild<DocumentScreen *>();
+        EXPECT_TRUE(found);
+        return *found;
+    }
+
+    QString serviceDocument(const QString &status)
+    {
+        testsupport::FakeDocument document;
+        document.name = QStringLiteral("Avtal");
+        document.status = DocumentStatus(status);
+        return service.addDocument(document);
+    }
+
+    // Turns the event loop until the check holds or the tab's service copy stops changing.
+    bool waitForDetail(const std::function<bool()> &check)
+    {
+        QSignalSpy spy(state->activeTab(), &DocumentTab::serverDetailChanged);
+        for (int i = 0; i < 100 && !check(); ++i)
+            spy.wait(100);
+        return check();
+    }
+
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<DocumentSplitView> view;
+};
+
+TEST_F(DocumentScreenTest, ASignedPdfShowsItsLockAndAPlainOneNothing)
+{
+    view->show();
+    state->open(writePdf(QStringLiteral("plain.pdf")));
+    EXPECT_FALSE(screen().lockBanner());
+    EXPECT_FALSE(screen().statusLine());
+
+    state->open(writePdf(QStringLiteral("signed.pdf"), true));
+    ASSERT_TRUE(screen().isLocked());
+    ASSERT_TRUE(screen().lockBanner());
+    EXPECT_EQ(screen().lockLabel()->text(), QStringLiteral("Låst: PDF:en innehåller en signatur."));
+    const QRect banner = screen().lockBanner()->geometry();
+    const QWidget *canvas = view->currentCanvas();
+    EXPECT_EQ(banner.bottom() + 1, canvas->height() - DocumentScreen::bannerBottomMargin);
+    EXPECT_NEAR(banner.center().x(), canvas->width() / 2, 1);
+}
+
+TEST_F(DocumentScreenTest, AnUploadedDraftIsSyncedThenItsServiceCopyRead)
+{
+    restoreSignedIn();
+    const QString documentID = serviceDocument(QStringLiteral("DRAFT"));
+    view->show();
+    DocumentScreen &shown = openDraft(documentID, QStringLiteral("DRAFT"));
+    ASSERT_TRUE(shown.lockBanner());
+    EXPECT_EQ(shown.lockLabel()->text(), QStringLiteral("Låst: dokumentet är uppladdat till mirvo."));
+    EXPECT_FALSE(shown.statusLine());
+    const DocumentTab *shownTab = state->activeTab();
+    ASSERT_TRUE(waitForDetail([shownTab] { return shownTab->serverDetail().has_value(); }));
+    EXPECT_EQ(shownTab->serverDetail()->id, documentID);
+    EXPECT_GE(harness.service.count(QStringLiteral("GET"), api(QStringLiteral("documents/") + documentID)),
+              1);
+}
+
+TEST_F(DocumentScreenTest, ASentDraftShowsTheStatusLineInsteadOfTheLock)
+{
+    restoreSignedIn();
+    const QString documentID = serviceDocument(QStringLiteral("PENDING"));
+    view->show();
+    DocumentScreen &shown = openDraft(documentID, QStringLiteral("PENDING"), 1);
+    EXPECT_TRUE(shown.isSent());
+    EXPECT_FALSE(shown.lockBanner());
+    ASSERT_TRUE(shown.statusLine());
+    EXPECT_EQ(shown.statusLine()->statusLabel()->text(), QStringLiteral("Skickat för signering"));
+
+    // Signed on the web: the next read says so.
+    service.edit(documentID, [](testsupport::FakeDocument &d) {
+        d.status = DocumentStatus(QStringLiteral("COMPLETED"));
+    });
+    const DocumentTab *shownTab = state->activeTab();
+    session->signOutLocally();
+    restoreSignedIn();
+    ASSERT_TRUE(waitForDetail([shownTab] {
+        return shownTab->serverDetail() &&
+               shownTab->serverDetail()->status.rawValue() == QStringLiteral("COMPLETED");
+    }));
+    EXPECT_EQ(shown.statusLine()->statusLabel()->text(), QStringLiteral("Signerat"));
+}
+
+TEST_F(DocumentScreenTest, TheSheetFollowsTheTabsFlag)
+{
+    restoreSignedIn();
+    view->show();
+    DocumentScreen &shown = openDraft(std::nullopt, QStringLiteral("DRAFT"), 2);
+    DocumentTab *shownTab = state->activeTab();
+    EXPECT_FALSE(shown.sendSheet());
+    shownTab->setSendSheetPresented(true);
+    ASSERT_TRUE(shown.sendSheet());
+    EXPECT_TRUE(shown.sendSheet()->isVisible());
+    EXPECT_EQ(shown.sendSheet()->recipientsValue()->text(), QStringLiteral("Part 0 och Part 1"));
+    shown.sendSheet()->cancelButton()->click();
+    EXPECT_FALSE(shownTab->isSendSheetPresented());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(shown.sendSheet());
+}
+
+TEST_F(DocumentScreenTest, WithoutAnEngineThereIsNoSheet)
+{
+    view.reset();
+    auto bare = std::make_unique<DocumentSplitView>(*state, *settings, nullptr);
+    state->open(writePdf(QStringLiteral("a.pdf")));
+    auto *found = bare->currentCanvas()->findChild<DocumentScreen *>();
+    ASSERT_TRUE(found);
+    state->activeTab()->setSendSheetPresented(true);
+    EXPECT_FALSE(found->sendSheet());
+}
+
+TEST_F(DocumentScreenTest, TheFieldsToolWithoutPartiesOpensThePartiesPane)
+{
+    view->show();
+    state->open(writePdf(QStringLiteral("a.pdf")));
+    DocumentTab *shownTab = state->activeTab();
+    shownTab->setInspectorVisible(false);
+    shownTab->setInspectorPane(InspectorPane::ubo);
+    state->setActiveTool(ActiveTool::fields);
+    EXPECT_TRUE(shownTab->isInspectorVisible());
+    EXPECT_EQ(shownTab->inspectorPane(), InspectorPane::parties);
+}
+
+TEST_F(DocumentScreenTest, ADraftThatTakesNoMoreFieldsEndsFieldPlacing)
+{
+    view->show();
+    openDraft(std::nullopt, QStringLiteral("DRAFT"), 1);
+    state->setActiveTool(ActiveTool::fields);
+    ASSERT_EQ(state->activeTool(), ActiveTool::fields);
+    repository->modifyDraft(state->activeTab()->draft()->id, [](DraftDocument &d) {
+        d.serverID = QStringLiteral("doc-1");
+        d.status = QStringLiteral("PENDING");
+    });
+    EXPECT_EQ(state->activeTool(), ActiveTool::select);
+}

@@ -1,0 +1,221 @@
+// Editing a line of page text in place in the document layout: the text-editing tool pressed on
+// a line opens the editor over it, Return writes the new text on that line's page and into the
+// file, Escape and another tool close it, and undo after such an edit acts on the tab's document.
+#include "AppCommandsTesting.h"
+
+#include "annotations/NewAnnotation.h"
+#include "app/CanvasInlineEditBinding.h"
+#include "app/DocumentSplitView.h"
+#include "app/ToolShortcutKeys.h"
+#include "canvas/InlineEditorBackground.h"
+#include "canvas/InlineTextEditorOverlay.h"
+#include "canvas/PDFKitView.h"
+#include "document/DocumentEdits.h"
+#include "document/DocumentTab.h"
+#include "document/PDFViewerViewModel.h"
+#include "pagetools/DocumentScreenInlineEdit.h"
+#include "platform/pdf/PdfAnnotation.h"
+#include "platform/view/PdfView.h"
+#include "settings/SettingsStore.h"
+#include "support/PageViewTesting.h"
+#include "support/PdfFixture.h"
+
+#include <QFontMetricsF>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QUndoStack>
+
+using menutest::MenuFixture;
+
+namespace {
+
+class InlineLineEditingTest : public MenuFixture {
+protected:
+    // Two pages of one line each, both in view at a small zoom, the text-editing tool chosen.
+    DocumentTab *openTwoPages(const QString &name = QStringLiteral("sidor.pdf"))
+    {
+        if (!split) {
+            split = new DocumentSplitView(state, settings);
+            // As the window content has them: letters that choose tools.
+            new ToolShortcutKeys(state, split);
+            window.setCentralWidget(split);
+            window.resize(900, 1000);
+            showActive();
+        }
+        DocumentTab *tab = open(name, {QStringLiteral("Forsta sidan"), QStringLiteral("Andra sidan")});
+        tab->viewerViewModel().setScaleFactor(0.5);
+        state.setActiveTool(ActiveTool::editText);
+        const platform::PdfView *view = canvas()->pdfView();
+        EXPECT_TRUE(testsupport::waitUntil([&] { return view->visiblePages().size() >= 2; }));
+        return tab;
+    }
+
+    PDFKitView *canvas() const { return split->currentCanvas(); }
+    CanvasInlineEditBinding *binding() const { return canvas()->findChild<CanvasInlineEditBinding *>(); }
+    InlineTextEditorOverlay *field() const
+    {
+        InlineEditorBackground *editor = binding()->editor();
+        return editor && editor->isVisible() ? editor->editor() : nullptr;
+    }
+
+    // Where a word of a page lies in the page view.
+    QRectF wordInView(int page, const char *word) const
+    {
+        const DocumentTab *tab = state.activeTab();
+        return canvas()->pdfView()->convertToView(tab->document().page(page).find(word).front().bounds(),
+                                                  page);
+    }
+
+    void clickOn(QPointF at) const
+    {
+        QWidget *port = canvas()->pdfView()->viewport();
+        testsupport::sendMouse(port, QEvent::MouseButtonPress, at, Qt::LeftButton);
+        testsupport::sendMouse(port, QEvent::MouseButtonRelease, at, Qt::NoButton);
+        QApplication::processEvents();
+    }
+
+    // Presses the second page's line and waits for the editor to take the keyboard.
+    InlineTextEditorOverlay *editSecondPage()
+    {
+        clickOn(wordInView(1, "Andra").center());
+        InlineTextEditorOverlay *shown = field();
+        EXPECT_NE(shown, nullptr);
+        EXPECT_TRUE(shown && testsupport::waitUntil([&] { return shown->hasFocus(); }));
+        return shown;
+    }
+
+    // What poppler reads on a page (0-based) of the tab's file.
+    QString pageText(int page) const
+    {
+        return testsupport::popplerText(tabtest::readFile(state.activeTab()->url()->toLocalFile()), page)
+            .simplified();
+    }
+
+    SettingsStore settings{dir.filePath(QStringLiteral("settings.ini"))};
+    DocumentSplitView *split = nullptr;
+};
+
+} // namespace
+
+TEST_F(InlineLineEditingTest, ReturnWritesTheNewTextOnThePressedPageOnly)
+{
+    DocumentTab *tab = openTwoPages();
+    ASSERT_EQ(tab->currentPageIndex(), 0);
+    InlineTextEditorOverlay *editor = editSecondPage();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "Andra sidan");
+    EXPECT_EQ(editor->textCursor().selectedText(), "Andra sidan");
+    // Over the line: the editor starts on the line's top-left corner.
+    const QRectF line = wordInView(1, "Andra");
+    const QRect frame = binding()->editor()->geometry();
+    EXPECT_NEAR(frame.left(), line.left(), 3);
+    EXPECT_NEAR(frame.top(), line.top(), 3);
+    // Wide enough for the line's own text in the face shown, however the PDF's font ran.
+    EXPECT_GE(editor->width(), QFontMetricsF(editor->font()).horizontalAdvance(editor->text()));
+
+    QSignalSpy replaced(&binding()->inlineEdit(), &DocumentScreenInlineEdit::lineReplaced);
+    QTest::keyClicks(editor, "Ny text");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(field(), nullptr);
+    EXPECT_FALSE(binding()->inlineEdit().inlineEditLine());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return replaced.count() == 1 && !tab->isModified(); }));
+
+    EXPECT_EQ(pageText(0), "Forsta sidan");
+    EXPECT_EQ(pageText(1), "Ny text");
+}
+
+TEST_F(InlineLineEditingTest, EscapeOrAnotherToolClosesTheEditorWithoutAChange)
+{
+    DocumentTab *tab = openTwoPages();
+    const QByteArray before = tabtest::readFile(tab->url()->toLocalFile());
+    InlineTextEditorOverlay *editor = editSecondPage();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "Bort");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_EQ(field(), nullptr);
+    EXPECT_TRUE(binding()->inlineEdit().inlineEditText().isEmpty());
+
+    editor = editSecondPage();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "Bort");
+    state.setActiveTool(ActiveTool::highlight);
+    EXPECT_EQ(field(), nullptr);
+
+    QApplication::processEvents();
+    EXPECT_FALSE(tab->isModified());
+    EXPECT_EQ(tab->pageRevision(), 0);
+    EXPECT_EQ(tabtest::readFile(tab->url()->toLocalFile()), before);
+}
+
+// An in-place edit changes the tab's document itself, so the undo steps made before and after it
+// still act on the document the tab shows and writes, whichever came first.
+TEST_F(InlineLineEditingTest, UndoAfterAnInPlaceEditAndAnAnnotationActsOnTheTabsDocument)
+{
+    for (const bool annotationFirst : {false, true}) {
+        SCOPED_TRACE(annotationFirst ? "annotation first" : "edit first");
+        DocumentTab *tab = openTwoPages(annotationFirst ? QStringLiteral("b.pdf") : QStringLiteral("a.pdf"));
+        const platform::PdfDocument document = tab->document();
+        const auto annotate = [&] {
+            tab->edits().addAnnotation(
+                1,
+                NewAnnotation::shape(QStringLiteral("Square"), {100, 100, 80, 40}, Qt::red, std::nullopt, 2),
+                true);
+        };
+        if (annotationFirst)
+            annotate();
+        InlineTextEditorOverlay *editor = editSecondPage();
+        ASSERT_NE(editor, nullptr);
+        QSignalSpy replaced(&binding()->inlineEdit(), &DocumentScreenInlineEdit::lineReplaced);
+        QTest::keyClicks(editor, "Ny text");
+        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return replaced.count() == 1; }));
+        if (!annotationFirst)
+            annotate();
+        ASSERT_EQ(platform::PdfAnnotation::onPage(tab->document().page(1)).size(), 1u);
+
+        press(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(tab->document().isSameDocument(document));
+        EXPECT_TRUE(platform::PdfAnnotation::onPage(tab->document().page(1)).empty());
+        EXPECT_EQ(tab->document().page(1).find("Ny text").size(), 1u);
+        EXPECT_TRUE(tab->document().page(1).find("Andra").empty());
+
+        press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(platform::PdfAnnotation::onPage(tab->document().page(1)).size(), 1u);
+    }
+}
+
+// The editor stays on its line while the pages scroll or zoom, keeping what was typed.
+TEST_F(InlineLineEditingTest, TheEditorFollowsItsLineWhenThePagesScrollOrZoom)
+{
+    DocumentTab *tab = openTwoPages();
+    InlineTextEditorOverlay *editor = editSecondPage();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "Ny text");
+    const QRect before = binding()->editor()->geometry();
+
+    QScrollBar *scroll = canvas()->pdfView()->verticalScrollBar();
+    scroll->setValue(scroll->value() + 100);
+    QApplication::processEvents();
+    const QRectF line = wordInView(1, "Andra");
+    EXPECT_NEAR(binding()->editor()->y(), line.top(), 3);
+    EXPECT_NEAR(binding()->editor()->y(), before.y() - 100, 3);
+
+    tab->viewerViewModel().setScaleFactor(0.8);
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return std::abs(binding()->editor()->y() - wordInView(1, "Andra").top()) < 3; }));
+    EXPECT_NEAR(binding()->editor()->x(), wordInView(1, "Andra").left(), 3);
+    EXPECT_DOUBLE_EQ(editor->font().pointSizeF(), 0.8 * 12);
+    EXPECT_EQ(editor->text(), "Ny text");
+}
+
+// Letters typed into the editor are text, not the keys that choose tools.
+TEST_F(InlineLineEditingTest, TheEditorKeepsTheLettersThatChooseTools)
+{
+    openTwoPages();
+    InlineTextEditorOverlay *editor = editSecondPage();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("hugs"));
+    EXPECT_EQ(state.activeTool(), ActiveTool::editText);
+    EXPECT_EQ(editor->text(), "hugs");
+    EXPECT_EQ(field(), editor);
+}

@@ -1,0 +1,367 @@
+#include "FieldDraftFixture.h"
+
+#include "service/AuthError.h"
+#include "signing/SendSheet.h"
+#include "support/service/FakeWebAuthenticator.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using testsupport::FakeDocumentService;
+
+namespace {
+
+const QString kSendPath = QStringLiteral("documents/[^/]+/send");
+
+DraftParty party(qint64 position, const QString &name, std::optional<QString> email,
+                 std::optional<QString> phone = std::nullopt, std::optional<QString> delivery = std::nullopt)
+{
+    DraftParty p = DraftParty::create(std::nullopt, position, name, std::move(email), std::move(phone),
+                                      QStringLiteral("SIGNER"));
+    p.deliveryMethod = std::move(delivery);
+    return p;
+}
+
+DraftDocument draftWith(QList<DraftParty> parties)
+{
+    DraftDocument draft =
+        DraftDocument::create(QStringLiteral("Avtal"), std::nullopt, QStringLiteral("DRAFT"), std::nullopt);
+    draft.parties = std::move(parties);
+    return draft;
+}
+
+Me userWith(int workspaces)
+{
+    Me me;
+    me.workspace.id = QStringLiteral("w-1");
+    for (int i = 1; i <= workspaces; ++i) {
+        WorkspaceSummary summary;
+        summary.id = QStringLiteral("w-%1").arg(i);
+        summary.name = QStringLiteral("Arbetsyta %1").arg(i);
+        me.workspaces.append(summary);
+    }
+    return me;
+}
+
+} // namespace
+
+TEST(SendSheetRules, RecipientsText)
+{
+    const struct {
+        QList<DraftParty> parties;
+        QString text;
+    } cases[] = {
+        {{}, QString()},
+        {{party(0, QStringLiteral("Anna"), std::nullopt)}, QStringLiteral("Anna")},
+        {{party(1, QStringLiteral("Bo"), std::nullopt), party(0, QStringLiteral("Anna"), std::nullopt)},
+         QStringLiteral("Anna och Bo")},
+        {{party(0, QStringLiteral("A"), std::nullopt), party(1, QString(), QStringLiteral("b@example.se")),
+          party(2, QString(), std::nullopt)},
+         QStringLiteral("A, b@example.se och Namnlös part")},
+        // A stored e-mail is used as it is, even when empty.
+        {{party(0, QString(), QString()), party(1, QStringLiteral("C"), std::nullopt)},
+         QStringLiteral(" och C")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SendSheet::recipientsText(draftWith(c.parties)), c.text);
+}
+
+TEST(SendSheetRules, ValidationReportsTheFirstProblemInPositionOrder)
+{
+    const std::optional<QString> none;
+    const QString mail = QStringLiteral("a@example.se");
+    const QString phone = QStringLiteral("070");
+    const struct {
+        QList<DraftParty> parties;
+        std::optional<QString> message;
+    } cases[] = {
+        {{}, QStringLiteral("Lägg till minst en part.")},
+        {{party(0, QStringLiteral("Anna"), mail)}, none},
+        {{party(0, QStringLiteral("Anna"), none)}, QStringLiteral("Anna saknar e-post.")},
+        {{party(0, QString(), QString())}, QStringLiteral("En part saknar e-post.")},
+        {{party(0, QStringLiteral("Anna"), none, none, QStringLiteral("NONE"))}, none},
+        {{party(0, QStringLiteral("Anna"), none, none, QStringLiteral("SMS"))},
+         QStringLiteral("Anna saknar telefonnummer.")},
+        {{party(0, QStringLiteral("Anna"), none, phone, QStringLiteral("SMS"))}, none},
+        {{party(0, QStringLiteral("Anna"), mail, QString(), QStringLiteral("EMAIL_AND_SMS"))},
+         QStringLiteral("Anna saknar telefonnummer.")},
+        // Both missing: the e-mail address is reported.
+        {{party(0, QStringLiteral("Anna"), none, none, QStringLiteral("EMAIL_AND_SMS"))},
+         QStringLiteral("Anna saknar e-post.")},
+        {{party(0, QStringLiteral("Anna"), none, none, QStringLiteral("IN_APP"))}, none},
+        // Only the first faulty party, by position.
+        {{party(2, QStringLiteral("Cecilia"), none), party(1, QStringLiteral("Bo"), none)},
+         QStringLiteral("Bo saknar e-post.")},
+        // No trimming: a blank name is a name.
+        {{party(0, QStringLiteral(" "), none)}, QStringLiteral("  saknar e-post.")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SendSheet::validationMessage(draftWith(c.parties)), c.message);
+}
+
+TEST(SendSheetRules, WorkspacePickerOnlyForANewDocumentOfAUserWithSeveralWorkspaces)
+{
+    using State = AppSession::State;
+    DraftDocument uploaded = draftWith({});
+    uploaded.serverID = QStringLiteral("doc-1");
+    const DraftDocument local = draftWith({});
+    const struct {
+        State state;
+        std::optional<Me> me;
+        DraftDocument draft;
+        bool shown;
+    } cases[] = {
+        {State::signedIn, userWith(2), local, true},   {State::signedIn, userWith(3), local, true},
+        {State::signedIn, userWith(1), local, false},  {State::signedIn, userWith(2), uploaded, false},
+        {State::signedIn, std::nullopt, local, false}, {State::loading, userWith(2), local, false},
+        {State::signedOut, userWith(2), local, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SendSheet::showsWorkspacePicker(c.state, c.me, c.draft), c.shown);
+}
+
+class SendSheetTest : public FieldDraftFixture {
+protected:
+    void SetUp() override
+    {
+        FieldDraftFixture::SetUp();
+        openPdf(pages({QByteArray()}));
+    }
+
+    std::unique_ptr<SendSheet> sheet()
+    {
+        auto made = std::make_unique<SendSheet>(*tab, *tab->draft(), *engine);
+        made->show();
+        return made;
+    }
+
+    int sends() const
+    {
+        return service.appliedWrites().filter(QRegularExpression(QStringLiteral("/send$"))).size();
+    }
+
+    // Runs the event loop until the sheet closes.
+    static bool waitForClose(SendSheet &sheet)
+    {
+        QSignalSpy finished(&sheet, &QDialog::finished);
+        return sheet.isHidden() || finished.wait(10000);
+    }
+
+    static QByteArray twoWorkspacesJSON(const QString &active)
+    {
+        QByteArray json = meJSON();
+        json.replace(R"("workspaces": [)",
+                     R"("workspaces": [{"id": "w-2", "name": "Berg Konsult", "slug": "konsult",
+            "organizationId": "o-1", "organizationName": "Berg Group", "organizationLogo": null,
+            "isCurrent": false, "color": "#993366", "icon": "star"}, )");
+        if (active != QStringLiteral("w-1"))
+            json.replace(R"("id": "w-1", "slug": "berg-ab")", R"("id": "w-2", "slug": "konsult")");
+        return json;
+    }
+};
+
+TEST_F(SendSheetTest, SendsOnceWithTheMessageAndCloses)
+{
+    restoreSignedIn();
+    makeDraft({{QStringLiteral("Anna")}, {QStringLiteral("Bo")}});
+    auto shown = sheet();
+    EXPECT_EQ(shown->recipientsValue()->text(), QStringLiteral("Anna och Bo"));
+    EXPECT_EQ(shown->documentValue()->text(), QStringLiteral("Avtal"));
+    EXPECT_FALSE(shown->workspaceBox()->isVisibleTo(shown.get()));
+    EXPECT_EQ(shown->sendButton()->text(), QStringLiteral("Skicka"));
+    shown->messageField()->setPlainText(QStringLiteral("  "));
+    shown->sendButton()->click();
+    EXPECT_TRUE(shown->isSending());
+    EXPECT_FALSE(shown->sendButton()->isEnabled());
+    ASSERT_TRUE(waitForClose(*shown));
+    EXPECT_EQ(shown->result(), QDialog::Accepted);
+    EXPECT_FALSE(shown->errorMessage());
+    ASSERT_EQ(service.documents().size(), 1);
+    EXPECT_EQ(sends(), 1);
+    // A message of spaces goes as it is.
+    EXPECT_EQ(service.documents().first().sentMessage, QStringLiteral("  "));
+    EXPECT_EQ(service.documents().first().signers.size(), 2);
+}
+
+TEST_F(SendSheetTest, AnEmptyMessageIsNoMessage)
+{
+    restoreSignedIn();
+    makeDraft({{QStringLiteral("Anna")}});
+    auto shown = sheet();
+    shown->sendAction();
+    ASSERT_TRUE(waitForClose(*shown));
+    ASSERT_EQ(service.documents().size(), 1);
+    EXPECT_FALSE(service.documents().first().sentMessage);
+}
+
+TEST_F(SendSheetTest, AProblemWithThePartiesStopsThePressAndTheNextPassingPressClearsIt)
+{
+    restoreSignedIn();
+    makeDraft({});
+    auto shown = sheet();
+    EXPECT_TRUE(shown->recipientsValue()->text().isEmpty());
+    shown->sendButton()->click();
+    EXPECT_EQ(shown->errorMessage(), QStringLiteral("Lägg till minst en part."));
+    EXPECT_EQ(shown->errorLabel()->text(), QStringLiteral("Lägg till minst en part."));
+    EXPECT_TRUE(shown->errorLabel()->isVisibleTo(shown.get()));
+    EXPECT_FALSE(shown->isSending());
+    EXPECT_TRUE(service.documents().isEmpty());
+
+    repository->addParty(tab->draft()->id, QStringLiteral("Anna"), QStringLiteral("anna@example.se"),
+                         std::nullopt, QStringLiteral("SIGNER"));
+    ASSERT_EQ(tab->draft()->parties.size(), 1);
+    EXPECT_EQ(shown->recipientsValue()->text(), QStringLiteral("Anna"));
+    shown->sendButton()->click();
+    EXPECT_FALSE(shown->errorMessage());
+    ASSERT_TRUE(waitForClose(*shown));
+    EXPECT_EQ(sends(), 1);
+}
+
+TEST_F(SendSheetTest, AFailedSendStaysOpenWithTheReasonAndTheMessage)
+{
+    restoreSignedIn();
+    makeDraft({{QStringLiteral("Anna")}});
+    service.arm({FakeDocumentService::FaultKind::refuse, 500}, QStringLiteral("POST"), kSendPath);
+    auto shown = sheet();
+    shown->messageField()->setPlainText(QStringLiteral("Hej"));
+    QSignalSpy sending(shown.get(), &SendSheet::isSendingChanged);
+    shown->sendAction();
+    while (shown->isSending())
+        ASSERT_TRUE(sending.wait(10000));
+    EXPECT_TRUE(shown->isVisible());
+    ASSERT_TRUE(shown->errorMessage());
+    EXPECT_FALSE(shown->errorMessage()->isEmpty());
+    EXPECT_TRUE(shown->sendButton()->isEnabled());
+    EXPECT_EQ(shown->messageField()->toPlainText(), QStringLiteral("Hej"));
+    EXPECT_EQ(sends(), 0);
+}
+
+TEST_F(SendSheetTest, ASheetOpenedAgainWhileASendRunsStartsNoSecondSend)
+{
+    restoreSignedIn();
+    makeDraft({{QStringLiteral("Anna")}});
+    service.arm({FakeDocumentService::FaultKind::holdBefore}, QStringLiteral("POST"), kSendPath);
+    auto first = sheet();
+    first->sendAction();
+    ASSERT_TRUE(service.waitUntilHeld());
+    first->reject();
+    first.reset();
+
+    tab->setSendSheetPresented(true);
+    auto second = sheet();
+    EXPECT_TRUE(second->isSending());
+    EXPECT_FALSE(second->sendButton()->isEnabled());
+    EXPECT_TRUE(second->activityIndicator()->isVisibleTo(second.get()));
+    second->sendAction();
+    service.releaseAll();
+    // The send of the closed sheet ends and the draft is sent: the new sheet closes.
+    ASSERT_TRUE(waitForClose(*second));
+    EXPECT_EQ(second->result(), QDialog::Accepted);
+    EXPECT_EQ(sends(), 1);
+    EXPECT_EQ(harness.service.count(QStringLiteral("POST"), api(QStringLiteral("documents"))), 1);
+    EXPECT_NE(storedDraft().status, QStringLiteral("DRAFT"));
+}
+
+TEST_F(SendSheetTest, TheChosenWorkspaceBecomesActiveBeforeTheSend)
+{
+    harness.service.once(QStringLiteral("GET"), api(QStringLiteral("me")),
+                         testsupport::FakeResponse::json(200, twoWorkspacesJSON(QStringLiteral("w-1"))));
+    harness.service.on(QStringLiteral("GET"), api(QStringLiteral("me")),
+                       testsupport::FakeResponse::json(200, twoWorkspacesJSON(QStringLiteral("w-2"))));
+    testsupport::await(session->restore());
+    ASSERT_EQ(session->me()->workspace.id, QStringLiteral("w-1"));
+    makeDraft({{QStringLiteral("Anna")}});
+    auto shown = sheet();
+    ASSERT_TRUE(shown->workspaceBox()->isVisibleTo(shown.get()));
+    EXPECT_EQ(shown->workspaceID(), QStringLiteral("w-1"));
+    EXPECT_EQ(shown->workspaceBox()->count(), 2);
+    EXPECT_EQ(shown->workspaceBox()->currentData().toString(), QStringLiteral("w-1"));
+    shown->setWorkspaceID(QStringLiteral("w-2"));
+    shown->sendAction();
+    ASSERT_TRUE(waitForClose(*shown));
+    EXPECT_EQ(session->me()->workspace.id, QStringLiteral("w-2"));
+    EXPECT_EQ(sends(), 1);
+    // The document was created in the chosen workspace.
+    const auto creates = harness.service.requests(QStringLiteral("POST"), api(QStringLiteral("documents")));
+    ASSERT_EQ(creates.size(), 1);
+    EXPECT_EQ(creates.first().header("X-Workspace-Id"), QByteArray("w-2"));
+}
+
+TEST_F(SendSheetTest, AWorkspaceThatDidNotBecomeActiveSendsNothing)
+{
+    harness.service.on(QStringLiteral("GET"), api(QStringLiteral("me")),
+                       testsupport::FakeResponse::json(200, twoWorkspacesJSON(QStringLiteral("w-1"))));
+    testsupport::await(session->restore());
+    makeDraft({{QStringLiteral("Anna")}});
+    auto shown = sheet();
+    shown->setWorkspaceID(QStringLiteral("w-2"));
+    QSignalSpy sending(shown.get(), &SendSheet::isSendingChanged);
+    shown->sendAction();
+    while (shown->isSending())
+        ASSERT_TRUE(sending.wait(10000));
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_TRUE(shown->errorMessage());
+    EXPECT_TRUE(service.documents().isEmpty());
+    EXPECT_EQ(sends(), 0);
+}
+
+class SignedOutSendSheetTest : public SendSheetTest {
+protected:
+    void SetUp() override
+    {
+        SendSheetTest::SetUp();
+        harness.auth.setAuthenticator(&browser);
+        harness.service.on(
+            QStringLiteral("POST"), api(QStringLiteral("auth/exchange")),
+            testsupport::FakeResponse::json(200, R"({"accessToken":"a1","refreshToken":"r1"})"));
+        harness.service.on(QStringLiteral("GET"), api(QStringLiteral("me")),
+                           testsupport::FakeResponse::json(200, twoWorkspacesJSON(QStringLiteral("w-1"))));
+        session->signOutLocally();
+        ASSERT_EQ(session->state(), AppSession::State::signedOut);
+        makeDraft({{QStringLiteral("Anna")}});
+    }
+
+    // Presses the send button and waits until the press has run its course.
+    static void press(SendSheet &sheet)
+    {
+        QSignalSpy sending(&sheet, &SendSheet::isSendingChanged);
+        sheet.sendButton()->click();
+        while (sheet.isSending())
+            ASSERT_TRUE(sending.wait(10000));
+    }
+
+    testsupport::FakeWebAuthenticator browser;
+};
+
+TEST_F(SignedOutSendSheetTest, TheFirstPressSignsInAndOffersTheWorkspacesTheSecondSends)
+{
+    auto shown = sheet();
+    EXPECT_EQ(shown->sendButton()->text(), QStringLiteral("Logga in och skicka"));
+    EXPECT_FALSE(shown->workspaceBox()->isVisibleTo(shown.get()));
+    press(*shown);
+    ASSERT_EQ(session->state(), AppSession::State::signedIn);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->sendButton()->text(), QStringLiteral("Skicka"));
+    EXPECT_TRUE(shown->workspaceBox()->isVisibleTo(shown.get()));
+    EXPECT_EQ(shown->workspaceID(), QStringLiteral("w-1"));
+    EXPECT_TRUE(service.documents().isEmpty());
+
+    shown->sendAction();
+    ASSERT_TRUE(waitForClose(*shown));
+    EXPECT_EQ(sends(), 1);
+}
+
+TEST_F(SignedOutSendSheetTest, ACancelledSignInLeavesTheSheetAsItWas)
+{
+    browser.error = std::make_exception_ptr(AuthError::cancelled());
+    auto shown = sheet();
+    press(*shown);
+    EXPECT_EQ(session->state(), AppSession::State::signedOut);
+    EXPECT_FALSE(shown->errorMessage());
+    EXPECT_FALSE(shown->errorLabel()->isVisibleTo(shown.get()));
+    EXPECT_EQ(shown->sendButton()->text(), QStringLiteral("Logga in och skicka"));
+    EXPECT_TRUE(shown->sendButton()->isEnabled());
+    EXPECT_TRUE(service.documents().isEmpty());
+}
