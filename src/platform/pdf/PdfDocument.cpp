@@ -5,10 +5,6 @@
 #include "platform/pdf/PageData.h"
 #include "platform/pdf/PdfPage.h"
 
-#include <QCoreApplication>
-#include <QThread>
-#include <QThreadPool>
-
 #include <cstring>
 #include <string>
 
@@ -16,32 +12,11 @@ namespace platform {
 
 using detail::DocumentData;
 
-namespace {
-
-// Freeing a large document takes milliseconds (every object it read, its store): when its last
-// handle goes on the GUI thread, a closed tab's document is freed on a worker instead.
-void release(DocumentData *data)
-{
-    const QCoreApplication *app = QCoreApplication::instance();
-    if (app && QThread::currentThread() == app->thread() && !QCoreApplication::closingDown()) {
-        QThreadPool::globalInstance()->start([data] { delete data; });
-        return;
-    }
-    delete data;
-}
-
-std::shared_ptr<DocumentData> newDocumentData()
-{
-    return std::shared_ptr<DocumentData>(new DocumentData, release);
-}
-
-} // namespace
-
 PdfDocument::PdfDocument(std::shared_ptr<DocumentData> data) : d(std::move(data)) {}
 
 PdfDocument PdfDocument::fromData(const QByteArray &bytes)
 {
-    auto data = newDocumentData();
+    auto data = std::make_shared<DocumentData>();
     const detail::UseDocument use(*data);
     data->bytes = bytes;
     pdf_document *doc = nullptr;
@@ -68,7 +43,7 @@ PdfDocument PdfDocument::fromData(const QByteArray &bytes)
 
 PdfDocument PdfDocument::fromFile(const QString &path)
 {
-    auto data = newDocumentData();
+    auto data = std::make_shared<DocumentData>();
     const detail::UseDocument use(*data);
     const QByteArray name = path.toLocal8Bit();
     pdf_document *doc = nullptr;
@@ -79,7 +54,7 @@ PdfDocument PdfDocument::fromFile(const QString &path)
 
 PdfDocument PdfDocument::create()
 {
-    auto data = newDocumentData();
+    auto data = std::make_shared<DocumentData>();
     const detail::UseDocument use(*data);
     pdf_document *doc = nullptr;
     mu::guard([&](fz_context *ctx) { doc = pdf_create_document(ctx); });

@@ -9,13 +9,11 @@
 #include <QScrollBar>
 #include <QSemaphore>
 #include <QSignalSpy>
-#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <memory>
-#include <utility>
 
 using platform::PdfDocument;
 using platform::PdfView;
@@ -269,40 +267,4 @@ TEST(RenderService, ADocumentsImagesGoWithTheDocument)
     closing.reset();
     ASSERT_TRUE(testsupport::waitUntil([&] { return cache.keysOf(closedId, 0).empty(); }));
     EXPECT_FALSE(cache.keysOf(kept.id(), 0).empty());
-}
-
-// Freeing a large document takes milliseconds: when its last handle goes on the GUI thread, it is
-// freed on a worker. With every worker busy, it is still there after the handle went (its images
-// still cached), and goes once a worker is free.
-TEST(RenderService, ADocumentClosedOnTheGuiThreadIsFreedOnAWorker)
-{
-    platform::RenderCache &cache = RenderService::instance().cache();
-    auto closing = std::make_unique<PdfDocument>(PdfDocument::fromData(testsupport::numberedPages(2)));
-    const quint64 closedId = closing->id();
-    RenderClient client;
-    const RenderKey key = wholePage(*closing, 0, 1.0);
-    client.request(*closing, key, RenderPriority::VisibleTile);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return cache.find(key) != nullptr; }));
-    client.withdrawAll();
-
-    QThreadPool *pool = QThreadPool::globalInstance();
-    QSemaphore busy;
-    QSemaphore started;
-    struct Release {
-        QSemaphore &busy;
-        int count;
-        ~Release() { busy.release(count); }
-    } release{busy, pool->maxThreadCount()};
-    for (int i = 0; i < pool->maxThreadCount(); ++i)
-        pool->start([&] {
-            started.release();
-            busy.acquire();
-        });
-    started.acquire(pool->maxThreadCount());
-
-    closing.reset();
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(cache.keysOf(closedId, 0).empty());
-    busy.release(std::exchange(release.count, 0));
-    EXPECT_TRUE(testsupport::waitUntil([&] { return cache.keysOf(closedId, 0).empty(); }));
 }
