@@ -40,6 +40,10 @@ struct Sink {
     bool failed = false;
 };
 
+struct LaterDeleter {
+    void operator()(QObject *object) const { object->deleteLater(); }
+};
+
 } // namespace
 
 namespace SignedPdfDownload {
@@ -58,17 +62,20 @@ QCoro::Task<> fetch(QUrl url, QString path)
     if (!sink->file.open(QIODevice::WriteOnly))
         throw std::runtime_error("cannot write the file");
 
-    QNetworkAccessManager network;
+    // The reply resumes this coroutine from inside its own signals; the manager (and with it the
+    // reply) must outlive that emission, so both go at the next turn of the event loop.
+    const std::unique_ptr<QNetworkAccessManager, LaterDeleter> network(new QNetworkAccessManager);
     QNetworkRequest request(url);
     // Each hop is checked as the first address was.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::UserVerifiedRedirectPolicy);
-    QNetworkReply *reply = network.get(request);
+    QNetworkReply *reply = network->get(request);
     QObject::connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl &next) {
         if (APIClient::isAllowedTransferURL(next))
             emit reply->redirectAllowed();
         else
-            reply->abort();
+            // Not from inside the reply's own redirect handling, which goes on using the reply.
+            QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
     });
     const auto status = [reply] {
         return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -88,7 +95,6 @@ QCoro::Task<> fetch(QUrl url, QString path)
     drain();
     const bool ok = reply->isFinished() && reply->error() == QNetworkReply::NoError && status() >= 200 &&
                     status() < 300 && !sink->failed && sink->head == kPdfMagic;
-    reply->deleteLater();
     if (!ok) {
         sink->file.cancelWriting();
         throw std::runtime_error("the download gave no signed PDF");
