@@ -7,18 +7,22 @@
 // first page searched, and the document written to memory.
 #include "BenchApplication.h"
 #include "GeneratedDocument.h"
+#include "document/DocumentEdits.h"
 #include "document/DocumentSearch.h"
 #include "document/DocumentTab.h"
 #include "document/PdfSearchableDocument.h"
 #include "platform/pdf/MuHandles.h"
 #include "platform/pdf/PdfDocument.h"
+#include "platform/view/PdfView.h"
 #include "tasks/StartTask.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMouseEvent>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -139,15 +143,41 @@ void saveLarge(benchmark::State &state)
     tab.setChangedFileQuestion(
         [](const QString &) -> QCoro::Task<ChangedFileAnswer> { co_return ChangedFileAnswer::cancel; });
     tab.setSaveFailureReporter([](const QString &, const QString &) -> QCoro::Task<> { co_return; });
+    // What a user does meanwhile: an edit (refused while the document is written), a look at the
+    // page count, a link under the pointer and a drag over text in the page view.
+    platform::PdfView view;
+    view.resize(600, 800);
+    view.setDocument(tab.document());
+    QObject::connect(&tab, &DocumentTab::writingDocumentChanged, &view,
+                     [&] { view.setDocumentHeld(tab.isWritingDocument()); });
+    int actions = 0;
+    QTimer user;
+    user.setInterval(2);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        tab.edits().rotatePage(nullptr, 0, 90);
+        benchmark::DoNotOptimize(tab.document().pageCount());
+        benchmark::DoNotOptimize(view.linkAt(QPointF(100, 100)));
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseMove, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, QPointF(80 + 10 * actions % 200, 60), QPointF(), Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(view.viewport(), &event);
+        }
+        ++actions;
+    });
     for (auto _ : state) {
         tab.setModified(true);
+        actions = 0;
         QElapsedTimer clock;
         clock.start();
+        user.start();
         startTask(tab.save());
         // The save runs on the GUI thread up to its first wait, inside startTask: that blocks too.
         const double started = double(clock.nsecsElapsed()) / 1e6;
         const double longest = std::max(started, longestTurnUntil([&] { return !tab.isSaveRunning(); }));
+        user.stop();
         state.counters["save_ms"] = double(clock.nsecsElapsed()) / 1e6;
+        state.counters["gui_actions"] = actions;
         state.counters["gui_longest_turn_ms"] = longest;
         state.counters["file_mb"] = double(QFile(path).size()) / 1e6;
         if (tab.isModified())

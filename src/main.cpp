@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -46,8 +47,8 @@ int main(int argc, char **argv)
     const QList<QUrl> urls =
         platform::FileHandOver::urlsFromArguments(application.arguments().mid(1), QDir::currentPath());
 
-    platform::FileHandOver handOver;
-    switch (handOver.forward(urls)) {
+    auto handOver = std::make_unique<platform::FileHandOver>();
+    switch (handOver->forward(urls)) {
     case platform::FileHandOver::ForwardResult::delivered:
         return 0;
     case platform::FileHandOver::ForwardResult::failed:
@@ -57,9 +58,9 @@ int main(int argc, char **argv)
         break;
     }
     // Without a socket this instance still runs; later launches then start their own.
-    handOver.listen();
+    handOver->listen();
 
-    const std::unique_ptr<TestProbe> probe = TestProbe::isWanted() ? std::make_unique<TestProbe>() : nullptr;
+    std::unique_ptr<TestProbe> probe = TestProbe::isWanted() ? std::make_unique<TestProbe>() : nullptr;
     std::unique_ptr<MirvoApp> started;
     try {
         started = std::make_unique<MirvoApp>();
@@ -72,10 +73,22 @@ int main(int argc, char **argv)
         return 1;
     }
     MirvoApp &app = *started;
-    QObject::connect(&handOver, &platform::FileHandOver::urlsReceived, &app, &MirvoApp::receiveHandOver);
+    QObject::connect(handOver.get(), &platform::FileHandOver::urlsReceived, &app, &MirvoApp::receiveHandOver);
     if (probe)
         probe->follow(app);
     app.appDelegate().openURLs(urls);
     app.showDocumentWindow();
-    return application.exec();
+    const int code = application.exec();
+    // Our own objects go first, in order: settings and drafts are stored, the socket is closed.
+    started.reset();
+    probe.reset();
+    handOver.reset();
+    if (MirvoApp::abandonedWorkRuns()) {
+        // A read that quitting abandoned still runs, maybe inside MuPDF or Qt: destroying Qt's and
+        // our static state under it is undefined behaviour, so the process ends here, without
+        // static destructors (the standard fast exit), once what it printed is out.
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+    return code;
 }

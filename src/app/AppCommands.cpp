@@ -42,6 +42,7 @@ AppCommands::AppCommands(AppState &state, AppUpdater &updater, Hooks hooks, QObj
             return QList<QMetaObject::Connection>{
                 connect(&tab, &DocumentTab::modifiedChanged, this, &AppCommands::refresh),
                 connect(&tab, &DocumentTab::savingChanged, this, &AppCommands::refresh),
+                connect(&tab, &DocumentTab::writingDocumentChanged, this, &AppCommands::refresh),
                 connect(&tab, &DocumentTab::readingModeChanged, this, &AppCommands::refresh),
                 connect(&tab, &DocumentTab::documentChanged, this, &AppCommands::refresh),
                 connect(&tab, &DocumentTab::urlChanged, this, &AppCommands::refresh),

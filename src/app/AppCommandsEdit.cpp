@@ -1,4 +1,5 @@
-// The "Redigera" menu: undo and redo on the current tab's own history, find, and the settings.
+// The "Redigera" menu: undo and redo on the current tab's own history (not while it writes its
+// document), find, and the settings.
 #include "app/AppCommands.h"
 
 #include "document/AppState.h"
@@ -13,12 +14,12 @@
 void AppCommands::buildEditMenu()
 {
     m_edit->addAction(make(Command::undo, QT_TR_NOOP("Ångra"), {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] {
-        if (DocumentTab *tab = m_state.activeTab())
+        if (DocumentTab *tab = m_state.activeTab(); tab && !tab->isWritingDocument())
             tab->undoStack().undo();
     }));
     m_edit->addAction(
         make(Command::redo, QT_TR_NOOP("Gör om"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}, [this] {
-            if (DocumentTab *tab = m_state.activeTab())
+            if (DocumentTab *tab = m_state.activeTab(); tab && !tab->isWritingDocument())
                 tab->undoStack().redo();
         }));
     m_edit->addSeparator();
@@ -45,8 +46,10 @@ void AppCommands::buildEditMenu()
 
 void AppCommands::refreshEdit(DocumentTab *tab)
 {
-    action(Command::undo)->setEnabled(tab && tab->undoStack().canUndo());
-    action(Command::redo)->setEnabled(tab && tab->undoStack().canRedo());
+    // Steps change the document, which a write holds: they come back when it ends.
+    const bool editable = tab && !tab->isWritingDocument();
+    action(Command::undo)->setEnabled(editable && tab->undoStack().canUndo());
+    action(Command::redo)->setEnabled(editable && tab->undoStack().canRedo());
     action(Command::find)->setEnabled(tab != nullptr);
     const bool hasMatches = tab && !tab->search().matches().isEmpty();
     action(Command::findNext)->setEnabled(hasMatches);

@@ -5,6 +5,7 @@
 #include "app/Appearance.h"
 #include "app/DocumentWindow.h"
 #include "app/WebAuthenticator.h"
+#include "document/FileThreadPool.h"
 #include "drafts/DraftRepository.h"
 #include "drafts/DraftStore.h"
 #include "drafts/SyncEngine.h"
@@ -16,6 +17,7 @@
 #include "tasks/StartTask.h"
 
 #include <QApplication>
+#include <QThreadPool>
 
 namespace {
 
@@ -57,6 +59,11 @@ MirvoApp::MirvoApp() : m_settings(settingsAfterApplicationNames())
 MirvoApp::~MirvoApp()
 {
     QObject::disconnect(m_appearance);
+}
+
+bool MirvoApp::abandonedWorkRuns()
+{
+    return fileThreadPool()->activeThreadCount() > 0;
 }
 
 AppUpdater &MirvoApp::updater()

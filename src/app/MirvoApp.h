@@ -44,6 +44,11 @@ public:
     // Made on first use; kept until the application object goes.
     AppUpdater &updater();
 
+    // Whether work that quitting abandons still runs (a file read or parsed for an open, a recent
+    // file's cover): it may be inside MuPDF or Qt, so the process must not tear down static state
+    // under it and ends without doing so.
+    static bool abandonedWorkRuns();
+
     // The local draft made from the file, with its PDF copy; none when there is no draft, it has
     // no copy or the store cannot be read.
     std::optional<AppState::SourceDraft> lookUpDraft(const QUrl &url) const;

@@ -1,5 +1,6 @@
 #include "app/TestProbe.h"
 
+#include "app/DocumentWindow.h"
 #include "app/MirvoApp.h"
 #include "document/AppState.h"
 #include "document/DocumentTab.h"
@@ -30,6 +31,10 @@ TestProbe::TestProbe(QObject *parent)
 
 void TestProbe::follow(MirvoApp &app)
 {
+    m_app = &app;
+    connect(&app.appState(), &AppState::pendingOpensChanged, this, [&app] {
+        print(QStringLiteral("opening ") + QString::number(app.appState().pendingOpens().size()));
+    });
     connect(&app, &MirvoApp::launched, this, [] { print(QStringLiteral("launched")); });
     connect(&app.appState(), &AppState::tabsChanged, this, [&app] {
         QStringList titles;
@@ -71,6 +76,8 @@ void TestProbe::readInput()
         m_pending.remove(0, newline + 1);
         if (line == QLatin1String("answer") || line.startsWith(QLatin1String("answer ")))
             answer(line.mid(7));
+        else if (line == QLatin1String("quit") && m_app)
+            m_app->documentWindow().close();
     }
 }
 

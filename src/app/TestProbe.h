@@ -1,8 +1,10 @@
 // Lets tests that run the real binary follow it from outside; made only when MIRVO_TEST_REPORT is
 // set. It prints one line per event on standard output: "launched" once the window's launch tasks
-// have run, "tabs <title>\t<title>…" whenever the tabs change and "dialog <title>" when a dialog
-// shows. A line "answer <text>" on standard input answers the modal dialog in front: a text dialog
-// gets the text and is accepted, a message box has its default button pressed.
+// have run, "tabs <title>\t<title>…" whenever the tabs change, "opening <count>" whenever the
+// number of files being opened changes and "dialog <title>" when a dialog shows. A line
+// "answer <text>" on standard input answers the modal dialog in front: a text dialog gets the
+// text and is accepted, a message box has its default button pressed. A line "quit" closes the
+// document window, as the user quits.
 #pragma once
 
 #include <QByteArray>
@@ -32,5 +34,6 @@ private:
     static void answer(const QString &text);
 
     QSocketNotifier *m_input;
+    MirvoApp *m_app = nullptr;
     QByteArray m_pending;
 };

@@ -8,26 +8,37 @@ AnnotationTarget::AnnotationTarget(DocumentEdits &edits, platform::PdfAnnotation
 {
 }
 
+bool AnnotationTarget::isHeld() const
+{
+    return m_edits && m_edits->refusesWhileWritten();
+}
+
 std::optional<int> AnnotationTarget::pageIndex() const
 {
+    if (isHeld())
+        return m_page;
+    m_page.reset();
     if (!m_edits || !m_annotation.isValid())
         return std::nullopt;
     try {
-        return m_annotation.page().index();
+        m_page = m_annotation.page().index();
     } catch (const platform::PdfError &) {
-        return std::nullopt;
     }
+    return m_page;
 }
 
 QRectF AnnotationTarget::bounds() const
 {
+    if (isHeld())
+        return m_bounds;
+    m_bounds = {};
     if (!m_annotation.isValid())
         return {};
     try {
-        return m_annotation.rect();
+        m_bounds = m_annotation.rect();
     } catch (const platform::PdfError &) {
-        return {};
     }
+    return m_bounds;
 }
 
 void AnnotationTarget::setBounds(const QRectF &bounds)
@@ -38,16 +49,19 @@ void AnnotationTarget::setBounds(const QRectF &bounds)
 
 std::optional<QLineF> AnnotationTarget::line() const
 {
+    if (isHeld())
+        return m_line;
+    m_line.reset();
     if (!m_annotation.isValid())
         return std::nullopt;
     try {
         if (m_annotation.subtype() != QLatin1String("Line"))
             return std::nullopt;
         const auto [a, b] = m_annotation.line();
-        return QLineF(a, b);
+        m_line = QLineF(a, b);
     } catch (const platform::PdfError &) {
-        return std::nullopt;
     }
+    return m_line;
 }
 
 void AnnotationTarget::setBoundsAndLine(const QRectF &bounds, const QLineF &line)

@@ -1,6 +1,7 @@
 // An annotation as the selection frame sees it: every move, resize and removal goes through the
 // tab's edits, so the tab is modified and the page is drawn anew. Once the annotation or the
-// edits are gone it has no page and changes nothing.
+// edits are gone it has no page and changes nothing. While a writer holds the document (which then
+// does not change) it answers what it read last, so the frame is drawn without waiting.
 #pragma once
 
 #include "canvas/ResizableTarget.h"
@@ -25,6 +26,11 @@ public:
     bool remove();
 
 private:
+    bool isHeld() const;
+
     QPointer<DocumentEdits> m_edits;
     platform::PdfAnnotation m_annotation;
+    mutable std::optional<int> m_page;
+    mutable QRectF m_bounds;
+    mutable std::optional<QLineF> m_line;
 };

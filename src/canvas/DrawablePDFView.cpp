@@ -69,66 +69,85 @@ void DrawablePDFView::reopenSignaturePanel(const platform::PdfAnnotation &signat
         editors.showSignaturePanel(signature, name, viewPoint);
 }
 
+bool DrawablePDFView::commitEdit(std::function<void(DocumentEdits &, DrawablePDFView *)> edit)
+{
+    DocumentEdits *edits = host.editsForCommit ? host.editsForCommit() : nullptr;
+    if (!edits)
+        return false;
+    // The view may be gone, or show another tab, by the time a write ends.
+    edits->whenWritten([view = QPointer<DrawablePDFView>(this),
+                        edit = std::move(edit)](DocumentEdits &target) {
+        // A lock that came meanwhile (an upload) still keeps the document as it is.
+        if (target.isTabLocked())
+            return;
+        edit(target, view && view->host.editsForCommit && view->host.editsForCommit() == &target ? view.data()
+                                                                                                 : nullptr);
+    });
+    return true;
+}
+
+void DrawablePDFView::announceCommitted(DrawablePDFView *view)
+{
+    if (!view)
+        return;
+    if (view->host.annotationAdded)
+        view->host.annotationAdded();
+    if (view->host.placementDone)
+        view->host.placementDone();
+}
+
 void DrawablePDFView::commitComment(const QString &text,
                                     const std::optional<platform::PdfAnnotation> &existing)
 {
-    if (!canAnnotate() || !pendingPage || text.isEmpty())
+    if (!pendingPage || text.isEmpty())
         return;
-    DocumentEdits *edits = host.edits();
-    if (existing) {
-        // A changed text is no undo step.
-        if (!edits->changeAnnotation(*existing, [&](platform::PdfAnnotation &a) { a.setContents(text); }))
+    commitEdit([text, existing, page = *pendingPage, point = pendingPagePoint](DocumentEdits &edits,
+                                                                               DrawablePDFView *view) {
+        if (existing) {
+            // A changed text is no undo step.
+            if (!edits.changeAnnotation(*existing, [&](platform::PdfAnnotation &a) { a.setContents(text); }))
+                return;
+        } else if (!edits.addAnnotation(page, NewAnnotation::comment(text, point, SystemColor::blue()),
+                                        true)) {
             return;
-    } else if (!edits->addAnnotation(
-                   *pendingPage, NewAnnotation::comment(text, pendingPagePoint, SystemColor::blue()), true)) {
-        return;
-    }
-    if (host.annotationAdded)
-        host.annotationAdded();
-    if (host.placementDone)
-        host.placementDone();
+        }
+        announceCommitted(view);
+    });
 }
 
 void DrawablePDFView::commitSignature(const QString &name, const QString &fontName, const QColor &color,
                                       double size)
 {
-    if (!canAnnotate() || !sigPage || name.trimmed().isEmpty() || *sigPage >= pageCount())
+    if (!sigPage || name.trimmed().isEmpty() || *sigPage >= pageCount())
         return;
-    DocumentEdits *edits = host.edits();
     NewAnnotation signature = NewAnnotation::signatureAt(name, fontName, size, color, sigPagePoint);
-    try {
-        const platform::PdfDocument &document = *this->document();
-        signature.rect = clampRect(signature.rect, document.page(*sigPage).box(platform::PdfBox::Crop));
-    } catch (const platform::PdfError &) {
-        return;
-    }
-    if (!edits->addAnnotation(*sigPage, signature, true))
-        return;
-    if (host.annotationAdded)
-        host.annotationAdded();
-    if (host.placementDone)
-        host.placementDone();
+    // The page's box as the view read it: the document may be held by a write now.
+    signature.rect = clampRect(signature.rect, shownPageBox(*sigPage));
+    commitEdit([signature, page = *sigPage](DocumentEdits &edits, DrawablePDFView *view) {
+        if (edits.addAnnotation(page, signature, true))
+            announceCommitted(view);
+    });
 }
 
 void DrawablePDFView::commitSignatureEdit(const QString &name, const QString &fontName, const QColor &color,
                                           double size, const platform::PdfAnnotation &signature)
 {
-    if (!canAnnotate())
-        return;
-    host.edits()->changeAnnotation(signature, [&](platform::PdfAnnotation &a) {
-        a.setContents(name);
-        a.setTextStyle({fontName, std::max(size, 14.0), color});
+    commitEdit([=](DocumentEdits &edits, DrawablePDFView *) {
+        edits.changeAnnotation(signature, [&](platform::PdfAnnotation &a) {
+            a.setContents(name);
+            a.setTextStyle({fontName, std::max(size, 14.0), color});
+        });
     });
 }
 
 void DrawablePDFView::commitTextBoxEdit(const QString &text, const QString &fontName, double size,
                                         const QColor &color, const platform::PdfAnnotation &textBox)
 {
-    if (!canAnnotate())
-        return;
-    host.edits()->changeAnnotation(textBox, [&](platform::PdfAnnotation &a) {
-        a.setContents(text);
-        a.setTextStyle({fontName, size, color});
+    commitEdit([=](DocumentEdits &edits, DrawablePDFView *) {
+        edits.changeAnnotation(textBox, [&](platform::PdfAnnotation &a) {
+            a.setContents(text);
+            a.setTextStyle({fontName, size, color});
+        });
     });
 }
 

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+class DocumentEdits;
 class QMimeData;
 
 class DrawablePDFView : public platform::PdfView {
@@ -24,6 +25,9 @@ public:
     struct Host {
         std::function<class DocumentEdits *()> edits;
         std::function<bool()> isLocked;
+        // The edits a change committed in an editor goes to: also while the document is written
+        // (the change then waits for the write to end); none while locked.
+        std::function<class DocumentEdits *()> editsForCommit;
         // An annotation was added or changed.
         std::function<void()> annotationAdded;
         std::function<void()> placementDone;
@@ -69,7 +73,8 @@ public:
     void reopenSignaturePanel(const platform::PdfAnnotation &signature, int pageIndex, QPointF pagePoint,
                               QPointF viewPoint);
 
-    // The editors' results. Empty text adds or changes nothing.
+    // The editors' results, made at once or, while the document is written, once the write ends.
+    // Empty text adds or changes nothing.
     void commitComment(const QString &text, const std::optional<platform::PdfAnnotation> &existing);
     void commitSignature(const QString &name, const QString &fontName, const QColor &color, double size);
     void commitSignatureEdit(const QString &name, const QString &fontName, const QColor &color, double size,
@@ -91,6 +96,10 @@ protected:
 
 private:
     bool canAnnotate() const;
+    // Hands edit to the edits for a committed change; false while locked. edit gets this view,
+    // or null when the view is gone or shows another document by the time it runs.
+    bool commitEdit(std::function<void(DocumentEdits &, DrawablePDFView *)> edit);
+    static void announceCommitted(DrawablePDFView *view);
     // Offers a copy for a drag that carries an image onto an unlocked document.
     bool offerCopy(QDragMoveEvent *event) const;
 };

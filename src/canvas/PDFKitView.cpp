@@ -83,6 +83,10 @@ void PDFKitView::makeView()
 
     view->host.edits = [this] { return m_inputs.isPDFLocked ? nullptr : m_inputs.edits.data(); };
     view->host.isLocked = [this] { return m_inputs.isPDFLocked; };
+    // A write only holds the document back for a while: what an editor committed waits for it.
+    view->host.editsForCommit = [this] {
+        return m_inputs.isPDFLocked && !m_inputs.isDocumentWritten ? nullptr : m_inputs.edits.data();
+    };
     view->host.annotationAdded = [this] {
         if (m_inputs.onAnnotationAdded)
             m_inputs.onAnnotationAdded();
@@ -278,6 +282,9 @@ void PDFKitView::updateView()
 void PDFKitView::dropStaleSelection()
 {
     AnnotationResizeOverlay *frame = m_coordinator->frame();
+    // A document being written does not change: its frame stays, and nothing is read meanwhile.
+    if (m_inputs.isDocumentWritten)
+        return;
     // A locked document keeps its annotations where they are; a removed one has no frame.
     if (frame && frame->target() && frame->target()->isAnnotation() &&
         (m_inputs.isPDFLocked || !frame->target()->isValid()))

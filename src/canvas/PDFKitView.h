@@ -77,7 +77,10 @@ public:
         // The edit-text tool picked a line: the line in page space, its rectangle in the view and
         // the page it lies on (with several pages in view, not always the current one).
         std::function<void(const PDFTextLine &, const QRectF &, int pageIndex)> onTextLineTapped;
+        // Locked, or held by a write for now: no tool changes the document.
         bool isPDFLocked = false;
+        // A writer holds the document: the canvas reads nothing of it and keeps what it frames.
+        bool isDocumentWritten = false;
         SearchHits search;
     };
 

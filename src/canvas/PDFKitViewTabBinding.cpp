@@ -23,6 +23,8 @@ void PDFKitView::bindTab(DocumentTab *tab)
         m_inputs.undoManager = nullptr;
         m_inputs.onAnnotationAdded = {};
         m_inputs.isPDFLocked = false;
+        m_inputs.isDocumentWritten = false;
+        m_pdfView->setDocumentHeld(false);
         updateView();
         return;
     }
@@ -52,7 +54,9 @@ void PDFKitView::bindTab(DocumentTab *tab)
     m_inputs.undoManager = &tab->undoStack();
     // The edits mark the tab modified with every change they make.
     m_inputs.onAnnotationAdded = {};
-    m_inputs.isPDFLocked = tab->lockReason().has_value();
+    m_inputs.isPDFLocked = tab->editLockReason().has_value();
+    m_inputs.isDocumentWritten = tab->isWritingDocument();
+    m_pdfView->setDocumentHeld(tab->isWritingDocument());
 
     m_tabConnections << connect(tab, &DocumentTab::documentChanged, this,
                                 [this, tab] { setDocument(tab->document()); });
@@ -66,7 +70,14 @@ void PDFKitView::bindTab(DocumentTab *tab)
     m_tabConnections << connect(tab, &DocumentTab::currentPageIndexChanged, this, &PDFKitView::updateView);
     // The lock follows the linked draft's upload.
     m_tabConnections << connect(tab, &DocumentTab::draftChanged, this, [this, tab] {
-        m_inputs.isPDFLocked = tab->lockReason().has_value();
+        m_inputs.isPDFLocked = tab->editLockReason().has_value();
+        updateView();
+    });
+    // While the tab writes its document, tools are refused and the view reads nothing of it.
+    m_tabConnections << connect(tab, &DocumentTab::writingDocumentChanged, this, [this, tab] {
+        m_inputs.isPDFLocked = tab->editLockReason().has_value();
+        m_inputs.isDocumentWritten = tab->isWritingDocument();
+        m_pdfView->setDocumentHeld(tab->isWritingDocument());
         updateView();
     });
     // Each of these runs the update step with everything above in place.

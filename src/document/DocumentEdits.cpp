@@ -45,10 +45,40 @@ void turnPage(platform::PdfDocument &document, int index, int degrees)
 
 } // namespace
 
-DocumentEdits::DocumentEdits(DocumentTab &tab) : QObject(&tab), m_tab(tab) {}
+DocumentEdits::DocumentEdits(DocumentTab &tab) : QObject(&tab), m_tab(tab)
+{
+    connect(&tab, &DocumentTab::writingDocumentChanged, this, &DocumentEdits::runWaitingEdits);
+}
+
+bool DocumentEdits::refusesWhileWritten() const
+{
+    return m_tab.isWritingDocument();
+}
+
+bool DocumentEdits::isTabLocked() const
+{
+    return m_tab.lockReason().has_value();
+}
+
+void DocumentEdits::whenWritten(std::function<void(DocumentEdits &)> edit)
+{
+    m_waiting.push_back(std::move(edit));
+    runWaitingEdits();
+}
+
+void DocumentEdits::runWaitingEdits()
+{
+    while (!m_waiting.empty() && !refusesWhileWritten()) {
+        const std::function<void(DocumentEdits &)> edit = std::move(m_waiting.front());
+        m_waiting.erase(m_waiting.begin());
+        edit(*this);
+    }
+}
 
 bool DocumentEdits::applyPageEdit(SyncEngine *sync, const std::function<bool(platform::PdfDocument &)> &edit)
 {
+    if (refusesWhileWritten())
+        return false;
     // The pages are read for the fields only: a long document without a draft costs nothing more.
     const std::optional<DraftDocument> draft = sync ? m_tab.draft() : std::nullopt;
     const QList<DraftPage> before = draft ? pagesOf(m_tab.document()) : QList<DraftPage>();
@@ -201,6 +231,8 @@ int DocumentEdits::appendDroppedPDFs(SyncEngine *sync, const QList<QUrl> &urls)
 
 void DocumentEdits::replaceLine(int pageIndex, const PDFTextLine &line, const QString &newText)
 {
+    if (refusesWhileWritten())
+        throw CorePDFError::textReplaceFailed(QStringLiteral("the document is being saved"));
     platform::PdfDocument document = m_tab.document();
     CorePDFDocument::drawInPlace(document, pageIndex, CorePDFDocument::lineReplacement(line, newText));
     // A change of one page's content: no page moves and no field follows, but the page is drawn
@@ -212,6 +244,8 @@ std::optional<platform::PdfAnnotation>
 DocumentEdits::addAnnotation(int pageIndex, const NewAnnotation &annotation, bool undoable)
 {
     std::optional<platform::PdfAnnotation> made;
+    if (refusesWhileWritten())
+        return std::nullopt;
     if (undoable) {
         push(new AnnotationCreation(*this, pageIndex, annotation, made));
         return made;
@@ -235,7 +269,7 @@ bool DocumentEdits::holds(const platform::PdfAnnotation &annotation) const
 
 bool DocumentEdits::removeAnnotation(const platform::PdfAnnotation &annotation)
 {
-    if (!holds(annotation))
+    if (refusesWhileWritten() || !holds(annotation))
         return false;
     platform::PdfAnnotation(annotation).remove();
     contentChanged();
@@ -244,7 +278,7 @@ bool DocumentEdits::removeAnnotation(const platform::PdfAnnotation &annotation)
 
 bool DocumentEdits::setAnnotationRect(const platform::PdfAnnotation &annotation, const QRectF &rect)
 {
-    if (!holds(annotation))
+    if (refusesWhileWritten() || !holds(annotation))
         return false;
     platform::PdfAnnotation target = annotation;
     const QRectF before = target.rect();
@@ -264,7 +298,7 @@ bool DocumentEdits::setAnnotationRect(const platform::PdfAnnotation &annotation,
 bool DocumentEdits::changeAnnotation(const platform::PdfAnnotation &annotation,
                                      const std::function<void(platform::PdfAnnotation &)> &change)
 {
-    if (!holds(annotation))
+    if (refusesWhileWritten() || !holds(annotation))
         return false;
     platform::PdfAnnotation target = annotation;
     try {
@@ -299,6 +333,10 @@ std::optional<int> DocumentEdits::indexOf(const PageRef &page) const
 
 void DocumentEdits::push(PageUndoCommand *command)
 {
+    if (refusesWhileWritten()) {
+        delete command;
+        return;
+    }
     m_tab.undoStack().push(command);
 }
 

@@ -41,6 +41,17 @@ public:
 
     explicit DocumentEdits(DocumentTab &tab);
 
+    // While a writer holds the tab's document every change below is refused (false, none, 0, a
+    // dropped step; replaceLine throws) without waiting for it: the callers' controls are off
+    // then, and this keeps the GUI thread from waiting when one is not.
+    bool refusesWhileWritten() const;
+    // A change the user already committed (an editor closed with it): made at once, or, while
+    // the document is written, once the write ends, in the order given. It runs in any case, so
+    // it checks the lock itself (isTabLocked) where that matters.
+    void whenWritten(std::function<void(DocumentEdits &)> edit);
+    // The tab's own lock (signed, uploaded), not a write.
+    bool isTabLocked() const;
+
     // Page edits. sync may be null: then no placed field follows. When a draft's field moved, a
     // sync of the draft is scheduled. None checks the tab's lock (the callers refuse first), none
     // registers an undo step. Each answers whether the pages changed;
@@ -102,7 +113,7 @@ public:
     std::optional<int> indexOf(const PageRef &page) const;
 
     // Runs the step and puts it on the tab's undo stack (a step that found nothing to do is
-    // dropped). The stack owns it.
+    // dropped, and so is every step while the document is written). The stack owns it.
     void push(PageUndoCommand *command);
 
     void setDraftEditFailureReporter(DraftEditFailureReporter reporter)
@@ -124,6 +135,9 @@ private:
     // Modified, page revision, search: after every change of the document's content.
     void contentChanged();
 
+    void runWaitingEdits();
+
     DocumentTab &m_tab;
     DraftEditFailureReporter m_failureReporter;
+    std::vector<std::function<void(DocumentEdits &)>> m_waiting; // for the write to end
 };

@@ -158,9 +158,16 @@ void DocumentTab::setModified(bool modified)
 {
     assign(m_isModified, modified, &DocumentTab::modifiedChanged);
 }
+void DocumentTab::noteWriting(bool wasWriting)
+{
+    if (isWritingDocument() != wasWriting)
+        emit writingDocumentChanged();
+}
 void DocumentTab::setSaving(bool saving)
 {
+    const bool wasWriting = isWritingDocument();
     assign(m_isSaving, saving, &DocumentTab::savingChanged);
+    noteWriting(wasWriting);
 }
 void DocumentTab::setSaveRunning(bool running)
 {
@@ -185,6 +192,15 @@ std::optional<QString> DocumentTab::lockReason() const
         return tr("Låst: PDF:en innehåller en signatur.");
     if (m_draft && m_draft->serverID)
         return tr("Låst: dokumentet är uppladdat till mirvo.");
+    return std::nullopt;
+}
+
+std::optional<QString> DocumentTab::editLockReason() const
+{
+    if (std::optional<QString> reason = lockReason())
+        return reason;
+    if (isWritingDocument())
+        return tr("Dokumentet sparas …");
     return std::nullopt;
 }
 

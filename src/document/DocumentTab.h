@@ -107,6 +107,10 @@ public:
     bool isModified() const { return m_isModified; }
     void setModified(bool modified);
     bool isSaving() const { return m_isSaving; }
+    // A writer holds the document or waits for it (a save's write, a background write): until it
+    // ends the tab refuses edits and its views read nothing of the document, so the GUI thread
+    // never waits behind the write.
+    bool isWritingDocument() const { return m_isSaving || m_backgroundWrites > 0; }
     // A save runs, with its questions and messages (longer than isSaving, which covers the write).
     bool isSaveRunning() const { return m_isSaveRunning; }
     ReadingMode readingMode() const { return m_readingMode; }
@@ -123,6 +127,9 @@ public:
 
     // Why the PDF's content may not be changed: signed first, then uploaded to the service.
     std::optional<QString> lockReason() const;
+    // Why the content may not be changed right now: the lock, else a write in progress (which
+    // ends; writingDocumentChanged tells when).
+    std::optional<QString> editLockReason() const;
     // Whether the linked draft may still be edited: both its own and the service's status "DRAFT".
     bool isEditableDraft() const;
     bool allowsTool(ActiveTool tool) const;
@@ -184,6 +191,7 @@ signals:
     void titleChanged();
     void modifiedChanged();
     void savingChanged();
+    void writingDocumentChanged();
     void saveRunningChanged();
     void readingModeChanged();
     void viewModeChanged();
@@ -201,6 +209,9 @@ private:
     // The pages or their content changed: views read them anew, the search runs again.
     void notePagesChanged();
     void setSaving(bool saving);
+    // After a change of the saving flag or the count of background writes: tells when
+    // isWritingDocument turned.
+    void noteWriting(bool wasWriting);
     void setSaveRunning(bool running);
     QCoro::Task<SaveOutcome> runSave();
     // compareFirst: leave the file alone and ask when another program changed it.
@@ -231,6 +242,7 @@ private:
     bool m_isModified = false;
     bool m_isSaving = false;
     bool m_isSaveRunning = false;
+    int m_backgroundWrites = 0;
     ReadingMode m_readingMode;
     ViewMode m_viewMode;
     int m_currentPageIndex = 0;

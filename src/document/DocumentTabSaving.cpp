@@ -7,6 +7,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QPointer>
 #include <QThreadPool>
 #include <QUndoStack>
@@ -76,7 +77,8 @@ QCoro::Task<SaveOutcome> DocumentTab::writeTo(QUrl url, bool fallbackToSaveAs, b
     const QString path = url.isLocalFile() ? url.toLocalFile() : QString();
     const ContentMark mark = contentMark();
     // The writer turns the document into bytes under the document's lock, so the GUI thread stays
-    // free meanwhile; an edit waits for the lock and then counts as made after the write.
+    // free meanwhile: while "saving", edits are refused (or wait, when already committed) and views
+    // read nothing of the document, so nothing on the GUI thread waits for the lock.
     // The future is named: GCC 12 destroys a capturing lambda written inside a co_await expression
     // twice, which freed the captured path while the coroutine still held it.
     QFuture<DocumentFileWrite> writing =
@@ -120,7 +122,7 @@ QFuture<bool> DocumentTab::writeInBackground(const platform::PdfDocument &docume
 {
     const std::shared_ptr<FileVersionRecord> record =
         path.isEmpty() ? nullptr : recordFor(QUrl::fromLocalFile(path));
-    return QtConcurrent::run(m_writer, [document, path, record] {
+    QFuture<bool> written = QtConcurrent::run(m_writer, [document, path, record] {
         std::optional<QByteArray> bytes = PDFCatalogPatch::patchedData(document);
         // Nobody looks at these bytes before they replace the file: ones that do not open as the
         // document are kept out of it.
@@ -129,6 +131,17 @@ QFuture<bool> DocumentTab::writeInBackground(const platform::PdfDocument &docume
         return DocumentFileWrite::run(bytes, path, record, true).outcome ==
                DocumentFileWrite::Outcome::written;
     });
+    // The tab counts as writing until the writer is done with the document.
+    ++m_backgroundWrites;
+    noteWriting(m_backgroundWrites > 1 || m_isSaving);
+    auto *watcher = new QFutureWatcher<bool>(this);
+    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        --m_backgroundWrites;
+        noteWriting(true);
+    });
+    watcher->setFuture(written);
+    return written;
 }
 
 std::shared_ptr<FileVersionRecord> DocumentTab::recordFor(const QUrl &url) const

@@ -7,6 +7,15 @@ EditableAnnotation::EditableAnnotation(DocumentEdits &edits, platform::PdfAnnota
 {
 }
 
+void EditableAnnotation::change(std::function<void(platform::PdfAnnotation &)> edit)
+{
+    // A style the user chose while the document is written is applied once the write ends.
+    if (m_edits)
+        m_edits->whenWritten([annotation = m_annotation, edit = std::move(edit)](DocumentEdits &edits) {
+            edits.changeAnnotation(annotation, edit);
+        });
+}
+
 bool EditableAnnotation::isValid() const
 {
     return m_edits && m_annotation.isValid();
@@ -21,8 +30,7 @@ QColor EditableAnnotation::color() const
 
 void EditableAnnotation::setColor(const QColor &color)
 {
-    if (m_edits)
-        m_edits->changeAnnotation(m_annotation, [&](platform::PdfAnnotation &a) { a.setColor(color); });
+    change([color](platform::PdfAnnotation &a) { a.setColor(color); });
 }
 
 std::optional<QColor> EditableAnnotation::interiorColor() const
@@ -32,9 +40,7 @@ std::optional<QColor> EditableAnnotation::interiorColor() const
 
 void EditableAnnotation::setInteriorColor(const std::optional<QColor> &color)
 {
-    if (m_edits)
-        m_edits->changeAnnotation(m_annotation,
-                                  [&](platform::PdfAnnotation &a) { a.setInteriorColor(color); });
+    change([color](platform::PdfAnnotation &a) { a.setInteriorColor(color); });
 }
 
 std::optional<double> EditableAnnotation::borderWidth() const
@@ -44,8 +50,7 @@ std::optional<double> EditableAnnotation::borderWidth() const
 
 void EditableAnnotation::setSolidBorder(double width)
 {
-    if (m_edits)
-        m_edits->changeAnnotation(m_annotation, [&](platform::PdfAnnotation &a) { a.setSolidBorder(width); });
+    change([width](platform::PdfAnnotation &a) { a.setSolidBorder(width); });
 }
 
 QString EditableAnnotation::subtype() const

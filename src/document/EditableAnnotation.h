@@ -9,6 +9,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class DocumentEdits;
 
 class EditableAnnotation : public StylableAnnotation {
@@ -28,6 +30,8 @@ public:
     std::optional<QString> stringValue(const QString &key) const override;
 
 private:
+    void change(std::function<void(platform::PdfAnnotation &)> edit);
+
     QPointer<DocumentEdits> m_edits;
     platform::PdfAnnotation m_annotation;
 };

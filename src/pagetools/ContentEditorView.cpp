@@ -115,13 +115,15 @@ ContentEditorView::ContentEditorView(DocumentTab &tab, QWidget *parent)
     connect(&tab, &DocumentTab::pageRevisionChanged, this, documentEdited);
     // The lock follows the draft's upload.
     connect(&tab, &DocumentTab::draftChanged, this, &ContentEditorView::render);
+    // Nothing is read or changed while the document is written; the form comes back after.
+    connect(&tab, &DocumentTab::writingDocumentChanged, this, &ContentEditorView::render);
     connect(&tab, &DocumentTab::urlChanged, this, &ContentEditorView::render);
     render();
 }
 
 void ContentEditorView::load()
 {
-    if (!m_tab || m_tab->lockReason() || !m_tab->url() || m_viewModel->isWorking())
+    if (!m_tab || m_tab->editLockReason() || !m_tab->url() || m_viewModel->isWorking())
         return;
     QPointer<ContentEditorView> self(this);
     m_viewModel->loadLines(m_tab->document(), m_tab->currentPageIndex(),
@@ -151,7 +153,7 @@ void ContentEditorView::cancel()
 
 void ContentEditorView::apply()
 {
-    if (!m_tab || m_tab->lockReason() || !m_tab->url() || !m_selectedLine || m_editingText.isEmpty() ||
+    if (!m_tab || m_tab->editLockReason() || !m_tab->url() || !m_selectedLine || m_editingText.isEmpty() ||
         m_viewModel->isWorking())
         return;
     const QUrl url = *m_tab->url();
@@ -219,10 +221,10 @@ void ContentEditorView::setLines(std::vector<PDFTextLine> lines)
 void ContentEditorView::render()
 {
     const bool working = m_viewModel->isWorking();
-    m_form->setEnabled(m_tab && !m_tab->lockReason());
+    m_form->setEnabled(m_tab && !m_tab->editLockReason());
     const int page = m_tab ? m_tab->currentPageIndex() + 1 : 1;
     m_loadButton->setText(tr("Hämta textrader från sida %1").arg(page));
-    m_loadButton->setEnabled(!working && m_tab && m_tab->url());
+    m_loadButton->setEnabled(!working && m_tab && m_tab->url() && !m_tab->isWritingDocument());
     m_busyRow->setVisible(working);
     m_successRow->setVisible(m_lastSuccessMessage.has_value());
     m_successText->setText(m_lastSuccessMessage.value_or(QString()));

@@ -50,37 +50,55 @@ void ContentEditorViewModel::replaceLine(const QString &newText, DocumentEdits &
     QMetaObject::invokeMethod(
         this,
         [=, this, target = QPointer<DocumentEdits>(&edits), completion = std::move(completion)] {
-            // An index the document does not have goes on to the engine, which names it.
-            const int index = page && target ? target->indexOf(*page).value_or(-1) : pageIndex;
-            if (!target || (page && index < 0)) {
+            if (!target) {
                 finish(ContentEditorError::muPDFError(QStringLiteral("Could not open PDF page at index ") +
                                                       QString::number(pageIndex)));
                 return;
             }
-            PDFTextLine line;
-            line.x = rect.x();
-            line.y = rect.y();
-            line.width = rect.width();
-            line.height = rect.height();
-            line.fontName = fontName;
-            line.fontSize = fontSize;
-            line.colorR = colorR;
-            line.colorG = colorG;
-            line.colorB = colorB;
-            try {
-                target->replaceLine(index, line, newText);
-            } catch (const CorePDFError &error) {
-                finish(ContentEditorError::muPDFError(error.description()));
-                return;
-            } catch (const platform::PdfError &error) {
-                finish(ContentEditorError::muPDFError(QString::fromUtf8(error.what())));
-                return;
-            }
-            finish();
-            if (completion)
-                completion();
+            // While the document is written the replacement waits for the write to end.
+            target->whenWritten([=, self = QPointer<ContentEditorViewModel>(this)](DocumentEdits &) {
+                if (self)
+                    self->replaceNow(newText, target, pageIndex, page, rect, fontName, fontSize, colorR,
+                                     colorG, colorB, completion);
+            });
         },
         Qt::QueuedConnection);
+}
+
+void ContentEditorViewModel::replaceNow(const QString &newText, const QPointer<DocumentEdits> &target,
+                                        int pageIndex, const std::optional<PageRef> &page, const QRectF &rect,
+                                        const QString &fontName, double fontSize, float colorR, float colorG,
+                                        float colorB, const Completion &completion)
+{
+    // An index the document does not have goes on to the engine, which names it.
+    const int index = page && target ? target->indexOf(*page).value_or(-1) : pageIndex;
+    if (!target || (page && index < 0)) {
+        finish(ContentEditorError::muPDFError(QStringLiteral("Could not open PDF page at index ") +
+                                              QString::number(pageIndex)));
+        return;
+    }
+    PDFTextLine line;
+    line.x = rect.x();
+    line.y = rect.y();
+    line.width = rect.width();
+    line.height = rect.height();
+    line.fontName = fontName;
+    line.fontSize = fontSize;
+    line.colorR = colorR;
+    line.colorG = colorG;
+    line.colorB = colorB;
+    try {
+        target->replaceLine(index, line, newText);
+    } catch (const CorePDFError &error) {
+        finish(ContentEditorError::muPDFError(error.description()));
+        return;
+    } catch (const platform::PdfError &error) {
+        finish(ContentEditorError::muPDFError(QString::fromUtf8(error.what())));
+        return;
+    }
+    finish();
+    if (completion)
+        completion();
 }
 
 void ContentEditorViewModel::start()

@@ -17,6 +17,7 @@
 #include <vector>
 
 class DocumentEdits;
+struct PageRef;
 
 class ContentEditorViewModel : public QObject {
     Q_OBJECT
@@ -46,6 +47,10 @@ signals:
     void workingChanged();
 
 private:
+    // The replacement itself, once no write holds the document.
+    void replaceNow(const QString &newText, const QPointer<DocumentEdits> &target, int pageIndex,
+                    const std::optional<PageRef> &page, const QRectF &rect, const QString &fontName,
+                    double fontSize, float colorR, float colorG, float colorB, const Completion &completion);
     void start();
     void finish(const std::optional<ContentEditorError> &error = std::nullopt);
     void setWorking(bool working);

@@ -83,7 +83,8 @@ QToolButton *PageOrganizerToolBar::button(Button which) const
     return m_buttons[int(which)];
 }
 
-void PageOrganizerToolBar::setState(int pages, int selected, const std::optional<QString> &lockReason)
+void PageOrganizerToolBar::setState(int pages, int selected, const std::optional<QString> &lockReason,
+                                    bool written)
 {
     const bool locked = lockReason.has_value();
     m_count->setText(tr("%1 sidor").arg(pages));
@@ -94,7 +95,7 @@ void PageOrganizerToolBar::setState(int pages, int selected, const std::optional
     m_lockDivider->setVisible(locked);
     button(Button::rotateLeft)->setEnabled(selected > 0 && !locked);
     button(Button::rotateRight)->setEnabled(selected > 0 && !locked);
-    button(Button::copy)->setEnabled(selected > 0);
+    button(Button::copy)->setEnabled(selected > 0 && !written);
     button(Button::paste)->setEnabled(!locked);
     button(Button::blankPage)->setEnabled(!locked);
     // A document keeps at least one page: a selection of every page cannot be deleted.

@@ -19,8 +19,9 @@ public:
 
     explicit PageOrganizerToolBar(QWidget *parent = nullptr);
 
-    // Texts and enabled states for pages in the document, selected of them, and the lock.
-    void setState(int pages, int selected, const std::optional<QString> &lockReason);
+    // Texts and enabled states for pages in the document, selected of them, and the lock; written:
+    // a write holds the document, which cannot be read (copied) until it ends.
+    void setState(int pages, int selected, const std::optional<QString> &lockReason, bool written = false);
 
     QToolButton *button(Button which) const;
     QPushButton *selectAllButton() const { return m_selectAll; }

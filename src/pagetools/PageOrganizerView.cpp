@@ -116,6 +116,8 @@ PageOrganizerView::PageOrganizerView(DocumentTab &tab, SyncEngine *sync, QWidget
     // The lock comes with the draft and the service's copy of it.
     connect(&tab, &DocumentTab::draftChanged, this, &PageOrganizerView::refreshToolBar);
     connect(&tab, &DocumentTab::serverDetailChanged, this, &PageOrganizerView::refreshToolBar);
+    // No page edit while the document is written; they come back when it ends.
+    connect(&tab, &DocumentTab::writingDocumentChanged, this, &PageOrganizerView::refreshToolBar);
     refreshToolBar();
 }
 
@@ -128,13 +130,13 @@ DocumentTab *PageOrganizerView::tab() const
 
 bool PageOrganizerView::isLocked() const
 {
-    return !m_tab || m_tab->lockReason().has_value();
+    return !m_tab || m_tab->editLockReason().has_value();
 }
 
 void PageOrganizerView::refreshToolBar()
 {
     m_toolBar->setState(int(m_model->pages().size()), int(m_model->selectedIndices().size()),
-                        m_tab ? m_tab->lockReason() : std::nullopt);
+                        m_tab ? m_tab->editLockReason() : std::nullopt, m_tab && m_tab->isWritingDocument());
 }
 
 void PageOrganizerView::handleTap(int row, Qt::KeyboardModifiers modifiers)
@@ -243,8 +245,10 @@ std::unique_ptr<QMenu> PageOrganizerView::contextMenu(int row)
     add("rotate.left", tr("Rotera åt vänster"), !locked, [this, row] { rotatePage(row, -90); });
     add("rotate.right", tr("Rotera åt höger"), !locked, [this, row] { rotatePage(row, 90); });
     menu->addSeparator();
-    add("doc.on.doc", tr("Kopiera sida"), true, [this, row] { copyPage(row); });
-    add("arrow.up.doc", tr("Extrahera sida…"), true, [this, row] { startTask(extractPage(row)); });
+    // Both read the document, which a write holds for now.
+    const bool readable = m_tab && !m_tab->isWritingDocument();
+    add("doc.on.doc", tr("Kopiera sida"), readable, [this, row] { copyPage(row); });
+    add("arrow.up.doc", tr("Extrahera sida…"), readable, [this, row] { startTask(extractPage(row)); });
     menu->addSeparator();
     // A document keeps at least one page.
     add("trash", tr("Radera sida"), !locked && m_model->pages().size() > 1, [this, row] { deletePage(row); });

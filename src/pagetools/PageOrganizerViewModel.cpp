@@ -96,6 +96,9 @@ void PageOrganizerViewModel::followDocument()
 
 bool PageOrganizerViewModel::inStep()
 {
+    // While the document is written it is not read (the edit is refused anyway).
+    if (m_tab && m_tab->edits().refusesWhileWritten())
+        return false;
     if (m_tab && m_tab->document().id() == m_documentID && documentPages() == m_pages &&
         m_pages.size() == m_tab->document().pageCount())
         return true;
@@ -105,6 +108,9 @@ bool PageOrganizerViewModel::inStep()
 
 template <class Edit> bool PageOrganizerViewModel::runEdit(Edit &&edit)
 {
+    // Refused at once while the document is written: the pages are not read again meanwhile.
+    if (m_tab->edits().refusesWhileWritten())
+        return false;
     m_editing = true;
     bool changed = false;
     try {
@@ -267,7 +273,8 @@ void PageOrganizerViewModel::rotatePages(const QSet<int> &positions, int degrees
 
 std::optional<platform::PdfDocument> PageOrganizerViewModel::makeDocument(const QSet<int> &positions) const
 {
-    if (!m_tab)
+    // Copying reads the document, which a write holds: nothing then rather than a wait.
+    if (!m_tab || m_tab->isWritingDocument())
         return std::nullopt;
     const std::vector<int> chosen = validPositions(QList<qint64>(positions.begin(), positions.end()));
     if (chosen.empty())

@@ -63,7 +63,7 @@ public:
     // Turns the pages at positions by degrees (±90); raises the refresh token.
     void rotatePages(const QSet<int> &positions, int degrees);
     // A new document of copies of the pages at positions, in page order; none when no position is
-    // inside pages or the copy fails. Changes nothing.
+    // inside pages, the copy fails or the document is being written. Changes nothing.
     std::optional<platform::PdfDocument> makeDocument(const QSet<int> &positions) const;
 
     // What a blank page at position measures: the page before it as it is shown (its crop box,
@@ -81,7 +81,8 @@ private:
     // Runs a page edit of the model's own: the page revision it raises is no change under the
     // model. Afterwards the pages are read from the document and the refresh token raised.
     template <class Edit> bool runEdit(Edit &&edit);
-    // False (after reading the pages anew) when the model's pages are not the document's.
+    // False (after reading the pages anew) when the model's pages are not the document's; false
+    // without reading anything while the document is written.
     bool inStep();
     // The document's pages changed under the model.
     void followDocument();

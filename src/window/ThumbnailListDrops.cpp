@@ -39,7 +39,7 @@ bool ThumbnailListView::movePage(const std::optional<QList<qint64>> &indices, in
 {
     m_pageDropTarget.reset();
     placeDropIndicator();
-    if (!m_interactive || !m_tab || m_tab->lockReason())
+    if (!m_interactive || !m_tab || m_tab->editLockReason())
         return false;
     if (!indices || indices->isEmpty())
         return false;
@@ -70,14 +70,14 @@ void ThumbnailListView::updateDropTarget(int target, bool isTargeted)
 bool ThumbnailListView::acceptFiles(const QList<QUrl> &urls)
 {
     updateFileDropTargeting(false);
-    if (!m_tab || m_tab->lockReason())
+    if (!m_tab || m_tab->editLockReason())
         return false;
     return m_tab->edits().appendDroppedPDFs(m_sync, urls) > 0;
 }
 
 void ThumbnailListView::updateFileDropTargeting(bool hovering)
 {
-    m_isDropTargeted = hovering && m_tab && !m_tab->lockReason();
+    m_isDropTargeted = hovering && m_tab && !m_tab->editLockReason();
     m_fileFrame->setGeometry(viewport()->geometry());
     m_fileFrame->setVisible(m_isDropTargeted);
     m_fileFrame->raise();

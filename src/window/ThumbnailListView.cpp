@@ -341,7 +341,7 @@ bool ThumbnailListView::moveCurrentPage(int delta)
 
 bool ThumbnailListView::canDeletePage() const
 {
-    return m_interactive && m_tab && !m_tab->lockReason() && m_tab->document().pageCount() >= 2;
+    return m_interactive && m_tab && !m_tab->editLockReason() && m_tab->document().pageCount() >= 2;
 }
 
 void ThumbnailListView::deletePage(int index)

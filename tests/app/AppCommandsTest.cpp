@@ -4,7 +4,9 @@
 #include "document/DocumentTab.h"
 #include "document/PDFViewerViewModel.h"
 #include "pagetools/PDFExportCommands.h"
+#include "support/DocumentLockHolder.h"
 
+#include <QFuture>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QUndoCommand>
@@ -470,4 +472,35 @@ TEST_F(AppCommandsTest, ExportItemsNeedADocumentAndAnAction)
     state.removeTab(tab->id());
     EXPECT_FALSE(exports.document().has_value());
     EXPECT_FALSE(exports.action(PDFExportCommands::Item::word)->isEnabled());
+}
+
+// Steps change the document, which a write holds: undo and redo are off while the tab writes it
+// (another thread holds the document, so the write waits), and come back when the write ends.
+TEST_F(AppCommandsTest, UndoAndRedoAreOffWhileTheTabWritesItsDocument)
+{
+    int edits = 0;
+    DocumentTab *tab = open(QStringLiteral("a.pdf"));
+    tab->undoStack().push(new CountingCommand(edits));
+    tab->undoStack().push(new CountingCommand(edits));
+    tab->undoStack().undo();
+    ASSERT_TRUE(action(Command::undo)->isEnabled());
+    ASSERT_TRUE(action(Command::redo)->isEnabled());
+
+    auto holder = std::make_unique<testsupport::DocumentLockHolder>(tab->document());
+    QFuture<bool> written = tab->writeInBackground(tab->document(), dir.filePath(QStringLiteral("a.pdf")));
+    EXPECT_FALSE(action(Command::undo)->isEnabled());
+    EXPECT_FALSE(action(Command::redo)->isEnabled());
+    action(Command::undo)->trigger();
+    EXPECT_EQ(edits, 1);
+    EXPECT_EQ(tab->undoStack().index(), 1);
+    EXPECT_TRUE(holder->stillHeld());
+
+    QSignalSpy ended(tab, &DocumentTab::writingDocumentChanged);
+    holder.reset();
+    ASSERT_TRUE(ended.wait());
+    EXPECT_TRUE(written.result());
+    EXPECT_TRUE(action(Command::undo)->isEnabled());
+    EXPECT_TRUE(action(Command::redo)->isEnabled());
+    action(Command::undo)->trigger();
+    EXPECT_EQ(edits, 0);
 }

@@ -9,12 +9,14 @@
 #include "drafts/SyncEngine.h"
 #include "settings/SettingsStore.h"
 #include "settingswindow/SettingsWindow.h"
+#include "support/DocumentLockHolder.h"
 #include "window/DocumentTabBar.h"
 #include "window/PageSidebar.h"
 #include "window/TabBarRowView.h"
 #include "window/ThumbnailListView.h"
 
 #include <QAction>
+#include <QFuture>
 #include <QMenuBar>
 #include <QSignalSpy>
 
@@ -144,4 +146,32 @@ TEST(DocumentWindowMenus, TheSidebarEditsPagesThroughTheApplicationsSyncEngine)
     auto *sidebar = app.documentWindow().content().findChild<PageSidebar *>();
     ASSERT_NE(sidebar, nullptr);
     EXPECT_EQ(sidebar->thumbnails()->sync(), &app.syncEngine());
+}
+
+// Switching away from a tab that writes its document and back again reads nothing of it on the
+// GUI thread (another thread holds the document, so the write waits): the window shows it at once.
+TEST_F(WindowFixture, ATabWritingItsDocumentCanBeLeftAndShownAgainWithoutWaiting)
+{
+    DocumentWindow window(state, SettingsStore::shared());
+    window.resize(1000, 700);
+    window.show();
+    DocumentTab *writing = openTab(QStringLiteral("a.pdf"));
+    DocumentTab *other = openTab(QStringLiteral("b.pdf"));
+    ASSERT_TRUE(writing && other);
+    state.setActiveTabID(writing->id());
+    QCoreApplication::processEvents();
+
+    auto holder = std::make_unique<testsupport::DocumentLockHolder>(writing->document());
+    QFuture<bool> written = writing->writeInBackground(writing->document(), writing->url()->toLocalFile());
+    state.setActiveTabID(other->id());
+    QCoreApplication::processEvents();
+    state.setActiveTabID(writing->id());
+    QCoreApplication::processEvents();
+    window.repaint();
+    EXPECT_TRUE(holder->stillHeld());
+
+    QSignalSpy ended(writing, &DocumentTab::writingDocumentChanged);
+    holder.reset();
+    ASSERT_TRUE(ended.wait());
+    EXPECT_TRUE(written.result());
 }

@@ -85,6 +85,7 @@ TEST_F(HandOver, FilesOfTheFirstLaunchOpenInCommandLineOrder)
     // over the window, and opens nothing.
     QStringList opening = first.lines();
     opening.removeAll(QStringLiteral("launched"));
+    opening.removeIf([](const QString &line) { return line.startsWith(QLatin1String("opening ")); });
     EXPECT_EQ(opening,
               (QStringList{QStringLiteral("tabs Offert.pdf"), QStringLiteral("dialog Kunde inte öppna"),
                            QStringLiteral("tabs Offert.pdf\tAvtal.pdf")}));

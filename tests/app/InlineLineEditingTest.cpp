@@ -169,6 +169,8 @@ TEST_F(InlineLineEditingTest, UndoAfterAnInPlaceEditAndAnAnnotationActsOnTheTabs
         QTest::keyClicks(editor, "Ny text");
         QTest::keyClick(editor, Qt::Key_Return);
         ASSERT_TRUE(testsupport::waitUntil([&] { return replaced.count() == 1; }));
+        // The file is written next; the document takes edits and undo again once that ends.
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !tab->isWritingDocument(); }));
         if (!annotationFirst)
             annotate();
         ASSERT_EQ(platform::PdfAnnotation::onPage(tab->document().page(1)).size(), 1u);

@@ -1,6 +1,7 @@
 #include "pagetools/ContentEditorCommit.h"
 #include "EditorTestSupport.h"
 #include "document/DocumentEdits.h"
+#include "pdf/CorePDFError.h"
 #include "platform/pdf/PdfPage.h"
 #include "support/DocumentLockHolder.h"
 
@@ -110,16 +111,10 @@ TEST(ContentEditorCommit, AnEditMadeDuringTheWriteKeepsTheTabModified)
         std::function<void(DocumentTab &)> edit;
     };
     const std::vector<Case> cases = {
-        {"page edit", [](DocumentTab &tab) { tab.edits().rotatePage(nullptr, 0, 90); }},
         {"undoable edit",
          [](DocumentTab &tab) { tab.undoStack().push(new QUndoCommand(QStringLiteral("x"))); }},
         {"other document",
          [](DocumentTab &tab) { tab.setDocument(platform::PdfDocument::fromData(linesPdf({{"Annan"}}))); }},
-        {"another replaced line",
-         [](DocumentTab &tab) {
-             replaceFirstLine(tab, QStringLiteral("Tredje"));
-             commitLineReplacement(tab, tab.document(), QUrl());
-         }},
     };
     for (const Case &c : cases) {
         TabOnFile file(linesPdf({{"Gammal rad"}}));
@@ -135,11 +130,52 @@ TEST(ContentEditorCommit, AnEditMadeDuringTheWriteKeepsTheTabModified)
     }
 }
 
+// A change of the document itself is refused while the file is written (the editor's form and the
+// other controls are off meanwhile), so nothing is changed that the file would not hold: once the
+// write ends the tab is saved and the file holds what the tab shows.
+TEST(ContentEditorCommit, AChangeOfTheDocumentDuringTheWriteIsRefused)
+{
+    struct Case {
+        const char *name;
+        std::function<bool(DocumentTab &)> refused;
+    };
+    const std::vector<Case> cases = {
+        {"page edit", [](DocumentTab &tab) { return !tab.edits().rotatePage(nullptr, 0, 90); }},
+        {"another replaced line",
+         [](DocumentTab &tab) {
+             try {
+                 replaceFirstLine(tab, QStringLiteral("Tredje"));
+             } catch (const CorePDFError &) {
+                 return true;
+             }
+             return false;
+         }},
+    };
+    for (const Case &c : cases) {
+        TabOnFile file(linesPdf({{"Gammal rad"}}));
+        replaceFirstLine(*file.tab, QStringLiteral("Ny rad"));
+        ContentEditorCommitResult result = commitLineReplacement(*file.tab, file.tab->document(), file.url);
+        ASSERT_TRUE(result.committed);
+        EXPECT_TRUE(file.tab->isWritingDocument()) << c.name;
+        EXPECT_TRUE(c.refused(*file.tab)) << c.name;
+        result.written.waitForFinished();
+        ASSERT_TRUE(result.written.result()) << c.name;
+        ASSERT_TRUE(waitUntil([&] { return !file.tab->isWritingDocument(); })) << c.name;
+        EXPECT_FALSE(file.tab->isModified()) << c.name;
+        EXPECT_EQ(textsOf(linesOf(file.tab->document(), 0)), QStringList{"Ny rad"}) << c.name;
+        EXPECT_EQ(file.tab->document().page(0).rotation(), 0) << c.name;
+        EXPECT_EQ(textsOf(linesOf(file.fileBytes(), 0)), QStringList{"Ny rad"}) << c.name;
+    }
+}
+
 TEST(ContentEditorCommit, TwoReplacementsReachTheFileInTheirOrder)
 {
     TabOnFile file(linesPdf({{"Gammal rad"}}));
     replaceFirstLine(*file.tab, QStringLiteral("Forsta"));
     ASSERT_TRUE(commitLineReplacement(*file.tab, file.tab->document(), file.url).committed);
+    // The next line waits for the first write: the form is off and the edits refuse it meanwhile.
+    EXPECT_THROW(replaceFirstLine(*file.tab, QStringLiteral("Andra")), CorePDFError);
+    ASSERT_TRUE(waitUntil([&] { return !file.tab->isWritingDocument(); }));
     replaceFirstLine(*file.tab, QStringLiteral("Andra"));
     ASSERT_TRUE(commitLineReplacement(*file.tab, file.tab->document(), file.url).committed);
     ASSERT_TRUE(waitUntil([&] { return !file.tab->isModified(); }));

@@ -3,11 +3,14 @@
 #include "document/DocumentEdits.h"
 #include "pagetools/ContentEditorViewModel.h"
 #include "pagetools/TextLineEditRow.h"
+#include "support/DocumentLockHolder.h"
 
+#include <QFuture>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUndoCommand>
 #include <QUndoStack>
@@ -291,6 +294,8 @@ TEST_F(ContentEditorViewTest, ChangingThePageDropsTheLinesButKeepsTheMessages)
     QTest::mouseClick(applyButton(row(0)), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !view->viewModel().isWorking(); }));
     ASSERT_TRUE(shown("success"));
+    // Lines load again once the file is written.
+    ASSERT_TRUE(waitUntil([&] { return !file.tab->isWritingDocument(); }));
     clickRow(1);
 
     file.tab->setCurrentPageIndex(0);
@@ -354,4 +359,36 @@ TEST_F(ContentEditorViewTest, UploadingTheDraftLocksThePanelAndKeepsItsLines)
     QTest::mouseClick(applyButton(row(0)), Qt::LeftButton);
     EXPECT_FALSE(view->viewModel().isWorking());
     EXPECT_FALSE(file.tab->isModified());
+}
+
+// While the tab writes its document (another thread holds it, so the write waits) the lines can be
+// neither loaded nor replaced, and clicks on their buttons return at once; both come back when
+// the write ends.
+TEST_F(ContentEditorViewTest, WhileTheTabWritesItsDocumentNothingIsLoadedOrReplaced)
+{
+    loadPage(1);
+    clickRow(0);
+    type(row(0), QStringLiteral("Ny rubrik"));
+    QTemporaryDir dir;
+    auto holder = std::make_unique<testsupport::DocumentLockHolder>(file.tab->document());
+    QFuture<bool> written =
+        file.tab->writeInBackground(file.tab->document(), dir.filePath(QStringLiteral("a.pdf")));
+
+    EXPECT_FALSE(loadButton()->isEnabled());
+    EXPECT_FALSE(applyButton(row(0))->isEnabled());
+    QTest::mouseClick(applyButton(row(0)), Qt::LeftButton);
+    QTest::mouseClick(loadButton(), Qt::LeftButton);
+    EXPECT_FALSE(view->viewModel().isWorking());
+    EXPECT_TRUE(holder->stillHeld());
+
+    QSignalSpy ended(file.tab.get(), &DocumentTab::writingDocumentChanged);
+    holder.reset();
+    ASSERT_TRUE(ended.wait());
+    EXPECT_TRUE(written.result());
+    EXPECT_TRUE(loadButton()->isEnabled());
+    ASSERT_TRUE(applyButton(row(0))->isEnabled());
+    QTest::mouseClick(applyButton(row(0)), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !view->viewModel().isWorking(); }));
+    EXPECT_EQ(textsOf(linesOf(file.tab->document(), 1)),
+              (QStringList{"Ny rubrik", "Andra raden", "Sista raden"}));
 }

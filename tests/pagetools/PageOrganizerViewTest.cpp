@@ -6,15 +6,19 @@
 #include "pagetools/PageOrganizerToolBar.h"
 #include "pagetools/PageOrganizerViewModel.h"
 #include "support/AwaitTask.h"
+#include "support/DocumentLockHolder.h"
 #include "support/PdfFixture.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QFuture>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -331,6 +335,45 @@ TEST_F(OrganizerView, ALockedTabRefusesEveryChangeButLetsCopyAndSelect)
     EXPECT_FALSE(tab->isModified());
     view->handleTap(2, Qt::ControlModifier);
     EXPECT_EQ(model().selectedIndices(), positions({0, 1, 2}));
+}
+
+// While the tab writes its document (another thread holds it, so the write waits), every change
+// and every copy of pages is off and refused at once, with the reason shown; all comes back when
+// the write ends.
+TEST_F(OrganizerView, ATabWritingItsDocumentRefusesChangesAndCopiesUntilTheWriteEnds)
+{
+    show("ABC");
+    model().setSelectedIndices({0, 1});
+    QTemporaryDir dir;
+    auto holder = std::make_unique<testsupport::DocumentLockHolder>(tab->document());
+    QFuture<bool> written = tab->writeInBackground(tab->document(), dir.filePath(QStringLiteral("a.pdf")));
+
+    EXPECT_EQ(bar().lockLabel()->text(), *tab->editLockReason());
+    EXPECT_FALSE(bar().lockLabel()->isHidden());
+    for (Button button : {Button::rotateLeft, Button::rotateRight, Button::copy, Button::paste,
+                          Button::blankPage, Button::deleteSelection})
+        EXPECT_FALSE(bar().button(button)->isEnabled());
+    std::unique_ptr<QMenu> menu = view->contextMenu(1);
+    for (int item : {0, 1, 3, 4, 6})
+        EXPECT_FALSE(menu->actions()[item]->isEnabled()) << item;
+    std::unique_ptr<QMimeData> data(payload({0}));
+    EXPECT_FALSE(drop(grid(), *data, centreOf(2)));
+    model().rotatePages({0}, 90);
+    EXPECT_FALSE(model().makeDocument({0}).has_value());
+    view->pasteIfUnlocked();
+    EXPECT_TRUE(holder->stillHeld());
+
+    QSignalSpy ended(tab.get(), &DocumentTab::writingDocumentChanged);
+    holder.reset();
+    ASSERT_TRUE(ended.wait());
+    EXPECT_TRUE(written.result());
+    EXPECT_EQ(texts(), "ABC");
+    EXPECT_EQ(tab->document().page(0).rotation(), 0);
+    EXPECT_TRUE(bar().lockLabel()->isHidden());
+    for (Button button : {Button::rotateLeft, Button::copy, Button::deleteSelection})
+        EXPECT_TRUE(bar().button(button)->isEnabled());
+    view->copySelection();
+    EXPECT_EQ(clipboardTexts(), "AB");
 }
 
 TEST_F(OrganizerView, ExtractingAPageSavesItAsAPdfOfItsOwn)

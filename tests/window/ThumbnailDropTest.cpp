@@ -1,13 +1,17 @@
 #include "SidebarTesting.h"
 #include "pagetools/PageDragPayload.h"
 #include "platform/pdf/PdfPage.h"
+#include "support/DocumentLockHolder.h"
 #include "window/ThumbnailCardView.h"
 #include "window/ThumbnailListView.h"
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QFuture>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 using sidebartest::tabOf;
@@ -207,4 +211,32 @@ TEST_F(ThumbnailDrop, TheFileDropFrameShowsOnlyOnAnUnlockedTab)
     ThumbnailListView lockedList(locked);
     lockedList.updateFileDropTargeting(true);
     EXPECT_FALSE(lockedList.isDropTargeted());
+}
+
+// While the tab writes its document (another thread holds it, so the write waits) the list refuses
+// moves, dropped files and deletions at once, offers no drop frame, and takes them again after.
+TEST_F(ThumbnailDrop, ATabWritingItsDocumentRefusesPageChangesUntilTheWriteEnds)
+{
+    open({"A", "B", "C"});
+    auto holder = std::make_unique<testsupport::DocumentLockHolder>(tab->document());
+    QFuture<bool> written = tab->writeInBackground(tab->document(), dir.filePath(QStringLiteral("a.pdf")));
+
+    EXPECT_FALSE(list->movePage(QList<qint64>{2}, 0));
+    EXPECT_FALSE(list->acceptFiles({file("more.pdf", tabtest::textPdf({"X"}))}));
+    list->updateFileDropTargeting(true);
+    EXPECT_FALSE(list->isDropTargeted());
+    list->updateFileDropTargeting(false);
+    EXPECT_FALSE(list->canDeletePage());
+    EXPECT_FALSE(list->contextMenu(0)->actions().first()->isEnabled());
+    list->deletePage(0);
+    EXPECT_TRUE(holder->stillHeld());
+
+    QSignalSpy ended(tab.get(), &DocumentTab::writingDocumentChanged);
+    holder.reset();
+    ASSERT_TRUE(ended.wait());
+    EXPECT_TRUE(written.result());
+    EXPECT_EQ(pageTexts(*tab), QStringList({"A", "B", "C"}));
+    EXPECT_EQ(tab->pageRevision(), 0);
+    EXPECT_TRUE(list->movePage(QList<qint64>{2}, 0));
+    EXPECT_EQ(pageTexts(*tab), QStringList({"C", "A", "B"}));
 }

@@ -8,14 +8,19 @@
 #include "platform/pdf/DisplayListCache.h"
 #include "platform/pdf/FairRecursiveMutex.h"
 #include "platform/pdf/MuHandles.h"
+#include "platform/pdf/PageGeometry.h"
 #include "platform/pdf/PageRevisions.h"
 #include "platform/pdf/PageTable.h"
+#include "platform/pdf/PdfBox.h"
 
 #include <QByteArray>
 
 #include <atomic>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace platform::detail {
 
@@ -43,8 +48,32 @@ struct DocumentData {
     std::atomic<quint64> revision{0};
     std::atomic<quint64> layoutRevision{0}; // the last change that touched every page
 
+    // The page count as last read, -1 when not known: kept between page-tree edits so that a
+    // caller learns it without waiting for the lock (a long write may hold it). Set and cleared
+    // under the lock.
+    std::atomic<int> knownPageCount{-1};
+    // The same for what reads of every page gave (their objects, boxes, geometries): a view shown
+    // again, or a sidebar made anew, reads them without the lock. Set under the lock, read and
+    // cleared under knownLock too.
+    struct KnownPages {
+        std::optional<std::vector<int>> objectNumbers;
+        std::map<PdfBox, std::vector<QRectF>> boxes;
+        std::optional<std::vector<PageGeometry>> geometries;
+    };
+    mutable std::mutex knownLock;
+    mutable KnownPages known;
+
+    // The page tree changed (or a page turned): what was read of every page is out of date.
+    void forgetPageTree()
+    {
+        knownPageCount = -1;
+        const std::lock_guard<std::mutex> held(knownLock);
+        known = {};
+    }
+
     void changedAll()
     {
+        forgetPageTree();
         const std::lock_guard<std::mutex> held(pageRevisionLock);
         layoutRevision = ++revision;
         pageRevisions.clear();
@@ -65,6 +94,29 @@ struct DocumentData {
     // Lists of the pages being shown; each holds on to this document's base context.
     DisplayListCache displayLists;
 
+    // A page let go while another thread held the document waits here, dropped by the next
+    // thread that takes the lock: letting go of a handle never waits for a long write.
+    void dropLater(pdf_page *page) const
+    {
+        const std::lock_guard<std::mutex> held(letGoLock);
+        letGo.push_back(page);
+        hasLetGo = true;
+    }
+    // Under the lock, in the document's context.
+    void dropLetGo() const
+    {
+        if (!hasLetGo)
+            return;
+        std::vector<pdf_page *> pages;
+        {
+            const std::lock_guard<std::mutex> held(letGoLock);
+            pages.swap(letGo);
+            hasLetGo = false;
+        }
+        for (pdf_page *page : pages)
+            fz_drop_page(mu::context(), &page->super);
+    }
+
     // After changedPage or changedAll: the content of the page with objectNumber changed (its
     // drawing, annotations, rotation), unlike a move of it; a page without an object number
     // stands for every page. Under the document's lock, like the change itself.
@@ -77,6 +129,9 @@ struct DocumentData {
     }
 
 private:
+    mutable std::mutex letGoLock;
+    mutable std::vector<pdf_page *> letGo;
+    mutable std::atomic<bool> hasLetGo{false};
     mutable std::mutex pageRevisionLock;
     std::unordered_map<int, quint64> pageRevisions; // page index → its own revision
 };
@@ -85,7 +140,18 @@ private:
 // Work on two documents runs in the one that changes, with both locks held (UseDocuments).
 class UseDocument {
 public:
-    explicit UseDocument(const DocumentData &data) : held(data.lock), use(data.base.get()) {}
+    explicit UseDocument(const DocumentData &data) : held(data.lock), use(data.base.get())
+    {
+        data.dropLetGo();
+    }
+    // Only when the lock is free now (or this thread holds it): owns() tells.
+    UseDocument(const DocumentData &data, std::try_to_lock_t)
+        : held(data.lock, std::try_to_lock), use(held.owns_lock() ? data.base.get() : mu::context())
+    {
+        if (held.owns_lock())
+            data.dropLetGo();
+    }
+    bool owns() const { return held.owns_lock(); }
 
 private:
     std::unique_lock<FairRecursiveMutex> held;
@@ -99,6 +165,7 @@ public:
     UseDocuments(const DocumentData &target, const DocumentData &source)
         : held(target.lock, source.lock), use(target.base.get())
     {
+        target.dropLetGo();
     }
 
 private:

@@ -37,6 +37,12 @@ PageGeometry geometryOf(const PdfDocument &document, int index)
     return geometry(fz_transform_rect(box, ctm), ctm);
 }
 
+std::optional<std::vector<PageGeometry>> knownGeometries(const detail::DocumentData &data)
+{
+    const std::lock_guard<std::mutex> held(data.knownLock);
+    return data.known.geometries;
+}
+
 } // namespace
 
 PageGeometry PageGeometry::of(const PdfPage &page)
@@ -50,8 +56,14 @@ PageGeometry PageGeometry::of(const PdfPage &page)
 
 std::vector<PageGeometry> PageGeometry::ofAll(const PdfDocument &document)
 {
-    const detail::UseDocument use(document.data());
-    return ofRun(document, 0, countPages(document)).pages;
+    const detail::DocumentData &data = document.data();
+    if (auto known = knownGeometries(data))
+        return *known;
+    const detail::UseDocument use(data);
+    std::vector<PageGeometry> all = ofRun(document, 0, countPages(document)).pages;
+    const std::lock_guard<std::mutex> held(data.knownLock);
+    data.known.geometries = all;
+    return all;
 }
 
 PageGeometry::Run PageGeometry::ofRun(const PdfDocument &document, int first, int count)
@@ -70,6 +82,9 @@ PageGeometry::Run PageGeometry::ofRun(const PdfDocument &document, int first, in
 
 std::optional<std::vector<PageGeometry>> PageGeometry::ofAllAtOnce(const PdfDocument &document)
 {
+    // Sizes read before need no lock (the document may be held by a write).
+    if (auto known = knownGeometries(document.data()))
+        return known;
     const detail::UseDocument use(document.data());
     if (!document.readsEveryPageCheaply())
         return std::nullopt;

@@ -28,7 +28,8 @@ struct PageGeometry {
     };
 
     static PageGeometry of(const PdfPage &page);
-    // Every page's geometry, read from the page objects without loading the pages.
+    // Every page's geometry, read from the page objects without loading the pages; kept, as the
+    // document's page boxes are, until the page tree changes or a page turns.
     static std::vector<PageGeometry> ofAll(const PdfDocument &document);
     // Pages first … first + count - 1, fewer at the end of the document. Reading a page past the
     // first few loads the document's page table when it is not loaded yet, which reads every page

@@ -16,9 +16,11 @@ template <class Edit> void editPageTree(DocumentData &data, Edit &&edit)
     try {
         edit(doc);
     } catch (...) {
+        data.forgetPageTree();
         data.pages.afterEdit(doc);
         throw;
     }
+    data.forgetPageTree();
     data.pages.afterEdit(doc);
 }
 

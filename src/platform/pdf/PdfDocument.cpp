@@ -115,9 +115,12 @@ quint64 PdfDocument::pageContentRevision(int objectNumber) const
 
 int PdfDocument::pageCount() const
 {
+    if (const int known = d->knownPageCount; known >= 0)
+        return known;
     const detail::UseDocument use(*d);
     int count = 0;
     mu::guard([&](fz_context *ctx) { count = pdf_count_pages(ctx, d->doc.get()); });
+    d->knownPageCount = count;
     return count;
 }
 
@@ -143,18 +146,42 @@ PdfPage PdfDocument::page(int index) const
 
 int PdfDocument::pageObjectNumber(int index) const
 {
+    // From every page's number, read once per page-tree edit; a tree with a page that cannot be
+    // read answers page by page.
+    const auto known = [&]() -> std::optional<int> {
+        const std::lock_guard<std::mutex> held(d->knownLock);
+        const std::optional<std::vector<int>> &numbers = d->known.objectNumbers;
+        if (numbers && index >= 0 && index < int(numbers->size()))
+            return (*numbers)[size_t(index)];
+        return std::nullopt;
+    };
+    if (const std::optional<int> number = known())
+        return *number;
+    try {
+        pageObjectNumbers();
+    } catch (const PdfError &) {
+    }
+    if (const std::optional<int> number = known())
+        return *number;
     const detail::UseDocument use(*d);
     return d->pages.objectNumber(d->doc.get(), index);
 }
 
 std::vector<int> PdfDocument::pageObjectNumbers() const
 {
+    {
+        const std::lock_guard<std::mutex> held(d->knownLock);
+        if (d->known.objectNumbers)
+            return *d->known.objectNumbers;
+    }
     const detail::UseDocument use(*d);
     const int count = pageCount();
     std::vector<int> numbers;
     numbers.reserve(size_t(count));
     for (int i = 0; i < count; ++i)
         numbers.push_back(d->pages.objectNumber(d->doc.get(), i));
+    const std::lock_guard<std::mutex> held(d->knownLock);
+    d->known.objectNumbers = numbers;
     return numbers;
 }
 
@@ -168,12 +195,19 @@ QRectF PdfDocument::pageBox(int index, PdfBox which) const
 
 std::vector<QRectF> PdfDocument::pageBoxes(PdfBox which) const
 {
+    {
+        const std::lock_guard<std::mutex> held(d->knownLock);
+        if (const auto found = d->known.boxes.find(which); found != d->known.boxes.end())
+            return found->second;
+    }
     const detail::UseDocument use(*d);
     const int count = pageCount();
     std::vector<QRectF> boxes;
     boxes.reserve(size_t(count));
     for (int i = 0; i < count; ++i)
         boxes.push_back(detail::pageBox(d->pages.lookup(d->doc.get(), i), which));
+    const std::lock_guard<std::mutex> held(d->knownLock);
+    d->known.boxes[which] = boxes;
     return boxes;
 }
 

@@ -53,6 +53,7 @@ public:
     // True when the password opens the document (also the empty one of an owner-only lock).
     bool authenticate(const QString &password);
 
+    // Read once per page-tree edit: later calls take no lock and never wait for a writer.
     int pageCount() const;
     // The catalog's /Lang as text; nullopt when the catalog has none.
     std::optional<QString> language() const;
@@ -64,7 +65,8 @@ public:
     int pageObjectNumber(int index) const;
     std::vector<int> pageObjectNumbers() const;
     QRectF pageBox(int index, PdfBox which) const;
-    // Every page's box in one go.
+    // Every page's box in one go. This and pageObjectNumbers are kept until the page tree changes
+    // or a page turns, like the page count: read again, they take no lock.
     std::vector<QRectF> pageBoxes(PdfBox which) const;
     // Whether reading every page's object or box costs little now: few pages, or the page table
     // loaded. Otherwise the first read past the first few pages loads the table, which parses

@@ -36,8 +36,11 @@ PageData::~PageData()
 {
     if (!page)
         return;
-    const UseDocument use(*document);
-    page.reset();
+    const UseDocument use(*document, std::try_to_lock);
+    if (use.owns())
+        page.reset();
+    else
+        document->dropLater(page.release());
 }
 
 std::shared_ptr<PageData> PageData::load(std::shared_ptr<DocumentData> document, int index)

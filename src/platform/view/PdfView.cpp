@@ -69,6 +69,7 @@ void PdfView::readPages()
     }
     m_characters.clear();
     m_links.clear();
+    m_clickWhenLetGo.reset(); // its page may be another now
     m_pages.clear();
     m_geometryReader.stop();
     m_unreadPages = 0;
@@ -154,6 +155,14 @@ bool PdfView::isPageRequested(int index) const
         if (m_renderer.isRequested(RenderKey{m_document->id(), index, scaleKey, tile}))
             return true;
     return false;
+}
+
+QRectF PdfView::shownPageBox(int page) const
+{
+    if (page < 0 || page >= pageCount())
+        return {};
+    const PageGeometry &geometry = m_pages[size_t(page)].geometry;
+    return geometry.fromDisplay.mapRect(QRectF(QPointF(), geometry.size));
 }
 
 void PdfView::layoutDocumentView()

@@ -104,6 +104,9 @@ public:
     QRectF convertToView(const QRectF &pageRect, int pageIndex) const;
     QPointF convertToPage(QPointF viewPoint, int pageIndex) const;
     QRectF convertToPage(const QRectF &viewRect, int pageIndex) const;
+    // The page's box as shown (the crop box) in page space, as the view read it: no document access.
+    // Empty for a page the view does not have.
+    QRectF shownPageBox(int page) const;
     // The page under point; with nearest, the closest page when the point is between pages.
     int pageAt(QPointF viewPoint, bool nearest = false) const;
     // The pages any part of which is in the viewport, in order.
@@ -125,6 +128,13 @@ public:
 
     // A click (press and release without a drag) on a link inside the document goes to its target.
     std::optional<PdfLink> linkAt(QPointF viewPoint) const;
+
+    // While held, another thread writes the document and the view reads nothing of it, so the GUI
+    // thread never waits: text and links come from pages read before, a drag over other pages
+    // selects nothing, and a click on a page whose links were not read is followed once the
+    // document is let go.
+    bool isDocumentHeld() const { return m_documentHeld; }
+    void setDocumentHeld(bool held);
 
     // Selections drawn over the pages in their colours (search hits, for instance).
     const std::vector<PdfHighlight> &highlightedSelections() const { return m_highlights; }
@@ -200,6 +210,8 @@ private:
     // Where the tile of key shows in the viewport at the current zoom.
     QRectF tileRect(const RenderKey &key) const;
     const std::vector<PdfTextChar> &charactersOf(int page) const;
+    // Null while the document is held and the page's links were not read yet.
+    const std::vector<PdfLink> *linksOf(int page) const;
     void paintPage(QPainter &painter, int index, const QRectF &target);
     void paintSelections(QPainter &painter);
     std::optional<TextPosition> textPositionAt(QPointF viewPoint) const;
@@ -221,6 +233,12 @@ private:
 
     mutable QHash<int, std::vector<PdfTextChar>> m_characters;
     mutable QHash<int, std::vector<PdfLink>> m_links;
+    bool m_documentHeld = false;
+    struct PagePoint {
+        int page = 0;
+        QPointF point; // page space
+    };
+    std::optional<PagePoint> m_clickWhenLetGo; // a click that met unread links while held
     std::optional<TextPosition> m_selectionAnchor;
     std::optional<TextPosition> m_selectionFocus;
     bool m_selecting = false;

@@ -4,6 +4,8 @@
 
 #include <QMouseEvent>
 
+#include <utility>
+
 namespace platform {
 
 const std::vector<PdfTextChar> &PdfView::charactersOf(int page) const
@@ -11,6 +13,9 @@ const std::vector<PdfTextChar> &PdfView::charactersOf(int page) const
     auto it = m_characters.find(page);
     if (it != m_characters.end())
         return *it;
+    static const std::vector<PdfTextChar> unread;
+    if (m_documentHeld)
+        return unread;
     // A few pages' text is enough for any drag; older pages are read again when needed.
     if (m_characters.size() > 16)
         m_characters.clear();
@@ -23,28 +28,58 @@ const std::vector<PdfTextChar> &PdfView::charactersOf(int page) const
     return *m_characters.insert(page, std::move(chars));
 }
 
+const std::vector<PdfLink> *PdfView::linksOf(int page) const
+{
+    auto it = m_links.find(page);
+    if (it != m_links.end())
+        return &*it;
+    if (m_documentHeld)
+        return nullptr;
+    if (m_links.size() > 16)
+        m_links.clear();
+    std::vector<PdfLink> links;
+    try {
+        links = m_document->page(page).links();
+    } catch (const PdfError &) {
+        // Links that cannot be read are not followed.
+    }
+    return &*m_links.insert(page, std::move(links));
+}
+
 std::optional<PdfLink> PdfView::linkAt(QPointF viewPoint) const
 {
     const int page = pageAt(viewPoint);
     if (page < 0)
         return std::nullopt;
-    auto it = m_links.find(page);
-    if (it == m_links.end()) {
-        if (m_links.size() > 16)
-            m_links.clear();
-        std::vector<PdfLink> links;
-        try {
-            links = m_document->page(page).links();
-        } catch (const PdfError &) {
-            // Links that cannot be read are not followed.
-        }
-        it = m_links.insert(page, std::move(links));
-    }
+    const std::vector<PdfLink> *links = linksOf(page);
+    if (!links)
+        return std::nullopt;
     const QPointF point = convertToPage(viewPoint, page);
-    for (const PdfLink &link : *it)
+    for (const PdfLink &link : *links)
         if (link.bounds.contains(point))
             return link;
     return std::nullopt;
+}
+
+void PdfView::setDocumentHeld(bool held)
+{
+    if (held == m_documentHeld)
+        return;
+    m_documentHeld = held;
+    if (held)
+        return;
+    // What was skipped meanwhile is read now: the selection's text, a click's link.
+    viewport()->update();
+    const std::optional<PagePoint> click = std::exchange(m_clickWhenLetGo, std::nullopt);
+    if (!click || !m_document || click->page >= pageCount())
+        return;
+    if (const std::vector<PdfLink> *links = linksOf(click->page))
+        for (const PdfLink &link : *links)
+            if (link.bounds.contains(click->point)) {
+                if (link.isInternal())
+                    goToDestination(link.targetPage, link.targetPoint);
+                return;
+            }
 }
 
 std::optional<TextPosition> PdfView::textPositionAt(QPointF viewPoint) const
@@ -162,7 +197,10 @@ void PdfView::mouseReleaseEvent(QMouseEvent *event)
     if (!hasSelection()) {
         m_selectionAnchor.reset();
         m_selectionFocus.reset();
-        if (const std::optional<PdfLink> link = linkAt(event->position()); link && link->isInternal())
+        const int page = pageAt(event->position());
+        if (page >= 0 && !linksOf(page))
+            m_clickWhenLetGo = PagePoint{page, convertToPage(event->position(), page)};
+        else if (const std::optional<PdfLink> link = linkAt(event->position()); link && link->isInternal())
             goToDestination(link->targetPage, link->targetPoint);
     }
     event->accept();

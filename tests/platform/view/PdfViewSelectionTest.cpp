@@ -90,19 +90,10 @@ TEST(PdfViewSelectionPages, CurrentSelectionIsPerPage)
 // click beside the link stays.
 TEST(PdfViewLinks, ClickOnAnInternalLinkGoesToItsTarget)
 {
-    testsupport::PdfFixture pdf;
-    const int annot = pdf.reserve();
-    pdf.addPage("BT /F1 14 Tf 72 700 Td (Till sidan fyra) Tj ET",
-                "/Annots [" + QByteArray::number(annot) + " 0 R]");
-    QList<int> pages;
-    for (int i = 1; i < 5; ++i)
-        pages << pdf.addPage("BT /F1 24 Tf 72 720 Td (Sida " + QByteArray::number(i + 1) + ") Tj ET");
-    pdf.set(annot, "<< /Type /Annot /Subtype /Link /Rect [70 690 200 720] /Border [0 0 0] /Dest [" +
-                       QByteArray::number(pages[2]) + " 0 R /XYZ 0 400 0] >>");
     PdfView view;
     view.resize(700, 600);
     view.show();
-    view.setDocument(PdfDocument::fromData(pdf.build()));
+    view.setDocument(PdfDocument::fromData(pdfviewtest::linkedPages()));
     view.setScaleFactor(0.5);
 
     const std::vector<platform::PdfLink> links = view.document()->page(0).links();
