@@ -1,6 +1,8 @@
 #include "BenchApplication.h"
 
 #include <QApplication>
+#include <QThreadPool>
+#include <QWidget>
 
 void ensureApplication()
 {
@@ -13,4 +15,17 @@ void ensureApplication()
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Left alive to the end of the process: destroying it among static objects crashes.
     new QApplication(argc, argv);
+}
+
+double viewPixelsPerPoint()
+{
+    ensureApplication();
+    const QWidget probe;
+    return probe.logicalDpiX() / 72.0 * probe.devicePixelRatioF();
+}
+
+void settleBackgroundWork()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    QApplication::processEvents();
 }

@@ -2,4 +2,22 @@
 // needs Qt first (widgets need a QApplication, so never a bare QCoreApplication).
 #pragma once
 
+#include <memory>
+
 void ensureApplication();
+
+// Image pixels per page point of a page view at zoom 1 on this screen (logical dpi / 72 times the
+// pixel ratio): baselines render at this scale, so both sides draw the same pixels.
+double viewPixelsPerPoint();
+
+// Waits until work handed to Qt's shared pool (freeing a closed document) is done.
+void settleBackgroundWork();
+
+// Destroys what a run showed and waits until its document is freed (on a worker when its last
+// handle went on the GUI thread), so the next run neither pays for it nor competes with it. Runs
+// with timing paused, as the baselines drop their documents.
+template <class Shown> void closeAndSettle(std::unique_ptr<Shown> shown)
+{
+    shown.reset();
+    settleBackgroundWork();
+}

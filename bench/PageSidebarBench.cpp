@@ -1,8 +1,9 @@
 // A large flat-tree document opened with the page sidebar open: the time until page one is on
 // screen in the page view and the sidebar's visible thumbnails are drawn, against plain MuPDF
-// opening the document and rendering page one, at 500 and 5,000 pages (the time per page must not
-// grow with the page count). A third case scrolls the sidebar and the page view through every page
-// of 5,000 and prints the process's resident memory beside the render budget.
+// opening the document and rendering page one at the view's pixels per point, at 500 and 5,000
+// pages (the time per page must not grow with the page count). A third case scrolls the sidebar
+// and the page view through every page of 5,000 and prints the process's resident memory beside
+// the render budget.
 #include "BenchApplication.h"
 #include "GeneratedDocument.h"
 #include "document/DocumentTab.h"
@@ -76,9 +77,10 @@ void openWithSidebarOurs(benchmark::State &state)
     const int pages = int(state.range(0));
     const QByteArray &bytes = generatedTextDocument(pages);
     for (auto _ : state) {
-        Window window(PdfDocument::fromData(bytes));
-        window.waitUntilShown();
+        auto window = std::make_unique<Window>(PdfDocument::fromData(bytes));
+        window->waitUntilShown();
         state.PauseTiming();
+        closeAndSettle(std::move(window));
         RenderService::instance().cache().setBudget(0); // nothing carried into the next run
         RenderService::instance().cache().setBudget(RenderService::kBudgetBytes);
         state.ResumeTiming();
@@ -91,12 +93,16 @@ void openWithSidebarMupdf(benchmark::State &state)
 {
     const int pages = int(state.range(0));
     const QByteArray &bytes = generatedTextDocument(pages);
+    const float scale = float(viewPixelsPerPoint());
     for (auto _ : state) {
+        pdf_document *doc = nullptr;
         mu::guard([&](fz_context *c) {
-            pdf_document *doc = openPlainDocument(c, bytes);
-            renderPlainPage(c, doc, 0, 1.0f);
-            pdf_drop_document(c, doc);
+            doc = openPlainDocument(c, bytes);
+            renderPlainPage(c, doc, 0, scale);
         });
+        state.PauseTiming();
+        mu::guard([&](fz_context *c) { pdf_drop_document(c, doc); });
+        state.ResumeTiming();
     }
     state.counters["us_per_page"] = benchmark::Counter(
         double(pages), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

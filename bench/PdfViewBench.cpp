@@ -13,6 +13,8 @@
 #include <QElapsedTimer>
 #include <QScrollBar>
 
+#include <memory>
+
 #include <benchmark/benchmark.h>
 
 using namespace platform;
@@ -27,24 +29,31 @@ void firstPageOurs(benchmark::State &state)
     ensureApplication();
     const QByteArray &bytes = generatedTextDocument(kPages);
     for (auto _ : state) {
-        PdfView view;
-        view.resize(800, 1000);
-        view.show();
-        view.setScaleFactor(kScale);
-        view.setDocument(PdfDocument::fromData(bytes));
-        waitForRender(view);
+        auto view = std::make_unique<PdfView>();
+        view->resize(800, 1000);
+        view->show();
+        view->setScaleFactor(kScale);
+        view->setDocument(PdfDocument::fromData(bytes));
+        waitForRender(*view);
+        state.PauseTiming();
+        closeAndSettle(std::move(view));
+        state.ResumeTiming();
     }
 }
 
 void firstPageMupdf(benchmark::State &state)
 {
+    const float scale = float(kScale * viewPixelsPerPoint());
     const QByteArray &bytes = generatedTextDocument(kPages);
     for (auto _ : state) {
+        pdf_document *doc = nullptr;
         mu::guard([&](fz_context *c) {
-            pdf_document *doc = openPlainDocument(c, bytes);
-            renderPlainPage(c, doc, 0, float(kScale));
-            pdf_drop_document(c, doc);
+            doc = openPlainDocument(c, bytes);
+            renderPlainPage(c, doc, 0, scale);
         });
+        state.PauseTiming();
+        mu::guard([&](fz_context *c) { pdf_drop_document(c, doc); });
+        state.ResumeTiming();
     }
 }
 
@@ -75,13 +84,14 @@ void fullScrollOurs(benchmark::State &state)
 
 void fullScrollMupdf(benchmark::State &state)
 {
+    const float scale = float(kScale * viewPixelsPerPoint());
     const QByteArray &bytes = generatedTextDocument(kPages);
     pdf_document *doc = nullptr;
     mu::guard([&](fz_context *c) { doc = openPlainDocument(c, bytes); });
     for (auto _ : state) {
         mu::guard([&](fz_context *c) {
             for (int i = 0; i < kPages; ++i)
-                renderPlainPage(c, doc, i, float(kScale));
+                renderPlainPage(c, doc, i, scale);
         });
     }
     mu::guard([&](fz_context *c) { pdf_drop_document(c, doc); });

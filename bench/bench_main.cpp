@@ -20,11 +20,17 @@ public:
         for (const Run &run : runs) {
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
                 continue;
-            const std::string name = run.run_name.str();
+            // The side ends the name; an argument pairs runs of equal arguments
+            // ("<case>/ours" at 500 with "<case>/mupdf" at 500).
+            const std::string &name = run.run_name.function_name;
             const auto slash = name.rfind('/');
-            if (slash != std::string::npos)
-                times[name.substr(0, slash)][name.substr(slash + 1)] =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (slash == std::string::npos)
+                continue;
+            std::string pair = name.substr(0, slash);
+            if (!run.run_name.args.empty())
+                pair += "/" + run.run_name.args;
+            times[pair][name.substr(slash + 1)] =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
         }
     }
 

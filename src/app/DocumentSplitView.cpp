@@ -66,6 +66,8 @@ DocumentSplitView::DocumentSplitView(AppState &state, SettingsStore &settings, S
       m_editorDivider(makeDivider(Qt::Vertical)),
       m_editor(new TabBoundSlot([](DocumentTab &tab) { return new ContentEditorView(tab); }))
 {
+    // A tab switch shows the tab's sidebar as it was; its cards are not made again.
+    m_sidebar->setKeepsViews(true);
     m_sidebar->setMinimumWidth(sidebarMinimumWidth);
     m_sidebar->setMaximumWidth(sidebarMaximumWidth);
     m_inspector->setMinimumWidth(inspectorMinimumWidth);

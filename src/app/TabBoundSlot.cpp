@@ -18,7 +18,15 @@ void TabBoundSlot::showTab(DocumentTab *tab)
     const std::optional<QUuid> id = tab ? std::optional(tab->id()) : std::nullopt;
     if (id == m_tabID && (m_view || !tab))
         return;
-    rebuild(tab);
+    QWidget *kept = tab ? m_kept.value(tab->id()).data() : nullptr;
+    if (!kept) {
+        rebuild(tab);
+        return;
+    }
+    clear();
+    m_tabID = tab->id();
+    m_view = kept;
+    m_view->show();
 }
 
 void TabBoundSlot::rebuild(DocumentTab *tab)
@@ -26,21 +34,50 @@ void TabBoundSlot::rebuild(DocumentTab *tab)
     clear();
     if (!tab)
         return;
+    if (QWidget *old = m_kept.take(tab->id()))
+        discard(old);
     m_tabID = tab->id();
     m_view = m_factory(*tab);
     layout()->addWidget(m_view);
+    if (!m_keepsViews)
+        return;
+    m_kept.insert(tab->id(), m_view);
+    // The view goes with its tab.
+    const QUuid id = tab->id();
+    QPointer<QWidget> view = m_view;
+    connect(tab, &QObject::destroyed, view, [this, id, view] {
+        if (m_kept.value(id) == view)
+            m_kept.remove(id);
+        if (m_view == view) {
+            m_view = nullptr;
+            m_tabID.reset();
+        }
+        discard(view);
+    });
 }
 
 void TabBoundSlot::clear()
 {
+    const bool kept = m_keepsViews && m_tabID && m_view && m_kept.value(*m_tabID) == m_view;
     m_tabID.reset();
     if (!m_view)
         return;
-    // Later: the change that retires a view may come from one of its own signals.
-    layout()->removeWidget(m_view);
-    m_view->hide();
-    m_view->deleteLater();
+    QWidget *view = m_view;
     m_view = nullptr;
+    if (kept)
+        view->hide();
+    else
+        discard(view);
+}
+
+void TabBoundSlot::discard(QWidget *view)
+{
+    if (!view)
+        return;
+    // Later: the change that retires a view may come from one of its own signals.
+    layout()->removeWidget(view);
+    view->hide();
+    view->deleteLater();
 }
 
 QSize TabBoundSlot::sizeHint() const

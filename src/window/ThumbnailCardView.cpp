@@ -123,6 +123,12 @@ void ThumbnailCardView::showPage(int pageIndex, double aspect)
     resizeToThumbnail();
 }
 
+void ThumbnailCardView::setAspect(double aspect)
+{
+    if (m_aspect != aspect)
+        showPage(m_pageIndex, aspect);
+}
+
 void ThumbnailCardView::setDimmed(bool dimmed)
 {
     if (m_dimmed == dimmed)

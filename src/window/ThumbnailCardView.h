@@ -51,6 +51,8 @@ public:
     // Takes the card over for another page (a card scrolled out of sight, used again): no image
     // until it has rendered the new one.
     void showPage(int pageIndex, double aspect);
+    // The page's shape, known only now (a long document's boxes are read after its cards show).
+    void setAspect(double aspect);
     // Drawn at reduced opacity: the list takes no page input.
     void setDimmed(bool dimmed);
     bool isDimmed() const { return m_dimmed; }

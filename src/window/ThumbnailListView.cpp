@@ -12,10 +12,12 @@
 #include "window/SidebarFonts.h"
 #include "window/ThumbnailCardView.h"
 
+#include <QFutureWatcher>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <unordered_set>
@@ -27,6 +29,9 @@ constexpr int kPaddingY = 12 - ThumbnailCardView::kMargin;
 constexpr int kEndZone = 12;
 constexpr int kHintPaddingX = 20;
 constexpr int kHintPaddingBottom = 16;
+// Object numbers standing in: a page not read yet, and (less the row) one that could not be.
+constexpr int kUnread = -2;
+constexpr int kUnobtainable = -3;
 
 } // namespace
 
@@ -76,29 +81,86 @@ void ThumbnailListView::setInteractive(bool interactive)
     placeCards();
 }
 
+ThumbnailListView::PageList ThumbnailListView::readPages(const platform::PdfDocument &document)
+{
+    // Read from the page table and the page dictionaries, without loading a page.
+    PageList pages;
+    pages.layoutRevision = document.layoutRevision();
+    try {
+        pages.boxes = document.pageBoxes(platform::PdfBox::Media);
+    } catch (const platform::PdfError &) {
+        return pages; // a page tree that cannot be read shows no cards
+    }
+    pages.objects.reserve(pages.boxes.size());
+    for (int i = 0; i < int(pages.boxes.size()); ++i) {
+        try {
+            pages.objects.push_back(document.pageObjectNumber(i));
+        } catch (const platform::PdfError &) {
+            pages.objects.push_back(-1); // a page that cannot be obtained gets no card
+        }
+    }
+    return pages;
+}
+
+void ThumbnailListView::stopReading()
+{
+    if (!m_reading)
+        return;
+    m_reading->disconnect(this);
+    m_reading->cancel();
+    m_reading->deleteLater();
+    m_reading = nullptr;
+}
+
 void ThumbnailListView::rebuild()
 {
     if (!m_tab)
         return;
+    stopReading();
     const platform::PdfDocument &document = m_tab->document();
-    // Read from the page table and the page dictionaries, without loading a page.
-    std::vector<QRectF> boxes;
+    if (document.readsEveryPageCheaply()) {
+        takePages(readPages(document));
+        return;
+    }
+    // A large document: the first page's shape stands in for the pages a worker has not read yet.
+    PageList standIn;
+    try {
+        standIn.layoutRevision = document.layoutRevision();
+        standIn.boxes.assign(size_t(document.pageCount()), document.pageBox(0, platform::PdfBox::Media));
+        standIn.objects.assign(standIn.boxes.size(), kUnread);
+    } catch (const platform::PdfError &) {
+        standIn = {};
+    }
+    takePages(standIn);
+    auto *watcher = new QFutureWatcher<PageList>(this);
+    m_reading = watcher;
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        stopReading();
+        if (!m_tab || watcher->future().resultCount() == 0)
+            return;
+        const PageList pages = watcher->result();
+        // Pages changed while they were read, and no rebuild said so yet.
+        if (pages.layoutRevision != m_tab->document().layoutRevision()) {
+            rebuild();
+            return;
+        }
+        takePages(pages);
+    });
+    watcher->setFuture(QtConcurrent::run(&ThumbnailListView::readPages, document));
+}
+
+void ThumbnailListView::takePages(const PageList &pages)
+{
+    const platform::PdfDocument &document = m_tab->document();
     m_objects.clear();
     m_indices.clear();
     m_aspects.clear();
-    try {
-        boxes = document.pageBoxes(platform::PdfBox::Media);
-    } catch (const platform::PdfError &) {
-        // a page tree that cannot be read shows no cards
-    }
-    for (int i = 0; i < int(boxes.size()); ++i) {
-        try {
-            m_objects.push_back(document.pageObjectNumber(i));
-        } catch (const platform::PdfError &) {
-            continue; // a page that cannot be obtained gets no card
-        }
+    for (int i = 0; i < int(pages.objects.size()); ++i) {
+        if (pages.objects[size_t(i)] == -1)
+            continue;
+        m_objects.push_back(pages.objects[size_t(i)]);
         m_indices.push_back(i);
-        m_aspects.push_back(pageThumbnailAspect(boxes[size_t(i)].size()));
+        m_aspects.push_back(pageThumbnailAspect(pages.boxes[size_t(i)].size()));
     }
     // Cards stay with their pages; those of pages that are gone are put aside.
     QHash<int, ThumbnailCardView *> kept;
@@ -119,6 +181,19 @@ void ThumbnailListView::rebuild()
     markCurrentPage();
 }
 
+int ThumbnailListView::objectOf(int row)
+{
+    int &object = m_objects[size_t(row)];
+    if (object != kUnread)
+        return object;
+    try {
+        object = m_tab->document().pageObjectNumber(m_indices[size_t(row)]);
+    } catch (const platform::PdfError &) {
+        object = kUnobtainable - row; // its card has a key of its own until the pages are read
+    }
+    return object;
+}
+
 void ThumbnailListView::discardCards(const QList<ThumbnailCardView *> &cards)
 {
     // Later, not now: the page edit may come from the card's own context menu or drag.
@@ -132,7 +207,7 @@ ThumbnailCardView *ThumbnailListView::makeCard(int row)
 {
     const int index = m_indices[size_t(row)];
     const double aspect = m_aspects[size_t(row)];
-    const quint64 revision = m_tab->document().pageContentRevision(m_objects[size_t(row)]);
+    const quint64 revision = m_tab->document().pageContentRevision(objectOf(row));
     ThumbnailCardView *card = nullptr;
     if (!m_spare.isEmpty()) {
         card = m_spare.takeLast();
@@ -174,10 +249,11 @@ void ThumbnailListView::placeCards()
     QHash<int, ThumbnailCardView *> byPage;
     QHash<int, ThumbnailCardView *> old = m_cardsByPage;
     for (int row = first; row <= last; ++row) {
-        const int object = m_objects[size_t(row)];
+        const int object = objectOf(row);
         ThumbnailCardView *card = old.take(object);
         if (card) {
             card->setPageIndex(m_indices[size_t(row)]);
+            card->setAspect(m_aspects[size_t(row)]);
             card->setThumbWidth(thumbWidth());
         }
         cards.append(card);
@@ -193,7 +269,7 @@ void ThumbnailListView::placeCards()
         ThumbnailCardView *&card = cards[row - first];
         if (!card) {
             card = makeCard(row);
-            byPage.insert(m_objects[size_t(row)], card);
+            byPage.insert(objectOf(row), card);
         }
         card->setDimmed(!m_interactive);
         card->setAttribute(Qt::WA_TransparentForMouseEvents, !m_interactive);

@@ -6,6 +6,8 @@
 // is written. Not interactive (the page overview is shown) the cards are dimmed and take no input.
 // Cards exist only for the pages on screen and a screen above and below; a card scrolled away is
 // used again for another page, so a document of thousands of pages costs no more than a short one.
+// In a large document the pages' boxes are read on a worker, the first page's shape standing in
+// for the others until they arrive.
 #pragma once
 
 #include "window/ThumbnailCardView.h"
@@ -24,6 +26,7 @@ class FileDropFrame;
 class PageDropIndicator;
 class QLabel;
 class QMenu;
+template <typename T> class QFutureWatcher;
 class SyncEngine;
 
 class ThumbnailListView : public QScrollArea {
@@ -83,8 +86,21 @@ private:
     static constexpr int kCardSpacing = 16 - 2 * ThumbnailCardView::kMargin;
     static constexpr int kPaddingX = 20 - ThumbnailCardView::kMargin;
 
+    // The pages as read from the document: object numbers and media boxes, -1 and an empty box
+    // for a page that cannot be obtained.
+    struct PageList {
+        std::vector<int> objects;
+        std::vector<QRectF> boxes;
+        quint64 layoutRevision = 0;
+    };
     // Reads the document's pages again, keeping the card of every page still there.
     void rebuild();
+    // Takes pages as the list's rows, keeping the card of every page still there.
+    void takePages(const PageList &pages);
+    // The page object of row, read now when only its stand-in was there.
+    int objectOf(int row);
+    static PageList readPages(const platform::PdfDocument &document);
+    void stopReading();
     void discardCards(const QList<ThumbnailCardView *> &cards);
     void layOutCards();
     // Makes the cards of the pages near the screen, keeping those already there, and puts the
@@ -110,10 +126,11 @@ private:
     std::optional<int> m_pageDropTarget;
     bool m_isDropTargeted = false;
     int m_endZoneTop = 0;
-    std::vector<int> m_objects;    // per page: its object number, the identity of its card
-    std::vector<int> m_indices;    // per page: its index in the document
-    std::vector<double> m_aspects; // per page
-    std::vector<int> m_tops;       // per page: the top of its card in the content
+    std::vector<int> m_objects;                    // per page: its object number, the identity of its card
+    std::vector<int> m_indices;                    // per page: its index in the document
+    std::vector<double> m_aspects;                 // per page
+    QFutureWatcher<PageList> *m_reading = nullptr; // the pages read on a worker
+    std::vector<int> m_tops;                       // per page: the top of its card in the content
     int m_firstRow = 0;
     QList<ThumbnailCardView *> m_cards;
     QHash<int, ThumbnailCardView *> m_cardsByPage; // by the page's object number

@@ -523,6 +523,34 @@ TEST_F(ContentViewTest, TheOpenPanelNeverShowsTwiceAtOnce)
     EXPECT_FALSE(state.isFileImporterPresented());
 }
 
+// A tab switch shows each tab's own sidebar as it was left, not one built anew; it goes with its
+// tab.
+TEST_F(ContentViewTest, EachTabKeepsItsSidebarUntilItCloses)
+{
+    shownView();
+    DocumentTab *a = openTab(QStringLiteral("a.pdf"));
+    QPointer<QWidget> sidebarA = split().sidebarColumn()->view();
+    DocumentTab *b = openTab(QStringLiteral("b.pdf"));
+    QPointer<QWidget> sidebarB = split().sidebarColumn()->view();
+    ASSERT_NE(sidebarA, nullptr);
+    ASSERT_NE(sidebarA, sidebarB);
+    EXPECT_EQ(tabOf<PageSidebar>(split().sidebarColumn()), b);
+
+    for (int round = 0; round < 2; ++round) {
+        state.setActiveTabID(a->id());
+        EXPECT_EQ(split().sidebarColumn()->view(), sidebarA);
+        EXPECT_TRUE(sidebarA->isVisibleTo(split().sidebarColumn()));
+        EXPECT_FALSE(sidebarB->isVisibleTo(split().sidebarColumn()));
+        state.setActiveTabID(b->id());
+        EXPECT_EQ(split().sidebarColumn()->view(), sidebarB);
+        EXPECT_FALSE(sidebarA->isVisibleTo(split().sidebarColumn()));
+    }
+
+    state.closeTab(a->id());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sidebarA.isNull(); }));
+    EXPECT_EQ(split().sidebarColumn()->view(), sidebarB);
+}
+
 TEST_F(ContentViewTest, SwitchingTabsSwapsEveryTabBoundPiece)
 {
     ContentView &content = shownView();

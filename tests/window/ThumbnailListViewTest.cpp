@@ -4,6 +4,7 @@
 #include "pdf/PageThumbnail.h"
 #include "platform/pdf/PdfPage.h"
 #include "platform/pdf/RenderService.h"
+#include "support/PdfFixture.h"
 #include "window/PageSidebar.h"
 #include "window/ThumbnailCardView.h"
 
@@ -13,6 +14,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 using sidebartest::tabOf;
 
@@ -388,4 +391,54 @@ TEST_F(ThumbnailList, ALongDocumentHasCardsOnlyNearTheScreen)
     bar->setValue(0);
     EXPECT_EQ(labels(*list).first(), "1");
     EXPECT_EQ(list->cards().first()->pageIndex(), 0);
+}
+
+namespace {
+
+// 300 pages: the first portrait, then landscape and portrait by turns.
+std::unique_ptr<DocumentTab> tabOfTurningPages()
+{
+    testsupport::PdfFixture pdf;
+    for (int i = 0; i < 300; ++i)
+        pdf.addPage("BT /F1 24 Tf 20 100 Td (P" + QByteArray::number(i) + ") Tj ET", {},
+                    i % 2 ? "[0 0 842 595]" : "[0 0 595 842]");
+    return std::make_unique<DocumentTab>(platform::PdfDocument::fromData(pdf.build()), std::nullopt);
+}
+
+} // namespace
+
+// A long document lists its pages at once, the first page's shape standing in until the pages'
+// boxes are read on a worker; then every card has its own page's shape, also after an edit made
+// while they were read.
+TEST(ThumbnailListLong, CardsTakeTheirPagesShapeOnceTheBoxesAreRead)
+{
+    for (const bool editWhileReading : {false, true}) {
+        SCOPED_TRACE(editWhileReading);
+        const std::unique_ptr<DocumentTab> tab = tabOfTurningPages();
+        ThumbnailListView list(*tab);
+        list.resize(200, 900);
+        list.show();
+        ASSERT_EQ(list.rowCount(), 300);
+        ASSERT_GE(list.cards().size(), 2);
+        EXPECT_EQ(list.cards()[0]->label(), "1");
+        EXPECT_DOUBLE_EQ(list.cards()[1]->aspect(), 842.0 / 595); // page one's, standing in
+        if (editWhileReading)
+            tab->edits().deletePage(nullptr, 0);
+        const int pages = editWhileReading ? 299 : 300;
+        ASSERT_TRUE(testsupport::runUntil([&] {
+            return list.rowCount() == pages && list.cards()[1]->aspect() != list.cards()[0]->aspect();
+        }));
+        // After the deletion page index i shows what was page i + 1.
+        const auto shapeOf = [&](const ThumbnailCardView *card) {
+            const int original = card->pageIndex() + (editWhileReading ? 1 : 0);
+            return original % 2 ? 595.0 / 842 : 842.0 / 595;
+        };
+        for (const ThumbnailCardView *card : list.cards())
+            EXPECT_NEAR(card->aspect(), shapeOf(card), 1e-9) << card->pageIndex();
+        QScrollBar *bar = list.verticalScrollBar();
+        bar->setValue(bar->maximum());
+        EXPECT_EQ(list.cards().last()->label(), QString::number(pages));
+        for (const ThumbnailCardView *card : list.cards())
+            EXPECT_NEAR(card->aspect(), shapeOf(card), 1e-9) << card->pageIndex();
+    }
 }

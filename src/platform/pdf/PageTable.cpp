@@ -12,6 +12,9 @@ namespace {
 // pdf_lookup_page_obj instead of a borrowed one, and pdf_load_page keeps it besides its own.
 constexpr bool kLookupHandsOutAReference = FZ_VERSION_MAJOR == 1 && FZ_VERSION_MINOR < 22;
 
+// Pages found by walking the tree rather than loading the table for them.
+constexpr int kWalkedPages = 16;
+
 // The object number the table holds for index.
 int tableEntry(pdf_document *doc, int index)
 {
@@ -28,6 +31,75 @@ bool isOpen(pdf_document *doc, int index)
         if (page->number == index)
             return true;
     return false;
+}
+
+// A link destination as MuPDF resolves it: names through the document's destinations, a
+// dictionary through its /D, at most ten steps.
+pdf_obj *resolvedDestination(fz_context *ctx, pdf_document *doc, pdf_obj *dest)
+{
+    for (int depth = 0; depth <= 10 && dest; ++depth) {
+        if (pdf_is_name(ctx, dest) || pdf_is_string(ctx, dest))
+            dest = pdf_lookup_dest(ctx, doc, dest);
+        else if (pdf_is_array(ctx, dest))
+            return dest;
+        else if (pdf_is_dict(ctx, dest))
+            dest = pdf_dict_get(ctx, dest, PDF_NAME(D));
+        else
+            return nullptr;
+    }
+    return nullptr;
+}
+
+// The page number annot's link destination names its page by, or -1: loading its page looked
+// that page up (as pdf_load_link does). Plain C: run inside fz_try.
+int numberedLinkTarget(fz_context *ctx, pdf_document *doc, pdf_obj *annot)
+{
+    if (!pdf_name_eq(ctx, pdf_dict_get(ctx, annot, PDF_NAME(Subtype)), PDF_NAME(Link)) ||
+        !pdf_dict_get(ctx, annot, PDF_NAME(Rect)))
+        return -1;
+    pdf_obj *dest = pdf_dict_get(ctx, annot, PDF_NAME(Dest));
+    if (!dest) {
+        pdf_obj *action = pdf_dict_get(ctx, annot, PDF_NAME(A));
+        if (!action)
+            action = pdf_dict_geta(ctx, pdf_dict_get(ctx, annot, PDF_NAME(AA)), PDF_NAME(U), PDF_NAME(D));
+        if (!pdf_name_eq(ctx, pdf_dict_get(ctx, action, PDF_NAME(S)), PDF_NAME(GoTo)))
+            return -1;
+        dest = pdf_dict_get(ctx, action, PDF_NAME(D));
+    }
+    pdf_obj *first = pdf_array_get(ctx, resolvedDestination(ctx, doc, dest), 0);
+    if (!pdf_is_int(ctx, first))
+        return -1;
+    const int number = pdf_to_int(ctx, first);
+    return number >= 0 && number < doc->map_page_count ? number : -1;
+}
+
+// The pages that loading page looked up for its links.
+std::vector<int> numberedLinkTargets(pdf_document *doc, pdf_obj *page)
+{
+    std::vector<int> targets;
+    pdf_obj *annots = nullptr;
+    int count = 0;
+    try {
+        mu::guard([&](fz_context *ctx) {
+            annots = pdf_dict_get(ctx, page, PDF_NAME(Annots));
+            count = pdf_array_len(ctx, annots);
+        });
+    } catch (const PdfError &) {
+        return targets;
+    }
+    for (int i = 0; i < count; ++i) {
+        int target = -1;
+        try {
+            mu::guard([&](fz_context *ctx) {
+                target = numberedLinkTarget(ctx, doc, pdf_array_get(ctx, annots, i));
+            });
+        } catch (const PdfError &) {
+            continue; // a link MuPDF could not read either
+        }
+        if (target >= 0)
+            targets.push_back(target);
+    }
+    return targets;
 }
 
 } // namespace
@@ -49,9 +121,16 @@ void PageTable::ensure(pdf_document *doc)
     }
 }
 
+void PageTable::ensureFor(pdf_document *doc, int index)
+{
+    if (m_loaded || (index >= 0 && index < kWalkedPages))
+        return;
+    ensure(doc);
+}
+
 pdf_obj *PageTable::lookup(pdf_document *doc, int index)
 {
-    ensure(doc);
+    ensureFor(doc, index);
     pdf_obj *page = nullptr;
     mu::guard([&](fz_context *ctx) {
         page = pdf_lookup_page_obj(ctx, doc, index);
@@ -64,7 +143,7 @@ pdf_obj *PageTable::lookup(pdf_document *doc, int index)
 
 int PageTable::objectNumber(pdf_document *doc, int index)
 {
-    ensure(doc);
+    ensureFor(doc, index);
     if (m_loaded) {
         if (index < 0 || index >= doc->map_page_count)
             throw PdfError("no page " + std::to_string(index));
@@ -87,7 +166,7 @@ pdf_obj *PageTable::reference(pdf_document *doc, int index)
 
 pdf_page *PageTable::loadPage(pdf_document *doc, int index)
 {
-    ensure(doc);
+    ensureFor(doc, index);
     const bool looksUp = m_loaded && !isOpen(doc, index);
     pdf_page *page = nullptr;
     mu::guard([&](fz_context *ctx) { page = pdf_load_page(ctx, doc, index); });
@@ -97,15 +176,22 @@ pdf_page *PageTable::loadPage(pdf_document *doc, int index)
     // holds a reference to its object instead, as a walked lookup gives.
     pdf_obj *dictionary = page->obj;
     pdf_obj *ref = nullptr;
+    // Its links that name their target page by number looked that page up too.
+    std::vector<int> targets;
     try {
         ref = reference(doc, index);
+        targets = numberedLinkTargets(doc, dictionary);
     } catch (...) {
+        pdf_drop_obj(mu::context(), ref);
         fz_drop_page(mu::context(), &page->super);
         throw;
     }
+    fz_context *ctx = mu::context();
     page->obj = ref;
-    pdf_drop_obj(mu::context(), dictionary);
-    pdf_drop_obj(mu::context(), dictionary);
+    pdf_drop_obj(ctx, dictionary);
+    pdf_drop_obj(ctx, dictionary);
+    for (int target : targets)
+        releaseInnerLookup(doc, target);
     return page;
 }
 
@@ -113,6 +199,12 @@ void PageTable::releaseInnerLookup(pdf_obj *page)
 {
     if (kLookupHandsOutAReference && m_loaded)
         pdf_drop_obj(mu::context(), page);
+}
+
+void PageTable::releaseInnerLookup(pdf_document *doc, int index)
+{
+    if (kLookupHandsOutAReference && m_loaded)
+        releaseInnerLookup(lookup(doc, index));
 }
 
 void PageTable::drop(pdf_document *doc)

@@ -30,6 +30,8 @@ public:
     // MuPDF's own lookups inside a call (grafting a page) hand out a reference to page while the
     // table is loaded, which nobody drops: dropped here, after such a call.
     void releaseInnerLookup(pdf_obj *page);
+    // The same for the page of index, looked up by a call (resolving a link's address).
+    void releaseInnerLookup(pdf_document *doc, int index);
 
     // Before the page tree changes.
     void drop(pdf_document *doc);
@@ -42,6 +44,9 @@ public:
 private:
     // Loads the table unless it is loaded or failed since the last edit.
     void ensure(pdf_document *doc);
+    // The same, except for one of the first pages: a walk to it reads a few page objects where
+    // loading the table reads them all, so a large document shows its first page without it.
+    void ensureFor(pdf_document *doc, int index);
 
     bool m_loaded = false;
     bool m_failed = false;

@@ -211,6 +211,15 @@ std::vector<QRectF> PdfDocument::pageBoxes(PdfBox which) const
     return boxes;
 }
 
+bool PdfDocument::readsEveryPageCheaply() const
+{
+    // Read at once, the pages of a document this small cost less than a frame even without the
+    // page table.
+    constexpr int kPagesReadAtOnce = 200;
+    const detail::UseDocument use(*d);
+    return d->pages.isLoaded() || pageCount() <= kPagesReadAtOnce;
+}
+
 void PdfDocument::drawOnPage(int index, const std::function<void(DrawContext &)> &draw)
 {
     // One step for other threads: nothing is drawn from a page half edited.

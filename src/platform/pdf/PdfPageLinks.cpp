@@ -23,6 +23,9 @@ std::vector<PdfLink> PdfPage::links() const
                 mu::guard([&](fz_context *c) {
                     location = fz_resolve_link(c, &d->document->doc->super, link->uri, &x, &y);
                 });
+                // Resolving looked the target page up, with the page table's reference too many.
+                if (location.page >= 0)
+                    d->document->pages.releaseInnerLookup(d->document->doc.get(), location.page);
                 if (location.page >= 0) {
                     value.targetPage = location.page;
                     if (!std::isnan(x) && !std::isnan(y)) {

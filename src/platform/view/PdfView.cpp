@@ -16,6 +16,12 @@ PdfView::PdfView(QWidget *parent) : QAbstractScrollArea(parent), m_unit(logicalD
 {
     m_renderer.setDistance([this](const RenderKey &key) { return tileDistance(key); });
     connect(&m_renderer, &RenderClient::rendered, this, &PdfView::tileArrived);
+    connect(&m_geometryReader, &PageGeometryReader::read, this, &PdfView::geometryArrived);
+    connect(&m_geometryReader, &PageGeometryReader::finished, this, [this] {
+        // Runs read before a change nobody has told the view about yet.
+        if (m_document && m_document->layoutRevision() != m_readRevision)
+            layoutDocumentView();
+    });
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setFrameShape(QFrame::NoFrame);
     horizontalScrollBar()->setSingleStep(20);
@@ -38,6 +44,8 @@ void PdfView::setDocument(const PdfDocument &document)
     verticalScrollBar()->setValue(0);
     m_quietScroll = false;
     setCurrentPage(m_pages.empty() ? -1 : 0);
+    // Asked for now, not on the next turn of the event loop: the user waits for this page.
+    requestTiles();
     emit documentChanged();
 }
 
@@ -63,18 +71,90 @@ void PdfView::readPages()
     m_links.clear();
     m_clickWhenLetGo.reset(); // its page may be another now
     m_pages.clear();
+    m_geometryReader.stop();
+    m_unreadPages = 0;
     if (m_document) {
-        std::vector<PageGeometry> geometries;
         try {
-            geometries = PageGeometry::ofAll(*m_document);
+            if (std::optional<std::vector<PageGeometry>> all = PageGeometry::ofAllAtOnce(*m_document)) {
+                m_pages.reserve(all->size());
+                for (const PageGeometry &geometry : *all)
+                    m_pages.push_back(PageSlot{geometry, {}, 0});
+            } else {
+                // Page one's size stands in for the others until a worker has read them.
+                const PageGeometry::Run first = PageGeometry::ofRun(*m_document, 0, 1);
+                if (!first.pages.empty()) {
+                    m_pages.assign(size_t(first.pageCount), PageSlot{first.pages.front(), {}, 0});
+                    m_unreadPages = first.pageCount - 1;
+                    if (m_unreadPages > 0)
+                        m_geometryReader.start(*m_document, 1);
+                }
+            }
         } catch (const PdfError &) {
             // A broken page tree shows no pages rather than taking the window down.
+            m_pages.clear();
+            m_unreadPages = 0;
         }
-        m_pages.reserve(geometries.size());
-        for (const PageGeometry &geometry : geometries)
-            m_pages.push_back(PageSlot{geometry, {}, m_document->pageRevision(int(m_pages.size()))});
+        for (int index = 0; index < pageCount(); ++index)
+            m_pages[size_t(index)].revision = m_document->pageRevision(index);
     }
     relayout();
+    if (m_document && !m_pages.empty())
+        emit pageGeometryRead(0, m_unreadPages > 0 ? 1 : pageCount());
+}
+
+void PdfView::geometryArrived(const PageGeometry::Run &run)
+{
+    if (!m_document)
+        return;
+    if (run.layoutRevision != m_readRevision || run.pageCount != pageCount()) {
+        // The pages changed after they were read; whoever changed them lays the view out again,
+        // but the stand-ins must not outlive a change that nobody reported.
+        layoutDocumentView();
+        return;
+    }
+    // Where the reader is: the page at the top of the viewport and how far down it.
+    const QPointF top(viewport()->width() / 2.0, 0);
+    const int anchor = pageAt(top, true);
+    double along = 0;
+    if (anchor >= 0) {
+        const QRectF frame = m_pages[size_t(anchor)].frame;
+        if (frame.height() > 0)
+            along = (toDocument(top).y() - frame.top()) / frame.height();
+    }
+    bool resized = false;
+    for (size_t i = 0; i < run.pages.size(); ++i) {
+        PageSlot &slot = m_pages[size_t(run.first) + i];
+        const bool changed = slot.geometry.size != run.pages[i].size;
+        slot.geometry = run.pages[i];
+        if (changed)
+            dropTilesOffGrid(run.first + int(i));
+        resized = resized || changed;
+    }
+    m_unreadPages = std::max(0, m_unreadPages - int(run.pages.size()));
+    if (resized) {
+        relayout();
+        if (anchor >= 0) {
+            const QRectF frame = m_pages[size_t(anchor)].frame;
+            m_quietScroll = true;
+            verticalScrollBar()->setValue(int(std::lround(frame.top() + along * frame.height())));
+            m_quietScroll = false;
+            updateCurrentPageFromScroll();
+        }
+    } else {
+        viewport()->update(); // a turned page converts anew
+    }
+    emit pageGeometryRead(run.first, int(run.pages.size()));
+}
+
+bool PdfView::isPageRequested(int index) const
+{
+    if (!m_document || index < 0 || index >= pageCount())
+        return false;
+    const int scaleKey = renderScaleKey(renderScale());
+    for (const QRect &tile : tileAreas(pagePixels(index, scaleKey / 1000.0)))
+        if (m_renderer.isRequested(RenderKey{m_document->id(), index, scaleKey, tile}))
+            return true;
+    return false;
 }
 
 QRectF PdfView::shownPageBox(int page) const

@@ -15,6 +15,7 @@
 #include "platform/pdf/PdfTextChar.h"
 #include "platform/pdf/PdfTextSelection.h"
 #include "platform/pdf/RenderClient.h"
+#include "platform/view/PageGeometryReader.h"
 #include "platform/view/PageImageFilter.h"
 #include "platform/view/PdfViewTiles.h"
 
@@ -81,6 +82,12 @@ public:
     double scaleToFitWidth(int pageIndex) const;
 
     int pageCount() const { return int(m_pages.size()); }
+    // Whether every page has its own size. A large document shows at once with its first page's
+    // size standing in for the pages not read yet; their sizes arrive from a worker, and the
+    // page at the top of the viewport stays where it is as they do.
+    bool isPageGeometryComplete() const { return m_unreadPages == 0 && !m_geometryReader.isReading(); }
+    // Whether tiles of page index are on their way from the render service.
+    bool isPageRequested(int index) const;
     // The page crossing the viewport's horizontal centre line (or the nearest), -1 without pages.
     int currentPageIndex() const { return m_currentPage; }
     void goToPage(int index);
@@ -155,6 +162,8 @@ signals:
     void documentChanged();
     // After each layout pass (size, scale, mode or document changed).
     void laidOut();
+    // Pages first … first + count - 1 have their own geometry now.
+    void pageGeometryRead(int first, int count);
     // A tile arrived and was drawn.
     void tileRendered();
 
@@ -176,6 +185,7 @@ private:
     };
 
     void readPages();
+    void geometryArrived(const PageGeometry::Run &run);
     void relayout();
     QPointF contentOffset() const; // document coordinates of the viewport's top-left
     QPointF toDocument(QPointF viewPoint) const;
@@ -194,6 +204,8 @@ private:
     void scheduleRendering();
     void requestTiles();
     void tileArrived(const RenderKey &key, const QImage &image);
+    // After page's size changed: its tiles cut for the old size would spill over its edge.
+    void dropTilesOffGrid(int page);
     double tileDistance(const RenderKey &key) const;
     // Where the tile of key shows in the viewport at the current zoom.
     QRectF tileRect(const RenderKey &key) const;
@@ -216,6 +228,8 @@ private:
     RenderClient m_renderer;
     bool m_scheduled = false;
     quint64 m_readRevision = 0; // the document's layout revision when its pages were read
+    PageGeometryReader m_geometryReader;
+    int m_unreadPages = 0; // pages whose geometry is page one's stand-in
 
     mutable QHash<int, std::vector<PdfTextChar>> m_characters;
     mutable QHash<int, std::vector<PdfLink>> m_links;

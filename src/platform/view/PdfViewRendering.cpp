@@ -132,6 +132,23 @@ void PdfView::tileArrived(const RenderKey &key, const QImage &image)
         scheduleRendering();
 }
 
+void PdfView::dropTilesOffGrid(int page)
+{
+    if (!m_document)
+        return;
+    const auto offGrid = [this, page](const RenderKey &key) {
+        if (key.page != page || key.scaleKey <= 0)
+            return false;
+        const std::vector<QRect> grid = tileAreas(pagePixels(page, key.scale()));
+        return std::find(grid.begin(), grid.end(), key.area) == grid.end();
+    };
+    m_renderer.withdrawIf(offGrid);
+    RenderCache &cache = RenderService::instance().cache();
+    for (const RenderKey &key : cache.keysOf(m_document->id(), page))
+        if (offGrid(key))
+            cache.remove(key);
+}
+
 QRectF PdfView::tileRect(const RenderKey &key) const
 {
     if (key.page >= pageCount() || key.scaleKey <= 0)

@@ -1,12 +1,15 @@
 // Page objects read by index stay right through page-tree edits: the document keeps MuPDF's page
 // table between edits, and pages loaded before an edit never stand in for another index after it.
+#include "platform/pdf/MuContext.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
 #include "support/PdfFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <thread>
 #include <vector>
 
 using platform::PdfBox;
@@ -141,4 +144,59 @@ TEST(PageTable, AnIndexOutsideTheDocumentThrows)
     EXPECT_THROW(doc.pageObjectNumber(-1), platform::PdfError);
     EXPECT_THROW(doc.pageBox(2, PdfBox::Media), platform::PdfError);
     EXPECT_THROW(doc.page(2), platform::PdfError);
+}
+
+namespace {
+
+// Twenty pages, the last with links to pages 5 (by number), 7 (by a name that resolves to a
+// number), 3 (by its page object) and 11 (by number, through a GoTo action).
+QByteArray linkingPages()
+{
+    PdfFixture pdf;
+    pdf.catalogExtra = "/Dests << /chapter [7 /Fit] >>";
+    int third = 0;
+    for (int i = 0; i < 19; ++i) {
+        const int number = pdf.addPage("BT /F1 12 Tf 20 700 Td (P" + QByteArray::number(i) + ") Tj ET");
+        if (i == 3)
+            third = number;
+    }
+    const QByteArray links = "/Annots ["
+                             "<< /Type /Annot /Subtype /Link /Rect [10 10 50 50] /Dest [5 /XYZ 10 20 0] >> "
+                             "<< /Type /Annot /Subtype /Link /Rect [60 10 100 50] /Dest /chapter >> "
+                             "<< /Type /Annot /Subtype /Link /Rect [110 10 150 50] /Dest [" +
+                             QByteArray::number(third) +
+                             " 0 R /XYZ 30 40 0] >> "
+                             "<< /Type /Annot /Subtype /Link /Rect [160 10 200 50] "
+                             "/A << /S /GoTo /D [11 /Fit] >> >>]";
+    pdf.addPage("BT /F1 12 Tf 20 700 Td (P19) Tj ET", links);
+    return pdf.build();
+}
+
+} // namespace
+
+// With the page table loaded, loading a page whose links name pages by number and resolving its
+// links' targets keep nothing: the document leaves no memory behind once it goes.
+TEST(PageTable, LinksToOtherPagesKeepNothingOnceTheDocumentGoes)
+{
+    const QByteArray bytes = linkingPages();
+    std::vector<int> targets;
+    std::int64_t kept = -1;
+    // On a thread of its own: the document is freed there, where its memory is counted.
+    std::thread reader([&] {
+        const std::int64_t before = platform::mu::threadAllocatedBytes();
+        {
+            const PdfDocument doc = PdfDocument::fromData(bytes);
+            ASSERT_EQ(doc.pageObjectNumbers().size(), 20u); // the table loaded
+            for (int round = 0; round < 3; ++round) {
+                const PdfPage page = doc.page(19);
+                targets.clear();
+                for (const platform::PdfLink &link : page.links())
+                    targets.push_back(link.targetPage);
+            }
+        }
+        kept = platform::mu::threadAllocatedBytes() - before;
+    });
+    reader.join();
+    EXPECT_EQ(targets, (std::vector<int>{5, 7, 3, 11}));
+    EXPECT_EQ(kept, 0);
 }
