@@ -376,6 +376,36 @@ TEST_F(OrganizerView, ATabWritingItsDocumentRefusesChangesAndCopiesUntilTheWrite
     EXPECT_EQ(clipboardTexts(), "AB");
 }
 
+// No page drag starts from a tab whose document is being written (another thread holds it, so the
+// write waits): a drag with the mouse leaves the selection as it was and waits for nothing; once
+// the write ends a drag takes the page again.
+TEST_F(OrganizerView, ATabWritingItsDocumentStartsNoPageDragUntilTheWriteEnds)
+{
+    show("ABC");
+    model().setSelectedIndices({0});
+    const auto dragWithTheMouse = [&](int row) {
+        QTest::mousePress(grid().viewport(), Qt::LeftButton, Qt::NoModifier, centreOf(row));
+        QTest::mouseMove(grid().viewport(), centreOf(row) + QPoint(QApplication::startDragDistance() + 20, 0));
+        QTest::mouseRelease(grid().viewport(), Qt::LeftButton, Qt::NoModifier, centreOf(row));
+    };
+    QTemporaryDir dir;
+    auto holder = std::make_unique<testsupport::DocumentLockHolder>(tab->document());
+    QFuture<bool> written = tab->writeInBackground(tab->document(), dir.filePath(QStringLiteral("a.pdf")));
+
+    EXPECT_TRUE(view->dragIndices(2).isEmpty());
+    dragWithTheMouse(2);
+    EXPECT_EQ(model().selectedIndices(), QSet<int>{0});
+    EXPECT_TRUE(holder->stillHeld());
+
+    QSignalSpy ended(tab.get(), &DocumentTab::writingDocumentChanged);
+    holder.reset();
+    ASSERT_TRUE(ended.wait());
+    EXPECT_TRUE(written.result());
+    dragWithTheMouse(2);
+    EXPECT_EQ(model().selectedIndices(), QSet<int>{2});
+    EXPECT_EQ(view->dragIndices(1), QList<qint64>{1});
+}
+
 TEST_F(OrganizerView, ExtractingAPageSavesItAsAPdfOfItsOwn)
 {
     show("ABC");
