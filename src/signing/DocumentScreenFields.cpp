@@ -1,6 +1,7 @@
 #include "signing/DocumentScreenFields.h"
 
 #include "document/AppState.h"
+#include "document/DocumentEdits.h"
 #include "document/DocumentTab.h"
 #include "document/FieldPlacement.h"
 #include "document/PlacedFieldDefaults.h"
@@ -11,6 +12,8 @@
 #include "platform/pdf/PdfPage.h"
 #include "signing/DraftLabels.h"
 #include "signing/PartyColors.h"
+
+#include <QPointer>
 
 #include <algorithm>
 
@@ -113,13 +116,32 @@ void DocumentScreenFields::placeField(int pageIndex, const QRectF &rect)
 {
     if (!m_sync || !m_tab || !m_tab->draft() || !m_tab->isEditableDraft())
         return;
+    const std::optional<DraftParty> party = m_tab->partyForNewField(*m_tab->draft());
+    if (!party)
+        return;
+    // The page's box and rotation come from the document, which a write may hold for a while:
+    // the field is then placed when the write ends, of the type and for the party chosen now. A
+    // second click meanwhile places nothing more, as placing ends with the first field.
+    const bool now = !m_tab->isWritingDocument();
+    m_tab->edits().whenWritten([self = QPointer<DocumentScreenFields>(this), pageIndex, rect, now,
+                                type = m_tab->fieldType(), partyID = party->id](DocumentEdits &) {
+        if (self && self->m_tab && (now || self->m_tab->isPlacingField()))
+            self->placeFieldNow(pageIndex, rect, type, partyID);
+    });
+}
+
+void DocumentScreenFields::placeFieldNow(int pageIndex, const QRectF &rect, const PlacedFieldInputType &type,
+                                         const QUuid &partyID)
+{
+    if (!m_sync || !m_tab || !m_tab->draft() || !m_tab->isEditableDraft())
+        return;
     const DraftDocument draft = *m_tab->draft();
-    const std::optional<DraftParty> party = m_tab->partyForNewField(draft);
-    if (!party || pageIndex < 0 || pageIndex >= m_tab->document().pageCount())
+    const auto party = std::find_if(draft.parties.begin(), draft.parties.end(),
+                                    [&partyID](const DraftParty &p) { return p.id == partyID; });
+    if (party == draft.parties.end() || pageIndex < 0 || pageIndex >= m_tab->document().pageCount())
         return;
     const platform::PdfPage page = m_tab->document().page(pageIndex);
     const int rotation = normalizedRotation(page.rotation());
-    const PlacedFieldInputType type = m_tab->fieldType();
 
     QRectF placed = rect.normalized();
     if (placed.width() < 8 || placed.height() < 8) {
@@ -145,6 +167,18 @@ void DocumentScreenFields::placeField(int pageIndex, const QRectF &rect)
 }
 
 void DocumentScreenFields::updateField(const QString &fieldID, int pageIndex, const QRectF &rect)
+{
+    if (!m_tab)
+        return;
+    // Reads the page from the document, which a write may hold: then the move is kept for its end.
+    m_tab->edits().whenWritten(
+        [self = QPointer<DocumentScreenFields>(this), fieldID, pageIndex, rect](DocumentEdits &) {
+            if (self)
+                self->updateFieldNow(fieldID, pageIndex, rect);
+        });
+}
+
+void DocumentScreenFields::updateFieldNow(const QString &fieldID, int pageIndex, const QRectF &rect)
 {
     if (!m_sync || !m_tab || !m_tab->draft() || !m_tab->isEditableDraft())
         return;

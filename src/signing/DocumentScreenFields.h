@@ -39,9 +39,12 @@ public:
 
     // A click (a rectangle under 8 points either way: the type's default size centred on it,
     // turned with the page) or a drag on the page with the index. The new field goes to the
-    // tab's party for new fields, ends placing and becomes the selection.
+    // tab's party for new fields, ends placing and becomes the selection. While the tab's document
+    // is being written this happens when the write ends (DocumentEdits::whenWritten), still in
+    // placing mode and with the type and party of the click.
     void placeField(int pageIndex, const QRectF &rect);
     // The field moved or resized onto the page with the index; everything but its place stays.
+    // While the document is being written, once the write ends.
     void updateField(const QString &fieldID, int pageIndex, const QRectF &rect);
     // Removes the field; a selection that named it is cleared.
     void deleteField(const QString &fieldID);
@@ -54,6 +57,8 @@ signals:
 
 private:
     void invalidateBoxes();
+    void placeFieldNow(int pageIndex, const QRectF &rect, const PlacedFieldInputType &type, const QUuid &partyID);
+    void updateFieldNow(const QString &fieldID, int pageIndex, const QRectF &rect);
     std::optional<FieldBox> boxOnPage(const DraftPlacedField &row, const DraftDocument &draft,
                                       const std::vector<QRectF> &cropBoxes) const;
 
