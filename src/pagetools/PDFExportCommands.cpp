@@ -187,6 +187,9 @@ QCoro::Task<> PDFExportCommands::runSaveFlow(platform::PdfDocument document, std
                                              ExportJob::Operation operation, bool countsPages)
 {
     QPointer<PDFExportCommands> self(this);
+    // The reader that goes with this document, taken now: another may be set while the user
+    // chooses where to save.
+    const Reader reader = m_document && m_document->isSameDocument(document) ? m_reader : Reader();
     const FileType type = fileTypeFor(extension);
     const QString folder =
         fileURL && fileURL->isLocalFile() ? QFileInfo(fileURL->toLocalFile()).absolutePath() : QString();
@@ -220,7 +223,7 @@ QCoro::Task<> PDFExportCommands::runSaveFlow(platform::PdfDocument document, std
         }
     };
     // Named before it is awaited (see ARCHITECTURE.md on lambdas in co_await).
-    QFuture<void> taking = m_reader ? m_reader(take) : QtConcurrent::run(&m_workers, take);
+    QFuture<void> taking = reader ? reader(take) : QtConcurrent::run(&m_workers, take);
     co_await taking;
     if (!self)
         co_return;

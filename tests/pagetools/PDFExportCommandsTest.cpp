@@ -5,6 +5,7 @@
 
 #include "pagetools/ExportProgressDialog.h"
 #include "pagetools/PDFExportCommands.h"
+#include "pagetools/PDFTools.h"
 #include "pagetools/ProtectedCopySheet.h"
 #include "pdf/PDFCatalogPatch.h"
 #include "platform/pdf/PdfDocument.h"
@@ -392,4 +393,42 @@ TEST_F(ExportFlows, TakingTheBytesNeverMakesTheGuiThreadWaitForTheDocument)
         EXPECT_EQ(exporttest::wordText(exporttest::readWordDocument(dir.filePath(*destination))).count(u'\f'),
                   2);
     }
+}
+
+// A reader goes with its document only: an export of another document takes its bytes on the
+// export's own worker, and the reader the document had when its export began is the one that takes
+// them, even when another is set while the user chooses where to save.
+TEST_F(ExportFlows, OnlyTheReaderOfTheExportedDocumentTakesItsBytes)
+{
+    const PdfDocument document = openFile(QStringLiteral("avtal.pdf"), exporttest::threePageText());
+    int reads = 0;
+    const PDFExportCommands::Reader reader = [&reads](std::function<void()> read) {
+        ++reads;
+        return QtConcurrent::run(std::move(read));
+    };
+    commands.setDocument(PdfDocument::fromData(exporttest::threePageText()), fileURL, reader);
+    destination = QStringLiteral("annan.docx");
+    QSignalSpy finished(&commands, &PDFExportCommands::flowFinished);
+    commands.saveExport(document, fileURL, QStringLiteral("docx"), &PDFTools::exportWord);
+    ASSERT_TRUE(waitFor([&] { return finished.count() > 0; }));
+    EXPECT_EQ(reads, 0);
+
+    commands.setDocument(document, fileURL, reader);
+    PDFExportCommands::Hooks hooks;
+    hooks.chooseDestination = [&](const QString &, const QString &, const QString &,
+                                  const QString &) -> std::optional<QString> {
+        commands.setDocument(document, fileURL, {});
+        return dir.filePath(QStringLiteral("bytt.docx"));
+    };
+    hooks.showFailure = [this](QString message, QString) -> QCoro::Task<> {
+        failures << message;
+        co_return;
+    };
+    commands.setHooks(hooks);
+    commands.saveExport(document, fileURL, QStringLiteral("docx"), &PDFTools::exportWord);
+    ASSERT_TRUE(waitFor([&] { return finished.count() > 1; }));
+    EXPECT_EQ(reads, 1);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+    EXPECT_TRUE(files().contains(QStringLiteral("annan.docx")));
+    EXPECT_TRUE(files().contains(QStringLiteral("bytt.docx")));
 }
