@@ -42,6 +42,11 @@ DocumentScreenFields::DocumentScreenFields(AppState &state, DocumentTab &tab, Sy
     connect(&tab, &DocumentTab::draftChanged, this, &DocumentScreenFields::invalidateBoxes);
     connect(&tab, &DocumentTab::documentChanged, this, &DocumentScreenFields::invalidateBoxes);
     connect(&tab, &DocumentTab::pageRevisionChanged, this, &DocumentScreenFields::invalidateBoxes);
+    // Boxes left out during a write come once it ends.
+    connect(&tab, &DocumentTab::writingDocumentChanged, this, [this] {
+        if (!m_boxes && m_tab && !m_tab->isWritingDocument())
+            emit fieldBoxesChanged();
+    });
     for (auto signal :
          {&DocumentTab::draftChanged, &DocumentTab::serverDetailChanged, &DocumentTab::placingFieldChanged,
           &DocumentTab::fieldPartyIDChanged, &DocumentTab::fieldTypeChanged})
@@ -69,16 +74,30 @@ QColor DocumentScreenFields::placingColor() const
     return PartyColors::palette().first();
 }
 
+std::optional<std::vector<QRectF>> DocumentScreenFields::cropBoxes() const
+{
+    const platform::PdfDocument &document = m_tab->document();
+    // While a write holds the document only boxes read before it are at hand.
+    if (m_tab->isWritingDocument())
+        return document.knownPageBoxes(platform::PdfBox::Crop);
+    return document.pageBoxes(platform::PdfBox::Crop);
+}
+
 const QList<FieldBox> &DocumentScreenFields::fieldBoxList() const
 {
     if (!m_boxes) {
         QList<FieldBox> boxes;
         if (m_tab && m_tab->draft()) {
+            const std::optional<std::vector<QRectF>> crops = cropBoxes();
+            if (!crops) {
+                // Built when the write ends (fieldBoxesChanged tells); none shown meanwhile.
+                static const QList<FieldBox> none;
+                return none;
+            }
             const DraftDocument &draft = *m_tab->draft();
-            const std::vector<QRectF> cropBoxes = m_tab->document().pageBoxes(platform::PdfBox::Crop);
             boxes.reserve(draft.fields.size());
             for (const DraftPlacedField &row : draft.fields) {
-                if (std::optional<FieldBox> box = boxOnPage(row, draft, cropBoxes))
+                if (std::optional<FieldBox> box = boxOnPage(row, draft, *crops))
                     boxes.append(std::move(*box));
             }
         }
@@ -91,7 +110,8 @@ std::optional<FieldBox> DocumentScreenFields::fieldBox(const DraftPlacedField &r
 {
     if (!m_tab || !m_tab->draft())
         return std::nullopt;
-    return boxOnPage(row, *m_tab->draft(), m_tab->document().pageBoxes(platform::PdfBox::Crop));
+    const std::optional<std::vector<QRectF>> crops = cropBoxes();
+    return crops ? boxOnPage(row, *m_tab->draft(), *crops) : std::nullopt;
 }
 
 std::optional<FieldBox> DocumentScreenFields::boxOnPage(const DraftPlacedField &row,

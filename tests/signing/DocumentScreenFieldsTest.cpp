@@ -1,6 +1,7 @@
 #include "FieldDraftFixture.h"
 
 #include "document/AppState.h"
+#include "document/DocumentEdits.h"
 #include "document/SystemColor.h"
 #include "signing/DocumentScreenFields.h"
 #include "signing/PartyColors.h"
@@ -263,6 +264,37 @@ TEST_F(DocumentScreenFieldsTest, FieldsPlacedOrMovedDuringAWriteLandWhenItEnds)
     ASSERT_NE(row, stored.fields.end());
     EXPECT_EQ(row->partyID, partyID(1));
     EXPECT_EQ(storedField(moved)->rect, (PlacedField::Rect{50, 60, 120, 30}));
+}
+
+// The boxes stand on the pages' crop boxes. While the tab's document is written (another thread
+// holds it, so the write waits) boxes that would need the pages read again since they changed are
+// left out at once, and come when the write ends.
+TEST_F(DocumentScreenFieldsTest, BoxesNeedingThePagesReadDuringAWriteComeWhenItEnds)
+{
+    openPdf(pages({"", ""}));
+    makeDraft({{QStringLiteral("Anna")}});
+    tab->setFieldType(PlacedFieldInputType::text);
+    screen().placeField(1, QRectF(100, 100, 120, 30));
+    ASSERT_EQ(fields->fieldBoxList().size(), 1);
+    // A turned page: every page's box is read again when next asked for.
+    ASSERT_TRUE(tab->edits().rotatePage(nullptr, 0, 90));
+
+    QTemporaryDir dir;
+    auto holder = std::make_unique<testsupport::DocumentLockHolder>(tab->document());
+    QFuture<bool> written = tab->writeInBackground(tab->document(), dir.filePath(QStringLiteral("a.pdf")));
+    QSignalSpy changed(fields.get(), &DocumentScreenFields::fieldBoxesChanged);
+    EXPECT_TRUE(fields->fieldBoxList().isEmpty());
+    EXPECT_FALSE(fields->fieldBox(storedDraft().fields[0]).has_value());
+    EXPECT_TRUE(holder->stillHeld());
+
+    QSignalSpy ended(tab.get(), &DocumentTab::writingDocumentChanged);
+    holder.reset();
+    ASSERT_TRUE(ended.wait());
+    EXPECT_TRUE(written.result());
+    EXPECT_EQ(changed.count(), 1);
+    ASSERT_EQ(fields->fieldBoxList().size(), 1);
+    EXPECT_EQ(fields->fieldBoxList()[0].rect, QRectF(100, 100, 120, 30));
+    EXPECT_TRUE(fields->fieldBox(storedDraft().fields[0]).has_value());
 }
 
 TEST_F(DocumentScreenFieldsTest, BoxesShowThePartysColourAndNameOrGreyWithTheTypeAlone)

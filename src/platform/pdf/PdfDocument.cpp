@@ -193,13 +193,18 @@ QRectF PdfDocument::pageBox(int index, PdfBox which) const
     return detail::pageBox(d->pages.lookup(d->doc.get(), index), which);
 }
 
+std::optional<std::vector<QRectF>> PdfDocument::knownPageBoxes(PdfBox which) const
+{
+    const std::lock_guard<std::mutex> held(d->knownLock);
+    if (const auto found = d->known.boxes.find(which); found != d->known.boxes.end())
+        return found->second;
+    return std::nullopt;
+}
+
 std::vector<QRectF> PdfDocument::pageBoxes(PdfBox which) const
 {
-    {
-        const std::lock_guard<std::mutex> held(d->knownLock);
-        if (const auto found = d->known.boxes.find(which); found != d->known.boxes.end())
-            return found->second;
-    }
+    if (std::optional<std::vector<QRectF>> known = knownPageBoxes(which))
+        return std::move(*known);
     const detail::UseDocument use(*d);
     const int count = pageCount();
     std::vector<QRectF> boxes;
