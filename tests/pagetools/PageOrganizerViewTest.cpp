@@ -1,4 +1,5 @@
 #include "pagetools/PageOrganizerView.h"
+#include "document/DocumentEdits.h"
 #include "OrganizerTesting.h"
 #include "pagetools/PageDragPayload.h"
 #include "pagetools/PageGridView.h"
@@ -404,6 +405,30 @@ TEST_F(OrganizerView, ATabWritingItsDocumentStartsNoPageDragUntilTheWriteEnds)
     dragWithTheMouse(2);
     EXPECT_EQ(model().selectedIndices(), QSet<int>{2});
     EXPECT_EQ(view->dragIndices(1), QList<qint64>{1});
+}
+
+// An overview made while the tab writes its document (another thread holds it, so the write
+// waits) reads no page not read since the pages last changed: it shows them once the write ends.
+TEST_F(OrganizerView, AnOverviewMadeDuringAWriteShowsThePagesWhenItEnds)
+{
+    show("ABC");
+    view.reset();
+    ASSERT_TRUE(tab->edits().rotatePage(nullptr, 0, 90));
+    QTemporaryDir dir;
+    auto holder = std::make_unique<testsupport::DocumentLockHolder>(tab->document());
+    QFuture<bool> written = tab->writeInBackground(tab->document(), dir.filePath(QStringLiteral("a.pdf")));
+    makeView();
+    EXPECT_TRUE(model().pages().isEmpty());
+    EXPECT_TRUE(holder->stillHeld());
+
+    QSignalSpy ended(tab.get(), &DocumentTab::writingDocumentChanged);
+    holder.reset();
+    ASSERT_TRUE(ended.wait());
+    EXPECT_TRUE(written.result());
+    EXPECT_EQ(model().pages().size(), 3);
+    EXPECT_EQ(view->listModel().rowCount(), 3);
+    view->handleTap(2, Qt::NoModifier);
+    EXPECT_EQ(model().selectedIndices(), QSet<int>{2});
 }
 
 TEST_F(OrganizerView, ExtractingAPageSavesItAsAPdfOfItsOwn)

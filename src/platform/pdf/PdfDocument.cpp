@@ -167,13 +167,16 @@ int PdfDocument::pageObjectNumber(int index) const
     return d->pages.objectNumber(d->doc.get(), index);
 }
 
+std::optional<std::vector<int>> PdfDocument::knownPageObjectNumbers() const
+{
+    const std::lock_guard<std::mutex> held(d->knownLock);
+    return d->known.objectNumbers;
+}
+
 std::vector<int> PdfDocument::pageObjectNumbers() const
 {
-    {
-        const std::lock_guard<std::mutex> held(d->knownLock);
-        if (d->known.objectNumbers)
-            return *d->known.objectNumbers;
-    }
+    if (std::optional<std::vector<int>> known = knownPageObjectNumbers())
+        return std::move(*known);
     const detail::UseDocument use(*d);
     const int count = pageCount();
     std::vector<int> numbers;
