@@ -64,7 +64,8 @@ private:
     void invalidateBoxes();
     // The pages' crop boxes; none while a write holds the document and they were not read before.
     std::optional<std::vector<QRectF>> cropBoxes() const;
-    void placeFieldNow(int pageIndex, const QRectF &rect, const PlacedFieldInputType &type, const QUuid &partyID);
+    void placeFieldNow(int pageIndex, const QRectF &rect, const PlacedFieldInputType &type,
+                       const QUuid &partyID);
     void updateFieldNow(const QString &fieldID, int pageIndex, const QRectF &rect);
     std::optional<FieldBox> boxOnPage(const DraftPlacedField &row, const DraftDocument &draft,
                                       const std::vector<QRectF> &cropBoxes) const;

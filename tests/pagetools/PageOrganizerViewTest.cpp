@@ -1,6 +1,6 @@
 #include "pagetools/PageOrganizerView.h"
-#include "document/DocumentEdits.h"
 #include "OrganizerTesting.h"
+#include "document/DocumentEdits.h"
 #include "pagetools/PageDragPayload.h"
 #include "pagetools/PageGridView.h"
 #include "pagetools/PageOrganizerListModel.h"
@@ -386,7 +386,8 @@ TEST_F(OrganizerView, ATabWritingItsDocumentStartsNoPageDragUntilTheWriteEnds)
     model().setSelectedIndices({0});
     const auto dragWithTheMouse = [&](int row) {
         QTest::mousePress(grid().viewport(), Qt::LeftButton, Qt::NoModifier, centreOf(row));
-        QTest::mouseMove(grid().viewport(), centreOf(row) + QPoint(QApplication::startDragDistance() + 20, 0));
+        QTest::mouseMove(grid().viewport(),
+                         centreOf(row) + QPoint(QApplication::startDragDistance() + 20, 0));
         QTest::mouseRelease(grid().viewport(), Qt::LeftButton, Qt::NoModifier, centreOf(row));
     };
     QTemporaryDir dir;
