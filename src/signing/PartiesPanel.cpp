@@ -358,6 +358,24 @@ QCoro::Task<std::optional<DraftDocument>> PartiesPanel::prepareDraft()
         co_return std::nullopt;
     QPointer<PartiesPanel> self(this);
     QPointer<DocumentTab> tab = m_tab;
+    // One draft at a time: a second add while the first one's draft is made takes that draft.
+    while (self && m_preparingDraft)
+        co_await NextSignal(this, &PartiesPanel::draftPreparationEnded);
+    if (!self || !tab)
+        co_return std::nullopt;
+    if (tab->draft())
+        co_return tab->draft();
+    struct Preparing {
+        QPointer<PartiesPanel> panel;
+        ~Preparing()
+        {
+            if (!panel)
+                return;
+            panel->m_preparingDraft = false;
+            emit panel->draftPreparationEnded();
+        }
+    } preparing{this};
+    m_preparingDraft = true;
     // A save or write of the tab's file that runs now ends first: the draft is made from what it
     // wrote, never from the file half way (and nothing waits for the document meanwhile).
     while (tab && (tab->isSaveRunning() || tab->isWritingDocument())) {

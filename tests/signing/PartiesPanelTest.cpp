@@ -221,6 +221,23 @@ TEST_F(PartiesPanelTest, NoDraftWhenTheSaveDoesNotReachTheFile)
     }
 }
 
+// A second party added while the first one's draft is being made joins that draft.
+TEST_F(PartiesPanelTest, TwoAddsWhileTheDraftIsMadeShareIt)
+{
+    openTab();
+    PartiesPanel &pane = panel();
+    QCoro::Task<> first = pane.addParty(newParty(QStringLiteral("Anna")));
+    QCoro::Task<> second = pane.addParty(newParty(QStringLiteral("Bo")));
+    testsupport::await(std::move(first));
+    testsupport::await(std::move(second));
+
+    EXPECT_EQ(pane.errorMessage(), std::nullopt);
+    ASSERT_EQ(repository->allDrafts().size(), 1);
+    ASSERT_TRUE(tab->draft());
+    EXPECT_EQ(storedDraft().parties.size(), 2);
+    EXPECT_EQ(copiesInDraftsFolder().size(), 1);
+}
+
 // The file is copied and the copy read on a worker; the tab is edited or closed meanwhile. The
 // copy never takes the tab's place then: the edit stays, and no draft or copy is left behind.
 TEST_F(PartiesPanelTest, AnEditOrACloseWhileTheDraftIsMadeKeepsTheTabAsItIs)

@@ -256,7 +256,9 @@ TEST_F(SuggestedFieldsTest, AWriteThatStartsWhileTheModelWorksDoesNotHoldUpPlaci
     ASSERT_TRUE(holder);
     EXPECT_TRUE(holder->stillHeld());
     EXPECT_TRUE(tab->isWritingDocument());
-    for (const DraftPlacedField &row : repository->draft(draftID)->fields)
+    // Held in a variable: a range over a member of the temporary would outlive it.
+    const DraftDocument stored = *repository->draft(draftID);
+    for (const DraftPlacedField &row : stored.fields)
         EXPECT_EQ(row.placedField()->pageRotation, 90);
 
     QSignalSpy ended(tab.get(), &DocumentTab::writingDocumentChanged);
