@@ -72,6 +72,7 @@ void PdfView::readPages()
     m_clickWhenLetGo.reset(); // its page may be another now
     m_pages.clear();
     m_geometryReader.stop();
+    m_measureWaits = false;
     m_unreadPages = 0;
     if (m_document) {
         try {
@@ -85,8 +86,7 @@ void PdfView::readPages()
                 if (!first.pages.empty()) {
                     m_pages.assign(size_t(first.pageCount), PageSlot{first.pages.front(), {}, 0});
                     m_unreadPages = first.pageCount - 1;
-                    if (m_unreadPages > 0)
-                        m_geometryReader.start(*m_document, 1);
+                    m_measureWaits = m_unreadPages > 0;
                 }
             }
         } catch (const PdfError &) {
@@ -144,6 +144,14 @@ void PdfView::geometryArrived(const PageGeometry::Run &run)
         viewport()->update(); // a turned page converts anew
     }
     emit pageGeometryRead(run.first, int(run.pages.size()));
+}
+
+void PdfView::measureWhenShown()
+{
+    if (!m_measureWaits || !m_document || isVisibleRenderPending())
+        return;
+    m_measureWaits = false;
+    m_geometryReader.start(*m_document, 1);
 }
 
 bool PdfView::isPageRequested(int index) const
