@@ -157,27 +157,49 @@ void RenderService::withdraw(quint64 id)
     }
 }
 
+std::vector<std::shared_ptr<RenderService::Job>>::iterator RenderService::nextJob()
+{
+    auto best = std::min_element(m_queue.begin(), m_queue.end(),
+                                 [](const auto &a, const auto &b) { return a->before(*b); });
+    if (best != m_queue.end() && (*best)->priority == RenderPriority::Prefetch && m_drawingVisible > 0)
+        return m_queue.end();
+    return best;
+}
+
 void RenderService::work()
 {
     for (;;) {
         std::shared_ptr<Job> job;
         std::function<void(const RenderKey &)> hook;
+        bool visible = false;
         {
             std::unique_lock<std::mutex> held(m_mutex);
-            m_wake.wait(held, [this] { return m_stopping || !m_queue.empty(); });
+            m_wake.wait(held, [this] { return m_stopping || nextJob() != m_queue.end(); });
             if (m_stopping)
                 return;
-            auto best = std::min_element(m_queue.begin(), m_queue.end(),
-                                         [](const auto &a, const auto &b) { return a->before(*b); });
+            auto best = nextJob();
             job = std::move(*best);
             m_queue.erase(best);
             job->started = true;
             m_running.emplace(job->id, job);
+            visible = job->priority != RenderPriority::Prefetch;
+            if (visible)
+                ++m_drawingVisible;
             hook = m_hook;
         }
         if (hook)
             hook(job->key);
         run(*job);
+        if (visible) {
+            bool last = false;
+            {
+                const std::lock_guard<std::mutex> held(m_mutex);
+                last = --m_drawingVisible == 0;
+            }
+            // Prefetches held back meanwhile may start.
+            if (last)
+                m_wake.notify_all();
+        }
         // The last handle on a closed tab's document is let go of here, off the GUI thread.
         job->document.reset();
         const std::lock_guard<std::mutex> held(m_mutex);
