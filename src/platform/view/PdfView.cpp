@@ -1,6 +1,7 @@
 #include "platform/view/PdfView.h"
 
 #include "platform/pdf/RenderService.h"
+#include "platform/view/SteadyScrollBar.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -22,6 +23,8 @@ PdfView::PdfView(QWidget *parent) : QAbstractScrollArea(parent), m_unit(logicalD
         if (m_document && m_document->layoutRevision() != m_readRevision)
             layoutDocumentView();
     });
+    setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical, this));
+    setHorizontalScrollBar(new SteadyScrollBar(Qt::Horizontal, this));
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setFrameShape(QFrame::NoFrame);
     horizontalScrollBar()->setSingleStep(20);
