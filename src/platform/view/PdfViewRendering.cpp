@@ -105,7 +105,7 @@ void PdfView::requestTiles()
     const RenderCache &cache = RenderService::instance().cache();
     const qint64 room =
         m_renderer.limit() >= 0 ? std::min(m_renderer.limit(), cache.imageBudget()) : cache.imageBudget();
-    std::vector<WantedTile> wanted = wantedTiles(viewport()->height() / 2);
+    std::vector<WantedTile> wanted = wantedTiles(viewport()->height());
     qint64 bytes = 0;
     auto end = std::find_if(wanted.begin(), wanted.end(), [&](const WantedTile &tile) {
         bytes += qint64(tile.key.area.width()) * tile.key.area.height() * 4;
