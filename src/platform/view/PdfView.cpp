@@ -532,8 +532,22 @@ void PdfView::paintEvent(QPaintEvent *)
 {
     QPainter painter(viewport());
     const QColor background = m_background.isValid() ? m_background : palette().color(QPalette::Window);
-    painter.fillRect(viewport()->rect(), m_filter.apply(background));
-    for (int index : visiblePages())
+    // The background only around the pages: a page paints every pixel inside its edge, and
+    // filling under it first doubled the memory written by a paint.
+    const std::vector<int> pages = visiblePages();
+    QRegion around(viewport()->rect());
+    for (int index : pages) {
+        const QRectF frame = pageRect(index);
+        // Pixels wholly inside the page, whatever rounding its edge meets.
+        const QPoint from(int(std::ceil(frame.left())) + 1, int(std::ceil(frame.top())) + 1);
+        const QPoint to(int(std::floor(frame.right())) - 1, int(std::floor(frame.bottom())) - 1);
+        if (to.x() > from.x() && to.y() > from.y())
+            around -= QRect(from, to).adjusted(0, 0, -1, -1);
+    }
+    const QColor shownBackground = m_filter.apply(background);
+    for (const QRect &rect : around)
+        painter.fillRect(rect, shownBackground);
+    for (int index : pages)
         paintPage(painter, index, pageRect(index));
     paintSelections(painter);
     // A repaint for any other reason (exposure, a new screen's pixel ratio) asks for what is missing.
@@ -558,15 +572,12 @@ void PdfView::paintPage(QPainter &painter, int index, const QRectF &target)
     const QSize pixels = pagePixels(index, current / 1000.0);
     // A thin edge keeps pages apart from a background of their own colour (night mode).
     const QRectF outer = target.adjusted(-1, -1, 1, 1);
-    if (covered > 0 && covered >= qint64(pixels.width()) * pixels.height()) {
-        painter.fillRect(QRectF(outer.left(), outer.top(), outer.width(), 1), edge);
-        painter.fillRect(QRectF(outer.left(), target.bottom(), outer.width(), 1), edge);
-        painter.fillRect(QRectF(outer.left(), target.top(), 1, target.height()), edge);
-        painter.fillRect(QRectF(target.right(), target.top(), 1, target.height()), edge);
-    } else {
-        painter.fillRect(outer, edge);
+    painter.fillRect(QRectF(outer.left(), outer.top(), outer.width(), 1), edge);
+    painter.fillRect(QRectF(outer.left(), target.bottom(), outer.width(), 1), edge);
+    painter.fillRect(QRectF(outer.left(), target.top(), 1, target.height()), edge);
+    painter.fillRect(QRectF(target.right(), target.top(), 1, target.height()), edge);
+    if (covered == 0 || covered < qint64(pixels.width()) * pixels.height())
         painter.fillRect(target, paper);
-    }
     if (!m_document)
         return;
     const QPointF origin = target.topLeft();
