@@ -127,7 +127,8 @@ TEST(PdfViewGeometry, PagesAreMeasuredOnceThePagesOnScreenAreDrawn)
             ++runs;
     });
     view.setDocument(document);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return gate->entered.tryAcquire(); }));
+    bool held = false;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return held || (held = gate->entered.tryAcquire()); }));
     EXPECT_FALSE(testsupport::waitUntil([&] { return runs > 0; }, 300));
     EXPECT_FALSE(view.isPageGeometryComplete());
 
