@@ -1,10 +1,14 @@
 // A scroll bar that repaints after a change of its value only when that changes what it shows:
 // its handle moved by a pixel or reached an end. In a long document a scroll step moves the
 // handle by less than a pixel, and repainting the bar (gradients Qt spreads over its thread
-// pool) cost as much as painting the pages.
+// pool) cost as much as painting the pages. For the same reason a bar at rest is drawn from the
+// image of the last bar that looked the same (a newly opened tab's bars, say), kept in a small
+// cache the page views share.
 #pragma once
 
 #include <QScrollBar>
+
+class QStyleOptionSlider;
 
 #include <optional>
 
@@ -28,6 +32,7 @@ private:
         bool operator==(const Look &) const = default;
     };
     Look look() const;
+    void paintFromCache(const QStyleOptionSlider &option);
 
     std::optional<Look> m_painted; // what the last paint showed
 };

@@ -127,3 +127,59 @@ TEST(SteadyScrollBar, SmallStepsAddUpOnScreen)
     EXPECT_EQ(watch.paintedHandle, PaintWatch::handleOf(bar));
     EXPECT_LT(watch.paints, 1000); // most of the 5,000 steps left the bar as it was
 }
+
+namespace {
+
+struct BarAtRest {
+    const char *name;
+    Qt::Orientation orientation;
+    QSize size;
+    int value;
+};
+
+void PrintTo(const BarAtRest &bar, std::ostream *out)
+{
+    *out << bar.name;
+}
+
+class SteadyScrollBarPictures : public testing::TestWithParam<BarAtRest> {};
+
+template <class Bar> QImage pictureOf(const BarAtRest &look)
+{
+    Bar bar(look.orientation);
+    bar.setRange(0, kMaximum);
+    bar.setPageStep(kMaximum / 20);
+    bar.resize(look.size);
+    bar.setValue(look.value);
+    return bar.grab().toImage();
+}
+
+} // namespace
+
+// A bar at rest drawn from the shared picture of a bar that looked the same shows exactly what
+// the plain bar draws, the first time and from the cache.
+TEST_P(SteadyScrollBarPictures, ShowWhatAPlainBarDraws)
+{
+    const QImage plain = pictureOf<QScrollBar>(GetParam());
+    EXPECT_EQ(pictureOf<SteadyScrollBar>(GetParam()), plain);
+    EXPECT_EQ(pictureOf<SteadyScrollBar>(GetParam()), plain); // from the cache
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, SteadyScrollBarPictures,
+                         testing::Values(BarAtRest{"VerticalTop", Qt::Vertical, {16, 500}, 0},
+                                         BarAtRest{"VerticalMiddle", Qt::Vertical, {16, 500}, kMaximum / 2},
+                                         BarAtRest{"VerticalEnd", Qt::Vertical, {16, 500}, kMaximum},
+                                         BarAtRest{"HorizontalMiddle", Qt::Horizontal, {640, 16}, kMaximum / 3},
+                                         BarAtRest{"Short", Qt::Vertical, {16, 60}, kMaximum / 2}),
+                         [](const testing::TestParamInfo<BarAtRest> &info) { return std::string(info.param.name); });
+
+// Two bars that look the same share one picture; a bar that looks different gets its own.
+TEST(SteadyScrollBar, BarsThatLookAlikeShareAPicture)
+{
+    const BarAtRest look{"", Qt::Vertical, {16, 400}, 1234};
+    const QImage first = pictureOf<SteadyScrollBar>(look);
+    EXPECT_EQ(pictureOf<SteadyScrollBar>(look), first);
+    BarAtRest moved = look;
+    moved.value = kMaximum - 1234;
+    EXPECT_NE(pictureOf<SteadyScrollBar>(moved), first);
+}
