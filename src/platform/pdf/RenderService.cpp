@@ -24,6 +24,7 @@ struct RenderService::Job {
     fz_cookie cookie{};
     std::atomic<bool> withdrawn{false};
     bool started = false;
+    bool visible = false; // counted in m_drawingVisible until its result is handed over
     QImage image;
     quint64 revision = 0;
 
@@ -157,6 +158,15 @@ void RenderService::withdraw(quint64 id)
     }
 }
 
+std::vector<std::shared_ptr<RenderService::Job>>::iterator RenderService::nextJob()
+{
+    auto best = std::min_element(m_queue.begin(), m_queue.end(),
+                                 [](const auto &a, const auto &b) { return a->before(*b); });
+    if (best != m_queue.end() && (*best)->priority == RenderPriority::Prefetch && m_drawingVisible > 0)
+        return m_queue.end();
+    return best;
+}
+
 void RenderService::work()
 {
     for (;;) {
@@ -164,15 +174,17 @@ void RenderService::work()
         std::function<void(const RenderKey &)> hook;
         {
             std::unique_lock<std::mutex> held(m_mutex);
-            m_wake.wait(held, [this] { return m_stopping || !m_queue.empty(); });
+            m_wake.wait(held, [this] { return m_stopping || nextJob() != m_queue.end(); });
             if (m_stopping)
                 return;
-            auto best = std::min_element(m_queue.begin(), m_queue.end(),
-                                         [](const auto &a, const auto &b) { return a->before(*b); });
+            auto best = nextJob();
             job = std::move(*best);
             m_queue.erase(best);
             job->started = true;
             m_running.emplace(job->id, job);
+            job->visible = job->priority != RenderPriority::Prefetch;
+            if (job->visible)
+                ++m_drawingVisible;
             hook = m_hook;
         }
         if (hook)
@@ -183,6 +195,7 @@ void RenderService::work()
         const std::lock_guard<std::mutex> held(m_mutex);
         if (m_stopping) {
             m_running.erase(job->id);
+            m_drawingVisible -= job->visible ? 1 : 0;
             continue;
         }
         QMetaObject::invokeMethod(
@@ -244,30 +257,44 @@ void RenderService::finish(const std::shared_ptr<Job> &job)
         const std::lock_guard<std::mutex> held(m_mutex);
         m_running.erase(job->id);
     }
-    RenderClient *client = job->client;
-    if (job->withdrawn || !client) {
-        emit requestEnded(job->key, RenderOutcome::Aborted);
+    deliver(*job);
+    bool lastVisible = false;
+    {
+        const std::lock_guard<std::mutex> held(m_mutex);
+        lastVisible = job->visible && --m_drawingVisible == 0;
+    }
+    // Prefetches held back meanwhile may start: not before the visible result is handed over, or
+    // they would compete with the GUI thread taking it up.
+    if (lastVisible)
+        m_wake.notify_all();
+}
+
+void RenderService::deliver(Job &job)
+{
+    RenderClient *client = job.client;
+    if (job.withdrawn || !client) {
+        emit requestEnded(job.key, RenderOutcome::Aborted);
         return;
     }
-    auto it = client->m_jobs.find(job->key);
-    if (it != client->m_jobs.end() && *it == job->id)
+    auto it = client->m_jobs.find(job.key);
+    if (it != client->m_jobs.end() && *it == job.id)
         client->m_jobs.erase(it);
-    if (job->image.isNull()) {
+    if (job.image.isNull()) {
         // Nothing to keep (no such page): the client still learns its request has ended.
-        emit client->rendered(job->key, job->image);
-        emit requestEnded(job->key, RenderOutcome::Delivered);
+        emit client->rendered(job.key, job.image);
+        emit requestEnded(job.key, RenderOutcome::Delivered);
         return;
     }
     RenderCacheEntry entry;
-    entry.image = job->image;
-    entry.revision = job->revision;
+    entry.image = job.image;
+    entry.revision = job.revision;
     entry.owner = client;
-    m_cache.insert(job->key, std::move(entry));
+    m_cache.insert(job.key, std::move(entry));
     if (client->limit() >= 0)
         m_cache.trimOwner(client, client->limit());
     m_cache.trim();
-    emit client->rendered(job->key, job->image);
-    emit requestEnded(job->key, RenderOutcome::Delivered);
+    emit client->rendered(job.key, job.image);
+    emit requestEnded(job.key, RenderOutcome::Delivered);
 }
 
 } // namespace platform
