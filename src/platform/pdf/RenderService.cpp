@@ -5,6 +5,8 @@
 #include "platform/pdf/PdfPage.h"
 #include "platform/pdf/RenderClient.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMetaObject>
 #include <QThread>
 
@@ -39,6 +41,10 @@ struct RenderService::Job {
 };
 
 namespace {
+
+// Posted when the last visible result has been handed over, with the low priority Qt gives a
+// widget's repaint request, so it comes after the paint of that result.
+const QEvent::Type kHeldBackMayStart = QEvent::Type(QEvent::registerEventType());
 
 // The running service, for documents that go on any thread; guarded by g_runningLock so the
 // service cannot end between the look and the post.
@@ -263,10 +269,29 @@ void RenderService::finish(const std::shared_ptr<Job> &job)
         const std::lock_guard<std::mutex> held(m_mutex);
         lastVisible = job->visible && --m_drawingVisible == 0;
     }
-    // Prefetches held back meanwhile may start: not before the visible result is handed over, or
-    // they would compete with the GUI thread taking it up.
+    // Prefetches held back meanwhile may start once the visible result is painted: woken earlier,
+    // they would compete with the GUI thread taking it up and drawing it.
     if (lastVisible)
-        m_wake.notify_all();
+        QCoreApplication::postEvent(this, new QEvent(kHeldBackMayStart), Qt::LowEventPriority);
+}
+
+void RenderService::customEvent(QEvent *event)
+{
+    if (event->type() == kHeldBackMayStart)
+        wakeForQueued();
+}
+
+void RenderService::wakeForQueued()
+{
+    size_t startable = 0;
+    {
+        const std::lock_guard<std::mutex> held(m_mutex);
+        if (m_drawingVisible == 0)
+            startable = std::min(m_queue.size(), m_workers.size());
+    }
+    // One wake-up per request: each woken worker costs the waking thread a system call.
+    for (size_t i = 0; i < startable; ++i)
+        m_wake.notify_one();
 }
 
 void RenderService::deliver(Job &job)

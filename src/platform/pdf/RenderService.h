@@ -43,6 +43,9 @@ public:
     // there). Empty for none.
     void setWorkerHookForTesting(std::function<void(const RenderKey &)> hook);
 
+protected:
+    void customEvent(QEvent *event) override;
+
 signals:
     // Every request ends once: delivered, aborted while drawn, or dropped before it started.
     void requestEnded(const platform::RenderKey &key, platform::RenderOutcome outcome);
@@ -58,12 +61,15 @@ private:
     void withdraw(quint64 job);
     void work();
     // The queued job a worker takes up next; none while only prefetches wait and a visible
-    // request is being drawn or handed to its client (they would share the processor with it).
+    // request is being drawn or handed to its client (they would share the processor with it);
+    // they are woken once the result is painted.
     // Under m_mutex.
     std::vector<std::shared_ptr<Job>>::iterator nextJob();
     void run(Job &job);
     void finish(const std::shared_ptr<Job> &job);
     void deliver(Job &job);
+    // Wakes as many workers as queued requests can start now, none beyond.
+    void wakeForQueued();
 
     RenderCache m_cache{kBudgetBytes};
     mutable std::mutex m_mutex;

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 using platform::PdfDocument;
 using platform::PdfView;
@@ -165,6 +166,60 @@ TEST(RenderService, PrefetchWaitsWhileAVisiblePageIsDrawn)
     ASSERT_TRUE(testsupport::waitUntil([&] { return endings.seen.size() == 2; }));
     EXPECT_EQ(endings.seen, (QList<std::pair<RenderKey, RenderOutcome>>{{visible, RenderOutcome::Delivered},
                                                                          {ahead, RenderOutcome::Delivered}}));
+}
+
+// Notes the first paint of a widget after a tile has reached its view.
+class PaintAfterTile : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && tileArrived)
+            painted = true;
+        return QObject::eventFilter(watched, event);
+    }
+    std::atomic<bool> tileArrived{false};
+    std::atomic<bool> painted{false};
+};
+
+// A prefetch held back while the visible page was drawn starts only after the view has painted
+// that page, so it takes no processor from the hand-over and the paint.
+TEST(RenderService, PrefetchStartsOnceTheVisiblePageIsPainted)
+{
+    const PdfDocument doc = PdfDocument::fromData(testsupport::numberedPages(4));
+    auto watch = std::make_shared<PaintAfterTile>();
+    struct TakenUp {
+        std::mutex lock;
+        QList<std::pair<int, bool>> pages; // page, painted by then
+    };
+    auto taken = std::make_shared<TakenUp>();
+    RenderService::instance().setWorkerHookForTesting([watch, taken, id = doc.id()](const RenderKey &key) {
+        if (key.document != id)
+            return;
+        const std::lock_guard<std::mutex> held(taken->lock);
+        taken->pages.append({key.page, watch->painted.load()});
+    });
+    const auto takenPages = [&] {
+        const std::lock_guard<std::mutex> held(taken->lock);
+        return taken->pages;
+    };
+    {
+        // Half a page in sight; the next page lies within the screen below, so it is prefetched.
+        PdfView view;
+        view.resize(700, 300);
+        view.setScaleFactor(0.5);
+        view.viewport()->installEventFilter(watch.get());
+        QObject::connect(&view, &PdfView::tileRendered, [watch] { watch->tileArrived = true; });
+        view.show();
+        view.setDocument(doc);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return takenPages().size() >= 2; }));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return RenderService::instance().pendingCount() == 0; }));
+        view.viewport()->removeEventFilter(watch.get());
+    }
+    RenderService::instance().setWorkerHookForTesting({});
+    const QList<std::pair<int, bool>> pages = takenPages();
+    ASSERT_GE(pages.size(), 2);
+    EXPECT_EQ(pages.front(), std::pair(0, false));
+    EXPECT_EQ(pages[1], std::pair(1, true));
 }
 
 // MuPDF's cookie stops a draw: an aborted draw gives no image.
