@@ -1,6 +1,7 @@
 #include "BenchApplication.h"
 
 #include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/RenderService.h"
 
 #include <QApplication>
 #include <QThreadPool>
@@ -29,6 +30,9 @@ double viewPixelsPerPoint()
 void settleBackgroundWork()
 {
     QThreadPool::globalInstance()->waitForDone();
+    // A withdrawn render still drawing lets go of its document (perhaps the last handle) when it ends.
+    while (platform::RenderService::instance().pendingCount() > 0)
+        QApplication::processEvents(QEventLoop::AllEvents, 1);
     platform::PdfDocument::waitForFreedDocuments();
     QApplication::processEvents();
 }
