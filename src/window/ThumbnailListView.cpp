@@ -83,7 +83,9 @@ void ThumbnailListView::setInteractive(bool interactive)
 
 ThumbnailListView::PageList ThumbnailListView::readPages(const platform::PdfDocument &document)
 {
-    // Read from the page table and the page dictionaries, without loading a page.
+    // Read from the page table and the page dictionaries, without loading a page; the table is
+    // loaded a run of pages at a time, so renders get the document in between.
+    document.loadPageTable();
     PageList pages;
     pages.layoutRevision = document.layoutRevision();
     try {
@@ -146,7 +148,14 @@ void ThumbnailListView::rebuild()
         }
         takePages(pages);
     });
-    watcher->setFuture(QtConcurrent::run(&ThumbnailListView::readPages, document));
+    // On the next turn of the event loop: the first page asked for meanwhile goes first.
+    QMetaObject::invokeMethod(
+        watcher,
+        [this, watcher, document] {
+            if (m_reading == watcher)
+                watcher->setFuture(QtConcurrent::run(&ThumbnailListView::readPages, document));
+        },
+        Qt::QueuedConnection);
 }
 
 void ThumbnailListView::takePages(const PageList &pages)

@@ -157,13 +157,17 @@ int PdfDocument::pageObjectNumber(int index) const
     };
     if (const std::optional<int> number = known())
         return *number;
-    try {
-        pageObjectNumbers();
-    } catch (const PdfError &) {
-    }
-    if (const std::optional<int> number = known())
-        return *number;
     const detail::UseDocument use(*d);
+    // Reading every page is worth it only when it is cheap: in a large document without the
+    // page table, one of the first pages is found by a short walk instead.
+    if (readsEveryPageCheaply()) {
+        try {
+            pageObjectNumbers();
+        } catch (const PdfError &) {
+        }
+        if (const std::optional<int> number = known())
+            return *number;
+    }
     return d->pages.objectNumber(d->doc.get(), index);
 }
 
@@ -218,6 +222,19 @@ bool PdfDocument::readsEveryPageCheaply() const
     constexpr int kPagesReadAtOnce = 200;
     const detail::UseDocument use(*d);
     return d->pages.isLoaded() || pageCount() <= kPagesReadAtOnce;
+}
+
+void PdfDocument::loadPageTable() const
+{
+    // About a millisecond of parsing per run.
+    constexpr int kObjectsPerRun = 256;
+    for (;;) {
+        const detail::UseDocument use(*d);
+        if (d->pages.parseAhead(d->doc.get(), kObjectsPerRun)) {
+            d->pages.load(d->doc.get());
+            return;
+        }
+    }
 }
 
 void PdfDocument::drawOnPage(int index, const std::function<void(DrawContext &)> &draw)
