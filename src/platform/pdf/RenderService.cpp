@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <optional>
 
 namespace platform {
@@ -24,6 +25,8 @@ struct RenderService::Job {
     fz_cookie cookie{};
     std::atomic<bool> withdrawn{false};
     bool started = false;
+    std::chrono::steady_clock::time_point startedAt;
+    bool drawn = false; // run() returned; the GUI thread has yet to take the result
     QImage image;
     quint64 revision = 0;
 
@@ -97,6 +100,12 @@ int RenderService::pendingCount() const
     return int(m_queue.size() + m_running.size());
 }
 
+void RenderService::setHoldBackForTesting(std::chrono::milliseconds longest)
+{
+    const std::lock_guard<std::mutex> held(m_mutex);
+    m_holdBack = longest;
+}
+
 void RenderService::setWorkerHookForTesting(std::function<void(const RenderKey &)> hook)
 {
     const std::lock_guard<std::mutex> held(m_mutex);
@@ -164,14 +173,25 @@ void RenderService::work()
         std::function<void(const RenderKey &)> hook;
         {
             std::unique_lock<std::mutex> held(m_mutex);
-            m_wake.wait(held, [this] { return m_stopping || !m_queue.empty(); });
-            if (m_stopping)
-                return;
-            auto best = std::min_element(m_queue.begin(), m_queue.end(),
-                                         [](const auto &a, const auto &b) { return a->before(*b); });
+            auto best = m_queue.end();
+            for (;;) {
+                if (m_stopping)
+                    return;
+                best = std::min_element(m_queue.begin(), m_queue.end(),
+                                        [](const auto &a, const auto &b) { return a->before(*b); });
+                if (best == m_queue.end()) {
+                    m_wake.wait(held);
+                    continue;
+                }
+                const auto until = heldBackUntil(**best);
+                if (until <= std::chrono::steady_clock::now())
+                    break;
+                m_wake.wait_until(held, until);
+            }
             job = std::move(*best);
             m_queue.erase(best);
             job->started = true;
+            job->startedAt = std::chrono::steady_clock::now();
             m_running.emplace(job->id, job);
             hook = m_hook;
         }
@@ -185,9 +205,28 @@ void RenderService::work()
             m_running.erase(job->id);
             continue;
         }
+        job->drawn = true;
+        // Work held back behind this one may start now.
+        if (job->priority == RenderPriority::VisibleTile)
+            m_wake.notify_all();
         QMetaObject::invokeMethod(
             this, [this, job] { finish(job); }, Qt::QueuedConnection);
     }
+}
+
+std::chrono::steady_clock::time_point RenderService::heldBackUntil(const Job &job) const
+{
+    // Drawing page images side by side slows each of them down a lot (MuPDF takes one lock for
+    // every glyph drawn and every allocation): while the page view's visible tiles are drawn,
+    // less urgent work waits, so what the user waits for most comes first. Not for long: a page
+    // that takes long to draw does not hold back the rest.
+    auto until = std::chrono::steady_clock::time_point::min();
+    if (job.priority == RenderPriority::VisibleTile)
+        return until;
+    for (const auto &[id, running] : m_running)
+        if (running->priority == RenderPriority::VisibleTile && !running->drawn)
+            until = std::max(until, running->startedAt + m_holdBack);
+    return until;
 }
 
 void RenderService::run(Job &job)

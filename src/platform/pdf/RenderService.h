@@ -11,6 +11,7 @@
 
 #include <QObject>
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -42,6 +43,9 @@ public:
     // Runs on the worker as it takes up a request, before anything is drawn (tests hold a worker
     // there). Empty for none.
     void setWorkerHookForTesting(std::function<void(const RenderKey &)> hook);
+    // How long less urgent work waits at most for the visible tiles being drawn.
+    static constexpr std::chrono::milliseconds kHoldBack{50};
+    void setHoldBackForTesting(std::chrono::milliseconds longest);
 
 signals:
     // Every request ends once: delivered, aborted while drawn, or dropped before it started.
@@ -57,6 +61,9 @@ private:
     void reprioritise(quint64 job, RenderPriority priority, double distance);
     void withdraw(quint64 job);
     void work();
+    // Until when job, queued, waits for the visible tiles being drawn; the past when it need not
+    // (under m_mutex).
+    std::chrono::steady_clock::time_point heldBackUntil(const Job &job) const;
     void run(Job &job);
     void finish(const std::shared_ptr<Job> &job);
 
@@ -68,6 +75,7 @@ private:
     std::vector<std::shared_ptr<Job>> m_queue;
     std::unordered_map<quint64, std::shared_ptr<Job>> m_running;
     std::function<void(const RenderKey &)> m_hook;
+    std::chrono::milliseconds m_holdBack = kHoldBack;
     std::vector<std::thread> m_workers;
 };
 

@@ -268,3 +268,55 @@ TEST(RenderService, ADocumentsImagesGoWithTheDocument)
     ASSERT_TRUE(testsupport::waitUntil([&] { return cache.keysOf(closedId, 0).empty(); }));
     EXPECT_FALSE(cache.keysOf(kept.id(), 0).empty());
 }
+
+// Page images drawn side by side slow each other down (MuPDF's shared locks), so while the page
+// view's visible tiles are drawn, a thumbnail waits, though workers are free, and is drawn after;
+// a tile that takes long holds it back only for a while.
+TEST(RenderService, AThumbnailWaitsForTheVisibleTilesBeingDrawn)
+{
+    ASSERT_GE(RenderService::instance().workerCount(), 2);
+    const PdfDocument doc = PdfDocument::fromData(testsupport::numberedPages(3));
+    for (const bool heldBack : {true, false}) {
+        SCOPED_TRACE(heldBack ? "held back" : "no longer held back");
+        RenderService::instance().setHoldBackForTesting(heldBack ? std::chrono::minutes(1)
+                                                                 : std::chrono::milliseconds(0));
+        const RenderKey tile = wholePage(doc, 0, 1.0 + heldBack);
+        const RenderKey thumbnail = RenderKey::fitted(doc.id(), 1, QSize(60, 80 + heldBack));
+        struct State {
+            QSemaphore tileTaken;
+            QSemaphore open;
+            std::atomic<bool> released{false};
+            std::atomic<int> thumbnailTakenWhileHeld{-1}; // -1: not taken yet
+        };
+        const auto state = std::make_shared<State>();
+        RenderService::instance().setWorkerHookForTesting([state, tile, thumbnail](const RenderKey &key) {
+            if (key == tile) {
+                state->tileTaken.release();
+                if (state->open.tryAcquire(1, 60000))
+                    state->open.release();
+            } else if (key == thumbnail) {
+                state->thumbnailTakenWhileHeld = state->released ? 0 : 1;
+            }
+        });
+        Endings endings;
+        RenderClient client;
+        client.request(doc, tile, RenderPriority::VisibleTile);
+        bool taken = false;
+        ASSERT_TRUE(testsupport::waitUntil([&] { return taken || (taken = state->tileTaken.tryAcquire()); }));
+        client.request(doc, thumbnail, RenderPriority::VisibleThumbnail);
+        if (heldBack) {
+            // A free worker would take it up at once, were it not held back.
+            EXPECT_FALSE(testsupport::waitUntil([&] { return state->thumbnailTakenWhileHeld >= 0; }, 100));
+        } else {
+            EXPECT_TRUE(testsupport::waitUntil([&] { return endings.has(thumbnail, RenderOutcome::Delivered); }));
+        }
+        state->released = true;
+        state->open.release();
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            return endings.has(thumbnail, RenderOutcome::Delivered) && endings.has(tile, RenderOutcome::Delivered);
+        }));
+        RenderService::instance().setWorkerHookForTesting({});
+        EXPECT_EQ(state->thumbnailTakenWhileHeld, heldBack ? 0 : 1);
+    }
+    RenderService::instance().setHoldBackForTesting(RenderService::kHoldBack);
+}
