@@ -75,20 +75,31 @@ TEST(BandedDrawing, AnImageInBandsHasTheSamePixels)
 TEST(BandedDrawing, AScrollBarInBandsHasTheSamePixels)
 {
     for (const Qt::Orientation orientation : {Qt::Vertical, Qt::Horizontal}) {
-        SCOPED_TRACE(orientation == Qt::Vertical ? "vertical" : "horizontal");
-        QScrollBar plain(orientation);
-        BandedScrollBar banded(orientation);
-        for (QScrollBar *bar : {&plain, static_cast<QScrollBar *>(&banded)}) {
+        // Each inside a window, away from its corner, as a scroll area places them.
+        QWidget plain;
+        QWidget banded;
+        for (QWidget *window : {&plain, &banded}) {
+            QScrollBar *bar = window == &plain ? new QScrollBar(orientation, window)
+                                               : new BandedScrollBar(orientation, window);
             bar->setRange(0, 4000);
             bar->setPageStep(900);
             bar->setValue(1234);
-            bar->resize(orientation == Qt::Vertical ? QSize(14, 1000) : QSize(780, 14));
-            bar->show();
+            bar->setGeometry(QRect(QPoint(37, 23), orientation == Qt::Vertical ? QSize(14, 1000) : QSize(780, 14)));
+            window->resize(840, 1050);
+            window->show();
         }
-        const QImage expected = plain.grab().toImage();
-        ASSERT_FALSE(expected.isNull());
-        EXPECT_EQ(banded.grab().toImage(), expected);
-        expected.save(QString("/tmp/sb-plain-%1.png").arg(int(orientation)));
-        banded.grab().toImage().save(QString("/tmp/sb-banded-%1.png").arg(int(orientation)));
+        for (const double ratio : {1.0, 2.0}) {
+            SCOPED_TRACE(std::string(orientation == Qt::Vertical ? "vertical" : "horizontal") +
+                         (ratio > 1 ? " at 2x" : ""));
+            const auto rendered = [ratio](QWidget &bar) {
+                QImage image(bar.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(ratio);
+                image.fill(QColor(240, 240, 235));
+                bar.render(&image);
+                return image;
+            };
+            const QImage expected = rendered(plain);
+            EXPECT_EQ(rendered(banded), expected);
+        }
     }
 }
