@@ -5,8 +5,10 @@
 #include "platform/pdf/PageData.h"
 #include "platform/pdf/PdfPage.h"
 
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace platform {
 
@@ -226,9 +228,19 @@ bool PdfDocument::readsEveryPageCheaply() const
 
 void PdfDocument::loadPageTable() const
 {
-    // About a millisecond of parsing per run.
-    constexpr int kObjectsPerRun = 256;
+    // Well under a millisecond of parsing per run.
+    constexpr int kObjectsPerRun = 128;
+    // Parsing takes MuPDF's locks too: while what the user looks at is drawn, the loading waits
+    // between runs, for a while at most.
+    constexpr auto kPause = std::chrono::microseconds(500);
+    constexpr auto kLongestWait = std::chrono::milliseconds(250);
+    auto waited = std::chrono::microseconds(0);
+    const std::lock_guard<std::mutex> loading(d->tableLoading);
     for (;;) {
+        while (waited < kLongestWait && detail::rendersUrgently(d->id)) {
+            std::this_thread::sleep_for(kPause);
+            waited += kPause;
+        }
         const detail::UseDocument use(*d);
         if (d->pages.parseAhead(d->doc.get(), kObjectsPerRun)) {
             d->pages.load(d->doc.get());

@@ -59,6 +59,22 @@ void detail::forgetDocumentImages(quint64 id)
         g_running, [id] { RenderService::instance().cache().removeDocument(id); }, Qt::QueuedConnection);
 }
 
+bool detail::rendersUrgently(quint64 id)
+{
+    const std::lock_guard<std::mutex> held(g_runningLock);
+    return g_running && g_running->rendersUrgently(id);
+}
+
+bool RenderService::rendersUrgently(quint64 document) const
+{
+    const std::lock_guard<std::mutex> held(m_mutex);
+    const auto urgent = [document](const std::shared_ptr<Job> &job) {
+        return job->key.document == document && job->priority != RenderPriority::Prefetch && !job->drawn;
+    };
+    return std::any_of(m_queue.begin(), m_queue.end(), urgent) ||
+           std::any_of(m_running.begin(), m_running.end(), [&](const auto &entry) { return urgent(entry.second); });
+}
+
 RenderService &RenderService::instance()
 {
     static RenderService service;

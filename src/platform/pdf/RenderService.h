@@ -39,6 +39,8 @@ public:
     int workerCount() const { return int(m_workers.size()); }
     // Requests queued or being drawn.
     int pendingCount() const;
+    // Whether visible tiles or thumbnails of document (PdfDocument::id) are queued or being drawn.
+    bool rendersUrgently(quint64 document) const;
 
     // Runs on the worker as it takes up a request, before anything is drawn (tests hold a worker
     // there). Empty for none.

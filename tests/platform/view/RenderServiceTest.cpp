@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <memory>
+#include <thread>
 
 using platform::PdfDocument;
 using platform::PdfView;
@@ -319,4 +320,29 @@ TEST(RenderService, AThumbnailWaitsForTheVisibleTilesBeingDrawn)
         EXPECT_EQ(state->thumbnailTakenWhileHeld, heldBack ? 0 : 1);
     }
     RenderService::instance().setHoldBackForTesting(RenderService::kHoldBack);
+}
+
+// Loading a document's page table parses its pages with MuPDF's shared locks: it waits while a
+// visible tile of that document is being drawn, and goes on once the tile is done.
+TEST(RenderService, ThePageTableLoadsAfterTheVisibleTilesAreDrawn)
+{
+    const PdfDocument doc = PdfDocument::fromData(testsupport::numberedPages(3));
+    const RenderKey tile = wholePage(doc, 0, 1.5);
+    Endings endings;
+    RenderClient client;
+    std::atomic<bool> loaded{false};
+    std::thread loader;
+    {
+        WorkerGate gate(doc.id());
+        client.request(doc, tile, RenderPriority::VisibleTile);
+        ASSERT_TRUE(gate.waitForWorker());
+        loader = std::thread([doc, &loaded] {
+            doc.loadPageTable();
+            loaded = true;
+        });
+        EXPECT_FALSE(testsupport::waitUntil([&] { return loaded.load(); }, 100));
+    }
+    EXPECT_TRUE(testsupport::waitUntil([&] { return loaded && endings.has(tile, RenderOutcome::Delivered); }));
+    loader.join();
+    EXPECT_TRUE(doc.readsEveryPageCheaply());
 }
