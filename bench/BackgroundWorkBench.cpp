@@ -3,8 +3,10 @@
 // the longest turn of the event loop until the run ends (hits on every page, so the cap ends it
 // halfway; hits on the last page only, so every page is read). Save: a tab of a generated 100 MB
 // document saved in place, the longest turn of the event loop until the save ends. Goals: first
-// hits within 100 ms, no turn longer than 16 ms. The plain MuPDF rows give the work itself: the
-// first page searched, and the document written to memory.
+// hits within 100 ms, no turn longer than 16 ms. Each longest turn is also given in the GUI
+// thread's own CPU time: on a loaded machine a turn's wall time includes waiting for a core. The
+// plain MuPDF rows give the work itself: the first page searched, and the document written to
+// memory.
 #include "BenchApplication.h"
 #include "GeneratedDocument.h"
 #include "document/DocumentEdits.h"
@@ -27,6 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 
 using namespace platform;
 
@@ -34,15 +37,33 @@ namespace {
 
 constexpr int kPages = 1000;
 
-// Turns the event loop until done() holds and answers the longest turn in ms.
-template <typename Done> double longestTurnUntil(const Done &done)
+// The GUI thread's own CPU time in ms.
+double threadCpuMs()
 {
-    double longest = 0;
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// The longest turn of the event loop in ms: by the clock on the wall, and by the CPU time the GUI
+// thread itself spent in it (on a loaded machine the difference is time the thread waited for a
+// core).
+struct Turns {
+    double wall = 0;
+    double cpu = 0;
+};
+
+// Turns the event loop until done() holds and answers its longest turns.
+template <typename Done> Turns longestTurnsUntil(const Done &done)
+{
+    Turns longest;
     while (!done()) {
         QElapsedTimer turn;
         turn.start();
+        const double cpu = threadCpuMs();
         QApplication::processEvents(QEventLoop::AllEvents);
-        longest = std::max(longest, double(turn.nsecsElapsed()) / 1e6);
+        longest.wall = std::max(longest.wall, double(turn.nsecsElapsed()) / 1e6);
+        longest.cpu = std::max(longest.cpu, threadCpuMs() - cpu);
     }
     return longest;
 }
@@ -68,11 +89,12 @@ void searchRun(benchmark::State &state, const QString &query)
                 firstHits = clock.nsecsElapsed();
         });
         search.setQuery(query);
-        const double longest = longestTurnUntil([&] { return !search.isPending() && !search.isSearching(); });
+        const Turns longest = longestTurnsUntil([&] { return !search.isPending() && !search.isSearching(); });
         const double all = double(clock.nsecsElapsed() - started) / 1e6;
         state.counters["first_hits_ms"] = double(firstHits - started) / 1e6;
         state.counters["whole_run_ms"] = all;
-        state.counters["gui_longest_turn_ms"] = longest;
+        state.counters["gui_longest_turn_ms"] = longest.wall;
+        state.counters["gui_longest_turn_cpu_ms"] = longest.cpu;
         state.counters["hits"] = double(search.matches().size());
         state.SetIterationTime(double(firstHits - started) / 1e9);
     }
@@ -165,24 +187,35 @@ void saveLarge(benchmark::State &state)
         }
         ++actions;
     });
+    // The user stops with the save: an edit made in the same turn just after it would leave the tab
+    // modified, as it should, and look like a failed save here.
+    QObject::connect(&tab, &DocumentTab::saveRunningChanged, &user, [&] {
+        if (!tab.isSaveRunning())
+            user.stop();
+    });
+    Turns worst; // over the iterations
     for (auto _ : state) {
         tab.setModified(true);
         actions = 0;
         QElapsedTimer clock;
         clock.start();
+        const double cpu = threadCpuMs();
         user.start();
         startTask(tab.save());
         // The save runs on the GUI thread up to its first wait, inside startTask: that blocks too.
-        const double started = double(clock.nsecsElapsed()) / 1e6;
-        const double longest = std::max(started, longestTurnUntil([&] { return !tab.isSaveRunning(); }));
+        Turns longest{double(clock.nsecsElapsed()) / 1e6, threadCpuMs() - cpu};
+        const Turns turns = longestTurnsUntil([&] { return !tab.isSaveRunning(); });
+        longest = {std::max(longest.wall, turns.wall), std::max(longest.cpu, turns.cpu)};
         user.stop();
         state.counters["save_ms"] = double(clock.nsecsElapsed()) / 1e6;
         state.counters["gui_actions"] = actions;
-        state.counters["gui_longest_turn_ms"] = longest;
+        worst = {std::max(worst.wall, longest.wall), std::max(worst.cpu, longest.cpu)};
+        state.counters["gui_longest_turn_ms"] = worst.wall;
+        state.counters["gui_longest_turn_cpu_ms"] = worst.cpu;
         state.counters["file_mb"] = double(QFile(path).size()) / 1e6;
         if (tab.isModified())
             state.SkipWithError("the save failed");
-        state.SetIterationTime(longest / 1e3);
+        state.SetIterationTime(longest.wall / 1e3);
     }
 }
 

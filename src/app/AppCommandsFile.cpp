@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
 
 void AppCommands::buildFileMenu()
 {
@@ -49,6 +51,16 @@ void AppCommands::refreshFile(DocumentTab *tab)
 {
     action(Command::close)->setText(m_close.title());
     action(Command::save)->setEnabled(tab && tab->isModified() && !tab->isSaving());
-    m_exports->setDocument(tab ? std::optional(tab->document()) : std::nullopt,
-                           tab ? tab->url() : std::nullopt);
+    if (!tab) {
+        m_exports->setDocument(std::nullopt);
+        return;
+    }
+    // The export takes the document's bytes on the tab's writer, after its saves, and the tab
+    // takes no edit meanwhile: nothing on the GUI thread waits for the document.
+    const QPointer<DocumentTab> reading(tab);
+    m_exports->setDocument(tab->document(), tab->url(), [reading](std::function<void()> read) {
+        if (!reading)
+            return QtConcurrent::run(std::move(read));
+        return reading->readInBackground(std::move(read));
+    });
 }

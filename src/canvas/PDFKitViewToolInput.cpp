@@ -275,6 +275,9 @@ void PDFKitView::Coordinator::wireResizeOverlay(AnnotationResizeOverlay *selecti
         const std::optional<int> page = target.pageIndex();
         if (!page || !overlayPDFView || !overlayPDFView->hasDocument())
             return rect;
+        // A field's frame is dragged also while a write holds the document: the box the view read.
+        if (overlayPDFView->isDocumentHeld())
+            return clampRect(rect, overlayPDFView->shownPageBox(*page));
         try {
             return clampRect(rect, overlayPDFView->document()->page(*page).box(platform::PdfBox::Crop));
         } catch (const platform::PdfError &) {

@@ -10,6 +10,7 @@
 #include "settings/SettingsStore.h"
 #include "signatures/LocatedSignature.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QThreadPool>
 #include <QUndoStack>
@@ -72,7 +73,18 @@ DocumentTab::DocumentTab(platform::PdfDocument document, std::optional<QUrl> url
     m_inspectorPane = m_isSigned ? InspectorPane::signatures : InspectorPane::parties;
 }
 
-DocumentTab::~DocumentTab() = default;
+DocumentTab::~DocumentTab()
+{
+    // Closing the tab never waits for its writer: what it runs holds all it needs and finishes on
+    // its own, and the pool goes once it is idle. It belongs to the application meanwhile, which
+    // waits for it only when it goes itself.
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application || m_writer->activeThreadCount() == 0)
+        return;
+    QThreadPool *writer = m_writer;
+    writer->setParent(application);
+    writer->start([writer] { writer->deleteLater(); });
+}
 
 template <typename T> void DocumentTab::assign(T &field, const T &value, void (DocumentTab::*changed)())
 {

@@ -154,6 +154,11 @@ public:
     // program changed it, or when the bytes do not open again as the document. Answers whether the
     // file was written.
     QFuture<bool> writeInBackground(const platform::PdfDocument &document, const QString &path);
+    // Runs read on the writer thread, after every write this tab started before; read may use the
+    // tab's document (under its lock, as every use does). Until it returns the tab counts as
+    // writing (edits refused or waiting, views answering from what they read), so a long read, an
+    // export's serialisation say, never makes the GUI thread wait for the document.
+    QFuture<void> readInBackground(std::function<void()> read);
     // What the tab holds now, to tell after a background write whether the file still matches it:
     // the same document with the same pages and the same undo position.
     struct ContentMark {
@@ -212,6 +217,8 @@ private:
     // After a change of the saving flag or the count of background writes: tells when
     // isWritingDocument turned.
     void noteWriting(bool wasWriting);
+    // The tab counts as writing until the writer has finished future.
+    template <typename T> void countAsWriting(const QFuture<T> &future);
     void setSaveRunning(bool running);
     QCoro::Task<SaveOutcome> runSave();
     // compareFirst: leave the file alone and ask when another program changed it.

@@ -131,17 +131,28 @@ QFuture<bool> DocumentTab::writeInBackground(const platform::PdfDocument &docume
         return DocumentFileWrite::run(bytes, path, record, true).outcome ==
                DocumentFileWrite::Outcome::written;
     });
-    // The tab counts as writing until the writer is done with the document.
+    countAsWriting(written);
+    return written;
+}
+
+QFuture<void> DocumentTab::readInBackground(std::function<void()> read)
+{
+    QFuture<void> done = QtConcurrent::run(m_writer, std::move(read));
+    countAsWriting(done);
+    return done;
+}
+
+template <typename T> void DocumentTab::countAsWriting(const QFuture<T> &future)
+{
     ++m_backgroundWrites;
     noteWriting(m_backgroundWrites > 1 || m_isSaving);
-    auto *watcher = new QFutureWatcher<bool>(this);
-    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher] {
+    auto *watcher = new QFutureWatcher<T>(this);
+    connect(watcher, &QFutureWatcher<T>::finished, this, [this, watcher] {
         watcher->deleteLater();
         --m_backgroundWrites;
         noteWriting(true);
     });
-    watcher->setFuture(written);
-    return written;
+    watcher->setFuture(future);
 }
 
 std::shared_ptr<FileVersionRecord> DocumentTab::recordFor(const QUrl &url) const

@@ -75,10 +75,11 @@ PDFExportCommands::~PDFExportCommands()
 }
 
 void PDFExportCommands::setDocument(const std::optional<platform::PdfDocument> &document,
-                                    const std::optional<QUrl> &fileURL)
+                                    const std::optional<QUrl> &fileURL, Reader reader)
 {
     m_document = document;
     m_fileURL = document ? fileURL : std::nullopt;
+    m_reader = document ? std::move(reader) : Reader();
     refresh();
 }
 
@@ -186,6 +187,9 @@ QCoro::Task<> PDFExportCommands::runSaveFlow(platform::PdfDocument document, std
                                              ExportJob::Operation operation, bool countsPages)
 {
     QPointer<PDFExportCommands> self(this);
+    // The reader that goes with this document, taken now: another may be set while the user
+    // chooses where to save.
+    const Reader reader = m_document && m_document->isSameDocument(document) ? m_reader : Reader();
     const FileType type = fileTypeFor(extension);
     const QString folder =
         fileURL && fileURL->isLocalFile() ? QFileInfo(fileURL->toLocalFile()).absolutePath() : QString();
@@ -199,22 +203,36 @@ QCoro::Task<> PDFExportCommands::runSaveFlow(platform::PdfDocument document, std
         co_return;
     }
 
-    // The bytes are taken here, where the document lives; the worker reads its own copy of them.
-    // Without the source's encryption: the copy opens on the worker without its password.
+    // The bytes are taken off the GUI thread (a large document takes seconds, and a save of it may
+    // hold it longer); the export reads its own copy of them. Without the source's encryption: the
+    // copy opens on the worker without its password.
+    struct Taken {
+        QByteArray bytes;
+        int pageCount = 0;
+        bool failed = false;
+    };
+    const auto taken = std::make_shared<Taken>();
+    const std::function<void()> take = [taken, document] {
+        try {
+            platform::PdfWriteOptions options;
+            options.encryption = platform::PdfEncryption::None;
+            taken->bytes = document.write(options);
+            taken->pageCount = document.pageCount();
+        } catch (const platform::PdfError &) {
+            taken->failed = true;
+        }
+    };
+    // Named before it is awaited (see ARCHITECTURE.md on lambdas in co_await).
+    QFuture<void> taking = reader ? reader(take) : QtConcurrent::run(&m_workers, take);
+    co_await taking;
+    if (!self)
+        co_return;
     std::optional<QString> failure;
-    QByteArray bytes;
-    int pageCount = 0;
-    try {
-        platform::PdfWriteOptions options;
-        options.encryption = platform::PdfEncryption::None;
-        bytes = document.write(options);
-        pageCount = document.pageCount();
-    } catch (const platform::PdfError &) {
+    if (taken->failed)
         failure = PDFToolsError::writeFailed().description();
-    }
     if (!failure) {
         const ExportJob::Result result = co_await runInBackground(
-            std::move(bytes), *path, std::move(operation), countsPages ? pageCount : 0);
+            std::move(taken->bytes), *path, std::move(operation), countsPages ? taken->pageCount : 0);
         if (!self)
             co_return;
         if (result.outcome == ExportJob::Outcome::failed)

@@ -4,13 +4,15 @@
 // useExportFlows() gives the items their save flows: the protected copy asks for a password in a
 // sheet first; then each asks where to save (proposing the document's own file name), runs the
 // export on a worker over a copy of the document's bytes with a cancellable progress dialog, and
-// tells a failure in an alert. The tab's document is only read, on the GUI thread.
+// tells a failure in an alert. The document is only read, and never on the GUI thread: its bytes
+// are taken by the document's reader (by default the export's own worker).
 #pragma once
 
 #include "pagetools/ExportJob.h"
 #include "pagetools/ExportProgressDialog.h"
 #include "platform/pdf/PdfDocument.h"
 
+#include <QFuture>
 #include <QObject>
 #include <QPointer>
 #include <QThreadPool>
@@ -31,6 +33,10 @@ class PDFExportCommands : public QObject {
 public:
     enum class Item { protectedCopy, word, excel };
     using Action = std::function<void(const platform::PdfDocument &)>;
+    // Runs a read of the document off the GUI thread; the future ends when read has returned. The
+    // window hands the tab's (DocumentTab::readInBackground), so the tab takes no edit meanwhile
+    // and nothing on the GUI thread waits for the document.
+    using Reader = std::function<QFuture<void>(std::function<void()> read)>;
 
     // What only the window layer can do; unset hooks use the desktop's dialogs.
     struct Hooks {
@@ -47,9 +53,10 @@ public:
     ~PDFExportCommands() override;
 
     const std::optional<platform::PdfDocument> &document() const { return m_document; }
-    // fileURL: the file the document was read from; none for one made in memory.
+    // fileURL: the file the document was read from; none for one made in memory. Without a
+    // reader the bytes are taken on the export's own worker.
     void setDocument(const std::optional<platform::PdfDocument> &document,
-                     const std::optional<QUrl> &fileURL = std::nullopt);
+                     const std::optional<QUrl> &fileURL = std::nullopt, Reader reader = {});
     const std::optional<QUrl> &fileURL() const { return m_fileURL; }
 
     // An empty action leaves the item disabled.
@@ -96,6 +103,7 @@ private:
 
     std::optional<platform::PdfDocument> m_document;
     std::optional<QUrl> m_fileURL;
+    Reader m_reader;
     std::array<QAction *, 3> m_items{};
     std::array<Action, 3> m_actions;
     Hooks m_hooks;

@@ -279,6 +279,8 @@ void PageGridView::startDrag(int row)
         return;
     // The payload is made as the drag begins, from the selection at that moment.
     const QList<qint64> indices = m_handlers.dragIndices(row);
+    if (indices.isEmpty())
+        return;
     const QRect cell = visualRect(m_model.index(row));
     auto *drag = new QDrag(this);
     drag->setMimeData(PageDragPayload{indices}.toMimeData());

@@ -36,7 +36,8 @@ public:
 
     // What the organiser decides for the grid.
     struct Handlers {
-        // The indices a drag of the page at row carries (the selection may change first).
+        // The indices a drag of the page at row carries (the selection may change first); none
+        // starts no drag.
         std::function<QList<qint64>(int row)> dragIndices;
         // Whether a page drag may be dropped at all (the tab is not locked).
         std::function<bool()> acceptsDrops;

@@ -159,6 +159,9 @@ void PageOrganizerView::handleTap(int row, Qt::KeyboardModifiers modifiers)
 
 QList<qint64> PageOrganizerView::dragIndices(int row)
 {
+    // Pages of a document being written cannot move before the write ends: no drag then.
+    if (!m_tab || m_tab->isWritingDocument())
+        return {};
     if (!m_model->selectedIndices().contains(row))
         m_model->setSelectedIndices({row});
     return ascending(m_model->selectedIndices());

@@ -51,7 +51,8 @@ public:
     // the lowest selected page; otherwise the page alone, or nothing when it was alone selected.
     void handleTap(int row, Qt::KeyboardModifiers modifiers);
     // A drag of the page at row begins: an unselected page becomes the selection; the payload's
-    // indices are the selection in ascending order.
+    // indices are the selection in ascending order. None, with the selection kept, while the tab's
+    // document is being written: no drag starts then.
     QList<qint64> dragIndices(int row);
     // A page payload dropped on the cell at row, or after the last cell (none): moves the pages
     // in front of that cell or to the end. Refused when locked or undecodable.

@@ -27,6 +27,10 @@ PageOrganizerViewModel::PageOrganizerViewModel(DocumentTab &tab, SyncEngine *syn
             followDocument();
     });
     connect(&tab, &DocumentTab::documentChanged, this, &PageOrganizerViewModel::load);
+    connect(&tab, &DocumentTab::writingDocumentChanged, this, [this] {
+        if (m_loadAfterWrite && m_tab && !m_tab->isWritingDocument())
+            load();
+    });
 }
 
 void PageOrganizerViewModel::setSelectedIndices(const QSet<int> &indices)
@@ -79,7 +83,9 @@ void PageOrganizerViewModel::raiseRefreshToken()
 void PageOrganizerViewModel::load()
 {
     m_documentID = m_tab ? m_tab->document().id() : 0;
-    setPages(documentPages());
+    // A write holds the document: pages not read since they last changed are read when it ends.
+    m_loadAfterWrite = m_tab && m_tab->isWritingDocument() && !m_tab->document().knownPageObjectNumbers();
+    setPages(m_loadAfterWrite ? QList<int>() : documentPages());
     setSelectedIndices({});
 }
 

@@ -38,7 +38,8 @@ public:
     void setSelectedIndices(const QSet<int> &indices);
     int refreshToken() const { return m_refreshToken; }
 
-    // The pages read from the tab's document; the selection emptied.
+    // The pages read from the tab's document; the selection emptied. While a write holds the
+    // document and the pages were not read since they last changed: none, until the write ends.
     void load();
 
     // A PDF of copies of the selected pages, in page order, put on the clipboard; with nothing
@@ -97,5 +98,6 @@ private:
     QSet<int> m_selected;
     int m_refreshToken = 0;
     bool m_editing = false;
+    bool m_loadAfterWrite = false; // made while a write held pages not read before
     quint64 m_documentID = 0;
 };

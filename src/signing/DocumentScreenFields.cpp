@@ -1,6 +1,7 @@
 #include "signing/DocumentScreenFields.h"
 
 #include "document/AppState.h"
+#include "document/DocumentEdits.h"
 #include "document/DocumentTab.h"
 #include "document/FieldPlacement.h"
 #include "document/PlacedFieldDefaults.h"
@@ -11,6 +12,8 @@
 #include "platform/pdf/PdfPage.h"
 #include "signing/DraftLabels.h"
 #include "signing/PartyColors.h"
+
+#include <QPointer>
 
 #include <algorithm>
 
@@ -39,6 +42,11 @@ DocumentScreenFields::DocumentScreenFields(AppState &state, DocumentTab &tab, Sy
     connect(&tab, &DocumentTab::draftChanged, this, &DocumentScreenFields::invalidateBoxes);
     connect(&tab, &DocumentTab::documentChanged, this, &DocumentScreenFields::invalidateBoxes);
     connect(&tab, &DocumentTab::pageRevisionChanged, this, &DocumentScreenFields::invalidateBoxes);
+    // Boxes left out during a write come once it ends.
+    connect(&tab, &DocumentTab::writingDocumentChanged, this, [this] {
+        if (!m_boxes && m_tab && !m_tab->isWritingDocument())
+            emit fieldBoxesChanged();
+    });
     for (auto signal :
          {&DocumentTab::draftChanged, &DocumentTab::serverDetailChanged, &DocumentTab::placingFieldChanged,
           &DocumentTab::fieldPartyIDChanged, &DocumentTab::fieldTypeChanged})
@@ -66,16 +74,30 @@ QColor DocumentScreenFields::placingColor() const
     return PartyColors::palette().first();
 }
 
+std::optional<std::vector<QRectF>> DocumentScreenFields::cropBoxes() const
+{
+    const platform::PdfDocument &document = m_tab->document();
+    // While a write holds the document only boxes read before it are at hand.
+    if (m_tab->isWritingDocument())
+        return document.knownPageBoxes(platform::PdfBox::Crop);
+    return document.pageBoxes(platform::PdfBox::Crop);
+}
+
 const QList<FieldBox> &DocumentScreenFields::fieldBoxList() const
 {
     if (!m_boxes) {
         QList<FieldBox> boxes;
         if (m_tab && m_tab->draft()) {
+            const std::optional<std::vector<QRectF>> crops = cropBoxes();
+            if (!crops) {
+                // Built when the write ends (fieldBoxesChanged tells); none shown meanwhile.
+                static const QList<FieldBox> none;
+                return none;
+            }
             const DraftDocument &draft = *m_tab->draft();
-            const std::vector<QRectF> cropBoxes = m_tab->document().pageBoxes(platform::PdfBox::Crop);
             boxes.reserve(draft.fields.size());
             for (const DraftPlacedField &row : draft.fields) {
-                if (std::optional<FieldBox> box = boxOnPage(row, draft, cropBoxes))
+                if (std::optional<FieldBox> box = boxOnPage(row, draft, *crops))
                     boxes.append(std::move(*box));
             }
         }
@@ -88,7 +110,8 @@ std::optional<FieldBox> DocumentScreenFields::fieldBox(const DraftPlacedField &r
 {
     if (!m_tab || !m_tab->draft())
         return std::nullopt;
-    return boxOnPage(row, *m_tab->draft(), m_tab->document().pageBoxes(platform::PdfBox::Crop));
+    const std::optional<std::vector<QRectF>> crops = cropBoxes();
+    return crops ? boxOnPage(row, *m_tab->draft(), *crops) : std::nullopt;
 }
 
 std::optional<FieldBox> DocumentScreenFields::boxOnPage(const DraftPlacedField &row,
@@ -113,13 +136,32 @@ void DocumentScreenFields::placeField(int pageIndex, const QRectF &rect)
 {
     if (!m_sync || !m_tab || !m_tab->draft() || !m_tab->isEditableDraft())
         return;
+    const std::optional<DraftParty> party = m_tab->partyForNewField(*m_tab->draft());
+    if (!party)
+        return;
+    // The page's box and rotation come from the document, which a write may hold for a while:
+    // the field is then placed when the write ends, of the type and for the party chosen now. A
+    // second click meanwhile places nothing more, as placing ends with the first field.
+    const bool now = !m_tab->isWritingDocument();
+    m_tab->edits().whenWritten([self = QPointer<DocumentScreenFields>(this), pageIndex, rect, now,
+                                type = m_tab->fieldType(), partyID = party->id](DocumentEdits &) {
+        if (self && self->m_tab && (now || self->m_tab->isPlacingField()))
+            self->placeFieldNow(pageIndex, rect, type, partyID);
+    });
+}
+
+void DocumentScreenFields::placeFieldNow(int pageIndex, const QRectF &rect, const PlacedFieldInputType &type,
+                                         const QUuid &partyID)
+{
+    if (!m_sync || !m_tab || !m_tab->draft() || !m_tab->isEditableDraft())
+        return;
     const DraftDocument draft = *m_tab->draft();
-    const std::optional<DraftParty> party = m_tab->partyForNewField(draft);
-    if (!party || pageIndex < 0 || pageIndex >= m_tab->document().pageCount())
+    const auto party = std::find_if(draft.parties.begin(), draft.parties.end(),
+                                    [&partyID](const DraftParty &p) { return p.id == partyID; });
+    if (party == draft.parties.end() || pageIndex < 0 || pageIndex >= m_tab->document().pageCount())
         return;
     const platform::PdfPage page = m_tab->document().page(pageIndex);
     const int rotation = normalizedRotation(page.rotation());
-    const PlacedFieldInputType type = m_tab->fieldType();
 
     QRectF placed = rect.normalized();
     if (placed.width() < 8 || placed.height() < 8) {
@@ -145,6 +187,18 @@ void DocumentScreenFields::placeField(int pageIndex, const QRectF &rect)
 }
 
 void DocumentScreenFields::updateField(const QString &fieldID, int pageIndex, const QRectF &rect)
+{
+    if (!m_tab)
+        return;
+    // Reads the page from the document, which a write may hold: then the move is kept for its end.
+    m_tab->edits().whenWritten(
+        [self = QPointer<DocumentScreenFields>(this), fieldID, pageIndex, rect](DocumentEdits &) {
+            if (self)
+                self->updateFieldNow(fieldID, pageIndex, rect);
+        });
+}
+
+void DocumentScreenFields::updateFieldNow(const QString &fieldID, int pageIndex, const QRectF &rect)
 {
     if (!m_sync || !m_tab || !m_tab->draft() || !m_tab->isEditableDraft())
         return;

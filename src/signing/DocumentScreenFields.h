@@ -11,8 +11,10 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRectF>
 
 #include <optional>
+#include <vector>
 
 class AppState;
 class DocumentTab;
@@ -32,16 +34,22 @@ public:
     // The colour of the party new fields go to; the palette's first without one.
     QColor placingColor() const;
 
-    // A box for every field of the draft that lies on a page, in the draft's order.
+    // A box for every field of the draft that lies on a page, in the draft's order. While the
+    // tab's document is written, and the pages' boxes were not read since the pages last changed,
+    // none until the write ends.
     const QList<FieldBox> &fieldBoxList() const;
-    // The box of one stored field; none when it does not decode or lies on no page.
+    // The box of one stored field; none when it does not decode or lies on no page (or, as above,
+    // during a write).
     std::optional<FieldBox> fieldBox(const DraftPlacedField &row) const;
 
     // A click (a rectangle under 8 points either way: the type's default size centred on it,
     // turned with the page) or a drag on the page with the index. The new field goes to the
-    // tab's party for new fields, ends placing and becomes the selection.
+    // tab's party for new fields, ends placing and becomes the selection. While the tab's document
+    // is being written this happens when the write ends (DocumentEdits::whenWritten), still in
+    // placing mode and with the type and party of the click.
     void placeField(int pageIndex, const QRectF &rect);
     // The field moved or resized onto the page with the index; everything but its place stays.
+    // While the document is being written, once the write ends.
     void updateField(const QString &fieldID, int pageIndex, const QRectF &rect);
     // Removes the field; a selection that named it is cleared.
     void deleteField(const QString &fieldID);
@@ -54,6 +62,11 @@ signals:
 
 private:
     void invalidateBoxes();
+    // The pages' crop boxes; none while a write holds the document and they were not read before.
+    std::optional<std::vector<QRectF>> cropBoxes() const;
+    void placeFieldNow(int pageIndex, const QRectF &rect, const PlacedFieldInputType &type,
+                       const QUuid &partyID);
+    void updateFieldNow(const QString &fieldID, int pageIndex, const QRectF &rect);
     std::optional<FieldBox> boxOnPage(const DraftPlacedField &row, const DraftDocument &draft,
                                       const std::vector<QRectF> &cropBoxes) const;
 

@@ -24,17 +24,26 @@ namespace {
 
 const QString kDraftStatus = QStringLiteral("DRAFT");
 
+// What placing reads of the pages, all read on the worker: once the fields are placed on the GUI
+// thread a save may hold the document.
 struct PageText {
     QList<FieldSuggester::Line> lines;
     QHash<int, QRectF> cropBoxes;
+    QHash<int, int> rotations;
 };
 
 PageText readPageText(const platform::PdfDocument &document)
 {
     PageText text;
     const std::vector<QRectF> boxes = document.pageBoxes(platform::PdfBox::Crop);
-    for (size_t i = 0; i < boxes.size(); ++i)
+    for (size_t i = 0; i < boxes.size(); ++i) {
         text.cropBoxes.insert(int(i), boxes[i]);
+        try {
+            text.rotations.insert(int(i), document.page(int(i)).rotation());
+        } catch (const platform::PdfError &) {
+            // a page that cannot be read takes no field
+        }
+    }
     text.lines = FieldSuggester::lines(document);
     return text;
 }
@@ -114,7 +123,8 @@ QCoro::Task<QStringList> placeSuggestedFields(DocumentTab &tabRef, SyncEngine &s
         if (!assigned.at(i))
             continue;
         const auto box = text.cropBoxes.constFind(block.page);
-        if (box == text.cropBoxes.constEnd() || block.page >= document.pageCount())
+        const auto rotation = text.rotations.constFind(block.page);
+        if (box == text.cropBoxes.constEnd() || rotation == text.rotations.constEnd())
             continue;
         const QList<QRectF> &taken = existing[block.page];
         if (std::any_of(taken.begin(), taken.end(),
@@ -129,7 +139,7 @@ QCoro::Task<QStringList> placeSuggestedFields(DocumentTab &tabRef, SyncEngine &s
         PlacedField field = newPlacedField(block.type, signer->serverID);
         if (block.type == PlacedFieldInputType::text)
             field.label = block.label;
-        placeFieldOnPage(field, block.page, block.rect, *box, document.page(block.page).rotation());
+        placeFieldOnPage(field, block.page, block.rect, *box, *rotation);
         try {
             sync->repository().upsertFields(field, blockID, signerID, draft.id);
         } catch (const std::exception &) {

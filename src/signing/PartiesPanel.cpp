@@ -9,6 +9,7 @@
 #include "signing/FieldSettings.h"
 #include "signing/PartyEditor.h"
 #include "signing/PartyRow.h"
+#include "tasks/NextSignal.h"
 #include "tasks/StartTask.h"
 #include "widgets/Divider.h"
 #include "widgets/SystemSymbol.h"
@@ -350,6 +351,18 @@ QCoro::Task<std::optional<DraftDocument>> PartiesPanel::prepareDraft()
         co_return std::nullopt;
     QPointer<PartiesPanel> self(this);
     QPointer<DocumentTab> tab = m_tab;
+    // A save or write of the tab's file that runs now ends first: the draft is made from what it
+    // wrote, never from the file half way (and nothing waits for the document meanwhile).
+    while (tab && (tab->isSaveRunning() || tab->isWritingDocument())) {
+        if (tab->isSaveRunning())
+            co_await NextSignal(tab.data(), &DocumentTab::saveRunningChanged);
+        else
+            co_await NextSignal(tab.data(), &DocumentTab::writingDocumentChanged);
+    }
+    if (!self || !tab || !tab->url())
+        co_return std::nullopt;
+    if (tab->draft())
+        co_return tab->draft();
     const QUrl source = *tab->url();
     if (tab->isModified()) {
         QCoro::Task<SaveOutcome> saving = tab->save();

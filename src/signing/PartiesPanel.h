@@ -53,9 +53,9 @@ public:
 
     // Fills the signing methods once while signed in; a failure leaves them empty.
     QCoro::Task<> loadSignatureMethods();
-    // The tab's draft, made from its file when it has none. Unsaved edits are saved first, and the
-    // draft is made only when that save reached the file; otherwise the edits stay in the tab and
-    // "Kunde inte förbereda dokumentet." shows.
+    // The tab's draft, made from its file when it has none. A save or write of the file that runs
+    // ends first. Unsaved edits are saved first, and the draft is made only when that save reached
+    // the file; otherwise the edits stay in the tab and "Kunde inte förbereda dokumentet." shows.
     QCoro::Task<std::optional<DraftDocument>> prepareDraft();
     // Adds the party with its signing method and delivery in one step: all of it or nothing.
     QCoro::Task<> addParty(NewParty party);

@@ -83,9 +83,14 @@ void ThumbnailListView::updateFileDropTargeting(bool hovering)
     m_fileFrame->raise();
 }
 
+bool ThumbnailListView::canDragPages() const
+{
+    return m_interactive && m_tab && !m_tab->isWritingDocument();
+}
+
 void ThumbnailListView::startDrag(ThumbnailCardView *card)
 {
-    if (!m_interactive)
+    if (!canDragPages())
         return;
     // The payload is made as the drag begins, from the card's index at that moment.
     auto *drag = new QDrag(card);

@@ -59,6 +59,9 @@ public:
     // The context menu of the card for the page at index.
     std::unique_ptr<QMenu> contextMenu(int index);
 
+    // Whether dragging a card starts a page drag: interactive, and the tab's document is not being
+    // written (its pages cannot move before the write ends, as the organiser's cannot).
+    bool canDragPages() const;
     // A page payload's indices dropped on the card at target, or after the last card (target =
     // page count): whether the drop was taken. Only the first index moves.
     bool movePage(const std::optional<QList<qint64>> &indices, int target);

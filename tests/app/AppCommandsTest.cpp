@@ -1,11 +1,13 @@
 #include "AppCommandsTesting.h"
 
+#include "document/DocumentEdits.h"
 #include "document/DocumentSearch.h"
 #include "document/DocumentTab.h"
 #include "document/PDFViewerViewModel.h"
 #include "pagetools/PDFExportCommands.h"
 #include "support/DocumentLockHolder.h"
 
+#include <QFileInfo>
 #include <QFuture>
 #include <QMenu>
 #include <QSignalSpy>
@@ -503,4 +505,42 @@ TEST_F(AppCommandsTest, UndoAndRedoAreOffWhileTheTabWritesItsDocument)
     EXPECT_TRUE(action(Command::redo)->isEnabled());
     action(Command::undo)->trigger();
     EXPECT_EQ(edits, 0);
+}
+
+// An export takes the tab's bytes on the tab's writer, after its writes: meanwhile the tab counts
+// as writing (its edits are refused, so nothing on the GUI thread waits for the document, which
+// another thread holds here), and once they are taken the export is written.
+TEST_F(AppCommandsTest, AnExportTakesTheTabsBytesOnTheTabsWriter)
+{
+    PDFExportCommands &exports = commands.exportCommands();
+    exports.useExportFlows();
+    PDFExportCommands::Hooks hooks;
+    const QString target = dir.filePath(QStringLiteral("export.docx"));
+    hooks.chooseDestination = [target](const QString &, const QString &, const QString &,
+                                       const QString &) -> std::optional<QString> { return target; };
+    QStringList failures;
+    hooks.showFailure = [&failures](QString message, QString) -> QCoro::Task<> {
+        failures << message;
+        co_return;
+    };
+    exports.setHooks(hooks);
+    DocumentTab *tab = open(QStringLiteral("a.pdf"));
+    ASSERT_FALSE(tab->isWritingDocument());
+
+    auto holder = std::make_unique<testsupport::DocumentLockHolder>(tab->document());
+    QSignalSpy finished(&exports, &PDFExportCommands::flowFinished);
+    exports.action(PDFExportCommands::Item::word)->trigger();
+    EXPECT_TRUE(tab->isWritingDocument());
+    EXPECT_TRUE(tab->edits().refusesWhileWritten());
+    EXPECT_EQ(tab->editLockReason(), QStringLiteral("Dokumentet sparas …"));
+    EXPECT_TRUE(holder->stillHeld());
+    EXPECT_EQ(finished.count(), 0);
+
+    QSignalSpy ended(tab, &DocumentTab::writingDocumentChanged);
+    holder.reset();
+    ASSERT_TRUE(ended.wait());
+    EXPECT_FALSE(tab->isWritingDocument());
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(60000));
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+    EXPECT_TRUE(QFileInfo(target).size() > 0);
 }

@@ -13,9 +13,11 @@
 #include "support/PageTurnStep.h"
 #include "support/TabTestPdfs.h"
 
+#include <QCoreApplication>
 #include <QFuture>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
@@ -192,4 +194,27 @@ TEST_F(EditsWhileWritten, ABackgroundWriteRefusesEditsUntilItEnds)
     EXPECT_TRUE(written.result());
     EXPECT_FALSE(tab->isWritingDocument());
     EXPECT_TRUE(tab->edits().rotatePage(nullptr, 0, 90));
+}
+
+// Closing a tab never waits for its writer (another thread holds the document, so the write
+// waits): the tab goes at once, the write still lands once the document is let go, and the writer
+// goes when it is done.
+TEST_F(EditsWhileWritten, ClosingTheTabWhileItWritesWaitsForNothingAndTheWriteStillLands)
+{
+    auto holder = std::make_unique<testsupport::DocumentLockHolder>(tab->document());
+    const QString path = dir.filePath("kopia.pdf");
+    QFuture<bool> written = tab->writeInBackground(tab->document(), path);
+    const QList<QThreadPool *> before = QCoreApplication::instance()->findChildren<QThreadPool *>();
+    tab.reset();
+    EXPECT_TRUE(holder->stillHeld());
+    QList<QThreadPool *> retired = QCoreApplication::instance()->findChildren<QThreadPool *>();
+    for (QThreadPool *pool : before)
+        retired.removeAll(pool);
+    ASSERT_EQ(retired.size(), 1);
+    QSignalSpy gone(retired.first(), &QObject::destroyed);
+
+    holder.reset();
+    ASSERT_TRUE(gone.wait());
+    EXPECT_TRUE(written.result());
+    EXPECT_EQ(platform::PdfDocument::fromFile(path).pageCount(), 3);
 }

@@ -5,9 +5,11 @@
 
 #include "pagetools/ExportProgressDialog.h"
 #include "pagetools/PDFExportCommands.h"
+#include "pagetools/PDFTools.h"
 #include "pagetools/ProtectedCopySheet.h"
 #include "pdf/PDFCatalogPatch.h"
 #include "platform/pdf/PdfDocument.h"
+#include "support/DocumentLockHolder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <gtest/gtest.h>
 
@@ -306,6 +309,8 @@ TEST_F(ExportFlows, TheProgressCountsPagesAndCancelStopsTheExport)
     QSignalSpy started(&commands, &PDFExportCommands::exportStarted);
     QSignalSpy finished(&commands, &PDFExportCommands::flowFinished);
     commands.saveExport(document, fileURL, QStringLiteral("docx"), operation);
+    // The bytes are taken on a worker first.
+    ASSERT_TRUE(waitFor([&] { return started.count() > 0; }));
     ASSERT_EQ(started.count(), 1);
     QPointer<ExportProgressDialog> dialog = commands.progressDialog();
     ASSERT_NE(dialog, nullptr);
@@ -357,4 +362,73 @@ TEST_F(ExportFlows, ALongExportLeavesTheWindowResponsive)
     const QString text = exporttest::wordText(exporttest::readWordDocument(dir.filePath("lång.docx")));
     EXPECT_EQ(text.count(u'\f'), kPages - 1);
     EXPECT_TRUE(text.contains(QStringLiteral("Sida %1").arg(kPages)));
+}
+
+// The export takes the document's bytes off the GUI thread: while another thread holds the
+// document (a save of it, say) the flow waits on its worker, the window keeps turning, and the
+// export is written once the document is let go. A reader handed with the document takes them.
+TEST_F(ExportFlows, TakingTheBytesNeverMakesTheGuiThreadWaitForTheDocument)
+{
+    for (const bool ownReader : {false, true}) {
+        SCOPED_TRACE(ownReader ? "the document's reader" : "the export's own worker");
+        const PdfDocument document = openFile(QStringLiteral("avtal.pdf"), exporttest::threePageText());
+        int reads = 0;
+        if (ownReader)
+            commands.setDocument(document, fileURL, [&reads](std::function<void()> read) {
+                ++reads;
+                return QtConcurrent::run(std::move(read));
+            });
+        destination = ownReader ? QStringLiteral("läst.docx") : QStringLiteral("egen.docx");
+        auto holder = std::make_unique<testsupport::DocumentLockHolder>(document);
+        QSignalSpy finished(&commands, &PDFExportCommands::flowFinished);
+        commands.action(Item::word)->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(holder->stillHeld());
+        EXPECT_EQ(finished.count(), 0);
+        EXPECT_EQ(reads, ownReader ? 1 : 0);
+
+        holder.reset();
+        ASSERT_TRUE(waitFor([&] { return finished.count() > 0; }));
+        EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+        EXPECT_EQ(exporttest::wordText(exporttest::readWordDocument(dir.filePath(*destination))).count(u'\f'),
+                  2);
+    }
+}
+
+// A reader goes with its document only: an export of another document takes its bytes on the
+// export's own worker, and the reader the document had when its export began is the one that takes
+// them, even when another is set while the user chooses where to save.
+TEST_F(ExportFlows, OnlyTheReaderOfTheExportedDocumentTakesItsBytes)
+{
+    const PdfDocument document = openFile(QStringLiteral("avtal.pdf"), exporttest::threePageText());
+    int reads = 0;
+    const PDFExportCommands::Reader reader = [&reads](std::function<void()> read) {
+        ++reads;
+        return QtConcurrent::run(std::move(read));
+    };
+    commands.setDocument(PdfDocument::fromData(exporttest::threePageText()), fileURL, reader);
+    destination = QStringLiteral("annan.docx");
+    QSignalSpy finished(&commands, &PDFExportCommands::flowFinished);
+    commands.saveExport(document, fileURL, QStringLiteral("docx"), &PDFTools::exportWord);
+    ASSERT_TRUE(waitFor([&] { return finished.count() > 0; }));
+    EXPECT_EQ(reads, 0);
+
+    commands.setDocument(document, fileURL, reader);
+    PDFExportCommands::Hooks hooks;
+    hooks.chooseDestination = [&](const QString &, const QString &, const QString &,
+                                  const QString &) -> std::optional<QString> {
+        commands.setDocument(document, fileURL, {});
+        return dir.filePath(QStringLiteral("bytt.docx"));
+    };
+    hooks.showFailure = [this](QString message, QString) -> QCoro::Task<> {
+        failures << message;
+        co_return;
+    };
+    commands.setHooks(hooks);
+    commands.saveExport(document, fileURL, QStringLiteral("docx"), &PDFTools::exportWord);
+    ASSERT_TRUE(waitFor([&] { return finished.count() > 1; }));
+    EXPECT_EQ(reads, 1);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+    EXPECT_TRUE(files().contains(QStringLiteral("annan.docx")));
+    EXPECT_TRUE(files().contains(QStringLiteral("bytt.docx")));
 }

@@ -1,5 +1,6 @@
 #include "pagetools/PageOrganizerView.h"
 #include "OrganizerTesting.h"
+#include "document/DocumentEdits.h"
 #include "pagetools/PageDragPayload.h"
 #include "pagetools/PageGridView.h"
 #include "pagetools/PageOrganizerListModel.h"
@@ -374,6 +375,61 @@ TEST_F(OrganizerView, ATabWritingItsDocumentRefusesChangesAndCopiesUntilTheWrite
         EXPECT_TRUE(bar().button(button)->isEnabled());
     view->copySelection();
     EXPECT_EQ(clipboardTexts(), "AB");
+}
+
+// No page drag starts from a tab whose document is being written (another thread holds it, so the
+// write waits): a drag with the mouse leaves the selection as it was and waits for nothing; once
+// the write ends a drag takes the page again.
+TEST_F(OrganizerView, ATabWritingItsDocumentStartsNoPageDragUntilTheWriteEnds)
+{
+    show("ABC");
+    model().setSelectedIndices({0});
+    const auto dragWithTheMouse = [&](int row) {
+        QTest::mousePress(grid().viewport(), Qt::LeftButton, Qt::NoModifier, centreOf(row));
+        QTest::mouseMove(grid().viewport(),
+                         centreOf(row) + QPoint(QApplication::startDragDistance() + 20, 0));
+        QTest::mouseRelease(grid().viewport(), Qt::LeftButton, Qt::NoModifier, centreOf(row));
+    };
+    QTemporaryDir dir;
+    auto holder = std::make_unique<testsupport::DocumentLockHolder>(tab->document());
+    QFuture<bool> written = tab->writeInBackground(tab->document(), dir.filePath(QStringLiteral("a.pdf")));
+
+    EXPECT_TRUE(view->dragIndices(2).isEmpty());
+    dragWithTheMouse(2);
+    EXPECT_EQ(model().selectedIndices(), QSet<int>{0});
+    EXPECT_TRUE(holder->stillHeld());
+
+    QSignalSpy ended(tab.get(), &DocumentTab::writingDocumentChanged);
+    holder.reset();
+    ASSERT_TRUE(ended.wait());
+    EXPECT_TRUE(written.result());
+    dragWithTheMouse(2);
+    EXPECT_EQ(model().selectedIndices(), QSet<int>{2});
+    EXPECT_EQ(view->dragIndices(1), QList<qint64>{1});
+}
+
+// An overview made while the tab writes its document (another thread holds it, so the write
+// waits) reads no page not read since the pages last changed: it shows them once the write ends.
+TEST_F(OrganizerView, AnOverviewMadeDuringAWriteShowsThePagesWhenItEnds)
+{
+    show("ABC");
+    view.reset();
+    ASSERT_TRUE(tab->edits().rotatePage(nullptr, 0, 90));
+    QTemporaryDir dir;
+    auto holder = std::make_unique<testsupport::DocumentLockHolder>(tab->document());
+    QFuture<bool> written = tab->writeInBackground(tab->document(), dir.filePath(QStringLiteral("a.pdf")));
+    makeView();
+    EXPECT_TRUE(model().pages().isEmpty());
+    EXPECT_TRUE(holder->stillHeld());
+
+    QSignalSpy ended(tab.get(), &DocumentTab::writingDocumentChanged);
+    holder.reset();
+    ASSERT_TRUE(ended.wait());
+    EXPECT_TRUE(written.result());
+    EXPECT_EQ(model().pages().size(), 3);
+    EXPECT_EQ(view->listModel().rowCount(), 3);
+    view->handleTap(2, Qt::NoModifier);
+    EXPECT_EQ(model().selectedIndices(), QSet<int>{2});
 }
 
 TEST_F(OrganizerView, ExtractingAPageSavesItAsAPdfOfItsOwn)

@@ -1,11 +1,14 @@
 #include "FieldDraftFixture.h"
 
 #include "document/AppState.h"
+#include "document/DocumentEdits.h"
 #include "document/SystemColor.h"
 #include "signing/DocumentScreenFields.h"
 #include "signing/PartyColors.h"
+#include "support/DocumentLockHolder.h"
 #include "support/PageViewTesting.h"
 
+#include <QFuture>
 #include <QJsonDocument>
 
 namespace {
@@ -212,6 +215,86 @@ TEST_F(DocumentScreenFieldsTest, MovingARelativeFieldRewritesItInPointsAndKeepsT
     EXPECT_EQ(moved->options, QStringList{QStringLiteral("a")});
     EXPECT_EQ(moved->extra, field.extra);
     EXPECT_EQ(storedDraft().fields[0].blockID, QStringLiteral("b-1"));
+}
+
+// Placing reads the page from the document. While the tab's document is being written (another
+// thread holds it, so the write waits) a click returns at once and its field is placed when the
+// write ends, with the type and party of the click; a second click meanwhile places nothing more;
+// a field moved meanwhile is moved then too.
+TEST_F(DocumentScreenFieldsTest, FieldsPlacedOrMovedDuringAWriteLandWhenItEnds)
+{
+    openPdf(pages({"", "/Rotate 90"}));
+    makeDraft({{QStringLiteral("Anna")}, {QStringLiteral("Bo")}});
+    tab->setFieldType(PlacedFieldInputType::text);
+    screen().placeField(0, QRectF(100, 100, 120, 30));
+    const QString moved = *tab->selectedFieldID();
+    tab->setFieldType(PlacedFieldInputType::signature);
+    tab->setFieldPartyID(partyID(1));
+    tab->setPlacingField(true);
+
+    QTemporaryDir dir;
+    auto holder = std::make_unique<testsupport::DocumentLockHolder>(tab->document());
+    QFuture<bool> written = tab->writeInBackground(tab->document(), dir.filePath(QStringLiteral("a.pdf")));
+    fields->placeField(1, QRectF(300, 400, 0, 0));
+    tab->setFieldType(PlacedFieldInputType::date);
+    tab->setFieldPartyID(partyID(0));
+    fields->placeField(1, QRectF(200, 200, 0, 0));
+    fields->updateField(moved, 0, QRectF(50, 60, 120, 30));
+    EXPECT_TRUE(holder->stillHeld());
+    EXPECT_EQ(storedDraft().fields.size(), 1);
+    EXPECT_TRUE(tab->isPlacingField());
+    EXPECT_EQ(tab->selectedFieldID(), moved);
+
+    QSignalSpy ended(tab.get(), &DocumentTab::writingDocumentChanged);
+    holder.reset();
+    ASSERT_TRUE(ended.wait());
+    EXPECT_TRUE(written.result());
+    EXPECT_EQ(storedDraft().fields.size(), 2);
+    EXPECT_FALSE(tab->isPlacingField());
+    ASSERT_NE(tab->selectedFieldID(), moved);
+    const std::optional<PlacedField> placed = storedField(*tab->selectedFieldID());
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->inputType, PlacedFieldInputType::signature);
+    EXPECT_EQ(placed->page, 2);
+    EXPECT_EQ(placed->pageRotation, 90);
+    EXPECT_EQ(placed->rect, (PlacedField::Rect{275, 310, 50, 180}));
+    const DraftDocument stored = storedDraft();
+    const auto row = std::find_if(stored.fields.begin(), stored.fields.end(),
+                                  [&](const DraftPlacedField &f) { return f.id == placed->id; });
+    ASSERT_NE(row, stored.fields.end());
+    EXPECT_EQ(row->partyID, partyID(1));
+    EXPECT_EQ(storedField(moved)->rect, (PlacedField::Rect{50, 60, 120, 30}));
+}
+
+// The boxes stand on the pages' crop boxes. While the tab's document is written (another thread
+// holds it, so the write waits) boxes that would need the pages read again since they changed are
+// left out at once, and come when the write ends.
+TEST_F(DocumentScreenFieldsTest, BoxesNeedingThePagesReadDuringAWriteComeWhenItEnds)
+{
+    openPdf(pages({"", ""}));
+    makeDraft({{QStringLiteral("Anna")}});
+    tab->setFieldType(PlacedFieldInputType::text);
+    screen().placeField(1, QRectF(100, 100, 120, 30));
+    ASSERT_EQ(fields->fieldBoxList().size(), 1);
+    // A turned page: every page's box is read again when next asked for.
+    ASSERT_TRUE(tab->edits().rotatePage(nullptr, 0, 90));
+
+    QTemporaryDir dir;
+    auto holder = std::make_unique<testsupport::DocumentLockHolder>(tab->document());
+    QFuture<bool> written = tab->writeInBackground(tab->document(), dir.filePath(QStringLiteral("a.pdf")));
+    QSignalSpy changed(fields.get(), &DocumentScreenFields::fieldBoxesChanged);
+    EXPECT_TRUE(fields->fieldBoxList().isEmpty());
+    EXPECT_FALSE(fields->fieldBox(storedDraft().fields[0]).has_value());
+    EXPECT_TRUE(holder->stillHeld());
+
+    QSignalSpy ended(tab.get(), &DocumentTab::writingDocumentChanged);
+    holder.reset();
+    ASSERT_TRUE(ended.wait());
+    EXPECT_TRUE(written.result());
+    EXPECT_EQ(changed.count(), 1);
+    ASSERT_EQ(fields->fieldBoxList().size(), 1);
+    EXPECT_EQ(fields->fieldBoxList()[0].rect, QRectF(100, 100, 120, 30));
+    EXPECT_TRUE(fields->fieldBox(storedDraft().fields[0]).has_value());
 }
 
 TEST_F(DocumentScreenFieldsTest, BoxesShowThePartysColourAndNameOrGreyWithTheTypeAlone)

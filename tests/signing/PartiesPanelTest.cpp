@@ -1,4 +1,6 @@
 #include "PanelFixture.h"
+#include "document/DocumentEdits.h"
+#include "platform/pdf/PdfPage.h"
 
 #include "signing/AddPartySheet.h"
 #include "signing/FieldSettings.h"
@@ -6,11 +8,13 @@
 #include "signing/PartyEditor.h"
 #include "signing/PartyRow.h"
 
+#include "support/DocumentLockHolder.h"
 #include "support/TabTestPdfs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFuture>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -213,6 +217,32 @@ TEST_F(PartiesPanelTest, AModifiedTabIsSavedBeforeTheDraftIsMade)
     ASSERT_TRUE(edited.draft());
     EXPECT_FALSE(edited.isModified());
     EXPECT_EQ(storedDraft().parties.size(), 1);
+}
+
+// A write of the tab's file that runs when a party is added (another thread holds the document,
+// so it waits) ends first, and the draft is made from the file it wrote: the page turned in the tab
+// and written by it is turned in the draft too. Nothing waits for the document meanwhile.
+TEST_F(PartiesPanelTest, TheDraftIsMadeOnceARunningWriteOfTheFileHasEnded)
+{
+    DocumentTab &edited = openTab();
+    ASSERT_TRUE(edited.edits().rotatePage(nullptr, 0, 90));
+    // As after the line editor: the change goes to the file by a background write.
+    edited.setModified(false);
+    auto holder = std::make_unique<testsupport::DocumentLockHolder>(edited.document());
+    QFuture<bool> written = edited.writeInBackground(edited.document(), edited.url()->toLocalFile());
+    PartiesPanel &pane = panel();
+    QCoro::Task<> adding = pane.addParty(newParty(QStringLiteral("Anna")));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(repository->allDrafts().isEmpty());
+    EXPECT_TRUE(holder->stillHeld());
+
+    holder.reset();
+    testsupport::await(std::move(adding));
+    EXPECT_TRUE(written.result());
+    EXPECT_EQ(pane.errorMessage(), std::nullopt);
+    ASSERT_TRUE(edited.draft());
+    EXPECT_EQ(storedDraft().parties.size(), 1);
+    EXPECT_EQ(edited.document().page(0).rotation(), 90);
 }
 
 TEST_F(PartiesPanelTest, AFailedAddLeavesNoPartyAndSchedulesNothing)

@@ -4,6 +4,9 @@
 
 #include "document/FieldPlacement.h"
 #include "signing/FieldSuggestions.h"
+#include "support/DocumentLockHolder.h"
+
+#include <QFuture>
 
 #include <tuple>
 
@@ -232,6 +235,34 @@ TEST_F(SuggestedFieldsTest, WhatChangedWhileTheModelWorkedIsCheckedBeforeWriting
             }
         }
     }
+}
+
+// Everything placing needs of the pages is read with their text: a write of the document that
+// starts while the model works (another thread holds the document, so it waits) holds nothing up.
+TEST_F(SuggestedFieldsTest, AWriteThatStartsWhileTheModelWorksDoesNotHoldUpPlacing)
+{
+    openPdf(TwoColumnContract{false, false, "/Rotate 90"}.build());
+    const QUuid draftID = makeDraft({{QStringLiteral("Anna")}, {QStringLiteral("Bo")}});
+    QTemporaryDir dir;
+    std::unique_ptr<testsupport::DocumentLockHolder> holder;
+    QFuture<bool> written;
+    ScriptedLanguageModel model;
+    model.answer = ScriptedLanguageModel::rows({});
+    model.whileAnswering = [&] {
+        holder = std::make_unique<testsupport::DocumentLockHolder>(tab->document());
+        written = tab->writeInBackground(tab->document(), dir.filePath(QStringLiteral("a.pdf")));
+    };
+    EXPECT_EQ(place(&model).size(), 6);
+    ASSERT_TRUE(holder);
+    EXPECT_TRUE(holder->stillHeld());
+    EXPECT_TRUE(tab->isWritingDocument());
+    for (const DraftPlacedField &row : repository->draft(draftID)->fields)
+        EXPECT_EQ(row.placedField()->pageRotation, 90);
+
+    QSignalSpy ended(tab.get(), &DocumentTab::writingDocumentChanged);
+    holder.reset();
+    ASSERT_TRUE(ended.wait());
+    EXPECT_TRUE(written.result());
 }
 
 TEST_F(SuggestedFieldsTest, UndoRemovesExactlyThePlacedFieldsEvenAfterTheyWereEdited)

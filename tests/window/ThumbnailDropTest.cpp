@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 using sidebartest::tabOf;
 
@@ -239,4 +240,31 @@ TEST_F(ThumbnailDrop, ATabWritingItsDocumentRefusesPageChangesUntilTheWriteEnds)
     EXPECT_EQ(tab->pageRevision(), 0);
     EXPECT_TRUE(list->movePage(QList<qint64>{2}, 0));
     EXPECT_EQ(pageTexts(*tab), QStringList({"C", "A", "B"}));
+}
+
+// No card starts a page drag while the tab writes its document (another thread holds it, so the
+// write waits): its pages cannot move before the write ends. Dragging a card with the mouse then
+// waits for nothing; afterwards cards are dragged again.
+TEST_F(ThumbnailDrop, ATabWritingItsDocumentStartsNoPageDragUntilTheWriteEnds)
+{
+    open({"A", "B", "C"});
+    EXPECT_TRUE(list->canDragPages());
+    auto holder = std::make_unique<testsupport::DocumentLockHolder>(tab->document());
+    QFuture<bool> written = tab->writeInBackground(tab->document(), dir.filePath(QStringLiteral("a.pdf")));
+
+    EXPECT_FALSE(list->canDragPages());
+    ThumbnailCardView *card = list->cards()[1];
+    const QPoint from = card->rect().center();
+    QTest::mousePress(card, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(card, from + QPoint(0, QApplication::startDragDistance() + 20));
+    QTest::mouseRelease(card, Qt::LeftButton, Qt::NoModifier, from);
+    EXPECT_TRUE(holder->stillHeld());
+
+    QSignalSpy ended(tab.get(), &DocumentTab::writingDocumentChanged);
+    holder.reset();
+    ASSERT_TRUE(ended.wait());
+    EXPECT_TRUE(written.result());
+    EXPECT_TRUE(list->canDragPages());
+    list->setInteractive(false);
+    EXPECT_FALSE(list->canDragPages());
 }

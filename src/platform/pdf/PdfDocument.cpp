@@ -173,13 +173,16 @@ int PdfDocument::pageObjectNumber(int index) const
     return d->pages.objectNumber(d->doc.get(), index);
 }
 
+std::optional<std::vector<int>> PdfDocument::knownPageObjectNumbers() const
+{
+    const std::lock_guard<std::mutex> held(d->knownLock);
+    return d->known.objectNumbers;
+}
+
 std::vector<int> PdfDocument::pageObjectNumbers() const
 {
-    {
-        const std::lock_guard<std::mutex> held(d->knownLock);
-        if (d->known.objectNumbers)
-            return *d->known.objectNumbers;
-    }
+    if (std::optional<std::vector<int>> known = knownPageObjectNumbers())
+        return std::move(*known);
     const detail::UseDocument use(*d);
     const int count = pageCount();
     std::vector<int> numbers;
@@ -199,13 +202,18 @@ QRectF PdfDocument::pageBox(int index, PdfBox which) const
     return detail::pageBox(d->pages.lookup(d->doc.get(), index), which);
 }
 
+std::optional<std::vector<QRectF>> PdfDocument::knownPageBoxes(PdfBox which) const
+{
+    const std::lock_guard<std::mutex> held(d->knownLock);
+    if (const auto found = d->known.boxes.find(which); found != d->known.boxes.end())
+        return found->second;
+    return std::nullopt;
+}
+
 std::vector<QRectF> PdfDocument::pageBoxes(PdfBox which) const
 {
-    {
-        const std::lock_guard<std::mutex> held(d->knownLock);
-        if (const auto found = d->known.boxes.find(which); found != d->known.boxes.end())
-            return found->second;
-    }
+    if (std::optional<std::vector<QRectF>> known = knownPageBoxes(which))
+        return std::move(*known);
     const detail::UseDocument use(*d);
     const int count = pageCount();
     std::vector<QRectF> boxes;

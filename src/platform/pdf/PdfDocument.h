@@ -64,10 +64,16 @@ public:
     // is the one PdfPage::box gives. Throw PdfError for an index outside the document.
     int pageObjectNumber(int index) const;
     std::vector<int> pageObjectNumbers() const;
+    // What pageObjectNumbers gives when it was read since the page tree last changed; none
+    // otherwise. Never takes the lock.
+    std::optional<std::vector<int>> knownPageObjectNumbers() const;
     QRectF pageBox(int index, PdfBox which) const;
     // Every page's box in one go. This and pageObjectNumbers are kept until the page tree changes
     // or a page turns, like the page count: read again, they take no lock.
     std::vector<QRectF> pageBoxes(PdfBox which) const;
+    // What pageBoxes gives when it was read since the page tree last changed; none otherwise.
+    // Never takes the lock.
+    std::optional<std::vector<QRectF>> knownPageBoxes(PdfBox which) const;
     // Whether reading every page's object or box costs little now: few pages, or the page table
     // loaded. Otherwise the first read past the first few pages loads the table, which parses
     // every page object: a worker's job in a large document.

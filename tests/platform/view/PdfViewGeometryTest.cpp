@@ -131,8 +131,9 @@ TEST(PdfViewGeometry, TilesCutForTheStandInSizeGoWhenThePageIsMeasured)
     const PdfDocument document = pagesOfManySizes();
     view.setDocument(document);
     // Pages one and two (sizes 400 × 600 and 340 × 590) share the screen; the second's tiles are
-    // likely cut for the stand-in before its size arrives.
-    ASSERT_TRUE(testsupport::waitUntil([&] { return view.isRenderComplete(); }));
+    // likely cut for the stand-in before its size arrives. Not asserted: the size may arrive and
+    // make the render incomplete again right after it completed.
+    testsupport::waitUntil([&] { return view.isRenderComplete(); });
     ASSERT_TRUE(
         testsupport::waitUntil([&] { return view.isPageGeometryComplete() && view.isRenderComplete(); }));
 
