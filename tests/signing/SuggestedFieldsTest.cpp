@@ -256,7 +256,8 @@ TEST_F(SuggestedFieldsTest, AWriteThatStartsWhileTheModelWorksDoesNotHoldUpPlaci
     ASSERT_TRUE(holder);
     EXPECT_TRUE(holder->stillHeld());
     EXPECT_TRUE(tab->isWritingDocument());
-    for (const DraftPlacedField &row : repository->draft(draftID)->fields)
+    const DraftDocument stored = *repository->draft(draftID); // the loop outlives a temporary
+    for (const DraftPlacedField &row : stored.fields)
         EXPECT_EQ(row.placedField()->pageRotation, 90);
 
     QSignalSpy ended(tab.get(), &DocumentTab::writingDocumentChanged);
