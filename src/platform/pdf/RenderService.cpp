@@ -223,8 +223,7 @@ void RenderService::work()
         }
         job->drawn = true;
         // Work held back behind this one may start now.
-        if (job->priority == RenderPriority::VisibleTile)
-            m_wake.notify_all();
+        m_wake.notify_all();
         QMetaObject::invokeMethod(
             this, [this, job] { finish(job); }, Qt::QueuedConnection);
     }
@@ -239,10 +238,23 @@ std::chrono::steady_clock::time_point RenderService::heldBackUntil(const Job &jo
     auto until = std::chrono::steady_clock::time_point::min();
     if (job.priority == RenderPriority::VisibleTile)
         return until;
-    for (const auto &[id, running] : m_running)
-        if (running->priority == RenderPriority::VisibleTile && !running->drawn)
-            until = std::max(until, running->startedAt + m_holdBack);
-    return until;
+    // For the same reason, less urgent images are drawn a few at a time (side by side, four
+    // thumbnails took longer than two after two), again for a while at most: one that waits
+    // for its document (a save holding it) does not hold back the rest.
+    int lessUrgent = 0;
+    auto firstFree = std::chrono::steady_clock::time_point::max();
+    for (const auto &[id, running] : m_running) {
+        if (running->drawn)
+            continue;
+        const auto end = running->startedAt + m_holdBack;
+        if (running->priority == RenderPriority::VisibleTile) {
+            until = std::max(until, end);
+        } else if (end > std::chrono::steady_clock::now()) {
+            ++lessUrgent;
+            firstFree = std::min(firstFree, end);
+        }
+    }
+    return lessUrgent >= kLessUrgentAtOnce ? std::max(until, firstFree) : until;
 }
 
 void RenderService::run(Job &job)

@@ -45,8 +45,10 @@ public:
     // Runs on the worker as it takes up a request, before anything is drawn (tests hold a worker
     // there). Empty for none.
     void setWorkerHookForTesting(std::function<void(const RenderKey &)> hook);
-    // How long less urgent work waits at most for the visible tiles being drawn.
+    // How long less urgent work waits at most for what is being drawn before it.
     static constexpr std::chrono::milliseconds kHoldBack{50};
+    // Less urgent images (thumbnails, covers, prefetched tiles) drawn at once at most.
+    static constexpr int kLessUrgentAtOnce = 2;
     void setHoldBackForTesting(std::chrono::milliseconds longest);
 
 signals:
@@ -63,8 +65,8 @@ private:
     void reprioritise(quint64 job, RenderPriority priority, double distance);
     void withdraw(quint64 job);
     void work();
-    // Until when job, queued, waits for the visible tiles being drawn; the past when it need not
-    // (under m_mutex).
+    // Until when job, queued, waits for the visible tiles or other less urgent images being drawn;
+    // the past when it need not (under m_mutex).
     std::chrono::steady_clock::time_point heldBackUntil(const Job &job) const;
     void run(Job &job);
     void finish(const std::shared_ptr<Job> &job);

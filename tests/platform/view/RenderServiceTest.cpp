@@ -51,10 +51,10 @@ public:
         RenderService::instance().setWorkerHookForTesting({});
     }
     // Waits (on the event loop, so queued results still arrive) until a worker is held.
-    bool waitForWorker()
+    bool waitForWorker(int milliseconds = 20000)
     {
         bool held = false;
-        return testsupport::waitUntil([&] { return held || (held = state->entered.tryAcquire()); });
+        return testsupport::waitUntil([&] { return held || (held = state->entered.tryAcquire()); }, milliseconds);
     }
     void release()
     {
@@ -345,4 +345,29 @@ TEST(RenderService, ThePageTableLoadsAfterTheVisibleTilesAreDrawn)
     EXPECT_TRUE(testsupport::waitUntil([&] { return loaded && endings.has(tile, RenderOutcome::Delivered); }));
     loader.join();
     EXPECT_TRUE(doc.readsEveryPageCheaply());
+}
+
+// Less urgent images are drawn two at a time: a third thumbnail waits for one of them.
+TEST(RenderService, ThumbnailsAreDrawnTwoAtATime)
+{
+    ASSERT_GT(RenderService::instance().workerCount(), RenderService::kLessUrgentAtOnce);
+    RenderService::instance().setHoldBackForTesting(std::chrono::minutes(1));
+    const PdfDocument doc = PdfDocument::fromData(testsupport::numberedPages(3));
+    Endings endings;
+    RenderClient client;
+    std::vector<RenderKey> keys;
+    for (int page = 0; page < 3; ++page)
+        keys.push_back(RenderKey::fitted(doc.id(), page, QSize(50, 70)));
+    {
+        WorkerGate gate(doc.id());
+        for (const RenderKey &key : keys)
+            client.request(doc, key, RenderPriority::VisibleThumbnail);
+        for (int i = 0; i < RenderService::kLessUrgentAtOnce; ++i)
+            ASSERT_TRUE(gate.waitForWorker());
+        // A free worker would take the third at once, were it not held back.
+        EXPECT_FALSE(gate.waitForWorker(100));
+    }
+    for (const RenderKey &key : keys)
+        EXPECT_TRUE(testsupport::waitUntil([&] { return endings.has(key, RenderOutcome::Delivered); }));
+    RenderService::instance().setHoldBackForTesting(RenderService::kHoldBack);
 }
