@@ -2,6 +2,8 @@
 
 #include <immintrin.h>
 
+#include <chrono>
+
 namespace platform::mu {
 
 void ShortHoldMutex::lock()
@@ -13,16 +15,21 @@ void ShortHoldMutex::lock()
         return;
     }
     // Spins for a few microseconds; a holder that takes longer (one drawing a glyph with
-    // FreeType, or not running) gets the processor offered.
+    // FreeType, or not running) gets the processor offered, and one that holds on for long
+    // (loading a font) is waited for in short sleeps, so waiters do not burn a processor.
     constexpr int kSpins = 256;
-    for (int spins = 0; m_held.exchange(true, std::memory_order_acquire);) {
+    constexpr int kYields = 64;
+    for (int spins = 0, yields = 0; m_held.exchange(true, std::memory_order_acquire);) {
         while (m_held.load(std::memory_order_relaxed)) {
             if (++spins < kSpins) {
                 _mm_pause();
-            } else {
-                std::this_thread::yield();
-                spins = 0;
+                continue;
             }
+            spins = 0;
+            if (++yields < kYields)
+                std::this_thread::yield();
+            else
+                std::this_thread::sleep_for(std::chrono::microseconds(20));
         }
     }
     m_owner.store(self, std::memory_order_relaxed);

@@ -1,8 +1,8 @@
 // A recursive lock for sections that last a moment but that many threads ask for at once, as
 // MuPDF's allocation lock is (taken for every allocation and for every glyph drawn, by every
-// thread): a thread that finds it taken spins, then yields, and never sleeps in the kernel.
-// Putting a waiter to sleep and waking it costs far more than such a section, more still where
-// waking a thread is slow.
+// thread): a thread that finds it taken spins, then yields, and sleeps briefly only when the
+// holder keeps it long; it is never put to sleep to be woken by the holder, which costs far more
+// than such a section, more still where waking a thread is slow.
 #pragma once
 
 #include <atomic>
