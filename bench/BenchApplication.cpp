@@ -1,5 +1,7 @@
 #include "BenchApplication.h"
 
+#include "platform/pdf/PdfDocument.h"
+
 #include <QApplication>
 #include <QThreadPool>
 #include <QWidget>
@@ -27,5 +29,6 @@ double viewPixelsPerPoint()
 void settleBackgroundWork()
 {
     QThreadPool::globalInstance()->waitForDone();
+    platform::PdfDocument::waitForFreedDocuments();
     QApplication::processEvents();
 }

@@ -10,11 +10,11 @@ void ensureApplication();
 // pixel ratio): baselines render at this scale, so both sides draw the same pixels.
 double viewPixelsPerPoint();
 
-// Waits until work handed to Qt's shared pool (freeing a closed document) is done.
+// Waits until work handed to Qt's shared pool, and the freeing of closed documents, is done.
 void settleBackgroundWork();
 
-// Destroys what a run showed and waits until its document is freed (on a worker when its last
-// handle went on the GUI thread), so the next run neither pays for it nor competes with it. Runs
+// Destroys what a run showed and waits until its document is freed (on a thread of its own when
+// its last handle went on the GUI thread), so the next run neither pays for it nor competes with it. Runs
 // with timing paused, as the baselines drop their documents.
 template <class Shown> void closeAndSettle(std::unique_ptr<Shown> shown)
 {

@@ -256,8 +256,10 @@ TEST_F(SuggestedFieldsTest, AWriteThatStartsWhileTheModelWorksDoesNotHoldUpPlaci
     ASSERT_TRUE(holder);
     EXPECT_TRUE(holder->stillHeld());
     EXPECT_TRUE(tab->isWritingDocument());
-    const DraftDocument stored = *repository->draft(draftID); // the loop outlives a temporary
-    for (const DraftPlacedField &row : stored.fields)
+    // Held here: a range-for over a temporary draft's fields reads them after the draft is gone.
+    const std::optional<DraftDocument> draft = repository->draft(draftID);
+    ASSERT_TRUE(draft);
+    for (const DraftPlacedField &row : draft->fields)
         EXPECT_EQ(row.placedField()->pageRotation, 90);
 
     QSignalSpy ended(tab.get(), &DocumentTab::writingDocumentChanged);

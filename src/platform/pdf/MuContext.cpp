@@ -13,8 +13,7 @@ namespace {
 
 // Recursive: MuPDF 1.21 may take a lock it already holds. Its store compares keys under the
 // allocation lock, and a comparison can allocate (it may first make a document's xref solid, as
-// happens with a document whose pages were copied in). Held briefly (every allocation takes the
-// allocation lock) by every render worker at once: waiters spin before they sleep.
+// happens with a document whose pages were copied in).
 ShortHoldMutex g_locks[FZ_LOCK_MAX];
 
 void lockMutex(void *, int lock)

@@ -1,5 +1,6 @@
 #include "platform/pdf/PdfDocument.h"
 
+#include "platform/pdf/DocumentReleaser.h"
 #include "platform/pdf/DrawContext.h"
 #include "platform/pdf/PageBox.h"
 #include "platform/pdf/PageData.h"
@@ -18,7 +19,7 @@ PdfDocument::PdfDocument(std::shared_ptr<DocumentData> data) : d(std::move(data)
 
 PdfDocument PdfDocument::fromData(const QByteArray &bytes)
 {
-    auto data = std::make_shared<DocumentData>();
+    std::shared_ptr<DocumentData> data(new DocumentData, detail::releaseDocument);
     const detail::UseDocument use(*data);
     data->bytes = bytes;
     pdf_document *doc = nullptr;
@@ -43,9 +44,14 @@ PdfDocument PdfDocument::fromData(const QByteArray &bytes)
     return PdfDocument(std::move(data));
 }
 
+void PdfDocument::waitForFreedDocuments()
+{
+    detail::DocumentReleaser::instance().waitUntilIdle();
+}
+
 PdfDocument PdfDocument::fromFile(const QString &path)
 {
-    auto data = std::make_shared<DocumentData>();
+    std::shared_ptr<DocumentData> data(new DocumentData, detail::releaseDocument);
     const detail::UseDocument use(*data);
     const QByteArray name = path.toLocal8Bit();
     pdf_document *doc = nullptr;
@@ -56,7 +62,7 @@ PdfDocument PdfDocument::fromFile(const QString &path)
 
 PdfDocument PdfDocument::create()
 {
-    auto data = std::make_shared<DocumentData>();
+    std::shared_ptr<DocumentData> data(new DocumentData, detail::releaseDocument);
     const detail::UseDocument use(*data);
     pdf_document *doc = nullptr;
     mu::guard([&](fz_context *ctx) { doc = pdf_create_document(ctx); });

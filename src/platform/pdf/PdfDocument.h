@@ -47,6 +47,10 @@ public:
     static PdfDocument fromFile(const QString &path);
     // A new document without pages.
     static PdfDocument create();
+    // A document whose last handle goes on the GUI thread (a closed tab) is freed on a thread of
+    // its own, as freeing a large one takes milliseconds: this waits until every such document
+    // is freed (benches and tests that measure what follows).
+    static void waitForFreedDocuments();
 
     // Whether the content stays locked until a password is given; false once one was accepted.
     bool needsPassword() const;

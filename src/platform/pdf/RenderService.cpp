@@ -25,6 +25,7 @@ struct RenderService::Job {
     fz_cookie cookie{};
     std::atomic<bool> withdrawn{false};
     bool started = false;
+    bool visible = false; // counted in m_drawingVisible until its result is handed over
     std::chrono::steady_clock::time_point startedAt;
     bool drawn = false; // run() returned; the GUI thread has yet to take the result
     QImage image;
@@ -182,51 +183,13 @@ void RenderService::withdraw(quint64 id)
     }
 }
 
-void RenderService::work()
+std::vector<std::shared_ptr<RenderService::Job>>::iterator RenderService::nextJob()
 {
-    for (;;) {
-        std::shared_ptr<Job> job;
-        std::function<void(const RenderKey &)> hook;
-        {
-            std::unique_lock<std::mutex> held(m_mutex);
-            auto best = m_queue.end();
-            for (;;) {
-                if (m_stopping)
-                    return;
-                best = std::min_element(m_queue.begin(), m_queue.end(),
-                                        [](const auto &a, const auto &b) { return a->before(*b); });
-                if (best == m_queue.end()) {
-                    m_wake.wait(held);
-                    continue;
-                }
-                const auto until = heldBackUntil(**best);
-                if (until <= std::chrono::steady_clock::now())
-                    break;
-                m_wake.wait_until(held, until);
-            }
-            job = std::move(*best);
-            m_queue.erase(best);
-            job->started = true;
-            job->startedAt = std::chrono::steady_clock::now();
-            m_running.emplace(job->id, job);
-            hook = m_hook;
-        }
-        if (hook)
-            hook(job->key);
-        run(*job);
-        // The last handle on a closed tab's document is let go of here, off the GUI thread.
-        job->document.reset();
-        const std::lock_guard<std::mutex> held(m_mutex);
-        if (m_stopping) {
-            m_running.erase(job->id);
-            continue;
-        }
-        job->drawn = true;
-        // Work held back behind this one may start now.
-        m_wake.notify_all();
-        QMetaObject::invokeMethod(
-            this, [this, job] { finish(job); }, Qt::QueuedConnection);
-    }
+    auto best = std::min_element(m_queue.begin(), m_queue.end(),
+                                 [](const auto &a, const auto &b) { return a->before(*b); });
+    if (best != m_queue.end() && (*best)->priority == RenderPriority::Prefetch && m_drawingVisible > 0)
+        return m_queue.end();
+    return best;
 }
 
 std::chrono::steady_clock::time_point RenderService::heldBackUntil(const Job &job) const
@@ -255,6 +218,56 @@ std::chrono::steady_clock::time_point RenderService::heldBackUntil(const Job &jo
         }
     }
     return lessUrgent >= kLessUrgentAtOnce ? std::max(until, firstFree) : until;
+}
+
+void RenderService::work()
+{
+    for (;;) {
+        std::shared_ptr<Job> job;
+        std::function<void(const RenderKey &)> hook;
+        {
+            std::unique_lock<std::mutex> held(m_mutex);
+            auto best = m_queue.end();
+            for (;;) {
+                if (m_stopping)
+                    return;
+                best = nextJob();
+                if (best == m_queue.end()) {
+                    m_wake.wait(held);
+                    continue;
+                }
+                const auto until = heldBackUntil(**best);
+                if (until <= std::chrono::steady_clock::now())
+                    break;
+                m_wake.wait_until(held, until);
+            }
+            job = std::move(*best);
+            m_queue.erase(best);
+            job->started = true;
+            job->startedAt = std::chrono::steady_clock::now();
+            m_running.emplace(job->id, job);
+            job->visible = job->priority != RenderPriority::Prefetch;
+            if (job->visible)
+                ++m_drawingVisible;
+            hook = m_hook;
+        }
+        if (hook)
+            hook(job->key);
+        run(*job);
+        // The last handle on a closed tab's document is let go of here, off the GUI thread.
+        job->document.reset();
+        const std::lock_guard<std::mutex> held(m_mutex);
+        if (m_stopping) {
+            m_running.erase(job->id);
+            m_drawingVisible -= job->visible ? 1 : 0;
+            continue;
+        }
+        job->drawn = true;
+        // Work held back behind this one may start now.
+        m_wake.notify_all();
+        QMetaObject::invokeMethod(
+            this, [this, job] { finish(job); }, Qt::QueuedConnection);
+    }
 }
 
 void RenderService::run(Job &job)
@@ -311,30 +324,44 @@ void RenderService::finish(const std::shared_ptr<Job> &job)
         const std::lock_guard<std::mutex> held(m_mutex);
         m_running.erase(job->id);
     }
-    RenderClient *client = job->client;
-    if (job->withdrawn || !client) {
-        emit requestEnded(job->key, RenderOutcome::Aborted);
+    deliver(*job);
+    bool lastVisible = false;
+    {
+        const std::lock_guard<std::mutex> held(m_mutex);
+        lastVisible = job->visible && --m_drawingVisible == 0;
+    }
+    // Prefetches held back meanwhile may start: not before the visible result is handed over, or
+    // they would compete with the GUI thread taking it up.
+    if (lastVisible)
+        m_wake.notify_all();
+}
+
+void RenderService::deliver(Job &job)
+{
+    RenderClient *client = job.client;
+    if (job.withdrawn || !client) {
+        emit requestEnded(job.key, RenderOutcome::Aborted);
         return;
     }
-    auto it = client->m_jobs.find(job->key);
-    if (it != client->m_jobs.end() && *it == job->id)
+    auto it = client->m_jobs.find(job.key);
+    if (it != client->m_jobs.end() && *it == job.id)
         client->m_jobs.erase(it);
-    if (job->image.isNull()) {
+    if (job.image.isNull()) {
         // Nothing to keep (no such page): the client still learns its request has ended.
-        emit client->rendered(job->key, job->image);
-        emit requestEnded(job->key, RenderOutcome::Delivered);
+        emit client->rendered(job.key, job.image);
+        emit requestEnded(job.key, RenderOutcome::Delivered);
         return;
     }
     RenderCacheEntry entry;
-    entry.image = job->image;
-    entry.revision = job->revision;
+    entry.image = job.image;
+    entry.revision = job.revision;
     entry.owner = client;
-    m_cache.insert(job->key, std::move(entry));
+    m_cache.insert(job.key, std::move(entry));
     if (client->limit() >= 0)
         m_cache.trimOwner(client, client->limit());
     m_cache.trim();
-    emit client->rendered(job->key, job->image);
-    emit requestEnded(job->key, RenderOutcome::Delivered);
+    emit client->rendered(job.key, job.image);
+    emit requestEnded(job.key, RenderOutcome::Delivered);
 }
 
 } // namespace platform

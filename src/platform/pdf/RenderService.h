@@ -65,11 +65,16 @@ private:
     void reprioritise(quint64 job, RenderPriority priority, double distance);
     void withdraw(quint64 job);
     void work();
+    // The queued job a worker takes up next; none while only prefetches wait and a visible
+    // request is being drawn or handed to its client (they would share the processor with it).
+    // Under m_mutex.
+    std::vector<std::shared_ptr<Job>>::iterator nextJob();
     // Until when job, queued, waits for the visible tiles or other less urgent images being drawn;
     // the past when it need not (under m_mutex).
     std::chrono::steady_clock::time_point heldBackUntil(const Job &job) const;
     void run(Job &job);
     void finish(const std::shared_ptr<Job> &job);
+    void deliver(Job &job);
 
     RenderCache m_cache{kBudgetBytes};
     mutable std::mutex m_mutex;
@@ -78,6 +83,7 @@ private:
     quint64 m_nextJob = 1;
     std::vector<std::shared_ptr<Job>> m_queue;
     std::unordered_map<quint64, std::shared_ptr<Job>> m_running;
+    int m_drawingVisible = 0; // visible requests being drawn or on their way to their client
     std::function<void(const RenderKey &)> m_hook;
     std::chrono::milliseconds m_holdBack = kHoldBack;
     std::vector<std::thread> m_workers;

@@ -1,39 +1,60 @@
 #include "platform/pdf/ShortHoldMutex.h"
 
-#include <immintrin.h>
-
-#include <chrono>
-
 namespace platform::mu {
+
+namespace {
+
+// About ten microseconds of spinning: longer than most holds, far shorter than a sleep.
+constexpr int kSpins = 200;
+
+void pause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+} // namespace
+
+bool ShortHoldMutex::take()
+{
+    bool expected = false;
+    return !m_locked.load(std::memory_order_relaxed) &&
+           m_locked.compare_exchange_weak(expected, true, std::memory_order_acquire, std::memory_order_relaxed);
+}
 
 void ShortHoldMutex::lock()
 {
-    // Only this thread can have stored its own id, so a relaxed look is enough to know.
-    const std::thread::id self = std::this_thread::get_id();
-    if (m_owner.load(std::memory_order_relaxed) == self) {
+    const std::thread::id me = std::this_thread::get_id();
+    // Only this thread can have written its own id there.
+    if (m_owner.load(std::memory_order_relaxed) == me) {
         ++m_depth;
         return;
     }
-    // Spins for a few microseconds; a holder that takes longer (one drawing a glyph with
-    // FreeType, or not running) gets the processor offered, and one that holds on for long
-    // (loading a font) is waited for in short sleeps, so waiters do not burn a processor.
-    constexpr int kSpins = 256;
-    constexpr int kYields = 64;
-    for (int spins = 0, yields = 0; m_held.exchange(true, std::memory_order_acquire);) {
-        while (m_held.load(std::memory_order_relaxed)) {
-            if (++spins < kSpins) {
-                _mm_pause();
-                continue;
-            }
-            spins = 0;
-            if (++yields < kYields)
-                std::this_thread::yield();
-            else
-                std::this_thread::sleep_for(std::chrono::microseconds(20));
-        }
+    for (int spin = 0; !take(); ++spin) {
+        if (spin < kSpins)
+            pause();
+        else
+            m_locked.wait(true, std::memory_order_relaxed);
     }
-    m_owner.store(self, std::memory_order_relaxed);
+    m_owner.store(me, std::memory_order_relaxed);
     m_depth = 1;
+}
+
+bool ShortHoldMutex::try_lock()
+{
+    const std::thread::id me = std::this_thread::get_id();
+    if (m_owner.load(std::memory_order_relaxed) == me) {
+        ++m_depth;
+        return true;
+    }
+    if (!take())
+        return false;
+    m_owner.store(me, std::memory_order_relaxed);
+    m_depth = 1;
+    return true;
 }
 
 void ShortHoldMutex::unlock()
@@ -41,7 +62,8 @@ void ShortHoldMutex::unlock()
     if (--m_depth > 0)
         return;
     m_owner.store(std::thread::id(), std::memory_order_relaxed);
-    m_held.store(false, std::memory_order_release);
+    m_locked.store(false, std::memory_order_release);
+    m_locked.notify_one();
 }
 
 } // namespace platform::mu

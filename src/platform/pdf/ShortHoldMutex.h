@@ -1,8 +1,8 @@
-// A recursive lock for sections that last a moment but that many threads ask for at once, as
-// MuPDF's allocation lock is (taken for every allocation and for every glyph drawn, by every
-// thread): a thread that finds it taken spins, then yields, and sleeps briefly only when the
-// holder keeps it long; it is never put to sleep to be woken by the holder, which costs far more
-// than such a section, more still where waking a thread is slow.
+// A recursive lock for holds of a few instructions, as MuPDF's locks mostly are (it takes its
+// allocation lock for every reference count it changes: each glyph drawn keeps and drops its
+// font). A thread that finds it held spins briefly before it sleeps, so threads drawing at once
+// do not put each other to sleep and wake each other up for every glyph, which is costly where
+// waking a thread is (virtual machines). Not fair; meets the standard's Lockable.
 #pragma once
 
 #include <atomic>
@@ -12,17 +12,16 @@ namespace platform::mu {
 
 class ShortHoldMutex {
 public:
-    ShortHoldMutex() = default;
-    ShortHoldMutex(const ShortHoldMutex &) = delete;
-    ShortHoldMutex &operator=(const ShortHoldMutex &) = delete;
-
     void lock();
+    bool try_lock();
     void unlock();
 
 private:
-    std::atomic<bool> m_held{false};
+    bool take();
+
+    std::atomic<bool> m_locked{false};
     std::atomic<std::thread::id> m_owner{};
-    int m_depth = 0; // only the owner touches it
+    int m_depth = 0; // the owner's alone
 };
 
 } // namespace platform::mu

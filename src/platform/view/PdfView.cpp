@@ -1,6 +1,7 @@
 #include "platform/view/PdfView.h"
 
 #include "platform/pdf/RenderService.h"
+#include "platform/view/SteadyScrollBar.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -22,6 +23,8 @@ PdfView::PdfView(QWidget *parent) : QAbstractScrollArea(parent), m_unit(logicalD
         if (m_document && m_document->layoutRevision() != m_readRevision)
             layoutDocumentView();
     });
+    setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical, this));
+    setHorizontalScrollBar(new SteadyScrollBar(Qt::Horizontal, this));
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setFrameShape(QFrame::NoFrame);
     horizontalScrollBar()->setSingleStep(20);
@@ -72,6 +75,7 @@ void PdfView::readPages()
     m_clickWhenLetGo.reset(); // its page may be another now
     m_pages.clear();
     m_geometryReader.stop();
+    m_measureWaits = false;
     m_unreadPages = 0;
     if (m_document) {
         try {
@@ -85,8 +89,7 @@ void PdfView::readPages()
                 if (!first.pages.empty()) {
                     m_pages.assign(size_t(first.pageCount), PageSlot{first.pages.front(), {}, 0});
                     m_unreadPages = first.pageCount - 1;
-                    if (m_unreadPages > 0)
-                        m_geometryReader.start(*m_document, 1);
+                    m_measureWaits = m_unreadPages > 0;
                 }
             }
         } catch (const PdfError &) {
@@ -144,6 +147,14 @@ void PdfView::geometryArrived(const PageGeometry::Run &run)
         viewport()->update(); // a turned page converts anew
     }
     emit pageGeometryRead(run.first, int(run.pages.size()));
+}
+
+void PdfView::measureWhenShown()
+{
+    if (!m_measureWaits || !m_document || isVisibleRenderPending())
+        return;
+    m_measureWaits = false;
+    m_geometryReader.start(*m_document, 1);
 }
 
 bool PdfView::isPageRequested(int index) const
@@ -521,8 +532,22 @@ void PdfView::paintEvent(QPaintEvent *)
 {
     QPainter painter(viewport());
     const QColor background = m_background.isValid() ? m_background : palette().color(QPalette::Window);
-    painter.fillRect(viewport()->rect(), m_filter.apply(background));
-    for (int index : visiblePages())
+    // The background only around the pages: a page paints every pixel inside its edge, and
+    // filling under it first doubled the memory written by a paint.
+    const std::vector<int> pages = visiblePages();
+    QRegion around(viewport()->rect());
+    for (int index : pages) {
+        const QRectF frame = pageRect(index);
+        // Pixels wholly inside the page, whatever rounding its edge meets.
+        const QPoint from(int(std::ceil(frame.left())) + 1, int(std::ceil(frame.top())) + 1);
+        const QPoint to(int(std::floor(frame.right())) - 1, int(std::floor(frame.bottom())) - 1);
+        if (to.x() > from.x() && to.y() > from.y())
+            around -= QRect(from, to).adjusted(0, 0, -1, -1);
+    }
+    const QColor shownBackground = m_filter.apply(background);
+    for (const QRect &rect : around)
+        painter.fillRect(rect, shownBackground);
+    for (int index : pages)
         paintPage(painter, index, pageRect(index));
     paintSelections(painter);
     // A repaint for any other reason (exposure, a new screen's pixel ratio) asks for what is missing.
@@ -547,15 +572,12 @@ void PdfView::paintPage(QPainter &painter, int index, const QRectF &target)
     const QSize pixels = pagePixels(index, current / 1000.0);
     // A thin edge keeps pages apart from a background of their own colour (night mode).
     const QRectF outer = target.adjusted(-1, -1, 1, 1);
-    if (covered > 0 && covered >= qint64(pixels.width()) * pixels.height()) {
-        painter.fillRect(QRectF(outer.left(), outer.top(), outer.width(), 1), edge);
-        painter.fillRect(QRectF(outer.left(), target.bottom(), outer.width(), 1), edge);
-        painter.fillRect(QRectF(outer.left(), target.top(), 1, target.height()), edge);
-        painter.fillRect(QRectF(target.right(), target.top(), 1, target.height()), edge);
-    } else {
-        painter.fillRect(outer, edge);
+    painter.fillRect(QRectF(outer.left(), outer.top(), outer.width(), 1), edge);
+    painter.fillRect(QRectF(outer.left(), target.bottom(), outer.width(), 1), edge);
+    painter.fillRect(QRectF(outer.left(), target.top(), 1, target.height()), edge);
+    painter.fillRect(QRectF(target.right(), target.top(), 1, target.height()), edge);
+    if (covered == 0 || covered < qint64(pixels.width()) * pixels.height())
         painter.fillRect(target, paper);
-    }
     if (!m_document)
         return;
     const QPointF origin = target.topLeft();

@@ -154,6 +154,8 @@ public:
     qint64 cacheBytes() const { return m_renderer.bytes(); }
     // True when every tile of the visible pages at the current scale is rendered.
     bool isRenderComplete() const;
+    // True while a tile of the visible pages at the current scale is on its way.
+    bool isVisibleRenderPending() const;
 
 signals:
     void pageChanged();
@@ -185,6 +187,9 @@ private:
     };
 
     void readPages();
+    // Starts reading the unread pages' sizes once no visible tile is on its way: the read
+    // loads the page table and would compete with the first page's render.
+    void measureWhenShown();
     void geometryArrived(const PageGeometry::Run &run);
     void relayout();
     QPointF contentOffset() const; // document coordinates of the viewport's top-left
@@ -230,6 +235,7 @@ private:
     quint64 m_readRevision = 0; // the document's layout revision when its pages were read
     PageGeometryReader m_geometryReader;
     int m_unreadPages = 0; // pages whose geometry is page one's stand-in
+    bool m_measureWaits = false; // the reader waits for the visible pages to be drawn
 
     mutable QHash<int, std::vector<PdfTextChar>> m_characters;
     mutable QHash<int, std::vector<PdfLink>> m_links;

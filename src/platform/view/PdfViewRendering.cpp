@@ -74,6 +74,14 @@ bool PdfView::isRenderComplete() const
     return true;
 }
 
+bool PdfView::isVisibleRenderPending() const
+{
+    for (const WantedTile &tile : wantedTiles(0))
+        if (m_renderer.isRequested(tile.key) && !m_renderer.isFresh(*m_document, tile.key))
+            return true;
+    return false;
+}
+
 void PdfView::scheduleRendering()
 {
     if (m_scheduled || m_pages.empty())
@@ -97,7 +105,7 @@ void PdfView::requestTiles()
     const RenderCache &cache = RenderService::instance().cache();
     const qint64 room =
         m_renderer.limit() >= 0 ? std::min(m_renderer.limit(), cache.imageBudget()) : cache.imageBudget();
-    std::vector<WantedTile> wanted = wantedTiles(viewport()->height() / 2);
+    std::vector<WantedTile> wanted = wantedTiles(viewport()->height());
     qint64 bytes = 0;
     auto end = std::find_if(wanted.begin(), wanted.end(), [&](const WantedTile &tile) {
         bytes += qint64(tile.key.area.width()) * tile.key.area.height() * 4;
@@ -115,10 +123,13 @@ void PdfView::requestTiles()
                                tile.visible ? RenderPriority::VisibleTile : RenderPriority::Prefetch,
                                tile.distance);
     m_renderer.setShownPages(m_document, visiblePages());
+    measureWhenShown();
 }
 
 void PdfView::tileArrived(const RenderKey &key, const QImage &image)
 {
+    if (m_document && key.document == m_document->id())
+        measureWhenShown();
     // A page gone from the document waits for the layout that follows the change.
     if (!m_document || key.document != m_document->id() || image.isNull())
         return;

@@ -1,5 +1,5 @@
 // A large document shows at once: its first page's size stands in for the pages a worker has not
-// measured yet, the first page is asked for before they are, and the reader's place holds as the
+// measured yet, the first page is drawn before they are, and the reader's place holds as the
 // real sizes arrive, through edits made meanwhile.
 #include "platform/pdf/PageGeometry.h"
 #include "platform/pdf/PdfDocument.h"
@@ -11,11 +11,13 @@
 #include "support/PdfFixture.h"
 
 #include <QScrollBar>
+#include <QSemaphore>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <memory>
 
 using platform::PageGeometry;
 using platform::PageGeometryReader;
@@ -97,6 +99,44 @@ TEST(PdfViewGeometry, TheFirstPageIsAskedForBeforeThePagesAreMeasured)
     EXPECT_GE(runs, 3);
     expectEveryPageMeasured(view, document);
     ASSERT_TRUE(testsupport::waitUntil([&] { return view.isRenderComplete(); }));
+}
+
+// Measuring loads the page table, which would compete with the first render: while page one's
+// render is held back, no size is read; once it arrives, every page is measured.
+TEST(PdfViewGeometry, PagesAreMeasuredOnceThePagesOnScreenAreDrawn)
+{
+    ShownView shown;
+    PdfView &view = shown.view;
+    const PdfDocument document = pagesOfManySizes();
+    struct Gate {
+        QSemaphore entered;
+        QSemaphore open;
+    };
+    // Shared with the held worker, which may outlive the test's frame.
+    auto gate = std::make_shared<Gate>();
+    platform::RenderService::instance().setWorkerHookForTesting([gate, id = document.id()](const auto &key) {
+        if (key.document != id)
+            return;
+        gate->entered.release();
+        if (gate->open.tryAcquire(1, 60000))
+            gate->open.release();
+    });
+    int runs = 0;
+    QObject::connect(&view, &PdfView::pageGeometryRead, &view, [&](int first, int) {
+        if (first > 0)
+            ++runs;
+    });
+    view.setDocument(document);
+    bool held = false;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return held || (held = gate->entered.tryAcquire()); }));
+    EXPECT_FALSE(testsupport::waitUntil([&] { return runs > 0; }, 300));
+    EXPECT_FALSE(view.isPageGeometryComplete());
+
+    gate->open.release();
+    platform::RenderService::instance().setWorkerHookForTesting({});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return view.isPageGeometryComplete(); }));
+    EXPECT_GE(runs, 1);
+    expectEveryPageMeasured(view, document);
 }
 
 // The page at the top of the viewport stays there, as far down it as it was, while pages above it

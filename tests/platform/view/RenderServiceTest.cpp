@@ -146,6 +146,28 @@ TEST(RenderService, SupersededRequestIsAbortedAndNeverDelivered)
     EXPECT_FALSE(delivered.contains(third));
 }
 
+// A prefetch shares no processor with a visible page being drawn: it starts once the visible
+// one is done, even with workers idle, and is then delivered.
+TEST(RenderService, PrefetchWaitsWhileAVisiblePageIsDrawn)
+{
+    const PdfDocument shown = PdfDocument::fromData(testsupport::numberedPages(1));
+    const PdfDocument other = PdfDocument::fromData(testsupport::numberedPages(1));
+    const RenderKey visible = wholePage(shown, 0, 1.0);
+    const RenderKey ahead = wholePage(other, 0, 1.0);
+    Endings endings;
+    RenderClient client;
+    {
+        WorkerGate gate(shown.id());
+        client.request(shown, visible, RenderPriority::VisibleTile);
+        ASSERT_TRUE(gate.waitForWorker());
+        client.request(other, ahead, RenderPriority::Prefetch);
+        EXPECT_FALSE(testsupport::waitUntil([&] { return !endings.seen.isEmpty(); }, 300));
+    }
+    ASSERT_TRUE(testsupport::waitUntil([&] { return endings.seen.size() == 2; }));
+    EXPECT_EQ(endings.seen, (QList<std::pair<RenderKey, RenderOutcome>>{{visible, RenderOutcome::Delivered},
+                                                                         {ahead, RenderOutcome::Delivered}}));
+}
+
 // MuPDF's cookie stops a draw: an aborted draw gives no image.
 TEST(RenderService, AbortedCookieStopsTheDraw)
 {
