@@ -3,6 +3,7 @@
 #include "document/FileIdentity.h"
 #include "document/OpenFailureMessage.h"
 #include "document/PdfFileOpening.h"
+#include "document/PdfReadBatches.h"
 #include "settings/SettingsStore.h"
 
 AppState::AppState(QObject *parent)
@@ -13,9 +14,21 @@ AppState::AppState(QObject *parent)
                                if (self && entry.draftID && entry.draftName)
                                    titleDraftTab({*entry.draftID, entry.url, *entry.draftName});
                            },
-                           this))
+                           this)),
+      m_mergeReads(new PdfReadBatches(this))
 {
     connect(m_openQueue, &PdfOpenQueue::entriesChanged, this, &AppState::pendingOpensChanged);
+    connect(m_mergeReads, &PdfReadBatches::batchDone, this, &AppState::mergeFinished);
+}
+
+bool AppState::isMerging() const
+{
+    return m_mergeReads->isReading();
+}
+
+void AppState::setMergeReader(PdfOpenQueue::Reader reader)
+{
+    m_mergeReads->setReader(std::move(reader));
 }
 
 void AppState::setActiveTabID(const std::optional<QUuid> &id)

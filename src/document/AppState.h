@@ -20,6 +20,8 @@
 #include <functional>
 #include <optional>
 
+class PdfReadBatches;
+
 class AppState : public QObject {
     Q_OBJECT
 
@@ -64,8 +66,13 @@ public:
     // Replaces how files opened in the background are read; for tests.
     void setPdfReader(PdfOpenQueue::Reader reader) { m_openQueue->setReader(std::move(reader)); }
     // All pages of the readable files, in order, as one new unsaved tab "Sammanfogad PDF"; nothing
-    // when no page comes together.
+    // when no page comes together. The files are read in the background; the tab (and any
+    // password question) comes once all are read, and mergeFinished tells when that happened.
     void mergeDocuments(const QList<QUrl> &urls);
+    // Whether files are being read for a merge.
+    bool isMerging() const;
+    // Replaces how files are read for merging; for tests.
+    void setMergeReader(PdfOpenQueue::Reader reader);
     // Removes the tab, or, when it has unsaved changes, makes it the one waiting for an answer.
     void closeTab(const QUuid &id);
     // Removes the tab; when it was current the last remaining tab becomes current. Always clears
@@ -113,6 +120,8 @@ signals:
     void tabsChanged();
     // Emitted whenever a background open starts or ends.
     void pendingOpensChanged();
+    // The files of a merge were read and the merge done (with or without a tab).
+    void mergeFinished();
     void activeTabIDChanged();
     // Emitted on every write of the draft lookup.
     void draftForSourceChanged();
@@ -160,4 +169,5 @@ private:
     PdfPasswordPrompt m_passwordPrompt = askForPdfPassword;
     OpenFailureReporter m_openFailureReporter = showOpenFailure;
     PdfOpenQueue *m_openQueue;
+    PdfReadBatches *m_mergeReads;
 };

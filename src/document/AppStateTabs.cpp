@@ -1,33 +1,43 @@
 #include "document/AppState.h"
 
 #include "document/PdfFileOpening.h"
+#include "document/PdfReadBatches.h"
 #include "platform/pdf/PdfPage.h"
 #include "tasks/StartTask.h"
 
 void AppState::mergeDocuments(const QList<QUrl> &urls)
 {
-    platform::PdfDocument merged = platform::PdfDocument::create();
-    for (const QUrl &url : urls) {
-        const PdfOpenResult opened = openPdfFile(url, m_passwordPrompt);
-        const auto *source = std::get_if<OpenedPdfFile>(&opened);
-        if (!source)
-            continue;
-        const int count = source->document.pageCount();
-        for (int index = 0; index < count; ++index) {
-            try {
-                merged.insertPageCopy(merged.pageCount(), source->document, index);
-            } catch (const platform::PdfError &) {
-                // A page that cannot be copied is left out.
+    // The files are read in the file pool; the password questions and the tab come on this thread
+    // once all are read.
+    m_mergeReads->read(urls, [this, urls](QList<PdfOpenResult> reads) {
+        QPointer<AppState> self(this);
+        platform::PdfDocument merged = platform::PdfDocument::create();
+        for (qsizetype file = 0; file < reads.size() && file < urls.size(); ++file) {
+            const PdfOpenResult opened =
+                unlockPdfFile(std::move(reads[file]), urls.at(file), m_passwordPrompt);
+            // Quitting while a password is asked for abandons the merge.
+            if (!self)
+                return;
+            const auto *source = std::get_if<OpenedPdfFile>(&opened);
+            if (!source)
+                continue;
+            const int count = source->document.pageCount();
+            for (int index = 0; index < count; ++index) {
+                try {
+                    merged.insertPageCopy(merged.pageCount(), source->document, index);
+                } catch (const platform::PdfError &) {
+                    // A page that cannot be copied is left out.
+                }
             }
         }
-    }
-    if (merged.pageCount() == 0)
-        return;
+        if (merged.pageCount() == 0)
+            return;
 
-    auto *tab = new DocumentTab(merged, std::nullopt, false, std::nullopt, this);
-    tab->setTitle(QStringLiteral("Sammanfogad PDF"));
-    tab->setModified(true);
-    appendTab(tab);
+        auto *tab = new DocumentTab(merged, std::nullopt, false, std::nullopt, this);
+        tab->setTitle(QStringLiteral("Sammanfogad PDF"));
+        tab->setModified(true);
+        appendTab(tab);
+    });
 }
 
 void AppState::closeTab(const QUuid &id)

@@ -7,6 +7,7 @@
 #include "document/DraftEditFailureMessage.h"
 #include "document/PageUndoCommand.h"
 #include "document/PdfFileOpening.h"
+#include "document/PdfReadBatches.h"
 #include "drafts/DraftRepository.h"
 #include "drafts/DraftStoreError.h"
 #include "drafts/SyncEngine.h"
@@ -15,6 +16,7 @@
 #include "platform/pdf/PdfPage.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -45,7 +47,8 @@ void turnPage(platform::PdfDocument &document, int index, int degrees)
 
 } // namespace
 
-DocumentEdits::DocumentEdits(DocumentTab &tab) : QObject(&tab), m_tab(tab)
+DocumentEdits::DocumentEdits(DocumentTab &tab)
+    : QObject(&tab), m_tab(tab), m_droppedReads(new PdfReadBatches(this))
 {
     connect(&tab, &DocumentTab::writingDocumentChanged, this, &DocumentEdits::runWaitingEdits);
 }
@@ -201,16 +204,45 @@ bool DocumentEdits::rotatePages(SyncEngine *sync, const QList<int> &indices, int
     });
 }
 
-int DocumentEdits::appendDroppedPDFs(SyncEngine *sync, const QList<QUrl> &urls)
+bool DocumentEdits::appendDroppedPDFs(SyncEngine *sync, const QList<QUrl> &urls)
+{
+    if (refusesWhileWritten())
+        return false;
+    QList<QUrl> pdfs;
+    for (const QUrl &url : urls) {
+        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).suffix().toLower() == QLatin1String("pdf"))
+            pdfs.append(url);
+    }
+    if (pdfs.isEmpty())
+        return false;
+    // Read as the window reads files: only a regular file, once, and never on this thread.
+    m_droppedReads->read(pdfs, [this, pdfs, engine = QPointer<SyncEngine>(sync)](QList<PdfOpenResult> reads) {
+        // The drop was made: a write running now delays it, a lock that came meanwhile drops it.
+        whenWritten([pdfs, engine, reads = std::move(reads)](DocumentEdits &edits) {
+            const int count = edits.isTabLocked() ? 0 : edits.appendPagesOf(engine.data(), pdfs, reads);
+            emit edits.droppedPDFsAppended(count);
+        });
+    });
+    return true;
+}
+
+bool DocumentEdits::isReadingDroppedPDFs() const
+{
+    return m_droppedReads->isReading();
+}
+
+void DocumentEdits::setDroppedPDFReader(PdfOpenQueue::Reader reader)
+{
+    m_droppedReads->setReader(std::move(reader));
+}
+
+int DocumentEdits::appendPagesOf(SyncEngine *sync, const QList<QUrl> &urls, const QList<PdfOpenResult> &reads)
 {
     int count = 0;
     applyPageEdit(sync, [&](platform::PdfDocument &document) {
-        for (const QUrl &url : urls) {
-            if (!url.isLocalFile() || QFileInfo(url.toLocalFile()).suffix().toLower() != QLatin1String("pdf"))
-                continue;
-            // Read as the window reads files: only a regular file, once. A locked file shows no
-            // page without its password, and a drop asks for none.
-            const PdfOpenResult opened = openPdfFile(url);
+        for (qsizetype file = 0; file < reads.size() && file < urls.size(); ++file) {
+            // A locked file shows no page without its password, and a drop asks for none.
+            const PdfOpenResult opened = unlockPdfFile(reads.at(file), urls.at(file), {});
             const auto *source = std::get_if<OpenedPdfFile>(&opened);
             if (!source)
                 continue;

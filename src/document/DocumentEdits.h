@@ -5,6 +5,7 @@
 // Widgets never change a document themselves. Owned by the tab; GUI thread only.
 #pragma once
 
+#include "document/PdfOpenQueue.h"
 #include "platform/pdf/PdfAnnotation.h"
 #include "platform/pdf/PdfDocument.h"
 
@@ -19,6 +20,7 @@
 #include <vector>
 
 class DocumentTab;
+class PdfReadBatches;
 class PageUndoCommand;
 struct NewAnnotation;
 class SyncEngine;
@@ -65,9 +67,18 @@ public:
     // own document. The copy is another page: fields of the original stay with the original.
     bool insertPageCopy(SyncEngine *sync, int at, const platform::PdfDocument &source, int sourceIndex);
     // Appends the pages of the dropped files whose name ends in ".pdf" (any case), file after
-    // file, each in its own order; a file that does not open or a page that cannot be copied adds
-    // nothing. Answers the number of pages appended.
-    int appendDroppedPDFs(SyncEngine *sync, const QList<QUrl> &urls);
+    // file, each in its own order; a file that does not open (a locked one asks for no password)
+    // or a page that cannot be copied adds nothing. The files are read and parsed in the file
+    // pool; once all are read their pages go, as one page edit, to the end of the document as it
+    // is then (after a write running then ends; not at all when the tab was locked meanwhile), and
+    // droppedPDFsAppended tells how many. Drops are appended in the order they were made. Answers
+    // whether the drop is taken: false, with nothing read, when no name ends in ".pdf" or while the
+    // document is written.
+    bool appendDroppedPDFs(SyncEngine *sync, const QList<QUrl> &urls);
+    // Whether dropped files are still being read.
+    bool isReadingDroppedPDFs() const;
+    // Replaces how dropped files are read; for tests.
+    void setDroppedPDFReader(PdfOpenQueue::Reader reader);
     // The page overview's edits, each one edit of the page tree however many pages it touches.
     // The pages become the page objects order (PdfDocument::setPageOrder); false, with nothing
     // changed, when order is not a list of distinct page objects of the document. The same
@@ -125,6 +136,8 @@ signals:
     // A page edit moved or deleted placed fields of the draft, and the store holds them now; the
     // sync engine decides whether and when the draft goes to the service.
     void draftFieldsChanged(const QUuid &draftID);
+    // The pages of one drop were appended; count is 0 when none could be (or the tab was locked).
+    void droppedPDFsAppended(int count);
 
 private:
     friend class PageUndoCommand;
@@ -136,8 +149,11 @@ private:
     void contentChanged();
 
     void runWaitingEdits();
+    // Appends the pages of the files read for a drop; answers how many.
+    int appendPagesOf(SyncEngine *sync, const QList<QUrl> &urls, const QList<PdfOpenResult> &reads);
 
     DocumentTab &m_tab;
     DraftEditFailureReporter m_failureReporter;
     std::vector<std::function<void(DocumentEdits &)>> m_waiting; // for the write to end
+    PdfReadBatches *m_droppedReads;
 };

@@ -256,7 +256,13 @@ void DocumentTab::releaseSecurityScope() {}
 
 void DocumentTab::adoptDraft(const DraftDocument &draft, const QUrl &fileURL)
 {
-    const PdfOpenResult opened = openPdfFile(fileURL);
+    adoptDraft(draft, fileURL, readPdfFile(fileURL));
+}
+
+void DocumentTab::adoptDraft(const DraftDocument &draft, const QUrl &fileURL, PdfOpenResult read)
+{
+    // Nothing asks for a password here: a locked copy is not adopted.
+    const PdfOpenResult opened = unlockPdfFile(std::move(read), fileURL, {});
     const auto *file = std::get_if<OpenedPdfFile>(&opened);
     if (!file)
         return;

@@ -139,7 +139,10 @@ public:
 
     // Switches the tab to the draft's local copy. When the copy cannot be opened nothing changes,
     // so a later save never writes the old document into the draft's file.
+    // Reads the copy on the calling thread: for callers that need it at once.
     void adoptDraft(const DraftDocument &draft, const QUrl &fileURL);
+    // The same with the copy read already (readPdfFile), say in the file pool.
+    void adoptDraft(const DraftDocument &draft, const QUrl &fileURL, PdfOpenResult read);
 
     // Writes in place (falling back to Save As) or asks where; nothing while saving or locked.
     // Before writing in place it checks that the file still holds what the tab read or last wrote,

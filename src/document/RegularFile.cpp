@@ -1,6 +1,7 @@
 #include "document/RegularFile.h"
 
 #include <QFile>
+#include <QSaveFile>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -108,4 +109,14 @@ bool RegularFile::readAll(const std::function<bool(const char *, qint64)> &sink)
         if (!sink(piece.constData(), qint64(got)))
             return false;
     }
+}
+
+bool RegularFile::copyTo(const QString &target)
+{
+    QSaveFile output(target);
+    if (!output.open(QIODevice::WriteOnly))
+        return false;
+    const bool read =
+        readAll([&output](const char *data, qint64 size) { return output.write(data, size) == size; });
+    return read && output.commit();
 }

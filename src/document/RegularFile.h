@@ -37,6 +37,9 @@ public:
     // Reads from the start to the end, handing each piece to sink in order; a sink answering false
     // stops the reading. False when reading failed or the sink stopped it.
     bool readAll(const std::function<bool(const char *data, qint64 size)> &sink);
+    // Writes the whole file to target atomically (an interrupted copy leaves nothing there);
+    // false when reading or writing failed.
+    bool copyTo(const QString &target);
 
 private:
     RegularFile(int descriptor, const FileStamp &stamp);

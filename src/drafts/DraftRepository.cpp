@@ -128,12 +128,22 @@ DraftDocument DraftRepository::createDraft(const QString &name, const QUrl &sour
 {
     if (!sourceURL.isLocalFile())
         throw DraftStoreError(QStringLiteral("%1 is not a local file.").arg(sourceURL.toDisplayString()));
+    const QString copy = newCopyPath();
+    copyFile(sourceURL.toLocalFile(), copy);
+    return createDraftOfCopy(name, sourceURL, copy);
+}
+
+QString DraftRepository::newCopyPath() const
+{
     const QString fileName =
         QUuid::createUuid().toString(QUuid::WithoutBraces).toLower() + QStringLiteral(".pdf");
-    const QString copy = QDir(m_filesDirectory).filePath(fileName);
-    copyFile(sourceURL.toLocalFile(), copy);
+    return QDir(m_filesDirectory).filePath(fileName);
+}
 
-    DraftDocument draft = DraftDocument::create(name, std::nullopt, kDraftStatus, fileName);
+DraftDocument DraftRepository::createDraftOfCopy(const QString &name, const QUrl &sourceURL,
+                                                 const QString &copy)
+{
+    DraftDocument draft = DraftDocument::create(name, std::nullopt, kDraftStatus, QFileInfo(copy).fileName());
     draft.sourcePath = standardizedPath(sourceURL);
     try {
         storeNewDraft(draft);

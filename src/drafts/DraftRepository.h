@@ -62,6 +62,11 @@ public:
     // service) made from it. Throws DraftStoreError; when the draft cannot be stored its copy is
     // removed again, so nothing is left behind.
     DraftDocument createDraft(const QString &name, const QUrl &sourceURL);
+    // The two halves of createDraft, for a caller that copies the file elsewhere (off the GUI
+    // thread): a fresh path in the Drafts folder for the copy, and the new draft stored for the
+    // copy made there (removed again, as above, when the draft cannot be stored).
+    QString newCopyPath() const;
+    DraftDocument createDraftOfCopy(const QString &name, const QUrl &sourceURL, const QString &copyPath);
 
     // Stores a new draft as it is, with its parties and fields. Only for creating drafts: a draft
     // already stored under its id is refused (DraftStoreError), never overwritten.

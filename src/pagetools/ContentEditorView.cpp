@@ -126,14 +126,16 @@ void ContentEditorView::load()
     if (!m_tab || m_tab->editLockReason() || !m_tab->url() || m_viewModel->isWorking())
         return;
     QPointer<ContentEditorView> self(this);
-    m_viewModel->loadLines(m_tab->document(), m_tab->currentPageIndex(),
-                           [self](std::vector<PDFTextLine> lines) {
-                               if (!self)
-                                   return;
-                               self->setLines(std::move(lines));
-                               self->m_lastSuccessMessage.reset();
-                               self->render();
-                           });
+    m_viewModel->loadLines(
+        m_tab->document(), m_tab->currentPageIndex(),
+        [self](std::vector<PDFTextLine> lines) {
+            if (!self)
+                return;
+            self->setLines(std::move(lines));
+            self->m_lastSuccessMessage.reset();
+            self->render();
+        },
+        &m_tab->edits());
     render();
 }
 

@@ -9,35 +9,56 @@
 ContentEditorViewModel::ContentEditorViewModel(QObject *parent) : QObject(parent) {}
 
 void ContentEditorViewModel::loadLines(const platform::PdfDocument &document, int pageIndex,
-                                       LinesCompletion completion)
+                                       LinesCompletion completion, DocumentEdits *edits)
 {
     start();
     // Queued on this object: dropped with it when the model goes away first.
     QMetaObject::invokeMethod(
         this,
-        [this, document, pageIndex, completion = std::move(completion)] {
-            if (pageIndex < 0 || pageIndex >= document.pageCount()) {
-                finish(ContentEditorError::muPDFError(QStringLiteral("Could not open PDF page at index ") +
-                                                      QString::number(pageIndex)));
+        [this, document, pageIndex, completion = std::move(completion),
+         target = QPointer<DocumentEdits>(edits), ofTab = edits != nullptr] {
+            if (!ofTab) {
+                loadNow(document, pageIndex, completion);
+                return;
+            }
+            if (!target) {
+                finish();
                 if (completion)
                     completion({});
                 return;
             }
-            std::vector<PDFTextLine> lines;
-            try {
-                lines = CorePDFDocument::extractTextLines(document.page(pageIndex));
-            } catch (const platform::PdfError &error) {
-                // A broken page must not escape the event loop.
-                finish(ContentEditorError::muPDFError(QString::fromUtf8(error.what())));
-                if (completion)
-                    completion({});
-                return;
-            }
-            finish();
-            if (completion)
-                completion(std::move(lines));
+            // A write may have started since the call: the read waits for it to end.
+            target->whenWritten([=, self = QPointer<ContentEditorViewModel>(this)](DocumentEdits &) {
+                if (self)
+                    self->loadNow(document, pageIndex, completion);
+            });
         },
         Qt::QueuedConnection);
+}
+
+void ContentEditorViewModel::loadNow(const platform::PdfDocument &document, int pageIndex,
+                                     const LinesCompletion &completion)
+{
+    if (pageIndex < 0 || pageIndex >= document.pageCount()) {
+        finish(ContentEditorError::muPDFError(QStringLiteral("Could not open PDF page at index ") +
+                                              QString::number(pageIndex)));
+        if (completion)
+            completion({});
+        return;
+    }
+    std::vector<PDFTextLine> lines;
+    try {
+        lines = CorePDFDocument::extractTextLines(document.page(pageIndex));
+    } catch (const platform::PdfError &error) {
+        // A broken page must not escape the event loop.
+        finish(ContentEditorError::muPDFError(QString::fromUtf8(error.what())));
+        if (completion)
+            completion({});
+        return;
+    }
+    finish();
+    if (completion)
+        completion(std::move(lines));
 }
 
 void ContentEditorViewModel::replaceLine(const QString &newText, DocumentEdits &edits, int pageIndex,

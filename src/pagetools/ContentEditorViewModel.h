@@ -32,7 +32,10 @@ public:
     bool isWorking() const { return m_isWorking; }
 
     // Completes with the page's lines in reading order, or with none when the page does not exist.
-    void loadLines(const platform::PdfDocument &document, int pageIndex, LinesCompletion completion);
+    // Given the tab's edits, the read waits for a write of the document that runs by then (and
+    // completes with none when the tab is gone).
+    void loadLines(const platform::PdfDocument &document, int pageIndex, LinesCompletion completion,
+                   DocumentEdits *edits = nullptr);
 
     // Replaces the line in the tab's document through edits and completes only on success; a
     // failure leaves the document as it was. fontSize ≤ 0 draws at 0.75 × the box's height. Only
@@ -47,6 +50,8 @@ signals:
     void workingChanged();
 
 private:
+    // The read of the lines, once no write holds the document.
+    void loadNow(const platform::PdfDocument &document, int pageIndex, const LinesCompletion &completion);
     // The replacement itself, once no write holds the document.
     void replaceNow(const QString &newText, const QPointer<DocumentEdits> &target, int pageIndex,
                     const std::optional<PageRef> &page, const QRectF &rect, const QString &fontName,

@@ -9,6 +9,11 @@ DocumentScreenInlineEdit::DocumentScreenInlineEdit(AppState &state, DocumentTab 
     : QObject(parent), m_state(state), m_tab(&tab), m_contentEditor(new ContentEditorViewModel(this))
 {
     connect(&state, &AppState::activeToolChanged, this, &DocumentScreenInlineEdit::toolDidChange);
+    // Changes are refused while a write holds the document, so the page tree can be read here.
+    connect(&tab, &DocumentTab::pageRevisionChanged, this, [this] {
+        if (m_page && m_tab && !m_tab->isWritingDocument())
+            m_pageIndex = m_tab->edits().indexOf(*m_page);
+    });
 }
 
 void DocumentScreenInlineEdit::setInlineEditText(const QString &text)
@@ -23,6 +28,8 @@ std::optional<int> DocumentScreenInlineEdit::inlineEditPageIndex() const
 {
     if (!m_page || !m_tab)
         return std::nullopt;
+    if (m_tab->isWritingDocument())
+        return m_pageIndex;
     return m_tab->edits().indexOf(*m_page);
 }
 
@@ -32,6 +39,7 @@ void DocumentScreenInlineEdit::beginInlineEdit(const PDFTextLine &line, const QR
         return;
     // The page by identity: a page edit while the editor is open must not send the line elsewhere.
     m_page = m_tab->edits().pageAt(pageIndex);
+    m_pageIndex = m_page ? std::optional(pageIndex) : std::nullopt;
     m_line = line;
     m_viewRect = viewRect;
     setInlineEditText(line.text);
@@ -57,17 +65,34 @@ void DocumentScreenInlineEdit::commitInlineEdit()
     }
     const PDFTextLine line = *m_line;
     const QString text = m_text;
-    const std::optional<int> page = inlineEditPageIndex();
+    const std::optional<PageRef> page = m_page;
     const QUrl url = *m_tab->url();
     // The editor closes before the replacement starts.
     reset();
     if (!page)
         return;
+    // Where the page is now is read from the document's page tree, which a running write holds
+    // (after a page edit nothing is known of it): the commit is placed once the write ends.
+    m_tab->edits().whenWritten([self = QPointer<DocumentScreenInlineEdit>(this), line, text, page = *page,
+                                url](DocumentEdits &edits) {
+        if (self && !edits.isTabLocked())
+            self->replace(line, text, page, url);
+    });
+}
+
+void DocumentScreenInlineEdit::replace(const PDFTextLine &line, const QString &text, const PageRef &page,
+                                       const QUrl &url)
+{
+    if (!m_tab)
+        return;
+    const std::optional<int> index = m_tab->edits().indexOf(page);
+    if (!index)
+        return;
     const platform::PdfDocument document = m_tab->document();
     QPointer<DocumentScreenInlineEdit> self(this);
-    m_contentEditor->replaceLine(text, m_tab->edits(), *page, QRectF(line.x, line.y, line.width, line.height),
-                                 line.fontName, line.fontSize, line.colorR, line.colorG, line.colorB,
-                                 [self, document, url] {
+    m_contentEditor->replaceLine(text, m_tab->edits(), *index,
+                                 QRectF(line.x, line.y, line.width, line.height), line.fontName,
+                                 line.fontSize, line.colorR, line.colorG, line.colorB, [self, document, url] {
                                      if (self)
                                          self->applyEditedPDF(document, url);
                                  });
@@ -89,6 +114,7 @@ void DocumentScreenInlineEdit::reset()
     const bool wasEditing = m_line.has_value();
     m_line.reset();
     m_page.reset();
+    m_pageIndex.reset();
     m_viewRect = QRectF();
     setInlineEditText(QString());
     if (wasEditing)

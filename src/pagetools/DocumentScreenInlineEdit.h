@@ -33,6 +33,7 @@ public:
     // The line's rectangle in the canvas's view when it was pressed (y downward); empty while idle.
     QRectF inlineEditViewRect() const { return m_viewRect; }
     // Where the page the line was pressed on is now; none while idle or once that page is gone.
+    // While the tab writes its document, where it was after the last change of the pages.
     std::optional<int> inlineEditPageIndex() const;
 
     // The text-line editor's model that performs each replacement: its working state and last
@@ -56,6 +57,8 @@ signals:
 
 private:
     void reset();
+    // The commit's replacement, on the page where it is now; no write holds the document.
+    void replace(const PDFTextLine &line, const QString &text, const PageRef &page, const QUrl &url);
     void applyEditedPDF(const platform::PdfDocument &edited, const QUrl &url);
 
     AppState &m_state;
@@ -63,6 +66,9 @@ private:
     ContentEditorViewModel *m_contentEditor;
     std::optional<PDFTextLine> m_line;
     std::optional<PageRef> m_page;
+    // Where that page was after the last change of the pages: answered while a write holds the
+    // document, when its page tree may not be read.
+    std::optional<int> m_pageIndex;
     QString m_text;
     QRectF m_viewRect;
 };

@@ -1,6 +1,8 @@
 #include "signing/PartiesPanel.h"
 
 #include "document/DocumentTab.h"
+#include "document/FileThreadPool.h"
+#include "document/RegularFile.h"
 #include "drafts/DraftRepository.h"
 #include "drafts/SyncEngine.h"
 #include "service/APIClient.h"
@@ -15,7 +17,9 @@
 #include "widgets/SystemSymbol.h"
 #include "widgets/ToneLabel.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QFuture>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -23,6 +27,9 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
 
 #include <algorithm>
 #include <exception>
@@ -351,6 +358,24 @@ QCoro::Task<std::optional<DraftDocument>> PartiesPanel::prepareDraft()
         co_return std::nullopt;
     QPointer<PartiesPanel> self(this);
     QPointer<DocumentTab> tab = m_tab;
+    // One draft at a time: a second add while the first one's draft is made takes that draft.
+    while (self && m_preparingDraft)
+        co_await NextSignal(this, &PartiesPanel::draftPreparationEnded);
+    if (!self || !tab)
+        co_return std::nullopt;
+    if (tab->draft())
+        co_return tab->draft();
+    struct Preparing {
+        QPointer<PartiesPanel> panel;
+        ~Preparing()
+        {
+            if (!panel)
+                return;
+            panel->m_preparingDraft = false;
+            emit panel->draftPreparationEnded();
+        }
+    } preparing{this};
+    m_preparingDraft = true;
     // A save or write of the tab's file that runs now ends first: the draft is made from what it
     // wrote, never from the file half way (and nothing waits for the document meanwhile).
     while (tab && (tab->isSaveRunning() || tab->isWritingDocument())) {
@@ -377,18 +402,46 @@ QCoro::Task<std::optional<DraftDocument>> PartiesPanel::prepareDraft()
     }
     if (tab->draft())
         co_return tab->draft();
-    DraftRepository &repository = m_sync->repository();
-    DraftDocument draft;
-    try {
-        draft = repository.createDraft(QFileInfo(source.fileName()).completeBaseName(), source);
-    } catch (const std::exception &) {
-        setErrorMessage(tr("Kunde inte förbereda dokumentet."));
+    // The copy and its parse run in the file pool, so a large file or a dead mount never holds up
+    // the window. The draft is stored only once its copy opened, and only while the tab still holds
+    // what the copy was made from: the copy then takes the tab's place, and an edit made meanwhile
+    // would be lost.
+    const DocumentTab::ContentMark mark = tab->contentMark();
+    const auto stillTheSame = [&tab, &mark, &source] {
+        return tab && tab->url() == source && !tab->isModified() && tab->stillHolds(mark) && !tab->draft();
+    };
+    const QString copyPath = m_sync->repository().newCopyPath();
+    const QUrl copyURL = QUrl::fromLocalFile(copyPath);
+    QFuture<PdfOpenResult> copying = QtConcurrent::run(
+        fileThreadPool(), [from = source.toLocalFile(), copyPath, copyURL]() -> PdfOpenResult {
+            RegularFile::Refusal refusal{};
+            std::optional<RegularFile> file = RegularFile::open(from, &refusal);
+            if (!file || !file->copyTo(copyPath))
+                return PdfOpenFailure::unreadable;
+            return readPdfFile(copyURL);
+        });
+    PdfOpenResult read = co_await copying;
+    // A write started meanwhile ends before the tab's document is replaced.
+    while (self && tab && tab->isWritingDocument())
+        co_await NextSignal(tab.data(), &DocumentTab::writingDocumentChanged);
+    const auto fail = [this, &self, &copyPath] {
+        QFile::remove(copyPath);
+        if (self)
+            setErrorMessage(tr("Kunde inte förbereda dokumentet."));
+    };
+    if (!self || !m_sync || !std::holds_alternative<OpenedPdfFile>(read) || !stillTheSame()) {
+        fail();
         co_return std::nullopt;
     }
-    const std::optional<QUrl> copy = repository.fileURL(draft);
-    if (!copy)
+    DraftDocument draft;
+    try {
+        draft = m_sync->repository().createDraftOfCopy(QFileInfo(source.fileName()).completeBaseName(),
+                                                       source, copyPath);
+    } catch (const std::exception &) {
+        fail();
         co_return std::nullopt;
-    tab->adoptDraft(draft, *copy);
+    }
+    tab->adoptDraft(draft, copyURL, std::move(read));
     if (!tab->draft() || tab->draft()->id != draft.id) {
         setErrorMessage(tr("Kunde inte förbereda dokumentet."));
         co_return std::nullopt;

@@ -75,6 +75,8 @@ signals:
     void errorMessageChanged();
     // The rows were built anew.
     void rowsChanged();
+    // Making the tab's draft from its file ended, made or not.
+    void draftPreparationEnded();
 
 private:
     void rebuild();
@@ -92,6 +94,7 @@ private:
     std::optional<QUuid> m_editingPartyID;
     std::optional<QString> m_errorMessage;
     bool m_loadingMethods = false;
+    bool m_preparingDraft = false;
 
     QToolButton *m_addButton;
     QLabel *m_error;

@@ -72,7 +72,7 @@ bool ThumbnailListView::acceptFiles(const QList<QUrl> &urls)
     updateFileDropTargeting(false);
     if (!m_tab || m_tab->editLockReason())
         return false;
-    return m_tab->edits().appendDroppedPDFs(m_sync, urls) > 0;
+    return m_tab->edits().appendDroppedPDFs(m_sync, urls);
 }
 
 void ThumbnailListView::updateFileDropTargeting(bool hovering)

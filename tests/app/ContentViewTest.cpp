@@ -149,7 +149,9 @@ TEST_F(ContentViewTest, TheWelcomeScreenOpensMergesAndRaisesTheOpenPanel)
     EXPECT_EQ(state.tabs()[0]->url(), a);
 
     state.setActiveTabID(std::nullopt);
+    QSignalSpy merged(&state, &AppState::mergeFinished);
     EXPECT_TRUE(content.welcomeView()->handleDrop({a, b}));
+    ASSERT_TRUE(merged.wait());
     ASSERT_EQ(state.tabs().size(), 2);
     EXPECT_EQ(state.tabs()[1]->title(), QStringLiteral("Sammanfogad PDF"));
     EXPECT_EQ(state.tabs()[1]->document().pageCount(), 2);

@@ -6,6 +6,7 @@
 #include "document/AppState.h"
 #include "document/DocumentTab.h"
 #include "support/AwaitTask.h"
+#include "support/DroppedPdfs.h"
 #include "support/TabTestPdfs.h"
 
 #include <QPushButton>
@@ -86,7 +87,8 @@ protected:
     {
         const QUrl url = tabtest::writeFile(dir.filePath(QStringLiteral("source.pdf")),
                                             tabtest::textPdf(pageTexts(pages)));
-        state.mergeDocuments({url});
+        if (!testsupport::mergeDocuments(state, {url}))
+            return nullptr;
         DocumentTab *tab = state.activeTab();
         if (tab)
             watch(*tab);

@@ -3,6 +3,7 @@
 #include "pdf/CorePDFEngine.h"
 #include "pdf/CorePDFError.h"
 #include "platform/pdf/PdfPage.h"
+#include "support/DroppedPdfs.h"
 #include "support/PageTurnStep.h"
 #include "support/TabTestPdfs.h"
 
@@ -138,7 +139,7 @@ TEST(DocumentEdits, PageEditsRefuseWhatIsNotThereAndChangeNothing)
     EXPECT_FALSE(edits.rotatePage(nullptr, 0, 45));
     EXPECT_FALSE(edits.insertPageCopy(nullptr, 3, other, 0));
     EXPECT_FALSE(edits.insertPageCopy(nullptr, 0, other, 1));
-    EXPECT_EQ(edits.appendDroppedPDFs(nullptr, {QUrl::fromLocalFile("/nonexistent/a.pdf")}), 0);
+    EXPECT_EQ(testsupport::appendDroppedPDFs(edits, nullptr, {QUrl::fromLocalFile("/nonexistent/a.pdf")}), 0);
     EXPECT_FALSE(tab->isModified());
     EXPECT_EQ(tab->pageRevision(), 0);
     EXPECT_EQ(pagesOf(*tab), (QStringList{"Ett@0", "Tva@0"}));

@@ -4,6 +4,7 @@
 #include "drafts/SyncEngine.h"
 #include "pdf/CorePDFEngine.h"
 #include "platform/pdf/PdfPage.h"
+#include "support/DroppedPdfs.h"
 #include "support/TabTestPdfs.h"
 #include "support/service/DraftedTabTest.h"
 
@@ -273,7 +274,7 @@ TEST_F(PageEdit, FieldsFollowTheirPagesThroughEveryEdit)
          {{"p1", {4, 0}}, {"p2", {2, 90}}, {"p3", {3, 0}}},
          true},
         {"dropped pages at the end",
-         [&] { return edits.appendDroppedPDFs(engine.get(), {dropped}) == 1; },
+         [&] { return testsupport::appendDroppedPDFs(edits, engine.get(), {dropped}) == 1; },
          {{"p1", {4, 0}}, {"p2", {2, 90}}, {"p3", {3, 0}}},
          false},
         {"delete page three",

@@ -361,6 +361,29 @@ TEST_F(ContentEditorViewTest, UploadingTheDraftLocksThePanelAndKeepsItsLines)
     EXPECT_FALSE(file.tab->isModified());
 }
 
+// A write that starts after the load was asked for but before it ran (in the same turn of the event
+// loop): the load waits for the write instead of the document's lock, and then reads the page.
+TEST_F(ContentEditorViewTest, ALoadAskedForJustBeforeAWriteWaitsForItWithoutBlocking)
+{
+    file.tab->setCurrentPageIndex(1);
+    QTest::mouseClick(loadButton(), Qt::LeftButton);
+    ASSERT_TRUE(view->viewModel().isWorking());
+    QTemporaryDir dir;
+    auto holder = std::make_unique<testsupport::DocumentLockHolder>(file.tab->document());
+    QFuture<bool> written =
+        file.tab->writeInBackground(file.tab->document(), dir.filePath(QStringLiteral("a.pdf")));
+
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(holder->stillHeld());
+    EXPECT_TRUE(view->viewModel().isWorking());
+    EXPECT_TRUE(rowTexts().isEmpty());
+
+    holder.reset();
+    ASSERT_TRUE(waitUntil([&] { return !view->viewModel().isWorking(); }));
+    EXPECT_TRUE(written.result());
+    EXPECT_EQ(rowTexts(), (QStringList{"Rubrik", "Andra raden", "Sista raden"}));
+}
+
 // While the tab writes its document (another thread holds it, so the write waits) the lines can be
 // neither loaded nor replaced, and clicks on their buttons return at once; both come back when
 // the write ends.

@@ -5,11 +5,14 @@
 #include "document/AppState.h"
 #include "document/DocumentEdits.h"
 #include "pagetools/ContentEditorViewModel.h"
+#include "support/DocumentLockHolder.h"
 #include "support/PdfFixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFuture>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -219,4 +222,35 @@ TEST(DocumentScreenInlineEdit, TheFileIsReplacedAtomically)
     EXPECT_EQ(reader.readAll(), before);
     EXPECT_EQ(testsupport::popplerText(on.file.fileBytes(), 0).simplified(), "Ny rad");
     EXPECT_EQ(QDir(on.file.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"doc.pdf"});
+}
+
+// A commit made while the tab writes its document (another thread holds it, so the write waits),
+// right after a page edit: the commit returns at once and nothing waits for the document; the line
+// lands on its page once the write ends.
+TEST(DocumentScreenInlineEdit, ACommitDuringAWriteAfterAPageEditWaitsForNothing)
+{
+    InlineEditOnFile on(linesPdf({{"Forsta"}, {"Andra"}, {"Tredje"}}));
+    DocumentTab &tab = *on.file.tab;
+    on.edit.beginInlineEdit(linesOf(tab.document(), 1)[0], QRectF(), 1);
+    ASSERT_TRUE(tab.edits().deletePage(nullptr, 0));
+    QTemporaryDir dir;
+    auto holder = std::make_unique<testsupport::DocumentLockHolder>(tab.document());
+    QFuture<bool> written = tab.writeInBackground(tab.document(), dir.filePath(QStringLiteral("a.pdf")));
+    ASSERT_TRUE(tab.isWritingDocument());
+
+    // The editor follows its page meanwhile from where the page was after the edit.
+    EXPECT_EQ(on.edit.inlineEditPageIndex(), 0);
+    on.edit.setInlineEditText(QStringLiteral("Ny"));
+    on.edit.commitInlineEdit();
+    EXPECT_FALSE(on.edit.inlineEditLine());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(holder->stillHeld());
+    EXPECT_EQ(on.replaced.count(), 0);
+
+    holder.reset();
+    ASSERT_TRUE(on.written());
+    EXPECT_TRUE(written.result());
+    EXPECT_EQ(textsOf(linesOf(tab.document(), 0)), QStringList{"Ny"});
+    EXPECT_EQ(textsOf(linesOf(on.file.fileBytes(), 0)), QStringList{"Ny"});
+    EXPECT_EQ(textsOf(linesOf(on.file.fileBytes(), 1)), QStringList{"Tredje"});
 }

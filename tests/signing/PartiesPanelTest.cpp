@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <sys/stat.h>
+
 namespace {
 
 class PartiesPanelTest : public PanelFixture {
@@ -75,6 +77,12 @@ protected:
         for (const testsupport::RecordedRequest &request : harness.service.requests())
             count += request.method != QStringLiteral("GET");
         return count;
+    }
+
+    // The PDF copies in the Drafts folder.
+    QStringList copiesInDraftsFolder() const
+    {
+        return QFileInfo(repository->newCopyPath()).dir().entryList({QStringLiteral("*.pdf")}, QDir::Files);
     }
 
     std::unique_ptr<PartiesPanel> shown;
@@ -167,9 +175,9 @@ TEST_F(PartiesPanelTest, TheSigningMethodIsStoredOnlyForSigners)
 // store refuses the draft. The tab keeps its edits and its file, and no draft is left behind.
 TEST_F(PartiesPanelTest, NoDraftWhenTheSaveDoesNotReachTheFile)
 {
-    enum class Failure { changedFileCancelled, writeFailedAndSaveAsCancelled, storeRefuses };
-    for (const Failure failure :
-         {Failure::changedFileCancelled, Failure::writeFailedAndSaveAsCancelled, Failure::storeRefuses}) {
+    enum class Failure { changedFileCancelled, writeFailedAndSaveAsCancelled, storeRefuses, fifoInPlace };
+    for (const Failure failure : {Failure::changedFileCancelled, Failure::writeFailedAndSaveAsCancelled,
+                                  Failure::storeRefuses, Failure::fifoInPlace}) {
         SCOPED_TRACE(int(failure));
         const QString folder = QStringLiteral("sub%1").arg(int(failure));
         DocumentTab &edited = openTab(QStringLiteral("Avtal"), folder);
@@ -189,9 +197,14 @@ TEST_F(PartiesPanelTest, NoDraftWhenTheSaveDoesNotReachTheFile)
             ASSERT_TRUE(QDir(QDir(files.path()).filePath(folder)).removeRecursively());
             QFile blocker(QDir(files.path()).filePath(folder));
             ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-        } else {
+        } else if (failure == Failure::storeRefuses) {
             edited.setModified(false);
             QFile::remove(url.toLocalFile()); // nothing to copy
+        } else {
+            // Nobody ever writes into the FIFO: a read of it would never end.
+            edited.setModified(false);
+            QFile::remove(url.toLocalFile());
+            ASSERT_EQ(::mkfifo(QFile::encodeName(url.toLocalFile()).constData(), 0600), 0);
         }
         PartiesPanel &pane = panel();
 
@@ -200,9 +213,61 @@ TEST_F(PartiesPanelTest, NoDraftWhenTheSaveDoesNotReachTheFile)
         EXPECT_EQ(pane.errorMessage(), QStringLiteral("Kunde inte förbereda dokumentet."));
         EXPECT_FALSE(edited.draft());
         EXPECT_EQ(edited.url(), url);
-        EXPECT_EQ(edited.isModified(), failure != Failure::storeRefuses);
+        EXPECT_EQ(edited.isModified(), failure == Failure::changedFileCancelled ||
+                                           failure == Failure::writeFailedAndSaveAsCancelled);
         EXPECT_TRUE(repository->allDrafts().isEmpty());
+        EXPECT_TRUE(copiesInDraftsFolder().isEmpty());
         EXPECT_TRUE(pane.rows().isEmpty());
+    }
+}
+
+// A second party added while the first one's draft is being made joins that draft.
+TEST_F(PartiesPanelTest, TwoAddsWhileTheDraftIsMadeShareIt)
+{
+    openTab();
+    PartiesPanel &pane = panel();
+    QCoro::Task<> first = pane.addParty(newParty(QStringLiteral("Anna")));
+    QCoro::Task<> second = pane.addParty(newParty(QStringLiteral("Bo")));
+    testsupport::await(std::move(first));
+    testsupport::await(std::move(second));
+
+    EXPECT_EQ(pane.errorMessage(), std::nullopt);
+    ASSERT_EQ(repository->allDrafts().size(), 1);
+    ASSERT_TRUE(tab->draft());
+    EXPECT_EQ(storedDraft().parties.size(), 2);
+    EXPECT_EQ(copiesInDraftsFolder().size(), 1);
+}
+
+// The file is copied and the copy read on a worker; the tab is edited or closed meanwhile. The
+// copy never takes the tab's place then: the edit stays, and no draft or copy is left behind.
+TEST_F(PartiesPanelTest, AnEditOrACloseWhileTheDraftIsMadeKeepsTheTabAsItIs)
+{
+    for (const bool closes : {false, true}) {
+        SCOPED_TRACE(closes ? "closed" : "edited");
+        DocumentTab &plain =
+            openTab(QStringLiteral("Avtal"), closes ? QStringLiteral("c") : QStringLiteral("e"));
+        const QUrl url = *plain.url();
+        PartiesPanel &pane = panel();
+        QCoro::Task<> adding = pane.addParty(newParty(QStringLiteral("Anna")));
+        // The copy is under way: nothing was stored yet, and the coroutine goes on only in the
+        // event loop, after this.
+        EXPECT_TRUE(repository->allDrafts().isEmpty());
+        if (closes)
+            tab.reset();
+        else
+            ASSERT_TRUE(plain.edits().rotatePage(nullptr, 0, 90));
+        testsupport::await(std::move(adding));
+
+        EXPECT_TRUE(repository->allDrafts().isEmpty());
+        EXPECT_TRUE(copiesInDraftsFolder().isEmpty());
+        if (!closes) {
+            EXPECT_EQ(pane.errorMessage(), QStringLiteral("Kunde inte förbereda dokumentet."));
+            EXPECT_FALSE(plain.draft());
+            EXPECT_EQ(plain.url(), url);
+            EXPECT_TRUE(plain.isModified());
+            EXPECT_EQ(plain.document().page(0).rotation(), 90);
+        }
+        shown.reset();
     }
 }
 

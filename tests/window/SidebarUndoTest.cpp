@@ -3,9 +3,11 @@
 #include "SidebarTesting.h"
 #include "document/DocumentEdits.h"
 #include "platform/pdf/PdfPage.h"
+#include "support/DroppedPdfs.h"
 #include "support/PageTurnStep.h"
 #include "window/ThumbnailListView.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUndoStack>
 
@@ -70,7 +72,9 @@ TEST(SidebarUndo, DroppedPagesAreNewPagesNoStepActsOn)
     ThumbnailListView list(*tab);
     tab->edits().push(new testsupport::PageTurnStep(tab->edits(), 0));
     const QUrl url = tabtest::writeFile(dir.filePath("mer.pdf"), tabtest::textPdf({"Tva"}));
+    QSignalSpy appended(&tab->edits(), &DocumentEdits::droppedPDFsAppended);
     ASSERT_TRUE(list.acceptFiles({url}));
+    ASSERT_EQ(testsupport::waitForDroppedPages(appended), 1);
     ASSERT_EQ(pagesOf(*tab), (QStringList{"Ett@90", "Tva@0"}));
     tab->undoStack().undo();
     EXPECT_EQ(pagesOf(*tab), (QStringList{"Ett@0", "Tva@0"}));

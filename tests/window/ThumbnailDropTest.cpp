@@ -2,6 +2,7 @@
 #include "pagetools/PageDragPayload.h"
 #include "platform/pdf/PdfPage.h"
 #include "support/DocumentLockHolder.h"
+#include "support/DroppedPdfs.h"
 #include "window/ThumbnailCardView.h"
 #include "window/ThumbnailListView.h"
 
@@ -47,6 +48,15 @@ protected:
         list = std::make_unique<ThumbnailListView>(*tab);
         list->resize(200, 2000);
         list->show();
+    }
+
+    // Drops the files on the list; the pages it appended once they were read, -1 when not taken.
+    int dropFiles(const QList<QUrl> &urls)
+    {
+        QSignalSpy appended(&tab->edits(), &DocumentEdits::droppedPDFsAppended);
+        if (!list->acceptFiles(urls))
+            return -1;
+        return testsupport::waitForDroppedPages(appended);
     }
 
     QUrl file(const QString &name, const QByteArray &bytes)
@@ -168,7 +178,7 @@ TEST_F(ThumbnailDrop, DroppedPDFsAppendTheirPagesInOrder)
         file("broken.pdf", "no pdf here"),
         file("c.pdf", tabtest::textPdf({"c1"})),
     };
-    EXPECT_TRUE(list->acceptFiles(urls));
+    EXPECT_EQ(dropFiles(urls), 3);
     EXPECT_EQ(pageTexts(*tab), QStringList({"A", "B", "a1", "a2", "c1"}));
     EXPECT_EQ(tab->currentPageIndex(), 1);
     EXPECT_TRUE(tab->isModified());
@@ -179,7 +189,9 @@ TEST_F(ThumbnailDrop, DroppedPDFsAppendTheirPagesInOrder)
 TEST_F(ThumbnailDrop, FilesWithoutPDFsAreRefused)
 {
     open({"A"});
-    EXPECT_FALSE(list->acceptFiles({file("b.txt", tabtest::textPdf({"b1"})), file("x.pdf", "broken")}));
+    EXPECT_FALSE(list->acceptFiles({file("b.txt", tabtest::textPdf({"b1"}))}));
+    // Whether a PDF opens is known only once it was read: the drop is taken and adds nothing.
+    EXPECT_EQ(dropFiles({file("b.txt", tabtest::textPdf({"b1"})), file("x.pdf", "broken")}), 0);
     EXPECT_FALSE(tab->isModified());
     EXPECT_EQ(tab->pageRevision(), 0);
 
@@ -195,7 +207,9 @@ TEST_F(ThumbnailDrop, FilesStillDropWhileThePageOverviewIsShown)
     list->setInteractive(false);
     QMimeData data;
     data.setUrls({file("more.pdf", tabtest::textPdf({"M"}))});
+    QSignalSpy appended(&tab->edits(), &DocumentEdits::droppedPDFsAppended);
     EXPECT_TRUE(drop(*list, data, centreOfCard(0)));
+    EXPECT_EQ(testsupport::waitForDroppedPages(appended), 1);
     EXPECT_EQ(pageTexts(*tab), QStringList({"A", "M"}));
 }
 
