@@ -193,7 +193,8 @@ std::vector<std::shared_ptr<RenderService::Job>>::iterator RenderService::nextJo
 {
     auto best = std::min_element(m_queue.begin(), m_queue.end(),
                                  [](const auto &a, const auto &b) { return a->before(*b); });
-    if (best != m_queue.end() && (*best)->priority == RenderPriority::Prefetch && m_drawingVisible > 0)
+    if (best != m_queue.end() && (*best)->priority == RenderPriority::Prefetch &&
+        (m_drawingVisible > 0 || m_paintsAwaited > 0))
         return m_queue.end();
     return best;
 }
@@ -335,6 +336,7 @@ void RenderService::finish(const std::shared_ptr<Job> &job)
     {
         const std::lock_guard<std::mutex> held(m_mutex);
         lastVisible = job->visible && --m_drawingVisible == 0;
+        m_paintsAwaited += lastVisible ? 1 : 0;
     }
     // Prefetches held back meanwhile may start once the visible result is painted: woken earlier,
     // they would compete with the GUI thread taking it up and drawing it.
@@ -353,7 +355,8 @@ void RenderService::wakeForQueued()
     size_t startable = 0;
     {
         const std::lock_guard<std::mutex> held(m_mutex);
-        if (m_drawingVisible == 0)
+        --m_paintsAwaited;
+        if (m_drawingVisible == 0 && m_paintsAwaited == 0)
             startable = std::min(m_queue.size(), m_workers.size());
     }
     // One wake-up per request: each woken worker costs the waking thread a system call.

@@ -79,7 +79,8 @@ private:
     void run(Job &job);
     void finish(const std::shared_ptr<Job> &job);
     void deliver(Job &job);
-    // Wakes as many workers as queued requests can start now, none beyond.
+    // Wakes a worker for each queued request (no more than there are workers), unless visible
+    // requests are still being drawn or handed over.
     void wakeForQueued();
 
     RenderCache m_cache{kBudgetBytes};
@@ -90,6 +91,7 @@ private:
     std::vector<std::shared_ptr<Job>> m_queue;
     std::unordered_map<quint64, std::shared_ptr<Job>> m_running;
     int m_drawingVisible = 0; // visible requests being drawn or on their way to their client
+    int m_paintsAwaited = 0;  // visible results handed over whose paint has yet to come
     std::function<void(const RenderKey &)> m_hook;
     std::chrono::milliseconds m_holdBack = kHoldBack;
     std::vector<std::thread> m_workers;
