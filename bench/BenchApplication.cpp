@@ -1,7 +1,6 @@
 #include "BenchApplication.h"
 
 #include "platform/pdf/PdfDocument.h"
-#include "platform/pdf/RenderService.h"
 
 #include <QApplication>
 #include <QThreadPool>
@@ -30,9 +29,6 @@ double viewPixelsPerPoint()
 void settleBackgroundWork()
 {
     QThreadPool::globalInstance()->waitForDone();
-    // A withdrawn render still drawing lets go of its document (perhaps the last handle) when it ends.
-    while (platform::RenderService::instance().pendingCount() > 0)
-        QApplication::processEvents(QEventLoop::AllEvents, 1);
     platform::PdfDocument::waitForFreedDocuments();
     QApplication::processEvents();
 }
