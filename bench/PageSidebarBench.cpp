@@ -1,9 +1,10 @@
 // A large flat-tree document opened with the page sidebar open: the time until page one is on
 // screen in the page view and the sidebar's visible thumbnails are drawn, against plain MuPDF
 // opening the document and rendering page one at the view's pixels per point, at 500 and 5,000
-// pages (the time per page must not grow with the page count). A third case scrolls the sidebar
-// and the page view through every page of 5,000 and prints the process's resident memory beside
-// the render budget.
+// pages (the time per page must not grow with the page count). A second pair stops earlier, when
+// page one is on screen with the sidebar open: its cards laid out and painted, each visible one
+// having asked for its thumbnail. A third case scrolls the sidebar and the page view through
+// every page of 5,000 and prints the process's resident memory beside the render budget.
 #include "BenchApplication.h"
 #include "GeneratedDocument.h"
 #include "document/DocumentTab.h"
@@ -49,10 +50,28 @@ struct Window {
         return true;
     }
 
+    bool thumbnailsAskedFor() const
+    {
+        const QList<ThumbnailCardView *> cards = list->cards();
+        if (cards.isEmpty())
+            return false;
+        for (ThumbnailCardView *card : cards)
+            if (!card->visibleRegion().isEmpty() && !card->hasAskedForThumbnail())
+                return false;
+        return true;
+    }
+
     void waitUntilShown()
     {
         QApplication::processEvents();
         while (!view->isRenderComplete() || !thumbnailsShown())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+
+    void waitUntilPageOneShown()
+    {
+        QApplication::processEvents();
+        while (!view->isRenderComplete() || !thumbnailsAskedFor())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     }
 
@@ -82,6 +101,26 @@ void openWithSidebarOurs(benchmark::State &state)
         state.PauseTiming();
         closeAndSettle(std::move(window));
         RenderService::instance().cache().setBudget(0); // nothing carried into the next run
+        RenderService::instance().cache().setBudget(RenderService::kBudgetBytes);
+        state.ResumeTiming();
+    }
+    state.counters["us_per_page"] = benchmark::Counter(
+        double(pages), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void openWithSidebarPageOneOurs(benchmark::State &state)
+{
+    ensureApplication();
+    const int pages = int(state.range(0));
+    const QByteArray &bytes = generatedTextDocument(pages);
+    for (auto _ : state) {
+        auto window = std::make_unique<Window>(PdfDocument::fromData(bytes));
+        window->waitUntilPageOneShown();
+        state.PauseTiming();
+        // The thumbnails asked for are drawn before the window goes, outside the timed part.
+        window->waitUntilShown();
+        closeAndSettle(std::move(window));
+        RenderService::instance().cache().setBudget(0);
         RenderService::instance().cache().setBudget(RenderService::kBudgetBytes);
         state.ResumeTiming();
     }
@@ -142,6 +181,16 @@ BENCHMARK(openWithSidebarOurs)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(openWithSidebarMupdf)
     ->Name("open_with_sidebar/mupdf")
+    ->Arg(500)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(openWithSidebarPageOneOurs)
+    ->Name("open_with_sidebar_page_one/ours")
+    ->Arg(500)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(openWithSidebarMupdf)
+    ->Name("open_with_sidebar_page_one/mupdf")
     ->Arg(500)
     ->Arg(5000)
     ->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include "pdf/PageThumbnail.h"
 #include "platform/pdf/PdfPage.h"
 #include "platform/pdf/RenderClient.h"
+#include "widgets/BandedImage.h"
 #include "widgets/BusyAnimation.h"
 #include "widgets/BusyIndicator.h"
 #include "window/SidebarFonts.h"
@@ -248,15 +249,24 @@ void ThumbnailCardView::paintEvent(QPaintEvent *)
     const QRectF box = boxRect();
     const QPainterPath ground = tabstrip::roundedShape(box, kBoxRadius);
     const double a = m_activeness;
-    painter.drawImage(QPointF(0, 0), shadow(ground));
+    const QImage shade = shadow(ground);
+    drawImageInBands(painter, QRectF(QPointF(0, 0), shade.deviceIndependentSize()), shade);
     painter.fillPath(ground, palette().color(QPalette::Base));
     if (!m_thumbnail.isNull()) {
-        const QSizeF shown = m_thumbnail.deviceIndependentSize().scaled(box.size(), Qt::KeepAspectRatio);
-        const QRectF target(box.center().x() - shown.width() / 2, box.center().y() - shown.height() / 2,
-                            shown.width(), shown.height());
+        const QSizeF natural = m_thumbnail.deviceIndependentSize();
+        const QSizeF shown = natural.scaled(box.size(), Qt::KeepAspectRatio);
+        QRectF target(box.center().x() - shown.width() / 2, box.center().y() - shown.height() / 2,
+                      shown.width(), shown.height());
+        // An image rendered for this box differs from it by less than a pixel (rounding): drawn
+        // at its own size on whole pixels, it needs no resampling.
+        const double ratio = devicePixelRatioF();
+        if (std::abs(natural.width() - shown.width()) * ratio < 1 &&
+            std::abs(natural.height() - shown.height()) * ratio < 1)
+            target = QRectF(QPointF(std::round(target.left() * ratio) / ratio, std::round(target.top() * ratio) / ratio),
+                            natural);
         painter.save();
         painter.setClipPath(ground);
-        painter.drawImage(target, m_thumbnail);
+        drawImageInBands(painter, target, m_thumbnail);
         painter.restore();
     } else {
         paintBusyIndicator(painter, box.center(), kBusySide, m_busy->phase(), tabstrip::secondary(palette()));

@@ -59,6 +59,9 @@ public:
 
     // The last image stored; null until the first render has arrived.
     const QImage &thumbnail() const { return m_thumbnail; }
+    // Whether the image of the current revision has been asked for (the card was painted since
+    // the revision came), whether or not it has arrived.
+    bool hasAskedForThumbnail() const { return m_requestedRevision == qint64(m_revision); }
     // The revision the stored image was rendered for; -1 before the first.
     qint64 thumbnailRevision() const { return m_thumbnailRevision; }
     double aspect() const { return m_aspect; }

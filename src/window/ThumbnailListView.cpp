@@ -6,6 +6,7 @@
 #include "document/DocumentTab.h"
 #include "pdf/PageThumbnail.h"
 #include "platform/pdf/PdfPage.h"
+#include "widgets/BandedScrollBar.h"
 #include "widgets/SystemSymbol.h"
 #include "window/FileDropFrame.h"
 #include "window/PageDropIndicator.h"
@@ -46,6 +47,7 @@ ThumbnailListView::ThumbnailListView(DocumentTab &tab, SyncEngine *sync, QWidget
     m_hint->setWordWrap(true);
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::ClickFocus);
+    setVerticalScrollBar(new BandedScrollBar(Qt::Vertical));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setWidget(m_content);
@@ -83,7 +85,9 @@ void ThumbnailListView::setInteractive(bool interactive)
 
 ThumbnailListView::PageList ThumbnailListView::readPages(const platform::PdfDocument &document)
 {
-    // Read from the page table and the page dictionaries, without loading a page.
+    // Read from the page table and the page dictionaries, without loading a page; the table is
+    // loaded a run of pages at a time, so renders get the document in between.
+    document.loadPageTable();
     PageList pages;
     pages.layoutRevision = document.layoutRevision();
     try {
@@ -146,7 +150,14 @@ void ThumbnailListView::rebuild()
         }
         takePages(pages);
     });
-    watcher->setFuture(QtConcurrent::run(&ThumbnailListView::readPages, document));
+    // On the next turn of the event loop: the first page asked for meanwhile goes first.
+    QMetaObject::invokeMethod(
+        watcher,
+        [this, watcher, document] {
+            if (m_reading == watcher)
+                watcher->setFuture(QtConcurrent::run(&ThumbnailListView::readPages, document));
+        },
+        Qt::QueuedConnection);
 }
 
 void ThumbnailListView::takePages(const PageList &pages)

@@ -62,6 +62,9 @@ struct DocumentData {
     };
     mutable std::mutex knownLock;
     mutable KnownPages known;
+    // Held by the one worker loading the page table run by run; another waits here instead of
+    // taking runs of its own (which would only keep the document's lock busier).
+    mutable std::mutex tableLoading;
 
     // The page tree changed (or a page turned): what was read of every page is out of date.
     void forgetPageTree()
@@ -176,6 +179,9 @@ private:
 // The document of id has gone: its images in the render cache can never be asked for again and
 // are dropped (later, on the GUI thread). Any thread; nothing when no render service runs.
 void forgetDocumentImages(quint64 id);
+// Whether the render service has visible tiles or thumbnails of document id to draw (false
+// without a service).
+bool rendersUrgently(quint64 id);
 
 inline quint64 nextDocumentId()
 {

@@ -1,5 +1,6 @@
 #include "platform/pdf/PageTable.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -121,6 +122,66 @@ void PageTable::ensure(pdf_document *doc)
     }
 }
 
+bool PageTable::parseAhead(pdf_document *doc, int budget)
+{
+    if (m_loaded || m_failed || m_parsedAll)
+        return true;
+    // Deeper than this, or more nodes than the file has objects, is a broken tree: loading the
+    // table will say so.
+    constexpr size_t kMaxDepth = 64;
+    struct Frame {
+        pdf_obj *kids;
+        int next;
+    };
+    // Sized before the walk: nothing inside the guard allocates through C++.
+    if (m_parsePath.empty())
+        m_parsePath.push_back(0);
+    std::vector<Frame> frames(kMaxDepth + 1);
+    Frame *const stack = frames.data();
+    const int *const path = m_parsePath.data();
+    const size_t pathLength = std::min(m_parsePath.size(), kMaxDepth + 1);
+    size_t depth = 0;
+    int parsed = m_parsed;
+    try {
+        mu::guard([&](fz_context *ctx) {
+            const int objects = pdf_xref_len(ctx, doc);
+            pdf_obj *node = pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Pages");
+            // Down the path again: each open node is the kid before its parent's next one.
+            for (size_t level = 0; level < pathLength && node; ++level) {
+                pdf_obj *kids = pdf_dict_get(ctx, node, PDF_NAME(Kids));
+                stack[depth++] = {kids, path[level]};
+                node = level + 1 < pathLength ? pdf_array_get(ctx, kids, path[level] - 1) : nullptr;
+            }
+            for (int left = budget; left > 0 && depth > 0;) {
+                Frame &frame = stack[depth - 1];
+                if (frame.next >= pdf_array_len(ctx, frame.kids)) {
+                    --depth;
+                    continue;
+                }
+                pdf_obj *kid = pdf_array_get(ctx, frame.kids, frame.next++);
+                --left;
+                // Reading a key parses the object.
+                pdf_obj *kids = pdf_dict_get(ctx, kid, PDF_NAME(Kids));
+                if (++parsed > objects || depth > kMaxDepth) {
+                    depth = 0;
+                    break;
+                }
+                if (pdf_is_array(ctx, kids) &&
+                    !pdf_name_eq(ctx, pdf_dict_get(ctx, kid, PDF_NAME(Type)), PDF_NAME(Page)))
+                    stack[depth++] = {kids, 0};
+            }
+        });
+    } catch (const PdfError &) {
+        depth = 0; // loading the table meets the same fault and says so
+    }
+    m_parsed = parsed;
+    m_parsePath.clear();
+    for (size_t level = 0; level < depth; ++level)
+        m_parsePath.push_back(frames[level].next);
+    m_parsedAll = depth == 0;
+    return m_parsedAll;
+}
+
 void PageTable::ensureFor(pdf_document *doc, int index)
 {
     if (m_loaded || (index >= 0 && index < kWalkedPages))
@@ -213,6 +274,9 @@ void PageTable::drop(pdf_document *doc)
         pdf_drop_page_tree(mu::context(), doc);
     m_loaded = false;
     m_failed = false;
+    m_parsePath.clear();
+    m_parsed = 0;
+    m_parsedAll = false;
 }
 
 void PageTable::afterEdit(pdf_document *doc)

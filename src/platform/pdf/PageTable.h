@@ -8,6 +8,8 @@
 
 #include "platform/pdf/MuContext.h"
 
+#include <vector>
+
 namespace platform::detail {
 
 class PageTable {
@@ -40,6 +42,13 @@ public:
     void afterEdit(pdf_document *doc);
 
     bool isLoaded() const { return m_loaded; }
+    // Parses up to budget more objects of the page tree, in tree order, going on from where the
+    // last call stopped; true once every one is parsed or the table is loaded (loading it then
+    // costs little: MuPDF keeps parsed objects). Lets a worker load the table in short holds of
+    // the document's lock.
+    bool parseAhead(pdf_document *doc, int budget);
+    // Loads the table now (after parseAhead answered true, quickly).
+    void load(pdf_document *doc) { ensure(doc); }
 
 private:
     // Loads the table unless it is loaded or failed since the last edit.
@@ -50,6 +59,11 @@ private:
 
     bool m_loaded = false;
     bool m_failed = false;
+    // parseAhead's place: per open node from the root down, the index of its next kid; empty
+    // before the first call. Indices, not objects: they are found again from the root each call.
+    std::vector<int> m_parsePath;
+    int m_parsed = 0;
+    bool m_parsedAll = false;
 };
 
 } // namespace platform::detail

@@ -6,8 +6,10 @@
 #include "platform/pdf/PageData.h"
 #include "platform/pdf/PdfPage.h"
 
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace platform {
 
@@ -163,13 +165,17 @@ int PdfDocument::pageObjectNumber(int index) const
     };
     if (const std::optional<int> number = known())
         return *number;
-    try {
-        pageObjectNumbers();
-    } catch (const PdfError &) {
-    }
-    if (const std::optional<int> number = known())
-        return *number;
     const detail::UseDocument use(*d);
+    // Reading every page is worth it only when it is cheap: in a large document without the
+    // page table, one of the first pages is found by a short walk instead.
+    if (readsEveryPageCheaply()) {
+        try {
+            pageObjectNumbers();
+        } catch (const PdfError &) {
+        }
+        if (const std::optional<int> number = known())
+            return *number;
+    }
     return d->pages.objectNumber(d->doc.get(), index);
 }
 
@@ -232,6 +238,29 @@ bool PdfDocument::readsEveryPageCheaply() const
     constexpr int kPagesReadAtOnce = 200;
     const detail::UseDocument use(*d);
     return d->pages.isLoaded() || pageCount() <= kPagesReadAtOnce;
+}
+
+void PdfDocument::loadPageTable() const
+{
+    // Well under a millisecond of parsing per run.
+    constexpr int kObjectsPerRun = 128;
+    // Parsing takes MuPDF's locks too: while what the user looks at is drawn, the loading waits
+    // between runs, for a while at most.
+    constexpr auto kPause = std::chrono::microseconds(500);
+    constexpr auto kLongestWait = std::chrono::milliseconds(250);
+    auto waited = std::chrono::microseconds(0);
+    const std::lock_guard<std::mutex> loading(d->tableLoading);
+    for (;;) {
+        while (waited < kLongestWait && detail::rendersUrgently(d->id)) {
+            std::this_thread::sleep_for(kPause);
+            waited += kPause;
+        }
+        const detail::UseDocument use(*d);
+        if (d->pages.parseAhead(d->doc.get(), kObjectsPerRun)) {
+            d->pages.load(d->doc.get());
+            return;
+        }
+    }
 }
 
 void PdfDocument::drawOnPage(int index, const std::function<void(DrawContext &)> &draw)

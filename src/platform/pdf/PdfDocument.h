@@ -82,6 +82,10 @@ public:
     // loaded. Otherwise the first read past the first few pages loads the table, which parses
     // every page object: a worker's job in a large document.
     bool readsEveryPageCheaply() const;
+    // Makes reading every page cheap: loads the page table, parsing the page objects a run at a
+    // time, each run under its own short hold of the lock, so renders and the GUI thread get the
+    // document between runs. For a worker; returns when done.
+    void loadPageTable() const;
 
     // Page operations; an index outside the document throws PdfError. at runs from 0 to
     // pageCount() (the end).

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <optional>
 
 namespace platform {
@@ -25,6 +26,8 @@ struct RenderService::Job {
     std::atomic<bool> withdrawn{false};
     bool started = false;
     bool visible = false; // counted in m_drawingVisible until its result is handed over
+    std::chrono::steady_clock::time_point startedAt;
+    bool drawn = false; // run() returned; the GUI thread has yet to take the result
     QImage image;
     quint64 revision = 0;
 
@@ -55,6 +58,22 @@ void detail::forgetDocumentImages(quint64 id)
     // Queued even on the GUI thread: the document may go in the middle of a cache operation.
     QMetaObject::invokeMethod(
         g_running, [id] { RenderService::instance().cache().removeDocument(id); }, Qt::QueuedConnection);
+}
+
+bool detail::rendersUrgently(quint64 id)
+{
+    const std::lock_guard<std::mutex> held(g_runningLock);
+    return g_running && g_running->rendersUrgently(id);
+}
+
+bool RenderService::rendersUrgently(quint64 document) const
+{
+    const std::lock_guard<std::mutex> held(m_mutex);
+    const auto urgent = [document](const std::shared_ptr<Job> &job) {
+        return job->key.document == document && job->priority != RenderPriority::Prefetch && !job->drawn;
+    };
+    return std::any_of(m_queue.begin(), m_queue.end(), urgent) ||
+           std::any_of(m_running.begin(), m_running.end(), [&](const auto &entry) { return urgent(entry.second); });
 }
 
 RenderService &RenderService::instance()
@@ -96,6 +115,12 @@ int RenderService::pendingCount() const
 {
     const std::lock_guard<std::mutex> held(m_mutex);
     return int(m_queue.size() + m_running.size());
+}
+
+void RenderService::setHoldBackForTesting(std::chrono::milliseconds longest)
+{
+    const std::lock_guard<std::mutex> held(m_mutex);
+    m_holdBack = longest;
 }
 
 void RenderService::setWorkerHookForTesting(std::function<void(const RenderKey &)> hook)
@@ -167,6 +192,34 @@ std::vector<std::shared_ptr<RenderService::Job>>::iterator RenderService::nextJo
     return best;
 }
 
+std::chrono::steady_clock::time_point RenderService::heldBackUntil(const Job &job) const
+{
+    // Drawing page images side by side slows each of them down a lot (MuPDF takes one lock for
+    // every glyph drawn and every allocation): while the page view's visible tiles are drawn,
+    // less urgent work waits, so what the user waits for most comes first. Not for long: a page
+    // that takes long to draw does not hold back the rest.
+    auto until = std::chrono::steady_clock::time_point::min();
+    if (job.priority == RenderPriority::VisibleTile)
+        return until;
+    // For the same reason, less urgent images are drawn a few at a time (side by side, four
+    // thumbnails took longer than two after two), again for a while at most: one that waits
+    // for its document (a save holding it) does not hold back the rest.
+    int lessUrgent = 0;
+    auto firstFree = std::chrono::steady_clock::time_point::max();
+    for (const auto &[id, running] : m_running) {
+        if (running->drawn)
+            continue;
+        const auto end = running->startedAt + m_holdBack;
+        if (running->priority == RenderPriority::VisibleTile) {
+            until = std::max(until, end);
+        } else if (end > std::chrono::steady_clock::now()) {
+            ++lessUrgent;
+            firstFree = std::min(firstFree, end);
+        }
+    }
+    return lessUrgent >= kLessUrgentAtOnce ? std::max(until, firstFree) : until;
+}
+
 void RenderService::work()
 {
     for (;;) {
@@ -174,13 +227,24 @@ void RenderService::work()
         std::function<void(const RenderKey &)> hook;
         {
             std::unique_lock<std::mutex> held(m_mutex);
-            m_wake.wait(held, [this] { return m_stopping || nextJob() != m_queue.end(); });
-            if (m_stopping)
-                return;
-            auto best = nextJob();
+            auto best = m_queue.end();
+            for (;;) {
+                if (m_stopping)
+                    return;
+                best = nextJob();
+                if (best == m_queue.end()) {
+                    m_wake.wait(held);
+                    continue;
+                }
+                const auto until = heldBackUntil(**best);
+                if (until <= std::chrono::steady_clock::now())
+                    break;
+                m_wake.wait_until(held, until);
+            }
             job = std::move(*best);
             m_queue.erase(best);
             job->started = true;
+            job->startedAt = std::chrono::steady_clock::now();
             m_running.emplace(job->id, job);
             job->visible = job->priority != RenderPriority::Prefetch;
             if (job->visible)
@@ -198,6 +262,9 @@ void RenderService::work()
             m_drawingVisible -= job->visible ? 1 : 0;
             continue;
         }
+        job->drawn = true;
+        // Work held back behind this one may start now.
+        m_wake.notify_all();
         QMetaObject::invokeMethod(
             this, [this, job] { finish(job); }, Qt::QueuedConnection);
     }

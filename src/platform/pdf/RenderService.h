@@ -11,6 +11,7 @@
 
 #include <QObject>
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -38,10 +39,17 @@ public:
     int workerCount() const { return int(m_workers.size()); }
     // Requests queued or being drawn.
     int pendingCount() const;
+    // Whether visible tiles or thumbnails of document (PdfDocument::id) are queued or being drawn.
+    bool rendersUrgently(quint64 document) const;
 
     // Runs on the worker as it takes up a request, before anything is drawn (tests hold a worker
     // there). Empty for none.
     void setWorkerHookForTesting(std::function<void(const RenderKey &)> hook);
+    // How long less urgent work waits at most for what is being drawn before it.
+    static constexpr std::chrono::milliseconds kHoldBack{50};
+    // Less urgent images (thumbnails, covers, prefetched tiles) drawn at once at most.
+    static constexpr int kLessUrgentAtOnce = 2;
+    void setHoldBackForTesting(std::chrono::milliseconds longest);
 
 signals:
     // Every request ends once: delivered, aborted while drawn, or dropped before it started.
@@ -61,6 +69,9 @@ private:
     // request is being drawn or handed to its client (they would share the processor with it).
     // Under m_mutex.
     std::vector<std::shared_ptr<Job>>::iterator nextJob();
+    // Until when job, queued, waits for the visible tiles or other less urgent images being drawn;
+    // the past when it need not (under m_mutex).
+    std::chrono::steady_clock::time_point heldBackUntil(const Job &job) const;
     void run(Job &job);
     void finish(const std::shared_ptr<Job> &job);
     void deliver(Job &job);
@@ -74,6 +85,7 @@ private:
     std::unordered_map<quint64, std::shared_ptr<Job>> m_running;
     int m_drawingVisible = 0; // visible requests being drawn or on their way to their client
     std::function<void(const RenderKey &)> m_hook;
+    std::chrono::milliseconds m_holdBack = kHoldBack;
     std::vector<std::thread> m_workers;
 };
 

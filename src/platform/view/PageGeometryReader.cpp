@@ -10,6 +10,8 @@ namespace {
 
 void readRuns(QPromise<PageGeometry::Run> &promise, const PdfDocument &document, int from)
 {
+    // Loaded in short holds of the lock, not within the first run.
+    document.loadPageTable();
     for (int first = from; !promise.isCanceled();) {
         PageGeometry::Run run;
         try {

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <memory>
+#include <thread>
 
 using platform::PdfDocument;
 using platform::PdfView;
@@ -50,10 +51,10 @@ public:
         RenderService::instance().setWorkerHookForTesting({});
     }
     // Waits (on the event loop, so queued results still arrive) until a worker is held.
-    bool waitForWorker()
+    bool waitForWorker(int milliseconds = 20000)
     {
         bool held = false;
-        return testsupport::waitUntil([&] { return held || (held = state->entered.tryAcquire()); });
+        return testsupport::waitUntil([&] { return held || (held = state->entered.tryAcquire()); }, milliseconds);
     }
     void release()
     {
@@ -289,4 +290,106 @@ TEST(RenderService, ADocumentsImagesGoWithTheDocument)
     closing.reset();
     ASSERT_TRUE(testsupport::waitUntil([&] { return cache.keysOf(closedId, 0).empty(); }));
     EXPECT_FALSE(cache.keysOf(kept.id(), 0).empty());
+}
+
+// Page images drawn side by side slow each other down (MuPDF's shared locks), so while the page
+// view's visible tiles are drawn, a thumbnail waits, though workers are free, and is drawn after;
+// a tile that takes long holds it back only for a while.
+TEST(RenderService, AThumbnailWaitsForTheVisibleTilesBeingDrawn)
+{
+    ASSERT_GE(RenderService::instance().workerCount(), 2);
+    const PdfDocument doc = PdfDocument::fromData(testsupport::numberedPages(3));
+    for (const bool heldBack : {true, false}) {
+        SCOPED_TRACE(heldBack ? "held back" : "no longer held back");
+        RenderService::instance().setHoldBackForTesting(heldBack ? std::chrono::minutes(1)
+                                                                 : std::chrono::milliseconds(0));
+        const RenderKey tile = wholePage(doc, 0, 1.0 + heldBack);
+        const RenderKey thumbnail = RenderKey::fitted(doc.id(), 1, QSize(60, 80 + heldBack));
+        struct State {
+            QSemaphore tileTaken;
+            QSemaphore open;
+            std::atomic<bool> released{false};
+            std::atomic<int> thumbnailTakenWhileHeld{-1}; // -1: not taken yet
+        };
+        const auto state = std::make_shared<State>();
+        RenderService::instance().setWorkerHookForTesting([state, tile, thumbnail](const RenderKey &key) {
+            if (key == tile) {
+                state->tileTaken.release();
+                if (state->open.tryAcquire(1, 60000))
+                    state->open.release();
+            } else if (key == thumbnail) {
+                state->thumbnailTakenWhileHeld = state->released ? 0 : 1;
+            }
+        });
+        Endings endings;
+        RenderClient client;
+        client.request(doc, tile, RenderPriority::VisibleTile);
+        bool taken = false;
+        ASSERT_TRUE(testsupport::waitUntil([&] { return taken || (taken = state->tileTaken.tryAcquire()); }));
+        client.request(doc, thumbnail, RenderPriority::VisibleThumbnail);
+        if (heldBack) {
+            // A free worker would take it up at once, were it not held back.
+            EXPECT_FALSE(testsupport::waitUntil([&] { return state->thumbnailTakenWhileHeld >= 0; }, 100));
+        } else {
+            EXPECT_TRUE(testsupport::waitUntil([&] { return endings.has(thumbnail, RenderOutcome::Delivered); }));
+        }
+        state->released = true;
+        state->open.release();
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            return endings.has(thumbnail, RenderOutcome::Delivered) && endings.has(tile, RenderOutcome::Delivered);
+        }));
+        RenderService::instance().setWorkerHookForTesting({});
+        EXPECT_EQ(state->thumbnailTakenWhileHeld, heldBack ? 0 : 1);
+    }
+    RenderService::instance().setHoldBackForTesting(RenderService::kHoldBack);
+}
+
+// Loading a document's page table parses its pages with MuPDF's shared locks: it waits while a
+// visible tile of that document is being drawn, and goes on once the tile is done.
+TEST(RenderService, ThePageTableLoadsAfterTheVisibleTilesAreDrawn)
+{
+    const PdfDocument doc = PdfDocument::fromData(testsupport::numberedPages(3));
+    const RenderKey tile = wholePage(doc, 0, 1.5);
+    Endings endings;
+    RenderClient client;
+    std::atomic<bool> loaded{false};
+    std::thread loader;
+    {
+        WorkerGate gate(doc.id());
+        client.request(doc, tile, RenderPriority::VisibleTile);
+        ASSERT_TRUE(gate.waitForWorker());
+        loader = std::thread([doc, &loaded] {
+            doc.loadPageTable();
+            loaded = true;
+        });
+        EXPECT_FALSE(testsupport::waitUntil([&] { return loaded.load(); }, 100));
+    }
+    EXPECT_TRUE(testsupport::waitUntil([&] { return loaded && endings.has(tile, RenderOutcome::Delivered); }));
+    loader.join();
+    EXPECT_TRUE(doc.readsEveryPageCheaply());
+}
+
+// Less urgent images are drawn two at a time: a third thumbnail waits for one of them.
+TEST(RenderService, ThumbnailsAreDrawnTwoAtATime)
+{
+    ASSERT_GT(RenderService::instance().workerCount(), RenderService::kLessUrgentAtOnce);
+    RenderService::instance().setHoldBackForTesting(std::chrono::minutes(1));
+    const PdfDocument doc = PdfDocument::fromData(testsupport::numberedPages(3));
+    Endings endings;
+    RenderClient client;
+    std::vector<RenderKey> keys;
+    for (int page = 0; page < 3; ++page)
+        keys.push_back(RenderKey::fitted(doc.id(), page, QSize(50, 70)));
+    {
+        WorkerGate gate(doc.id());
+        for (const RenderKey &key : keys)
+            client.request(doc, key, RenderPriority::VisibleThumbnail);
+        for (int i = 0; i < RenderService::kLessUrgentAtOnce; ++i)
+            ASSERT_TRUE(gate.waitForWorker());
+        // A free worker would take the third at once, were it not held back.
+        EXPECT_FALSE(gate.waitForWorker(100));
+    }
+    for (const RenderKey &key : keys)
+        EXPECT_TRUE(testsupport::waitUntil([&] { return endings.has(key, RenderOutcome::Delivered); }));
+    RenderService::instance().setHoldBackForTesting(RenderService::kHoldBack);
 }

@@ -1,0 +1,105 @@
+// Images and scroll bars drawn a band at a time (to keep Qt's fills on the GUI thread) look
+// exactly as drawn in one go.
+#include "widgets/BandedImage.h"
+#include "widgets/BandedScrollBar.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A pattern with colour and transparency in every row, so any seam between bands shows.
+QImage pattern(QSize size, double ratio)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixelColor(x, y, QColor((x * 7 + y * 3) % 256, (x * y) % 256, (y * 11) % 256, 128 + (x + y) % 128));
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+QImage canvas(double ratio)
+{
+    QImage image(QSize(240, 400) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(QColor(240, 240, 235));
+    return image;
+}
+
+} // namespace
+
+TEST(BandedDrawing, AnImageInBandsHasTheSamePixels)
+{
+    struct Case {
+        const char *name;
+        QRectF target;
+        bool rounded;
+    };
+    const std::vector<Case> cases = {
+        {"at its own size", QRectF(6, 6, 178, 251), false},
+        {"under a rounded clip", QRectF(6, 6, 178, 251), true},
+        {"scaled down, off the pixel grid", QRectF(6.3, 7.6, 165.7, 234.4), true},
+        {"scaled up", QRectF(2, 3, 230, 390), false},
+    };
+    for (const double ratio : {1.0, 2.0}) {
+        const QImage image = pattern(QSize(178, 251) * ratio, ratio);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (ratio > 1 ? " at 2x" : ""));
+            QImage once = canvas(ratio);
+            QImage banded = canvas(ratio);
+            for (QImage *device : {&once, &banded}) {
+                QPainter painter(device);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setRenderHint(QPainter::SmoothPixmapTransform);
+                if (c.rounded) {
+                    QPainterPath path;
+                    path.addRoundedRect(c.target, 4, 4);
+                    painter.setClipPath(path);
+                }
+                if (device == &once)
+                    painter.drawImage(c.target, image);
+                else
+                    drawImageInBands(painter, c.target, image);
+            }
+            EXPECT_EQ(banded, once);
+        }
+    }
+}
+
+TEST(BandedDrawing, AScrollBarInBandsHasTheSamePixels)
+{
+    for (const Qt::Orientation orientation : {Qt::Vertical, Qt::Horizontal}) {
+        // Each inside a window, away from its corner, as a scroll area places them.
+        QWidget plain;
+        QWidget banded;
+        for (QWidget *window : {&plain, &banded}) {
+            QScrollBar *bar = window == &plain ? new QScrollBar(orientation, window)
+                                               : new BandedScrollBar(orientation, window);
+            bar->setRange(0, 4000);
+            bar->setPageStep(900);
+            bar->setValue(1234);
+            bar->setGeometry(QRect(QPoint(37, 23), orientation == Qt::Vertical ? QSize(14, 1000) : QSize(780, 14)));
+            window->resize(840, 1050);
+            window->show();
+        }
+        for (const double ratio : {1.0, 2.0}) {
+            SCOPED_TRACE(std::string(orientation == Qt::Vertical ? "vertical" : "horizontal") +
+                         (ratio > 1 ? " at 2x" : ""));
+            const auto rendered = [ratio](QWidget &bar) {
+                QImage image(bar.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(ratio);
+                image.fill(QColor(240, 240, 235));
+                bar.render(&image);
+                return image;
+            };
+            const QImage expected = rendered(plain);
+            EXPECT_EQ(rendered(banded), expected);
+        }
+    }
+}
