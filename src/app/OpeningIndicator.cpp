@@ -17,8 +17,12 @@ OpeningIndicator::OpeningIndicator(AppState &state, QWidget *parent)
     row->addWidget(new BusyIndicator(14));
     row->addWidget(m_text, 1);
     row->addWidget(m_cancel);
-    connect(m_cancel, &QPushButton::clicked, &m_state, &AppState::cancelAllOpens);
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        m_state.cancelAllOpens();
+        m_state.cancelMerges();
+    });
     connect(&m_state, &AppState::pendingOpensChanged, this, &OpeningIndicator::refresh);
+    connect(&m_state, &AppState::mergingChanged, this, &OpeningIndicator::refresh);
     refresh();
 }
 
@@ -30,9 +34,12 @@ QString OpeningIndicator::text() const
 void OpeningIndicator::refresh()
 {
     const QList<PdfOpenQueue::Entry> pending = m_state.pendingOpens();
-    setVisible(!pending.isEmpty());
-    if (pending.isEmpty())
+    setVisible(!pending.isEmpty() || m_state.isMerging());
+    if (pending.isEmpty()) {
+        if (m_state.isMerging())
+            m_text->setText(tr("Sammanfogar PDF-filer …"));
         return;
+    }
     const QString name = pending.first().url.fileName();
     m_text->setText(pending.size() == 1
                         ? tr("Öppnar ”%1” …").arg(name)

@@ -1,6 +1,7 @@
-// The strip above the window's content while files are being opened in the background: a busy
-// indicator, which file is being opened, and "Avbryt", which gives up every open still waiting.
-// Hidden while nothing is being opened; it follows AppState and holds no state of its own.
+// The strip above the window's content while files are being opened or merged in the background: a
+// busy indicator, which file is being opened (or that files are merged), and "Avbryt", which gives
+// up every open and merge still waiting. Hidden while nothing is being read; it follows AppState
+// and holds no state of its own.
 #pragma once
 
 #include <QWidget>

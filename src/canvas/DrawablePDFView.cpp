@@ -3,13 +3,16 @@
 #include "annotations/NewAnnotation.h"
 #include "document/DocumentEdits.h"
 #include "document/FieldGeometry.h"
+#include "document/FileThreadPool.h"
 #include "document/SystemColor.h"
 #include "platform/pdf/PdfBox.h"
 #include "platform/pdf/PdfError.h"
 
 #include <QDropEvent>
+#include <QFutureWatcher>
 #include <QMimeData>
 #include <QMimeDatabase>
+#include <QtConcurrent/QtConcurrentRun>
 
 DrawablePDFView::DrawablePDFView(QWidget *parent) : platform::PdfView(parent)
 {
@@ -151,7 +154,7 @@ void DrawablePDFView::commitTextBoxEdit(const QString &text, const QString &font
     });
 }
 
-std::optional<QImage> DrawablePDFView::readDroppedImage(const QMimeData *data)
+std::optional<QString> DrawablePDFView::droppedImageFile(const QMimeData *data)
 {
     if (!data)
         return std::nullopt;
@@ -160,47 +163,83 @@ std::optional<QImage> DrawablePDFView::readDroppedImage(const QMimeData *data)
         if (!url.isLocalFile())
             continue;
         const QString path = url.toLocalFile();
-        if (!types.mimeTypeForFile(path).name().startsWith(QLatin1String("image/")))
-            continue;
-        // The first image file decides, also when it does not load.
-        QImage image(path);
-        if (image.isNull())
-            return std::nullopt;
-        return image;
-    }
-    if (data->hasImage()) {
-        QImage image = qvariant_cast<QImage>(data->imageData());
-        if (!image.isNull())
-            return image;
+        if (types.mimeTypeForFile(path, QMimeDatabase::MatchExtension).name().startsWith(QLatin1String("image/")))
+            return path;
     }
     return std::nullopt;
 }
 
+bool DrawablePDFView::carriesImage(const QMimeData *data)
+{
+    return data && (droppedImageFile(data) || data->hasImage());
+}
+
+bool DrawablePDFView::addImage(DocumentEdits &edits, int page, QPointF at, const QImage &image,
+                               DrawablePDFView *view)
+{
+    const std::optional<platform::PdfAnnotation> made =
+        edits.addAnnotation(page, NewAnnotation::imageAt(image, at), true);
+    if (!made)
+        return false;
+    if (view && view->host.select)
+        view->host.select(*made);
+    if (view && view->host.annotationAdded)
+        view->host.annotationAdded();
+    return true;
+}
+
 bool DrawablePDFView::placeDroppedImage(QPointF viewPoint, const QMimeData *data)
 {
-    if (!canAnnotate())
-        return false;
-    const std::optional<QImage> image = readDroppedImage(data);
-    if (!image)
+    if (!canAnnotate() || !data)
         return false;
     const int page = pageAt(viewPoint, true);
     if (page < 0)
         return false;
     const QPointF at = convertToPage(viewPoint, page);
-    const std::optional<platform::PdfAnnotation> made =
-        host.edits()->addAnnotation(page, NewAnnotation::imageAt(*image, at), true);
-    if (!made)
+    if (const std::optional<QString> file = droppedImageFile(data))
+        return readAndPlace(*file, page, at);
+    if (!data->hasImage())
         return false;
-    if (host.select)
-        host.select(*made);
-    if (host.annotationAdded)
-        host.annotationAdded();
+    const QImage image = qvariant_cast<QImage>(data->imageData());
+    return !image.isNull() && addImage(*host.edits(), page, at, image, this);
+}
+
+bool DrawablePDFView::readAndPlace(const QString &path, int page, QPointF at)
+{
+    DocumentEdits *edits = host.edits();
+    // The page by identity: pages may be moved or deleted while the file is read.
+    const std::optional<PageRef> target = edits->pageAt(page);
+    if (!target)
+        return false;
+    auto *watcher = new QFutureWatcher<QImage>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this,
+            [this, watcher, edits = QPointer<DocumentEdits>(edits), target = *target, at] {
+                watcher->deleteLater();
+                const QImage image = watcher->result();
+                // A closed tab took its edits along.
+                if (!edits || image.isNull()) {
+                    emit droppedImageFileDone(false);
+                    return;
+                }
+                edits->whenWritten([view = QPointer<DrawablePDFView>(this), target, at,
+                                    image](DocumentEdits &into) {
+                    const std::optional<int> index = into.indexOf(target);
+                    DrawablePDFView *shown =
+                        view && view->host.editsForCommit && view->host.editsForCommit() == &into ? view.data()
+                                                                                                  : nullptr;
+                    // A lock that came meanwhile (an upload) keeps the document as it is.
+                    const bool placed = !into.isTabLocked() && index && addImage(into, *index, at, image, shown);
+                    if (view)
+                        emit view->droppedImageFileDone(placed);
+                });
+            });
+    watcher->setFuture(QtConcurrent::run(fileThreadPool(), imageFileReader, path));
     return true;
 }
 
 bool DrawablePDFView::offerCopy(QDragMoveEvent *event) const
 {
-    if (!canAnnotate() || !readDroppedImage(event->mimeData()))
+    if (!canAnnotate() || !carriesImage(event->mimeData()))
         return false;
     event->setDropAction(Qt::CopyAction);
     event->accept();

@@ -1,9 +1,10 @@
 // The canvas's page view: keeps where each editor (comment, text box, typed signature) was opened
 // and turns their results into annotations through the tab's edits, and takes images dropped
-// onto a page. The editors themselves are shown through the hooks in editors; without a hook
+// onto a page (an image file is read and decoded in the file pool). The editors themselves are shown through the hooks in editors; without a hook
 // nothing opens. Nothing here changes a locked document.
 #pragma once
 
+#include "canvas/DroppedImageFile.h"
 #include "platform/pdf/PdfAnnotation.h"
 #include "platform/view/PdfView.h"
 
@@ -82,12 +83,24 @@ public:
     void commitTextBoxEdit(const QString &text, const QString &fontName, double size, const QColor &color,
                            const platform::PdfAnnotation &textBox);
 
-    // The image a drop carries: the first image file among its files (none when it does not load),
-    // else image data.
-    static std::optional<QImage> readDroppedImage(const QMimeData *data);
-    // Adds the dropped image centred on viewPoint, on the page there or the nearest; answers
-    // whether an image was added.
+    // The image file a drop carries: the first local file named as an image (by its name alone:
+    // looking at the file may wait on a slow or dead disk); it decides even when it does not load.
+    static std::optional<QString> droppedImageFile(const QMimeData *data);
+    // Whether a drag carries an image (such a file, else image data), known without reading or
+    // decoding anything.
+    static bool carriesImage(const QMimeData *data);
+    // Takes a dropped image, centred on viewPoint, on the page there or the nearest. Image data is
+    // added at once; an image file is read and decoded in the file pool and added when it arrives,
+    // on that page wherever it is then (after a write running then ends; not at all when the page
+    // is gone, the tab was locked or closed meanwhile), and droppedImageFileDone tells. Answers
+    // whether the drop was taken; one step on the undo stack per image added.
     bool placeDroppedImage(QPointF viewPoint, const QMimeData *data);
+    // Reads a dropped image file in the file pool; replaceable for tests.
+    std::function<QImage(const QString &path)> imageFileReader = readDroppedImageFile;
+
+signals:
+    // The image file of a drop was read and the drop is done: placed tells whether it was added.
+    void droppedImageFileDone(bool placed);
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -100,6 +113,10 @@ private:
     // or null when the view is gone or shows another document by the time it runs.
     bool commitEdit(std::function<void(DocumentEdits &, DrawablePDFView *)> edit);
     static void announceCommitted(DrawablePDFView *view);
+    // Adds image centred on at on the page; view (when it still shows these edits) frames it.
+    static bool addImage(DocumentEdits &edits, int page, QPointF at, const QImage &image, DrawablePDFView *view);
+    // Reads the image file in the file pool and adds it when it arrives.
+    bool readAndPlace(const QString &path, int page, QPointF at);
     // Offers a copy for a drag that carries an image onto an unlocked document.
     bool offerCopy(QDragMoveEvent *event) const;
 };

@@ -19,6 +19,16 @@ AppState::AppState(QObject *parent)
 {
     connect(m_openQueue, &PdfOpenQueue::entriesChanged, this, &AppState::pendingOpensChanged);
     connect(m_mergeReads, &PdfReadBatches::batchDone, this, &AppState::mergeFinished);
+    connect(m_mergeReads, &PdfReadBatches::batchDone, this, &AppState::mergingChanged);
+}
+
+void AppState::cancelMerges()
+{
+    if (!m_mergeReads->isReading())
+        return;
+    m_mergeReads->cancelAll();
+    emit mergingChanged();
+    emit mergeFinished();
 }
 
 bool AppState::isMerging() const

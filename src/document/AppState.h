@@ -71,6 +71,8 @@ public:
     void mergeDocuments(const QList<QUrl> &urls);
     // Whether files are being read for a merge.
     bool isMerging() const;
+    // Gives up every merge whose files are still being read: no tab comes of it.
+    void cancelMerges();
     // Replaces how files are read for merging; for tests.
     void setMergeReader(PdfOpenQueue::Reader reader);
     // Removes the tab, or, when it has unsaved changes, makes it the one waiting for an answer.
@@ -120,8 +122,11 @@ signals:
     void tabsChanged();
     // Emitted whenever a background open starts or ends.
     void pendingOpensChanged();
-    // The files of a merge were read and the merge done (with or without a tab).
+    // The files of a merge were read and the merge done (with or without a tab), or merges were
+    // cancelled.
     void mergeFinished();
+    // Emitted whenever a merge starts reading, ends or is cancelled.
+    void mergingChanged();
     void activeTabIDChanged();
     // Emitted on every write of the draft lookup.
     void draftForSourceChanged();

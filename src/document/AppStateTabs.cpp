@@ -38,6 +38,8 @@ void AppState::mergeDocuments(const QList<QUrl> &urls)
         tab->setModified(true);
         appendTab(tab);
     });
+    if (m_mergeReads->isReading())
+        emit mergingChanged();
 }
 
 void AppState::closeTab(const QUuid &id)

@@ -26,6 +26,13 @@ void PdfReadBatches::read(const QList<QUrl> &urls, Receiver receiver)
         m_batches.last().lastID = m_queue->enqueue(url);
 }
 
+void PdfReadBatches::cancelAll()
+{
+    // The steps go first: reads the queue still hands on while cancelling find no step to join.
+    m_batches.clear();
+    m_queue->cancelAll();
+}
+
 void PdfReadBatches::take(const PdfOpenQueue::Entry &entry, PdfOpenResult read)
 {
     // The queue hands reads on in order, so they belong to the oldest step still open.

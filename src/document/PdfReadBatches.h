@@ -26,6 +26,8 @@ public:
     void read(const QList<QUrl> &urls, Receiver receiver);
     // Whether a step is still being read.
     bool isReading() const { return !m_batches.isEmpty(); }
+    // Gives up every step still being read: their receivers are never called, and nothing is told.
+    void cancelAll();
 
     // Replaces how files are read; for tests.
     void setReader(PdfOpenQueue::Reader reader) { m_queue->setReader(std::move(reader)); }

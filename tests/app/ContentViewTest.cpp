@@ -12,6 +12,7 @@
 #include "pagetools/PageOrganizerView.h"
 #include "settings/SettingsStore.h"
 #include "signing/DocumentInspector.h"
+#include "support/HeldPdfReads.h"
 #include "welcome/WelcomeHeader.h"
 #include "welcome/WelcomeView.h"
 #include "window/PageSidebar.h"
@@ -495,6 +496,62 @@ TEST_F(ContentViewTest, FilesBeingOpenedShowAboveTheContentAndCanBeCancelled)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !state.tabs().isEmpty(); }));
     EXPECT_FALSE(opening->isVisible());
     EXPECT_FALSE(content.isShowingWelcome());
+}
+
+// Files dropped on the welcome screen to merge show the same strip while they are read; it goes
+// once the merged tab is there.
+TEST_F(ContentViewTest, AMergeShowsAboveTheContentUntilItEnds)
+{
+    ContentView &content = shownView();
+    OpeningIndicator *opening = content.openingIndicator();
+    auto held = std::make_shared<testsupport::HeldReads>();
+    state.setMergeReader(held->reader());
+    const QUrl a = pdf(QStringLiteral("a.pdf"));
+    const QUrl b = pdf(QStringLiteral("b.pdf"));
+    QSignalSpy merged(&state, &AppState::mergeFinished);
+
+    EXPECT_TRUE(content.welcomeView()->handleDrop({a, b}));
+    EXPECT_TRUE(opening->isVisible());
+    EXPECT_EQ(opening->text(), QStringLiteral("Sammanfogar PDF-filer …"));
+    held->release(a);
+    ASSERT_TRUE(held->ended(a));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(opening->isVisible());
+
+    held->release(b);
+    ASSERT_TRUE(merged.wait());
+    EXPECT_FALSE(opening->isVisible());
+    ASSERT_EQ(state.tabs().size(), 1);
+    EXPECT_EQ(state.tabs()[0]->document().pageCount(), 2);
+}
+
+// "Avbryt" gives up a merge being read: the strip goes at once and no tab comes of it, also from
+// reads that end afterwards.
+TEST_F(ContentViewTest, CancellingAMergeLeavesNoTab)
+{
+    ContentView &content = shownView();
+    OpeningIndicator *opening = content.openingIndicator();
+    auto held = std::make_shared<testsupport::HeldReads>();
+    state.setMergeReader(held->reader());
+    const QUrl a = pdf(QStringLiteral("a.pdf"));
+    const QUrl b = pdf(QStringLiteral("b.pdf"));
+    QSignalSpy merged(&state, &AppState::mergeFinished);
+
+    EXPECT_TRUE(content.welcomeView()->handleDrop({a, b}));
+    held->release(a);
+    ASSERT_TRUE(held->ended(a));
+    ASSERT_TRUE(held->started(b));
+    opening->cancelButton()->click();
+    EXPECT_FALSE(state.isMerging());
+    EXPECT_FALSE(opening->isVisible());
+    EXPECT_EQ(merged.size(), 1);
+
+    ASSERT_TRUE(held->ended(b));
+    EXPECT_TRUE(held->sawCancel(b));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(state.tabs().isEmpty());
+    EXPECT_TRUE(content.isShowingWelcome());
+    EXPECT_EQ(merged.size(), 1);
 }
 
 TEST_F(ContentViewTest, CancellingTheOpenPanelOnlyResetsTheFlag)
