@@ -2,7 +2,8 @@
 // allocation lock for every reference count it changes: each glyph drawn keeps and drops its
 // font). A thread that finds it held spins briefly before it sleeps, so threads drawing at once
 // do not put each other to sleep and wake each other up for every glyph, which is costly where
-// waking a thread is (virtual machines). Not fair; meets the standard's Lockable.
+// waking a thread is (virtual machines); and releasing it makes a system call only when a thread
+// sleeps on it. Not fair; meets the standard's Lockable.
 #pragma once
 
 #include <atomic>
@@ -17,9 +18,10 @@ public:
     void unlock();
 
 private:
-    bool take();
+    bool takeWhileSpinning();
 
-    std::atomic<bool> m_locked{false};
+    // 0 free, 1 held, 2 held and a thread may sleep on it.
+    std::atomic<int> m_state{0};
     std::atomic<std::thread::id> m_owner{};
     int m_depth = 0; // the owner's alone
 };
