@@ -28,3 +28,25 @@ void drawImageInBands(QPainter &painter, const QRectF &target, const QImage &ima
         painter.restore();
     }
 }
+
+void fillRectInBands(QPainter &painter, const QRectF &rect, const QColor &color)
+{
+    // A fill is a span a row; cut on whole device rows, the bands cover the rows the whole fill
+    // covers, however its edges round.
+    constexpr int kRows = 90;
+    const QTransform toDevice = painter.deviceTransform();
+    const double scale = toDevice.m22();
+    if (toDevice.type() > QTransform::TxScale || scale <= 0 || rect.height() * scale < 96) {
+        painter.fillRect(rect, color);
+        return;
+    }
+    // Inner edges on whole device rows; the outer ones exactly the rectangle's.
+    const auto logical = [&](double device) { return (device - toDevice.dy()) / scale; };
+    const double bottom = rect.bottom() * scale + toDevice.dy();
+    double top = rect.top();
+    for (double at = std::floor(rect.top() * scale + toDevice.dy()) + kRows; top < rect.bottom(); at += kRows) {
+        const double next = at < bottom ? logical(at) : rect.bottom();
+        painter.fillRect(QRectF(QPointF(rect.left(), top), QPointF(rect.right(), next)), color);
+        top = next;
+    }
+}

@@ -1,4 +1,4 @@
-#include "platform/view/SteadyScrollBar.h"
+#include "widgets/SteadyScrollBar.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -7,11 +7,11 @@
 #include <QStyleOptionSlider>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <vector>
 
-namespace platform {
-
-SteadyScrollBar::SteadyScrollBar(Qt::Orientation orientation, QWidget *parent) : QScrollBar(orientation, parent) {}
+SteadyScrollBar::SteadyScrollBar(Qt::Orientation orientation, QWidget *parent) : BandedScrollBar(orientation, parent) {}
 
 SteadyScrollBar::Look SteadyScrollBar::look() const
 {
@@ -34,14 +34,14 @@ void SteadyScrollBar::paintEvent(QPaintEvent *event)
     m_painted = look();
     // Hovered or pressed, a part of the bar shows so: drawn as it is.
     if (underMouse() || isSliderDown() || QApplication::mouseButtons() != Qt::NoButton) {
-        QScrollBar::paintEvent(event);
+        BandedScrollBar::paintEvent(event);
         return;
     }
     QStyleOptionSlider option;
     initStyleOption(&option);
     option.subControls = QStyle::SC_All;
     option.activeSubControls = QStyle::SC_None;
-    paintFromCache(option);
+    paintFromCache(option, event);
 }
 
 namespace {
@@ -75,9 +75,20 @@ std::vector<CachedBar> &cachedBars()
 
 } // namespace
 
-void SteadyScrollBar::paintFromCache(const QStyleOptionSlider &option)
+void SteadyScrollBar::paintFromCache(const QStyleOptionSlider &option, QPaintEvent *event)
 {
+    QPainter painter(this);
+    // Pictures are drawn at a whole pixel ratio, the widget's own: rendered into a device of
+    // another ratio (an image, say), the bar is drawn as Qt draws it.
+    const QTransform toDevice = painter.deviceTransform();
     const qreal ratio = devicePixelRatioF();
+    const int scale = int(std::lround(ratio));
+    if (toDevice.type() > QTransform::TxScale || toDevice.m11() != ratio || toDevice.m22() != ratio || scale < 1 ||
+        ratio != scale) {
+        painter.end();
+        BandedScrollBar::paintEvent(event);
+        return;
+    }
     const BarLook look{style(),          option.rect.size(),  ratio,
                        int(option.state), option.direction,    option.palette.cacheKey(),
                        option.orientation, option.minimum,     option.maximum,
@@ -86,22 +97,36 @@ void SteadyScrollBar::paintFromCache(const QStyleOptionSlider &option)
     std::vector<CachedBar> &bars = cachedBars();
     auto found = std::find_if(bars.begin(), bars.end(), [&](const CachedBar &bar) { return bar.look == look; });
     if (found == bars.end()) {
-        QImage picture(option.rect.size() * ratio, QImage::Format_ARGB32_Premultiplied);
-        picture.setDevicePixelRatio(ratio);
-        picture.fill(Qt::transparent);
-        QPainter painter(&picture);
-        style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
-        painter.end();
         if (int(bars.size()) >= kCachedBars)
             bars.pop_back();
-        bars.insert(bars.begin(), CachedBar{look, picture});
+        bars.insert(bars.begin(), CachedBar{look, scrollBarInBands(*style(), option, this, scale)});
         found = bars.begin();
     } else if (found != bars.begin()) {
         std::rotate(bars.begin(), found, found + 1);
         found = bars.begin();
     }
-    QPainter painter(this);
     painter.drawImage(option.rect.topLeft(), found->picture);
 }
 
-} // namespace platform
+QImage scrollBarInBands(const QStyle &style, const QStyleOptionSlider &option, const QWidget *widget, int ratio)
+{
+    // Each band is the whole bar drawn into an image fewer than 96 device rows tall, so every
+    // fill stays on this thread; the bands are whole pixels apart, so they join seamlessly.
+    const QSize size = option.rect.size();
+    QImage picture(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    const int step = option.orientation == Qt::Vertical ? std::max(1, 90 / ratio) : size.height();
+    for (int top = 0; top < size.height(); top += step) {
+        const int rows = std::min(step, size.height() - top);
+        QImage band(QSize(size.width(), rows) * ratio, QImage::Format_ARGB32_Premultiplied);
+        band.setDevicePixelRatio(ratio);
+        band.fill(Qt::transparent);
+        QPainter painter(&band);
+        painter.translate(-option.rect.left(), -option.rect.top() - top);
+        style.drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, widget);
+        painter.end();
+        for (int row = 0; row < band.height(); ++row)
+            std::memcpy(picture.scanLine(top * ratio + row), band.constScanLine(row), size_t(band.bytesPerLine()));
+    }
+    picture.setDevicePixelRatio(ratio);
+    return picture;
+}

@@ -1,20 +1,19 @@
 // A scroll bar that repaints after a change of its value only when that changes what it shows:
 // its handle moved by a pixel or reached an end. In a long document a scroll step moves the
-// handle by less than a pixel, and repainting the bar (gradients Qt spreads over its thread
-// pool) cost as much as painting the pages. For the same reason a bar at rest is drawn from the
-// image of the last bar that looked the same (a newly opened tab's bars, say), kept in a small
-// cache the page views share.
+// handle by less than a pixel, and repainting the bar cost as much as painting the pages. For the
+// same reason a bar at rest is drawn from the picture of the last bar that looked the same (a
+// newly opened tab's bars, say), kept in a small cache the bars share; a new picture is drawn in
+// bands of rows, as a hovered or pressed bar is (see BandedScrollBar).
 #pragma once
 
-#include <QScrollBar>
+#include "widgets/BandedScrollBar.h"
 
+class QStyle;
 class QStyleOptionSlider;
 
 #include <optional>
 
-namespace platform {
-
-class SteadyScrollBar : public QScrollBar {
+class SteadyScrollBar : public BandedScrollBar {
     Q_OBJECT
 
 public:
@@ -32,9 +31,10 @@ private:
         bool operator==(const Look &) const = default;
     };
     Look look() const;
-    void paintFromCache(const QStyleOptionSlider &option);
+    void paintFromCache(const QStyleOptionSlider &option, QPaintEvent *event);
 
     std::optional<Look> m_painted; // what the last paint showed
 };
 
-} // namespace platform
+// A scroll bar at rest as the style draws it, drawn in bands into an image at a whole pixel ratio.
+QImage scrollBarInBands(const QStyle &style, const QStyleOptionSlider &option, const QWidget *widget, int ratio);

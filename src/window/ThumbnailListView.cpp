@@ -6,7 +6,7 @@
 #include "document/DocumentTab.h"
 #include "pdf/PageThumbnail.h"
 #include "platform/pdf/PdfPage.h"
-#include "widgets/BandedScrollBar.h"
+#include "widgets/SteadyScrollBar.h"
 #include "widgets/SystemSymbol.h"
 #include "window/FileDropFrame.h"
 #include "window/PageDropIndicator.h"
@@ -47,7 +47,7 @@ ThumbnailListView::ThumbnailListView(DocumentTab &tab, SyncEngine *sync, QWidget
     m_hint->setWordWrap(true);
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::ClickFocus);
-    setVerticalScrollBar(new BandedScrollBar(Qt::Vertical));
+    setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setWidget(m_content);

@@ -72,6 +72,38 @@ TEST(BandedDrawing, AnImageInBandsHasTheSamePixels)
     }
 }
 
+// Fills cut into bands cover exactly the pixels of one fill, whatever their edges round to: the
+// page view's paper, page edges and background.
+TEST(BandedDrawing, AFillInBandsHasTheSamePixels)
+{
+    const std::vector<std::pair<const char *, QRectF>> cases = {
+        {"whole pixels", QRectF(10, 10, 200, 380)},
+        {"a page edge one pixel wide", QRectF(37, 4.5, 1, 391.25)},
+        {"edges on half pixels", QRectF(10.5, 10.5, 200.5, 300.5)},
+        {"edges off the grid", QRectF(3.3, 7.7, 150.45, 333.33)},
+        {"short", QRectF(5, 5, 100, 40)},
+    };
+    for (const double ratio : {1.0, 1.5, 2.0}) {
+        for (const QPointF &shift : {QPointF(0, 0), QPointF(0.25, 13.5)}) {
+            for (const auto &[name, rect] : cases) {
+                SCOPED_TRACE(std::string(name) + " at " + std::to_string(ratio) + "x, shifted " +
+                             std::to_string(shift.y()));
+                QImage once = canvas(ratio);
+                QImage banded = canvas(ratio);
+                for (QImage *device : {&once, &banded}) {
+                    QPainter painter(device);
+                    painter.translate(shift);
+                    if (device == &once)
+                        painter.fillRect(rect, QColor(30, 90, 200));
+                    else
+                        fillRectInBands(painter, rect, QColor(30, 90, 200));
+                }
+                EXPECT_EQ(banded, once);
+            }
+        }
+    }
+}
+
 TEST(BandedDrawing, AScrollBarInBandsHasTheSamePixels)
 {
     for (const Qt::Orientation orientation : {Qt::Vertical, Qt::Horizontal}) {

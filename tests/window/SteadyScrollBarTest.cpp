@@ -1,15 +1,14 @@
 // The page view's scroll bar repaints after a value change only when that changes what it shows,
 // and what is on screen always follows the value.
-#include "platform/view/SteadyScrollBar.h"
+#include "widgets/SteadyScrollBar.h"
 #include "support/PageViewTesting.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QStyle>
 #include <QStyleOptionSlider>
 
 #include <gtest/gtest.h>
-
-using platform::SteadyScrollBar;
 
 namespace {
 
@@ -135,6 +134,7 @@ struct BarAtRest {
     Qt::Orientation orientation;
     QSize size;
     int value;
+    double ratio = 1;
 };
 
 void PrintTo(const BarAtRest &bar, std::ostream *out)
@@ -151,7 +151,11 @@ template <class Bar> QImage pictureOf(const BarAtRest &look)
     bar.setPageStep(kMaximum / 20);
     bar.resize(look.size);
     bar.setValue(look.value);
-    return bar.grab().toImage();
+    QImage image(look.size * look.ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(look.ratio);
+    image.fill(QColor(240, 240, 235));
+    bar.render(&image);
+    return image;
 }
 
 } // namespace
@@ -170,7 +174,10 @@ INSTANTIATE_TEST_SUITE_P(Looks, SteadyScrollBarPictures,
                                          BarAtRest{"VerticalMiddle", Qt::Vertical, {16, 500}, kMaximum / 2},
                                          BarAtRest{"VerticalEnd", Qt::Vertical, {16, 500}, kMaximum},
                                          BarAtRest{"HorizontalMiddle", Qt::Horizontal, {640, 16}, kMaximum / 3},
-                                         BarAtRest{"Short", Qt::Vertical, {16, 60}, kMaximum / 2}),
+                                         BarAtRest{"Short", Qt::Vertical, {16, 60}, kMaximum / 2},
+                                         BarAtRest{"TallInBands", Qt::Vertical, {14, 1000}, kMaximum / 3},
+                                         BarAtRest{"RenderedAt2x", Qt::Vertical, {14, 1000}, kMaximum / 3, 2},
+                                         BarAtRest{"AtFractionalRatio", Qt::Vertical, {16, 500}, kMaximum / 2, 1.5}),
                          [](const testing::TestParamInfo<BarAtRest> &info) { return std::string(info.param.name); });
 
 // Two bars that look the same share one picture; a bar that looks different gets its own.
@@ -182,4 +189,38 @@ TEST(SteadyScrollBar, BarsThatLookAlikeShareAPicture)
     BarAtRest moved = look;
     moved.value = kMaximum - 1234;
     EXPECT_NE(pictureOf<SteadyScrollBar>(moved), first);
+}
+
+// A new picture is drawn band by band; at each whole pixel ratio it has the pixels of the bar
+// drawn whole.
+TEST(SteadyScrollBar, APictureDrawnInBandsIsTheBarDrawnWhole)
+{
+    for (const Qt::Orientation orientation : {Qt::Vertical, Qt::Horizontal}) {
+        QScrollBar bar(orientation);
+        bar.setRange(0, kMaximum);
+        bar.setPageStep(kMaximum / 20);
+        bar.setValue(kMaximum / 3);
+        bar.resize(orientation == Qt::Vertical ? QSize(14, 1000) : QSize(780, 14));
+        QStyleOptionSlider option;
+        option.initFrom(&bar);
+        option.subControls = QStyle::SC_All;
+        option.orientation = orientation;
+        option.minimum = bar.minimum();
+        option.maximum = bar.maximum();
+        option.sliderPosition = option.sliderValue = bar.value();
+        option.pageStep = bar.pageStep();
+        option.singleStep = bar.singleStep();
+        if (orientation == Qt::Horizontal)
+            option.state |= QStyle::State_Horizontal;
+        for (const int ratio : {1, 2, 3}) {
+            SCOPED_TRACE(std::to_string(ratio) + (orientation == Qt::Vertical ? "x vertical" : "x horizontal"));
+            QImage whole(bar.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            whole.setDevicePixelRatio(ratio);
+            whole.fill(Qt::transparent);
+            QPainter painter(&whole);
+            bar.style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, &bar);
+            painter.end();
+            EXPECT_EQ(scrollBarInBands(*bar.style(), option, &bar, ratio), whole);
+        }
+    }
 }

@@ -1,7 +1,8 @@
 #include "platform/view/PdfView.h"
 
 #include "platform/pdf/RenderService.h"
-#include "platform/view/SteadyScrollBar.h"
+#include "widgets/BandedImage.h"
+#include "widgets/SteadyScrollBar.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -545,8 +546,9 @@ void PdfView::paintEvent(QPaintEvent *)
             around -= QRect(from, to).adjusted(0, 0, -1, -1);
     }
     const QColor shownBackground = m_filter.apply(background);
+    // Tall fills in bands, as all below: Qt hands each fill of many rows to its thread pool.
     for (const QRect &rect : around)
-        painter.fillRect(rect, shownBackground);
+        fillRectInBands(painter, rect, shownBackground);
     for (int index : pages)
         paintPage(painter, index, pageRect(index));
     paintSelections(painter);
@@ -574,10 +576,10 @@ void PdfView::paintPage(QPainter &painter, int index, const QRectF &target)
     const QRectF outer = target.adjusted(-1, -1, 1, 1);
     painter.fillRect(QRectF(outer.left(), outer.top(), outer.width(), 1), edge);
     painter.fillRect(QRectF(outer.left(), target.bottom(), outer.width(), 1), edge);
-    painter.fillRect(QRectF(outer.left(), target.top(), 1, target.height()), edge);
-    painter.fillRect(QRectF(target.right(), target.top(), 1, target.height()), edge);
+    fillRectInBands(painter, QRectF(outer.left(), target.top(), 1, target.height()), edge);
+    fillRectInBands(painter, QRectF(target.right(), target.top(), 1, target.height()), edge);
     if (covered == 0 || covered < qint64(pixels.width()) * pixels.height())
-        painter.fillRect(target, paper);
+        fillRectInBands(painter, target, paper);
     if (!m_document)
         return;
     const QPointF origin = target.topLeft();
