@@ -3,12 +3,15 @@
 #include "widgets/BusyAnimation.h"
 #include "widgets/ToneLabel.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QtMath>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
-void paintBusyIndicator(QPainter &painter, const QPointF &centre, double side, int phase, const QColor &color)
+void paintBusySpokes(QPainter &painter, const QPointF &centre, double side, int phase, const QColor &color)
 {
     constexpr int spokes = 12;
     const double outer = side / 2;
@@ -28,6 +31,79 @@ void paintBusyIndicator(QPainter &painter, const QPointF &centre, double side, i
         painter.drawLine(QPointF(std::cos(angle) * inner, std::sin(angle) * inner),
                          QPointF(std::cos(angle) * outer, std::sin(angle) * outer));
     }
+    painter.restore();
+}
+
+namespace {
+
+// Everything a drawn indicator depends on; the centre's place within its device pixel, in
+// 256ths, so that an indicator drawn from the picture sits where it would have been drawn.
+struct SpinnerLook {
+    double side;
+    int phase;
+    QRgb color;
+    double ratio;
+    int offsetX, offsetY;
+    bool operator==(const SpinnerLook &) const = default;
+};
+
+struct Spinner {
+    SpinnerLook look;
+    QImage picture;
+};
+
+// The frames of the indicators on screen at once (a sidebar's cards, tabs), most recent first.
+constexpr int kSpinners = 48;
+std::vector<Spinner> &spinners()
+{
+    static std::vector<Spinner> cached;
+    return cached;
+}
+
+} // namespace
+
+void paintBusyIndicator(QPainter &painter, const QPointF &centre, double side, int phase, const QColor &color)
+{
+    // Twelve antialiased round-capped strokes cost more to draw than the rest of a card: a frame
+    // is drawn once into a picture and copied from then on.
+    const QTransform toDevice = painter.deviceTransform();
+    const double ratio = toDevice.m11();
+    const int scale = int(std::lround(ratio));
+    if (toDevice.type() > QTransform::TxScale || ratio != toDevice.m22() || scale < 1 || ratio != scale) {
+        paintBusySpokes(painter, centre, side, phase, color);
+        return;
+    }
+    const QPointF device = toDevice.map(centre);
+    const QPointF whole(std::floor(device.x()), std::floor(device.y()));
+    const SpinnerLook look{side,  phase, color.rgba(), ratio, int(std::lround((device.x() - whole.x()) * 256)),
+                           int(std::lround((device.y() - whole.y()) * 256))};
+    // Device pixels from the picture's corner to the centre's pixel: the spokes' round caps
+    // reach half a pen beyond the circle.
+    const int reach = int(std::ceil((side / 2 + std::max(1.0, side / 10)) * scale)) + 2;
+    std::vector<Spinner> &cached = spinners();
+    auto found = std::find_if(cached.begin(), cached.end(), [&](const Spinner &s) { return s.look == look; });
+    if (found == cached.end()) {
+        QImage picture(2 * reach + 1, 2 * reach + 1, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        // Drawn as onto the page: through a device of the page's pixel ratio.
+        picture.setDevicePixelRatio(scale);
+        QPainter onPicture(&picture);
+        onPicture.translate((reach + look.offsetX / 256.0) / scale, (reach + look.offsetY / 256.0) / scale);
+        paintBusySpokes(onPicture, QPointF(0, 0), side, phase, color);
+        onPicture.end();
+        picture.setDevicePixelRatio(1);
+        if (int(cached.size()) >= kSpinners)
+            cached.pop_back();
+        cached.insert(cached.begin(), Spinner{look, picture});
+        found = cached.begin();
+    } else if (found != cached.begin()) {
+        std::rotate(cached.begin(), found, found + 1);
+        found = cached.begin();
+    }
+    // Copied pixel for pixel, its corner on a whole device pixel.
+    painter.save();
+    painter.setWorldTransform(QTransform::fromScale(1.0 / scale, 1.0 / scale));
+    painter.drawImage(whole - QPointF(reach, reach), found->picture);
     painter.restore();
 }
 

@@ -10,9 +10,12 @@
 class BusyAnimation;
 class QPainter;
 
-// Twelve spokes in a circle of diameter side, phase 0 ... 11 being the brightest spoke.
+// Twelve spokes in a circle of diameter side, phase 0 ... 11 being the brightest spoke. Each
+// frame is drawn once into a picture the indicators share and copied from there.
 void paintBusyIndicator(QPainter &painter, const QPointF &centre, double side, int phase,
                         const QColor &color);
+// The same drawn stroke by stroke.
+void paintBusySpokes(QPainter &painter, const QPointF &centre, double side, int phase, const QColor &color);
 
 class BusyIndicator : public QWidget {
     Q_OBJECT
