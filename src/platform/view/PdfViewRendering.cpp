@@ -100,12 +100,13 @@ void PdfView::requestTiles()
         m_renderer.withdrawAll();
         return;
     }
-    // Visible tiles always; the margin's only while they fit in the cache beside them, or they
-    // would push each other out as they arrive.
+    // Visible tiles always; those of two screens above and below (drawn two at a time, they keep
+    // ahead of a steady scroll) only while they fit in the cache beside them, or they would push
+    // each other out as they arrive.
     const RenderCache &cache = RenderService::instance().cache();
     const qint64 room =
         m_renderer.limit() >= 0 ? std::min(m_renderer.limit(), cache.imageBudget()) : cache.imageBudget();
-    std::vector<WantedTile> wanted = wantedTiles(viewport()->height());
+    std::vector<WantedTile> wanted = wantedTiles(2 * viewport()->height());
     qint64 bytes = 0;
     auto end = std::find_if(wanted.begin(), wanted.end(), [&](const WantedTile &tile) {
         bytes += qint64(tile.key.area.width()) * tile.key.area.height() * 4;
