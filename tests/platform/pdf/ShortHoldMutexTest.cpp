@@ -64,3 +64,24 @@ TEST(ShortHoldMutex, ASleepingWaiterGetsItWhenLetGo)
     mutex.unlock();
     EXPECT_TRUE(waiter.get());
 }
+
+// Holds now and then longer than a waiter spins put several threads to sleep at once; each
+// release wakes one in turn, and none is left asleep.
+TEST(ShortHoldMutex, SleepersAreWokenOneAfterAnother)
+{
+    ShortHoldMutex mutex;
+    long counter = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 6; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 3000; ++i) {
+                const std::lock_guard<ShortHoldMutex> held(mutex);
+                ++counter;
+                if ((i + t) % 200 == 0)
+                    std::this_thread::sleep_for(std::chrono::microseconds(300));
+            }
+        });
+    for (std::thread &thread : threads)
+        thread.join();
+    EXPECT_EQ(counter, 6 * 3000);
+}
