@@ -19,6 +19,12 @@ struct Drag {
     size_t lines;
 };
 
+// Named, not dumped byte by byte (padding included).
+void PrintTo(const Drag &drag, std::ostream *out)
+{
+    *out << drag.name;
+}
+
 class PdfViewSelection : public ::testing::TestWithParam<Drag> {};
 
 } // namespace
