@@ -1,6 +1,7 @@
 #include "widgets/BusyIndicator.h"
 
 #include "widgets/BusyAnimation.h"
+#include "widgets/RecentPictures.h"
 #include "widgets/ToneLabel.h"
 
 #include <QImage>
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 void paintBusySpokes(QPainter &painter, const QPointF &centre, double side, int phase, const QColor &color)
 {
@@ -47,17 +47,11 @@ struct SpinnerLook {
     bool operator==(const SpinnerLook &) const = default;
 };
 
-struct Spinner {
-    SpinnerLook look;
-    QImage picture;
-};
-
-// The frames of the indicators on screen at once (a sidebar's cards, tabs), most recent first.
-constexpr int kSpinners = 48;
-std::vector<Spinner> &spinners()
+// The frames of the indicators on screen at once (a sidebar's cards, tabs).
+RecentPictures<SpinnerLook> &spinnerPictures()
 {
-    static std::vector<Spinner> cached;
-    return cached;
+    static RecentPictures<SpinnerLook> pictures(48);
+    return pictures;
 }
 
 } // namespace
@@ -80,30 +74,22 @@ void paintBusyIndicator(QPainter &painter, const QPointF &centre, double side, i
     // Device pixels from the picture's corner to the centre's pixel: the spokes' round caps
     // reach half a pen beyond the circle.
     const int reach = int(std::ceil((side / 2 + std::max(1.0, side / 10)) * scale)) + 2;
-    std::vector<Spinner> &cached = spinners();
-    auto found = std::find_if(cached.begin(), cached.end(), [&](const Spinner &s) { return s.look == look; });
-    if (found == cached.end()) {
-        QImage picture(2 * reach + 1, 2 * reach + 1, QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::transparent);
+    const QImage &picture = spinnerPictures().picture(look, [&] {
+        QImage drawn(2 * reach + 1, 2 * reach + 1, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
         // Drawn as onto the page: through a device of the page's pixel ratio.
-        picture.setDevicePixelRatio(scale);
-        QPainter onPicture(&picture);
+        drawn.setDevicePixelRatio(scale);
+        QPainter onPicture(&drawn);
         onPicture.translate((reach + look.offsetX / 256.0) / scale, (reach + look.offsetY / 256.0) / scale);
         paintBusySpokes(onPicture, QPointF(0, 0), side, phase, color);
         onPicture.end();
-        picture.setDevicePixelRatio(1);
-        if (int(cached.size()) >= kSpinners)
-            cached.pop_back();
-        cached.insert(cached.begin(), Spinner{look, picture});
-        found = cached.begin();
-    } else if (found != cached.begin()) {
-        std::rotate(cached.begin(), found, found + 1);
-        found = cached.begin();
-    }
+        drawn.setDevicePixelRatio(1);
+        return drawn;
+    });
     // Copied pixel for pixel, its corner on a whole device pixel.
     painter.save();
     painter.setWorldTransform(QTransform::fromScale(1.0 / scale, 1.0 / scale));
-    painter.drawImage(whole - QPointF(reach, reach), found->picture);
+    painter.drawImage(whole - QPointF(reach, reach), picture);
     painter.restore();
 }
 

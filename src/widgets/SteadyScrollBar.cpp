@@ -1,5 +1,7 @@
 #include "widgets/SteadyScrollBar.h"
 
+#include "widgets/RecentPictures.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QImage>
@@ -9,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 SteadyScrollBar::SteadyScrollBar(Qt::Orientation orientation, QWidget *parent) : BandedScrollBar(orientation, parent) {}
 
@@ -60,17 +61,11 @@ struct BarLook {
     bool operator==(const BarLook &) const = default;
 };
 
-struct CachedBar {
-    BarLook look;
-    QImage picture; // not a QPixmap: the cache may outlive the application object
-};
-
-// A few bars' pictures, most recent first: the page views' two bars at rest, and a tab's.
-constexpr int kCachedBars = 8;
-std::vector<CachedBar> &cachedBars()
+// A few bars' pictures: the page views' two bars at rest, the sidebar's, and a tab's.
+RecentPictures<BarLook> &barPictures()
 {
-    static std::vector<CachedBar> bars;
-    return bars;
+    static RecentPictures<BarLook> pictures(8);
+    return pictures;
 }
 
 } // namespace
@@ -94,18 +89,9 @@ void SteadyScrollBar::paintFromCache(const QStyleOptionSlider &option, QPaintEve
                        option.orientation, option.minimum,     option.maximum,
                        option.sliderPosition, option.sliderValue, option.singleStep,
                        option.pageStep,   option.upsideDown};
-    std::vector<CachedBar> &bars = cachedBars();
-    auto found = std::find_if(bars.begin(), bars.end(), [&](const CachedBar &bar) { return bar.look == look; });
-    if (found == bars.end()) {
-        if (int(bars.size()) >= kCachedBars)
-            bars.pop_back();
-        bars.insert(bars.begin(), CachedBar{look, scrollBarInBands(*style(), option, this, scale)});
-        found = bars.begin();
-    } else if (found != bars.begin()) {
-        std::rotate(bars.begin(), found, found + 1);
-        found = bars.begin();
-    }
-    painter.drawImage(option.rect.topLeft(), found->picture);
+    painter.drawImage(option.rect.topLeft(), barPictures().picture(look, [&] {
+        return scrollBarInBands(*style(), option, this, scale);
+    }));
 }
 
 QImage scrollBarInBands(const QStyle &style, const QStyleOptionSlider &option, const QWidget *widget, int ratio)
