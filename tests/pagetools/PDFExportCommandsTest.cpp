@@ -335,22 +335,36 @@ TEST_F(ExportFlows, TheProgressCountsPagesAndCancelStopsTheExport)
 // the pages go by, and the file holds every page.
 TEST_F(ExportFlows, ALongExportLeavesTheWindowResponsive)
 {
-    // Long enough to outlast the dialog's delay on a fast, idle machine.
     constexpr int kPages = 2000;
     testsupport::PdfFixture pdf;
     for (int page = 0; page < kPages; ++page)
         pdf.addPage(exporttest::textAt(72, 700, "Sida " + QByteArray::number(page + 1)) +
                     exporttest::runningText(680, 10));
-    openFile(QStringLiteral("lång.pdf"), pdf.build());
+    const PdfDocument document = openFile(QStringLiteral("lång.pdf"), pdf.build());
     destination = QStringLiteral("lång.docx");
 
+    // The Word export itself, held after its first page until the dialog is up: however fast the
+    // machine, the export outlasts the dialog's delay.
+    auto dialogShown = std::make_shared<QSemaphore>();
+    ExportJob::Operation operation = [dialogShown](const PdfDocument &copy, const QString &path,
+                                                   const PDFTools::PageProgress &progress) {
+        bool waited = false;
+        return PDFTools::exportWord(copy, path, [&](int pages) {
+            const bool goOn = progress(pages);
+            if (!waited && pages > 0)
+                waited = dialogShown->tryAcquire(1, 10000) || true;
+            return goOn;
+        });
+    };
     QSignalSpy finished(&commands, &PDFExportCommands::flowFinished);
-    commands.action(Item::word)->trigger();
+    commands.saveExport(document, fileURL, QStringLiteral("docx"), operation);
     QList<int> seen;
     bool shown = false;
     ASSERT_TRUE(waitFor([&] {
         if (ExportProgressDialog *dialog = commands.progressDialog()) {
             seen << dialog->value();
+            if (!shown && dialog->isVisible())
+                dialogShown->release();
             shown = shown || dialog->isVisible();
         }
         return finished.count() > 0;
