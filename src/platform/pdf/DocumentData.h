@@ -59,6 +59,10 @@ struct DocumentData {
         std::optional<std::vector<int>> objectNumbers;
         std::map<PdfBox, std::vector<QRectF>> boxes;
         std::optional<std::vector<PageGeometry>> geometries;
+        // Read with the page count: what a sidebar's first screen asks for, answered without
+        // waiting while page one is recorded for the page view.
+        std::vector<int> firstObjectNumbers;
+        std::map<PdfBox, QRectF> firstPageBoxes;
     };
     mutable std::mutex knownLock;
     mutable KnownPages known;

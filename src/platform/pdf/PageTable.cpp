@@ -13,9 +13,6 @@ namespace {
 // pdf_lookup_page_obj instead of a borrowed one, and pdf_load_page keeps it besides its own.
 constexpr bool kLookupHandsOutAReference = FZ_VERSION_MAJOR == 1 && FZ_VERSION_MINOR < 22;
 
-// Pages found by walking the tree rather than loading the table for them.
-constexpr int kWalkedPages = 16;
-
 // The object number the table holds for index.
 int tableEntry(pdf_document *doc, int index)
 {

@@ -8,12 +8,16 @@
 
 #include "platform/pdf/MuContext.h"
 
+#include <atomic>
 #include <vector>
 
 namespace platform::detail {
 
 class PageTable {
 public:
+    // Pages found by walking the tree rather than loading the table for them.
+    static constexpr int kWalkedPages = 16;
+
     PageTable() = default;
     PageTable(const PageTable &) = delete;
     PageTable &operator=(const PageTable &) = delete;
@@ -41,6 +45,7 @@ public:
     // a page is never handed out for a number it no longer has.
     void afterEdit(pdf_document *doc);
 
+    // Read without the document's lock too, as a hint (the table may go the moment after).
     bool isLoaded() const { return m_loaded; }
     // Parses up to budget more objects of the page tree, in tree order, going on from where the
     // last call stopped; true once every one is parsed or the table is loaded (loading it then
@@ -57,7 +62,7 @@ private:
     // loading the table reads them all, so a large document shows its first page without it.
     void ensureFor(pdf_document *doc, int index);
 
-    bool m_loaded = false;
+    std::atomic<bool> m_loaded{false};
     bool m_failed = false;
     // parseAhead's place: per open node from the root down, the index of its next kid; empty
     // before the first call. Indices, not objects: they are found again from the root each call.

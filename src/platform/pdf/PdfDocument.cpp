@@ -121,6 +121,29 @@ quint64 PdfDocument::pageContentRevision(int objectNumber) const
     return d->contentRevisions.of(objectNumber);
 }
 
+namespace {
+
+// What a sidebar's first screen reads (the first pages' objects, page one's media box), read with
+// the page count while the tree is at hand. Under the document's lock.
+void readFirstPages(DocumentData &d, int count)
+{
+    std::map<PdfBox, QRectF> boxes;
+    std::vector<int> numbers;
+    try {
+        if (count > 0)
+            boxes[PdfBox::Media] = detail::pageBox(d.pages.lookup(d.doc.get(), 0), PdfBox::Media);
+        for (int i = 0; i < std::min(count, detail::PageTable::kWalkedPages); ++i)
+            numbers.push_back(d.pages.objectNumber(d.doc.get(), i));
+    } catch (const PdfError &) {
+        // What was read stands; the rest is read when asked for.
+    }
+    const std::lock_guard<std::mutex> held(d.knownLock);
+    d.known.firstPageBoxes = std::move(boxes);
+    d.known.firstObjectNumbers = std::move(numbers);
+}
+
+} // namespace
+
 int PdfDocument::pageCount() const
 {
     if (const int known = d->knownPageCount; known >= 0)
@@ -129,6 +152,7 @@ int PdfDocument::pageCount() const
     int count = 0;
     mu::guard([&](fz_context *ctx) { count = pdf_count_pages(ctx, d->doc.get()); });
     d->knownPageCount = count;
+    readFirstPages(*d, count);
     return count;
 }
 
@@ -161,6 +185,9 @@ int PdfDocument::pageObjectNumber(int index) const
         const std::optional<std::vector<int>> &numbers = d->known.objectNumbers;
         if (numbers && index >= 0 && index < int(numbers->size()))
             return (*numbers)[size_t(index)];
+        const std::vector<int> &first = d->known.firstObjectNumbers;
+        if (index >= 0 && index < int(first.size()))
+            return first[size_t(index)];
         return std::nullopt;
     };
     if (const std::optional<int> number = known())
@@ -202,6 +229,11 @@ std::vector<int> PdfDocument::pageObjectNumbers() const
 
 QRectF PdfDocument::pageBox(int index, PdfBox which) const
 {
+    if (index == 0) {
+        const std::lock_guard<std::mutex> held(d->knownLock);
+        if (const auto found = d->known.firstPageBoxes.find(which); found != d->known.firstPageBoxes.end())
+            return found->second;
+    }
     const detail::UseDocument use(*d);
     if (index < 0 || index >= pageCount())
         throw PdfError("no page " + std::to_string(index));
@@ -236,7 +268,8 @@ bool PdfDocument::readsEveryPageCheaply() const
     // Read at once, the pages of a document this small cost less than a frame even without the
     // page table.
     constexpr int kPagesReadAtOnce = 200;
-    const detail::UseDocument use(*d);
+    // Without the lock once the count is known: a hint, asked on the GUI thread while a render
+    // may hold the document.
     return d->pages.isLoaded() || pageCount() <= kPagesReadAtOnce;
 }
 

@@ -57,7 +57,8 @@ public:
     // True when the password opens the document (also the empty one of an owner-only lock).
     bool authenticate(const QString &password);
 
-    // Read once per page-tree edit: later calls take no lock and never wait for a writer.
+    // Read once per page-tree edit: later calls take no lock and never wait for a writer. The
+    // first pages' object numbers and page one's media box are read with it and kept alike.
     int pageCount() const;
     // The catalog's /Lang as text; nullopt when the catalog has none.
     std::optional<QString> language() const;
@@ -80,7 +81,7 @@ public:
     std::optional<std::vector<QRectF>> knownPageBoxes(PdfBox which) const;
     // Whether reading every page's object or box costs little now: few pages, or the page table
     // loaded. Otherwise the first read past the first few pages loads the table, which parses
-    // every page object: a worker's job in a large document.
+    // every page object: a worker's job in a large document. Takes no lock once the count is known.
     bool readsEveryPageCheaply() const;
     // Makes reading every page cheap: loads the page table, parsing the page objects a run at a
     // time, each run under its own short hold of the lock, so renders and the GUI thread get the

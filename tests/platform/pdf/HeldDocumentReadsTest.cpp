@@ -7,10 +7,13 @@
 #include "platform/pdf/PdfPage.h"
 #include "support/DocumentLockHolder.h"
 #include "support/PageViewTesting.h"
+#include "support/PdfFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <ostream>
 
 using platform::PdfBox;
 using platform::PdfDocument;
@@ -47,4 +50,89 @@ TEST(HeldDocumentReads, WholeDocumentReadsAreAnsweredWhileHeldAndFreshAfterAnEdi
     EXPECT_EQ(document.pageBoxes(PdfBox::Media).size(), 2u);
     EXPECT_EQ(platform::PageGeometry::ofAll(document).size(), 2u);
     EXPECT_EQ(document.page(1).objectNumber(), objects[2]);
+}
+
+namespace {
+
+// 300 pages, too many to read at once: the first one wide, the others tall.
+QByteArray manyPagesFirstWide()
+{
+    testsupport::PdfFixture pdf;
+    for (int i = 0; i < 300; ++i)
+        pdf.addPage("BT /F1 12 Tf 20 100 Td (P" + QByteArray::number(i) + ") Tj ET", {},
+                    i == 0 ? "[0 0 842 595]" : "[0 0 595 842]");
+    return pdf.build();
+}
+
+// What a sidebar's first screen reads of a document.
+struct FirstScreen {
+    std::vector<int> objects;
+    QRectF firstBox;
+    bool operator==(const FirstScreen &) const = default;
+};
+
+void PrintTo(const FirstScreen &read, std::ostream *out)
+{
+    *out << "objects";
+    for (int object : read.objects)
+        *out << ' ' << object;
+    *out << ", page one " << read.firstBox.width() << 'x' << read.firstBox.height();
+}
+
+FirstScreen firstScreenOf(const PdfDocument &document)
+{
+    FirstScreen read;
+    for (int i = 0; i < 16; ++i)
+        read.objects.push_back(document.pageObjectNumber(i));
+    read.firstBox = document.pageBox(0, PdfBox::Media);
+    document.readsEveryPageCheaply(); // asked before the sidebar reads; only whether it waits
+    return read;
+}
+
+} // namespace
+
+// A large document's page count comes with what the first screen of a sidebar reads (the first
+// pages' objects, page one's box), so a sidebar made while a render holds the document does not
+// wait; after every kind of page-tree edit they are read anew, never stale.
+TEST(HeldDocumentReads, TheFirstPagesComeWithTheCountAndFollowEveryEdit)
+{
+    const QByteArray bytes = manyPagesFirstWide();
+    const PdfDocument reference = PdfDocument::fromData(bytes);
+    std::vector<int> objects;
+    for (int i = 0; i < 300; ++i)
+        objects.push_back(reference.pageObjectNumber(i));
+    const auto expected = [&](const std::vector<int> &order, bool wideFirst) {
+        FirstScreen read;
+        read.objects.assign(order.begin(), order.begin() + 16);
+        read.firstBox = wideFirst ? QRectF(0, 0, 842, 595) : QRectF(0, 0, 595, 842);
+        return read;
+    };
+    const auto heldRead = [](PdfDocument &document) {
+        document.pageCount();
+        testsupport::DocumentLockHolder holder(document);
+        const FirstScreen read = firstScreenOf(document);
+        EXPECT_TRUE(holder.stillHeld());
+        return read;
+    };
+
+    PdfDocument document = PdfDocument::fromData(bytes);
+    std::vector<int> order = objects;
+    EXPECT_EQ(heldRead(document), expected(order, true));
+
+    document.movePage(0, 5);
+    std::rotate(order.begin(), order.begin() + 1, order.begin() + 6);
+    EXPECT_EQ(heldRead(document), expected(order, false)) << "moved";
+
+    document.removePage(1);
+    order.erase(order.begin() + 1);
+    EXPECT_EQ(heldRead(document), expected(order, false)) << "removed";
+
+    document.insertPageCopy(0, reference, 0);
+    const int copy = document.pageObjectNumber(0);
+    order.insert(order.begin(), copy);
+    EXPECT_EQ(heldRead(document), expected(order, true)) << "inserted";
+
+    std::reverse(order.begin(), order.end());
+    document.setPageOrder(order);
+    EXPECT_EQ(heldRead(document), expected(order, false)) << "reordered";
 }
