@@ -13,6 +13,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -178,8 +179,11 @@ platform::RenderKey ThumbnailCardView::thumbnailKey() const
 void ThumbnailCardView::loadThumbnail()
 {
     m_requestedRevision = m_revision;
-    if (m_thumbnail.isNull())
+    if (m_thumbnail.isNull()) {
+        // Asked for while painting, and this paint draws the indicator: no second paint for it.
+        const QSignalBlocker quiet(m_busy);
         m_busy->setRunning(true);
+    }
     // A render for an older revision or another page has been overtaken: withdrawn, never delivered.
     m_renderer->withdrawAll();
     const platform::RenderKey key = thumbnailKey();

@@ -4,6 +4,7 @@
 #include "pdf/PageThumbnail.h"
 #include "platform/pdf/PdfPage.h"
 #include "platform/pdf/RenderService.h"
+#include "support/DocumentLockHolder.h"
 #include "support/PdfFixture.h"
 #include "window/PageSidebar.h"
 #include "window/ThumbnailCardView.h"
@@ -441,4 +442,48 @@ TEST(ThumbnailListLong, CardsTakeTheirPagesShapeOnceTheBoxesAreRead)
         for (const ThumbnailCardView *card : list.cards())
             EXPECT_NEAR(card->aspect(), shapeOf(card), 1e-9) << card->pageIndex();
     }
+}
+
+namespace {
+
+// Counts a widget's paints.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+} // namespace
+
+// A render holding a long document (page one recorded for the page view) does not hold up its
+// sidebar: the first screen of cards comes from what the page count brought along. A card's first
+// paint draws its busy indicator and asks for its thumbnail, and no second paint follows for it.
+TEST(ThumbnailListLong, MadeAndPaintedWhileARenderHoldsTheDocument)
+{
+    const std::unique_ptr<DocumentTab> tab = tabOfTurningPages();
+    ASSERT_EQ(tab->document().pageCount(), 300); // as the page view reads it first
+    testsupport::DocumentLockHolder holder(tab->document());
+    ThumbnailListView list(*tab);
+    list.resize(200, 900);
+    list.show();
+    EXPECT_EQ(list.rowCount(), 300);
+    ASSERT_GE(list.cards().size(), 3);
+    EXPECT_EQ(list.cards()[2]->label(), "3");
+
+    ThumbnailCardView *card = list.cards()[1]; // not the current page's, which animates its ring
+    PaintCounter counter(card);
+    ASSERT_TRUE(testsupport::runUntil([&] { return counter.paints > 0; }));
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(card->hasAskedForThumbnail());
+    EXPECT_TRUE(card->thumbnail().isNull());
+    EXPECT_EQ(counter.paints, 1);
+    EXPECT_TRUE(holder.stillHeld());
 }
