@@ -15,6 +15,9 @@
 #include <chrono>
 #include <optional>
 
+#include <pthread.h>
+#include <sched.h>
+
 namespace platform {
 
 struct RenderService::Job {
@@ -96,7 +99,13 @@ RenderService::RenderService()
     }
     const int count = std::clamp(QThread::idealThreadCount(), 2, kMaxWorkers);
     for (int i = 0; i < count; ++i)
-        m_workers.emplace_back([this] { work(); });
+        m_workers.emplace_back([this] {
+            // A batch thread: woken, a worker never takes the processor from the GUI thread
+            // that woke it (the kernel may place it there); it waits for its turn instead.
+            sched_param normal{};
+            pthread_setschedparam(pthread_self(), SCHED_BATCH, &normal);
+            work();
+        });
 }
 
 RenderService::~RenderService()
