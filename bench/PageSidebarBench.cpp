@@ -28,10 +28,13 @@ using namespace platform;
 namespace {
 
 // A window as the application lays it out: the sidebar at its ideal width beside the page view.
+// Built in the application's order: the page view takes the document first, then the sidebar is
+// made and the window shown.
 struct Window {
-    explicit Window(const PdfDocument &document)
-        : tab(document, std::nullopt), list(new ThumbnailListView(tab)), view(new PdfView)
+    explicit Window(const PdfDocument &document) : tab(document, std::nullopt), view(new PdfView)
     {
+        view->setDocument(document);
+        list = new ThumbnailListView(tab);
         auto *layout = new QHBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(list);
@@ -39,7 +42,6 @@ struct Window {
         list->setFixedWidth(220);
         window.resize(1020, 1000);
         window.show();
-        view->setDocument(document);
     }
 
     bool thumbnailsShown() const
@@ -77,8 +79,8 @@ struct Window {
 
     DocumentTab tab;
     QWidget window;
-    ThumbnailListView *list;
     PdfView *view;
+    ThumbnailListView *list = nullptr;
 };
 
 double residentMegabytes()
