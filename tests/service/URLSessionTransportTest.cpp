@@ -8,6 +8,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -240,7 +241,13 @@ TEST(URLSessionTransport, CookiesTheServiceSetsAreNeverSentBack)
     testsupport::await(transport.send(post));
 
     const auto requests = service.requests();
-    ASSERT_EQ(requests.size(), 5);
+    // Every request reached the service (Qt may send one again on a fresh connection when the
+    // kept-alive one closes under it; the count is not this test's point).
+    QSet<QString> asked;
+    for (const auto &request : requests)
+        asked.insert(request.path);
+    EXPECT_EQ(asked, (QSet<QString>{QStringLiteral("/sets"), QStringLiteral("/again"), QStringLiteral("/hop"),
+                                    QStringLiteral("/target"), QStringLiteral("/api/mobile/v1/auth/refresh")}));
     for (const auto &request : requests) {
         SCOPED_TRACE(request.target.toStdString());
         EXPECT_FALSE(request.hasHeader("Cookie"));
