@@ -293,11 +293,14 @@ TEST_F(ExportFlows, WithoutAWindowThereIsNoSheet)
 TEST_F(ExportFlows, TheProgressCountsPagesAndCancelStopsTheExport)
 {
     const PdfDocument document = openFile(QStringLiteral("Avtal.pdf"), exporttest::threePageText());
+    auto mayStart = std::make_shared<QSemaphore>();
     auto firstPageRead = std::make_shared<QSemaphore>();
     auto goOn = std::make_shared<QSemaphore>();
-    ExportJob::Operation operation = [firstPageRead, goOn](const PdfDocument &copy, const QString &,
-                                                           const PDFTools::PageProgress &progress) {
+    ExportJob::Operation operation = [mayStart, firstPageRead, goOn](const PdfDocument &copy, const QString &,
+                                                                     const PDFTools::PageProgress &progress) {
         EXPECT_EQ(copy.pageCount(), 3);
+        // Held until the dialog's first state has been looked at.
+        mayStart->tryAcquire(1, 10000);
         progress(1);
         firstPageRead->release();
         goOn->acquire();
@@ -316,6 +319,7 @@ TEST_F(ExportFlows, TheProgressCountsPagesAndCancelStopsTheExport)
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->maximum(), 3);
     EXPECT_EQ(dialog->labelText(), QStringLiteral("Exporterar sida 1 av 3…"));
+    mayStart->release();
 
     ASSERT_TRUE(waitFor([&] { return dialog->value() == 1; }));
     EXPECT_EQ(dialog->labelText(), QStringLiteral("Exporterar sida 2 av 3…"));
@@ -351,8 +355,10 @@ TEST_F(ExportFlows, ALongExportLeavesTheWindowResponsive)
         bool waited = false;
         return PDFTools::exportWord(copy, path, [&](int pages) {
             const bool goOn = progress(pages);
-            if (!waited && pages > 0)
-                waited = dialogShown->tryAcquire(1, 10000) || true;
+            if (!waited && pages > 0) {
+                dialogShown->tryAcquire(1, 10000);
+                waited = true;
+            }
             return goOn;
         });
     };
