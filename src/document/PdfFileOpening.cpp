@@ -62,9 +62,13 @@ PdfOpenResult readPdfFile(const QUrl &url, const DocumentSource::Limits &limits)
         return PdfOpenFailure::notPdf;
     try {
         OpenedPdfFile opened{source->openDocument(), source};
-        // A locked document's form can be walked only once it is unlocked.
-        if (!opened.document.needsPassword())
+        // A locked document's form and pages can be read only once it is unlocked.
+        if (!opened.document.needsPassword()) {
             opened.isSigned = isSigned(opened);
+            // Counted where the file is read: a large page tree takes milliseconds the window
+            // would otherwise wait for when the tab is made.
+            opened.document.pageCount();
+        }
         return opened;
     } catch (const platform::PdfError &) {
         return PdfOpenFailure::damaged;

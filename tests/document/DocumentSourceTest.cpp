@@ -6,6 +6,7 @@
 #include "document/DocumentTab.h"
 #include "document/PdfFileOpening.h"
 #include "platform/pdf/PdfPage.h"
+#include "support/DocumentLockHolder.h"
 #include "support/TabTestPdfs.h"
 
 #include <QDir>
@@ -115,4 +116,18 @@ TEST_F(HeldBytes, OnlyARegularFileIsRead)
         ASSERT_TRUE(std::holds_alternative<DocumentSource::Failure>(read)) << row.path.toStdString();
         EXPECT_EQ(std::get<DocumentSource::Failure>(read), row.expected) << row.path.toStdString();
     }
+}
+
+// The read counts the pages where it runs, so the tab made from it does not wait for the
+// document while a render holds it.
+TEST_F(HeldBytes, AReadFileIsCountedWhereItWasRead)
+{
+    const QUrl url = tabtest::writeFile(dir.filePath(QStringLiteral("counted.pdf")), theirs);
+    PdfOpenResult result = readPdfFile(url);
+    ASSERT_TRUE(std::holds_alternative<OpenedPdfFile>(result));
+    const platform::PdfDocument &document = std::get<OpenedPdfFile>(result).document;
+
+    testsupport::DocumentLockHolder holder(document);
+    EXPECT_EQ(document.pageCount(), 3);
+    EXPECT_TRUE(holder.stillHeld());
 }
