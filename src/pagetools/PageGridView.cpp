@@ -129,7 +129,8 @@ platform::RenderKey PageGridView::keyFor(int row) const
     const QSizeF box = PageThumbnailDelegate::boxSize(m_columnWidth);
     return platform::RenderKey::fitted(
         m_tab ? m_tab->document().id() : 0, row,
-        QSize(int(std::lround(box.width() * ratio)), int(std::lround(box.height() * ratio))));
+        QSize(int(std::lround(box.width() * ratio)), int(std::lround(box.height() * ratio))),
+        platform::PdfBox::Media);
 }
 
 QImage PageGridView::thumbnail(int row) const

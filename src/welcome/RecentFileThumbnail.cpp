@@ -32,5 +32,5 @@ std::optional<platform::PdfDocument> openRecentThumbnailDocument(const QUrl &url
 platform::RenderKey recentThumbnailKey(const platform::PdfDocument &document, double devicePixelRatio)
 {
     const QSize pixels(int(std::lround(96 * devicePixelRatio)), int(std::lround(124 * devicePixelRatio)));
-    return platform::RenderKey::fitted(document.id(), 0, pixels);
+    return platform::RenderKey::fitted(document.id(), 0, pixels, platform::PdfBox::Crop);
 }

@@ -173,7 +173,7 @@ platform::RenderKey ThumbnailCardView::thumbnailKey() const
     const double ratio = devicePixelRatioF();
     const QSize pixels(int(std::lround(m_thumbWidth * ratio)),
                        int(std::lround(m_thumbWidth * m_aspect * ratio)));
-    return platform::RenderKey::fitted(m_document.id(), m_pageIndex, pixels);
+    return platform::RenderKey::fitted(m_document.id(), m_pageIndex, pixels, platform::PdfBox::Media);
 }
 
 void ThumbnailCardView::loadThumbnail()

@@ -1,6 +1,7 @@
 #include "platform/pdf/PageDisplayList.h"
 
 #include "platform/pdf/ImageBufferPool.h"
+#include "platform/pdf/PageBox.h"
 #include "platform/pdf/PageData.h"
 
 #include <algorithm>
@@ -9,8 +10,9 @@
 namespace platform::detail {
 
 PageDisplayList::PageDisplayList(const DocumentData &document, fz_display_list *list, fz_rect bounds,
-                                 quint64 revision, size_t bytes)
-    : m_document(document), m_list(list), m_bounds(bounds), m_revision(revision), m_bytes(bytes)
+                                 fz_rect mediaBounds, quint64 revision, size_t bytes)
+    : m_document(document), m_list(list), m_bounds(bounds), m_mediaBounds(mediaBounds), m_revision(revision),
+      m_bytes(bytes)
 {
 }
 
@@ -54,8 +56,10 @@ std::shared_ptr<const PageDisplayList> PageDisplayList::record(const PageData &p
     });
     constexpr std::int64_t floor = 4096;
     const auto bytes = size_t(std::max(floor, mu::threadAllocatedBytes() - before));
+    // The content outside the crop box is recorded as well: the media box is drawn from the same list.
+    const fz_rect media = page.toMuSpace(pageBox(page.page->obj, PdfBox::Media));
     auto result = std::shared_ptr<const PageDisplayList>(
-        new PageDisplayList(*page.document, list, bounds, revision, bytes));
+        new PageDisplayList(*page.document, list, bounds, media, revision, bytes));
     if (cookie && std::atomic_ref<int>(cookie->abort).load())
         return nullptr;
     return result;
@@ -70,15 +74,16 @@ fz_irect scaledArea(fz_rect bounds, double scale)
 
 } // namespace
 
-QSize PageDisplayList::pixelSize(double scale) const
+QSize PageDisplayList::pixelSize(double scale, PdfBox box) const
 {
-    const fz_irect area = scaledArea(m_bounds, scale);
+    const fz_irect area = scaledArea(boundsOf(box), scale);
     return QSize(area.x1 - area.x0, area.y1 - area.y0);
 }
 
-QImage PageDisplayList::draw(double scale, const QRect &part, QImage::Format format, fz_cookie *cookie) const
+QImage PageDisplayList::draw(double scale, const QRect &part, QImage::Format format, fz_cookie *cookie,
+                             PdfBox box) const
 {
-    const fz_irect full = scaledArea(m_bounds, scale);
+    const fz_irect full = scaledArea(boundsOf(box), scale);
     const QRect area = part.intersected(QRect(0, 0, full.x1 - full.x0, full.y1 - full.y0));
     if (area.isEmpty())
         return {};

@@ -310,14 +310,16 @@ void RenderService::run(Job &job)
         job.revision = list->revision();
         double scale = job.key.scale();
         QRect area = job.key.area;
+        PdfBox box = PdfBox::Crop;
         if (job.key.isFitted()) {
-            const QSize points = list->pixelSize(1.0);
+            box = job.key.box;
+            const QSize points = list->pixelSize(1.0, box);
             if (points.isEmpty())
                 return;
             scale = std::min(double(area.width()) / points.width(), double(area.height()) / points.height());
-            area = QRect(QPoint(0, 0), list->pixelSize(scale));
+            area = QRect(QPoint(0, 0), list->pixelSize(scale, box));
         }
-        job.image = list->draw(scale, area, QImage::Format_RGB32, &job.cookie);
+        job.image = list->draw(scale, area, QImage::Format_RGB32, &job.cookie, box);
     } catch (const PdfError &) {
         // A page MuPDF cannot draw stays blank; a page that is not there gives no image.
         job.revision = data.revisionOf(job.key.page);

@@ -359,7 +359,7 @@ TEST(RenderService, AThumbnailWaitsForTheVisibleTilesBeingDrawn)
         RenderService::instance().setHoldBackForTesting(heldBack ? std::chrono::minutes(1)
                                                                  : std::chrono::milliseconds(0));
         const RenderKey tile = wholePage(doc, 0, 1.0 + heldBack);
-        const RenderKey thumbnail = RenderKey::fitted(doc.id(), 1, QSize(60, 80 + heldBack));
+        const RenderKey thumbnail = RenderKey::fitted(doc.id(), 1, QSize(60, 80 + heldBack), platform::PdfBox::Media);
         struct State {
             QSemaphore tileTaken;
             QSemaphore open;
@@ -434,7 +434,7 @@ TEST(RenderService, ThumbnailsAreDrawnTwoAtATime)
     RenderClient client;
     std::vector<RenderKey> keys;
     for (int page = 0; page < 3; ++page)
-        keys.push_back(RenderKey::fitted(doc.id(), page, QSize(50, 70)));
+        keys.push_back(RenderKey::fitted(doc.id(), page, QSize(50, 70), platform::PdfBox::Media));
     {
         WorkerGate gate(doc.id());
         for (const RenderKey &key : keys)
