@@ -305,21 +305,29 @@ void ThumbnailListView::layOutCards()
     const double thumb = thumbWidth();
     m_tops.resize(m_objects.size());
     int y = kPaddingY;
+    // Pages mostly share one shape: a card's height is worked out once per run of equal aspects.
+    double aspect = -1;
+    int step = 0;
     for (size_t row = 0; row < m_objects.size(); ++row) {
+        if (m_aspects[row] != aspect) {
+            aspect = m_aspects[row];
+            step = ThumbnailCardView::sizeFor(thumb, aspect).height() + kCardSpacing;
+        }
         m_tops[row] = y;
-        y += ThumbnailCardView::sizeFor(thumb, m_aspects[row]).height() + kCardSpacing;
+        y += step;
     }
     // The end zone sits a card gap below the last card's frame, which the margin already holds.
     m_endZoneTop = m_objects.empty() ? y : y - kCardSpacing + 16 - ThumbnailCardView::kMargin;
     y = m_endZoneTop + kEndZone + kPaddingY;
     const bool hinted = m_tab && !m_tab->lockReason();
-    m_hint->setVisible(hinted);
     if (hinted) {
         const int hintWidth = std::max(1, width - 2 * kHintPaddingX);
         const int hintHeight = m_hint->heightForWidth(hintWidth);
         m_hint->setGeometry(kHintPaddingX, y, hintWidth, hintHeight);
         y += hintHeight + kHintPaddingBottom;
     }
+    // Placed before it is shown: a label shown without a size first lays its text out for one.
+    m_hint->setVisible(hinted);
     m_content->resize(width, y);
     m_fileFrame->setGeometry(viewport()->geometry());
     placeCards();
