@@ -434,13 +434,23 @@ TEST(ThumbnailListLong, CardsTakeTheirPagesShapeOnceTheBoxesAreRead)
             const int original = card->pageIndex() + (editWhileReading ? 1 : 0);
             return original % 2 ? 595.0 / 842 : 842.0 / 595;
         };
+        // Each card sits one and the same gap below the card before it, whatever their shapes.
+        const auto expectEvenGaps = [&] {
+            const QList<ThumbnailCardView *> cards = list.cards();
+            for (int i = 1; i < cards.size(); ++i)
+                EXPECT_EQ(cards[i]->y() - cards[i - 1]->geometry().bottom(),
+                          cards[1]->y() - cards[0]->geometry().bottom())
+                    << cards[i]->pageIndex();
+        };
         for (const ThumbnailCardView *card : list.cards())
             EXPECT_NEAR(card->aspect(), shapeOf(card), 1e-9) << card->pageIndex();
+        expectEvenGaps();
         QScrollBar *bar = list.verticalScrollBar();
         bar->setValue(bar->maximum());
         EXPECT_EQ(list.cards().last()->label(), QString::number(pages));
         for (const ThumbnailCardView *card : list.cards())
             EXPECT_NEAR(card->aspect(), shapeOf(card), 1e-9) << card->pageIndex();
+        expectEvenGaps();
     }
 }
 
