@@ -7,6 +7,7 @@
 // thumbnails held at the end.
 #include "BenchApplication.h"
 #include "GeneratedDocument.h"
+#include "ViewRenderWait.h"
 #include "document/DocumentTab.h"
 #include "pagetools/PageGridView.h"
 #include "pagetools/PageOrganizerView.h"
@@ -42,9 +43,7 @@ bool visibleThumbnailsShown(const PageGridView &grid)
 
 void waitUntilShown(const PageGridView &grid)
 {
-    QApplication::processEvents();
-    while (!visibleThumbnailsShown(grid))
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    waitUntil([&grid] { return visibleThumbnailsShown(grid); });
 }
 
 void forgetRenders()

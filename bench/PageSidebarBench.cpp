@@ -7,6 +7,7 @@
 // every page of 5,000 and prints the process's resident memory beside the render budget.
 #include "BenchApplication.h"
 #include "GeneratedDocument.h"
+#include "ViewRenderWait.h"
 #include "document/DocumentTab.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/RenderService.h"
@@ -65,16 +66,12 @@ struct Window {
 
     void waitUntilShown()
     {
-        QApplication::processEvents();
-        while (!view->isRenderComplete() || !thumbnailsShown())
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        waitUntil([this] { return view->isRenderComplete() && thumbnailsShown(); });
     }
 
     void waitUntilPageOneShown()
     {
-        QApplication::processEvents();
-        while (!view->isRenderComplete() || !thumbnailsAskedFor())
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        waitUntil([this] { return view->isRenderComplete() && thumbnailsAskedFor(); });
     }
 
     DocumentTab tab;

@@ -2,25 +2,33 @@
 
 #include "platform/view/PdfView.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
 
-void waitForRender(platform::PdfView &view)
+void waitUntil(const std::function<bool()> &done)
 {
     QApplication::processEvents();
-    if (view.isRenderComplete())
-        return;
-    // Woken by each arriving tile, so the wait takes no processor from the render workers; the
-    // timer covers requests that end without a tile.
-    QEventLoop loop;
-    const auto check = [&] {
-        if (view.isRenderComplete())
-            loop.quit();
-    };
-    QObject::connect(&view, &platform::PdfView::tileRendered, &loop, check);
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, check);
-    poll.start(5);
-    loop.exec();
+    if (!done()) {
+        // Not QApplication::processEvents(WaitForMoreEvents, ms): that overload never sleeps, and a
+        // GUI thread spinning beside the workers slows their drawing down.
+        QEventLoop loop;
+        const auto check = [&] {
+            if (done())
+                loop.quit();
+        };
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop,
+                         check);
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, check);
+        poll.start(5);
+        loop.exec();
+    }
+    QApplication::processEvents();
+}
+
+void waitForRender(platform::PdfView &view)
+{
+    waitUntil([&view] { return view.isRenderComplete(); });
 }
