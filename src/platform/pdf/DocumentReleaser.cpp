@@ -42,7 +42,7 @@ void DocumentReleaser::release(DocumentData *data)
             if (!m_thread.joinable())
                 m_thread = std::thread([this] { work(); });
             m_queue.push_back(data);
-            m_wake.notify_one();
+            m_wake.notifyOne();
             return;
         }
     }
@@ -57,7 +57,7 @@ void DocumentReleaser::stop()
         m_stopped = true;
         ending.swap(m_thread);
     }
-    m_wake.notify_one();
+    m_wake.notifyOne();
     if (ending.joinable())
         ending.join();
 }

@@ -5,6 +5,8 @@
 // last handle goes. Private to src/platform/.
 #pragma once
 
+#include "platform/pdf/WakeSignal.h"
+
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -38,7 +40,7 @@ private:
     void work();
 
     std::mutex m_mutex;
-    std::condition_variable m_wake;
+    WakeSignal m_wake; // handed a document by the GUI thread, which must not wait
     std::condition_variable m_idle;
     std::deque<DocumentData *> m_queue;
     bool m_freeing = false;

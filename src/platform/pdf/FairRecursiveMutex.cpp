@@ -44,7 +44,7 @@ void FairRecursiveMutex::unlock()
         m_owner = {};
         ++m_serving;
     }
-    m_turn.notify_all();
+    m_turn.notifyAll();
 }
 
 } // namespace platform::detail

@@ -4,7 +4,8 @@
 // could wait behind hundreds of pages. Here it waits at most for those who asked before it.
 #pragma once
 
-#include <condition_variable>
+#include "platform/pdf/WakeSignal.h"
+
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -19,7 +20,7 @@ public:
 
 private:
     std::mutex m_mutex;
-    std::condition_variable m_turn;
+    WakeSignal m_turn;
     std::thread::id m_owner;
     int m_depth = 0;
     std::uint64_t m_nextTicket = 0; // the next thread to ask gets this one

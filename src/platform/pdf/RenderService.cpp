@@ -121,7 +121,7 @@ RenderService::~RenderService()
         for (auto &[id, job] : m_running)
             std::atomic_ref<int>(job->cookie.abort).store(1);
     }
-    m_wake.notify_all();
+    m_wake.notifyAll();
     for (std::thread &worker : m_workers)
         worker.join();
 }
@@ -158,7 +158,7 @@ quint64 RenderService::submit(RenderClient *client, const PdfDocument &document,
         job->id = m_nextJob++;
         m_queue.push_back(job);
     }
-    m_wake.notify_one();
+    m_wake.notifyOne();
     return job->id;
 }
 
@@ -255,7 +255,7 @@ void RenderService::work()
                 const auto until = heldBackUntil(**best);
                 if (until <= std::chrono::steady_clock::now())
                     break;
-                m_wake.wait_until(held, until);
+                m_wake.waitUntil(held, until);
             }
             job = std::move(*best);
             m_queue.erase(best);
@@ -280,7 +280,7 @@ void RenderService::work()
         }
         job->drawn = true;
         // Work held back behind this one may start now.
-        m_wake.notify_all();
+        m_wake.notifyAll();
         QMetaObject::invokeMethod(
             this, [this, job] { finish(job); }, Qt::QueuedConnection);
     }
@@ -372,7 +372,7 @@ void RenderService::wakeForQueued()
     }
     // One wake-up per request: each woken worker costs the waking thread a system call.
     for (size_t i = 0; i < startable; ++i)
-        m_wake.notify_one();
+        m_wake.notifyOne();
 }
 
 void RenderService::deliver(Job &job)

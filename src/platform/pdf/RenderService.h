@@ -8,11 +8,11 @@
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/RenderCache.h"
 #include "platform/pdf/RenderKey.h"
+#include "platform/pdf/WakeSignal.h"
 
 #include <QObject>
 
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -85,7 +85,7 @@ private:
 
     RenderCache m_cache{kBudgetBytes};
     mutable std::mutex m_mutex;
-    std::condition_variable m_wake;
+    detail::WakeSignal m_wake;
     bool m_stopping = false;
     quint64 m_nextJob = 1;
     std::vector<std::shared_ptr<Job>> m_queue;
