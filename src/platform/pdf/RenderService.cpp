@@ -30,7 +30,7 @@ struct RenderService::Job {
     fz_cookie cookie{};
     std::atomic<bool> withdrawn{false};
     bool started = false;
-    bool visible = false; // counted in m_drawingVisible until its result is handed over
+    bool visible = false; // counted in m_drawingVisible until the GUI thread takes its result
     std::chrono::steady_clock::time_point startedAt;
     bool drawn = false; // run() returned; the GUI thread has yet to take the result
     QImage image;
@@ -272,17 +272,23 @@ void RenderService::work()
         run(*job);
         // The last handle on a closed tab's document is let go of here, off the GUI thread.
         job->document.reset();
-        const std::lock_guard<std::mutex> held(m_mutex);
-        if (m_stopping) {
-            m_running.erase(job->id);
-            m_drawingVisible -= job->visible ? 1 : 0;
-            continue;
+        bool heldBack = false;
+        {
+            const std::lock_guard<std::mutex> held(m_mutex);
+            if (m_stopping) {
+                m_running.erase(job->id);
+                m_drawingVisible -= job->visible ? 1 : 0;
+                continue;
+            }
+            job->drawn = true;
+            QMetaObject::invokeMethod(
+                this, [this, job] { finish(job); }, Qt::QueuedConnection);
+            heldBack = !m_queue.empty();
         }
-        job->drawn = true;
-        // Work held back behind this one may start now.
-        m_wake.notifyAll();
-        QMetaObject::invokeMethod(
-            this, [this, job] { finish(job); }, Qt::QueuedConnection);
+        // Work held back behind this one may start now; the result is on its way first, and the
+        // workers woken find the lock free.
+        if (heldBack)
+            m_wake.notifyAll();
     }
 }
 
@@ -338,17 +344,16 @@ void RenderService::run(Job &job)
 
 void RenderService::finish(const std::shared_ptr<Job> &job)
 {
-    {
-        const std::lock_guard<std::mutex> held(m_mutex);
-        m_running.erase(job->id);
-    }
-    deliver(*job);
     bool lastVisible = false;
     {
+        // Once: workers starting what this one held back take the lock too. Prefetches stay
+        // held back by the paint awaited.
         const std::lock_guard<std::mutex> held(m_mutex);
+        m_running.erase(job->id);
         lastVisible = job->visible && --m_drawingVisible == 0;
         m_paintsAwaited += lastVisible ? 1 : 0;
     }
+    deliver(*job);
     // Prefetches held back meanwhile may start once the visible result is painted: woken earlier,
     // they would compete with the GUI thread taking it up and drawing it.
     if (lastVisible)

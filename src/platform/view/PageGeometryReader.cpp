@@ -1,12 +1,17 @@
 #include "platform/view/PageGeometryReader.h"
 
+#include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <utility>
+
 namespace platform {
 
 namespace {
+
+const QEvent::Type kStartReading = QEvent::Type(QEvent::registerEventType());
 
 void readRuns(QPromise<PageGeometry::Run> &promise, const PdfDocument &document, int from)
 {
@@ -53,17 +58,22 @@ void PageGeometryReader::start(const PdfDocument &document, int from)
         stop();
         emit finished();
     });
-    // On the next turn of the event loop: what is rendered meanwhile (the first page, asked for
-    // now) takes the document's lock before the first run, which may hold it to load the page
-    // table. The worker holds its own handle: a document closed meanwhile is freed there.
-    QMetaObject::invokeMethod(
-        watcher,
-        [this, watcher, document, from] {
-            if (m_watcher != watcher)
-                return; // stopped before it began
-            watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), readRuns, document, from));
-        },
-        Qt::QueuedConnection);
+    // Later, behind what waits to be painted (the tiles that have just arrived): posted with the
+    // low priority of Qt's repaint requests, so starting the worker's thread does not come
+    // first, and what is rendered meanwhile (the first page) takes the document's lock before
+    // the first run, which may hold it to load the page table. The worker holds its own handle:
+    // a document closed meanwhile is freed there.
+    m_document = document;
+    m_from = from;
+    QCoreApplication::postEvent(this, new QEvent(kStartReading), Qt::LowEventPriority);
+}
+
+void PageGeometryReader::customEvent(QEvent *event)
+{
+    if (event->type() != kStartReading || !m_watcher || !m_document)
+        return; // stopped before it began, or begun by an earlier event
+    const PdfDocument document = *std::exchange(m_document, std::nullopt);
+    m_watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), readRuns, document, m_from));
 }
 
 void PageGeometryReader::stop()
@@ -75,6 +85,7 @@ void PageGeometryReader::stop()
     // Later: stop may be called from the watcher's own signal.
     m_watcher->deleteLater();
     m_watcher = nullptr;
+    m_document.reset();
 }
 
 } // namespace platform

@@ -10,6 +10,8 @@
 
 #include <QObject>
 
+#include <optional>
+
 template <typename T> class QFutureWatcher;
 
 namespace platform {
@@ -34,8 +36,14 @@ signals:
     // Every run read (or the document could not be read further).
     void finished();
 
+protected:
+    void customEvent(QEvent *event) override;
+
 private:
     QFutureWatcher<PageGeometry::Run> *m_watcher = nullptr;
+    // What start() asked for, until the worker takes it.
+    std::optional<PdfDocument> m_document;
+    int m_from = 0;
 };
 
 } // namespace platform

@@ -129,19 +129,21 @@ void PdfView::requestTiles()
 
 void PdfView::tileArrived(const RenderKey &key, const QImage &image)
 {
-    if (m_document && key.document == m_document->id())
-        measureWhenShown();
-    // A page gone from the document waits for the layout that follows the change.
-    if (!m_document || key.document != m_document->id() || image.isNull())
+    if (!m_document || key.document != m_document->id())
         return;
-    // Only where the tile shows, with the page's edge: a tile of the margin paints nothing.
-    const QRect shown = tileRect(key).toAlignedRect().adjusted(-2, -2, 2, 2) & viewport()->rect();
-    if (!shown.isEmpty())
-        viewport()->update(shown);
-    emit tileRendered();
-    // Drawn from an older revision of the document: asked for again.
-    if (!m_renderer.isFresh(*m_document, key))
-        scheduleRendering();
+    // A page gone from the document waits for the layout that follows the change.
+    if (!image.isNull()) {
+        // Only where the tile shows, with the page's edge: a tile of the margin paints nothing.
+        const QRect shown = tileRect(key).toAlignedRect().adjusted(-2, -2, 2, 2) & viewport()->rect();
+        if (!shown.isEmpty())
+            viewport()->update(shown);
+        emit tileRendered();
+        // Drawn from an older revision of the document: asked for again.
+        if (!m_renderer.isFresh(*m_document, key))
+            scheduleRendering();
+    }
+    // After the paint is asked for: reading the other pages' sizes starts behind it.
+    measureWhenShown();
 }
 
 void PdfView::dropTilesOffGrid(int page)
