@@ -58,6 +58,11 @@ DocumentScreen::DocumentScreen(AppState &state, DocumentTab &tab, SyncEngine *sy
     });
     connect(&tab, &DocumentTab::serverDetailChanged, this, &DocumentScreen::checkTool);
     connect(&tab, &DocumentTab::draftIDChanged, this, &DocumentScreen::checkTool);
+    // A file found damaged is locked.
+    connect(&tab, &DocumentTab::fileCheckChanged, this, [this] {
+        updateBanner();
+        checkTool();
+    });
     connect(&tab, &DocumentTab::sendSheetPresentedChanged, this, &DocumentScreen::presentSheet);
     connect(&tab, &DocumentTab::draftNoticeShownChanged, this, &DocumentScreen::updateBanner);
     connect(&state, &AppState::activeToolChanged, this, &DocumentScreen::toolDidChange);

@@ -70,6 +70,7 @@ DocumentToolbar::DocumentToolbar(AppState &state, SyncEngine *sync, QWidget *par
             return QList<QMetaObject::Connection>{
                 connect(&tab, &DocumentTab::draftChanged, this, &DocumentToolbar::update),
                 connect(&tab, &DocumentTab::serverDetailChanged, this, &DocumentToolbar::update),
+                connect(&tab, &DocumentTab::fileCheckChanged, this, &DocumentToolbar::update),
                 connect(&tab, &DocumentTab::viewModeChanged, this, &DocumentToolbar::update),
                 connect(&tab, &DocumentTab::inspectorVisibleChanged, this, &DocumentToolbar::update),
                 connect(&tab, &DocumentTab::inspectorPaneChanged, this, &DocumentToolbar::update),

@@ -73,6 +73,11 @@ void PDFKitView::bindTab(DocumentTab *tab)
         m_inputs.isPDFLocked = tab->editLockReason().has_value();
         updateView();
     });
+    // While the file's objects are checked, and on a file found damaged, tools are refused.
+    m_tabConnections << connect(tab, &DocumentTab::fileCheckChanged, this, [this, tab] {
+        m_inputs.isPDFLocked = tab->editLockReason().has_value();
+        updateView();
+    });
     // While the tab writes its document, tools are refused and the view reads nothing of it.
     m_tabConnections << connect(tab, &DocumentTab::writingDocumentChanged, this, [this, tab] {
         m_inputs.isPDFLocked = tab->editLockReason().has_value();

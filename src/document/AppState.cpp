@@ -10,7 +10,7 @@ AppState::AppState(QObject *parent)
     : QObject(parent), m_openQueue(new PdfOpenQueue(
                            [this](const PdfOpenQueue::Entry &entry, PdfOpenResult read) {
                                QPointer<AppState> self(this);
-                               adoptRead(entry.url, entry.draftID, std::move(read));
+                               adoptRead(entry.url, entry.draftID, std::move(read), false);
                                if (self && entry.draftID && entry.draftName)
                                    titleDraftTab({*entry.draftID, entry.url, *entry.draftName});
                            },
@@ -105,7 +105,7 @@ void AppState::open(const QUrl &url, std::optional<QUuid> draftID)
     }
     if (activateTabFor(url))
         return;
-    adoptRead(url, draftID, readPdfFile(url));
+    adoptRead(url, draftID, readPdfFile(url), true);
 }
 
 std::optional<quint64> AppState::openInBackground(const QUrl &url)
@@ -127,7 +127,8 @@ std::optional<quint64> AppState::openInBackground(const QUrl &url)
     return m_openQueue->enqueue(url);
 }
 
-void AppState::adoptRead(const QUrl &url, const std::optional<QUuid> &draftID, PdfOpenResult read)
+void AppState::adoptRead(const QUrl &url, const std::optional<QUuid> &draftID, PdfOpenResult read,
+                         bool readHere)
 {
     // A background read may end after the file was opened another way: no question is asked again.
     if (activateTabFor(url))
@@ -146,7 +147,10 @@ void AppState::adoptRead(const QUrl &url, const std::optional<QUuid> &draftID, P
     // may have been opened meanwhile.
     if (activateTabFor(url))
         return;
-    appendTab(new DocumentTab(std::get<OpenedPdfFile>(std::move(opened)), url, false, draftID, this));
+    auto *tab = new DocumentTab(std::get<OpenedPdfFile>(std::move(opened)), url, false, draftID, this);
+    // A file read on this thread is checked here too: its caller wants the tab at once.
+    tab->checkFileObjects(readHere);
+    appendTab(tab);
     if (!draftID)
         SettingsStore::shared().addRecentFile(url);
 }

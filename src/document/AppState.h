@@ -165,7 +165,8 @@ private:
     bool activateTabFor(const QUrl &url);
     void titleDraftTab(const SourceDraft &draft);
     // The end of every open on the GUI thread: the password question, then the tab.
-    void adoptRead(const QUrl &url, const std::optional<QUuid> &draftID, PdfOpenResult read);
+    // readHere: the file was read on this thread (open), so its objects are checked here too.
+    void adoptRead(const QUrl &url, const std::optional<QUuid> &draftID, PdfOpenResult read, bool readHere);
 
     QList<DocumentTab *> m_tabs;
     std::optional<QUuid> m_activeTabID;

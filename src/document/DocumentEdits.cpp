@@ -51,11 +51,12 @@ DocumentEdits::DocumentEdits(DocumentTab &tab)
     : QObject(&tab), m_tab(tab), m_droppedReads(new PdfReadBatches(this))
 {
     connect(&tab, &DocumentTab::writingDocumentChanged, this, &DocumentEdits::runWaitingEdits);
+    connect(&tab, &DocumentTab::fileCheckChanged, this, &DocumentEdits::runWaitingEdits);
 }
 
 bool DocumentEdits::refusesWhileWritten() const
 {
-    return m_tab.isWritingDocument();
+    return m_tab.isWritingDocument() || m_tab.isCheckingFile();
 }
 
 bool DocumentEdits::isTabLocked() const

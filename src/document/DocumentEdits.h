@@ -43,15 +43,17 @@ public:
 
     explicit DocumentEdits(DocumentTab &tab);
 
-    // While a writer holds the tab's document every change below is refused (false, none, 0, a
-    // dropped step; replaceLine throws) without waiting for it: the callers' controls are off
-    // then, and this keeps the GUI thread from waiting when one is not.
+    // While a writer holds the tab's document, or the file's objects are being checked, every
+    // change below is refused (false, none, 0, a dropped step; replaceLine throws) without waiting
+    // for it: the callers' controls are off then, and this keeps the GUI thread from waiting when
+    // one is not.
     bool refusesWhileWritten() const;
     // A change the user already committed (an editor closed with it): made at once, or, while
-    // the document is written, once the write ends, in the order given. It runs in any case, so
-    // it checks the lock itself (isTabLocked) where that matters.
+    // the document is written or checked, once that ends, in the order given. It runs in any
+    // case, so it checks the lock itself (isTabLocked) where that matters (a check may end in the
+    // lock of a damaged file).
     void whenWritten(std::function<void(DocumentEdits &)> edit);
-    // The tab's own lock (signed, uploaded), not a write.
+    // The tab's own lock (signed, uploaded, damaged), not a write.
     bool isTabLocked() const;
 
     // Page edits. sync may be null: then no placed field follows. When a draft's field moved, a

@@ -77,6 +77,8 @@ DocumentTab::DocumentTab(platform::PdfDocument document, std::optional<QUrl> url
 
 DocumentTab::~DocumentTab()
 {
+    if (m_stopFileCheck)
+        m_stopFileCheck->store(true);
     // Closing the tab never waits for its writer: what it runs holds all it needs and finishes on
     // its own, and the pool goes once it is idle. It belongs to the application meanwhile, which
     // waits for it only when it goes itself.
@@ -225,6 +227,8 @@ std::optional<QString> DocumentTab::lockReason() const
         return tr("Låst: PDF:en innehåller en signatur.");
     if (m_draft && m_draft->serverID)
         return tr("Låst: dokumentet är uppladdat till mirvo.");
+    if (m_isDamaged)
+        return tr("Låst: filen är skadad och kan inte sparas.");
     return std::nullopt;
 }
 
@@ -234,6 +238,8 @@ std::optional<QString> DocumentTab::editLockReason() const
         return reason;
     if (isWritingDocument())
         return tr("Dokumentet sparas …");
+    if (m_isCheckingFile)
+        return tr("Filen kontrolleras …");
     return std::nullopt;
 }
 

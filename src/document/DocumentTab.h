@@ -24,6 +24,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -134,11 +135,22 @@ public:
     AnnotationManagerViewModel &annotationViewModel() const { return *m_annotationViewModel; }
     QUndoStack &undoStack() const { return *m_undoStack; }
 
-    // Why the PDF's content may not be changed: signed first, then uploaded to the service.
+    // Why the PDF's content may not be changed: signed first, then uploaded to the service, then
+    // a file whose objects cannot all be loaded (so it can never be saved).
     std::optional<QString> lockReason() const;
     // Why the content may not be changed right now: the lock, else a write in progress (which
-    // ends; writingDocumentChanged tells when).
+    // ends; writingDocumentChanged tells when), else the check of the file's objects (which ends;
+    // fileCheckChanged tells when).
     std::optional<QString> editLockReason() const;
+
+    // Loads every object of the document, as a save must, to find out whether the file it was
+    // read from can be saved: one whose objects cannot all be loaded locks the tab. In the file
+    // threads, edits refused (and committed ones waiting) until it ends; on the calling thread
+    // when wait, for callers that read the file there too.
+    void checkFileObjects(bool wait);
+    bool isCheckingFile() const { return m_isCheckingFile; }
+    // Some object of the file cannot be loaded.
+    bool isDamaged() const { return m_isDamaged; }
     // Whether the linked draft may still be edited: both its own and the service's status "DRAFT".
     bool isEditableDraft() const;
     bool allowsTool(ActiveTool tool) const;
@@ -210,6 +222,8 @@ signals:
     void modifiedChanged();
     void savingChanged();
     void writingDocumentChanged();
+    // isCheckingFile or isDamaged turned: the lock and the edit lock may have too.
+    void fileCheckChanged();
     void saveRunningChanged();
     void readingModeChanged();
     void viewModeChanged();
@@ -233,6 +247,7 @@ private:
     // The tab counts as writing until the writer has finished future.
     template <typename T> void countAsWriting(const QFuture<T> &future);
     void setSaveRunning(bool running);
+    void setFileCheck(bool checking, bool damaged);
     QCoro::Task<SaveOutcome> runSave();
     // compareFirst: leave the file alone and ask when another program changed it.
     QCoro::Task<SaveOutcome> writeTo(QUrl url, bool fallbackToSaveAs, bool compareFirst);
@@ -249,6 +264,10 @@ private:
     std::optional<DraftDocument> m_draft;
     std::optional<DocumentDetail> m_serverDetail;
     bool m_isSigned = false;
+    bool m_isCheckingFile = false;
+    bool m_isDamaged = false;
+    // Set to end the running check early (the tab goes, or another check begins).
+    std::shared_ptr<std::atomic<bool>> m_stopFileCheck;
     bool m_isInspectorVisible = false;
     InspectorPane m_inspectorPane = InspectorPane::parties;
     bool m_isSendSheetPresented = false;

@@ -117,6 +117,7 @@ ContentEditorView::ContentEditorView(DocumentTab &tab, QWidget *parent)
     connect(&tab, &DocumentTab::draftChanged, this, &ContentEditorView::render);
     // Nothing is read or changed while the document is written; the form comes back after.
     connect(&tab, &DocumentTab::writingDocumentChanged, this, &ContentEditorView::render);
+    connect(&tab, &DocumentTab::fileCheckChanged, this, &ContentEditorView::render);
     connect(&tab, &DocumentTab::urlChanged, this, &ContentEditorView::render);
     render();
 }

@@ -118,6 +118,7 @@ PageOrganizerView::PageOrganizerView(DocumentTab &tab, SyncEngine *sync, QWidget
     connect(&tab, &DocumentTab::serverDetailChanged, this, &PageOrganizerView::refreshToolBar);
     // No page edit while the document is written; they come back when it ends.
     connect(&tab, &DocumentTab::writingDocumentChanged, this, &PageOrganizerView::refreshToolBar);
+    connect(&tab, &DocumentTab::fileCheckChanged, this, &PageOrganizerView::refreshToolBar);
     refreshToolBar();
 }
 

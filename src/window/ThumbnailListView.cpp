@@ -67,6 +67,7 @@ ThumbnailListView::ThumbnailListView(DocumentTab &tab, SyncEngine *sync, QWidget
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &ThumbnailListView::placeCards);
     // The lock comes with the draft and decides whether the hint shows.
     connect(&tab, &DocumentTab::draftChanged, this, &ThumbnailListView::layOutCards);
+    connect(&tab, &DocumentTab::fileCheckChanged, this, &ThumbnailListView::layOutCards);
     rebuild();
 }
 

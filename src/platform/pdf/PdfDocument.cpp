@@ -6,6 +6,7 @@
 #include "platform/pdf/PageData.h"
 #include "platform/pdf/PdfPage.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -293,6 +294,53 @@ void PdfDocument::loadPageTable() const
             d->pages.load(d->doc.get());
             return;
         }
+    }
+}
+
+namespace {
+
+bool loadsObject(fz_context *ctx, pdf_document *doc, int number)
+{
+    const char type = pdf_get_xref_entry_no_null(ctx, doc, number)->type;
+    if (type != 'n' && type != 'o')
+        return true;
+    bool loads = true;
+    fz_try(ctx)
+    {
+        pdf_drop_obj(ctx, pdf_load_object(ctx, doc, number));
+    }
+    fz_catch(ctx)
+    {
+        loads = false;
+    }
+    return loads;
+}
+
+} // namespace
+
+std::optional<int> PdfDocument::firstUnloadableObject(const std::atomic<bool> *stop) const
+{
+    constexpr int kObjectsPerRun = 256;
+    int number = 1;
+    for (;;) {
+        if (stop && stop->load())
+            return std::nullopt;
+        const detail::UseDocument use(*d);
+        pdf_document *doc = d->doc.get();
+        int length = 0;
+        std::optional<int> unloadable;
+        mu::guard([&](fz_context *ctx) {
+            // A repair while loading may change the length.
+            length = pdf_xref_len(ctx, doc);
+            for (const int end = std::min(length, number + kObjectsPerRun); number < end; ++number) {
+                if (!loadsObject(ctx, doc, number)) {
+                    unloadable = number;
+                    return;
+                }
+            }
+        });
+        if (unloadable || number >= length)
+            return unloadable;
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -111,6 +112,12 @@ public:
     // page looks as before. Throws PdfError, with nothing changed, for an empty list, a repeated
     // number or one that is not a page object.
     void setPageOrder(const std::vector<int> &objects);
+
+    // The first object the cross-reference table lists that cannot be loaded (one in an object
+    // stream that cannot be read, say), which a write would stumble on; none when every object
+    // loads or stop was set. Loads them a run at a time, each run under its own short hold of the
+    // lock, so renders and the GUI thread get the document between runs. For a worker.
+    std::optional<int> firstUnloadableObject(const std::atomic<bool> *stop = nullptr) const;
 
     // A new document of copies of this document's pages at indices, in that order.
     PdfDocument copyPages(const std::vector<int> &indices) const;
