@@ -61,7 +61,9 @@ TEST(AssistantPaneScreenshot, ShowsAConversationInBothAppearances)
             return panel.findChildren<UboApprovalCard *>().size() == 1 &&
                    panel.findChildren<UboApprovalCard *>()[0]->isVisible();
         }));
-        QTest::qWait(100); // lets the layout settle before the picture
+        // The layout settles before the picture.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
         if (!folder.isEmpty()) {
             QDir().mkpath(folder);
             const QString name = mode == AppearanceMode::light ? QStringLiteral("assistant-light.png")

@@ -211,7 +211,7 @@ TEST_F(CanvasFieldBindingTest, FieldsOfTwoPartiesOnAPage)
 
     const QString folder = qEnvironmentVariable("MIRVO_SCREENSHOT_DIR");
     if (!folder.isEmpty()) {
-        QTest::qWait(300); // lets the tiles arrive before the picture
+        ASSERT_TRUE(testsupport::waitUntil([&] { return canvas()->pdfView()->isRenderComplete(); }));
         QDir().mkpath(folder);
         EXPECT_TRUE(window->grab().save(QDir(folder).filePath(QStringLiteral("fields-two-parties.png"))));
     }

@@ -51,7 +51,14 @@ protected:
         ASSERT_NE(tab, nullptr);
         tab->viewerViewModel().setScaleFactor(1.0);
         state.setMarkupActive(true);
-        QTest::qWait(200);
+        ASSERT_TRUE(testsupport::runUntil([this] { return canvas() && row() && isDrawn(); }));
+    }
+
+    // The page's tiles on screen have arrived and the window has taken in what was posted.
+    bool isDrawn() const
+    {
+        QApplication::processEvents();
+        return canvas()->pdfView()->pageCount() > 0 && canvas()->pdfView()->isRenderComplete();
     }
 
     PDFKitView *canvas() const { return split->currentCanvas(); }
@@ -76,7 +83,7 @@ protected:
         if (folder.isEmpty())
             return;
         QDir().mkpath(folder);
-        QTest::qWait(150);
+        EXPECT_TRUE(testsupport::runUntil([this] { return isDrawn(); }));
         const QString file = name + (mode == AppearanceMode::light ? "-light.png" : "-dark.png");
         EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(folder).filePath(file)))
             << file.toStdString();

@@ -106,7 +106,9 @@ protected:
     {
         if (screenshots.isEmpty())
             return;
-        QTest::qWait(300); // let fades end and pending paints reach the screen
+        // The page's tiles arrive and pending paints reach the screen.
+        EXPECT_TRUE(
+            testsupport::waitUntil([&] { return !canvas() || canvas()->pdfView()->isRenderComplete(); }));
         const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
         EXPECT_TRUE(shot.save(QDir(screenshots).filePath(prefix + name + QStringLiteral(".png"))));
     }

@@ -129,10 +129,12 @@ protected:
         return found && found->text().contains(title) ? found : nullptr;
     }
 
-    // Turns the event loop for a moment, so that work queued by an answer has run.
+    // Runs what an answer queued on the event loop: posted events, zero timers, deferred deletes.
     static void settle()
     {
-        testsupport::runUntil([] { return false; }, std::chrono::milliseconds(50));
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
     }
 
     static QString expectedText(const QString &title)

@@ -47,7 +47,7 @@ public:
     {
         QProcess process;
         start(process, arguments);
-        EXPECT_TRUE(process.waitForFinished(30000));
+        EXPECT_TRUE(process.waitForFinished(testsupport::kWaitLimitMs));
         EXPECT_EQ(process.exitCode(), 0) << qPrintable(arguments.join(QLatin1Char(' ')));
         return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
     }
@@ -68,11 +68,10 @@ public:
         while (process.state() != QProcess::NotRunning) {
             if (m_service.heldCount() > 0) {
                 process.kill();
-                process.waitForFinished(30000);
+                process.waitForFinished(testsupport::kWaitLimitMs);
                 m_service.releaseAll();
                 // The held request goes on and ends before the next run looks for holds.
-                while (m_service.heldCount() > 0)
-                    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                EXPECT_TRUE(testsupport::runUntil([this] { return m_service.heldCount() == 0; }));
                 killed = true;
                 return false;
             }
@@ -202,7 +201,7 @@ private:
                       QStringList{QStringLiteral("--base-url"), m_http.baseURL().toString(),
                                   QStringLiteral("--token"), QStringLiteral("seeded-token")} +
                           arguments);
-        EXPECT_TRUE(process.waitForStarted(30000));
+        EXPECT_TRUE(process.waitForStarted(testsupport::kWaitLimitMs));
     }
 
     QTemporaryDir m_home;

@@ -8,9 +8,9 @@
 #include "platform/pdf/PdfPage.h"
 #include "support/PdfFixture.h"
 #include "support/TabTestPdfs.h"
+#include "support/WaitLimit.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -50,12 +50,10 @@ inline std::vector<PDFTextLine> linesOf(const QByteArray &pdf, int page)
     return linesOf(platform::PdfDocument::fromData(pdf), page);
 }
 
-// Turns the event loop until done() holds or five seconds have passed; answers done().
+// Turns the event loop until done() holds; answers done().
 inline bool waitUntil(const std::function<bool()> &done)
 {
-    QDeadlineTimer deadline(5000);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    testsupport::runUntil(done);
     // Widgets added meanwhile are shown by events posted during that work; let them run too.
     QCoreApplication::processEvents();
     return done();

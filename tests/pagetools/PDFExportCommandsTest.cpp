@@ -10,11 +10,11 @@
 #include "pdf/PDFCatalogPatch.h"
 #include "platform/pdf/PdfDocument.h"
 #include "support/DocumentLockHolder.h"
+#include "support/WaitLimit.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -42,10 +42,7 @@ struct Proposal {
 // Turns the event loop until done() holds; the deadline only stops a test that hangs.
 bool waitFor(const std::function<bool()> &done)
 {
-    QDeadlineTimer deadline(120000);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
+    return testsupport::runUntil(done, std::chrono::minutes(2));
 }
 
 ProtectedCopySheet *openSheet()
@@ -300,7 +297,7 @@ TEST_F(ExportFlows, TheProgressCountsPagesAndCancelStopsTheExport)
                                                                      const PDFTools::PageProgress &progress) {
         EXPECT_EQ(copy.pageCount(), 3);
         // Held until the dialog's first state has been looked at.
-        mayStart->tryAcquire(1, 10000);
+        mayStart->tryAcquire(1, testsupport::kWaitLimitMs);
         progress(1);
         firstPageRead->release();
         goOn->acquire();
@@ -324,7 +321,7 @@ TEST_F(ExportFlows, TheProgressCountsPagesAndCancelStopsTheExport)
     ASSERT_TRUE(waitFor([&] { return dialog->value() == 1; }));
     EXPECT_EQ(dialog->labelText(), QStringLiteral("Exporterar sida 2 av 3…"));
     // The worker tells its semaphore just after the progress the dialog has already shown.
-    EXPECT_TRUE(firstPageRead->tryAcquire(1, 10000));
+    EXPECT_TRUE(firstPageRead->tryAcquire(1, testsupport::kWaitLimitMs));
     goOn->release();
     ASSERT_TRUE(waitFor([&] { return dialog->value() == 3; }));
     dialog->reject();

@@ -47,7 +47,7 @@ struct HeldValidations {
         released.wakeAll();
     }
     // Waits, without the event loop, until a validation has started on its worker.
-    bool waitUntilStarted() { return started.tryAcquire(1, 10000); }
+    bool waitUntilStarted() { return started.tryAcquire(1, testsupport::kWaitLimitMs); }
     QList<PDFSignatureReport> validate(const QByteArray &pdf)
     {
         started.release();

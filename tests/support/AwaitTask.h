@@ -44,18 +44,6 @@ template <typename T> QCoro::Task<> collect(QCoro::Task<T> task, std::shared_ptr
 
 } // namespace detail
 
-// Turns the event loop until the condition holds or the time is up; returns the condition.
-inline bool runUntil(const std::function<bool()> &condition, std::chrono::milliseconds timeout = kWaitLimit)
-{
-    QDeadlineTimer deadline(timeout);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    }
-    return true;
-}
-
 // Throws std::runtime_error when the task has not ended within the time.
 template <typename T> T await(QCoro::Task<T> &&task, std::chrono::milliseconds timeout = kWaitLimit)
 {

@@ -1,7 +1,6 @@
 #include "FakeService.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 
 #include <httplib.h>
 
@@ -91,25 +90,9 @@ qint64 FakeStream::bytesSent() const
     return m_state->bytesSent;
 }
 
-namespace {
-
-bool turnEventLoopUntil(const std::function<bool()> &condition, std::chrono::milliseconds timeout)
-{
-    QDeadlineTimer deadline(timeout);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
-} // namespace
-
 bool FakeStream::waitUntilSent(std::chrono::milliseconds timeout) const
 {
-    return turnEventLoopUntil(
+    return runUntil(
         [this] {
             std::lock_guard lock(m_state->mutex);
             return m_state->pieces.empty() || m_state->clientGone;
@@ -119,7 +102,7 @@ bool FakeStream::waitUntilSent(std::chrono::milliseconds timeout) const
 
 bool FakeStream::waitUntilClientGone(std::chrono::milliseconds timeout) const
 {
-    return turnEventLoopUntil([this] { return clientGone(); }, timeout);
+    return runUntil([this] { return clientGone(); }, timeout);
 }
 
 struct FakeService::State {
@@ -343,14 +326,7 @@ void FakeService::clearRequests()
 
 bool FakeService::waitForRequests(int n, std::chrono::milliseconds timeout) const
 {
-    QDeadlineTimer deadline(timeout);
-    while (requests().size() < n) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return runUntil([this, n] { return requests().size() >= n; }, timeout);
 }
 
 } // namespace testsupport

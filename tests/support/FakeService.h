@@ -103,6 +103,9 @@ struct FakeResponse {
     {
         FakeResponse response = empty(status);
         response.headers.append({"Location", location.toEncoded()});
+        // Qt 6.4 may end the followed request with an unknown error, its whole body read, when it
+        // went over the redirect's own kept-alive connection.
+        response.headers.append({QByteArray("Connection"), QByteArray("close")});
         return response;
     }
     // A "text/event-stream" answer whose body the test releases through `body`.

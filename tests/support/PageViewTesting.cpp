@@ -3,7 +3,6 @@
 #include "PdfFixture.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -20,10 +19,8 @@ QByteArray numberedPages(int count)
 
 bool waitUntil(const std::function<bool()> &done, int milliseconds)
 {
-    QDeadlineTimer deadline(milliseconds);
     QApplication::processEvents();
-    while (!done() && !deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    runUntil(done, std::chrono::milliseconds(milliseconds));
     QApplication::processEvents();
     return done();
 }

@@ -1,5 +1,7 @@
 #include "PrivateDesktop.h"
 
+#include "support/WaitLimit.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -63,7 +65,7 @@ QString PrivateDesktop::queryDefault(const QString &mimeType)
     QProcess process;
     process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
     process.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), mimeType});
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+    if (!process.waitForFinished(kWaitLimitMs) || process.exitStatus() != QProcess::NormalExit)
         return QStringLiteral("failed: ") + process.errorString();
     if (process.exitCode() != 0)
         return QStringLiteral("failed: exit ") + QString::number(process.exitCode());

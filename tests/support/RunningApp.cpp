@@ -25,7 +25,7 @@ bool RunningApp::start(const QStringList &arguments)
 {
     m_process.setProcessEnvironment(m_environment);
     m_process.start(QStringLiteral(MIRVO_BINARY), arguments);
-    return m_process.waitForStarted(10000);
+    return m_process.waitForStarted(kWaitLimitMs);
 }
 
 void RunningApp::collect()

@@ -3,16 +3,35 @@
 // build on a machine busy with other builds.
 #pragma once
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 
 namespace testsupport {
 
 inline constexpr std::chrono::milliseconds kWaitLimit = std::chrono::seconds(60);
 inline constexpr int kWaitLimitMs = int(kWaitLimit.count());
+
+// Turns the event loop until the condition holds; false when the limit passed first. The thread
+// sleeps until an event comes (a timer wakes it every few milliseconds, for a condition another
+// thread changes without one), so a waiting test takes no processor from the threads it waits for.
+inline bool runUntil(const std::function<bool()> &condition, std::chrono::milliseconds timeout = kWaitLimit)
+{
+    const QDeadlineTimer deadline(timeout);
+    QTimer wake;
+    wake.start(5);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
 
 // Turns the event loop until the spy has recorded `count` signals in all, those recorded before the
 // call included (a signal sent from another thread may come before the wait starts); false when

@@ -54,10 +54,11 @@ public:
         RenderService::instance().setWorkerHookForTesting({});
     }
     // Waits (on the event loop, so queued results still arrive) until a worker is held.
-    bool waitForWorker(int milliseconds = 20000)
+    bool waitForWorker(int milliseconds = testsupport::kWaitLimitMs)
     {
         bool held = false;
-        return testsupport::waitUntil([&] { return held || (held = state->entered.tryAcquire()); }, milliseconds);
+        return testsupport::waitUntil([&] { return held || (held = state->entered.tryAcquire()); },
+                                      milliseconds);
     }
     void release()
     {
@@ -168,7 +169,7 @@ TEST(RenderService, PrefetchWaitsWhileAVisiblePageIsDrawn)
     }
     ASSERT_TRUE(testsupport::waitUntil([&] { return endings.seen.size() == 2; }));
     EXPECT_EQ(endings.seen, (QList<std::pair<RenderKey, RenderOutcome>>{{visible, RenderOutcome::Delivered},
-                                                                         {ahead, RenderOutcome::Delivered}}));
+                                                                        {ahead, RenderOutcome::Delivered}}));
 }
 
 // Notes the first paint of a widget after a tile has reached its view.
@@ -363,7 +364,8 @@ TEST(RenderService, AThumbnailWaitsForTheVisibleTilesBeingDrawn)
         RenderService::instance().setHoldBackForTesting(heldBack ? std::chrono::minutes(1)
                                                                  : std::chrono::milliseconds(0));
         const RenderKey tile = wholePage(doc, 0, 1.0 + heldBack);
-        const RenderKey thumbnail = RenderKey::fitted(doc.id(), 1, QSize(60, 80 + heldBack), platform::PdfBox::Media);
+        const RenderKey thumbnail =
+            RenderKey::fitted(doc.id(), 1, QSize(60, 80 + heldBack), platform::PdfBox::Media);
         struct State {
             QSemaphore tileTaken;
             QSemaphore open;
@@ -390,12 +392,14 @@ TEST(RenderService, AThumbnailWaitsForTheVisibleTilesBeingDrawn)
             // A free worker would take it up at once, were it not held back.
             EXPECT_FALSE(testsupport::waitUntil([&] { return state->thumbnailTakenWhileHeld >= 0; }, 100));
         } else {
-            EXPECT_TRUE(testsupport::waitUntil([&] { return endings.has(thumbnail, RenderOutcome::Delivered); }));
+            EXPECT_TRUE(
+                testsupport::waitUntil([&] { return endings.has(thumbnail, RenderOutcome::Delivered); }));
         }
         state->released = true;
         state->open.release();
         EXPECT_TRUE(testsupport::waitUntil([&] {
-            return endings.has(thumbnail, RenderOutcome::Delivered) && endings.has(tile, RenderOutcome::Delivered);
+            return endings.has(thumbnail, RenderOutcome::Delivered) &&
+                   endings.has(tile, RenderOutcome::Delivered);
         }));
         RenderService::instance().setWorkerHookForTesting({});
         EXPECT_EQ(state->thumbnailTakenWhileHeld, heldBack ? 0 : 1);
@@ -423,7 +427,8 @@ TEST(RenderService, ThePageTableLoadsAfterTheVisibleTilesAreDrawn)
         });
         EXPECT_FALSE(testsupport::waitUntil([&] { return loaded.load(); }, 100));
     }
-    EXPECT_TRUE(testsupport::waitUntil([&] { return loaded && endings.has(tile, RenderOutcome::Delivered); }));
+    EXPECT_TRUE(
+        testsupport::waitUntil([&] { return loaded && endings.has(tile, RenderOutcome::Delivered); }));
     loader.join();
     EXPECT_TRUE(doc.readsEveryPageCheaply());
 }

@@ -4,7 +4,6 @@
 #include "service/JSONCoding.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -505,14 +504,7 @@ void FakeDocumentService::disarmAll()
 
 bool FakeDocumentService::waitUntilHeld(std::chrono::milliseconds timeout) const
 {
-    QDeadlineTimer deadline(timeout);
-    while (heldCount() == 0) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return runUntil([this] { return heldCount() > 0; }, timeout);
 }
 
 int FakeDocumentService::heldCount() const
