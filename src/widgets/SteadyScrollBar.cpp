@@ -3,8 +3,9 @@
 #include "widgets/RecentPictures.h"
 
 #include <QApplication>
-#include <QPainter>
 #include <QImage>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QStyle>
 #include <QStyleOptionSlider>
 
@@ -12,7 +13,10 @@
 #include <cmath>
 #include <cstring>
 
-SteadyScrollBar::SteadyScrollBar(Qt::Orientation orientation, QWidget *parent) : BandedScrollBar(orientation, parent) {}
+SteadyScrollBar::SteadyScrollBar(Qt::Orientation orientation, QWidget *parent)
+    : QScrollBar(orientation, parent)
+{
+}
 
 SteadyScrollBar::Look SteadyScrollBar::look() const
 {
@@ -30,28 +34,13 @@ void SteadyScrollBar::sliderChange(SliderChange change)
     QScrollBar::sliderChange(change);
 }
 
-void SteadyScrollBar::paintEvent(QPaintEvent *event)
-{
-    m_painted = look();
-    // Hovered or pressed, a part of the bar shows so: drawn as it is.
-    if (underMouse() || isSliderDown() || QApplication::mouseButtons() != Qt::NoButton) {
-        BandedScrollBar::paintEvent(event);
-        return;
-    }
-    QStyleOptionSlider option;
-    initStyleOption(&option);
-    option.subControls = QStyle::SC_All;
-    option.activeSubControls = QStyle::SC_None;
-    paintFromCache(option, event);
-}
-
 namespace {
 
 // Everything of a bar at rest that its picture depends on.
 struct BarLook {
     const QStyle *style;
     QSize size;
-    qreal pixelRatio;
+    int pixelRatio;
     int state;
     Qt::LayoutDirection direction;
     qint64 palette;
@@ -70,49 +59,70 @@ RecentPictures<BarLook> &barPictures()
 
 } // namespace
 
-void SteadyScrollBar::paintFromCache(const QStyleOptionSlider &option, QPaintEvent *event)
+void SteadyScrollBar::paintEvent(QPaintEvent *event)
 {
-    QPainter painter(this);
-    // Pictures are drawn at a whole pixel ratio, the widget's own: rendered into a device of
-    // another ratio (an image, say), the bar is drawn as Qt draws it.
-    const QTransform toDevice = painter.deviceTransform();
-    const qreal ratio = devicePixelRatioF();
-    const int scale = int(std::lround(ratio));
-    if (toDevice.type() > QTransform::TxScale || toDevice.m11() != ratio || toDevice.m22() != ratio || scale < 1 ||
-        ratio != scale) {
-        painter.end();
-        BandedScrollBar::paintEvent(event);
+    if (m_drawingBand) {
+        QScrollBar::paintEvent(event);
         return;
     }
-    const BarLook look{style(),          option.rect.size(),  ratio,
-                       int(option.state), option.direction,    option.palette.cacheKey(),
-                       option.orientation, option.minimum,     option.maximum,
-                       option.sliderPosition, option.sliderValue, option.singleStep,
-                       option.pageStep,   option.upsideDown};
-    painter.drawImage(option.rect.topLeft(), barPictures().picture(look, [&] {
-        return scrollBarInBands(*style(), option, this, scale);
-    }));
+    m_painted = look();
+    QPainter painter(this);
+    // Bands are cut on whole device pixels, so only at a whole pixel ratio; at another the bar is
+    // drawn as Qt draws it.
+    const QTransform toDevice = painter.deviceTransform();
+    const qreal ratio = toDevice.m11();
+    const int scale = int(std::lround(ratio));
+    if (toDevice.type() > QTransform::TxScale || toDevice.m22() != ratio || scale < 1 || ratio != scale) {
+        painter.end();
+        QScrollBar::paintEvent(event);
+        return;
+    }
+    // Hovered or pressed, a part of the bar shows so: drawn as it is, not kept.
+    if (underMouse() || isSliderDown() || QApplication::mouseButtons() != Qt::NoButton) {
+        painter.drawImage(QPoint(0, 0), pictureInBands(scale));
+        return;
+    }
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    const BarLook look{style(),
+                       option.rect.size(),
+                       scale,
+                       int(option.state),
+                       option.direction,
+                       option.palette.cacheKey(),
+                       option.orientation,
+                       option.minimum,
+                       option.maximum,
+                       option.sliderPosition,
+                       option.sliderValue,
+                       option.singleStep,
+                       option.pageStep,
+                       option.upsideDown};
+    painter.drawImage(QPoint(0, 0), barPictures().picture(look, [&] { return pictureInBands(scale); }));
 }
 
-QImage scrollBarInBands(const QStyle &style, const QStyleOptionSlider &option, const QWidget *widget, int ratio)
+QImage SteadyScrollBar::pictureInBands(int ratio)
 {
     // Each band is the whole bar drawn into an image fewer than 96 device rows tall, so every
     // fill stays on this thread; the bands are whole pixels apart, so they join seamlessly.
-    const QSize size = option.rect.size();
+    const QSize size = this->size();
     QImage picture(size * ratio, QImage::Format_ARGB32_Premultiplied);
-    const int step = option.orientation == Qt::Vertical ? std::max(1, 90 / ratio) : size.height();
+    const int step = orientation() == Qt::Vertical ? std::max(1, 90 / ratio) : size.height();
+    // The bands are drawn from within this paint: Qt would take that for a repaint of its own.
+    m_drawingBand = true;
+    setAttribute(Qt::WA_WState_InPaintEvent, false);
     for (int top = 0; top < size.height(); top += step) {
         const int rows = std::min(step, size.height() - top);
         QImage band(QSize(size.width(), rows) * ratio, QImage::Format_ARGB32_Premultiplied);
         band.setDevicePixelRatio(ratio);
         band.fill(Qt::transparent);
-        QPainter painter(&band);
-        painter.translate(-option.rect.left(), -option.rect.top() - top);
-        style.drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, widget);
-        painter.end();
+        render(&band, QPoint(), QRegion(0, top, size.width(), rows), {});
         for (int row = 0; row < band.height(); ++row)
-            std::memcpy(picture.scanLine(top * ratio + row), band.constScanLine(row), size_t(band.bytesPerLine()));
+            std::memcpy(picture.scanLine(top * ratio + row), band.constScanLine(row),
+                        size_t(band.bytesPerLine()));
     }
+    setAttribute(Qt::WA_WState_InPaintEvent, true);
+    m_drawingBand = false;
     picture.setDevicePixelRatio(ratio);
     return picture;
 }

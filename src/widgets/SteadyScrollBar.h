@@ -1,19 +1,20 @@
 // A scroll bar that repaints after a change of its value only when that changes what it shows:
 // its handle moved by a pixel or reached an end. In a long document a scroll step moves the
-// handle by less than a pixel, and repainting the bar cost as much as painting the pages. For the
-// same reason a bar at rest is drawn from the picture of the last bar that looked the same (a
-// newly opened tab's bars, say), kept in a small cache the bars share; a new picture is drawn in
-// bands of rows, as a hovered or pressed bar is (see BandedScrollBar).
+// handle by less than a pixel, and repainting the bar cost as much as painting the pages.
+//
+// It draws itself a band of rows (or columns) at a time into images: Qt 6.4's raster engine
+// hands a fill of 96 spans or more (a tall bar's groove is one span a row) to Qt's shared thread
+// pool and waits for it, and where waking threads is slow that hand-over costs many times the
+// drawing. Each band is QScrollBar's own drawing, hover and pressed looks included, into an
+// image fewer than 96 device rows tall. A bar at rest is drawn from the picture of the last bar
+// that looked the same (a newly opened tab's bars, say), kept in a small cache the bars share.
 #pragma once
 
-#include "widgets/BandedScrollBar.h"
-
-class QStyle;
-class QStyleOptionSlider;
+#include <QScrollBar>
 
 #include <optional>
 
-class SteadyScrollBar : public BandedScrollBar {
+class SteadyScrollBar : public QScrollBar {
     Q_OBJECT
 
 public:
@@ -31,10 +32,9 @@ private:
         bool operator==(const Look &) const = default;
     };
     Look look() const;
-    void paintFromCache(const QStyleOptionSlider &option, QPaintEvent *event);
+    // The whole bar as it now looks, drawn band by band at a whole pixel ratio.
+    QImage pictureInBands(int ratio);
 
     std::optional<Look> m_painted; // what the last paint showed
+    bool m_drawingBand = false;
 };
-
-// A scroll bar at rest as the style draws it, drawn in bands into an image at a whole pixel ratio.
-QImage scrollBarInBands(const QStyle &style, const QStyleOptionSlider &option, const QWidget *widget, int ratio);

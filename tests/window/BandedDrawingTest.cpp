@@ -1,15 +1,19 @@
 // Images and scroll bars drawn a band at a time (to keep Qt's fills on the GUI thread) look
 // exactly as drawn in one go.
 #include "widgets/BandedImage.h"
-#include "widgets/BandedScrollBar.h"
+#include "widgets/SteadyScrollBar.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -19,7 +23,8 @@ QImage pattern(QSize size, double ratio)
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x)
-            image.setPixelColor(x, y, QColor((x * 7 + y * 3) % 256, (x * y) % 256, (y * 11) % 256, 128 + (x + y) % 128));
+            image.setPixelColor(
+                x, y, QColor((x * 7 + y * 3) % 256, (x * y) % 256, (y * 11) % 256, 128 + (x + y) % 128));
     image.setDevicePixelRatio(ratio);
     return image;
 }
@@ -104,34 +109,59 @@ TEST(BandedDrawing, AFillInBandsHasTheSamePixels)
     }
 }
 
+// At rest (from the shared picture) and with its handle pressed (drawn anew).
 TEST(BandedDrawing, AScrollBarInBandsHasTheSamePixels)
 {
     for (const Qt::Orientation orientation : {Qt::Vertical, Qt::Horizontal}) {
         // Each inside a window, away from its corner, as a scroll area places them.
         QWidget plain;
         QWidget banded;
+        std::vector<QScrollBar *> bars;
         for (QWidget *window : {&plain, &banded}) {
             QScrollBar *bar = window == &plain ? new QScrollBar(orientation, window)
-                                               : new BandedScrollBar(orientation, window);
+                                               : new SteadyScrollBar(orientation, window);
+            bars.push_back(bar);
             bar->setRange(0, 4000);
             bar->setPageStep(900);
             bar->setValue(1234);
-            bar->setGeometry(QRect(QPoint(37, 23), orientation == Qt::Vertical ? QSize(14, 1000) : QSize(780, 14)));
+            bar->setGeometry(
+                QRect(QPoint(37, 23), orientation == Qt::Vertical ? QSize(14, 1000) : QSize(780, 14)));
             window->resize(840, 1050);
             window->show();
         }
-        for (const double ratio : {1.0, 2.0}) {
-            SCOPED_TRACE(std::string(orientation == Qt::Vertical ? "vertical" : "horizontal") +
-                         (ratio > 1 ? " at 2x" : ""));
-            const auto rendered = [ratio](QWidget &bar) {
-                QImage image(bar.size() * ratio, QImage::Format_ARGB32_Premultiplied);
-                image.setDevicePixelRatio(ratio);
-                image.fill(QColor(240, 240, 235));
-                bar.render(&image);
-                return image;
-            };
-            const QImage expected = rendered(plain);
-            EXPECT_EQ(rendered(banded), expected);
+        for (const bool pressed : {false, true}) {
+            if (pressed) {
+                for (QScrollBar *bar : bars) {
+                    QStyleOptionSlider option;
+                    option.initFrom(bar);
+                    option.orientation = orientation;
+                    option.minimum = bar->minimum();
+                    option.maximum = bar->maximum();
+                    option.sliderPosition = option.sliderValue = bar->value();
+                    option.pageStep = bar->pageStep();
+                    if (orientation == Qt::Horizontal)
+                        option.state |= QStyle::State_Horizontal;
+                    const QRect handle = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                                      QStyle::SC_ScrollBarSlider, bar);
+                    QTest::mousePress(bar, Qt::LeftButton, {}, handle.center());
+                    ASSERT_TRUE(bar->isSliderDown());
+                }
+            }
+            for (const double ratio : {1.0, 2.0}) {
+                SCOPED_TRACE(std::string(orientation == Qt::Vertical ? "vertical" : "horizontal") +
+                             (ratio > 1 ? " at 2x" : "") + (pressed ? " pressed" : ""));
+                const auto rendered = [ratio](QWidget &bar) {
+                    QImage image(bar.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+                    image.setDevicePixelRatio(ratio);
+                    image.fill(QColor(240, 240, 235));
+                    bar.render(&image);
+                    return image;
+                };
+                const QImage expected = rendered(plain);
+                EXPECT_EQ(rendered(banded), expected);
+            }
         }
+        for (QScrollBar *bar : bars)
+            QTest::mouseRelease(bar, Qt::LeftButton);
     }
 }

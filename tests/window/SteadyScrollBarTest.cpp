@@ -97,14 +97,15 @@ TEST_P(SteadyScrollBarChanges, RepaintsOnlyWhenItsLookChanges)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, SteadyScrollBarChanges,
-    testing::Values(ValueChange{"WithinAPixel", 500000, 500010, false},
-                    ValueChange{"AcrossPixels", 500000, 600000, true},
-                    ValueChange{"ToTheMaximum", kMaximum - 10, kMaximum, true},
-                    ValueChange{"FromTheMaximum", kMaximum, kMaximum - 10, true},
-                    ValueChange{"FromTheMinimum", 0, 10, true}),
-    [](const testing::TestParamInfo<ValueChange> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Values, SteadyScrollBarChanges,
+                         testing::Values(ValueChange{"WithinAPixel", 500000, 500010, false},
+                                         ValueChange{"AcrossPixels", 500000, 600000, true},
+                                         ValueChange{"ToTheMaximum", kMaximum - 10, kMaximum, true},
+                                         ValueChange{"FromTheMaximum", kMaximum, kMaximum - 10, true},
+                                         ValueChange{"FromTheMinimum", 0, 10, true}),
+                         [](const testing::TestParamInfo<ValueChange> &info) {
+                             return std::string(info.param.name);
+                         });
 
 // Many steps too small to move the handle alone add up: the handle on screen ends where the
 // value puts it.
@@ -169,16 +170,17 @@ TEST_P(SteadyScrollBarPictures, ShowWhatAPlainBarDraws)
     EXPECT_EQ(pictureOf<SteadyScrollBar>(GetParam()), plain); // from the cache
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, SteadyScrollBarPictures,
-                         testing::Values(BarAtRest{"VerticalTop", Qt::Vertical, {16, 500}, 0},
-                                         BarAtRest{"VerticalMiddle", Qt::Vertical, {16, 500}, kMaximum / 2},
-                                         BarAtRest{"VerticalEnd", Qt::Vertical, {16, 500}, kMaximum},
-                                         BarAtRest{"HorizontalMiddle", Qt::Horizontal, {640, 16}, kMaximum / 3},
-                                         BarAtRest{"Short", Qt::Vertical, {16, 60}, kMaximum / 2},
-                                         BarAtRest{"TallInBands", Qt::Vertical, {14, 1000}, kMaximum / 3},
-                                         BarAtRest{"RenderedAt2x", Qt::Vertical, {14, 1000}, kMaximum / 3, 2},
-                                         BarAtRest{"AtFractionalRatio", Qt::Vertical, {16, 500}, kMaximum / 2, 1.5}),
-                         [](const testing::TestParamInfo<BarAtRest> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Looks, SteadyScrollBarPictures,
+    testing::Values(BarAtRest{"VerticalTop", Qt::Vertical, {16, 500}, 0},
+                    BarAtRest{"VerticalMiddle", Qt::Vertical, {16, 500}, kMaximum / 2},
+                    BarAtRest{"VerticalEnd", Qt::Vertical, {16, 500}, kMaximum},
+                    BarAtRest{"HorizontalMiddle", Qt::Horizontal, {640, 16}, kMaximum / 3},
+                    BarAtRest{"Short", Qt::Vertical, {16, 60}, kMaximum / 2},
+                    BarAtRest{"TallInBands", Qt::Vertical, {14, 1000}, kMaximum / 3},
+                    BarAtRest{"RenderedAt2x", Qt::Vertical, {14, 1000}, kMaximum / 3, 2},
+                    BarAtRest{"AtFractionalRatio", Qt::Vertical, {16, 500}, kMaximum / 2, 1.5}),
+    [](const testing::TestParamInfo<BarAtRest> &info) { return std::string(info.param.name); });
 
 // Two bars that look the same share one picture; a bar that looks different gets its own.
 TEST(SteadyScrollBar, BarsThatLookAlikeShareAPicture)
@@ -196,31 +198,13 @@ TEST(SteadyScrollBar, BarsThatLookAlikeShareAPicture)
 TEST(SteadyScrollBar, APictureDrawnInBandsIsTheBarDrawnWhole)
 {
     for (const Qt::Orientation orientation : {Qt::Vertical, Qt::Horizontal}) {
-        QScrollBar bar(orientation);
-        bar.setRange(0, kMaximum);
-        bar.setPageStep(kMaximum / 20);
-        bar.setValue(kMaximum / 3);
-        bar.resize(orientation == Qt::Vertical ? QSize(14, 1000) : QSize(780, 14));
-        QStyleOptionSlider option;
-        option.initFrom(&bar);
-        option.subControls = QStyle::SC_All;
-        option.orientation = orientation;
-        option.minimum = bar.minimum();
-        option.maximum = bar.maximum();
-        option.sliderPosition = option.sliderValue = bar.value();
-        option.pageStep = bar.pageStep();
-        option.singleStep = bar.singleStep();
-        if (orientation == Qt::Horizontal)
-            option.state |= QStyle::State_Horizontal;
         for (const int ratio : {1, 2, 3}) {
-            SCOPED_TRACE(std::to_string(ratio) + (orientation == Qt::Vertical ? "x vertical" : "x horizontal"));
-            QImage whole(bar.size() * ratio, QImage::Format_ARGB32_Premultiplied);
-            whole.setDevicePixelRatio(ratio);
-            whole.fill(Qt::transparent);
-            QPainter painter(&whole);
-            bar.style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, &bar);
-            painter.end();
-            EXPECT_EQ(scrollBarInBands(*bar.style(), option, &bar, ratio), whole);
+            SCOPED_TRACE(std::to_string(ratio) +
+                         (orientation == Qt::Vertical ? "x vertical" : "x horizontal"));
+            const BarAtRest look{"", orientation,
+                                 orientation == Qt::Vertical ? QSize(14, 1000) : QSize(780, 14), kMaximum / 3,
+                                 double(ratio)};
+            EXPECT_EQ(pictureOf<SteadyScrollBar>(look), pictureOf<QScrollBar>(look));
         }
     }
 }
