@@ -34,6 +34,8 @@ QString openFailureReason(PdfOpenFailure failure)
         return tr("Filen är ingen PDF.");
     case PdfOpenFailure::damaged:
         return tr("Filen är skadad och kan inte läsas som PDF.");
+    case PdfOpenFailure::encryptedForCertificate:
+        return tr("Filen är krypterad för ett certifikat och kan inte öppnas här.");
     case PdfOpenFailure::noPages:
         return tr("PDF:en har inga sidor.");
     case PdfOpenFailure::copyFailed:

@@ -70,6 +70,8 @@ PdfOpenResult readPdfFile(const QUrl &url, const DocumentSource::Limits &limits)
             opened.document.pageCount();
         }
         return opened;
+    } catch (const platform::PdfEncryptedForCertificates &) {
+        return PdfOpenFailure::encryptedForCertificate;
     } catch (const platform::PdfError &) {
         return PdfOpenFailure::damaged;
     }

@@ -19,17 +19,18 @@
 using PdfPasswordPrompt = std::function<std::optional<QString>(const QUrl &url, bool wrongBefore)>;
 
 enum class PdfOpenFailure {
-    notLocalFile,   // an address that names no local file
-    missing,        // no file at the path
-    unusableName,   // a name that is not valid UTF-8, which no path of the program can spell
-    notRegularFile, // a directory, FIFO, device or socket
-    unreadable,     // no permission, or reading failed
-    empty,          // a file of no bytes
-    notPdf,         // bytes without a PDF header
-    damaged,        // a PDF header, but MuPDF cannot make a document of it
-    noPages,        // a document without a page
-    copyFailed,     // too large for memory, and no private copy could be made
-    cancelled,      // the password prompt was cancelled (or there was none), or the opening was
+    notLocalFile,            // an address that names no local file
+    missing,                 // no file at the path
+    unusableName,            // a name that is not valid UTF-8, which no path of the program can spell
+    notRegularFile,          // a directory, FIFO, device or socket
+    unreadable,              // no permission, or reading failed
+    empty,                   // a file of no bytes
+    notPdf,                  // bytes without a PDF header
+    damaged,                 // a PDF header, but MuPDF cannot make a document of it
+    encryptedForCertificate, // for recipients' certificates (public-key security): no password opens it
+    noPages,                 // a document without a page
+    copyFailed,              // too large for memory, and no private copy could be made
+    cancelled,               // the password prompt was cancelled (or there was none), or the opening was
 };
 
 // A PDF opened from a file: the document, the bytes it was read from, and whether those bytes

@@ -1,15 +1,17 @@
-// Files other programs made that the app cannot save: a file with an object that cannot be loaded
-// (which every save would stumble on) opens locked once its objects are checked, edits waiting for
-// the check.
+// Files other programs made that the app cannot save or open: a file with an object that cannot be
+// loaded (which every save would stumble on) opens locked once its objects are checked, edits
+// waiting for the check; a file encrypted for a certificate is refused with its own reason.
 #include "OpenFixture.h"
 #include "document/AppState.h"
 #include "document/DocumentEdits.h"
 #include "document/DocumentTab.h"
+#include "document/OpenFailureMessage.h"
 #include "support/AwaitTask.h"
 #include "support/DamagedPdf.h"
 #include "support/DocumentLockHolder.h"
 #include "support/PdfFixture.h"
 #include "support/WaitLimit.h"
+#include "support/signatures/PublicKeyEncryptedPdf.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -131,4 +133,16 @@ TEST_F(FileCheck, ACommittedEditWaitingForTheCheckFindsTheDamagedFileLocked)
     EXPECT_TRUE(tab.isDamaged());
     EXPECT_TRUE(ran);
     EXPECT_TRUE(lockedThen);
+}
+
+TEST_F(FileCheck, AFileEncryptedForACertificateIsRefusedWithItsOwnReason)
+{
+    const QUrl url = file(QStringLiteral("certifikat.pdf"),
+                          testsupport::publicKeyEncryptedPdf(testsupport::TestPki::shared().signer));
+    state.open(url);
+    EXPECT_TRUE(state.tabs().isEmpty());
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_EQ(failures.first().second, PdfOpenFailure::encryptedForCertificate);
+    EXPECT_EQ(openFailureReason(failures.first().second),
+              QStringLiteral("Filen är krypterad för ett certifikat och kan inte öppnas här."));
 }

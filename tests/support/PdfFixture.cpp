@@ -109,7 +109,8 @@ QByteArray PdfFixture::build() const
     for (qsizetype offset : offsets)
         out += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
     out += "trailer\n<< /Size " + QByteArray::number(qsizetype(all.size() + 1)) + " /Root " +
-           QByteArray::number(root) + " 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+           QByteArray::number(root) + " 0 R " + trailerExtra + " >>\nstartxref\n" + QByteArray::number(xref) +
+           "\n%%EOF\n";
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/pdf/PageBox.h"
 #include "platform/pdf/PageData.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/PublicKeySecurity.h"
 
 #include <algorithm>
 #include <chrono>
@@ -26,21 +27,27 @@ PdfDocument PdfDocument::fromData(const QByteArray &bytes)
     pdf_document *doc = nullptr;
     const auto *start = reinterpret_cast<const unsigned char *>(data->bytes.constData());
     const size_t size = static_cast<size_t>(data->bytes.size());
-    mu::guard([&](fz_context *ctx) {
-        fz_stream *stream = fz_open_memory(ctx, start, size);
-        fz_try(ctx)
-        {
-            doc = pdf_open_document_with_stream(ctx, stream);
-        }
-        fz_always(ctx)
-        {
-            fz_drop_stream(ctx, stream);
-        }
-        fz_catch(ctx)
-        {
-            fz_rethrow(ctx);
-        }
-    });
+    try {
+        mu::guard([&](fz_context *ctx) {
+            fz_stream *stream = fz_open_memory(ctx, start, size);
+            fz_try(ctx)
+            {
+                doc = pdf_open_document_with_stream(ctx, stream);
+            }
+            fz_always(ctx)
+            {
+                fz_drop_stream(ctx, stream);
+            }
+            fz_catch(ctx)
+            {
+                fz_rethrow(ctx);
+            }
+        });
+    } catch (const PdfError &) {
+        if (detail::namesPublicKeySecurity(data->bytes))
+            throw PdfEncryptedForCertificates();
+        throw;
+    }
     data->doc.reset(doc);
     return PdfDocument(std::move(data));
 }
@@ -56,7 +63,13 @@ PdfDocument PdfDocument::fromFile(const QString &path)
     const detail::UseDocument use(*data);
     const QByteArray name = path.toLocal8Bit();
     pdf_document *doc = nullptr;
-    mu::guard([&](fz_context *ctx) { doc = pdf_open_document(ctx, name.constData()); });
+    try {
+        mu::guard([&](fz_context *ctx) { doc = pdf_open_document(ctx, name.constData()); });
+    } catch (const PdfError &) {
+        if (detail::fileNamesPublicKeySecurity(path))
+            throw PdfEncryptedForCertificates();
+        throw;
+    }
     data->doc.reset(doc);
     return PdfDocument(std::move(data));
 }

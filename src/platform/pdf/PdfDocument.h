@@ -43,7 +43,8 @@ public:
     using Encryption = PdfEncryption;
     using WriteOptions = PdfWriteOptions;
 
-    // Throws PdfError when the bytes or the file are not a PDF.
+    // Throws PdfError when the bytes or the file are not a PDF MuPDF can open; the
+    // PdfEncryptedForCertificates kind of it for one encrypted for certificates.
     static PdfDocument fromData(const QByteArray &data);
     static PdfDocument fromFile(const QString &path);
     // A new document without pages.
