@@ -61,17 +61,21 @@ QStringList wordsOf(const QString &text)
     return words;
 }
 
-QStringList lineWords(const PdfDocument &doc)
+// The words of each page's text lines.
+QList<QStringList> lineWords(const PdfDocument &doc)
 {
-    QStringList words;
+    QList<QStringList> pages;
     for (int i = 0; i < doc.pageCount(); ++i) {
+        QStringList words;
         for (const PDFTextLine &line : CorePDFDocument::extractTextLines(doc.page(i)))
             words += wordsOf(line.text);
+        pages << words;
     }
-    return words;
+    return pages;
 }
 
-QStringList pdftotextWords(const QString &path, const QString &password = {})
+// The words pdftotext reads from each page (it ends every page with a form feed).
+QList<QStringList> pdftotextWords(const QString &path, const QString &password = {})
 {
     QStringList arguments{QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8")};
     if (!password.isEmpty())
@@ -80,7 +84,13 @@ QStringList pdftotextWords(const QString &path, const QString &password = {})
     QProcess process;
     process.start(QStringLiteral("pdftotext"), arguments);
     process.waitForFinished(60000);
-    return wordsOf(QString::fromUtf8(process.readAllStandardOutput()));
+    QStringList pageTexts = QString::fromUtf8(process.readAllStandardOutput()).split(u'\f');
+    if (pageTexts.size() > 1 && pageTexts.last().trimmed().isEmpty())
+        pageTexts.removeLast();
+    QList<QStringList> pages;
+    for (const QString &text : pageTexts)
+        pages << wordsOf(text);
+    return pages;
 }
 
 struct WordScore {
@@ -90,30 +100,37 @@ struct WordScore {
     QStringList extra;   // our words pdftotext lacks
 };
 
-// Counts words as a multiset: a word found twice must be read twice.
-WordScore score(const QStringList &ours, const QStringList &theirs)
+// Counts words as a multiset on each page: a word found twice on a page must be read twice there,
+// and a word read on another page does not count.
+WordScore score(const QList<QStringList> &ours, const QList<QStringList> &theirs)
 {
-    QHash<QString, int> left;
-    for (const QString &word : ours)
-        ++left[word];
     WordScore s;
     qsizetype common = 0;
-    for (const QString &word : theirs) {
-        if (int &count = left[word]; count > 0) {
-            --count;
-            ++common;
-        } else {
-            s.missing << word;
+    qsizetype ourCount = 0;
+    qsizetype theirCount = 0;
+    for (qsizetype page = 0; page < std::max(ours.size(), theirs.size()); ++page) {
+        QHash<QString, int> left;
+        for (const QString &word : ours.value(page))
+            ++left[word];
+        ourCount += ours.value(page).size();
+        theirCount += theirs.value(page).size();
+        for (const QString &word : theirs.value(page)) {
+            if (int &count = left[word]; count > 0) {
+                --count;
+                ++common;
+            } else {
+                s.missing << word;
+            }
+        }
+        for (auto it = left.cbegin(); it != left.cend(); ++it) {
+            for (int i = 0; i < it.value(); ++i)
+                s.extra << it.key();
         }
     }
-    for (auto it = left.cbegin(); it != left.cend(); ++it) {
-        for (int i = 0; i < it.value(); ++i)
-            s.extra << it.key();
-    }
-    if (!theirs.isEmpty())
-        s.recall = double(common) / double(theirs.size());
-    if (!ours.isEmpty())
-        s.precision = double(common) / double(ours.size());
+    if (theirCount > 0)
+        s.recall = double(common) / double(theirCount);
+    if (ourCount > 0)
+        s.precision = double(common) / double(ourCount);
     return s;
 }
 
@@ -126,13 +143,18 @@ std::string describe(const WordScore &s)
         .toStdString();
 }
 
-// The characters of words, each counted: for text whose words the two readers part differently.
-QStringList charactersOf(const QStringList &words)
+// The characters of each page's words, each counted: for text whose words the two readers part
+// differently.
+QList<QStringList> charactersOf(const QList<QStringList> &pages)
 {
-    QStringList characters;
-    for (const QString &word : words) {
-        for (const uint code : word.toUcs4())
-            characters << QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
+    QList<QStringList> characters;
+    for (const QStringList &words : pages) {
+        QStringList page;
+        for (const QString &word : words) {
+            for (const uint code : word.toUcs4())
+                page << QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
+        }
+        characters << page;
     }
     return characters;
 }
@@ -193,8 +215,9 @@ TEST_P(CorpusWords, MatchWhatPdftotextReads)
         ASSERT_TRUE(doc.authenticate(QString::fromLatin1(file.password)));
     }
 
-    QStringList ours = lineWords(doc);
-    QStringList theirs = pdftotextWords(path, QString::fromLatin1(file.password));
+    QList<QStringList> ours = lineWords(doc);
+    QList<QStringList> theirs = pdftotextWords(path, QString::fromLatin1(file.password));
+    ASSERT_EQ(theirs.size(), doc.pageCount());
     if (file.measure == Measure::characters) {
         ours = charactersOf(ours);
         theirs = charactersOf(theirs);
@@ -395,8 +418,9 @@ TEST_P(GeneratedWords, AreTheWordsSetAndWhatPdftotextReads)
     file.write(pdf);
     file.flush();
 
-    const QStringList ours = lineWords(PdfDocument::fromData(pdf));
-    EXPECT_EQ(sorted(ours), sorted(set.words));
+    const QList<QStringList> ours = lineWords(PdfDocument::fromData(pdf));
+    ASSERT_EQ(ours.size(), 1);
+    EXPECT_EQ(sorted(ours.first()), sorted(set.words));
     const WordScore s = score(ours, pdftotextWords(file.fileName()));
     EXPECT_GE(s.recall, kFloor) << describe(s);
     EXPECT_GE(s.precision, kFloor) << describe(s);
