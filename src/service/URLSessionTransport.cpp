@@ -9,7 +9,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
-#include <qcoro/qcoronetworkreply.h>
+#include <qcoro/qcorosignal.h>
 
 namespace {
 
@@ -148,7 +148,11 @@ QCoro::Task<HTTPResponse> URLSessionTransport::send(HTTPRequest request)
         });
     }
 
-    co_await raw;
+    // Resumed from the event loop, never inside a call into the reply: abort() emits finished()
+    // before it returns, and what runs on from here may end the last hold on the manager, which
+    // deletes the reply with it.
+    if (!raw->isFinished())
+        co_await qCoro(raw, &QNetworkReply::finished);
 
     if (abort->cancelled)
         throw TaskCancelled();

@@ -4,14 +4,20 @@
 
 #include "support/AwaitTask.h"
 #include "support/FakeService.h"
+#include "support/StartedTask.h"
 
 #include "support/TestEnvironment.h"
 
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSet>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 using namespace std::chrono_literals;
 using testsupport::FakeResponse;
@@ -31,6 +37,32 @@ QUrl at(const FakeService &service, const QString &path)
     QUrl url = service.baseURL();
     url.setPath(path);
     return url;
+}
+
+// A manager that tells the test which replies it made, without holding them.
+class ReplyWatchingManager : public QNetworkAccessManager {
+public:
+    explicit ReplyWatchingManager(std::function<void(QNetworkReply *)> made) : m_made(std::move(made)) {}
+
+protected:
+    QNetworkReply *createRequest(Operation operation, const QNetworkRequest &request,
+                                 QIODevice *outgoingData) override
+    {
+        QNetworkReply *reply = QNetworkAccessManager::createRequest(operation, request, outgoingData);
+        m_made(reply);
+        return reply;
+    }
+
+private:
+    std::function<void(QNetworkReply *)> m_made;
+};
+
+// A one-off caller: its transport, the only holder of the manager, ends with its request.
+QCoro::Task<HTTPResponse> sendThroughOwnTransport(HTTPRequest request,
+                                                  std::function<void(QNetworkReply *)> made)
+{
+    URLSessionTransport transport(std::make_shared<ReplyWatchingManager>(std::move(made)));
+    co_return co_await transport.send(std::move(request));
 }
 
 } // namespace
@@ -216,6 +248,40 @@ TEST(URLSessionTransport, ARequestOutlivesItsTransport)
     QCoro::Task<HTTPResponse> task = transport->send(get(at(service, QStringLiteral("/slow"))));
     transport.reset();
     EXPECT_EQ(testsupport::await(std::move(task)).body, QByteArray(R"({"late":1})"));
+}
+
+// Cancelling aborts the reply, which announces its end from inside abort(). Were the request to run
+// on from there, its caller's frame, and with it the last hold on the manager, would end inside
+// that call and delete the reply under it.
+TEST(URLSessionTransport, ARequestCancelledWhileItsTransportEndsWithItEndsInTaskCancelled)
+{
+    FakeService service;
+    const auto held = std::make_shared<testsupport::FakeStream>();
+    service.on(QStringLiteral("GET"), QStringLiteral("/held"), FakeResponse::streamed(held));
+    HTTPRequest request = get(at(service, QStringLiteral("/held")));
+    request.cancellation = std::make_shared<RequestCancellation>();
+    struct Watch {
+        bool cancelling = false;
+        bool deletedWhileCancelling = false;
+        int deleted = 0;
+    };
+    const auto watch = std::make_shared<Watch>();
+    const auto made = [watch](QNetworkReply *reply) {
+        QObject::connect(reply, &QObject::destroyed, [watch] {
+            ++watch->deleted;
+            watch->deletedWhileCancelling = watch->deletedWhileCancelling || watch->cancelling;
+        });
+    };
+    testsupport::StartedTask<HTTPResponse> task(sendThroughOwnTransport(request, made));
+    ASSERT_TRUE(testsupport::runUntil([&] { return held->opened(); }));
+
+    watch->cancelling = true;
+    request.cancellation->cancel();
+    watch->cancelling = false;
+    EXPECT_FALSE(watch->deletedWhileCancelling);
+    ASSERT_TRUE(task.finish());
+    EXPECT_TRUE(task.error<TaskCancelled>());
+    ASSERT_TRUE(testsupport::runUntil([&] { return watch->deleted == 1; }));
 }
 
 TEST(URLSessionTransport, CookiesTheServiceSetsAreNeverSentBack)

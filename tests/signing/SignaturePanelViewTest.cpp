@@ -271,6 +271,32 @@ TEST(SignaturePanelViewTest, AMalformedByteRangeIsListedAsAnInvalidSignature)
         texts.contains(QStringLiteral("Signaturen är ogiltig. Dokumentet eller signaturen har ändrats.")));
 }
 
+// The service has not answered when the bytes change and when the pane closes: each gives up its
+// lookup, whose transport ends with it.
+TEST(SignaturePanelViewTest, ALookupTheServiceHasNotAnsweredIsGivenUpWithItsBytesAndItsPane)
+{
+    FakeService service;
+    const auto first = std::make_shared<testsupport::FakeStream>();
+    const auto second = std::make_shared<testsupport::FakeStream>();
+    service.once(QStringLiteral("POST"), QStringLiteral("/api/verify"), FakeResponse::streamed(first));
+    service.once(QStringLiteral("POST"), QStringLiteral("/api/verify"), FakeResponse::streamed(second));
+    auto pane = std::make_unique<SignaturePanelView>(TestPdfSigner::unsignedPdf(),
+                                                     SignaturePanelView::Work::standard(service.baseURL()));
+    pane->show();
+    ASSERT_TRUE(testsupport::runUntil([&] { return first->opened(); }));
+
+    QByteArray changed = TestPdfSigner::unsignedPdf();
+    changed.append("\n");
+    pane->setPdfData(changed);
+    ASSERT_TRUE(testsupport::runUntil([&] { return second->opened(); }));
+    ASSERT_TRUE(waitForContent(*pane, [&] { return pane->reports().has_value(); }));
+    EXPECT_TRUE(pane->reports()->isEmpty());
+    EXPECT_FALSE(pane->issuedByMirvo());
+
+    pane.reset();
+    EXPECT_EQ(service.count(QStringLiteral("POST"), QStringLiteral("/api/verify")), 2);
+}
+
 TEST(SignaturePanelViewTest, AValidAModifiedAndAnInvalidSignatureDrawn)
 {
     const QStringList searchPaths = QIcon::themeSearchPaths();
