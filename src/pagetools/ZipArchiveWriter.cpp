@@ -50,7 +50,8 @@ void ZipArchiveWriter::addStoredEntry(const QString &name, QByteArrayView data)
     const auto size = static_cast<std::uint32_t>(data.size());
     const auto nameLength = static_cast<std::uint16_t>(nameBytes.size());
 
-    m_output.reserve(m_output.size() + 30 + nameBytes.size() + data.size());
+    // No exact reserve here: growing to each entry's end reallocated (and copied) the archive once
+    // per entry; the appends grow it geometrically.
     put32(m_output, kLocalHeaderSignature);
     put16(m_output, kVersion);
     put16(m_output, kUtf8Name);
