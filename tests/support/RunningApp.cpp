@@ -17,7 +17,7 @@ RunningApp::~RunningApp()
 {
     if (m_process.state() != QProcess::NotRunning) {
         m_process.kill();
-        m_process.waitForFinished(5000);
+        m_process.waitForFinished(kWaitLimitMs);
     }
 }
 
@@ -62,14 +62,14 @@ bool RunningApp::waitForExit(int timeoutMs)
 void RunningApp::kill()
 {
     m_process.kill();
-    m_process.waitForFinished(5000);
+    m_process.waitForFinished(kWaitLimitMs);
     collect();
 }
 
 void RunningApp::send(const QString &line)
 {
     m_process.write((line + QLatin1Char('\n')).toUtf8());
-    m_process.waitForBytesWritten(5000);
+    m_process.waitForBytesWritten(kWaitLimitMs);
 }
 
 } // namespace testsupport
