@@ -1,6 +1,7 @@
 #include "pagetools/TextLineEditRow.h"
 
 #include "widgets/CaptionFont.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/ProminentButton.h"
 #include "widgets/SystemSymbol.h"
 #include "widgets/WrappingTextField.h"
@@ -25,10 +26,10 @@ TextLineEditRow::TextLineEditRow(const PDFTextLine &line, QWidget *parent)
     m_lineButton->setCursor(Qt::PointingHandCursor);
     auto *content = new QHBoxLayout(m_lineButton);
     content->setContentsMargins(6, 6, 6, 6);
-    // The page's own text, shown as it stands.
-    auto *text = new QLabel(line.text, m_lineButton);
+    // The page's own text, shown as it stands; a line wider than the column ends in "…" (its whole
+    // text in the tooltip and, once chosen, in the field).
+    auto *text = new ElidedLabel(line.text, m_lineButton);
     text->setObjectName(QStringLiteral("lineText"));
-    text->setTextFormat(Qt::PlainText);
     text->setFont(captionFont(*this));
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
     text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

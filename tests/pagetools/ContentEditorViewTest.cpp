@@ -5,6 +5,7 @@
 #include "pagetools/TextLineEditRow.h"
 #include "support/DocumentLockHolder.h"
 #include "support/WaitLimit.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/WrappingTextField.h"
 
 #include <QApplication>
@@ -71,7 +72,7 @@ protected:
     {
         QStringList texts;
         for (TextLineEditRow *row : rows())
-            texts << row->findChild<QLabel *>(QStringLiteral("lineText"))->text();
+            texts << row->findChild<ElidedLabel *>(QStringLiteral("lineText"))->text();
         return texts;
     }
     TextLineEditRow *row(int index) const { return rows().at(index); }
@@ -194,6 +195,14 @@ TEST(ContentEditorViewLongLine, TheFieldShowsTheWholeLineFromItsStart)
     ASSERT_TRUE(waitUntil([&] { return !view.viewModel().isWorking(); }));
     TextLineEditRow *row = view.findChildren<TextLineEditRow *>().at(0);
     ASSERT_EQ(row->line().text, longLine);
+    // In the list the line is cut with "…", not clipped mid-letter; the short one shows whole.
+    auto *listed = row->findChild<ElidedLabel *>(QStringLiteral("lineText"));
+    EXPECT_TRUE(listed->shownText().endsWith(QChar(0x2026))) << listed->shownText().toStdString();
+    EXPECT_EQ(listed->toolTip(), longLine);
+    EXPECT_FALSE(view.findChildren<TextLineEditRow *>()
+                     .at(1)
+                     ->findChild<ElidedLabel *>(QStringLiteral("lineText"))
+                     ->isElided());
     QTest::mouseClick(row->findChild<QPushButton *>(QStringLiteral("lineButton")), Qt::LeftButton);
     auto *field = row->findChild<WrappingTextField *>(QStringLiteral("newText"));
     auto *apply = row->findChild<QPushButton *>(QStringLiteral("apply"));
