@@ -18,12 +18,15 @@ struct Lease {
 };
 
 // malloc keeps what is freed for its next allocations, in the arena of the thread that made it
-// (a render worker's): a page image freed there stays part of the process.
+// (a render worker's): a page image freed there stays part of the process. A page is drawn into
+// every byte of its buffer, so the pages are mapped in at once: one call instead of a fault for
+// every 4 KB, which cost a fresh buffer three times as much.
 unsigned char *allocate(size_t bytes)
 {
     if (bytes < ImageBufferPool::kMappedBytes)
         return static_cast<unsigned char *>(std::malloc(bytes));
-    void *mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void *mapped =
+        mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     return mapped == MAP_FAILED ? nullptr : static_cast<unsigned char *>(mapped);
 }
 

@@ -151,8 +151,13 @@ TEST(ImageBufferPool, ASpareOfAnotherSizeIsRemappedWithItsPages)
     }
     const QImage smaller = pool.image(QSize(1024, 600), QImage::Format_RGB32);
     EXPECT_TRUE(resident(smaller, size_t(smaller.sizeInBytes())));
+    // The same pages: what the large image left in them is still there.
+    EXPECT_EQ(smaller.pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(smaller.pixel(1023, 599), qRgb(255, 255, 255));
     EXPECT_EQ(pool.spareBytes(), 0u);
 
+    // Nothing to take: mapped anew, its pages zeroed.
     const QImage fresh = pool.image(QSize(1024, 600), QImage::Format_RGB32);
-    EXPECT_FALSE(resident(fresh, pageSize)); // nothing to take: mapped anew, not yet touched
+    EXPECT_EQ(fresh.constBits()[0], 0);
+    EXPECT_EQ(fresh.constBits()[fresh.sizeInBytes() - 1], 0);
 }
