@@ -116,7 +116,10 @@ TEST(UboHistoryList, ClosingWhileItListsShowsNoError)
     // The answer has come and gone; the chat has no error to show.
     h.service.on(QStringLiteral("GET"), kListPath, FakeResponse::json(200, R"({"conversations":[]})"));
     UboHistoryList *again = h.openHistory();
-    ASSERT_TRUE(h.waitFor([&] { return again->isLoaded(); }));
+    // Should this ever hang: whether the second listing reached the service tells the client's
+    // side from the answer's.
+    ASSERT_TRUE(h.waitFor([&] { return again->isLoaded(); }))
+        << "listings the service was asked for: " << h.service.count(QStringLiteral("GET"), kListPath);
     EXPECT_EQ(h.chat->errorMessage(), std::nullopt);
 }
 
