@@ -52,9 +52,12 @@ bool isBlankCode(char32_t code)
     return code <= 0xffff && isBlank(QChar(char16_t(code)));
 }
 
-// An accent set apart from its letter, which a word keeps whatever its baseline.
+// An accent set apart from its letter, which a word keeps whatever its baseline; so is a glyph
+// that stands for no text, such as an accent read into its letter.
 bool isMark(char32_t code)
 {
+    if (code == 0)
+        return true;
     const QChar::Category category = QChar::category(code);
     return category == QChar::Symbol_Modifier || category == QChar::Mark_NonSpacing;
 }

@@ -1,5 +1,6 @@
 #include "platform/pdf/VisibleText.h"
 
+#include "platform/pdf/AccentComposition.h"
 #include "platform/pdf/ActualTextRun.h"
 
 #include <cmath>
@@ -52,6 +53,7 @@ struct Recording final : ActualTextSink {
     std::vector<Clip> clips;
     int nesting = 0; // inside groups, soft masks and tiles, where a fill need not hide what is below
     std::vector<ActualTextSpan> spans;
+    AccentComposition accents; // letters and the spacing accents drawn over them
 
     void beginActualText(fz_context *ctx, const char *text) override
     {
@@ -523,6 +525,84 @@ void replay(fz_context *ctx, fz_device *target, const TextCall &call, const fz_t
     }
 }
 
+// A glyph of a call's text is seen unless something painted after the call hides it.
+class SeenAfterCall final : public GlyphSight {
+public:
+    SeenAfterCall(const Recording &recording, std::size_t call) : recording(recording), call(call) {}
+
+    bool seen(fz_context *ctx, const fz_text_span *span, const fz_text_item &item) const override
+    {
+        if (recording.covers.empty() || recording.covers.back().textCallsBefore <= call)
+            return true;
+        return !hidden(recording, call, glyphCentre(ctx, span, item, recording.calls[call].ctm));
+    }
+
+private:
+    const Recording &recording;
+    std::size_t call;
+};
+
+// Every call of a text with a letter composed with its accent, or with such an accent, draws the
+// text's rewritten copy instead.
+void drawRewrittenTexts(fz_context *ctx, Recording &recording)
+{
+    fz_text *rewritten = nullptr;
+    fz_var(rewritten);
+    fz_try(ctx)
+    {
+        const fz_text *previous = nullptr;
+        std::size_t number = 0;
+        for (TextCall &call : recording.calls) {
+            if (call.text != previous) {
+                fz_drop_text(ctx, rewritten);
+                rewritten = nullptr;
+                previous = call.text;
+                rewritten = recording.accents.rewritten(ctx, ++number, call.text);
+            }
+            if (rewritten) {
+                fz_drop_text(ctx, call.text);
+                call.text = fz_keep_text(ctx, rewritten);
+            }
+        }
+    }
+    fz_always(ctx)
+    {
+        fz_drop_text(ctx, rewritten);
+    }
+    fz_catch(ctx)
+    {
+        fz_rethrow(ctx);
+    }
+}
+
+// Letters drawn with a spacing accent of their own read as the accented letters. The glyphs of an
+// /ActualText span keep the span's text.
+void composeAccents(fz_context *ctx, Recording &recording)
+{
+    bool anyAccent = false;
+    for (std::size_t i = 0; i < recording.calls.size() && !anyAccent; ++i)
+        anyAccent = AccentComposition::hasAccent(recording.calls[i].text);
+    if (!anyAccent)
+        return;
+    const fz_text *previous = nullptr;
+    std::size_t number = 0; // texts are numbered as drawRewrittenTexts meets them
+    std::size_t span = 0;
+    for (std::size_t i = 0; i < recording.calls.size(); ++i) {
+        const TextCall &call = recording.calls[i];
+        if (call.text == previous)
+            continue;
+        previous = call.text;
+        ++number;
+        while (span < recording.spans.size() && recording.spans[span].endCall <= i)
+            ++span;
+        if (span < recording.spans.size() && recording.spans[span].firstCall <= i)
+            continue;
+        recording.accents.add(ctx, number, call.text, call.ctm, SeenAfterCall(recording, i));
+    }
+    if (recording.accents.compose(ctx))
+        drawRewrittenTexts(ctx, recording);
+}
+
 // The text goes to the target in its order once everything painted over it is known. A text
 // drawn twice (filled and stroked) reaches it as one object twice, as it came.
 void closeDevice(fz_context *ctx, fz_device *dev)
@@ -545,6 +625,7 @@ void closeDevice(fz_context *ctx, fz_device *dev)
     fz_var(used);
     fz_try(ctx)
     {
+        composeAccents(ctx, recording);
         for (std::size_t i = 0; i < recording.calls.size(); ++i) {
             const TextCall &call = recording.calls[i];
             if (call.text != lastSource) {
