@@ -42,6 +42,8 @@ constexpr float kCedillaUp = 0.1f;
 constexpr float kCedillaDown = 0.6f;
 // An accent and its letter come from fonts of about one size.
 constexpr float kSizeRatio = 2.0f;
+// Ems of the larger font: an accent's origin lies closer than this to its letter's.
+constexpr float kNear = 2.0f;
 constexpr int kMostMarks = 3;
 
 char32_t markOf(int ucs)
@@ -131,7 +133,17 @@ bool AccentComposition::hasAccent(const fz_text *text)
 
 bool AccentComposition::compose(fz_context *ctx)
 {
-    if (accents.empty() || letters.empty())
+    if (accents.empty())
+        return false;
+    bool failed = false;
+    try {
+        keepLettersNearAccents();
+    } catch (const std::bad_alloc &) {
+        failed = true;
+    }
+    if (failed)
+        fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory");
+    if (letters.empty())
         return false;
     for (Glyph &accent : accents)
         accent.ink =
@@ -148,7 +160,6 @@ bool AccentComposition::compose(fz_context *ctx)
             fz_make_rect(0, -kCedillaDown - 0.1f, letter.advance, top + kOverTop + 1), letter.trm);
         widestReach = std::max(widestReach, letter.reach.x1 - letter.reach.x0);
     }
-    bool failed = false;
     try {
         pair();
     } catch (const std::bad_alloc &) {
@@ -157,6 +168,28 @@ bool AccentComposition::compose(fz_context *ctx)
     if (failed)
         fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory");
     return !changes.empty();
+}
+
+// Only the letters near an accent are worth measuring: on most pages a few of thousands.
+void AccentComposition::keepLettersNearAccents()
+{
+    std::vector<fz_point> origins;
+    float largest = 0;
+    for (const Glyph &accent : accents) {
+        origins.push_back(fz_make_point(accent.trm.e, accent.trm.f));
+        largest = std::max(largest, fz_matrix_expansion(accent.trm));
+    }
+    std::sort(origins.begin(), origins.end(), [](fz_point a, fz_point b) { return a.x < b.x; });
+    const auto far = [&](const Glyph &letter) {
+        const float near = kNear * std::max(largest, fz_matrix_expansion(letter.trm));
+        auto at = std::lower_bound(origins.begin(), origins.end(), letter.trm.e - near,
+                                   [](fz_point origin, float x) { return origin.x < x; });
+        for (; at != origins.end() && at->x <= letter.trm.e + near; ++at)
+            if (std::fabs(at->y - letter.trm.f) <= near)
+                return false;
+        return true;
+    };
+    letters.erase(std::remove_if(letters.begin(), letters.end(), far), letters.end());
 }
 
 int AccentComposition::letterUnder(std::size_t index) const

@@ -61,6 +61,7 @@ private:
         fz_rect ink;
         fz_rect reach; // a letter's: where in device space an accent on it can lie
     };
+    void keepLettersNearAccents();
     int letterUnder(std::size_t accent) const;
     void pair();
 
