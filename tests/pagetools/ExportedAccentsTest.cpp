@@ -40,7 +40,7 @@ TEST(ExportedAccents, WordAndExcelReadTheAccentedLetters)
     ASSERT_TRUE(PDFTools::exportWord(document, word));
     const QString wordText = exporttest::wordText(exporttest::readWordDocument(word));
     for (const QString &words :
-         {QStringLiteral("Försäljning per kvartal"), QStringLiteral("Försäljningen ökade"),
+         {QStringLiteral("Årets försäljning i Östergötland"), QStringLiteral("Försäljningen ökade"),
           QStringLiteral("Curaçao"), QStringLiteral("Antonín Dvořák")})
         EXPECT_TRUE(wordText.contains(words)) << words.toStdString() << "\n" << wordText.toStdString();
     EXPECT_FALSE(wordText.contains(QStringLiteral("F\u00a8o"))) << wordText.toStdString();

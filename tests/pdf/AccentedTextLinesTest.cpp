@@ -18,7 +18,7 @@ TEST(AccentedTextLines, ReadTheAccentedLettersOfAPdfLatexPageWithoutFontenc)
         lines << line.text;
     const QString text = lines.join(u'\n');
 
-    EXPECT_EQ(lines.value(0), QStringLiteral("Försäljning per kvartal")) << text.toStdString();
+    EXPECT_EQ(lines.value(0), QStringLiteral("Årets försäljning i Östergötland")) << text.toStdString();
     for (const QString &words :
          {QStringLiteral("Försäljningen ökade under året. Åsa på Älvsjö och Östen i Ängelholm"),
           QStringLiteral("ÅÄÖ och åäö står i varje stycke."), QStringLiteral("Område"),

@@ -13,7 +13,8 @@
 
 using platform::PdfDocument;
 
-// Files written by other programs (see tests/data/corpus/README.md): on a fresh copy of each,
+// Files written by other programs (see tests/data/corpus/README.md and, for a page whose accents
+// are glyphs apart from their letters, tests/data/accents/README.md): on a fresh copy of each,
 // the first, a middle and the last line of each of the first three pages is replaced as the
 // text-line editor does it (in the open document, then written through the catalog patch).
 // Nothing but that line may change: the other pages read and look the same to poppler, the edited
@@ -45,6 +46,7 @@ const QList<CorpusFile> kFiles = {
     {"pdflatex-forms.pdf", {}},
     {"reportlab-overlay.pdf", {}},
     {"with-attachment.pdf", {}},
+    {"../accents/latex-no-fontenc.pdf", {}},
 };
 
 // One file as poppler sees it before any edit.

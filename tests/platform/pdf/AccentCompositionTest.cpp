@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using platform::PdfDocument;
@@ -230,12 +232,14 @@ TEST(AccentComposition, SearchFindsTheWordsOfAPdfLatexPageWithoutFontenc)
     const PdfDocument document = PdfDocument::fromData(file.readAll());
     const platform::PdfPage page = document.page(0);
     for (const QString &word :
-         {QStringLiteral("Försäljning"), QStringLiteral("Ängelholm"), QStringLiteral("ÅÄÖ"),
-          QStringLiteral("Göteborg"), QStringLiteral("Curaçao"), QStringLiteral("Dvořák"),
-          QStringLiteral("señor"), QStringLiteral("crème brûlée")}) {
+         {QStringLiteral("Försäljning"), QStringLiteral("Östergötland"), QStringLiteral("Ängelholm"),
+          QStringLiteral("ÅÄÖ"), QStringLiteral("Göteborg"), QStringLiteral("Curaçao"),
+          QStringLiteral("Dvořák"), QStringLiteral("señor"), QStringLiteral("crème brûlée")}) {
+        // Search ignores case and accents; one hit at least is the word as written.
         const auto hits = page.findInText(word);
-        ASSERT_FALSE(hits.empty()) << word.toStdString();
-        EXPECT_EQ(hits[0].selection.string, word);
+        EXPECT_TRUE(std::any_of(hits.begin(), hits.end(), [&](const platform::PdfTextHit &hit) {
+            return hit.selection.string == word;
+        })) << word.toStdString();
     }
     // The accents set over no letter stay.
     const QString text = readingOf(page.characters());
