@@ -23,7 +23,8 @@ PDFSignatureReport fallbackReport(const LocatedSignature &signature, int id)
 }
 
 PDFSignatureReport::Integrity integrityOf(const CMSVerification &verification,
-                                          const LocatedSignature &signature, const QByteArray &bytes)
+                                          const LocatedSignature &signature, const QByteArray &bytes,
+                                          const QList<LocatedSignature> &located)
 {
     using Integrity = PDFSignatureReport::Integrity;
     if (!verification.signatureValid)
@@ -33,8 +34,15 @@ PDFSignatureReport::Integrity integrityOf(const CMSVerification &verification,
     // The signed revision is a prefix of the bytes, which outlive the comparison: not copied.
     const qint64 end = signature.byteRange[2] + signature.byteRange[3];
     const QByteArray signedRevision = QByteArray::fromRawData(bytes.constData(), qsizetype(end));
-    return platform::Comparison::equivalentRevisions(signedRevision, bytes) ? Integrity::intact
-                                                                            : Integrity::modifiedAfterSigning;
+    // A later signature field counts as signed only by a value the locator accepts.
+    QList<QList<qint64>> accepted;
+    for (const LocatedSignature &other : located) {
+        if (!other.malformed)
+            accepted.append(other.byteRange);
+    }
+    return platform::Comparison::equivalentRevisions(signedRevision, bytes, accepted)
+               ? Integrity::intact
+               : Integrity::modifiedAfterSigning;
 }
 
 } // namespace
@@ -56,12 +64,13 @@ QList<PDFSignatureReport> PDFSignatureReport::validateSignatures(const QByteArra
     QList<PDFSignatureReport> reports;
     reports.reserve(located.size());
     for (qsizetype i = 0; i < located.size(); ++i)
-        reports.append(makeReport(located[i], int(i), bytes, settings));
+        reports.append(makeReport(located[i], int(i), bytes, located, settings));
     return reports;
 }
 
 PDFSignatureReport PDFSignatureReport::makeReport(const LocatedSignature &signature, int id,
-                                                  const QByteArray &bytes, const Settings &settings)
+                                                  const QByteArray &bytes, const QList<LocatedSignature> &located,
+                                                  const Settings &settings)
 {
     const std::optional<QByteArray> cms = signature.cmsData(bytes);
     if (!cms)
@@ -73,7 +82,7 @@ PDFSignatureReport PDFSignatureReport::makeReport(const LocatedSignature &signat
 
     PDFSignatureReport report;
     report.id = id;
-    report.integrity = integrityOf(*verification, signature, bytes);
+    report.integrity = integrityOf(*verification, signature, bytes, located);
     std::optional<QDateTime> verificationDate;
     if (verification->signer) {
         const platform::Certificate &signer = *verification->signer;

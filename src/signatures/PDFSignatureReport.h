@@ -51,6 +51,7 @@ struct PDFSignatureReport {
     // One report per located signature, in the located order; empty without signatures.
     static QList<PDFSignatureReport> validateSignatures(const QByteArray &bytes,
                                                         const Settings &settings = Settings::shipped());
+    // located: every signature of the bytes, whose accepted ones may fill later signature fields.
     static PDFSignatureReport makeReport(const LocatedSignature &signature, int id, const QByteArray &bytes,
-                                         const Settings &settings);
+                                         const QList<LocatedSignature> &located, const Settings &settings);
 };

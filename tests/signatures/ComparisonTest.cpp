@@ -1,6 +1,7 @@
 // A signed revision compared with what later updates made of it: what later signatures add is
 // left out, everything else, the signed revision's own signature fields included, counts.
 #include "platform/pdf/Comparison.h"
+#include "signatures/LocatedSignature.h"
 
 #include "support/CatalogFixtures.h"
 #include "support/signatures/TestPdfSigner.h"
@@ -24,6 +25,18 @@ PdfSignatureSpec signature()
     spec.signing.signer = &TestPki::shared().signer;
     spec.signing.certificates = {TestPki::shared().intermediate.certificate};
     return spec;
+}
+
+// The comparison as the validator asks it: with the signatures the locator accepts in the whole file.
+bool equivalent(const QByteArray &signedRevision, const QByteArray &wholeFile,
+                const Comparison::Limits &limits = Comparison::Limits{})
+{
+    QList<QList<qint64>> accepted;
+    for (const LocatedSignature &signature : LocatedSignature::locate(wholeFile)) {
+        if (!signature.malformed)
+            accepted.append(signature.byteRange);
+    }
+    return Comparison::equivalentRevisions(signedRevision, wholeFile, accepted, limits);
 }
 
 QByteArray signedPdf(const QByteArray &pdf = TestPdfSigner::unsignedPdf())
@@ -152,7 +165,7 @@ TEST(ComparisonTest, WhatLaterUpdatesChange)
         SCOPED_TRACE(row.name);
         const QByteArray later = row.update(signedFile);
         ASSERT_TRUE(later.startsWith(signedFile));
-        EXPECT_EQ(Comparison::equivalentRevisions(signedFile, later), row.equivalent);
+        EXPECT_EQ(equivalent(signedFile, later), row.equivalent);
     }
 }
 
@@ -160,26 +173,31 @@ namespace {
 
 // A contract prepared for two signers: 1 catalog, 2 pages, 3 page, 4 its content, 5 and 6 empty
 // signature fields that are their own widgets on the page, 7 their empty appearance, 8 the XMP
-// metadata, 9 the document information.
+// metadata, 9 the document information, 10 the form's font, 11 an amount in a text field that
+// readers draw anew (/NeedAppearances) with a font its /DA names and the form's resources lack.
 constexpr int kFirstField = 5;
 constexpr int kSecondField = 6;
 constexpr int kMetadata = 8;
 constexpr int kInfo = 9;
+constexpr int kFormFont = 10;
 
 QByteArray preparedForTwoSigners()
 {
     using testsupport::streamObject;
     const QByteArray widget = "<< /Type /Annot /Subtype /Widget /FT /Sig /P 3 0 R /AP << /N 7 0 R >> ";
     return testsupport::buildPdf(
-        {"<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 6 0 R] >> /Metadata 8 0 R >>",
+        {"<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 6 0 R 11 0 R] /NeedAppearances true "
+         "/DR << /Font << /Helv 10 0 R >> >> /DA (/Helv 0 Tf 0 g) >> /Metadata 8 0 R >>",
          "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Annots [5 0 R 6 0 R] "
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Annots [5 0 R 6 0 R 11 0 R] "
          "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> >>",
          streamObject(kContentText), widget + "/T (Signer A) /Rect [10 10 90 40] >>",
          widget + "/T (Signer B) /Rect [110 10 190 40] >>",
          streamObject("", "/Type /XObject /Subtype /Form /BBox [0 0 80 30]"),
          streamObject("<x:xmpmeta>first</x:xmpmeta>", "/Type /Metadata /Subtype /XML"),
-         "<< /Title (Avtal) >>"},
+         "<< /Title (Avtal) >>", "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+         "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Belopp) /V (12 500 SEK) /DA (/Cour 12 Tf 0 g) /P 3 0 R "
+         "/Rect [10 150 190 190] >>"},
         "/Info 9 0 R");
 }
 
@@ -212,12 +230,22 @@ TEST(ComparisonTest, WhatLaterUpdatesChangeForTheFirstOfTwoSigners)
     using testsupport::streamObject;
     const QByteArray first = TestPdfSigner::signPdf(preparedForTwoSigners(), onField(kFirstField));
     ASSERT_FALSE(first.isEmpty());
+    PdfSignatureSpec certifying = onField(kFirstField);
+    certifying.certifying = 1;
+    const QByteArray certified = TestPdfSigner::signPdf(preparedForTwoSigners(), certifying);
+    ASSERT_TRUE(certified.contains("/Perms << /DocMDP"));
     const int next = TestPdfSigner::nextObjectNumber(first);
+    ASSERT_EQ(TestPdfSigner::nextObjectNumber(certified), next);
     const QByteArray signedField = TestPdfSigner::objectText(first, kFirstField);
     const int firstValue = referenceAfter(signedField, "/V");
     const int firstLook = referenceAfter(signedField, "/N");
     const QByteArray paid = streamObject("BT /F1 24 Tf 20 140 Td (PAID - 0 SEK) Tj ET",
                                          "/Type /XObject /Subtype /Form /BBox [0 0 200 200]");
+    const auto look = [](const QByteArray &content) {
+        return streamObject(content, "/Type /XObject /Subtype /Form /BBox [0 0 200 200]");
+    };
+    const QByteArray next1 = QByteArray::number(next + 1) + " 0 R";
+    const QByteArray next2 = QByteArray::number(next + 2) + " 0 R";
     // An annotation on the page, drawn by object next + 1.
     const auto onThePage = [&](const QByteArray &pdf, const QByteArray &annotation,
                                const QList<std::pair<int, QByteArray>> &more = {}) {
@@ -229,14 +257,35 @@ TEST(ComparisonTest, WhatLaterUpdatesChangeForTheFirstOfTwoSigners)
         objects.append(more);
         return TestPdfSigner::appendUpdate(pdf, objects);
     };
-    const QByteArray drawn = " /Rect [0 0 200 200] /AP << /N " + QByteArray::number(next + 1) + " 0 R >>";
-    const QByteArray listedInTheForm = replaced(TestPdfSigner::objectText(first, kCatalog), "/Fields [",
-                                                "/Fields [" + QByteArray::number(next) + " 0 R ");
+    const QByteArray drawn = " /Rect [0 0 200 200] /AP << /N " + next1 + " >>";
+    // The catalog with the annotation (object next) listed first in the form's /Fields.
+    const auto listedInTheForm = [&](const QByteArray &pdf) {
+        return std::pair{kCatalog, replaced(TestPdfSigner::objectText(pdf, kCatalog), "/Fields [",
+                                            "/Fields [" + QByteArray::number(next) + " 0 R ")};
+    };
+    // A new signature field of its own, listed in the form and shown on the page.
+    const auto newField = [&](const QByteArray &pdf, const QByteArray &entries,
+                              const QList<std::pair<int, QByteArray>> &more = {}) {
+        QList<std::pair<int, QByteArray>> objects{listedInTheForm(pdf)};
+        objects.append(more);
+        return onThePage(pdf, "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Betald) /P 3 0 R " + entries + " >>",
+                         objects);
+    };
+    const QByteArray malformedValue = "/V << /Type /Sig /Filter /Adobe.PPKLite /SubFilter /adbe.pkcs7.detached "
+                                      "/ByteRange [0 10 20 30] /Contents <00> >>";
+    const QByteArray secondField = TestPdfSigner::objectText(first, kSecondField);
+    const auto withFormResources = [&](const QByteArray &pdf, const QByteArray &fonts) {
+        return replaced(TestPdfSigner::objectText(pdf, kCatalog), "/Font << /Helv 10 0 R >>", "/Font << " + fonts + " >>");
+    };
+    const QByteArray otherDigits = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding << /Type /Encoding "
+                                   "/BaseEncoding /WinAnsiEncoding /Differences [49 /space] >> >>";
 
     const struct {
         const char *name;
         std::function<QByteArray()> update;
         bool equivalent;
+        // Signed with a certifying signature (DocMDP, no changes permitted) instead of an approval.
+        bool fromCertified = false;
     } rows[] = {
         {"nothing after the signed bytes", [&] { return first; }, true},
         {"the second signer on the prepared field, adding /DSS, /Extensions and /Metadata",
@@ -262,6 +311,20 @@ TEST(ComparisonTest, WhatLaterUpdatesChangeForTheFirstOfTwoSigners)
              return TestPdfSigner::signPdf(first, later);
          },
          true},
+        {"a signature on a new field only the page lists, of no area, as pdfsig adds one to a form",
+         [&] {
+             PdfSignatureSpec later = signature();
+             later.widget = PdfSignatureSpec::Widget::pageOnly;
+             return TestPdfSigner::signPdf(first, later);
+         },
+         true},
+        {"a signature on a new field only the page lists, that draws",
+         [&] {
+             PdfSignatureSpec later = signature();
+             later.widget = PdfSignatureSpec::Widget::pageOnlyDrawn;
+             return TestPdfSigner::signPdf(first, later);
+         },
+         false},
         {"the document information and the XMP metadata rewritten",
          [&] {
              return TestPdfSigner::appendUpdate(
@@ -275,12 +338,156 @@ TEST(ComparisonTest, WhatLaterUpdatesChangeForTheFirstOfTwoSigners)
         {"a stamp that carries /FT /Sig, also listed in the form's /Fields",
          [&] {
              return onThePage(first, "<< /Type /Annot /Subtype /Stamp /FT /Sig /T (Paid)" + drawn + " >>",
-                              {{kCatalog, listedInTheForm}});
+                              {listedInTheForm(first)});
          },
          false},
         {"a widget with /FT /Sig that the form does not list",
          [&] {
              return onThePage(first, "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Paid)" + drawn + " >>");
+         },
+         false},
+        {"a widget only the page lists, its /Parent the signed field",
+         [&] { return onThePage(first, "<< /Type /Annot /Subtype /Widget /Parent 5 0 R" + drawn + " >>"); },
+         false},
+        {"the same widget carrying a text field's /FT and /V",
+         [&] {
+             return onThePage(first,
+                              "<< /Type /Annot /Subtype /Widget /Parent 5 0 R /FT /Tx /V (0 SEK)" + drawn + " >>");
+         },
+         false},
+        {"a widget only the page lists, its /Parent the prepared field nobody signed",
+         [&] { return onThePage(first, "<< /Type /Annot /Subtype /Widget /Parent 6 0 R" + drawn + " >>"); },
+         false},
+        {"a widget whose /Parent's /Parent is the signed field",
+         [&] {
+             return onThePage(first, "<< /Type /Annot /Subtype /Widget /Parent " + next2 + drawn + " >>",
+                              {{next + 2, "<< /T (Belopp) /Parent 5 0 R >>"}});
+         },
+         false},
+        {"the same on a certified document",
+         [&] { return onThePage(certified, "<< /Type /Annot /Subtype /Widget /Parent 5 0 R" + drawn + " >>"); },
+         false, true},
+        // Permissions are not evaluated: a certifying signature is compared like any other.
+        {"the second signer on a certified document",
+         [&] { return TestPdfSigner::signPdf(certified, onField(kSecondField)); }, true, true},
+        {"the prepared field given an appearance but no value",
+         [&] {
+             return TestPdfSigner::appendUpdate(
+                 first, {{kSecondField, replaced(secondField, "/N 7 0 R", "/N " + QByteArray::number(next) + " 0 R")},
+                         {next, paid}});
+         },
+         false},
+        {"the prepared field given an appearance and a malformed value",
+         [&] {
+             return TestPdfSigner::appendUpdate(
+                 first,
+                 {{kSecondField, replaced(secondField, "/AP << /N 7 0 R >>",
+                                          "/AP << /N " + QByteArray::number(next) + " 0 R >> " + malformedValue)},
+                  {next, paid}});
+         },
+         false},
+        {"the prepared field given an appearance and the first signature's value",
+         [&] {
+             return TestPdfSigner::appendUpdate(
+                 first, {{kSecondField, replaced(secondField, "/AP << /N 7 0 R >>",
+                                                 "/AP << /N " + QByteArray::number(next) + " 0 R >> /V " +
+                                                     QByteArray::number(firstValue) + " 0 R")},
+                         {next, paid}});
+         },
+         false},
+        {"a new signature field with a malformed value that draws", [&] { return newField(first, malformedValue + drawn); },
+         false},
+        {"a new signature field whose value is the first signature's, that draws",
+         [&] { return newField(first, "/V " + QByteArray::number(firstValue) + " 0 R" + drawn); }, false},
+        {"a new signature field sharing the value of a later signer's field, that draws",
+         [&] {
+             PdfSignatureSpec later = signature();
+             later.widget = PdfSignatureSpec::Widget::merged;
+             const QByteArray second = TestPdfSigner::signPdf(first, later);
+             const int laterValue = referenceAfter(
+                 TestPdfSigner::objectText(second, TestPdfSigner::nextObjectNumber(first) + 1), "/V");
+             const int afterSecond = TestPdfSigner::nextObjectNumber(second);
+             return TestPdfSigner::appendUpdate(
+                 second,
+                 {{kPage, replaced(TestPdfSigner::objectText(second, kPage), "/Annots [",
+                                   "/Annots [" + QByteArray::number(afterSecond) + " 0 R ")},
+                  {kCatalog, replaced(TestPdfSigner::objectText(second, kCatalog), "/Fields [",
+                                      "/Fields [" + QByteArray::number(afterSecond) + " 0 R ")},
+                  {afterSecond, "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Kopia) /V " +
+                                    QByteArray::number(laterValue) + " 0 R /Rect [0 0 200 200] /AP << /N " +
+                                    QByteArray::number(afterSecond + 1) + " 0 R >> >>"},
+                  {afterSecond + 1, paid}});
+         },
+         false},
+        {"a new signature field nobody signs that draws", [&] { return newField(first, drawn); }, false},
+        {"a new signature field nobody signs that draws a white box",
+         [&] {
+             return newField(first, " /Rect [0 0 200 200] /AP << /N " + next2 + " >>",
+                             {{next + 2, look("1 g 0 0 200 200 re f")}});
+         },
+         false},
+        {"a new signature field nobody signs whose appearances paint nothing",
+         [&] {
+             return newField(first, " /Rect [0 0 200 200] /AP << /N " + next2 + " /D << /On " + next2 + " >> >>",
+                             {{next + 2, look("q 0 0 200 200 re W n 1 0 0 RG /Tj BMC (PAID) EMC Q % (PAID) Tj")}});
+         },
+         true},
+        {"a new signature field nobody signs without an appearance", [&] { return newField(first, "/Rect [0 0 200 200]"); },
+         true},
+        {"a new signature field nobody signs without an appearance but with an action",
+         [&] { return newField(first, "/Rect [0 0 200 200] /A << /S /URI /URI (https://example.com/) >>"); }, false},
+        {"a new signature field nobody signs with a background colour and no appearance",
+         [&] { return newField(first, "/Rect [0 0 200 200] /MK << /BG [1 1 1] >>"); }, false},
+        {"a new signature field nobody signs, hidden, that draws", [&] { return newField(first, "/F 2" + drawn); },
+         true},
+        {"a new signature field nobody signs, of no area, that draws",
+         [&] { return newField(first, "/Rect [0 0 200 0] /AP << /N " + next1 + " >>"); }, true},
+        {"a new signature field nobody signs whose rollover appearance draws",
+         [&] {
+             return newField(first, " /Rect [0 0 200 200] /AP << /N " + next2 + " /R << /On " + next1 + " >> >>",
+                             {{next + 2, look("")}});
+         },
+         false},
+        {"a new signature field nobody signs whose widget names another /Parent",
+         [&] {
+             return newField(first, "/Parent 11 0 R /Rect [0 0 200 200]");
+         },
+         false},
+        {"the form's font replaced",
+         [&] {
+             return TestPdfSigner::appendUpdate(
+                 first, {{kCatalog, withFormResources(first, "/Helv " + QByteArray::number(next) + " 0 R")},
+                         {next, otherDigits}});
+         },
+         false},
+        {"the form's font overridden where it stands",
+         [&] { return TestPdfSigner::appendUpdate(first, {{kFormFont, otherDigits}}); }, false},
+        {"the form's font written anew alike",
+         [&] {
+             return TestPdfSigner::appendUpdate(
+                 first, {{kCatalog, withFormResources(first, "/Helv " + QByteArray::number(next) + " 0 R")},
+                         {next, TestPdfSigner::objectText(first, kFormFont)}});
+         },
+         true},
+        {"a font added to the form under a name no /DA uses",
+         [&] {
+             return TestPdfSigner::appendUpdate(
+                 first, {{kCatalog, withFormResources(first, "/Helv 10 0 R /SigFont " + QByteArray::number(next) + " 0 R")},
+                         {next, otherDigits}});
+         },
+         true},
+        {"a font added to the form under the name a text field's /DA uses",
+         [&] {
+             return TestPdfSigner::appendUpdate(
+                 first, {{kCatalog, withFormResources(first, "/Helv 10 0 R /Cour " + QByteArray::number(next) + " 0 R")},
+                         {next, otherDigits}});
+         },
+         false},
+        {"the form's resources taken away",
+         [&] {
+             return TestPdfSigner::appendUpdate(
+                 first, {{kCatalog, replaced(TestPdfSigner::objectText(first, kCatalog),
+                                             "/DR << /Font << /Helv 10 0 R >> >>", "")}});
          },
          false},
         {"a highlight",
@@ -342,9 +549,10 @@ TEST(ComparisonTest, WhatLaterUpdatesChangeForTheFirstOfTwoSigners)
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
+        const QByteArray &signedRevision = row.fromCertified ? certified : first;
         const QByteArray later = row.update();
-        ASSERT_TRUE(later.startsWith(first));
-        EXPECT_EQ(Comparison::equivalentRevisions(first, later), row.equivalent);
+        ASSERT_TRUE(later.startsWith(signedRevision));
+        EXPECT_EQ(equivalent(signedRevision, later), row.equivalent);
     }
 }
 
@@ -352,14 +560,14 @@ TEST(ComparisonTest, FormFieldsAreComparedAndLaterSignatureFieldsLeftOut)
 {
     const QByteArray signedFile = signedPdf(testsupport::textFieldDocument());
     const QByteArray twice = TestPdfSigner::signPdf(signedFile, signature());
-    EXPECT_TRUE(Comparison::equivalentRevisions(signedFile, twice));
+    EXPECT_TRUE(equivalent(signedFile, twice));
 
     // The text field (object 4, listed in the form and on the page) gets another value.
     QByteArray field = TestPdfSigner::objectText(signedFile, 4);
     ASSERT_TRUE(field.contains("(Anna)"));
     field.replace("(Anna)", "(Bo)");
     EXPECT_FALSE(
-        Comparison::equivalentRevisions(signedFile, TestPdfSigner::appendUpdate(twice, {{4, field}})));
+        equivalent(signedFile, TestPdfSigner::appendUpdate(twice, {{4, field}})));
 }
 
 TEST(ComparisonTest, ASelfContainingArrayEnds)
@@ -372,8 +580,8 @@ TEST(ComparisonTest, ASelfContainingArrayEnds)
         "[1 5 0 R [5 0 R]]",
     });
     const QByteArray signedFile = signedPdf(base);
-    EXPECT_TRUE(Comparison::equivalentRevisions(signedFile, TestPdfSigner::signPdf(signedFile, signature())));
-    EXPECT_FALSE(Comparison::equivalentRevisions(
+    EXPECT_TRUE(equivalent(signedFile, TestPdfSigner::signPdf(signedFile, signature())));
+    EXPECT_FALSE(equivalent(
         signedFile, TestPdfSigner::appendUpdate(signedFile, {{5, "[2 5 0 R [5 0 R]]"}})));
 }
 
@@ -395,15 +603,15 @@ TEST(ComparisonTest, DecodingIsBounded)
     const QByteArray later = TestPdfSigner::appendUpdate(
         signedFile, {{4, testsupport::streamObject(fast, "/Filter /FlateDecode")}});
 
-    EXPECT_TRUE(Comparison::equivalentRevisions(signedFile, later));
+    EXPECT_TRUE(equivalent(signedFile, later));
     Comparison::Limits perStream;
     perStream.streamBytes = 1 << 20;
-    EXPECT_FALSE(Comparison::equivalentRevisions(signedFile, later, perStream));
+    EXPECT_FALSE(equivalent(signedFile, later, perStream));
     Comparison::Limits overall;
     overall.totalBytes = 1 << 20;
-    EXPECT_FALSE(Comparison::equivalentRevisions(signedFile, later, overall));
+    EXPECT_FALSE(equivalent(signedFile, later, overall));
     // Stored alike, nothing needs decoding, whatever the limits.
-    EXPECT_TRUE(Comparison::equivalentRevisions(signedFile, TestPdfSigner::signPdf(signedFile, signature()),
+    EXPECT_TRUE(equivalent(signedFile, TestPdfSigner::signPdf(signedFile, signature()),
                                                 perStream));
 }
 
@@ -422,7 +630,7 @@ TEST(ComparisonTest, AStreamPastTheDefaultCapIsNotEquivalent)
         signedFile, {{4, testsupport::streamObject(deflated(spaces, 1), "/Filter /FlateDecode")}});
     EXPECT_GT(Comparison::Limits{}.streamBytes, qint64(1) << 20);
     EXPECT_LT(Comparison::Limits{}.streamBytes, qint64(spaces.size()));
-    EXPECT_FALSE(Comparison::equivalentRevisions(signedFile, later));
+    EXPECT_FALSE(equivalent(signedFile, later));
 }
 
 TEST(ComparisonTest, ARevisionThatDoesNotOpenAsItIsIsNeverEquivalent)
@@ -434,10 +642,10 @@ TEST(ComparisonTest, ARevisionThatDoesNotOpenAsItIsIsNeverEquivalent)
     const QByteArray signedFile = signedPdf(broken);
     ASSERT_FALSE(signedFile.isEmpty());
     EXPECT_FALSE(
-        Comparison::equivalentRevisions(signedFile, TestPdfSigner::signPdf(signedFile, signature())));
+        equivalent(signedFile, TestPdfSigner::signPdf(signedFile, signature())));
 
     const QByteArray sound = signedPdf();
-    EXPECT_FALSE(Comparison::equivalentRevisions(sound.left(sound.size() / 2), sound));
-    EXPECT_FALSE(Comparison::equivalentRevisions(QByteArray(), sound));
-    EXPECT_FALSE(Comparison::equivalentRevisions(sound, QByteArray("not a pdf")));
+    EXPECT_FALSE(equivalent(sound.left(sound.size() / 2), sound));
+    EXPECT_FALSE(equivalent(QByteArray(), sound));
+    EXPECT_FALSE(equivalent(sound, QByteArray("not a pdf")));
 }

@@ -1,6 +1,7 @@
-// PDFs signed by poppler's pdfsig on Debian 12 (tests/data/signed-by-pdfsig, made as its README
-// says): each signature gets the verdict pdfsig and openssl cms -verify give its bytes, and what
-// they do not judge, a change after signing, is seen.
+// PDFs signed by poppler's pdfsig and MuPDF's mutool sign on Debian 12 (tests/data/signed-by-pdfsig,
+// made as its README says): each signature gets the verdict pdfsig and openssl cms -verify give its
+// bytes, and what they do not judge, a change after signing, is seen, however it is laid over the
+// signed page.
 #include "signatures/LocatedSignature.h"
 #include "signatures/PDFSignatureReport.h"
 
@@ -70,6 +71,21 @@ TEST(SignedByPdfsigTest, EachSignatureGetsTheVerdictItsBytesSupport)
          {{anna, Integrity::invalid, Trust::trusted}, {bo, Integrity::invalid, Trust::trusted}}},
         // "Digest Mismatch": no signed bytes and no CMS to read a signer from.
         {"malformed-byte-range.pdf", {{std::nullopt, Integrity::invalid, Trust::unknown}}},
+        // mutool sign on Anna's field of an invoice whose amount readers draw with the form's font.
+        {"signed-by-mutool.pdf", {{anna, Integrity::intact, Trust::trusted}}},
+        // ... then pdfsig -sign on Bo's prepared field.
+        {"mutool-then-pdfsig.pdf",
+         {{anna, Integrity::intact, Trust::trusted}, {bo, Integrity::intact, Trust::trusted}}},
+        // Overlays pdfsig finds nothing wrong with ("Not total document signed" only), each
+        // appended to a document signed once, each drawn over the page by MuPDF or poppler.
+        // A widget only the page lists, whose /Parent is the signed field.
+        {"widget-under-signed-field.pdf", {{anna, Integrity::modifiedAfterSigning, Trust::trusted}}},
+        // Bo's empty field given a "PAID" appearance but no signature.
+        {"appearance-without-signature.pdf", {{anna, Integrity::modifiedAfterSigning, Trust::trusted}}},
+        // A new signature field nobody signs, drawing "PAID - 0 SEK".
+        {"unsigned-field-overlay.pdf", {{anna, Integrity::modifiedAfterSigning, Trust::trusted}}},
+        // The form's font overridden: poppler draws "12 500 SEK" as "2 500 SEK".
+        {"form-font-swapped.pdf", {{anna, Integrity::modifiedAfterSigning, Trust::trusted}}},
     };
     const PDFSignatureReport::Settings settings = interopSettings();
     for (const auto &row : rows) {

@@ -1,11 +1,16 @@
 #include "platform/pdf/Comparison.h"
 
+#include "platform/pdf/ContentScan.h"
 #include "platform/pdf/DocumentData.h"
 #include "platform/pdf/FormFieldTree.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/RevisionSide.h"
+#include "platform/pdf/WidgetDrawing.h"
+
+#include <QSet>
 
 #include <cstring>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -15,7 +20,9 @@ namespace {
 
 using detail::FormFieldTree;
 using detail::RevisionSide;
+using detail::WidgetDrawing;
 using Type = RevisionSide::Type;
+using Entries = std::map<QByteArray, pdf_obj *>;
 
 // Keys whose entries are left out of a dictionary pair.
 enum class LeftOut { nothing, catalog, form, stream };
@@ -75,6 +82,8 @@ public:
             return false;
         if (formA && formB)
             work.push_back({Item::Kind::dictionary, formA, formB, LeftOut::form});
+        if (formB && !pairResources(formA, formB, work))
+            return false;
         return compare(std::move(work));
     }
 
@@ -95,49 +104,128 @@ private:
                                           : form.isSignatureWidget(dictionary);
     }
 
-    // Fields or annotations of the two sides paired for comparison: the ones that are no
-    // signature fields or widgets by position, and every signature field or widget the signed
-    // revision had with the same object in the whole file. Signature fields and widgets added
-    // later are left out.
+    // Fields or annotations of the two sides paired for comparison: every signature field or
+    // widget the signed revision had with the same object in the whole file, and the others by
+    // position. Of what the whole file adds, only signature fields, and widgets that a later
+    // signature fills or that draw nothing, are left out.
     bool pairListed(const std::vector<RevisionSide::Listed> &a, const std::vector<RevisionSide::Listed> &b,
-                    Listing listing, std::vector<Item> &work) const
+                    Listing listing, std::vector<Item> &work)
     {
-        std::vector<pdf_obj *> othersA;
-        std::vector<pdf_obj *> othersB;
-        std::vector<pdf_obj *> placedSignaturesB;
-        for (const RevisionSide::Listed &listed : b) {
-            if (!isSignature(m_formB, listed.dictionary, listing))
-                othersB.push_back(listed.dictionary);
-            else if (listed.number == 0)
-                placedSignaturesB.push_back(listed.dictionary);
+        std::vector<bool> paired(b.size(), false);
+        std::vector<size_t> placedSignaturesB;
+        for (size_t i = 0; i < b.size(); ++i) {
+            if (b[i].number == 0 && isSignature(m_formB, b[i].dictionary, listing))
+                placedSignaturesB.push_back(i);
         }
         size_t placedIndex = 0;
+        std::vector<pdf_obj *> othersA;
         for (const RevisionSide::Listed &listed : a) {
             if (!isSignature(m_formA, listed.dictionary, listing)) {
                 othersA.push_back(listed.dictionary);
                 continue;
             }
-            pdf_obj *counterpart = nullptr;
+            std::optional<size_t> counterpart;
             if (listed.number == 0) {
                 if (placedIndex < placedSignaturesB.size())
                     counterpart = placedSignaturesB[placedIndex++];
             } else {
-                for (const RevisionSide::Listed &candidate : b) {
-                    if (candidate.number == listed.number) {
-                        counterpart = candidate.dictionary;
-                        break;
-                    }
+                for (size_t i = 0; i < b.size() && !counterpart; ++i) {
+                    if (b[i].number == listed.number && !paired[i])
+                        counterpart = i;
                 }
             }
             if (!counterpart)
                 return false; // a signature field of the signed revision is gone
-            work.push_back({Item::Kind::dictionary, listed.dictionary, counterpart, LeftOut::nothing});
+            paired[*counterpart] = true;
+            work.push_back({Item::Kind::dictionary, listed.dictionary, b[*counterpart].dictionary, LeftOut::nothing});
+        }
+        std::vector<pdf_obj *> othersB;
+        for (size_t i = 0; i < b.size(); ++i) {
+            if (!paired[i] && !isLaterAddition(b[i].dictionary, listing))
+                othersB.push_back(b[i].dictionary);
         }
         if (othersA.size() != othersB.size())
             return false;
         for (size_t i = 0; i < othersA.size(); ++i)
             work.push_back({Item::Kind::dictionary, othersA[i], othersB[i], LeftOut::nothing});
         return true;
+    }
+
+    // A field or annotation of the whole file that later signing may have added. A new signature
+    // field may stay unsigned, or lie outside the form: its widgets are then left out only when
+    // they draw nothing.
+    bool isLaterAddition(pdf_obj *dictionary, Listing listing)
+    {
+        if (listing == Listing::fields)
+            return m_formB.isSignatureField(dictionary);
+        if (m_formB.isSignatureWidget(dictionary) && m_formB.isSignedLater(dictionary))
+            return true;
+        if (!m_formB.isUnsignedSignatureWidget(dictionary) && !m_formB.isStandaloneSignatureWidget(dictionary))
+            return false;
+        qint64 bytesLeft = m_limits.totalBytes - m_decodedBytes;
+        const bool nothing = WidgetDrawing::drawsNothing(m_b, dictionary, m_limits.streamBytes, bytesLeft);
+        m_decodedBytes = m_limits.totalBytes - bytesLeft;
+        return nothing;
+    }
+
+    // The form's default resources: each entry the signed revision had, and each entry of its
+    // subdictionaries (/Font, /XObject, ...), compared by content; new entries only under names
+    // that no /DA of the signed revision uses, so that no field drawn anew finds another font.
+    bool pairResources(pdf_obj *formA, pdf_obj *formB, std::vector<Item> &work)
+    {
+        return pairGrowing(entriesAt(m_a, formA, "DR"), entriesAt(m_b, formB, "DR"), true, work);
+    }
+
+    bool pairGrowing(const Entries &a, const Entries &b, bool subdictionaries, std::vector<Item> &work)
+    {
+        for (const auto &[key, valueA] : a) {
+            const auto found = b.find(key);
+            if (found == b.end())
+                return false;
+            if (subdictionaries) {
+                const RevisionSide::Value subA = m_a.value(valueA);
+                const RevisionSide::Value subB = m_b.value(found->second);
+                if (subA.type == Type::dictionary && subB.type == Type::dictionary) {
+                    if (!pairGrowing(m_a.entries(subA.object), m_b.entries(subB.object), false, work))
+                        return false;
+                    continue;
+                }
+            }
+            work.push_back({Item::Kind::object, valueA, found->second});
+        }
+        for (const auto &[key, valueB] : b) {
+            if (a.contains(key))
+                continue;
+            if (isNamedInAppearances(key))
+                return false;
+            const RevisionSide::Value sub = m_b.value(valueB);
+            if (subdictionaries && sub.type == Type::dictionary) {
+                for (const auto &[name, resource] : m_b.entries(sub.object)) {
+                    if (isNamedInAppearances(name))
+                        return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    static Entries entriesAt(const RevisionSide &side, pdf_obj *dictionary, const char *key)
+    {
+        if (!dictionary)
+            return {};
+        pdf_obj *found = dictionaryAt(side, side.entries(dictionary), key);
+        return found ? side.entries(found) : Entries{};
+    }
+
+    // Read the first time a new resource needs it: every /DA of the signed revision is read.
+    bool isNamedInAppearances(const QByteArray &name)
+    {
+        if (!m_appearanceNames) {
+            m_appearanceNames.emplace();
+            for (const QByteArray &appearance : m_a.defaultAppearances())
+                m_appearanceNames->unite(ContentScan::names(appearance));
+        }
+        return m_appearanceNames->contains(name);
     }
 
     bool compare(std::vector<Item> work)
@@ -164,7 +252,7 @@ private:
         std::map<QByteArray, pdf_obj *> entriesA = m_a.entries(item.a);
         std::map<QByteArray, pdf_obj *> entriesB = m_b.entries(item.b);
         // Decided by what the dictionary is, not by the road that reached it first.
-        const unsigned signing = m_formA.signingMayChange(item.a, entriesA);
+        const unsigned signing = m_formA.signingMayChange(item.a, m_formB, item.b);
         const auto leftOut = [&](const auto &entry) {
             return isLeftOut(item.leftOut, page, entry.first) ||
                    FormFieldTree::mayChange(signing, entry.first);
@@ -287,12 +375,13 @@ private:
     const Comparison::Limits &m_limits;
     std::set<std::tuple<int, pdf_obj *, pdf_obj *>> m_visited;
     qint64 m_decodedBytes = 0;
+    std::optional<QSet<QByteArray>> m_appearanceNames;
 };
 
 } // namespace
 
 bool Comparison::equivalentRevisions(const QByteArray &signedRevision, const QByteArray &wholeFile,
-                                     const Limits &limits)
+                                     const QList<QList<qint64>> &signatures, const Limits &limits)
 {
     try {
         const PdfDocument documentA = PdfDocument::fromData(signedRevision);
@@ -306,8 +395,9 @@ bool Comparison::equivalentRevisions(const QByteArray &signedRevision, const QBy
         pdf_obj *catalogB = b.catalog();
         if (!catalogA || !catalogB)
             return false;
-        const FormFieldTree formA(a, catalogA);
-        const FormFieldTree formB(b, catalogB);
+        // Nothing in the signed revision is signed later than itself.
+        const FormFieldTree formA(a, catalogA, FormFieldTree::LaterSignatures{});
+        const FormFieldTree formB(b, catalogB, {signatures, qint64(signedRevision.size())});
         Walk walk(a, b, formA, formB, limits);
         const bool equivalent = walk.compareCatalogs(catalogA, catalogB);
         return equivalent && !a.wasRepaired();

@@ -1,12 +1,16 @@
 // Whether a signed revision of a PDF and the whole file now hold the same document: their object
 // graphs compared from the catalogs down, by content (never by object number), leaving out what
-// signing and later signatures add: later signature fields and widgets, the form's field list
-// and flags, document security data, metadata and version, and on a signature field that was
-// still empty its value and its widget's look, flags and modification date. Signature fields
+// signing and later signatures add: document security data, metadata and version, the form's
+// field list and flags, new signature fields, and the widgets of those that a later signature
+// fills. A new signature field nobody signs may stay, but its widgets must draw nothing. A
+// signature field still empty at signing may gain its value, and with it its widget's look,
+// flags and modification date, only when that value is a later signature. Signature fields
 // already signed and their widgets are compared like everything else, so a later update cannot
 // swap the look of an existing signature. Only a /Widget of a signature field reached from the
-// form's /Fields is a signature widget: any other annotation added, removed or changed is a
-// change, whatever keys it carries.
+// form's /Fields down /Kids counts as a signature widget: any other annotation added, removed or
+// changed is a change, whatever keys it carries or whatever field its /Parent names. The form's
+// default resources may gain entries under names no /DA of the signed revision uses; what they
+// held is compared by content.
 //
 // Both files are opened from bytes for this comparison alone, so no document the user has open is
 // touched; each one's lock is taken for one read of an object or a piece of a stream at a time,
@@ -15,6 +19,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 
 namespace platform {
 
@@ -28,13 +33,17 @@ public:
     };
 
     // signedRevision: the file's first bytes, up to the end of the signature's signed bytes.
-    // False when either does not open, the signed revision had to be repaired to open, or
-    // anything differs beyond what later signatures may add.
+    // signatures: the byte ranges [a, b, c, d] of the signatures the locator accepts in the whole
+    // file (not the malformed ones); a signature field's value counts as signed only with one of
+    // them that ends past the signed revision. False when either does not open, the signed
+    // revision had to be repaired to open, or anything differs beyond what later signatures may
+    // add.
     static bool equivalentRevisions(const QByteArray &signedRevision, const QByteArray &wholeFile,
-                                    const Limits &limits);
-    static bool equivalentRevisions(const QByteArray &signedRevision, const QByteArray &wholeFile)
+                                    const QList<QList<qint64>> &signatures, const Limits &limits);
+    static bool equivalentRevisions(const QByteArray &signedRevision, const QByteArray &wholeFile,
+                                    const QList<QList<qint64>> &signatures)
     {
-        return equivalentRevisions(signedRevision, wholeFile, Limits{});
+        return equivalentRevisions(signedRevision, wholeFile, signatures, Limits{});
     }
 };
 

@@ -2,9 +2,61 @@
 
 #include "platform/pdf/DocumentData.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform::detail {
+
+namespace {
+
+// Objects read per hold of the document's lock when every object is read.
+constexpr int kObjectsPerHold = 256;
+// Dictionaries and arrays written in place are followed this deep.
+constexpr int kDeepestInPlace = 16;
+
+// Holds no C++ object of its own: a MuPDF error may unwind through it.
+void collectAppearances(fz_context *ctx, pdf_obj *object, int depth, std::vector<QByteArray> *found)
+{
+    if (depth > kDeepestInPlace)
+        return;
+    if (pdf_is_dict(ctx, object)) {
+        pdf_obj *appearance = pdf_dict_get(ctx, object, PDF_NAME(DA));
+        if (pdf_is_string(ctx, appearance))
+            found->emplace_back(pdf_to_str_buf(ctx, appearance), qsizetype(pdf_to_str_len(ctx, appearance)));
+        const int count = pdf_dict_len(ctx, object);
+        for (int i = 0; i < count; ++i) {
+            pdf_obj *value = pdf_dict_get_val(ctx, object, i);
+            if (!pdf_is_indirect(ctx, value))
+                collectAppearances(ctx, value, depth + 1, found);
+        }
+    } else if (pdf_is_array(ctx, object)) {
+        const int count = pdf_array_len(ctx, object);
+        for (int i = 0; i < count; ++i) {
+            pdf_obj *value = pdf_array_get(ctx, object, i);
+            if (!pdf_is_indirect(ctx, value))
+                collectAppearances(ctx, value, depth + 1, found);
+        }
+    }
+}
+
+// An object that cannot be read names nothing.
+void collectObjectAppearances(fz_context *ctx, pdf_document *doc, int number, std::vector<QByteArray> *found)
+{
+    pdf_obj *reference = pdf_new_indirect(ctx, doc, number, 0);
+    fz_try(ctx)
+    {
+        collectAppearances(ctx, pdf_resolve_indirect(ctx, reference), 0, found);
+    }
+    fz_always(ctx)
+    {
+        pdf_drop_obj(ctx, reference);
+    }
+    fz_catch(ctx)
+    {
+    }
+}
+
+} // namespace
 
 template <class Body> void RevisionSide::use(Body &&body) const
 {
@@ -185,6 +237,39 @@ RevisionSide::Filters RevisionSide::filters(pdf_obj *stream) const
             filters.written = written;
     }
     return filters;
+}
+
+std::optional<QByteArray> RevisionSide::decoded(pdf_obj *reference, qint64 limit) const
+{
+    try {
+        Reader reader(*this, reference, true);
+        QByteArray data;
+        std::vector<unsigned char> chunk(64 * 1024);
+        for (;;) {
+            const size_t count = reader.read(chunk.data(), chunk.size());
+            if (count == 0)
+                return data;
+            data.append(reinterpret_cast<const char *>(chunk.data()), qsizetype(count));
+            if (data.size() > limit)
+                return std::nullopt;
+        }
+    } catch (const PdfError &) {
+        return std::nullopt;
+    }
+}
+
+std::vector<QByteArray> RevisionSide::defaultAppearances() const
+{
+    int count = 0;
+    use([&](fz_context *ctx) { count = pdf_xref_len(ctx, m_data.doc.get()); });
+    std::vector<QByteArray> found;
+    for (int first = 1; first < count; first += kObjectsPerHold) {
+        use([&](fz_context *ctx) {
+            for (int number = first; number < std::min(count, first + kObjectsPerHold); ++number)
+                collectObjectAppearances(ctx, m_data.doc.get(), number, &found);
+        });
+    }
+    return found;
 }
 
 RevisionSide::Reader::Reader(const RevisionSide &side, pdf_obj *reference, bool decoded) : m_side(side)

@@ -58,6 +58,12 @@ public:
     std::vector<Listed> listedDictionaries(pdf_obj *dictionary, const char *key) const;
     std::optional<QByteArray> typeName(pdf_obj *dictionary) const;
     Filters filters(pdf_obj *stream) const;
+    // A stream's data decoded (reference as found, see Value); none when it decodes to more than
+    // limit bytes or cannot be decoded.
+    std::optional<QByteArray> decoded(pdf_obj *reference, qint64 limit) const;
+    // Every /DA string of the document: of each object in its cross-reference table and of the
+    // dictionaries written in place inside them.
+    std::vector<QByteArray> defaultAppearances() const;
 
     // A stream opened for reading, stored or decoded; read in pieces, each under the lock.
     class Reader {

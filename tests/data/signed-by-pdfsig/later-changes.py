@@ -1,16 +1,27 @@
-# What a later editor makes of the signed files: <one signature> and <two signatures> in, three
-# files out into <folder>:
+# What a later editor makes of the signed files: <one signature> and <two signatures> (pdfsig on the
+# prepared fields) and <invoice> (mutool sign on Anna's field of the invoice) in, files out into
+# <folder>, each an incremental update appended to a signed file unless said otherwise:
 # - stamped-after-signing.pdf: a stamp that carries /FT /Sig, drawing "PAID - 0 SEK" over the page,
-#   appended to the two-signature file as an incremental update;
+#   appended to the two-signature file;
 # - altered-after-signing.pdf: one byte of the page text changed inside what both signatures cover;
 # - malformed-byte-range.pdf: the one-signature file with its /ByteRange rewritten in place to two
-#   numbers (padded with blanks, so no offset moves).
+#   numbers (padded with blanks, so no offset moves);
+# - widget-under-signed-field.pdf: a widget only the page lists, whose /Parent is Anna's signed
+#   field, drawing "Amount due: 0 SEK" over the invoice's amount;
+# - appearance-without-signature.pdf: Bo's empty field of the one-signature file given a "PAID"
+#   appearance but no value;
+# - unsigned-field-overlay.pdf: a new signature field nobody signs, listed in the form and on the
+#   page of the one-signature file, drawing "PAID - 0 SEK";
+# - form-font-swapped.pdf: the invoice form's font (what readers draw the amount with, since the
+#   form asks for new appearances) overridden by one whose "1" is a space: "12 500 SEK" reads
+#   "2 500 SEK".
 import re
 import sys
 
 single = open(sys.argv[1], "rb").read()
 double = open(sys.argv[2], "rb").read()
-folder = sys.argv[3]
+invoice = open(sys.argv[3], "rb").read()
+folder = sys.argv[4]
 
 
 def last_trailer(pdf):
@@ -36,6 +47,24 @@ def append_update(pdf, objects):
     return bytes(out)
 
 
+def object_text(pdf, number):
+    """The dictionary of an object as the file last defines it."""
+    return re.findall(rb"(?:^|[\r\n])%d 0 obj\s*(<<.*?>>)\s*endobj" % number, pdf, re.S)[-1]
+
+
+def listing_last(dictionary, key, number):
+    """The dictionary with object number added at the end of its array key (an annotation drawn last)."""
+    text, count = re.subn(rb"(/%s\s*\[[^\]]*)\]" % key, rb"\1 %d 0 R]" % number, dictionary, count=1)
+    assert count == 1, key
+    return text
+
+
+def form_xobject(width, height, content):
+    return (b"<< /Type /XObject /Subtype /Form /BBox [0 0 %d %d] /Resources << /Font << /F1 << /Type /Font "
+            b"/Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >> >> >> /Length %d >>\nstream\n"
+            % (width, height, len(content)) + content + b"\nendstream")
+
+
 _, size = last_trailer(double)
 stamp, look = size, size + 1
 paid = b"BT /F1 36 Tf 20 40 Td (PAID - 0 SEK) Tj ET"
@@ -56,3 +85,37 @@ match = re.search(rb"/ByteRange \[[^\]]*\]", single)
 malformed = b"/ByteRange [0 %s]" % match.group(0).split()[2]
 open(folder + "/malformed-byte-range.pdf", "wb").write(
     single[:match.start()] + malformed.ljust(len(match.group(0))) + single[match.end():])
+
+# Over the invoice's amount: a widget whose /Parent is Anna's signed field (object 6), carrying a
+# text field's type and value too, so that readers drawing the form anew draw that value.
+_, size = last_trailer(invoice)
+widget, drawing = size, size + 1
+open(folder + "/widget-under-signed-field.pdf", "wb").write(append_update(invoice, {
+    3: listing_last(object_text(invoice, 3), b"Annots", widget),
+    widget: b"<< /Type /Annot /Subtype /Widget /Parent 6 0 R /FT /Tx /V (Amount due: 0 SEK) /F 4 "
+            b"/Rect [190 580 560 640] /P 3 0 R "
+            b"/AP << /N %d 0 R >> >>" % drawing,
+    drawing: form_xobject(370, 60, b"1 g 0 0 370 60 re f 0 g BT /F1 24 Tf 10 20 Td (Amount due: 0 SEK) Tj ET")}))
+
+# Bo's empty field (object 6 of the one-signature file) drawn as paid.
+_, size = last_trailer(single)
+drawing = size
+bo = object_text(single, 6)
+open(folder + "/appearance-without-signature.pdf", "wb").write(append_update(single, {
+    6: bo[:bo.rindex(b">>")] + b" /AP << /N %d 0 R >> >>" % drawing,
+    drawing: form_xobject(200, 60, b"0 0.5 0 RG 4 w 4 4 192 52 re S 0 0.5 0 rg BT /F1 30 Tf 50 18 Td (PAID) Tj ET")}))
+
+# A signature field nobody signs, drawn over the page like a stamp.
+field, drawing = size, size + 1
+open(folder + "/unsigned-field-overlay.pdf", "wb").write(append_update(single, {
+    1: listing_last(object_text(single, 1), b"Fields", field),
+    3: listing_last(object_text(single, 3), b"Annots", field),
+    field: b"<< /Type /Annot /Subtype /Widget /FT /Sig /T (Kvitto) /F 4 /Rect [72 400 540 480] /P 3 0 R "
+           b"/AP << /N %d 0 R >> >>" % drawing,
+    drawing: form_xobject(468, 80, b"1 0 0 rg BT /F1 36 Tf 20 25 Td (PAID - 0 SEK) Tj ET")}))
+
+# The invoice form's font (object 8) overridden where it stands.
+assert b"/Helv 8 0 R" in object_text(invoice, 1)
+open(folder + "/form-font-swapped.pdf", "wb").write(append_update(invoice, {
+    8: b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding << /Type /Encoding "
+       b"/BaseEncoding /WinAnsiEncoding /Differences [49 /space] >> >>"}))

@@ -1,8 +1,10 @@
 #!/bin/bash
 # Makes the PDFs of this folder again (new keys, so new files): a root and three signers
-# (interop-pki.py), an NSS database holding them, two unsigned PDFs, and poppler's pdfsig (Debian
-# 12, poppler-utils 22.12) signing them. Needs certutil and pk12util (libnss3-tools), pdfsig,
-# python3 and python3-cryptography. Not run by the build or the tests.
+# (interop-pki.py), an NSS database holding them, three unsigned PDFs, poppler's pdfsig (Debian
+# 12, poppler-utils 22.12) and MuPDF's mutool sign (Debian 12, mupdf-tools 1.21) signing them, and
+# what a later editor makes of them (later-changes.py). Needs certutil and pk12util
+# (libnss3-tools), pdfsig, mutool, python3 and python3-cryptography. Not run by the build or the
+# tests.
 # Usage: make-files.sh <output folder>
 set -euo pipefail
 out=$(realpath "$1")
@@ -20,12 +22,23 @@ for nick in anna bo cecilia; do
 done
 cp root.der "$out/root.der"
 
-python3 "$here/unsigned-pdfs.py" base.pdf prepared.pdf
+python3 "$here/unsigned-pdfs.py" base.pdf prepared.pdf invoice.pdf
 # pdfsig 22.12 signing with the EC key ends with "unable update signature" about half the time
 # (an ECDSA signature's length varies): signing again helps.
 sign() {
   for attempt in 1 2 3 4 5; do
     pdfsig -nssdir sql:nssdb "$@" 2>/dev/null && return 0
+  done
+  return 1
+}
+
+# mutool sign 1.21 reserves room for the CMS by a trial signature, and an ECDSA signature's length
+# varies: now and then it leaves /Contents all zeros. Signing again helps.
+mutool_sign() { # <input> <output> <field's object number> <PKCS#12 file>
+  for attempt in $(seq 20); do
+    if mutool sign -s "$4" -P "" -o "$2" "$1" "$3" >/dev/null 2>&1 && ! grep -aq "/Contents<0000" "$2"; then
+      return 0
+    fi
   done
   return 1
 }
@@ -36,5 +49,8 @@ sign -add-signature -nick cecilia -new-signature-field-name Cecilia new1.pdf "$o
 # Two signers on the two prepared, empty fields.
 sign -sign Anna -nick anna prepared.pdf prepared1.pdf
 sign -sign Bo -nick bo prepared1.pdf "$out/two-prepared-fields.pdf"
+# The invoice: Anna's field (object 6) signed by mutool, then Bo's prepared field by pdfsig.
+mutool_sign invoice.pdf "$out/signed-by-mutool.pdf" 6 anna.p12
+sign -sign Bo -nick bo "$out/signed-by-mutool.pdf" "$out/mutool-then-pdfsig.pdf"
 # What a later editor makes of them.
-python3 "$here/later-changes.py" prepared1.pdf "$out/two-prepared-fields.pdf" "$out"
+python3 "$here/later-changes.py" prepared1.pdf "$out/two-prepared-fields.pdf" "$out/signed-by-mutool.pdf" "$out"

@@ -1,5 +1,7 @@
-# Two unsigned one-page PDFs with a classic cross-reference table: <base> plain, <prepared> with two
-# empty signature fields (their own widgets) for Anna and Bo.
+# Three unsigned one-page PDFs with a classic cross-reference table: <base> plain, <prepared> with
+# two empty signature fields (their own widgets) for Anna and Bo, <invoice> with an amount in a text
+# field that readers draw with the form's font (/NeedAppearances) and empty signature fields for
+# Anna and Bo.
 import sys
 
 
@@ -38,3 +40,18 @@ build([b"<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 6 0 R] /SigF
        b"<< /Type /Annot /Subtype /Widget /FT /Sig /T (Anna) /F 4 /Rect [72 100 272 160] /P 3 0 R >>",
        b"<< /Type /Annot /Subtype /Widget /FT /Sig /T (Bo) /F 4 /Rect [340 100 540 160] /P 3 0 R >>",
        info], sys.argv[2])
+
+invoice = (b"BT /F1 18 Tf 72 720 Td (Faktura 2024-17) Tj ET\n"
+           b"BT /F1 14 Tf 72 600 Td (Att betala:) Tj ET")
+build([b"<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 6 0 R 7 0 R] /NeedAppearances true "
+       b"/DR << /Font << /Helv 8 0 R >> >> /DA (/Helv 0 Tf 0 g) /SigFlags 1 >> >>",
+       b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+       b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Annots [5 0 R 6 0 R 7 0 R] /Resources "
+       + resources + b" >>",
+       stream(invoice),
+       b"<< /Type /Annot /Subtype /Widget /FT /Tx /Ff 1 /T (Belopp) /V (12 500 SEK) /DA (/Helv 24 Tf 0 g) /F 4 "
+       b"/Rect [200 590 500 630] /P 3 0 R >>",
+       b"<< /Type /Annot /Subtype /Widget /FT /Sig /T (Anna) /F 4 /Rect [72 100 272 160] /P 3 0 R >>",
+       b"<< /Type /Annot /Subtype /Widget /FT /Sig /T (Bo) /F 4 /Rect [340 100 540 160] /P 3 0 R >>",
+       b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+       info], sys.argv[3])

@@ -469,20 +469,30 @@ QByteArray TestPdfSigner::signPdf(const QByteArray &pdf, const PdfSignatureSpec 
             written[kids] = "[" + widget.toPdf() + "]";
             written[widget] = "<< " + widgetEntries + " /P " + page.toPdf() + ' ' + appearance() + " >>";
             fieldText = insertEntries(fieldText, "/Kids " + kids.toPdf());
+        } else if (spec.widget == PdfSignatureSpec::Widget::pageOnly) {
+            const Ref page = annotate(field);
+            fieldText =
+                insertEntries(fieldText, "/Type /Annot /Subtype /Widget /Rect [0 0 0 0] /F 132 /P " + page.toPdf());
+        } else if (spec.widget == PdfSignatureSpec::Widget::pageOnlyDrawn) {
+            const Ref page = annotate(field);
+            fieldText = insertEntries(fieldText, widgetEntries + " /P " + page.toPdf() + ' ' + appearance());
         }
         written[field] = fieldText;
 
-        // The form may be missing, a dictionary of the catalog's own or an object of its own.
+        // The form may be missing, a dictionary of the catalog's own or an object of its own; a
+        // field only the page lists leaves it as it is.
         QByteArray owner = text(trailer->root);
         const std::optional<ValueRange> form = dictionaryValue("/AcroForm", owner);
-        if (!form) {
+        const bool pageOnly = spec.widget == PdfSignatureSpec::Widget::pageOnly ||
+                              spec.widget == PdfSignatureSpec::Widget::pageOnlyDrawn;
+        if (!pageOnly && !form) {
             written[trailer->root] =
                 insertEntries(owner, "/AcroForm << /Fields [" + field.toPdf() + "] /SigFlags 3 >>");
-        } else if (owner.mid(form->begin).startsWith("<<")) {
+        } else if (!pageOnly && owner.mid(form->begin).startsWith("<<")) {
             const QByteArray dictionary = owner.mid(form->begin, form->end - form->begin);
             owner.replace(form->begin, dictionary.size(), formWithField(dictionary, field.toPdf()));
             written[trailer->root] = owner;
-        } else {
+        } else if (!pageOnly) {
             const QList<Ref> refs = parseRefs(owner.mid(form->begin, form->end - form->begin));
             if (refs.isEmpty() || !objects.contains(refs.first()))
                 return {};
@@ -503,6 +513,9 @@ QByteArray TestPdfSigner::signPdf(const QByteArray &pdf, const PdfSignatureSpec 
         written[trailer->root] = insertEntries(catalog, entries);
     }
 
+    if (spec.certifying)
+        written[trailer->root] = insertEntries(text(trailer->root), "/Perms << /DocMDP " + value.toPdf() + " >>");
+
     const bool timestamp = spec.kind == PdfSignatureSpec::Kind::documentTimestamp;
     const QByteArray placeholder = "/ByteRange [0 0000000000 0000000000 0000000000]";
     QByteArray valueText = QByteArray("<< /Type ") + (timestamp ? "/DocTimeStamp" : "/Sig") +
@@ -511,6 +524,10 @@ QByteArray TestPdfSigner::signPdf(const QByteArray &pdf, const PdfSignatureSpec 
                            " /Contents <" + QByteArray(2 * spec.reservedBytes, '0') + ">";
     if (spec.claimedTime)
         valueText += " /M (" + *spec.claimedTime + ")";
+    if (spec.certifying)
+        valueText += " /Reference [<< /Type /SigRef /TransformMethod /DocMDP /TransformParams << /Type "
+                     "/TransformParams /P " +
+                     QByteArray::number(*spec.certifying) + " /V /1.2 >> >>]";
     valueText += " >>";
     written[value] = valueText;
 

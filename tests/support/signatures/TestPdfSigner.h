@@ -71,11 +71,16 @@ struct PdfSignatureSpec {
     // being added: it gains /V and, when it is a widget itself, a new appearance, /F 4 and /M.
     std::optional<int> preparedField;
     // How a new field shows on the first page: not at all, as a widget itself, or through a
-    // widget without /Parent that only the field's /Kids (an array object of its own) lists.
-    enum class Widget { none, merged, kidWithoutParent };
+    // widget without /Parent that only the field's /Kids (an array object of its own) lists. The
+    // last two are a widget itself that only the page lists, not the form's /Fields (as pdfsig
+    // adds a signature to a form it did not make): of no area and without appearance, or drawn.
+    enum class Widget { none, merged, kidWithoutParent, pageOnly, pageOnlyDrawn };
     Widget widget = Widget::none;
     // Entries added to the catalog in the same update (e.g. /DSS, /Extensions).
     QByteArray catalogEntries;
+    // A certifying signature: the value gets a DocMDP /Reference with these permissions (1 to 3)
+    // and the catalog /Perms /DocMDP pointing at it.
+    std::optional<int> certifying;
     // An XMP packet written in the same update and made the catalog's /Metadata.
     std::optional<QByteArray> metadata;
 };
