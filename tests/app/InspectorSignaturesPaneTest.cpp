@@ -16,6 +16,8 @@
 #include "signing/SignatureList.h"
 #include "signing/SignaturePanelView.h"
 
+#include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -83,4 +85,69 @@ TEST(InspectorSignaturesPane, AnUnsignedTabShowsNoSignaturesAndAsksTheConfigured
     EXPECT_EQ(JSONReader::fromBytes(sent[0].body).string(QStringLiteral("checksum")),
               MirvoIssuance::checksum(bytes));
     EXPECT_FALSE(sent[0].hasHeader("Authorization"));
+}
+
+// A signed invoice with a widget laid over its amount after signing, whose /Parent names the signed
+// field: the window's pane tells that the document changed, with the orange warning.
+TEST(InspectorSignaturesPane, AnOverlayAfterSigningShowsTheChangedSentenceWithTheWarning)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    FakeService service;
+    service.on(QStringLiteral("POST"), QStringLiteral("/api/verify"),
+               FakeResponse::json(200, R"({"verified":false})"));
+    const ServiceAddress address(service.baseURL());
+    const QString fixture =
+        QStringLiteral(MIRVO_TEST_SUPPORT_DIR "/../data/signed-by-pdfsig/widget-under-signed-field.pdf");
+    const QString path = dir.filePath(QStringLiteral("faktura.pdf"));
+    ASSERT_TRUE(QFile::copy(fixture, path));
+
+    SettingsStore settings(dir.filePath(QStringLiteral("settings.ini")));
+    AppState state;
+    state.open(QUrl::fromLocalFile(path));
+    DocumentTab *tab = state.activeTab();
+    ASSERT_TRUE(tab && tab->isSigned());
+    tab->setInspectorPane(InspectorPane::signatures);
+    tab->setInspectorVisible(true);
+
+    DocumentSplitView view(state, settings);
+    view.resize(1100, 700);
+    view.show();
+    auto *inspector = qobject_cast<DocumentInspector *>(view.inspectorColumn()->view());
+    ASSERT_TRUE(inspector);
+    if (!inspector->fileData()) {
+        QSignalSpy loaded(inspector, &DocumentInspector::fileDataLoaded);
+        ASSERT_TRUE(testsupport::waitForSignals(loaded));
+    }
+    auto *pane = qobject_cast<SignaturePanelView *>(inspector->pane());
+    ASSERT_TRUE(pane);
+    QSignalSpy changed(pane, &SignaturePanelView::contentChanged);
+    while (!pane->reports())
+        ASSERT_TRUE(changed.wait(testsupport::kWaitLimitMs));
+
+    ASSERT_EQ(pane->reports()->size(), 1);
+    EXPECT_EQ(pane->reports()->at(0).integrity, PDFSignatureReport::Integrity::modifiedAfterSigning);
+    const QStringList texts = pane->list()->shownTexts();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Anna Interop")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Dokumentet har ändrats efter signeringen.")))
+        << texts.join('|').toStdString();
+    const auto *icon = pane->findChild<QLabel *>(QStringLiteral("verdictIcon"));
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->accessibleName(), QStringLiteral("Varning"));
+    EXPECT_EQ(icon->property("symbol").toString(), QStringLiteral("exclamationmark.triangle.fill"));
+    // Drawn in the warning's orange.
+    const QImage drawn = icon->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    int orange = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor pixel = drawn.pixelColor(x, y);
+            if (pixel.alpha() == 255 && pixel.red() == 255 && pixel.green() == 149 && pixel.blue() == 0)
+                ++orange;
+        }
+    }
+    EXPECT_GT(orange, 0);
+    // Where a person looks at the pane: set to a folder to get the picture.
+    const QString folder = qEnvironmentVariable("MIRVO_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        view.grab().save(folder + QStringLiteral("/overlay-after-signing.png"));
 }
