@@ -16,9 +16,11 @@ namespace {
 using Type = RevisionSide::Type;
 using Entries = std::map<QByteArray, pdf_obj *>;
 
-// Annotation flags that keep it off the screen.
+// Annotation flags that keep it off the screen; ToggleNoView shows a NoView one when the pointer
+// is over it.
 constexpr qint64 kHidden = 2;
 constexpr qint64 kNoView = 32;
+constexpr qint64 kToggleNoView = 256;
 
 RevisionSide::Value entry(const RevisionSide &side, const Entries &entries, const char *key)
 {
@@ -103,7 +105,8 @@ bool WidgetDrawing::drawsNothing(const RevisionSide &side, pdf_obj *widget, qint
 {
     const Entries entries = side.entries(widget);
     const RevisionSide::Value flags = entry(side, entries, "F");
-    if (flags.type == Type::integer && (flags.integer & (kHidden | kNoView)) != 0)
+    if (flags.type == Type::integer &&
+        ((flags.integer & kHidden) != 0 || (flags.integer & (kNoView | kToggleNoView)) == kNoView))
         return true;
     if (hasNoArea(side, entry(side, entries, "Rect")))
         return true;

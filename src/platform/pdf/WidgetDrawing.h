@@ -1,8 +1,8 @@
 // Whether a widget of the whole file draws nothing a reader could see: it is hidden or not shown
-// on screen (/F Hidden or NoView), its /Rect has no area, or it carries no action (/A, /AA), no
-// /MK background or border colour (which readers draw when they make an appearance of their own)
-// and every appearance stream of /AP (/N, /R, /D and each of their states) paints nothing once
-// decoded. Without /AP only /MK could draw. Private to src/platform/.
+// on screen (/F Hidden, or NoView without ToggleNoView), its /Rect has no area, or it carries no
+// action (/A, /AA), no /MK background or border colour (which readers draw when they make an
+// appearance of their own) and every appearance stream of /AP (/N, /R, /D and each of their
+// states) paints nothing once decoded. Without /AP only /MK could draw. Private to src/platform/.
 #pragma once
 
 #include "platform/pdf/MuContext.h"
