@@ -17,6 +17,7 @@
 #include "signing/SignaturePanelView.h"
 
 #include <QFile>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
@@ -40,6 +41,25 @@ public:
 
 private:
     QByteArray m_saved;
+};
+
+// The desktop's icon theme for one scope, so the verdict icons are drawn.
+class IconTheme {
+public:
+    IconTheme() : m_paths(QIcon::themeSearchPaths()), m_name(QIcon::themeName())
+    {
+        QIcon::setThemeSearchPaths(m_paths + QStringList{QStringLiteral("/usr/share/icons")});
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+    }
+    ~IconTheme()
+    {
+        QIcon::setThemeName(m_name);
+        QIcon::setThemeSearchPaths(m_paths);
+    }
+
+private:
+    QStringList m_paths;
+    QString m_name;
 };
 
 } // namespace
@@ -91,6 +111,7 @@ TEST(InspectorSignaturesPane, AnUnsignedTabShowsNoSignaturesAndAsksTheConfigured
 // field: the window's pane tells that the document changed, with the orange warning.
 TEST(InspectorSignaturesPane, AnOverlayAfterSigningShowsTheChangedSentenceWithTheWarning)
 {
+    const IconTheme theme;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     FakeService service;
