@@ -1,6 +1,7 @@
 #include "canvas/DrawablePDFView.h"
 
 #include "annotations/NewAnnotation.h"
+#include "canvas/PopoverPlacement.h"
 #include "document/DocumentEdits.h"
 #include "document/FieldGeometry.h"
 #include "document/FileThreadPool.h"
@@ -32,6 +33,21 @@ void DrawablePDFView::closePopover(QPointer<QWidget> &popover)
     popover = nullptr;
 }
 
+QRectF DrawablePDFView::anchorOf(const std::optional<platform::PdfAnnotation> &annotation, int pageIndex,
+                                  QPointF viewPoint) const
+{
+    if (annotation && pageIndex >= 0) {
+        try {
+            const QRectF frame = convertToView(annotation->rect(), pageIndex).normalized();
+            if (!frame.isEmpty())
+                return frame;
+        } catch (const platform::PdfError &) {
+            // A page MuPDF cannot read: the click stands for the frame.
+        }
+    }
+    return pointAnchor(viewPoint);
+}
+
 void DrawablePDFView::showCommentPopover(const std::optional<platform::PdfAnnotation> &existing,
                                          bool viewOnly, QPointF viewPoint)
 {
@@ -41,13 +57,13 @@ void DrawablePDFView::showCommentPopover(const std::optional<platform::PdfAnnota
         pendingPagePoint = convertToPage(viewPoint, page);
     }
     if (editors.showComment)
-        editors.showComment(existing, viewOnly, viewPoint);
+        editors.showComment(existing, viewOnly, anchorOf(existing, page, viewPoint));
 }
 
-void DrawablePDFView::showTextBoxEditor(const platform::PdfAnnotation &textBox, QPointF viewPoint)
+void DrawablePDFView::showTextBoxEditor(const platform::PdfAnnotation &textBox, int pageIndex)
 {
     if (editors.showTextBoxEditor)
-        editors.showTextBoxEditor(textBox, viewPoint);
+        editors.showTextBoxEditor(textBox, anchorOf(textBox, pageIndex, {}));
 }
 
 void DrawablePDFView::showSignaturePanel(int pageIndex, QPointF pagePoint, QPointF viewPoint)
@@ -55,7 +71,7 @@ void DrawablePDFView::showSignaturePanel(int pageIndex, QPointF pagePoint, QPoin
     sigPage = pageIndex;
     sigPagePoint = pagePoint;
     if (editors.showSignaturePanel)
-        editors.showSignaturePanel(std::nullopt, QString(), viewPoint);
+        editors.showSignaturePanel(std::nullopt, QString(), pointAnchor(viewPoint));
 }
 
 void DrawablePDFView::reopenSignaturePanel(const platform::PdfAnnotation &signature, int pageIndex,
@@ -69,7 +85,7 @@ void DrawablePDFView::reopenSignaturePanel(const platform::PdfAnnotation &signat
     } catch (const platform::PdfError &) {
     }
     if (editors.showSignaturePanel)
-        editors.showSignaturePanel(signature, name, viewPoint);
+        editors.showSignaturePanel(signature, name, anchorOf(signature, pageIndex, viewPoint));
 }
 
 bool DrawablePDFView::commitEdit(std::function<void(DocumentEdits &, DrawablePDFView *)> edit)

@@ -35,15 +35,16 @@ public:
         std::function<void(const platform::PdfAnnotation &)> select;
     };
 
-    // Opening the editors; each gets the view point the editor is anchored at.
+    // Opening the editors; each gets the rectangle in view space the editor is anchored at: the
+    // frame of the annotation it edits, or 1 × 1 at the click for a new one.
     struct Editors {
         // A new comment (no annotation) or an existing one, read-only (viewOnly) or to edit.
-        std::function<void(const std::optional<platform::PdfAnnotation> &, bool viewOnly, QPointF)>
+        std::function<void(const std::optional<platform::PdfAnnotation> &, bool viewOnly, QRectF)>
             showComment;
-        std::function<void(const platform::PdfAnnotation &, QPointF)> showTextBoxEditor;
+        std::function<void(const platform::PdfAnnotation &, QRectF)> showTextBoxEditor;
         // A new typed signature (no annotation) or an existing one, its name filled in.
         std::function<void(const std::optional<platform::PdfAnnotation> &, const QString &prefillName,
-                           QPointF)>
+                           QRectF)>
             showSignaturePanel;
     };
 
@@ -66,10 +67,11 @@ public:
     std::optional<int> sigPage;
     QPointF sigPagePoint;
 
-    // The openers: record the page and point under viewPoint, then show the editor.
+    // The openers: record the page and point under viewPoint, then show the editor next to the
+    // annotation it edits (the text box on pageIndex), or next to viewPoint for a new one.
     void showCommentPopover(const std::optional<platform::PdfAnnotation> &existing, bool viewOnly,
                             QPointF viewPoint);
-    void showTextBoxEditor(const platform::PdfAnnotation &textBox, QPointF viewPoint);
+    void showTextBoxEditor(const platform::PdfAnnotation &textBox, int pageIndex);
     void showSignaturePanel(int pageIndex, QPointF pagePoint, QPointF viewPoint);
     void reopenSignaturePanel(const platform::PdfAnnotation &signature, int pageIndex, QPointF pagePoint,
                               QPointF viewPoint);
@@ -109,6 +111,9 @@ protected:
 
 private:
     bool canAnnotate() const;
+    // The annotation's frame in view space, or 1 × 1 at viewPoint when it has none to give.
+    QRectF anchorOf(const std::optional<platform::PdfAnnotation> &annotation, int pageIndex,
+                    QPointF viewPoint) const;
     // Hands edit to the edits for a committed change; false while locked. edit gets this view,
     // or null when the view is gone or shows another document by the time it runs.
     bool commitEdit(std::function<void(DocumentEdits &, DrawablePDFView *)> edit);

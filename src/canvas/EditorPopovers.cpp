@@ -30,7 +30,7 @@ std::optional<platform::PdfAnnotation::TextStyle> styleOf(const platform::PdfAnn
 }
 
 void showComment(DrawablePDFView *view, const std::optional<platform::PdfAnnotation> &existing, bool viewOnly,
-                 QPointF point)
+                 QRectF anchor)
 {
     DrawablePDFView::closePopover(view->stickyPopover);
     auto *note = new StickyNoteViewController(view);
@@ -51,10 +51,10 @@ void showComment(DrawablePDFView *view, const std::optional<platform::PdfAnnotat
     };
     note->loadView();
     view->stickyPopover = note;
-    showPopoverBelow(note, view->viewport(), point);
+    showPopover(note, view->viewport(), anchor);
 }
 
-void showTextBoxEditor(DrawablePDFView *view, const platform::PdfAnnotation &textBox, QPointF point)
+void showTextBoxEditor(DrawablePDFView *view, const platform::PdfAnnotation &textBox, QRectF anchor)
 {
     DrawablePDFView::closePopover(view->textBoxEditPopover);
     auto *editor = new TextBoxEditViewController(view);
@@ -79,12 +79,12 @@ void showTextBoxEditor(DrawablePDFView *view, const platform::PdfAnnotation &tex
     };
     editor->loadView();
     view->textBoxEditPopover = editor;
-    showPopoverBelow(editor, view->viewport(), point);
+    showPopover(editor, view->viewport(), anchor);
 }
 
 // A new signature (none given) is placed where the panel was opened; an existing one is changed.
 void showSignaturePanel(DrawablePDFView *view, const std::optional<platform::PdfAnnotation> &existing,
-                        const QString &prefillName, QPointF point)
+                        const QString &prefillName, QRectF anchor)
 {
     DrawablePDFView::closePopover(view->signaturePopover);
     auto *panel = new SignaturePanelViewController(view);
@@ -107,7 +107,7 @@ void showSignaturePanel(DrawablePDFView *view, const std::optional<platform::Pdf
     };
     panel->loadView();
     view->signaturePopover = panel;
-    showPopoverBelow(panel, view->viewport(), point);
+    showPopover(panel, view->viewport(), anchor);
 }
 
 } // namespace
@@ -116,12 +116,12 @@ void installEditorPopovers(DrawablePDFView &view)
 {
     DrawablePDFView *target = &view;
     view.editors.showComment = [target](const std::optional<platform::PdfAnnotation> &existing, bool viewOnly,
-                                        QPointF point) { showComment(target, existing, viewOnly, point); };
-    view.editors.showTextBoxEditor = [target](const platform::PdfAnnotation &textBox, QPointF point) {
-        showTextBoxEditor(target, textBox, point);
+                                        QRectF anchor) { showComment(target, existing, viewOnly, anchor); };
+    view.editors.showTextBoxEditor = [target](const platform::PdfAnnotation &textBox, QRectF anchor) {
+        showTextBoxEditor(target, textBox, anchor);
     };
     view.editors.showSignaturePanel = [target](const std::optional<platform::PdfAnnotation> &existing,
-                                               const QString &prefillName, QPointF point) {
-        showSignaturePanel(target, existing, prefillName, point);
+                                               const QString &prefillName, QRectF anchor) {
+        showSignaturePanel(target, existing, prefillName, anchor);
     };
 }

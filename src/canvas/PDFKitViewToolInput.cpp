@@ -133,7 +133,7 @@ bool PDFKitView::Coordinator::selectTool(const CanvasMouse &mouse, int page, QPo
             if (classify(annotation) == AnnotationKind::signature)
                 view->reopenSignaturePanel(annotation, page, at, mouse.point);
             else
-                view->showTextBoxEditor(annotation, mouse.point);
+                view->showTextBoxEditor(annotation, page);
             return true;
         }
     }
@@ -171,6 +171,8 @@ bool PDFKitView::Coordinator::addTextBox(int page, QPointF at)
         selectAnnotation(*made);
         notifyAdded();
         placementDone();
+        // A new box is there to be typed into: its editor opens with the stand-in text selected.
+        overlayPDFView->showTextBoxEditor(*made, page);
     }
     return true;
 }

@@ -1,11 +1,11 @@
 // Where the canvas's editor popovers go: each is a popup window (a click elsewhere closes it)
-// laid out with frames measured from the bottom of their parent, and shown under a point of the
-// page view.
+// laid out with frames measured from the bottom of their parent, anchored to the frame of what it
+// edits (the click point when there is none) and kept on the screen it opens on.
 #pragma once
 
 #include <QFont>
-#include <QPointF>
 #include <QRect>
+#include <QRectF>
 
 class QWidget;
 
@@ -15,5 +15,15 @@ QRect bottomUpFrame(int parentHeight, int x, int y, int width, int height);
 // The system font at size points and weight, as the popovers' texts use it.
 QFont popoverFont(double size, QFont::Weight weight = QFont::Normal);
 
-// Shows popup centred under viewPoint of anchor (in anchor's coordinates).
-void showPopoverBelow(QWidget *popup, QWidget *anchor, QPointF viewPoint);
+// The frame of a popover of size next to anchor, both in global coordinates, within available
+// (the screen's available geometry): below the anchor when it fits there, else above, else beside
+// it (right, then left), centred on it along the other axis and shifted inside available; when it
+// fits nowhere, below and clamped into available.
+QRect popoverFrame(QSize size, const QRect &anchor, const QRect &available);
+
+// Shows popup next to anchor, a rectangle in anchorWidget's coordinates (a 1 × 1 one for a point),
+// on the screen under the anchor. Only what anchorWidget shows of the anchor counts.
+void showPopover(QWidget *popup, QWidget *anchorWidget, const QRectF &anchor);
+
+// A 1 × 1 anchor at a point.
+QRectF pointAnchor(QPointF point);

@@ -108,8 +108,8 @@ TEST(CanvasLocked, EveryToolTheDropAndMarkupAreRefused)
     ASSERT_TRUE(bound.canvas.inputs().isPDFLocked);
     DrawablePDFView *view = bound.canvas.drawableView();
     int editors = 0;
-    view->editors.showComment = [&](const auto &, bool, QPointF) { ++editors; };
-    view->editors.showSignaturePanel = [&](const auto &, const QString &, QPointF) { ++editors; };
+    view->editors.showComment = [&](const auto &, bool, QRectF) { ++editors; };
+    view->editors.showSignaturePanel = [&](const auto &, const QString &, QRectF) { ++editors; };
     int picked = 0;
     bound.changeInputs([&](PDFKitView::Inputs &in) {
         in.onTextLineTapped = [&](const PDFTextLine &, const QRectF &, int) { ++picked; };

@@ -66,7 +66,7 @@ TEST(CanvasSelection, FirstInPageOrderWinsAndMarkupIsNeverFramed)
                         true);
     int comments = 0;
     bound.canvas.drawableView()->editors.showComment = [&](const std::optional<PdfAnnotation> &shown,
-                                                           bool viewOnly, QPointF) {
+                                                           bool viewOnly, QRectF) {
         EXPECT_TRUE(shown);
         EXPECT_TRUE(viewOnly);
         ++comments;
@@ -207,22 +207,31 @@ TEST(CanvasSelection, DoubleClickOpensTheEditors)
 {
     ToolCanvas bound(testsupport::numberedPages(1));
     DocumentEdits &edits = bound.tab.edits();
-    edits.addAnnotation(0, bound.tab.annotationViewModel().makeTextBox({200, 300}), true);
-    edits.addAnnotation(0, NewAnnotation::signatureAt("Anna Berg", "Helvetica", 20, Qt::black, {400, 600}),
-                        true);
+    const auto box = edits.addAnnotation(0, bound.tab.annotationViewModel().makeTextBox({200, 300}), true);
+    const auto signature = edits.addAnnotation(
+        0, NewAnnotation::signatureAt("Anna Berg", "Helvetica", 20, Qt::black, {400, 600}), true);
+    ASSERT_TRUE(box && signature);
     DrawablePDFView *view = bound.canvas.drawableView();
     int textBoxes = 0;
     QString prefilled;
-    view->editors.showTextBoxEditor = [&](const PdfAnnotation &, QPointF) { ++textBoxes; };
+    QRectF boxAnchor, signatureAnchor;
+    view->editors.showTextBoxEditor = [&](const PdfAnnotation &, QRectF anchor) {
+        ++textBoxes;
+        boxAnchor = anchor;
+    };
     view->editors.showSignaturePanel = [&](const std::optional<PdfAnnotation> &existing, const QString &name,
-                                           QPointF) {
+                                           QRectF anchor) {
         EXPECT_TRUE(existing);
         prefilled = name;
+        signatureAnchor = anchor;
     };
     bound.doubleClick(bound.show(0, QPointF(200, 300)));
     EXPECT_EQ(textBoxes, 1);
     bound.doubleClick(bound.at(0, QPointF(400, 600)));
     EXPECT_EQ(prefilled, "Anna Berg");
+    // Each editor is anchored to the frame of what it edits, not to the click.
+    EXPECT_EQ(boxAnchor, bound.view()->convertToView(box->rect(), 0).normalized());
+    EXPECT_EQ(signatureAnchor, bound.view()->convertToView(signature->rect(), 0).normalized());
 }
 
 // Another document in the tab drops the frame of the one shown before.

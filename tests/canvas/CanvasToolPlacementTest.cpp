@@ -94,7 +94,7 @@ TEST_P(CanvasToolPlacement, CommentLandsWhereTheEditorWasOpened)
     bound.setTool(ActiveTool::text);
     DrawablePDFView *view = bound.canvas.drawableView();
     int opened = 0;
-    view->editors.showComment = [&](const std::optional<PdfAnnotation> &existing, bool viewOnly, QPointF) {
+    view->editors.showComment = [&](const std::optional<PdfAnnotation> &existing, bool viewOnly, QRectF) {
         EXPECT_FALSE(existing);
         EXPECT_FALSE(viewOnly);
         ++opened;
@@ -118,7 +118,7 @@ TEST_P(CanvasToolPlacement, SignatureIsCentredOnThePress)
     bound.setTool(ActiveTool::signature);
     DrawablePDFView *view = bound.canvas.drawableView();
     int opened = 0;
-    view->editors.showSignaturePanel = [&](const std::optional<PdfAnnotation> &, const QString &, QPointF) {
+    view->editors.showSignaturePanel = [&](const std::optional<PdfAnnotation> &, const QString &, QRectF) {
         ++opened;
     };
     bound.click(bound.show(c.page, c.point));
