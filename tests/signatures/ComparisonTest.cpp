@@ -180,6 +180,7 @@ constexpr int kSecondField = 6;
 constexpr int kMetadata = 8;
 constexpr int kInfo = 9;
 constexpr int kFormFont = 10;
+constexpr int kAmount = 11;
 
 QByteArray preparedForTwoSigners()
 {
@@ -323,6 +324,36 @@ TEST(ComparisonTest, WhatLaterUpdatesChangeForTheFirstOfTwoSigners)
              PdfSignatureSpec later = signature();
              later.widget = PdfSignatureSpec::Widget::pageOnlyDrawn;
              return TestPdfSigner::signPdf(first, later);
+         },
+         false},
+        {"the text field's widget moved under a later signature's field and redrawn, a copy in its place",
+         [&] {
+             PdfSignatureSpec later = signature();
+             later.widget = PdfSignatureSpec::Widget::kidWithoutParent;
+             const QByteArray second = TestPdfSigner::signPdf(first, later);
+             // The later signature's value, field, /Kids array and widget.
+             const QByteArray field = QByteArray::number(next + 1) + " 0 R";
+             const int kids = next + 2;
+             const QByteArray widget = QByteArray::number(next + 3) + " 0 R";
+             const int after = TestPdfSigner::nextObjectNumber(second);
+             const QByteArray copy = QByteArray::number(after + 1) + " 0 R";
+             const QByteArray amount = TestPdfSigner::objectText(first, kAmount);
+             const QByteArray catalog =
+                 QString::fromLatin1(TestPdfSigner::objectText(second, kCatalog))
+                     .replace(QRegularExpression("/Fields \\[[^\\]]*\\]"),
+                              QString::fromLatin1("/Fields [" + field + " 5 0 R 6 0 R " + copy + "]"))
+                     .toLatin1();
+             EXPECT_TRUE(catalog.contains("/Fields [" + field));
+             EXPECT_TRUE(TestPdfSigner::objectText(second, next + 1).contains("/Kids " + QByteArray::number(kids)));
+             return TestPdfSigner::appendUpdate(
+                 second,
+                 {{kCatalog, catalog},
+                  {kPage, replaced(TestPdfSigner::objectText(second, kPage), "/Annots [", "/Annots [" + copy + ' ')},
+                  {kids, "[" + widget + " 11 0 R]"},
+                  {kAmount, replaced(amount, "/FT /Tx /T (Belopp) /V (12 500 SEK)",
+                                     "/T (Belopp) /AP << /N " + QByteArray::number(after) + " 0 R >>")},
+                  {after, paid},
+                  {after + 1, amount}});
          },
          false},
         {"the document information and the XMP metadata rewritten",

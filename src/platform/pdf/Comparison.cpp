@@ -139,9 +139,16 @@ private:
             paired[*counterpart] = true;
             work.push_back({Item::Kind::dictionary, listed.dictionary, b[*counterpart].dictionary, LeftOut::nothing});
         }
+        // What the signed revision already listed is never a later addition, whatever it became.
+        std::set<int> numbersA;
+        for (const RevisionSide::Listed &listed : a) {
+            if (listed.number != 0)
+                numbersA.insert(listed.number);
+        }
         std::vector<pdf_obj *> othersB;
         for (size_t i = 0; i < b.size(); ++i) {
-            if (!paired[i] && !isLaterAddition(b[i].dictionary, listing))
+            const bool listedBefore = b[i].number != 0 && numbersA.contains(b[i].number);
+            if (!paired[i] && (listedBefore || !isLaterAddition(b[i].dictionary, listing)))
                 othersB.push_back(b[i].dictionary);
         }
         if (othersA.size() != othersB.size())
