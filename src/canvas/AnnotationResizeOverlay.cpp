@@ -91,6 +91,12 @@ std::optional<QRectF> AnnotationResizeOverlay::frameRect() const
     return m_target->isAnnotation() ? rect->adjusted(-margin, -margin, margin, margin) : *rect;
 }
 
+QRectF AnnotationResizeOverlay::drawnAround(const QRectF &annotationViewRect)
+{
+    const double out = margin + handleR;
+    return annotationViewRect.adjusted(-out, -out, out, out);
+}
+
 QPointF AnnotationResizeOverlay::handlePoint(Handle handle, const QRectF &frame)
 {
     const double x = inLeftColumn(handle)    ? frame.left()

@@ -58,6 +58,8 @@ public:
     std::optional<QRectF> targetViewRect() const;
     // The frame: the view rectangle grown by the margin for an annotation.
     std::optional<QRectF> frameRect() const;
+    // All the frame draws around an annotation whose view rectangle is given, handles included.
+    static QRectF drawnAround(const QRectF &annotationViewRect);
     // Whether a press at point reaches the frame: a handle's square or inside the frame.
     bool claims(QPointF point) const;
 

@@ -1,6 +1,7 @@
 #include "canvas/DrawablePDFView.h"
 
 #include "annotations/NewAnnotation.h"
+#include "canvas/AnnotationResizeOverlay.h"
 #include "canvas/PopoverPlacement.h"
 #include "document/DocumentEdits.h"
 #include "document/FieldGeometry.h"
@@ -39,8 +40,9 @@ QRectF DrawablePDFView::anchorOf(const std::optional<platform::PdfAnnotation> &a
     if (annotation && pageIndex >= 0) {
         try {
             const QRectF frame = convertToView(annotation->rect(), pageIndex).normalized();
+            // Clear of the selection frame and its handles too, framed or not.
             if (!frame.isEmpty())
-                return frame;
+                return AnnotationResizeOverlay::drawnAround(frame);
         } catch (const platform::PdfError &) {
             // A page MuPDF cannot read: the click stands for the frame.
         }

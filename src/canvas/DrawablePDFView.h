@@ -36,7 +36,8 @@ public:
     };
 
     // Opening the editors; each gets the rectangle in view space the editor is anchored at: the
-    // frame of the annotation it edits, or 1 × 1 at the click for a new one.
+    // frame of the annotation it edits (with the selection frame drawn around it), or 1 × 1 at the
+    // click for a new one.
     struct Editors {
         // A new comment (no annotation) or an existing one, read-only (viewOnly) or to edit.
         std::function<void(const std::optional<platform::PdfAnnotation> &, bool viewOnly, QRectF)>
@@ -111,7 +112,8 @@ protected:
 
 private:
     bool canAnnotate() const;
-    // The annotation's frame in view space, or 1 × 1 at viewPoint when it has none to give.
+    // The annotation's frame in view space with the selection frame around it, or 1 × 1 at
+    // viewPoint when it has none to give.
     QRectF anchorOf(const std::optional<platform::PdfAnnotation> &annotation, int pageIndex,
                     QPointF viewPoint) const;
     // Hands edit to the edits for a committed change; false while locked. edit gets this view,

@@ -229,9 +229,17 @@ TEST(CanvasSelection, DoubleClickOpensTheEditors)
     EXPECT_EQ(textBoxes, 1);
     bound.doubleClick(bound.at(0, QPointF(400, 600)));
     EXPECT_EQ(prefilled, "Anna Berg");
-    // Each editor is anchored to the frame of what it edits, not to the click.
-    EXPECT_EQ(boxAnchor, bound.view()->convertToView(box->rect(), 0).normalized());
-    EXPECT_EQ(signatureAnchor, bound.view()->convertToView(signature->rect(), 0).normalized());
+    // Each editor is anchored to the frame of what it edits, not to the click, and clears the
+    // selection frame drawn around it.
+    const auto drawn = [&](const PdfAnnotation &annotation) {
+        return AnnotationResizeOverlay::drawnAround(bound.view()->convertToView(annotation.rect(), 0).normalized());
+    };
+    EXPECT_EQ(boxAnchor, drawn(*box));
+    EXPECT_EQ(signatureAnchor, drawn(*signature));
+    const std::optional<QRectF> framed = bound.frame()->frameRect();
+    ASSERT_TRUE(framed);
+    const double r = AnnotationResizeOverlay::handleR;
+    EXPECT_TRUE(signatureAnchor.contains(framed->adjusted(-r, -r, r, r)));
 }
 
 // Another document in the tab drops the frame of the one shown before.

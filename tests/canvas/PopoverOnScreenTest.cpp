@@ -1,9 +1,10 @@
 // The editor popovers opened through the canvas near the bottom of the screen, in a window as
 // tall as the screen allows (1280 × 800 at most): each stays inside the screen's available
 // geometry and off what it edits (the click for a new comment or signature, the frame of a text
-// box, comment or signature it edits).
+// box, comment or signature it edits, with the selection frame drawn around it).
 #include "ToolCanvas.h"
 #include "annotations/NewAnnotation.h"
+#include "canvas/AnnotationResizeOverlay.h"
 #include "document/AnnotationManagerViewModel.h"
 #include "document/DocumentEdits.h"
 
@@ -90,13 +91,19 @@ TEST(PopoverOnScreen, NearTheBottomEdgeEachPopoverStaysOnScreenAndOffWhatItEdits
         ASSERT_NE(popover, nullptr);
         ASSERT_TRUE(popover->isVisible());
 
-        // What it edits, on the screen: the box the tool placed, the annotation, else the click.
+        // What it edits, on the screen: the box the tool placed or the annotation, with the
+        // selection frame and its handles drawn around it; else the click.
         if (c.tool == ActiveTool::addText) {
             ASSERT_EQ(bound.annotations(page).size(), 1u);
             made = bound.annotations(page).front();
         }
         const QRectF inView =
-            made ? bound.view()->convertToView(made->rect(), page).normalized() : QRectF(click, QSizeF(1, 1));
+            made ? AnnotationResizeOverlay::drawnAround(bound.view()->convertToView(made->rect(), page).normalized())
+                 : QRectF(click, QSizeF(1, 1));
+        if (bound.frame()->isShown()) {
+            const double r = AnnotationResizeOverlay::handleR;
+            EXPECT_TRUE(inView.contains(bound.frame()->frameRect()->adjusted(-r, -r, r, r)));
+        }
         const QRect edited(port->mapToGlobal(inView.topLeft().toPoint()), inView.size().toSize());
         ASSERT_TRUE(screen.contains(edited.center()));
 
