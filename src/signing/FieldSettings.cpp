@@ -9,13 +9,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 
 FieldSettings::FieldSettings(const PlacedField &field, const std::optional<QString> &partyName,
                              std::function<void(const PlacedField &)> onChange, QWidget *parent)
     : QWidget(parent), m_field(field), m_onChange(std::move(onChange)),
       m_heading(new QLabel(DraftLabels::inputType(field.inputType))), m_party(new ToneLabel(QString())),
-      m_label(new QLineEdit(field.label.value_or(QString())))
+      m_label(new QLineEdit(field.label.value_or(QString()))), m_labelPause(new QTimer(this))
 {
     setObjectName(QStringLiteral("fieldSettings"));
     auto *layout = new QVBoxLayout(this);
@@ -36,7 +37,15 @@ FieldSettings::FieldSettings(const PlacedField &field, const std::optional<QStri
     m_label->setPlaceholderText(tr("Visas för parten"));
     m_label->setAccessibleName(tr("Etikett"));
     m_label->setToolTip(tr("Etikett"));
-    connect(m_label, &QLineEdit::returnPressed, this, &FieldSettings::commitLabel);
+    m_labelPause->setSingleShot(true);
+    m_labelPause->setInterval(kLabelPause);
+    connect(m_labelPause, &QTimer::timeout, this, &FieldSettings::commitLabel);
+    connect(m_label, &QLineEdit::textEdited, this, [this] {
+        m_labelPause->start();
+        emit labelTyped();
+    });
+    // Return and the loss of focus.
+    connect(m_label, &QLineEdit::editingFinished, this, &FieldSettings::commitLabel);
     layout->addWidget(m_label);
 
     if (showsRequiredToggle(field)) {
@@ -69,6 +78,7 @@ void FieldSettings::showParty(const std::optional<QString> &partyName)
 
 void FieldSettings::commitLabel()
 {
+    m_labelPause->stop();
     if (const std::optional<PlacedField> changed = commitFieldLabel(m_field, m_label->text())) {
         // Taken over at once, so a second commit of the same text hands out nothing.
         m_field = *changed;

@@ -1,19 +1,22 @@
 // The settings of the placed field selected on the page: what kind of field it is and whose, its
 // label (the text the party is shown) and, except for signatures and initials, whether it must be
 // filled in. It changes nothing itself: each change goes out as a complete copy of the field. The
-// label goes out when Return is pressed and when the settings go away.
+// label goes out once typing pauses, on Return, when the text field loses the focus and when the
+// settings go away, so a label on screen is never long unsaved.
 #pragma once
 
 #include "service/PlacedField.h"
 
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QTimer;
 
 class FieldSettings : public QWidget {
     Q_OBJECT
@@ -34,6 +37,13 @@ public:
     // Null for signatures and initials.
     QCheckBox *requiredToggle() const { return m_required; }
 
+    // How long typing in the label must pause before the label goes out.
+    static constexpr std::chrono::milliseconds kLabelPause{500};
+
+signals:
+    // The user changed the label's text; it goes out at the latest after kLabelPause.
+    void labelTyped();
+
 protected:
     void hideEvent(QHideEvent *event) override;
 
@@ -46,4 +56,5 @@ private:
     QLabel *m_party;
     QLineEdit *m_label;
     QCheckBox *m_required = nullptr;
+    QTimer *m_labelPause;
 };

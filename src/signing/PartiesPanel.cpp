@@ -259,6 +259,12 @@ void PartiesPanel::rebuildFieldSettings()
         return;
     m_fieldSettings =
         new FieldSettings(*field, partyName, [this](const PlacedField &changed) { updateField(changed); });
+    // The draft reads as waiting from the first key on, not as saved while the label is not yet
+    // stored; the engine's pause outlasts the label's, so the push comes after the label is stored.
+    connect(m_fieldSettings, &FieldSettings::labelTyped, this, [this] {
+        if (m_sync && m_tab && m_tab->draft())
+            m_sync->scheduleSync(m_tab->draft()->id);
+    });
     m_fieldSlot->addWidget(m_fieldSettings);
 }
 

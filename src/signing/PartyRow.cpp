@@ -61,9 +61,10 @@ PartyRow::PartyRow(const DraftParty &party, const DraftDocument &draft, bool isS
         palette.setColor(QPalette::WindowText, textToneColor(TextTone::secondary));
         m_secondLine->setPalette(palette);
     }
-    m_secondLine->setVisible(!m_secondLine->text().isEmpty());
     text->addWidget(m_secondLine);
     row->addLayout(text, 1);
+    // Only once it has a parent: shown before, the label would open as a window of its own.
+    m_secondLine->setVisible(!m_secondLine->text().isEmpty());
     if (isSequential && party.signingOrder) {
         const QString number = QString::number(*party.signingOrder);
         m_order = new ToneLabel(number, TextTone::tertiary);

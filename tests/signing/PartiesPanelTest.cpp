@@ -12,6 +12,7 @@
 #include "support/TabTestPdfs.h"
 #include "support/WaitLimit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -572,6 +573,93 @@ TEST_F(PartiesPanelTest, FieldSettingsCommitToTheSelectedFieldOnly)
     tab->setSelectedFieldID(std::nullopt);
     EXPECT_EQ(pane.fieldSettings(), nullptr);
     EXPECT_FALSE(stored("f2"));
+}
+
+// A label typed without Return is stored once typing pauses, and at once when the text field loses
+// the focus; until it is stored the draft never reads as saved on the service.
+TEST_F(PartiesPanelTest, ATypedLabelIsStoredAfterThePauseAndWhenTheFieldIsLeft)
+{
+    restoreSignedIn();
+    openTab();
+    PartiesPanel &pane = panel();
+    add(pane, newParty(QStringLiteral("Anna")));
+    uploadDraft();
+    const QUuid draftID = tab->draft()->id;
+    const QString blockID = service.documents().first().blocks.first().id;
+    repository->upsertFields(textField(QStringLiteral("f1")), blockID, storedDraft().parties[0].id, draftID);
+    uploadDraft();
+    // As in the application, the engine waits longer after an edit than the label does.
+    engine->setDebounce(FieldSettings::kLabelPause * 2);
+    auto storedLabel = [&] {
+        for (const DraftPlacedField &field : storedDraft().fields) {
+            if (field.id == QStringLiteral("f1"))
+                return field.placedField()->label;
+        }
+        return std::optional<QString>();
+    };
+    auto serviceLabel = [&] {
+        for (const PlacedField &field : service.documents().first().blocks.first().placedFields) {
+            if (field.id == QStringLiteral("f1"))
+                return field.label;
+        }
+        return std::optional<QString>();
+    };
+    QString typed = QStringLiteral("Ort och datum");
+    bool savedTooEarly = false;
+    QObject::connect(engine.get(), &SyncEngine::statusChanged, shown.get(), [&](const QUuid &id) {
+        if (id == draftID && engine->status(id) == DraftSyncStatus::synced() && storedLabel() != typed)
+            savedTooEarly = true;
+    });
+
+    tab->setSelectedFieldID(QStringLiteral("f1"));
+    FieldSettings *settings = pane.fieldSettings();
+    ASSERT_NE(settings, nullptr);
+    pane.activateWindow();
+    ASSERT_TRUE(testsupport::runUntil([&] { return QApplication::activeWindow() == &pane; }));
+    settings->labelField()->setFocus();
+    QTest::keyClicks(settings->labelField(), typed);
+    EXPECT_EQ(storedLabel(), std::nullopt) << "stored after the pause, not on every key";
+    EXPECT_EQ(engine->status(draftID), DraftSyncStatus::pending());
+    ASSERT_TRUE(testsupport::runUntil([&] { return storedLabel() == typed; }));
+    ASSERT_TRUE(waitForStatus(draftID, DraftSyncStatus::synced()));
+    EXPECT_EQ(serviceLabel(), typed);
+    EXPECT_FALSE(savedTooEarly);
+
+    // Leaving the text field stores what it holds without waiting for the pause.
+    QTest::keyClicks(settings->labelField(), QStringLiteral(" i Lund"));
+    typed += QStringLiteral(" i Lund");
+    QTest::keyClick(settings->labelField(), Qt::Key_Tab);
+    EXPECT_FALSE(settings->labelField()->hasFocus());
+    EXPECT_EQ(storedLabel(), typed);
+    ASSERT_TRUE(waitForStatus(draftID, DraftSyncStatus::synced()));
+    EXPECT_EQ(serviceLabel(), typed);
+    EXPECT_FALSE(savedTooEarly);
+    EXPECT_EQ(settings->labelField()->text(), typed) << "the text being typed stays as it is";
+}
+
+// Rows are built inside the panel: no piece of one opens as a window of its own, which on a
+// desktop would flash and take the focus from the text being typed.
+TEST_F(PartiesPanelTest, BuildingRowsOpensNoWindow)
+{
+    openTab();
+    PartiesPanel &pane = panel();
+    struct WindowShows : QObject {
+        QStringList shown;
+        bool eventFilter(QObject *object, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show && object->isWidgetType() &&
+                static_cast<QWidget *>(object)->isWindow())
+                shown.append(QString::fromLatin1(object->metaObject()->className()));
+            return false;
+        }
+    } windows;
+    qApp->installEventFilter(&windows);
+    add(pane, newParty(QStringLiteral("Anna")));
+    pane.updateParty(storedDraft().sortedParties()[0].id,
+                     [](DraftParty &party) { party.phone = QStringLiteral("070 123 45 67"); });
+    qApp->removeEventFilter(&windows);
+    EXPECT_EQ(pane.rows().size(), 1);
+    EXPECT_EQ(windows.shown, QStringList());
 }
 
 } // namespace
