@@ -69,6 +69,9 @@ AddPartySheet::AddPartySheet(APIClient *api, const QList<SignatureMethod> &metho
 
     auto *form = new QFormLayout;
     form->setContentsMargins(20, 14, 20, 14);
+    // Set here: a form inherits the spacing of the column it sits in, which has none.
+    form->setHorizontalSpacing(12);
+    form->setVerticalSpacing(8);
     m_name->setPlaceholderText(tr("Ange namn"));
     m_email->setPlaceholderText(tr("anna.andersson@foretag.se"));
     m_phone->setPlaceholderText(tr("Valfritt"));

@@ -4,6 +4,10 @@ VocabularyBox::VocabularyBox(const QStringList &words, const std::function<QStri
                              const std::optional<QString> &none, QWidget *parent)
     : QComboBox(parent), m_hasNone(none.has_value())
 {
+    // Labels come from the service and may be long: the box takes the width its column gives and
+    // shows what fits, instead of pushing its label aside.
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(8);
     if (none)
         addItem(*none, QVariant());
     for (const QString &word : words)

@@ -1,5 +1,6 @@
 // A drop-down of raw words shown by their labels. A stored word outside the offered list is added
-// as an entry of its own (shown raw) so that it is kept unless the user picks another.
+// as an entry of its own (shown raw) so that it is kept unless the user picks another. Its width
+// is the column's, whatever the length of its labels.
 #pragma once
 
 #include <QComboBox>

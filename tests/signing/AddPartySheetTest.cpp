@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFormLayout>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -339,3 +340,37 @@ TEST(PartyEditorTest, AStoredValueOutsideTheChoicesPassesThrough)
 }
 
 } // namespace
+
+// Every label of the form stands whole beside its field, also the longest one ("Signeringsmetod")
+// and also when a signing method has a long name.
+TEST(AddPartySheetTest, LabelsStandClearOfTheirFields)
+{
+    const QList<QList<SignatureMethod>> offers{
+        {{SignatureType("BANKID"), QStringLiteral("BankID")}, {SignatureType("FREJA"), QStringLiteral("Freja eID")}},
+        {{SignatureType("EID"), QStringLiteral("Legitimering med e-legitimation från en annan utfärdare i Norden")}},
+    };
+    for (const QList<SignatureMethod> &methods : offers) {
+        AddPartySheet sheet(nullptr, methods, {}, [](const NewParty &) {});
+        sheet.show();
+        QCoreApplication::processEvents();
+        ASSERT_NE(sheet.methodBox(), nullptr);
+        const auto *form = sheet.findChild<QFormLayout *>();
+        ASSERT_NE(form, nullptr);
+        ASSERT_EQ(form->rowCount(), 6);
+        for (int row = 0; row < form->rowCount(); ++row) {
+            const auto *label = qobject_cast<QLabel *>(form->itemAt(row, QFormLayout::LabelRole)->widget());
+            const QWidget *field = form->itemAt(row, QFormLayout::FieldRole)->widget();
+            ASSERT_TRUE(label && field);
+            SCOPED_TRACE(label->text().toStdString());
+            EXPECT_GE(label->width(), label->sizeHint().width()) << "the whole text fits";
+            EXPECT_GE(field->x() - label->geometry().right(), 8) << "a gap between label and field";
+            EXPECT_LE(field->geometry().right(), sheet.width() - 20) << "the field stays inside the margin";
+            if (row > 0) {
+                const QWidget *above = form->itemAt(row - 1, QFormLayout::FieldRole)->widget();
+                EXPECT_GT(field->y(), above->geometry().bottom()) << "rows do not touch";
+            }
+        }
+        EXPECT_EQ(form->itemAt(4, QFormLayout::LabelRole)->widget()->property("text").toString(),
+                  QStringLiteral("Signeringsmetod"));
+    }
+}
