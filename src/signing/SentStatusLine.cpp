@@ -103,7 +103,7 @@ QCoro::Task<> SentStatusLine::download(QString documentID, QString path)
     update();
     bool saved = true;
     try {
-        co_await SignedPdfDownload::save(*session.api(), documentID, path);
+        co_await SignedPdfDownload::save(*session.api(), documentID, path, m_downloadIdleTimeout);
     } catch (...) {
         saved = false;
     }

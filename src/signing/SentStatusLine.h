@@ -6,10 +6,12 @@
 #pragma once
 
 #include "drafts/DraftModels.h"
+#include "service/APIURL.h"
 
 #include <QPointer>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -47,6 +49,8 @@ public:
     bool isDownloading() const { return m_isDownloading; }
     const std::optional<QString> &errorMessage() const { return m_errorMessage; }
     void setSaveLocationChooser(SaveLocationChooser chooser) { m_chooser = std::move(chooser); }
+    // How long the download may go without bytes moving; that of the service's requests unless set.
+    void setDownloadIdleTimeout(std::chrono::milliseconds timeout) { m_downloadIdleTimeout = timeout; }
 
     QLabel *statusLabel() const { return m_status; }
     QPushButton *openLink() const { return m_open; }
@@ -67,6 +71,7 @@ private:
     bool m_isDownloading = false;
     std::optional<QString> m_errorMessage;
     SaveLocationChooser m_chooser;
+    std::chrono::milliseconds m_downloadIdleTimeout = kServiceRequestTimeout;
     QLabel *m_status;
     QPushButton *m_open;
     QPushButton *m_download;

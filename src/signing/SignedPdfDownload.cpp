@@ -48,13 +48,13 @@ struct LaterDeleter {
 
 namespace SignedPdfDownload {
 
-QCoro::Task<> save(APIClient &api, QString documentID, QString path)
+QCoro::Task<> save(APIClient &api, QString documentID, QString path, std::chrono::milliseconds idleTimeout)
 {
     const QUrl url = co_await api.downloadURL(documentID, DownloadFileType::Signed);
-    co_await fetch(url, path);
+    co_await fetch(url, path, idleTimeout);
 }
 
-QCoro::Task<> fetch(QUrl url, QString path)
+QCoro::Task<> fetch(QUrl url, QString path, std::chrono::milliseconds idleTimeout)
 {
     if (!APIClient::isAllowedTransferURL(url))
         throw std::runtime_error("refused download address");
@@ -69,6 +69,8 @@ QCoro::Task<> fetch(QUrl url, QString path)
     // Each hop is checked as the first address was.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::UserVerifiedRedirectPolicy);
+    // A host that stalls mid-answer would otherwise hold the download, and its button, for ever.
+    request.setTransferTimeout(static_cast<int>(idleTimeout.count()));
     QNetworkReply *reply = network->get(request);
     QObject::connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl &next) {
         if (APIClient::isAllowedTransferURL(next))

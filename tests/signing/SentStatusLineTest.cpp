@@ -8,6 +8,7 @@
 #include "support/StartedTask.h"
 #include "support/WaitLimit.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 
@@ -319,4 +320,40 @@ TEST_F(SentStatusLineTest, ARedirectOnlyToAnotherAllowedAddressIsFollowed)
     download(*shown, path);
     EXPECT_FALSE(shown->errorMessage());
     EXPECT_EQ(readAll(path), QByteArray("%PDF-1.7 moved"));
+}
+
+// A host that sends its head and then nothing: the line gives up after the idle time, says so and
+// offers the download again, and the next try saves the file.
+TEST_F(SentStatusLineTest, ADownloadThatStallsAfterItsHeadGivesUpAndCanBeTriedAgain)
+{
+    completeOnService();
+    auto shown = refreshedLine();
+    constexpr std::chrono::milliseconds idle(300);
+    shown->setDownloadIdleTimeout(idle);
+    QTemporaryDir saves;
+    const QString path = saves.filePath(QStringLiteral("Avtal (signerad).pdf"));
+
+    auto stalled = std::make_shared<testsupport::FakeStream>();
+    FakeResponse head = FakeResponse::streamed(stalled);
+    head.contentType = "application/pdf";
+    answerDownloadWith(FakeResponse::json(200, "%PDF-1.7 signed"));
+    harness.service.once(QStringLiteral("GET"), QStringLiteral("/files/signed.pdf"), head);
+    stalled->send("%PDF-1.7\n");
+
+    QElapsedTimer clock;
+    clock.start();
+    download(*shown, path);
+    EXPECT_GE(clock.elapsed(), idle.count()) << "ended by the idle time, not by the host";
+    EXPECT_TRUE(stalled->waitUntilClientGone());
+    EXPECT_EQ(shown->errorMessage(), QStringLiteral("Kunde inte hämta den signerade PDF:en."));
+    EXPECT_EQ(shown->statusLabel()->text(), QStringLiteral("Kunde inte hämta den signerade PDF:en."));
+    EXPECT_TRUE(shown->downloadButton()->isEnabled());
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(QDir(saves.path()).entryList(QDir::Files).isEmpty()) << "no temporary file stays";
+    stalled->drop();
+
+    download(*shown, path);
+    EXPECT_FALSE(shown->errorMessage());
+    EXPECT_EQ(readAll(path), QByteArray("%PDF-1.7 signed"));
+    EXPECT_EQ(harness.service.count(QStringLiteral("GET"), QStringLiteral("/files/signed.pdf")), 2);
 }
