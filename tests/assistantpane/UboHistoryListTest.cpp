@@ -6,6 +6,7 @@
 #include "assistantpane/UboHistoryRow.h"
 #include "assistantpane/UboMessageList.h"
 
+#include <QGuiApplication>
 #include <QTest>
 #include <QToolButton>
 
@@ -41,10 +42,28 @@ struct HistoryHarness : ChatHarness {
         panel.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // Opens the history and waits until its popover is shown and holds the focus: the platform
+    // activates a window later, and an activation that arrives once the popover is gone would
+    // leave the application inactive, which closes every popover, the next one included.
     UboHistoryList *openHistory()
     {
         panel->historyButton()->click();
-        return panel->historyList();
+        UboHistoryList *list = panel->historyList();
+        if (!list)
+            return nullptr;
+        QWidget *popover = list->window();
+        EXPECT_TRUE(waitFor([&] {
+            return popover->isVisible() && QGuiApplication::focusWindow() == popover->windowHandle();
+        }));
+        return list;
+    }
+    // Closes the history, deletes its popover and turns the event loop, so that whatever the
+    // platform still had to say about that popover arrives before another one opens.
+    void closeHistory()
+    {
+        panel->closeHistory();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
     }
 };
 
@@ -68,8 +87,7 @@ TEST(UboHistoryList, ListsTheSavedChatsEachTimeItOpens)
     EXPECT_EQ(rows[1]->subtitle(), s("igår"));
     EXPECT_TRUE(labelText(*list, "empty").isEmpty());
 
-    h.panel->closeHistory();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    h.closeHistory();
     EXPECT_FALSE(h.panel->showsHistory());
     UboHistoryList *again = h.openHistory();
     ASSERT_TRUE(h.waitFor([&] { return again->isLoaded(); }));
@@ -79,10 +97,15 @@ TEST(UboHistoryList, ListsTheSavedChatsEachTimeItOpens)
 TEST(UboHistoryList, AnEmptyListSaysSoOnlyOnceLoaded)
 {
     HistoryHarness h;
-    h.service.on(QStringLiteral("GET"), kListPath,
-                 FakeResponse::json(200, R"({"conversations":[]})").after(std::chrono::milliseconds(100)));
+    auto held = std::make_shared<FakeStream>();
+    FakeResponse answer = FakeResponse::streamed(held);
+    answer.contentType = "application/json";
+    h.service.on(QStringLiteral("GET"), kListPath, answer);
     UboHistoryList *list = h.openHistory();
+    ASSERT_TRUE(h.waitFor([&] { return held->opened(); }));
     EXPECT_TRUE(labelText(*list, "empty").isEmpty());
+    held->send(R"({"conversations":[]})");
+    held->finish();
     ASSERT_TRUE(h.waitFor([&] { return list->isLoaded(); }));
     EXPECT_EQ(labelText(*list, "empty"), s("Inga sparade chattar"));
 }
@@ -108,8 +131,7 @@ TEST(UboHistoryList, ClosingWhileItListsShowsNoError)
     h.service.once(QStringLiteral("GET"), kListPath, FakeResponse::streamed(slow, 500));
     h.openHistory();
     ASSERT_TRUE(h.waitFor([&] { return slow->opened(); }));
-    h.panel->closeHistory();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    h.closeHistory();
     slow->send(R"({"message":"avbruten"})");
     slow->finish();
     ASSERT_TRUE(slow->waitUntilSent());
