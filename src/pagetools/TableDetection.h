@@ -1,17 +1,16 @@
-// Finds tables in the text of one page by its geometry alone, for the Excel export. A page's words
-// are joined into runs wherever a row's gap is narrower than the row's average character width
-// (3 pt at least); runs at one height form a row, two or more consecutive rows of two or more runs
-// form a table. A table's columns are the bands of its runs that bridge no gap the other rows
-// leave open: a wide header or a title over several columns neither merges them for every row nor
-// adds one of its own; a bridging run is cut at its word spaces within those gaps, and what stays
-// whole, like a band only one row uses (a left-aligned header over right-aligned numbers), joins
-// the nearest band its row leaves empty. A table needs two columns that two rows use. Each cell's
-// number is read with the other cells of its column (see CellNumber).
+// Finds tables on one page as a reader sees them, for the Excel export. Where the page rules a grid
+// of cells, the grid gives rows and columns (RulingGrid). Elsewhere the page's words are joined
+// into runs wherever a row's gap is narrower than the row's average character width (3 pt at
+// least), never inside a value ("12 300,00 kr"); runs at one height form a row, and consecutive
+// rows of two or more runs a table (TableBlocks) whose columns come from how its text lines up
+// (AlignedColumns). A table needs two columns that two rows use; running text set in columns is
+// none. Each cell's number is read with the other cells of its column (TableCells, CellNumber).
 // Pure functions; any thread may call them.
 #pragma once
 
 #include "pdf/PDFTextLine.h"
 #include "pdf/PDFTextWord.h"
+#include "platform/pdf/PdfRuling.h"
 
 #include <QList>
 #include <QString>
@@ -49,8 +48,9 @@ using TableRows = QList<QList<TableCell>>;
 
 // The page's tables; empty when the page has none.
 TableRows detectTableCells(const platform::PdfPage &page);
-// The same over the page's words, in the engine's order.
-TableRows detectTableCells(const std::vector<PDFTextWord> &words);
+// The same over the page's words, in the engine's order, and the lines it draws.
+TableRows detectTableCells(const std::vector<PDFTextWord> &words,
+                           const std::vector<platform::PdfRuling> &rulings = {});
 // The cells' texts.
 QList<QStringList> tableTexts(const TableRows &rows);
 // The texts of the page's tables.

@@ -6,6 +6,7 @@
 #include "pdf/CorePDFError.h"
 #include "pdf/PDFTextLine.h"
 #include "pdf/PDFTextWord.h"
+#include "platform/pdf/PdfRuling.h"
 #include "platform/pdf/PdfTextChar.h"
 
 #include <QByteArray>
@@ -66,8 +67,9 @@ public:
     static std::vector<PDFTextLine> linesFromCharacters(const std::vector<platform::PdfTextChar> &characters);
     // The page's words, line by line as the lines go (rows from the top down, each left to right),
     // and left to right within each: a word ends at a blank or a word space, whatever the gap.
-    // What table detection cuts into runs of its own.
-    static std::vector<PDFTextWord> extractTextWords(const platform::PdfPage &page);
+    // What table detection cuts into runs of its own; with rulings, also the lines the page draws.
+    static std::vector<PDFTextWord> extractTextWords(const platform::PdfPage &page,
+                                                     std::vector<platform::PdfRuling> *rulings = nullptr);
 
 private:
     QByteArray m_sourceData;

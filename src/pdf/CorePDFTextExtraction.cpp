@@ -1,6 +1,7 @@
 #include "pdf/CorePDFEngine.h"
 
 #include "pdf/TextLineGrouping.h"
+#include "platform/pdf/PageRulings.h"
 #include "platform/pdf/PdfPage.h"
 
 #include <algorithm>
@@ -198,11 +199,16 @@ constexpr double kApart = 0.1;
 
 } // namespace
 
-std::vector<PDFTextWord> CorePDFDocument::extractTextWords(const platform::PdfPage &page)
+std::vector<PDFTextWord> CorePDFDocument::extractTextWords(const platform::PdfPage &page,
+                                                           std::vector<platform::PdfRuling> *rulings)
 {
     Collection collection;
     collection.kept.reserve(4096);
-    page.forEachCharacter([&](const platform::PdfTextChar &c) { collection.add(c); });
+    const auto add = [&](const platform::PdfTextChar &c) { collection.add(c); };
+    if (rulings)
+        *rulings = platform::forEachCharacterAndRuling(page, add);
+    else
+        page.forEachCharacter(add);
     std::vector<TextLineGrouping::Glyph> glyphs;
     glyphs.reserve(collection.kept.size());
     for (const CharInfo &c : collection.kept)
@@ -273,6 +279,7 @@ void CorePDFDocument::makeTextWord(std::span<const CharInfo> word, int rowIndex,
         }
         if (part.characters == 0) {
             part.line = rowIndex;
+            part.fontSize = largest;
             part.x = c.minX;
             minY = c.minY;
             maxY = c.maxY;

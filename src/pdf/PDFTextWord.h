@@ -19,6 +19,7 @@ struct PDFTextWord {
     bool attached = false; // a part that follows the one before it with no space between
     int characters = 0;    // its characters, and the sum of their widths
     double characterWidths = 0;
+    double fontSize = 0; // of its largest character
 
     bool operator==(const PDFTextWord &) const = default;
 };

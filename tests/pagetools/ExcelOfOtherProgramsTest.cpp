@@ -1,13 +1,17 @@
 // Tables that other programs made (tests/data/tables: LibreOffice Calc and Writer, pdfLaTeX; and
-// the shared corpus), exported to Excel and read back by openpyxl: each table keeps its number of
-// columns, each value its own cell, each number the value printed. Their Word export still reads
-// in order.
+// the shared corpus) and pages drawn here, exported to Excel and read back by openpyxl: each
+// table's whole grid as the page shows it, every value in its own cell, each number the value
+// printed, nothing else on the sheet. Their Word export still reads in order.
 #include "ExportFixtures.h"
 #include "ExportTestSupport.h"
 
 #include "pagetools/PDFTools.h"
+#include "pagetools/PDFToolsError.h"
 #include "platform/pdf/PdfDocument.h"
 
+#include <iostream>
+
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -142,4 +146,189 @@ TEST(ExcelOfOtherPrograms, TheirWordExportReadsInOrder)
             }
         }
     }
+}
+
+namespace {
+
+// A layout and the sheets its export holds ("Sida N" → rows as openpyxl reads them, without
+// trailing empty cells); no sheets for a document without tables.
+struct Layout {
+    QString name;
+    QByteArray pdf;
+    QJsonObject sheets;
+};
+
+QJsonArray rowsOf(std::initializer_list<QJsonArray> rows)
+{
+    QJsonArray all;
+    for (const QJsonArray &r : rows)
+        all.append(r);
+    return all;
+}
+
+QByteArray line(double x0, double y0, double x1, double y1)
+{
+    return "0.5 w " + QByteArray::number(x0) + ' ' + QByteArray::number(y0) + " m " + QByteArray::number(x1) +
+           ' ' + QByteArray::number(y1) + " l S\n";
+}
+
+// Text right-aligned to end at x (Helvetica 11 pt, as textAt sets it).
+QByteArray textEndingAt(double x, double y, const QByteArray &text)
+{
+    static const QHash<char, int> widths = {
+        {'0', 556}, {'1', 556}, {'2', 556}, {'3', 556}, {'4', 556}, {'5', 556}, {'6', 556}, {'7', 556},
+        {'8', 556}, {'9', 556}, {',', 278}, {' ', 278}, {':', 278}, {'k', 500}, {'r', 333}, {'A', 667},
+        {'t', 278}, {'b', 556}, {'e', 556}, {'a', 556}, {'l', 222}, {'S', 667}, {'u', 556}, {'m', 833},
+        {'-', 333}, {'p', 556}, {'i', 222}, {'s', 500}, {'n', 556}, {'o', 556}};
+    double width = 0;
+    for (const char c : text)
+        width += widths.value(c, 556) * 11 / 1000.0;
+    return exporttest::textAt(x - width, y, text);
+}
+
+// Pages drawn here: what no producer at hand draws the way a test needs it.
+QList<Layout> drawnLayouts()
+{
+    using exporttest::textAt;
+    QList<Layout> layouts;
+    {
+        // A ruled grid whose long text runs over the empty cell beside it.
+        QByteArray content;
+        for (const double y : {700.0, 680.0, 660.0, 640.0})
+            content += line(60, y, 460, y);
+        for (const double x : {60.0, 180.0, 300.0, 460.0})
+            content += line(x, 640, x, 700);
+        content += textAt(64, 686, "Kod") + textAt(184, 686, "Namn") + textAt(304, 686, "Lager");
+        content += textAt(64, 666, "A-17 Reservdel till pump") + textAt(304, 666, "4");
+        content += textAt(64, 646, "B-2") + textAt(184, 646, "Filter") + textAt(304, 646, "12");
+        testsupport::PdfFixture pdf;
+        pdf.addPage(content);
+        layouts.append({QStringLiteral("drawn: text over a ruling"),
+                        pdf.build(),
+                        {{QStringLiteral("Sida 1"), rowsOf({{"Kod", "Namn", "Lager"},
+                                                            {"A-17 Reservdel till pump", none, 4},
+                                                            {"B-2", "Filter", 12}})}}});
+    }
+    {
+        // A page border, a framed paragraph, underlines and signature lines: no grid, no table.
+        QByteArray content =
+            line(30, 30, 582, 30) + line(582, 30, 582, 762) + line(582, 762, 30, 762) + line(30, 762, 30, 30);
+        content += line(70, 600, 540, 600) + line(540, 600, 540, 660) + line(540, 660, 70, 660) +
+                   line(70, 660, 70, 600);
+        content += textAt(80, 640, "Avtalet gäller från och med den dag det undertecknas av båda parter.");
+        content += textAt(80, 620, "Villkoren i bilaga 1 och 2 gäller i sin helhet.");
+        content += textAt(72, 700, "Uppdragsavtal") + line(72, 697, 150, 697);
+        content +=
+            "72 400 200 0.6 re f\n" + textAt(72, 405, "Underskrift leverant\xf6r") + "320 400 200 0.6 re f\n";
+        content += textAt(72, 360, "Ort och datum ______________________________");
+        content += textAt(72, 330, "Namnf\xf6rtydligande ______________________________");
+        testsupport::PdfFixture pdf;
+        pdf.addPage(content);
+        layouts.append({QStringLiteral("drawn: frames and lines"), pdf.build(), {}});
+    }
+    {
+        // Line items, right-aligned totals right under them.
+        QByteArray content = textAt(72, 700, "Artikel") + textEndingAt(330, 700, "Antal") +
+                             textEndingAt(420, 700, "A-pris") + textEndingAt(520, 700, "Summa");
+        content += textAt(72, 684, "Konsulttimmar") + textEndingAt(330, 684, "15") +
+                   textEndingAt(420, 684, "820,00") + textEndingAt(520, 684, "12 300,00");
+        content += textAt(72, 668, "Resor") + textEndingAt(330, 668, "3") + textEndingAt(420, 668, "450") +
+                   textEndingAt(520, 668, "1 350");
+        content += textEndingAt(420, 652, "Att betala:") + textEndingAt(520, 652, "12 300,00 kr");
+        testsupport::PdfFixture pdf;
+        pdf.addPage(content);
+        layouts.append({QStringLiteral("drawn: totals under line items"),
+                        pdf.build(),
+                        {{QStringLiteral("Sida 1"), rowsOf({{"Artikel", "Antal", "A-pris", "Summa"},
+                                                            {"Konsulttimmar", 15, 820, 12300},
+                                                            {"Resor", 3, 450, 1350},
+                                                            {none, none, "Att betala:", "12 300,00 kr"}})}}});
+    }
+    {
+        // Terms and their definitions, one wrapping onto a second line.
+        QByteArray content = textAt(72, 700, "Term") + textAt(200, 700, "Definition");
+        content += textAt(72, 680, "Avtal") +
+                   textAt(200, 680, "En \xf6verenskommelse mellan tv\xe5 eller fler parter.");
+        content +=
+            textAt(72, 660, "Part") + textAt(200, 660, "Den som ing\xe5r avtalet och binds av dess villkor,");
+        content += textAt(200, 647, "oavsett om det sker sj\xe4lv eller genom ombud.");
+        content +=
+            textAt(72, 627, "Ombud") + textAt(200, 627, "Den som med fullmakt handlar f\xf6r en annan part.");
+        testsupport::PdfFixture pdf;
+        pdf.addPage(content);
+        layouts.append({QStringLiteral("drawn: terms and definitions"),
+                        pdf.build(),
+                        {{QStringLiteral("Sida 1"),
+                          rowsOf({{"Term", "Definition"},
+                                  {"Avtal", "En överenskommelse mellan två eller fler parter."},
+                                  {"Part", "Den som ingår avtalet och binds av dess villkor, oavsett om det "
+                                           "sker själv eller genom ombud."},
+                                  {"Ombud", "Den som med fullmakt handlar för en annan part."}})}}});
+    }
+    return layouts;
+}
+
+QList<Layout> producedLayouts()
+{
+    QFile file(kTables + QStringLiteral("expected.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonObject all = QJsonDocument::fromJson(file.readAll()).object();
+    QList<Layout> layouts;
+    for (auto it = all.begin(); it != all.end(); ++it)
+        layouts.append({it.key(), tableFile(it.key()), it.value().toObject()});
+    return layouts;
+}
+
+QString compact(const QJsonValue &value)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+// Every layout's sheets hold exactly its tables' grids; a document without tables gives
+// "Hittade inga tabeller i dokumentet.". Prints the share of cells right.
+TEST(ExcelOfOtherPrograms, EveryLayoutReadsAsItsPageShowsIt)
+{
+    QTemporaryDir dir;
+    QList<Layout> layouts = producedLayouts();
+    ASSERT_GE(layouts.size(), 14);
+    layouts += drawnLayouts();
+    int right = 0, cells = 0;
+    for (const Layout &layout : layouts) {
+        SCOPED_TRACE(layout.name.toStdString());
+        const QString file = dir.filePath(QStringLiteral("export.xlsx"));
+        QFile::remove(file);
+        QJsonArray sheets;
+        try {
+            ASSERT_TRUE(PDFTools::exportExcel(platform::PdfDocument::fromData(layout.pdf), file));
+            sheets = exporttest::readWorkbook(file);
+            ASSERT_FALSE(sheets.isEmpty()) << "openpyxl read nothing";
+        } catch (const PDFToolsError &error) {
+            EXPECT_EQ(error.description(), QStringLiteral("Hittade inga tabeller i dokumentet."));
+        }
+        QJsonObject read;
+        for (const QJsonValue &sheet : sheets)
+            read[sheet.toObject()["name"].toString()] = sheet.toObject()["rows"];
+        for (const QString &name : read.keys())
+            EXPECT_TRUE(layout.sheets.contains(name)) << "a sheet of its own: " << name.toStdString();
+        for (auto it = layout.sheets.begin(); it != layout.sheets.end(); ++it) {
+            const QJsonArray expected = it.value().toArray();
+            const QJsonArray got = read[it.key()].toArray();
+            for (qsizetype r = 0; r < std::max(expected.size(), got.size()); ++r) {
+                const QJsonArray want = expected.at(r).toArray(), have = got.at(r).toArray();
+                for (qsizetype c = 0; c < std::max(want.size(), have.size()); ++c) {
+                    if (want.at(c).isNull() && have.at(c).isNull())
+                        continue;
+                    ++cells;
+                    right += want.at(c) == have.at(c) ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(got, expected) << it.key().toStdString() << "\nread     " << compact(got).toStdString()
+                                     << "\nexpected " << compact(expected).toStdString();
+        }
+    }
+    std::cout << "[ cells    ] " << right << " of " << cells << " cells right ("
+              << (cells ? 100.0 * right / cells : 0.0) << " %)\n";
 }

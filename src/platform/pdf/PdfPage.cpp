@@ -8,6 +8,7 @@
 #include "platform/pdf/PageData.h"
 #include "platform/pdf/PageDisplayList.h"
 #include "platform/pdf/PageFontNames.h"
+#include "platform/pdf/PageRulings.h"
 #include "platform/pdf/UnmappedGlyphs.h"
 #include "platform/pdf/VisibleText.h"
 
@@ -152,17 +153,21 @@ fz_rect tallGlyphBox(const fz_quad &quad, const std::optional<fz_rect> &ink, con
 
 } // namespace
 
-void PdfPage::forEachCharacter(const std::function<void(const PdfTextChar &)> &visit) const
+namespace {
+
+// The page's characters in content order, and in rulings, when given, the lines its content draws.
+void readCharacters(detail::PageData &page, const std::function<void(const PdfTextChar &)> &visit,
+                    detail::PathRulings *rulings)
 {
-    const detail::UseDocument use(*d->document);
+    const detail::UseDocument use(*page.document);
     fz_stext_options options{};
     mu::Owned<fz_stext_page> text;
     detail::GlyphInks inks;
     mu::guard([&](fz_context *ctx) {
-        text.reset(detail::newVisibleTextPage(ctx, &d->page->super, &options, &inks));
+        text.reset(detail::newVisibleTextPage(ctx, &page.page->super, &options, &inks, rulings));
     });
     inks.sort();
-    const detail::PageFontNames names(*d);
+    const detail::PageFontNames names(page);
     std::optional<detail::UnmappedGlyphs> unmapped; // made when the page has such a glyph
     fz_context *ctx = mu::context();
     // One value reused for every character: its font name changes only with the font.
@@ -191,19 +196,19 @@ void PdfPage::forEachCharacter(const std::function<void(const PdfTextChar &)> &v
                 c.red = float((ch->color >> 16) & 0xff) / 255.0f;
                 c.green = float((ch->color >> 8) & 0xff) / 255.0f;
                 c.blue = float(ch->color & 0xff) / 255.0f;
-                c.baseline = fz_transform_point(ch->origin, d->fromMu).y;
+                c.baseline = fz_transform_point(ch->origin, page.fromMu).y;
                 std::optional<std::u32string> spelled;
                 if (ch->c == detail::kStandsForNoText) {
                     spelled.emplace();
                 } else if (detail::UnmappedGlyphs::isUnmapped(ch->c)) {
                     if (!unmapped)
-                        unmapped.emplace(*d, names);
+                        unmapped.emplace(page, names);
                     spelled = unmapped->textOf(*ch);
                 }
                 const auto boxOf = [&](const fz_quad &quad) {
                     if (tall && horizontal)
-                        return d->toPageSpace(tallGlyphBox(quad, inks.inkAt(ch->font, ch->origin), *ch));
-                    return d->toPageSpace(fz_rect_from_quad(quad));
+                        return page.toPageSpace(tallGlyphBox(quad, inks.inkAt(ch->font, ch->origin), *ch));
+                    return page.toPageSpace(fz_rect_from_quad(quad));
                 };
                 if (!spelled) {
                     c.code = char32_t(ch->c);
@@ -223,6 +228,25 @@ void PdfPage::forEachCharacter(const std::function<void(const PdfTextChar &)> &v
             }
         }
     }
+}
+
+} // namespace
+
+void PdfPage::forEachCharacter(const std::function<void(const PdfTextChar &)> &visit) const
+{
+    readCharacters(*d, visit, nullptr);
+}
+
+std::vector<PdfRuling> forEachCharacterAndRuling(const PdfPage &page,
+                                                 const std::function<void(const PdfTextChar &)> &visit)
+{
+    detail::PathRulings drawn;
+    readCharacters(page.data(), visit, &drawn);
+    std::vector<PdfRuling> rulings;
+    rulings.reserve(drawn.areas().size());
+    for (const fz_rect &area : drawn.areas())
+        rulings.push_back(PdfRuling{page.data().toPageSpace(area)});
+    return rulings;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "platform/pdf/AccentComposition.h"
 #include "platform/pdf/ActualTextRun.h"
+#include "platform/pdf/PathRulings.h"
 
 #include <cmath>
 #include <new>
@@ -85,6 +86,7 @@ struct VisibleTextDevice {
     fz_device *target;
     Recording *recording;
     GlyphInks *inks;
+    PathRulings *rulings;
 };
 
 Recording &recordingOf(fz_device *dev)
@@ -212,9 +214,32 @@ bool isWhite(fz_context *ctx, fz_colorspace *colorspace, const float *color)
     }
 }
 
+// Rulings: what is drawn in a colour that shows, noted for table detection.
+bool shows(fz_context *ctx, fz_colorspace *colorspace, const float *color, float alpha)
+{
+    return alpha > 0.0f && !isWhite(ctx, colorspace, color);
+}
+
+void noteFilledRuling(fz_context *ctx, fz_device *dev, const fz_path *path, fz_matrix ctm,
+                      fz_colorspace *colorspace, const float *color, float alpha)
+{
+    PathRulings *rulings = reinterpret_cast<VisibleTextDevice *>(dev)->rulings;
+    if (rulings && shows(ctx, colorspace, color, alpha))
+        rulings->noteFill(ctx, path, ctm);
+}
+
+void strokePath(fz_context *ctx, fz_device *dev, const fz_path *path, const fz_stroke_state *stroke,
+                fz_matrix ctm, fz_colorspace *colorspace, const float *color, float alpha, fz_color_params)
+{
+    PathRulings *rulings = reinterpret_cast<VisibleTextDevice *>(dev)->rulings;
+    if (rulings && shows(ctx, colorspace, color, alpha))
+        rulings->noteStroke(ctx, path, stroke, ctm);
+}
+
 void fillPath(fz_context *ctx, fz_device *dev, const fz_path *path, int, fz_matrix ctm,
               fz_colorspace *colorspace, const float *color, float alpha, fz_color_params)
 {
+    noteFilledRuling(ctx, dev, path, ctm, colorspace, color, alpha);
     Recording &recording = recordingOf(dev);
     if (recording.nesting > 0 || alpha < 1.0f || !isWhite(ctx, colorspace, color))
         return;
@@ -679,7 +704,7 @@ void dropDevice(fz_context *ctx, fz_device *dev)
     }
 }
 
-fz_device *newVisibleTextDevice(fz_context *ctx, fz_device *target, GlyphInks *inks)
+fz_device *newVisibleTextDevice(fz_context *ctx, fz_device *target, GlyphInks *inks, PathRulings *rulings)
 {
     auto *dev = fz_new_derived_device(ctx, VisibleTextDevice);
     dev->recording = new (std::nothrow) Recording;
@@ -689,9 +714,11 @@ fz_device *newVisibleTextDevice(fz_context *ctx, fz_device *target, GlyphInks *i
     }
     dev->target = target;
     dev->inks = inks;
+    dev->rulings = rulings;
     dev->super.close_device = closeDevice;
     dev->super.drop_device = dropDevice;
     dev->super.fill_path = fillPath;
+    dev->super.stroke_path = strokePath;
     dev->super.clip_path = clipPath;
     dev->super.clip_stroke_path = clipStrokePath;
     dev->super.fill_text = fillText;
@@ -713,7 +740,7 @@ fz_device *newVisibleTextDevice(fz_context *ctx, fz_device *target, GlyphInks *i
 } // namespace
 
 fz_stext_page *newVisibleTextPage(fz_context *ctx, fz_page *page, const fz_stext_options *options,
-                                  GlyphInks *inks)
+                                  GlyphInks *inks, PathRulings *rulings)
 {
     // Images in the text would have to keep their place among the glyphs: not needed here.
     if (options && (options->flags & FZ_STEXT_PRESERVE_IMAGES))
@@ -726,7 +753,7 @@ fz_stext_page *newVisibleTextPage(fz_context *ctx, fz_page *page, const fz_stext
     fz_try(ctx)
     {
         target = fz_new_stext_device(ctx, text, options);
-        dev = newVisibleTextDevice(ctx, target, inks);
+        dev = newVisibleTextDevice(ctx, target, inks, rulings);
         runContentsWithActualText(ctx, page, dev, recordingOf(dev));
         fz_close_device(ctx, dev);
     }

@@ -6,12 +6,14 @@
 
 #include "platform/pdf/GlyphInks.h"
 #include "platform/pdf/MuContext.h"
+#include "platform/pdf/PathRulings.h"
 
 namespace platform::detail {
 
 // Like fz_new_stext_page_from_page (page content only, no annotations). Notes in inks, when
-// given, the bounds of the glyphs of tall fonts. Throws MuPDF errors.
+// given, the bounds of the glyphs of tall fonts, and in rulings the lines the page draws. Throws
+// MuPDF errors.
 fz_stext_page *newVisibleTextPage(fz_context *ctx, fz_page *page, const fz_stext_options *options,
-                                  GlyphInks *inks = nullptr);
+                                  GlyphInks *inks = nullptr, PathRulings *rulings = nullptr);
 
 } // namespace platform::detail

@@ -1,0 +1,19 @@
+// Columns of a table without a ruled grid, from how its text lines up. A table's columns are the
+// bands of its runs that bridge no gap the other rows leave open: a wide header or a title over
+// several columns neither merges them for every row nor adds one of its own; a bridging run is cut
+// at its word spaces within those gaps (never inside a value), and what stays whole, like a band
+// only one row uses (a left-aligned header over right-aligned numbers), joins the nearest band its
+// row leaves empty. Where the header row and most other rows start a word at one x, or end one,
+// a column starts or ends there, even inside a value. Internal to table detection.
+#pragma once
+
+#include "pagetools/TablePieces.h"
+
+#include <optional>
+
+namespace PDFTools::detail {
+
+// The table's cells, row by row; none when its rows share fewer than two columns.
+std::optional<CellGrid> alignedCells(Table table);
+
+} // namespace PDFTools::detail

@@ -1,0 +1,304 @@
+#include "pagetools/RulingGrid.h"
+
+#include "pagetools/TableBlocks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numeric>
+
+namespace PDFTools::detail {
+
+namespace {
+
+// Lines this close across (points) are at one position; ends this close along them meet.
+constexpr double kSamePosition = 1.5;
+constexpr double kMeets = 2.0;
+// Pairs of lines looked at for crossings, at most.
+constexpr std::size_t kMostCrossings = 1'000'000;
+// A grid has at least this many ruled positions each way: 2 × 2 cells.
+constexpr std::size_t kMinimumPositions = 3;
+
+using Line = RulingGrid::Line;
+
+// Collinear pieces that overlap or touch, as one line each.
+std::vector<Line> mergedLines(std::vector<Line> lines)
+{
+    std::sort(lines.begin(), lines.end(),
+              [](const Line &a, const Line &b) { return a.at != b.at ? a.at < b.at : a.from < b.from; });
+    std::vector<Line> merged;
+    for (const Line &line : lines) {
+        bool joined = false;
+        for (auto it = merged.rbegin(); it != merged.rend() && line.at - it->at <= kSamePosition; ++it) {
+            if (line.from <= it->to + kMeets && line.to >= it->from - kMeets) {
+                it->from = std::min(it->from, line.from);
+                it->to = std::max(it->to, line.to);
+                joined = true;
+                break;
+            }
+        }
+        if (!joined)
+            merged.push_back(line);
+    }
+    return merged;
+}
+
+bool crosses(const Line &horizontal, const Line &vertical)
+{
+    return vertical.at >= horizontal.from - kMeets && vertical.at <= horizontal.to + kMeets &&
+           horizontal.at >= vertical.from - kMeets && horizontal.at <= vertical.to + kMeets;
+}
+
+std::size_t root(std::vector<std::size_t> &parent, std::size_t i)
+{
+    while (parent[i] != i)
+        i = parent[i] = parent[parent[i]];
+    return i;
+}
+
+// Positions closer than kSamePosition as one, ascending.
+std::vector<double> positions(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    std::vector<double> result;
+    for (const double v : values) {
+        if (result.empty() || v - result.back() > kSamePosition)
+            result.push_back(v);
+    }
+    return result;
+}
+
+bool covered(const std::vector<Line> &lines, double at, double along)
+{
+    return std::any_of(lines.begin(), lines.end(), [&](const Line &line) {
+        return std::abs(line.at - at) <= kSamePosition && along >= line.from - kMeets &&
+               along <= line.to + kMeets;
+    });
+}
+
+// The index of the interval of edges (ascending) that holds value, clamped to the intervals.
+std::size_t intervalOf(const std::vector<double> &edges, double value)
+{
+    std::size_t i = 0;
+    while (i + 2 < edges.size() && value >= edges[i + 1])
+        ++i;
+    return i;
+}
+
+// Pieces of one cell in reading order: lines top down, each left to right.
+Piece cellText(std::vector<Piece> pieces)
+{
+    std::stable_sort(pieces.begin(), pieces.end(), [](const Piece &a, const Piece &b) {
+        const double tolerance = 0.5 * std::min(a.maxY - a.minY, b.maxY - b.minY);
+        const double ma = (a.minY + a.maxY) / 2, mb = (b.minY + b.maxY) / 2;
+        if (std::abs(ma - mb) >= tolerance)
+            return ma > mb;
+        return a.minX < b.minX;
+    });
+    Piece cell;
+    for (const Piece &piece : pieces)
+        appendToCell(cell, piece);
+    return cell;
+}
+
+// The rows of one band between two rulings, from its pieces per column: one row, its cells'
+// lines joined, unless two or more of its lines fill every column the band fills (rows the page
+// did not rule apart); then each line is a row, and a line that only continues cells, leaving the
+// first column empty, joins the row above.
+CellGrid bandRows(const std::vector<std::vector<Piece>> &band)
+{
+    const std::size_t columns = band.size();
+    std::vector<std::vector<std::vector<Piece>>> lines; // [line][column]
+    std::vector<std::pair<double, double>> extents;     // each line's bottom and top
+    for (std::size_t c = 0; c < columns; ++c) {
+        for (const Piece &piece : band[c]) {
+            const double middle = (piece.minY + piece.maxY) / 2;
+            const double tolerance = 0.5 * (piece.maxY - piece.minY);
+            std::size_t line = 0;
+            while (line < extents.size() &&
+                   std::abs((extents[line].first + extents[line].second) / 2 - middle) >= tolerance)
+                ++line;
+            if (line == lines.size()) {
+                lines.emplace_back(columns);
+                extents.push_back({piece.minY, piece.maxY});
+            }
+            lines[line][c].push_back(piece);
+            extents[line].first = std::min(extents[line].first, piece.minY);
+            extents[line].second = std::max(extents[line].second, piece.maxY);
+        }
+    }
+    if (lines.empty())
+        return {};
+    std::vector<std::size_t> order(lines.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return extents[a].second > extents[b].second; });
+    std::size_t full = 0;
+    for (const auto &line : lines) {
+        bool fills = true;
+        for (std::size_t c = 0; c < columns; ++c)
+            fills = fills && (band[c].empty() || !line[c].empty());
+        full += fills ? 1 : 0;
+    }
+    if (full < 2) {
+        CellRow row;
+        row.top = extents[order.front()].second;
+        row.bottom = extents[order.back()].first;
+        for (std::size_t c = 0; c < columns; ++c)
+            row.cells.push_back(cellText(band[c]));
+        return {row};
+    }
+    CellGrid rows;
+    for (const std::size_t line : order) {
+        CellRow row;
+        row.top = extents[line].second;
+        row.bottom = extents[line].first;
+        for (std::size_t c = 0; c < columns; ++c)
+            row.cells.push_back(cellText(lines[line][c]));
+        rows.push_back(std::move(row));
+    }
+    return joinContinuations(std::move(rows), true);
+}
+
+} // namespace
+
+bool RulingGrid::holds(const PDFTextLine &run) const
+{
+    const double x = midX(run), y = midY(run);
+    return x > left() && x < right() && y < top() && y > bottom();
+}
+
+std::vector<RulingGrid> gridsOf(const std::vector<platform::PdfRuling> &rulings)
+{
+    std::vector<Line> horizontals, verticals;
+    for (const platform::PdfRuling &ruling : rulings) {
+        const QRectF &a = ruling.area;
+        if (ruling.horizontal())
+            horizontals.push_back({a.center().y(), a.left(), a.right()});
+        else
+            verticals.push_back({a.center().x(), a.top(), a.bottom()});
+    }
+    horizontals = mergedLines(std::move(horizontals));
+    verticals = mergedLines(std::move(verticals));
+    // A page of that much line art is a drawing, not a table.
+    if (horizontals.size() * verticals.size() > kMostCrossings)
+        return {};
+    const std::size_t count = horizontals.size() + verticals.size();
+    std::vector<std::size_t> parent(count);
+    std::iota(parent.begin(), parent.end(), 0);
+    for (std::size_t h = 0; h < horizontals.size(); ++h) {
+        for (std::size_t v = 0; v < verticals.size(); ++v) {
+            if (crosses(horizontals[h], verticals[v]))
+                parent[root(parent, h)] = root(parent, horizontals.size() + v);
+        }
+    }
+    std::map<std::size_t, RulingGrid> components;
+    for (std::size_t h = 0; h < horizontals.size(); ++h)
+        components[root(parent, h)].horizontals.push_back(horizontals[h]);
+    for (std::size_t v = 0; v < verticals.size(); ++v)
+        components[root(parent, horizontals.size() + v)].verticals.push_back(verticals[v]);
+    std::vector<RulingGrid> grids;
+    for (auto &[key, grid] : components) {
+        if (grid.horizontals.empty() || grid.verticals.empty())
+            continue;
+        std::vector<double> xs, ys;
+        for (const Line &v : grid.verticals) {
+            xs.push_back(v.at);
+            ys.push_back(v.from);
+            ys.push_back(v.to);
+        }
+        for (const Line &h : grid.horizontals) {
+            ys.push_back(h.at);
+            xs.push_back(h.from);
+            xs.push_back(h.to);
+        }
+        // Only the outermost ends bound the grid; inner ends are no ruled positions.
+        const auto [minX, maxX] = std::minmax_element(xs.begin(), xs.end());
+        const auto [minY, maxY] = std::minmax_element(ys.begin(), ys.end());
+        const double left = *minX, right = *maxX, bottom = *minY, top = *maxY;
+        xs = {left, right};
+        ys = {bottom, top};
+        for (const Line &v : grid.verticals)
+            xs.push_back(v.at);
+        for (const Line &h : grid.horizontals)
+            ys.push_back(h.at);
+        grid.xs = positions(xs);
+        grid.ys = positions(ys);
+        std::reverse(grid.ys.begin(), grid.ys.end());
+        if (grid.xs.size() >= kMinimumPositions && grid.ys.size() >= kMinimumPositions)
+            grids.push_back(std::move(grid));
+    }
+    std::sort(grids.begin(), grids.end(),
+              [](const RulingGrid &a, const RulingGrid &b) { return a.top() > b.top(); });
+    return grids;
+}
+
+std::optional<CellGrid> gridCells(const RulingGrid &grid, const std::vector<Run> &runs)
+{
+    const std::size_t columns = grid.xs.size() - 1;
+    const std::size_t bands = grid.ys.size() - 1;
+    std::vector<double> downward(grid.ys.rbegin(), grid.ys.rend()); // ascending, for intervalOf
+    // Where a cell's own rulings are missing, its text goes to the cell it spans from.
+    std::vector<std::vector<std::size_t>> ownerColumn(bands, std::vector<std::size_t>(columns));
+    std::vector<std::vector<std::size_t>> ownerBand(bands, std::vector<std::size_t>(columns));
+    for (std::size_t b = 0; b < bands; ++b) {
+        const double middle = (grid.ys[b] + grid.ys[b + 1]) / 2;
+        for (std::size_t c = 0; c < columns; ++c) {
+            ownerColumn[b][c] =
+                c > 0 && !covered(grid.verticals, grid.xs[c], middle) ? ownerColumn[b][c - 1] : c;
+            const double centre = (grid.xs[c] + grid.xs[c + 1]) / 2;
+            ownerBand[b][c] =
+                b > 0 && !covered(grid.horizontals, grid.ys[b], centre) ? ownerBand[b - 1][c] : b;
+        }
+    }
+    // Pieces per band and column.
+    std::vector<std::vector<std::vector<Piece>>> pieces(bands, std::vector<std::vector<Piece>>(columns));
+    for (const Run &run : runs) {
+        if (!grid.holds(run.line))
+            continue;
+        const std::size_t fromBottom = intervalOf(downward, midY(run.line));
+        const std::size_t band = bands - 1 - fromBottom;
+        const double middle = midY(run.line);
+        // A ruling between two words parts them; a word across one stays where it starts.
+        std::size_t start = 0;
+        for (std::size_t k = 1; k <= run.words.size(); ++k) {
+            if (k < run.words.size()) {
+                const double from = run.words[k - 1].maxX - 1, to = run.words[k].minX + 1;
+                const bool ruled =
+                    std::any_of(grid.verticals.begin(), grid.verticals.end(), [&](const Line &v) {
+                        return v.at >= from && v.at <= to && middle >= v.from - kMeets &&
+                               middle <= v.to + kMeets;
+                    });
+                if (!ruled)
+                    continue;
+            }
+            const Piece piece =
+                joinedPiece(run.words.begin() + std::ptrdiff_t(start), run.words.begin() + std::ptrdiff_t(k));
+            const std::size_t column = ownerColumn[band][intervalOf(grid.xs, piece.minX + 0.5)];
+            pieces[ownerBand[band][column]][column].push_back(piece);
+            start = k;
+        }
+    }
+    CellGrid rows;
+    for (std::size_t b = 0; b < bands; ++b) {
+        for (CellRow &row : bandRows(pieces[b]))
+            rows.push_back(std::move(row));
+    }
+    // Columns nothing was written in are no columns of the table.
+    std::vector<bool> used(columns, false);
+    for (const CellRow &row : rows)
+        for (std::size_t c = 0; c < columns; ++c)
+            used[c] = used[c] || !row.cells[c].text.isEmpty();
+    for (CellRow &row : rows) {
+        std::vector<Piece> kept;
+        for (std::size_t c = 0; c < columns; ++c)
+            if (used[c])
+                kept.push_back(std::move(row.cells[c]));
+        row.cells = std::move(kept);
+    }
+    if (rows.size() < 2 || std::count(used.begin(), used.end(), true) < 2)
+        return std::nullopt;
+    return rows;
+}
+
+} // namespace PDFTools::detail

@@ -1,0 +1,66 @@
+#include "pagetools/TableCells.h"
+
+#include "pagetools/CellNumber.h"
+
+namespace PDFTools::detail {
+
+namespace {
+
+// Which way the cells that read only one way lean: the Swedish or the English way; none when
+// neither outweighs the other.
+struct Lean {
+    int swedish = 0;
+    int english = 0;
+
+    void count(const CellNumber &number)
+    {
+        if (number.swedish && !number.english)
+            ++swedish;
+        else if (number.english && !number.swedish)
+            ++english;
+    }
+    std::optional<bool> swedishWay() const
+    {
+        if (swedish == english)
+            return std::nullopt;
+        return swedish > english;
+    }
+};
+
+} // namespace
+
+QList<QList<TableCell>> tableCellsOf(const CellGrid &grid)
+{
+    const std::size_t width = grid.empty() ? 0 : grid.front().cells.size();
+    std::vector<std::vector<CellNumber>> numbers(grid.size(), std::vector<CellNumber>(width));
+    std::vector<Lean> columnLean(width);
+    Lean tableLean;
+    for (std::size_t r = 0; r < grid.size(); ++r) {
+        for (std::size_t c = 0; c < width; ++c) {
+            numbers[r][c] = CellNumber::read(grid[r].cells[c].numberText);
+            columnLean[c].count(numbers[r][c]);
+            tableLean.count(numbers[r][c]);
+        }
+    }
+    QList<QList<TableCell>> cells;
+    for (std::size_t r = 0; r < grid.size(); ++r) {
+        QList<TableCell> row;
+        for (std::size_t c = 0; c < width; ++c) {
+            const CellNumber &number = numbers[r][c];
+            std::optional<double> value = number.value();
+            if (number.isAmbiguous()) {
+                std::optional<bool> swedish = columnLean[c].swedishWay();
+                if (!swedish)
+                    swedish = tableLean.swedishWay();
+                if (swedish)
+                    value = *swedish ? number.swedish : number.english;
+            }
+            row.append(TableCell{grid[r].cells[c].text,
+                                 value ? std::optional<QString>(CellNumber::text(*value)) : std::nullopt});
+        }
+        cells.append(row);
+    }
+    return cells;
+}
+
+} // namespace PDFTools::detail

@@ -1,0 +1,244 @@
+#include "pagetools/TablePieces.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace PDFTools::detail {
+
+namespace {
+
+constexpr double kRowTolerance = 0.5;
+// A row's words join into one run unless they stand further apart than its average character
+// width, and never closer than this: word spaces stay inside a cell, columns come apart.
+constexpr double kMinimumCut = 3.0;
+constexpr double kCutPerAverageWidth = 1.0;
+// A row of at least kRunningTextSpaces word spaces, all narrower than this many average character
+// widths, the widest less than kAlike times the narrowest, is running text.
+constexpr int kRunningTextSpaces = 4;
+constexpr double kRunningTextSpacePerWidth = 2.5;
+constexpr double kAlike = 2.0;
+// A superscript is at most this share of its run's height and raised by at least kRaisedShare of
+// it, within kSuperscriptReach of it either side.
+constexpr double kSmallerShare = 0.85;
+constexpr double kRaisedShare = 0.2;
+constexpr double kSuperscriptReach = 0.5;
+// Shares of the font size: digit groups stand at most a space of their font apart (a thin, a
+// no-break or a plain space), a unit after its number at most a normal word space.
+constexpr double kDigitGroupSpace = 0.36;
+constexpr double kUnitSpace = 0.5;
+
+// A piece raised above its neighbour and smaller (a footnote mark, an exponent), beside it.
+bool isRaisedBeside(const Piece &mark, const Piece &word)
+{
+    const double height = word.maxY - word.minY;
+    return mark.maxY - mark.minY <= kSmallerShare * height &&
+           mark.minY >= word.minY + kRaisedShare * height &&
+           mark.maxX >= word.minX - kSuperscriptReach * height &&
+           mark.minX <= word.maxX + kSuperscriptReach * height;
+}
+
+// A run smaller than its neighbour and raised above its baseline, at its side or within it.
+bool isRaisedOver(const PDFTextLine &mark, const PDFTextLine &run)
+{
+    const double reach = kSuperscriptReach * run.height;
+    return mark.height <= kSmallerShare * run.height && mark.y >= run.y + kRaisedShare * run.height &&
+           maxX(mark) >= run.x - reach && mark.x <= maxX(run) + reach;
+}
+
+// Whether word continues the value that before ends: a group of three digits after digits, or a
+// unit or currency after a number.
+bool continuesValue(const Piece &before, const Piece &word)
+{
+    static const QRegularExpression leadingGroup(QStringLiteral("^[-\u2212]?\\d{1,3}$"));
+    static const QRegularExpression group(QStringLiteral("^\\d{3}$"));
+    static const QRegularExpression lastGroup(QStringLiteral("^\\d{3}([.,]\\d+)?$"));
+    static const QRegularExpression number(QStringLiteral("^[-\u2212]?\\d[\\d.,]*$"));
+    static const QRegularExpression unit(QStringLiteral("^(\\p{L}{1,3}\\.?|%|\u2030|\u20ac|\\$|\u00a3)$"));
+    const double size = std::max({before.fontSize, word.fontSize, 0.1});
+    const double gap = word.minX - before.maxX;
+    const bool groupBefore = leadingGroup.match(before.numberText).hasMatch() ||
+                             (before.sameValue && group.match(before.numberText).hasMatch());
+    if (groupBefore && lastGroup.match(word.numberText).hasMatch() && gap <= kDigitGroupSpace * size)
+        return true;
+    return number.match(before.numberText).hasMatch() && unit.match(word.text).hasMatch() &&
+           gap <= kUnitSpace * size;
+}
+
+} // namespace
+
+Piece joinedPiece(std::vector<Piece>::const_iterator first, std::vector<Piece>::const_iterator last)
+{
+    Piece piece = *first;
+    for (auto it = std::next(first); it != last; ++it) {
+        const QString space = it->attached ? QString() : QStringLiteral(" ");
+        piece.text += space + it->text;
+        // A superscript left out leaves no space behind.
+        if (!it->numberText.isEmpty())
+            piece.numberText += (piece.numberText.isEmpty() ? QString() : space) + it->numberText;
+        piece.minX = std::min(piece.minX, it->minX);
+        piece.maxX = std::max(piece.maxX, it->maxX);
+        piece.minY = std::min(piece.minY, it->minY);
+        piece.maxY = std::max(piece.maxY, it->maxY);
+        piece.fontSize = std::max(piece.fontSize, it->fontSize);
+    }
+    return piece;
+}
+
+void appendToCell(Piece &cell, const Piece &piece)
+{
+    if (cell.text.isEmpty()) {
+        cell = piece;
+        return;
+    }
+    cell.text += QLatin1Char(' ') + piece.text;
+    cell.numberText += QLatin1Char(' ') + piece.numberText;
+    cell.minX = std::min(cell.minX, piece.minX);
+    cell.maxX = std::max(cell.maxX, piece.maxX);
+    cell.minY = std::min(cell.minY, piece.minY);
+    cell.maxY = std::max(cell.maxY, piece.maxY);
+}
+
+Run runOf(std::vector<Piece> words)
+{
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        const bool after = k > 0 && isRaisedBeside(words[k], words[k - 1]);
+        if (after || (k + 1 < words.size() && isRaisedBeside(words[k], words[k + 1]))) {
+            words[k].numberText.clear();
+            words[k].attached = words[k].attached || after;
+        }
+    }
+    Run run;
+    const Piece whole = joinedPiece(words.begin(), words.end());
+    run.line.text = whole.text;
+    run.line.x = whole.minX;
+    run.line.width = whole.maxX - whole.minX;
+    run.line.y = whole.minY;
+    run.line.height = whole.maxY - whole.minY;
+    run.line.fontSize = whole.fontSize;
+    run.words = std::move(words);
+    return run;
+}
+
+std::vector<Run> runsOf(const std::vector<PDFTextWord> &words)
+{
+    std::vector<Run> runs;
+    for (std::size_t start = 0; start < words.size();) {
+        std::size_t end = start;
+        int characters = 0;
+        double widths = 0;
+        while (end < words.size() && words[end].line == words[start].line) {
+            characters += words[end].characters;
+            widths += words[end].characterWidths;
+            ++end;
+        }
+        const double average = characters > 0 ? widths / characters : 0;
+        // Running text spaces its words alike, a sentence's end a little wider: such a row stays
+        // whole, as a line of text, however justified; table detection may still cut it where
+        // other rows leave a gap.
+        double narrowest = std::numeric_limits<double>::max(), widest = 0;
+        int spaces = 0;
+        for (std::size_t i = start + 1; i < end; ++i) {
+            if (words[i].attached)
+                continue;
+            ++spaces;
+            const double space = words[i].x - (words[i - 1].x + words[i - 1].width);
+            narrowest = std::min(narrowest, space);
+            widest = std::max(widest, space);
+        }
+        const bool runningText = spaces >= kRunningTextSpaces &&
+                                 widest < kRunningTextSpacePerWidth * average && widest < kAlike * narrowest;
+        const double cut = runningText ? std::numeric_limits<double>::max()
+                                       : std::max(kMinimumCut, kCutPerAverageWidth * average);
+        std::vector<Piece> pieces;
+        for (std::size_t i = start; i < end; ++i) {
+            const PDFTextWord &word = words[i];
+            Piece piece{word.text, word.baselineText,    word.x,       word.x + word.width, word.attached,
+                        word.y,    word.y + word.height, word.fontSize};
+            if (!pieces.empty()) {
+                piece.sameValue = !word.attached && continuesValue(pieces.back(), piece);
+                if (!piece.sameValue && word.x - pieces.back().maxX > cut) {
+                    runs.push_back(runOf(std::move(pieces)));
+                    pieces.clear();
+                }
+            }
+            pieces.push_back(std::move(piece));
+        }
+        if (!pieces.empty())
+            runs.push_back(runOf(std::move(pieces)));
+        start = end;
+    }
+    return runs;
+}
+
+std::vector<Run> runsOf(const std::vector<PDFTextLine> &lines)
+{
+    std::vector<Run> runs;
+    runs.reserve(lines.size());
+    for (const PDFTextLine &line : lines)
+        runs.push_back(Run{line,
+                           {Piece{line.text, line.text, line.x, maxX(line), false, line.y,
+                                  line.y + line.height, line.fontSize}}});
+    return runs;
+}
+
+std::vector<Row> rowsOf(std::vector<Run> runs)
+{
+    std::stable_sort(runs.begin(), runs.end(),
+                     [](const Run &a, const Run &b) { return midY(a.line) > midY(b.line); });
+    std::vector<Row> rows;
+    for (Run &run : runs) {
+        if (!rows.empty()) {
+            const PDFTextLine &first = rows.back().front().line;
+            if (std::abs(midY(run.line) - midY(first)) <
+                kRowTolerance * std::min(run.line.height, first.height)) {
+                rows.back().push_back(std::move(run));
+                continue;
+            }
+        }
+        rows.push_back({std::move(run)});
+    }
+    for (Row &row : rows)
+        std::stable_sort(row.begin(), row.end(),
+                         [](const Run &a, const Run &b) { return a.line.x < b.line.x; });
+    return rows;
+}
+
+void foldSuperscripts(Row &row)
+{
+    for (std::size_t m = 0; m < row.size();) {
+        std::optional<std::size_t> into;
+        for (std::size_t r = 0; r < row.size(); ++r) {
+            if (r != m && isRaisedOver(row[m].line, row[r].line) &&
+                (!into ||
+                 std::abs(row[r].line.x - row[m].line.x) < std::abs(row[*into].line.x - row[m].line.x)))
+                into = r;
+        }
+        if (!into) {
+            ++m;
+            continue;
+        }
+        Run &run = row[*into];
+        for (Piece piece : row[m].words) {
+            piece.attached = true;
+            piece.numberText.clear();
+            const auto at = std::upper_bound(run.words.begin(), run.words.end(), piece.minX,
+                                             [](double x, const Piece &p) { return x < p.minX; });
+            run.words.insert(at, piece);
+        }
+        const PDFTextLine mark = row[m].line;
+        const Piece whole = joinedPiece(run.words.begin(), run.words.end());
+        run.line.text = whole.text;
+        run.line.x = whole.minX;
+        run.line.width = whole.maxX - whole.minX;
+        const double top = std::max(run.line.y + run.line.height, mark.y + mark.height);
+        run.line.height = top - run.line.y;
+        row.erase(row.begin() + std::ptrdiff_t(m));
+        m = 0;
+    }
+}
+
+} // namespace PDFTools::detail

@@ -1,0 +1,77 @@
+// What table detection builds cells of: words as the page sets them, joined into runs (the text
+// of one row between two wide gaps), rows of runs and tables of rows. Internal to table detection.
+#pragma once
+
+#include "pdf/PDFTextLine.h"
+#include "pdf/PDFTextWord.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace PDFTools::detail {
+
+// Words, or runs, with their text and extent.
+struct Piece {
+    QString text;
+    QString numberText; // without superscripts
+    double minX = 0;
+    double maxX = 0;
+    bool attached = false; // follows the piece before it with no space between
+    double minY = 0;
+    double maxY = 0;
+    double fontSize = 0;
+    // Belongs to one value with the piece before it (digit groups, a unit after a number): only a
+    // ruling or the table's aligned edges part them.
+    bool sameValue = false;
+};
+
+// A run with the words it was joined from, left to right.
+struct Run {
+    PDFTextLine line;
+    std::vector<Piece> words;
+};
+
+using Row = std::vector<Run>;
+using Table = std::vector<Row>;
+
+// One row of a table's cells, with the vertical extent of what went into it.
+struct CellRow {
+    std::vector<Piece> cells;
+    double top = 0;
+    double bottom = 0;
+};
+using CellGrid = std::vector<CellRow>;
+
+inline double midX(const PDFTextLine &run)
+{
+    return run.x + run.width / 2;
+}
+inline double midY(const PDFTextLine &run)
+{
+    return run.y + run.height / 2;
+}
+inline double maxX(const PDFTextLine &run)
+{
+    return run.x + run.width;
+}
+
+// The pieces [first, last) as one, joined with a space unless attached.
+Piece joinedPiece(std::vector<Piece>::const_iterator first, std::vector<Piece>::const_iterator last);
+// A run of words, superscripts marked out of its number.
+Run runOf(std::vector<Piece> words);
+// A cell's text grown by piece, one space between.
+void appendToCell(Piece &cell, const Piece &piece);
+
+// Each engine line's words, left to right, joined while the gap to the next is at most the row's
+// cut, and always where they make one value.
+std::vector<Run> runsOf(const std::vector<PDFTextWord> &words);
+std::vector<Run> runsOf(const std::vector<PDFTextLine> &lines);
+
+// Runs top down, in rows of runs whose vertical centres lie within half the smaller height of the
+// row's first; each row left to right.
+std::vector<Row> rowsOf(std::vector<Run> runs);
+// A small raised run (a footnote mark, an exponent) joins the run it belongs to.
+void foldSuperscripts(Row &row);
+
+} // namespace PDFTools::detail
