@@ -218,8 +218,11 @@ std::vector<PDFTextWord> CorePDFDocument::extractTextWords(const platform::PdfPa
     int index = 0;
     for (const std::vector<size_t> &glyphsOfLine : TextLineGrouping::lines(glyphs)) {
         line.clear();
-        for (size_t i : glyphsOfLine)
-            line.push_back(collection.kept[i]);
+        // A glyph that stands for no text (an accent set on its letter) neither starts nor parts a word.
+        for (size_t i : glyphsOfLine) {
+            if (collection.kept[i].code != 0)
+                line.push_back(collection.kept[i]);
+        }
         splitIntoWords(line, index++, words);
     }
     return words;
