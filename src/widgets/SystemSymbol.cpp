@@ -49,6 +49,7 @@ const QHash<QString, QStringList> &symbolTable()
         {QStringLiteral("sidebar.left"), {"sidebar-show-symbolic", "view-sidebar-symbolic"}},
         {QStringLiteral("chevron.left"), {"go-previous-symbolic", "pan-start-symbolic"}},
         {QStringLiteral("chevron.right"), {"go-next-symbolic", "pan-end-symbolic"}},
+        {QStringLiteral("chevron.down"), {"pan-down-symbolic", "go-down-symbolic"}},
         {QStringLiteral("trash"), {"user-trash-symbolic", "edit-delete-symbolic"}},
         {QStringLiteral("rotate.left"), {"object-rotate-left-symbolic", "object-rotate-left"}},
         {QStringLiteral("rotate.right"), {"object-rotate-right-symbolic", "object-rotate-right"}},

@@ -1,80 +1,74 @@
 #include "window/DocumentTabBar.h"
 
 #include "document/AppState.h"
+#include "document/DocumentTab.h"
 #include "window/DocumentTabItem.h"
 #include "window/TabPlusButton.h"
+#include "window/TabStripButton.h"
 
-#include <QHBoxLayout>
-#include <QScrollArea>
-#include <QScrollBar>
+#include <QMenu>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
 constexpr int kRowPadding = 4;
 constexpr int kItemSpacing = 1;
 constexpr int kPlusTrailing = 4;
+constexpr int kSymbolSize = 11;
+constexpr QSize kScrollButton(20, 28);
+constexpr QSize kMenuButton(22, 28);
+// One notch of an ordinary mouse wheel.
+constexpr int kWheelNotch = 120;
 
-// The tab area: as wide as the row when there is room, narrower (scrolling) when there is not.
-// Without scroll bars an ordinary mouse wheel is the only way along the row, so it scrolls sideways.
-class TabScrollArea : public QScrollArea {
-public:
-    explicit TabScrollArea(QWidget *parent) : QScrollArea(parent)
-    {
-        setFrameShape(QFrame::NoFrame);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setWidgetResizable(false);
-        setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-        setFixedHeight(DocumentTabItem::kHeight);
-        viewport()->setAutoFillBackground(false);
-    }
+// The narrowest an item gets before the row scrolls: the least width of the tab count's rule.
+constexpr int kLeastTabWidth = 130;
 
-    QSize sizeHint() const override { return {widget() ? widget()->width() : 0, DocumentTabItem::kHeight}; }
-    QSize minimumSizeHint() const override { return {0, DocumentTabItem::kHeight}; }
-
-protected:
-    void wheelEvent(QWheelEvent *event) override
-    {
-        const QPoint delta = event->angleDelta();
-        QScrollBar *bar = horizontalScrollBar();
-        if (bar->maximum() > 0 && std::abs(delta.y()) > std::abs(delta.x())) {
-            bar->setValue(bar->value() - delta.y() * bar->singleStep() / 40);
-            event->accept();
-            return;
-        }
-        QScrollArea::wheelEvent(event);
-    }
-};
+int rowWidthAt(int count, int itemWidth)
+{
+    if (count < 1)
+        return 2 * kRowPadding;
+    return count * itemWidth + (count - 1) * kItemSpacing + 2 * kRowPadding;
+}
 
 } // namespace
 
 DocumentTabBar::DocumentTabBar(AppState &appState, QWidget *parent)
-    : QWidget(parent), m_appState(appState), m_area(new TabScrollArea(this)), m_row(new QWidget),
-      m_plus(new TabPlusButton(appState, 11, 28, this))
+    : QWidget(parent), m_appState(appState), m_view(new QWidget(this)), m_row(new QWidget(m_view)),
+      m_back(new TabStripButton(QStringLiteral("chevron.left"), kSymbolSize, kScrollButton, this)),
+      m_forward(new TabStripButton(QStringLiteral("chevron.right"), kSymbolSize, kScrollButton, this)),
+      m_menuButton(new TabStripButton(QStringLiteral("chevron.down"), kSymbolSize, kMenuButton, this)),
+      m_menu(new QMenu(this)), m_plus(new TabPlusButton(appState, 11, 28, this))
 {
     setMaximumWidth(kMaximumWidth);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_area->setWidget(m_row);
+    setFixedHeight(DocumentTabItem::kHeight);
     // The strip shows whatever it stands on, as a toolbar item does.
+    m_view->setAutoFillBackground(false);
     m_row->setAutoFillBackground(false);
-    m_area->horizontalScrollBar()->setSingleStep(20);
 
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    // Centred in the room it gets, like the toolbar's principal item.
-    layout->addStretch(1);
-    layout->addWidget(m_area, 0, Qt::AlignVCenter);
-    layout->addWidget(m_plus, 0, Qt::AlignVCenter);
-    layout->addSpacing(kPlusTrailing);
-    layout->addStretch(1);
+    m_back->setObjectName(QStringLiteral("tabScrollBack"));
+    m_back->setToolTip(tr("Visa flikarna till vänster"));
+    m_back->setAccessibleName(m_back->toolTip());
+    m_forward->setObjectName(QStringLiteral("tabScrollForward"));
+    m_forward->setToolTip(tr("Visa flikarna till höger"));
+    m_forward->setAccessibleName(m_forward->toolTip());
+    m_menuButton->setObjectName(QStringLiteral("tabMenuButton"));
+    m_menuButton->setToolTip(tr("Alla flikar"));
+    m_menuButton->setAccessibleName(m_menuButton->toolTip());
+    // Held down, a scroll button goes on stepping.
+    m_back->setAutoRepeat(true);
+    m_forward->setAutoRepeat(true);
+    connect(m_back, &QAbstractButton::clicked, this, [this] { scrollBy(-1); });
+    connect(m_forward, &QAbstractButton::clicked, this, [this] { scrollBy(1); });
+    connect(m_menuButton, &QAbstractButton::clicked, this,
+            [this] { m_menu->popup(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height()))); });
+    connect(m_menu, &QMenu::aboutToShow, this, &DocumentTabBar::fillMenu);
 
     connect(&appState, &AppState::tabsChanged, this, &DocumentTabBar::syncItems);
-    connect(&appState, &AppState::activeTabIDChanged, this, &DocumentTabBar::scheduleReveal);
+    connect(&appState, &AppState::activeTabIDChanged, this, &DocumentTabBar::revealActiveItem);
     syncItems();
 }
 
@@ -85,9 +79,7 @@ double DocumentTabBar::tabWidth(qsizetype count)
 
 int DocumentTabBar::rowWidth(qsizetype count)
 {
-    if (count < 1)
-        return 2 * kRowPadding;
-    return int(count) * qRound(tabWidth(count)) + int(count - 1) * kItemSpacing + 2 * kRowPadding;
+    return rowWidthAt(int(count), qRound(tabWidth(count)));
 }
 
 QList<DocumentTabItem *> DocumentTabBar::items() const
@@ -99,38 +91,44 @@ QList<DocumentTabItem *> DocumentTabBar::items() const
     return result;
 }
 
-bool DocumentTabBar::isScrolling() const
+bool DocumentTabBar::showsWhole(const DocumentTabItem *item) const
 {
-    return m_row->width() > m_area->viewport()->width();
+    if (!item || !item->isVisibleTo(this))
+        return false;
+    const QRect at(item->mapTo(m_view, QPoint(0, 0)), item->size());
+    return m_view->rect().contains(at);
+}
+
+int DocumentTabBar::scrollingChromeWidth() const
+{
+    return m_back->width() + m_forward->width() + m_menuButton->width() + m_plus->width() + kPlusTrailing;
 }
 
 QSize DocumentTabBar::sizeHint() const
 {
-    const int width = m_row->width() + m_plus->width() + kPlusTrailing;
-    return {std::min(width, kMaximumWidth), DocumentTabItem::kHeight};
+    const int whole = rowWidth(m_appState.tabs().size()) + m_plus->width() + kPlusTrailing;
+    return {std::min(whole, kMaximumWidth), DocumentTabItem::kHeight};
 }
 
 QSize DocumentTabBar::minimumSizeHint() const
 {
-    return {m_plus->width() + kPlusTrailing, DocumentTabItem::kHeight};
+    // All items at their least width, or one of them with the buttons that reach the others.
+    const int count = int(m_appState.tabs().size());
+    const int least = rowWidthAt(count, kLeastTabWidth) + m_plus->width() + kPlusTrailing;
+    if (count <= 1)
+        return {least, DocumentTabItem::kHeight};
+    const int one = scrollingChromeWidth() + rowWidthAt(1, kLeastTabWidth);
+    return {std::min(least, one), DocumentTabItem::kHeight};
 }
 
 void DocumentTabBar::syncItems()
 {
     const QList<DocumentTab *> &tabs = m_appState.tabs();
-    const int width = qRound(tabWidth(tabs.size()));
-
     QHash<QUuid, DocumentTabItem *> kept;
-    int x = kRowPadding;
     for (DocumentTab *tab : tabs) {
         DocumentTabItem *item = m_items.take(tab->id());
-        if (!item) {
-            item = new DocumentTabItem(m_appState, *tab, width, m_row);
-            item->show();
-        }
-        item->setTabWidth(width);
-        item->move(x, 0);
-        x += width + kItemSpacing;
+        if (!item)
+            item = new DocumentTabItem(m_appState, *tab, qRound(tabWidth(tabs.size())), m_row);
         kept.insert(tab->id(), item);
     }
     // A removed tab's item may be the sender of the close click that removed it.
@@ -139,32 +137,124 @@ void DocumentTabBar::syncItems()
         gone->deleteLater();
     }
     m_items = kept;
-
-    m_row->setFixedSize(rowWidth(tabs.size()), DocumentTabItem::kHeight);
-    m_area->updateGeometry();
     updateGeometry();
-    scheduleReveal();
+    layOut();
 }
 
 void DocumentTabBar::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    scheduleReveal();
+    layOut();
 }
 
-void DocumentTabBar::scheduleReveal()
+void DocumentTabBar::layOut()
 {
-    if (m_revealScheduled)
+    const int count = int(m_appState.tabs().size());
+    const int plus = m_plus->width() + kPlusTrailing;
+    // The width of the tab count where the row fits; else narrower, down to the least width,
+    // before the row scrolls.
+    m_itemWidth = qRound(tabWidth(count));
+    if (count > 0 && rowWidthAt(count, m_itemWidth) + plus > width()) {
+        const int fitting = (width() - plus - 2 * kRowPadding + kItemSpacing) / count - kItemSpacing;
+        m_itemWidth = std::clamp(fitting, kLeastTabWidth, m_itemWidth);
+    }
+    const int whole = rowWidthAt(count, m_itemWidth);
+    m_scrolling = count > 1 && whole + plus > width();
+    m_back->setVisible(m_scrolling);
+    m_forward->setVisible(m_scrolling);
+    m_menuButton->setVisible(m_scrolling);
+
+    int x = kRowPadding;
+    for (DocumentTabItem *item : items()) {
+        item->setTabWidth(m_itemWidth);
+        item->move(x, 0);
+        x += m_itemWidth + kItemSpacing;
+    }
+    m_row->setFixedSize(whole, DocumentTabItem::kHeight);
+
+    const auto centred = [this](QWidget *widget, int at) {
+        widget->move(at, (height() - widget->height()) / 2);
+        return at + widget->width();
+    };
+    if (!m_scrolling) {
+        m_shown = count;
+        m_view->setGeometry(std::max(0, (width() - whole - plus) / 2), 0, whole, DocumentTabItem::kHeight);
+        centred(m_plus, m_view->geometry().right() + 1);
+        showFirst(0);
         return;
-    m_revealScheduled = true;
-    // Queued: a new row width reaches the scroll area only with the next layout pass.
-    QMetaObject::invokeMethod(this, &DocumentTabBar::revealActiveItem, Qt::QueuedConnection);
+    }
+    // As many whole items as the room takes, at least one.
+    const int step = m_itemWidth + kItemSpacing;
+    const int room = width() - scrollingChromeWidth() - 2 * kRowPadding + kItemSpacing;
+    m_shown = std::clamp(room / step, 1, count - 1);
+    const int viewWidth = rowWidthAt(m_shown, m_itemWidth);
+    x = std::max(0, (width() - scrollingChromeWidth() - viewWidth) / 2);
+    x = centred(m_back, x);
+    m_view->setGeometry(x, 0, viewWidth, DocumentTabItem::kHeight);
+    x = centred(m_forward, x + viewWidth);
+    x = centred(m_menuButton, x);
+    centred(m_plus, x);
+    showFirst(m_first);
+    revealActiveItem();
 }
 
 void DocumentTabBar::revealActiveItem()
 {
-    m_revealScheduled = false;
     const std::optional<QUuid> active = m_appState.activeTabID();
-    if (DocumentTabItem *item = active ? m_items.value(*active) : nullptr)
-        m_area->ensureWidgetVisible(item, 0, 0);
+    const QList<DocumentTab *> &tabs = m_appState.tabs();
+    const auto at = std::find_if(tabs.begin(), tabs.end(),
+                                 [&active](const DocumentTab *tab) { return active && tab->id() == *active; });
+    if (at == tabs.end())
+        return;
+    const int index = int(at - tabs.begin());
+    if (index < m_first)
+        showFirst(index);
+    else if (index >= m_first + m_shown)
+        showFirst(index - m_shown + 1);
+}
+
+void DocumentTabBar::scrollBy(int tabs)
+{
+    showFirst(m_first + tabs);
+}
+
+void DocumentTabBar::showFirst(int index)
+{
+    const QList<DocumentTabItem *> all = items();
+    const int count = int(all.size());
+    m_first = std::clamp(index, 0, std::max(0, count - m_shown));
+    m_row->move(-m_first * (m_itemWidth + kItemSpacing), 0);
+    // Items out of view are hidden, so that none shows in part at the view's padding.
+    for (int i = 0; i < count; ++i)
+        all[i]->setVisible(i >= m_first && i < m_first + m_shown);
+    m_back->setEnabled(m_first > 0);
+    m_forward->setEnabled(m_first + m_shown < count);
+}
+
+void DocumentTabBar::wheelEvent(QWheelEvent *event)
+{
+    const QPoint delta = event->angleDelta();
+    if (!m_scrolling) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    // Up or left goes back; a touchpad's small steps add up to whole tabs.
+    m_wheelDelta += std::abs(delta.y()) >= std::abs(delta.x()) ? delta.y() : delta.x();
+    const int tabs = m_wheelDelta / kWheelNotch;
+    m_wheelDelta -= tabs * kWheelNotch;
+    scrollBy(-tabs);
+    event->accept();
+}
+
+void DocumentTabBar::fillMenu()
+{
+    m_menu->clear();
+    const std::optional<QUuid> active = m_appState.activeTabID();
+    for (const DocumentTab *tab : m_appState.tabs()) {
+        // An ampersand in a file name is text, not a shortcut mark.
+        QAction *entry = m_menu->addAction(QString(tab->title()).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        entry->setCheckable(true);
+        entry->setChecked(active && tab->id() == *active);
+        connect(entry, &QAction::triggered, this, [this, id = tab->id()] { m_appState.setActiveTabID(id); });
+    }
 }

@@ -2,23 +2,14 @@
 // frame takes clicks; a click asks the window for its open panel for PDF files.
 #pragma once
 
-#include <QAbstractButton>
+#include "window/TabStripButton.h"
 
 class AppState;
 
-class TabPlusButton : public QAbstractButton {
+class TabPlusButton : public TabStripButton {
     Q_OBJECT
 
 public:
     // iconSize: the symbol's side in points; side: the square frame.
     TabPlusButton(AppState &appState, int iconSize, int side, QWidget *parent = nullptr);
-
-    QSize sizeHint() const override { return {m_side, m_side}; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    int m_iconSize;
-    int m_side;
 };

@@ -10,8 +10,9 @@
 
 #include <QAbstractButton>
 #include <QEnterEvent>
-#include <QScrollArea>
-#include <QScrollBar>
+#include <QMenu>
+#include <QSet>
+#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -156,11 +157,12 @@ TEST_F(TabStrip, BarItemsFollowTheTabsAndKeepTheirIdentity)
     openNew();
     EXPECT_EQ(idsOf(bar->items()), tabIDs());
     EXPECT_EQ(bar->items().first(), first);
+    // Four items of 170 and the plus button need 723 points: in 720 they give up one each.
     for (DocumentTabItem *item : bar->items())
-        EXPECT_EQ(item->width(), 170);
+        EXPECT_EQ(item->width(), 169);
     // Items stand in strip order, one point apart after the row's padding.
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(bar->items().at(i)->x(), 4 + i * 171);
+        EXPECT_EQ(bar->items().at(i)->x(), 4 + i * 170);
 
     state.removeTab(tab(1)->id());
     settle();
@@ -312,19 +314,97 @@ TEST_F(TabStrip, BarScrollsOnlyWhenTheRowDoesNotFitAndKeepsPlusVisible)
     auto bar = shown<DocumentTabBar>(720);
     EXPECT_LE(bar->width(), 720);
     EXPECT_FALSE(bar->isScrolling());
-    EXPECT_EQ(bar->tabArea()->horizontalScrollBar()->maximum(), 0);
+    for (QAbstractButton *button : {bar->scrollBackButton(), bar->scrollForwardButton(), bar->tabMenuButton()})
+        EXPECT_FALSE(button->isVisible());
+    for (DocumentTabItem *item : bar->items())
+        EXPECT_TRUE(bar->showsWhole(item));
 
     for (int i = 0; i < 3; ++i)
         openNew();
     bar->resize(720, bar->height());
     QCoreApplication::processEvents();
     EXPECT_TRUE(bar->isScrolling());
-    EXPECT_GT(bar->tabArea()->horizontalScrollBar()->maximum(), 0);
-    EXPECT_FALSE(bar->tabArea()->horizontalScrollBar()->isVisible());
+    // The strip says that more tabs exist: the buttons that reach them show.
+    for (QAbstractButton *button : {bar->scrollBackButton(), bar->scrollForwardButton(), bar->tabMenuButton()})
+        EXPECT_TRUE(button->isVisible());
     const QRect plus = bar->plusButton()->geometry();
     EXPECT_TRUE(bar->plusButton()->isVisible());
     EXPECT_TRUE(bar->rect().contains(plus));
-    EXPECT_LE(bar->tabArea()->geometry().right(), plus.left());
+    for (QAbstractButton *button : {bar->scrollBackButton(), bar->scrollForwardButton(), bar->tabMenuButton()})
+        EXPECT_FALSE(button->geometry().intersects(plus));
+
+    // Closing tabs until the row fits again hides the buttons.
+    while (state.tabs().size() > 4)
+        state.removeTab(tab(0)->id());
+    settle();
+    EXPECT_FALSE(bar->isScrolling());
+    EXPECT_FALSE(bar->tabMenuButton()->isVisible());
+}
+
+// The widths of the tab count's rule hold where they fit; a row a little too wide takes narrower
+// items, down to 130 points, before it scrolls.
+TEST_F(TabStrip, ARowALittleTooWideNarrowsItsItemsBeforeItScrolls)
+{
+    const struct {
+        int tabs;
+        int width;
+        int itemWidth;
+        bool scrolling;
+    } rows[] = {
+        {3, 720, 220, false}, {4, 720, 169, false}, {5, 720, 135, false}, {6, 720, 130, true},
+        {3, 600, 186, false}, {4, 600, 139, false}, {5, 600, 130, true},  {1, 170, 130, false},
+    };
+    auto bar = shown<DocumentTabBar>(720);
+    for (const auto &row : rows) {
+        SCOPED_TRACE(testing::Message() << row.tabs << " tabs in " << row.width);
+        while (state.tabs().size() < row.tabs)
+            openNew();
+        while (state.tabs().size() > row.tabs)
+            state.removeTab(tab(0)->id());
+        settle();
+        bar->resize(row.width, bar->height());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(bar->itemWidth(), row.itemWidth);
+        EXPECT_EQ(bar->isScrolling(), row.scrolling);
+        for (DocumentTabItem *item : bar->items())
+            EXPECT_EQ(item->width(), row.itemWidth);
+        EXPECT_TRUE(bar->rect().contains(bar->plusButton()->geometry()));
+        if (!row.scrolling) {
+            for (DocumentTabItem *item : bar->items())
+                EXPECT_TRUE(bar->showsWhole(item));
+        }
+    }
+}
+
+// Items in view are whole: the strip shows as many as fit, never a part of one, at least one
+// however narrow it is made.
+TEST_F(TabStrip, ScrollingBarShowsOnlyWholeItemsAndAtLeastOne)
+{
+    for (int i = 0; i < 9; ++i)
+        openNew();
+    auto bar = shown<DocumentTabBar>(720);
+    for (const int width : {720, 600, 455, 330, bar->minimumSizeHint().width()}) {
+        SCOPED_TRACE(width);
+        bar->resize(width, bar->height());
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(bar->isScrolling());
+        EXPECT_GE(bar->shownCount(), 1);
+        int whole = 0;
+        for (DocumentTabItem *item : bar->items()) {
+            const bool inView = bar->showsWhole(item);
+            whole += inView ? 1 : 0;
+            // What shows of an item is all of it or nothing.
+            EXPECT_EQ(item->isVisible(), inView);
+            if (inView) {
+                EXPECT_EQ(item->visibleRegion(), QRegion(item->rect()));
+            }
+        }
+        EXPECT_EQ(whole, bar->shownCount());
+        EXPECT_TRUE(bar->rect().contains(bar->plusButton()->geometry()));
+    }
+    EXPECT_GE(bar->minimumSizeHint().width(), 130 + bar->plusButton()->width() +
+                                                  bar->scrollBackButton()->width() +
+                                                  bar->scrollForwardButton()->width() + bar->tabMenuButton()->width());
 }
 
 // From the sixth tab on the row no longer fits: it scrolls so that the current tab stands whole
@@ -342,11 +422,7 @@ TEST_F(TabStrip, ScrollingRowKeepsTheCurrentTabWholeInView)
     const auto wholeInView = [&](int index) {
         QCoreApplication::processEvents();
         DocumentTabItem *item = bar->item(tab(index)->id());
-        const QRect shown(item->mapTo(bar->tabArea()->viewport(), QPoint(0, 0)), item->size());
-        const QRect close(item->closeButton()->mapTo(bar->tabArea()->viewport(), QPoint(0, 0)),
-                          item->closeButton()->size());
-        return bar->tabArea()->viewport()->rect().contains(shown) &&
-               bar->tabArea()->viewport()->rect().contains(close) && item->closeButton()->isVisible();
+        return bar->showsWhole(item) && item->closeButton()->isVisible();
     };
     EXPECT_TRUE(wholeInView(7)) << "the tab just opened";
     for (const int index : {0, 4, 6, 1}) {
@@ -359,6 +435,85 @@ TEST_F(TabStrip, ScrollingRowKeepsTheCurrentTabWholeInView)
     // Opening one more brings the new tab into view.
     openNew();
     EXPECT_TRUE(wholeInView(8));
+}
+
+// The scroll buttons step one tab at a time and stop at the ends; the wheel does the same.
+TEST_F(TabStrip, ScrollButtonsAndWheelStepOneTabAndStopAtTheEnds)
+{
+    for (int i = 0; i < 7; ++i)
+        openNew();
+    auto bar = shown<DocumentTabBar>(500);
+    ASSERT_TRUE(bar->isScrolling());
+    const int shown = bar->shownCount();
+    state.setActiveTabID(tab(0)->id());
+    ASSERT_EQ(bar->firstShownIndex(), 0);
+    EXPECT_FALSE(bar->scrollBackButton()->isEnabled());
+    EXPECT_TRUE(bar->scrollForwardButton()->isEnabled());
+
+    QSet<QUuid> seen;
+    for (int step = 0; step < 20 && bar->scrollForwardButton()->isEnabled(); ++step) {
+        for (DocumentTabItem *item : bar->items())
+            if (bar->showsWhole(item))
+                seen.insert(item->tabID());
+        const int first = bar->firstShownIndex();
+        click(bar->scrollForwardButton());
+        EXPECT_EQ(bar->firstShownIndex(), first + 1);
+    }
+    for (DocumentTabItem *item : bar->items())
+        if (bar->showsWhole(item))
+            seen.insert(item->tabID());
+    EXPECT_EQ(seen.size(), state.tabs().size());
+    EXPECT_EQ(bar->firstShownIndex(), int(state.tabs().size()) - shown);
+    EXPECT_FALSE(bar->scrollForwardButton()->isEnabled());
+    EXPECT_TRUE(bar->scrollBackButton()->isEnabled());
+    // Scrolling leaves the current tab as it is.
+    EXPECT_EQ(state.activeTabID(), tab(0)->id());
+
+    const auto wheel = [&](QPoint delta) {
+        QWheelEvent event(QPointF(20, 10), bar->mapToGlobal(QPointF(20, 10)), QPoint(), delta, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(bar.get(), &event);
+    };
+    const int last = bar->firstShownIndex();
+    wheel(QPoint(0, 120));
+    EXPECT_EQ(bar->firstShownIndex(), last - 1);
+    // Small touchpad steps add up to one tab.
+    wheel(QPoint(0, 60));
+    EXPECT_EQ(bar->firstShownIndex(), last - 1);
+    wheel(QPoint(0, 60));
+    EXPECT_EQ(bar->firstShownIndex(), last - 2);
+    wheel(QPoint(0, -120));
+    EXPECT_EQ(bar->firstShownIndex(), last - 1);
+    for (int i = 0; i < 20; ++i)
+        wheel(QPoint(0, 120));
+    EXPECT_EQ(bar->firstShownIndex(), 0);
+}
+
+// The menu lists every open tab, with the current one checked; choosing one makes it current and
+// brings it whole into view.
+TEST_F(TabStrip, TabMenuListsEveryTabAndBringsTheChosenOneIntoView)
+{
+    for (int i = 0; i < 7; ++i)
+        openNew();
+    tab(3)->setTitle(QStringLiteral("Avtal & bilagor.pdf"));
+    auto bar = shown<DocumentTabBar>(500);
+    ASSERT_TRUE(bar->isScrolling());
+    for (const int index : {0, 9, 3}) {
+        SCOPED_TRACE(index);
+        click(bar->tabMenuButton());
+        ASSERT_TRUE(testsupport::runUntil([&] { return bar->tabMenu()->isVisible(); }));
+        const QList<QAction *> entries = bar->tabMenu()->actions();
+        ASSERT_EQ(entries.size(), state.tabs().size());
+        for (int i = 0; i < entries.size(); ++i) {
+            EXPECT_EQ(entries[i]->text().replace(QStringLiteral("&&"), QStringLiteral("&")), tab(i)->title());
+            EXPECT_EQ(entries[i]->isChecked(), tab(i)->id() == state.activeTabID());
+        }
+        entries[index]->trigger();
+        bar->tabMenu()->close();
+        ASSERT_TRUE(testsupport::runUntil([&] { return !bar->tabMenu()->isVisible(); }));
+        EXPECT_EQ(state.activeTabID(), tab(index)->id());
+        EXPECT_TRUE(bar->showsWhole(bar->item(tab(index)->id())));
+    }
 }
 
 // A page of text comes out of a 36 × 44 render nearly as white as the paper; the cover deepens the
