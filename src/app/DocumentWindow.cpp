@@ -4,6 +4,10 @@
 #include "app/ContentView.h"
 #include "app/MainWindowToolbar.h"
 #include "app/UnsavedChangesPrompt.h"
+#include "document/AppState.h"
+#include "document/CurrentTabBinding.h"
+#include "document/DocumentTab.h"
+#include "platform/os/ApplicationIdentity.h"
 #include "window/DocumentTabBar.h"
 #include "window/TabBarRowView.h"
 
@@ -21,6 +25,25 @@ DocumentWindow::DocumentWindow(AppState &state, SettingsStore &settings, SyncEng
     m_toolbar->setTabStrip(new DocumentTabBar(state));
     addToolBar(Qt::TopToolBarArea, m_toolbar);
     new UnsavedChangesPrompt(state, m_content); // lives as long as the content
+    new CurrentTabBinding(
+        state,
+        [this](DocumentTab &tab) {
+            return QList<QMetaObject::Connection>{
+                connect(&tab, &DocumentTab::titleChanged, this, &DocumentWindow::showTitle)};
+        },
+        [this] { showTitle(); }, this);
+}
+
+QString DocumentWindow::titleFor(const DocumentTab *tab)
+{
+    if (!tab)
+        return platform::kApplicationDisplayName;
+    return tab->title() + QStringLiteral(" — ") + platform::kApplicationDisplayName;
+}
+
+void DocumentWindow::showTitle()
+{
+    setWindowTitle(titleFor(m_state.activeTab()));
 }
 
 PDFKitView *DocumentWindow::currentCanvas() const

@@ -2,13 +2,15 @@
 // screen or the current tab's document layout), with the toolbar, the tab strip and the
 // unsaved-changes prompt. Opens at 1200 × 800 and is never smaller than 620 × 480. It only
 // reflects and forwards: the tabs belong to AppState, not to the window. Closing it asks about
-// every modified tab first.
+// every modified tab first. Its title names the current tab's document ("Avtal.pdf — Mirvo"), and is
+// "Mirvo" alone on the welcome screen.
 #pragma once
 
 #include <QMainWindow>
 
 class AppState;
 class ContentView;
+class DocumentTab;
 class MainWindowToolbar;
 class PDFKitView;
 class SettingsStore;
@@ -26,6 +28,9 @@ public:
     // The canvas of the current tab, none without one.
     PDFKitView *currentCanvas() const;
 
+    // The window title while tab is current; none: the welcome screen's.
+    static QString titleFor(const DocumentTab *tab);
+
 signals:
     // Emitted once, the first time the window is shown.
     void firstShown();
@@ -37,6 +42,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void showTitle();
+
     AppState &m_state;
     ContentView *m_content;
     MainWindowToolbar *m_toolbar;

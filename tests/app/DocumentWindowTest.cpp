@@ -77,6 +77,38 @@ TEST_F(WindowFixture, TheToolbarCarriesTheTabStripAndTheRowStyleMovesItIntoTheCo
     EXPECT_FALSE(strip->isVisible());
 }
 
+// The window manager shows the title in the title bar and the task switcher: the current tab's
+// document, or the application alone on the welcome screen.
+TEST_F(WindowFixture, TheTitleNamesTheCurrentTabsDocument)
+{
+    DocumentWindow window(state, SettingsStore::shared());
+    window.show();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Mirvo"));
+    DocumentTab *first = openTab(QStringLiteral("Avtal.pdf"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Avtal.pdf — Mirvo"));
+    DocumentTab *second = openTab(QStringLiteral("Offert.pdf"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Offert.pdf — Mirvo"));
+
+    state.setActiveTabID(first->id());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Avtal.pdf — Mirvo"));
+    // A renamed document (Save As) renames the window.
+    first->setTitle(QStringLiteral("Hyresavtal.pdf"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Hyresavtal.pdf — Mirvo"));
+    second->setTitle(QStringLiteral("Annat.pdf"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Hyresavtal.pdf — Mirvo"));
+
+    state.setActiveTabID(QUuid::createUuid());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Mirvo"));
+    state.setActiveTabID(second->id());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Annat.pdf — Mirvo"));
+    state.removeTab(second->id());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Hyresavtal.pdf — Mirvo"));
+    state.removeTab(first->id());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Mirvo"));
+}
+
 TEST_F(WindowFixture, ClosingTheWindowAsksAboutAModifiedTabAndCancellingKeepsItOpen)
 {
     DocumentWindow window(state, SettingsStore::shared());
