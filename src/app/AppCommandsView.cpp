@@ -35,7 +35,7 @@ void AppCommands::buildViewMenu()
                            onViewer([](PDFViewerViewModel &viewer) { viewer.zoomOut(); })));
     m_view->addAction(make(Command::actualSize, QT_TR_NOOP("Anpassa till fönstret"),
                            {QKeySequence(Qt::CTRL | Qt::Key_0)},
-                           onViewer([](PDFViewerViewModel &viewer) { viewer.setScaleFactor(1.0); })));
+                           onViewer([](PDFViewerViewModel &viewer) { viewer.fitToWidth(); })));
 
     m_readingMenu = m_view->addMenu(tr("Läsläge"));
     connect(m_readingMenu, &QMenu::aboutToShow, this, &AppCommands::refresh);

@@ -132,7 +132,9 @@ void PDFKitView::setInputs(const Inputs &inputs)
 
 void PDFKitView::bindViewerViewModel(PDFViewerViewModel *model)
 {
-    disconnect(m_viewModelConnection);
+    for (const auto &connection : std::as_const(m_viewModelConnections))
+        disconnect(connection);
+    m_viewModelConnections.clear();
     if (!model) {
         m_inputs.scaleFactor = {};
         updateView();
@@ -145,8 +147,11 @@ void PDFKitView::bindViewerViewModel(PDFViewerViewModel *model)
                                     guarded->setScaleFactor(scale);
                             }};
     m_inputs.displayMode = model->displayMode();
-    m_viewModelConnection =
-        connect(model, &PDFViewerViewModel::scaleFactorChanged, this, &PDFKitView::updateView);
+    m_viewModelConnections = {
+        connect(model, &PDFViewerViewModel::scaleFactorChanged, this, &PDFKitView::updateView),
+        connect(model, &PDFViewerViewModel::fitToWidthRequested, this,
+                [this] { m_coordinator->requestFitToWidth(m_pdfView); }),
+    };
     updateView();
 }
 

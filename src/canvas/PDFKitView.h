@@ -138,7 +138,7 @@ private:
     std::unique_ptr<Coordinator> m_coordinator;
     DrawablePDFView *m_pdfView = nullptr;
     int m_ownCurrentPage = 0;
-    QMetaObject::Connection m_viewModelConnection;
+    QList<QMetaObject::Connection> m_viewModelConnections;
     QList<QMetaObject::Connection> m_searchConnections;
     QList<QMetaObject::Connection> m_tabConnections;
     QMetaObject::Connection m_toolConnection;

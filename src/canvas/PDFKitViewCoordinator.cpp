@@ -2,12 +2,14 @@
 
 #include "document/SystemColor.h"
 #include "settings/SettingsStore.h"
+#include "settings/ZoomRange.h"
 
+#include <algorithm>
 #include <cmath>
 
 PDFKitView::Coordinator::Coordinator(PDFKitView *canvas) : parent(canvas) {}
 
-bool PDFKitView::Coordinator::fitToWidth(platform::PdfView *view)
+bool PDFKitView::Coordinator::fitToWidth(platform::PdfView *view, double limit)
 {
     int page = view->currentPageIndex();
     if (page < 0 && view->pageCount() > 0)
@@ -15,10 +17,12 @@ bool PDFKitView::Coordinator::fitToWidth(platform::PdfView *view)
     if (page < 0 || view->height() <= 100)
         return false;
     const double width = view->pageRect(page).width() / view->scaleFactor();
-    const double scale = std::min(fitMaximum, (view->width() - fitMargin) / width);
+    const double scale = std::clamp((view->width() - fitMargin) / width, ZoomRange::min, limit);
     appliedScale = scale;
     fittedWidth = view->width();
-    view->setScaleFactor(scale);
+    fitLimit = limit;
+    // What the reader sees at the top stays there: page 1 seen from its top keeps its top in view.
+    view->setScaleFactor(scale, QPointF(view->viewport()->width() / 2.0, 0));
     if (const Inputs &in = parent->inputs(); in.scaleFactor.set)
         in.scaleFactor.set(scale);
     return true;
@@ -31,9 +35,14 @@ void PDFKitView::Coordinator::applyInitialZoom(platform::PdfView *view)
     // Setting the scale lays the view out again, which calls back here.
     m_applyingZoom = true;
     const Inputs &in = parent->inputs();
+    if (m_fitRequested) {
+        m_fitRequested = !fitToWidth(view, ZoomRange::max);
+        m_applyingZoom = false;
+        return;
+    }
     if (!appliedScale && !SettingsStore::shared().hasDefaultZoom()) {
         const int page = view->currentPageIndex();
-        if (fitToWidth(view)) {
+        if (fitToWidth(view, fitMaximum)) {
             if (page <= 0)
                 scrollToTop(view);
             else
@@ -47,7 +56,7 @@ void PDFKitView::Coordinator::applyInitialZoom(platform::PdfView *view)
     // A page still at its fitted width follows a view made narrower or wider (a column opened or
     // closed beside it, the window resized), until the user zooms.
     if (fittedWidth && !boundMoved && *fittedWidth != view->width()) {
-        fitToWidth(view);
+        fitToWidth(view, fitLimit);
         m_applyingZoom = false;
         return;
     }
@@ -60,6 +69,12 @@ void PDFKitView::Coordinator::applyInitialZoom(platform::PdfView *view)
         }
     }
     m_applyingZoom = false;
+}
+
+void PDFKitView::Coordinator::requestFitToWidth(platform::PdfView *view)
+{
+    m_fitRequested = true;
+    applyInitialZoom(view);
 }
 
 void PDFKitView::Coordinator::applyReadingMode(ReadingMode mode, platform::PdfView *view)

@@ -31,8 +31,9 @@ public:
     // The zoom last applied to or read from the page view; none until the initial zoom settles.
     std::optional<double> appliedScale;
     // The view width the page was last fitted to; none once the user zoomed (or no fit ran). A
-    // page still fitted is fitted again when the view's width changes.
+    // page still fitted is fitted again when the view's width changes, up to fitLimit.
     std::optional<int> fittedWidth;
+    double fitLimit = fitMaximum;
     QPointer<DrawablePDFView> overlayPDFView;
     QPointer<QWidget> resizeOverlay;
     QPointer<QWidget> fieldOverlay;
@@ -47,6 +48,9 @@ public:
     // laid out; afterwards (or with the setting) applies the bound zoom when it moved by more
     // than 0.001.
     void applyInitialZoom(platform::PdfView *view);
+    // Fits the page's width to the view's, as large as it takes, and keeps it fitted; a view not
+    // laid out yet is fitted once it is.
+    void requestFitToWidth(platform::PdfView *view);
     void applyReadingMode(ReadingMode mode, platform::PdfView *view);
     // Colours the hits (current orange, others yellow) and goes to the current hit when it changed.
     void showSearchMatches(platform::PdfView *view);
@@ -111,10 +115,12 @@ private:
     void notifyAdded();
     void placementDone();
 
-    // Fits the page in view (else the first) to the view's width; false when there is none yet.
-    bool fitToWidth(platform::PdfView *view);
+    // Fits the page in view (else the first) to the view's width, at most limit; false when
+    // there is none yet.
+    bool fitToWidth(platform::PdfView *view, double limit);
 
     bool m_applyingZoom = false;
+    bool m_fitRequested = false;
     // The framed shape, as the tool state sees it (it holds it weakly).
     std::shared_ptr<StylableAnnotation> m_selectedStyle;
 };

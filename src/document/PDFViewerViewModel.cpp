@@ -24,3 +24,8 @@ void PDFViewerViewModel::zoomOut()
 {
     setScaleFactor(std::max(m_scaleFactor / zoomStep, minScale));
 }
+
+void PDFViewerViewModel::fitToWidth()
+{
+    emit fitToWidthRequested();
+}

@@ -1,6 +1,7 @@
 // The view state of one tab's PDF canvas: its page layout, fixed at creation, and its zoom scale
 // (1.0 = 100 %). Every writer keeps the scale within minScale ... maxScale; the change signal is
-// emitted only when the stored scale really changes.
+// emitted only when the stored scale really changes. Fitting the page to the canvas's width is
+// the canvas's to work out: the model only passes the request on.
 #pragma once
 
 #include "document/PDFDisplayMode.h"
@@ -29,9 +30,13 @@ public:
     void zoomIn();
     // One step smaller, at least minScale.
     void zoomOut();
+    // Asks the canvas to fit the page's width to its own, and to keep it fitted as its width
+    // changes until the zoom is changed.
+    void fitToWidth();
 
 signals:
     void scaleFactorChanged();
+    void fitToWidthRequested();
 
 private:
     const PDFDisplayMode m_displayMode = PDFDisplayMode::singlePageContinuous;

@@ -34,10 +34,12 @@ TEST_F(AppCommandsKeysTest, ViewShortcutsReachTheCurrentTab)
     EXPECT_DOUBLE_EQ(tab->viewerViewModel().scaleFactor(), 1.25);
     press(Qt::Key_Plus, Qt::ControlModifier);
     EXPECT_DOUBLE_EQ(tab->viewerViewModel().scaleFactor(), 1.25 * 1.25);
+    // Fitting is the canvas's: the key asks the tab's view model for it.
+    QSignalSpy fit(&tab->viewerViewModel(), &PDFViewerViewModel::fitToWidthRequested);
     press(Qt::Key_0, Qt::ControlModifier);
-    EXPECT_DOUBLE_EQ(tab->viewerViewModel().scaleFactor(), 1.0);
+    EXPECT_EQ(fit.count(), 1);
     press(Qt::Key_Minus, Qt::ControlModifier);
-    EXPECT_DOUBLE_EQ(tab->viewerViewModel().scaleFactor(), 0.8);
+    EXPECT_DOUBLE_EQ(tab->viewerViewModel().scaleFactor(), 1.25);
 
     const bool sidebar = state.isSidebarVisible();
     press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);

@@ -141,7 +141,7 @@ TEST_F(AppCommandsTest, EnablingWithAndWithoutACurrentTab)
     expectAll(false, "closed");
 }
 
-TEST_F(AppCommandsTest, ZoomStopsAtItsLimitsAndFitResetsToOne)
+TEST_F(AppCommandsTest, ZoomStopsAtItsLimitsAndFitAsksTheCanvas)
 {
     const struct {
         double start;
@@ -151,7 +151,6 @@ TEST_F(AppCommandsTest, ZoomStopsAtItsLimitsAndFitResetsToOne)
     } cases[] = {
         {9.0, Command::zoomIn, 10.0, true},    {10.0, Command::zoomIn, 10.0, false},
         {0.11, Command::zoomOut, 0.1, true},   {0.1, Command::zoomOut, 0.1, false},
-        {2.5, Command::actualSize, 1.0, true}, {1.0, Command::actualSize, 1.0, false},
         {1.0, Command::zoomIn, 1.25, true},    {1.0, Command::zoomOut, 0.8, true},
     };
     DocumentTab *other = open(QStringLiteral("other.pdf"));
@@ -166,6 +165,16 @@ TEST_F(AppCommandsTest, ZoomStopsAtItsLimitsAndFitResetsToOne)
     }
     EXPECT_DOUBLE_EQ(other->viewerViewModel().scaleFactor(), 3.0);
 
+    // Fitting is the canvas's to work out: the current tab's model passes the request on and
+    // keeps its scale meanwhile.
+    tab->viewerViewModel().setScaleFactor(2.5);
+    QSignalSpy asked(&tab->viewerViewModel(), &PDFViewerViewModel::fitToWidthRequested);
+    QSignalSpy otherAsked(&other->viewerViewModel(), &PDFViewerViewModel::fitToWidthRequested);
+    action(Command::actualSize)->trigger();
+    EXPECT_EQ(asked.count(), 1);
+    EXPECT_EQ(otherAsked.count(), 0);
+    EXPECT_DOUBLE_EQ(tab->viewerViewModel().scaleFactor(), 2.5);
+
     // Without a current tab the items stay enabled and change nothing.
     state.setActiveTabID(std::nullopt);
     for (Command command : {Command::zoomIn, Command::zoomOut, Command::actualSize}) {
@@ -173,6 +182,7 @@ TEST_F(AppCommandsTest, ZoomStopsAtItsLimitsAndFitResetsToOne)
         action(command)->trigger();
     }
     EXPECT_DOUBLE_EQ(other->viewerViewModel().scaleFactor(), 3.0);
+    EXPECT_EQ(asked.count() + otherAsked.count(), 1);
 }
 
 TEST_F(AppCommandsTest, ReadingModeCheckmarkFollowsTheCurrentTabAndAChoiceStaysWithIt)

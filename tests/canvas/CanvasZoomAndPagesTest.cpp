@@ -109,6 +109,49 @@ TEST(CanvasZoom, AFittedPageFollowsTheViewsWidthUntilTheUserZooms)
     EXPECT_DOUBLE_EQ(model.scaleFactor(), zoomed);
 }
 
+// "Anpassa till fönstret" fits the page's width to the view's, also above 110 % and with a stored
+// default zoom, and keeps it fitted as the view's width changes, until the zoom is changed; a view
+// not laid out yet is fitted once it is.
+TEST(CanvasZoom, AskedFitFillsTheWidthAndFollowsItUntilTheUserZooms)
+{
+    SettingsStore::shared().setDefaultZoom(0.5);
+    PDFViewerViewModel model(0.5);
+    PDFKitView canvas;
+    canvas.resize(1400, 80);
+    canvas.bindViewerViewModel(&model);
+    canvas.setDocument(PdfDocument::fromData(testsupport::numberedPages(3)));
+    canvas.show();
+    QApplication::processEvents();
+    ASSERT_DOUBLE_EQ(canvas.pdfView()->scaleFactor(), 0.5);
+    const auto fitted = [&] {
+        return (canvas.pdfView()->width() - 48.0) / (612.0 * canvastest::unit(canvas));
+    };
+
+    model.fitToWidth();
+    EXPECT_DOUBLE_EQ(canvas.pdfView()->scaleFactor(), 0.5) << "not laid out yet";
+    canvas.resize(1400, 900);
+    QApplication::processEvents();
+    EXPECT_GT(fitted(), 1.1);
+    for (const int width : {1400, 700, 1100}) {
+        canvas.resize(width, 900);
+        QApplication::processEvents();
+        EXPECT_NEAR(canvas.pdfView()->scaleFactor(), fitted(), 1e-9) << width;
+        EXPECT_NEAR(canvas.pdfView()->pageRect(0).width(), canvas.pdfView()->width() - 48.0, 1e-6) << width;
+        EXPECT_NEAR(model.scaleFactor(), fitted(), 1e-9) << width;
+    }
+
+    model.zoomOut();
+    const double zoomed = canvas.pdfView()->scaleFactor();
+    canvas.resize(800, 900);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(canvas.pdfView()->scaleFactor(), zoomed);
+
+    // Asked again, it fits again.
+    model.fitToWidth();
+    EXPECT_NEAR(canvas.pdfView()->scaleFactor(), fitted(), 1e-9);
+    canvastest::removeDefaultZoom();
+}
+
 // With "settings.defaultZoom" stored the tab's own zoom is applied and nothing is fitted; then the
 // view model's zoom steps reach the view, and the view's own zoom reaches the model.
 TEST(CanvasZoom, StoredDefaultZoomAndTwoWaySync)
