@@ -132,8 +132,10 @@ void DocumentScreen::toolDidChange()
 
 void DocumentScreen::checkTool()
 {
-    if (m_tab && m_state.activeTab() == m_tab && !m_tab->allowsTool(m_state.activeTool()))
-        m_state.setActiveTool(ActiveTool::select);
+    // A lock that comes after the tab was made current (a damaged file found, a draft uploaded)
+    // turns markup mode off as switching to the tab would.
+    if (m_tab && m_state.activeTab() == m_tab)
+        m_state.currentTabAccessChanged();
 }
 
 bool DocumentScreen::eventFilter(QObject *watched, QEvent *event)

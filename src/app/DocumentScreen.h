@@ -57,7 +57,8 @@ public:
     // After the user picked another tool: leaves the annotation selection behind, and for the
     // fields tool without parties opens the parties pane.
     void toolDidChange();
-    // Falls back to the select tool when the tab does not allow the active one.
+    // Falls back to the select tool when the tab does not allow the active one, and turns markup
+    // mode off when the tab is locked.
     void checkTool();
 
 protected:

@@ -28,6 +28,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 enum Column { sidebarAt = 0, detailAt = 1, inspectorAt = 2 };
@@ -134,6 +136,9 @@ DocumentSplitView::DocumentSplitView(AppState &state, SettingsStore &settings, S
                             showInset();
                         }),
                 connect(&tab, &DocumentTab::inspectorVisibleChanged, this, &DocumentSplitView::showColumns),
+                connect(&tab, &DocumentTab::fileCheckChanged, this, &DocumentSplitView::showInset),
+                connect(&tab, &DocumentTab::draftChanged, this, &DocumentSplitView::showInset),
+                connect(&tab, &DocumentTab::serverDetailChanged, this, &DocumentSplitView::showInset),
             };
         },
         [this] { showCurrentTab(); }, this);
@@ -227,8 +232,16 @@ void DocumentSplitView::showInset()
     m_tabRowDivider->setVisible(rowShown);
 
     const DocumentTab *tab = m_state.activeTab();
-    const bool optionsShown = tab && tab->viewMode() == ViewMode::scroll &&
-                              (m_state.isMarkupActive() || m_state.activeTool() == ActiveTool::fields);
+    // A tab that allows none of the row's tools (a locked one) shows no row.
+    const auto offersTools = [tab] {
+        const QList<ActiveTool> &tools = ToolOptionsRow::rowTools();
+        return std::any_of(tools.begin(), tools.end(),
+                           [tab](ActiveTool tool) { return tool != ActiveTool::select && tab->allowsTool(tool); });
+    };
+    const bool optionsShown =
+        tab && tab->viewMode() == ViewMode::scroll &&
+        ((m_state.isMarkupActive() && offersTools()) ||
+         (m_state.activeTool() == ActiveTool::fields && tab->allowsTool(ActiveTool::fields)));
     m_toolOptions->setVisible(optionsShown);
     // Under it while the fields tool is active: party, field type and suggestions.
     m_fieldTools->setVisible(optionsShown && m_state.activeTool() == ActiveTool::fields);

@@ -115,6 +115,9 @@ public:
     // `lockReason`); for tests.
     using TabToolAccessReader = std::function<TabToolAccess(const DocumentTab &)>;
     void setTabToolAccessReader(TabToolAccessReader reader);
+    // The current tab's lock or tool permission changed under it (a file found damaged, a draft
+    // uploaded or sent): runs the rules a change of the current tab runs.
+    void currentTabAccessChanged() { applyCurrentTabRule(); }
     // --- end of tool and panel state
 
 signals:

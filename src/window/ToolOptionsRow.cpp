@@ -48,6 +48,10 @@ ToolOptionsRow::ToolOptionsRow(AppState &state, SettingsStore &settings, Documen
     setFixedHeight(rowHeight);
     connect(&m_state, &AppState::activeToolChanged, this, &ToolOptionsRow::showActiveTool);
     connect(&m_settings, &SettingsStore::visibleToolsChanged, this, &ToolOptionsRow::showVisibleButtons);
+    // A lock that comes or goes takes the refused tools' buttons away or brings them back.
+    for (auto changed : {&DocumentTab::fileCheckChanged, &DocumentTab::draftChanged,
+                         &DocumentTab::serverDetailChanged})
+        connect(&tab, changed, this, &ToolOptionsRow::showVisibleButtons);
     AnnotationManagerViewModel *model = &tab.annotationViewModel();
     for (auto changed :
          {&AnnotationManagerViewModel::highlightColorChanged,
@@ -175,7 +179,8 @@ void ToolOptionsRow::showVisibleButtons()
     const bool fields = m_state.activeTool() == ActiveTool::fields;
     const QSet<ActiveTool> visible = m_settings.visibleTools();
     for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it)
-        it.value()->setVisible(!fields && visible.contains(settingFor(it.key())));
+        it.value()->setVisible(!fields && visible.contains(settingFor(it.key())) && m_tab &&
+                               m_tab->allowsTool(it.key()));
 }
 
 void ToolOptionsRow::showActiveTool()

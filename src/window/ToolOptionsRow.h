@@ -1,6 +1,6 @@
 // The tool-options row under the window toolbar for one tab: an icon button for each tool of a
 // fixed list, each shown while the user's tool settings keep its tool visible (the stamp only when
-// ticked). The selected button is always the window's active tool (none for a tool without a
+// ticked) and the tab allows it. The selected button is always the window's active tool (none for a tool without a
 // button); a click asks the window state for the tool, whose rules may refuse it. After the
 // buttons, the colour of the tool in use as a swatch that opens its palette, or, for a tool with a
 // palette but no colour, that palette itself (a comment's or signature's hint, the stamp chooser).
