@@ -29,14 +29,23 @@ void sortByX(std::vector<PDFTextLine> &runs)
 // The x ranges that the runs of every row but one cover, merged as bands are.
 std::vector<ColumnBand> coveredByOthers(const Table &table, std::size_t except)
 {
-    std::vector<PDFTextLine> runs;
+    std::vector<ColumnBand> extents;
     for (std::size_t r = 0; r < table.size(); ++r) {
         if (r == except)
             continue;
         for (const Run &run : table[r])
-            runs.push_back(run.line);
+            extents.push_back({run.line.x, maxX(run.line)});
     }
-    return columnBands(runs);
+    std::sort(extents.begin(), extents.end(),
+              [](const ColumnBand &a, const ColumnBand &b) { return a.lo < b.lo; });
+    std::vector<ColumnBand> bands;
+    for (const ColumnBand &extent : extents) {
+        if (bands.empty() || extent.lo > bands.back().hi + kColumnGap)
+            bands.push_back(extent);
+        else
+            bands.back().hi = std::max(bands.back().hi, extent.hi);
+    }
+    return bands;
 }
 
 // Whether [lo, hi] reaches past both ends of the gap (gapLo, gapHi) by more than a column gap:

@@ -1,6 +1,6 @@
 #include "pagetools/TablePieces.h"
 
-#include <QRegularExpression>
+#include <QStringView>
 
 #include <algorithm>
 #include <cmath>
@@ -49,23 +49,84 @@ bool isRaisedOver(const PDFTextLine &mark, const PDFTextLine &run)
            maxX(mark) >= run.x - reach && mark.x <= maxX(run) + reach;
 }
 
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The digits at the start of text, after an optional minus.
+qsizetype digitsAt(QStringView text, qsizetype from)
+{
+    qsizetype end = from;
+    while (end < text.size() && isDigit(text[end]))
+        ++end;
+    return end - from;
+}
+
+qsizetype signLength(QStringView text)
+{
+    return !text.isEmpty() && (text[0] == u'-' || text[0] == u'\u2212') ? 1 : 0;
+}
+
+// One to three digits, a minus before them allowed: the first group of a grouped number.
+bool isLeadingGroup(QStringView text)
+{
+    const qsizetype sign = signLength(text);
+    const qsizetype digits = digitsAt(text, sign);
+    return digits >= 1 && digits <= 3 && sign + digits == text.size();
+}
+
+// Three digits, and when last, a decimal part after them.
+bool isGroup(QStringView text, bool last)
+{
+    if (digitsAt(text, 0) != 3)
+        return false;
+    if (text.size() == 3)
+        return true;
+    return last && (text[3] == u',' || text[3] == u'.') && text.size() > 4 &&
+           digitsAt(text, 4) == text.size() - 4;
+}
+
+// Digits with points and commas, a minus before them allowed.
+bool isNumber(QStringView text)
+{
+    const qsizetype sign = signLength(text);
+    if (text.size() <= sign || !isDigit(text[sign]))
+        return false;
+    for (qsizetype i = sign; i < text.size(); ++i) {
+        if (!isDigit(text[i]) && text[i] != u'.' && text[i] != u',')
+            return false;
+    }
+    return true;
+}
+
+// A unit or a currency: up to three letters (a point after them allowed), or a sign of one.
+bool isUnit(QStringView text)
+{
+    static const QString signs = QStringLiteral("%\u2030\u20ac$\u00a3");
+    if (text.size() == 1 && signs.contains(text[0]))
+        return true;
+    const qsizetype letters = text.endsWith(u'.') ? text.size() - 1 : text.size();
+    if (letters < 1 || letters > 3)
+        return false;
+    for (qsizetype i = 0; i < letters; ++i) {
+        if (!text[i].isLetter())
+            return false;
+    }
+    return true;
+}
+
 // Whether word continues the value that before ends: a group of three digits after digits, or a
 // unit or currency after a number.
 bool continuesValue(const Piece &before, const Piece &word)
 {
-    static const QRegularExpression leadingGroup(QStringLiteral("^[-\u2212]?\\d{1,3}$"));
-    static const QRegularExpression group(QStringLiteral("^\\d{3}$"));
-    static const QRegularExpression lastGroup(QStringLiteral("^\\d{3}([.,]\\d+)?$"));
-    static const QRegularExpression number(QStringLiteral("^[-\u2212]?\\d[\\d.,]*$"));
-    static const QRegularExpression unit(QStringLiteral("^(\\p{L}{1,3}\\.?|%|\u2030|\u20ac|\\$|\u00a3)$"));
     const double size = std::max({before.fontSize, word.fontSize, 0.1});
     const double gap = word.minX - before.maxX;
-    const bool groupBefore = leadingGroup.match(before.numberText).hasMatch() ||
-                             (before.sameValue && group.match(before.numberText).hasMatch());
-    if (groupBefore && lastGroup.match(word.numberText).hasMatch() && gap <= kDigitGroupSpace * size)
+    const bool groupBefore =
+        isLeadingGroup(before.numberText) || (before.sameValue && isGroup(before.numberText, false));
+    if (groupBefore && isGroup(word.numberText, true) && gap <= kDigitGroupSpace * size)
         return true;
-    return number.match(before.numberText).hasMatch() && unit.match(word.text).hasMatch() &&
-           gap <= kUnitSpace * size;
+    return isNumber(before.numberText) && isUnit(word.text) && gap <= kUnitSpace * size;
 }
 
 } // namespace
