@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace PDFTools::detail {
 
@@ -123,6 +124,56 @@ bool isProse(const CellGrid &grid)
     return proseColumns >= kProseColumns;
 }
 
+std::vector<std::size_t> filledColumns(const CellRow &row)
+{
+    std::vector<std::size_t> columns;
+    for (std::size_t c = 0; c < row.cells.size(); ++c) {
+        if (!row.cells[c].text.isEmpty())
+            columns.push_back(c);
+    }
+    return columns;
+}
+
+// The number of columns the rows [from, to) use together.
+std::size_t columnsUsed(const CellGrid &table, std::size_t from, std::size_t to)
+{
+    std::vector<bool> used(table.front().cells.size(), false);
+    for (std::size_t r = from; r < to; ++r)
+        for (const std::size_t c : filledColumns(table[r]))
+            used[c] = true;
+    return std::size_t(std::count(used.begin(), used.end(), true));
+}
+
+// Where the number of columns changes: a block of at least two rows that each fill the same
+// columns (label/value pairs), before or after rows that use another number of columns together.
+std::optional<std::size_t> columnChange(const CellGrid &table)
+{
+    const std::size_t n = table.size();
+    if (n < 2 * kMinimumRowsPerTable)
+        return std::nullopt;
+    const auto same = [&](std::size_t from, std::size_t to) {
+        for (std::size_t r = from + 1; r < to; ++r)
+            if (filledColumns(table[r]) != filledColumns(table[from]))
+                return false;
+        return true;
+    };
+    for (std::size_t k = kMinimumRowsPerTable; k + kMinimumRowsPerTable <= n; ++k) {
+        const std::size_t width = filledColumns(table[0]).size();
+        if (!same(0, k))
+            break;
+        if (filledColumns(table[k]).size() != width && columnsUsed(table, k, n) != width)
+            return k;
+    }
+    for (std::size_t k = n - kMinimumRowsPerTable; k >= kMinimumRowsPerTable; --k) {
+        const std::size_t width = filledColumns(table[n - 1]).size();
+        if (!same(k, n))
+            break;
+        if (filledColumns(table[k - 1]).size() != width && columnsUsed(table, 0, k) != width)
+            return k;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::vector<Table> tablesOf(std::vector<Row> rows)
@@ -194,6 +245,13 @@ std::vector<CellGrid> finishedTables(CellGrid grid)
             continue;
         }
         tables.back().push_back(std::move(row));
+    }
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+        if (const std::optional<std::size_t> change = columnChange(tables[t])) {
+            CellGrid after(tables[t].begin() + std::ptrdiff_t(*change), tables[t].end());
+            tables[t].erase(tables[t].begin() + std::ptrdiff_t(*change), tables[t].end());
+            tables.insert(tables.begin() + std::ptrdiff_t(t + 1), std::move(after));
+        }
     }
     std::vector<CellGrid> kept;
     for (CellGrid &table : tables) {

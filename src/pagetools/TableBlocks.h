@@ -3,7 +3,9 @@
 // vertical gap of more than 1.5 × the row pitch (the usual baseline distance of its rows) ends it.
 // A line closer than 0.8 × the row pitch below a row, whose text stands only in columns the row
 // fills, continues those cells; any other row of one cell ends the table, and is left out.
-// Columns of full lines of running text, two or more, are no table. Internal to table detection.
+// A block of rows that each fill the same columns (label/value pairs) next to rows that use another
+// number of columns is a table of its own. Columns of full lines of running text, two or more, are
+// no table. Internal to table detection.
 #pragma once
 
 #include "pagetools/TablePieces.h"

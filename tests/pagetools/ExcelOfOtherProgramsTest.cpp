@@ -245,6 +245,32 @@ QList<Layout> drawnLayouts()
                                                             {none, none, "Att betala:", "12 300,00 kr"}})}}});
     }
     {
+        // Label/value pairs right above line items, and totals right under them: three tables.
+        QByteArray content = textAt(72, 720, "Fakturanummer:") + textAt(170, 720, "2026-0042") +
+                             textAt(72, 704, "Kundnummer:") + textAt(170, 704, "10087");
+        content += textAt(72, 688, "Artikel") + textEndingAt(330, 688, "Antal") +
+                   textEndingAt(420, 688, "A-pris") + textEndingAt(520, 688, "Summa");
+        content += textAt(72, 672, "Licens") + textEndingAt(330, 672, "4") +
+                   textEndingAt(420, 672, "250,00") + textEndingAt(520, 672, "1 000,00");
+        content += textAt(72, 656, "Support") + textEndingAt(330, 656, "2") +
+                   textEndingAt(420, 656, "400,00") + textEndingAt(520, 656, "800,00");
+        content += textAt(360, 640, "Moms:") + textEndingAt(520, 640, "450,00 kr");
+        content += textAt(360, 624, "Att betala:") + textEndingAt(520, 624, "2 250,00 kr");
+        testsupport::PdfFixture pdf;
+        pdf.addPage(content);
+        layouts.append({QStringLiteral("drawn: label/value pairs, line items and totals without gaps"),
+                        pdf.build(),
+                        {{QStringLiteral("Sida 1"), rowsOf({{"Fakturanummer:", "2026-0042"},
+                                                            {"Kundnummer:", 10087},
+                                                            {},
+                                                            {"Artikel", "Antal", "A-pris", "Summa"},
+                                                            {"Licens", 4, 250, 1000},
+                                                            {"Support", 2, 400, 800},
+                                                            {},
+                                                            {"Moms:", "450,00 kr"},
+                                                            {"Att betala:", "2 250,00 kr"}})}}});
+    }
+    {
         // Terms and their definitions, one wrapping onto a second line.
         QByteArray content = textAt(72, 700, "Term") + textAt(200, 700, "Definition");
         content += textAt(72, 680, "Avtal") +
