@@ -22,6 +22,8 @@ constexpr int kProseWords = 5;
 constexpr double kProseFill = 0.6;
 constexpr double kProseShare = 0.6;
 constexpr int kProseColumns = 2;
+// A horizontal rule of a table spans at least this share of its width.
+constexpr double kRuleSpan = 0.8;
 
 double bottomOf(const Row &row)
 {
@@ -236,10 +238,61 @@ CellGrid joinContinuations(CellGrid grid, bool keyed)
     return joined;
 }
 
-std::vector<CellGrid> finishedTables(CellGrid grid)
+namespace {
+
+double middle(const CellRow &row)
+{
+    return (row.top + row.bottom) / 2;
+}
+
+CellGrid joinWithinRules(CellGrid grid, const std::vector<platform::PdfRuling> &rulings)
+{
+    double left = 0, right = 0;
+    bool any = false;
+    for (const CellRow &row : grid) {
+        for (const Piece &cell : row.cells) {
+            if (cell.text.isEmpty())
+                continue;
+            left = any ? std::min(left, cell.minX) : cell.minX;
+            right = any ? std::max(right, cell.maxX) : cell.maxX;
+            any = true;
+        }
+    }
+    std::vector<double> rules;
+    for (const platform::PdfRuling &ruling : rulings) {
+        const QRectF &area = ruling.area;
+        const double across = std::min(area.right(), right) - std::max(area.left(), left);
+        if (ruling.horizontal() && across >= kRuleSpan * (right - left))
+            rules.push_back(area.center().y());
+    }
+    const auto ruledApart = [&](const CellRow &above, const CellRow &below) {
+        return std::any_of(rules.begin(), rules.end(),
+                           [&](double y) { return y < middle(above) && y > middle(below); });
+    };
+    std::size_t ruled = 0;
+    for (std::size_t r = 1; r < grid.size(); ++r)
+        ruled += ruledApart(grid[r - 1], grid[r]) ? 1 : 0;
+    if (grid.size() < 3 || 2 * ruled < grid.size() - 1)
+        return grid;
+    CellGrid joined, band;
+    for (std::size_t r = 0; r <= grid.size(); ++r) {
+        if (r == grid.size() || (r > 0 && ruledApart(grid[r - 1], grid[r]))) {
+            for (CellRow &row : joinContinuations(std::move(band), true))
+                joined.push_back(std::move(row));
+            band.clear();
+        }
+        if (r < grid.size())
+            band.push_back(std::move(grid[r]));
+    }
+    return joined;
+}
+
+} // namespace
+
+std::vector<CellGrid> finishedTables(CellGrid grid, const std::vector<platform::PdfRuling> &rulings)
 {
     std::vector<CellGrid> tables(1);
-    for (CellRow &row : joinContinuations(std::move(grid), false)) {
+    for (CellRow &row : joinContinuations(joinWithinRules(std::move(grid), rulings), false)) {
         if (filled(row) < kMinimumRunsPerRow) {
             tables.emplace_back();
             continue;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "pagetools/TablePieces.h"
+#include "platform/pdf/PdfRuling.h"
 
 namespace PDFTools::detail {
 
@@ -21,6 +22,8 @@ CellGrid joinContinuations(CellGrid grid, bool keyed);
 
 // The tables a candidate's cells make: continuation lines joined into the cells above, split at
 // rows of a single cell (left out), without tables of running text.
-std::vector<CellGrid> finishedTables(CellGrid grid);
+// Where horizontal rules part most of its rows, a line between two rules that leaves the first
+// column empty continues the row above at any distance.
+std::vector<CellGrid> finishedTables(CellGrid grid, const std::vector<platform::PdfRuling> &rulings);
 
 } // namespace PDFTools::detail

@@ -52,7 +52,7 @@ TableRows tableCells(std::vector<Run> runs, const std::vector<platform::PdfRulin
         std::optional<CellGrid> cells = alignedCells(std::move(table));
         if (!cells)
             continue;
-        for (const CellGrid &finished : finishedTables(std::move(*cells)))
+        for (const CellGrid &finished : finishedTables(std::move(*cells), rulings))
             found.push_back({finished.front().top, tableCellsOf(finished)});
     }
     std::stable_sort(found.begin(), found.end(),

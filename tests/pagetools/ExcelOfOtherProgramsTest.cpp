@@ -271,6 +271,32 @@ QList<Layout> drawnLayouts()
                                                             {"Att betala:", "2 250,00 kr"}})}}});
     }
     {
+        // A rule under every row, one cell wrapping onto a line as far below as the next row.
+        QByteArray content;
+        for (const double y : {710.0, 695.0, 679.0, 647.0, 631.0, 615.0})
+            content += line(66, y, 440, y);
+        content +=
+            textAt(72, 700, "Kod") + textAt(140, 700, "Beskrivning") + textEndingAt(430, 700, "Timmar");
+        content += textAt(72, 684, "A1") + textAt(140, 684, "Planering") + textEndingAt(430, 684, "12");
+        content += textAt(72, 668, "B2") +
+                   textAt(140, 668,
+                          "Ritningar f\xf6r det nya f\xf6rr\xe5"
+                          "det") +
+                   textEndingAt(430, 668, "30") + textAt(140, 652, "med hyllor");
+        content += textAt(72, 636, "C3") + textAt(140, 636, "Bygge") + textEndingAt(430, 636, "64");
+        content += textAt(72, 620, "D4") + textAt(140, 620, "Besiktning") + textEndingAt(430, 620, "6");
+        testsupport::PdfFixture pdf;
+        pdf.addPage(content);
+        layouts.append(
+            {QStringLiteral("drawn: a rule under every row"),
+             pdf.build(),
+             {{QStringLiteral("Sida 1"), rowsOf({{"Kod", "Beskrivning", "Timmar"},
+                                                 {"A1", "Planering", 12},
+                                                 {"B2", "Ritningar för det nya förrådet med hyllor", 30},
+                                                 {"C3", "Bygge", 64},
+                                                 {"D4", "Besiktning", 6}})}}});
+    }
+    {
         // Terms and their definitions, one wrapping onto a second line.
         QByteArray content = textAt(72, 700, "Term") + textAt(200, 700, "Definition");
         content += textAt(72, 680, "Avtal") +
