@@ -84,7 +84,10 @@ void openPageClose(benchmark::State &state)
     const double startScreen = residentMegabytes();
 
     long delivered = 0;
-    QObject::connect(&RenderService::instance(), &RenderService::requestEnded,
+    // The service outlives this case: its connection goes with counting, before delivered does,
+    // or every later render would add to a stack slot long reused.
+    QObject counting;
+    QObject::connect(&RenderService::instance(), &RenderService::requestEnded, &counting,
                      [&delivered](const RenderKey &, RenderOutcome outcome) {
                          delivered += outcome == RenderOutcome::Delivered ? 1 : 0;
                      });
