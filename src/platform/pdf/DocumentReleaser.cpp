@@ -118,9 +118,10 @@ void DocumentReleaser::work()
         if (data) {
             freeDocument(data);
         } else if (liveDocuments() == 0) {
-            // Spare page buffers are mapped of their own and go back at once; what documents and
-            // smaller images left in the allocator's arenas goes back with the trim.
-            ImageBufferPool::instance().dropSpares();
+            // Spare page buffers are mapped of their own and go back at once, but for one the
+            // next document's first page is drawn into; what documents and smaller images left
+            // in the allocator's arenas goes back with the trim.
+            ImageBufferPool::instance().dropSparesButLastPage();
             malloc_trim(0);
         }
     }

@@ -66,11 +66,11 @@ QImage ImageBufferPool::image(QSize size, QImage::Format format)
     std::optional<Buffer> resized;
     {
         const std::lock_guard<std::mutex> held(m_mutex);
-        // A somewhat larger spare does too (pages of a document differ a little in size).
-        auto it = m_spare.lower_bound(bytes);
-        if (it != m_spare.end() && it->first <= bytes + bytes / 4) {
+        auto it = fitting(bytes);
+        if (it != m_spare.end()) {
             std::tie(leased, buffer) = takeSpare(it);
         } else if (bytes >= kMappedBytes) {
+            it = m_spare.lower_bound(bytes);
             // A mapped spare of another size (images of another zoom): its pages are in memory
             // already, and remapped to this size only what it grows by is faulted in.
             const auto below = it == m_spare.begin() ? m_spare.end() : std::prev(it);
@@ -97,7 +97,14 @@ QImage ImageBufferPool::image(QSize size, QImage::Format format)
                   lease);
 }
 
-ImageBufferPool::Buffer ImageBufferPool::takeSpare(std::multimap<size_t, unsigned char *>::iterator spare)
+ImageBufferPool::Spares::iterator ImageBufferPool::fitting(size_t bytes)
+{
+    // A somewhat larger spare does too (pages of a document differ a little in size).
+    const auto it = m_spare.lower_bound(bytes);
+    return it != m_spare.end() && it->first <= bytes + bytes / 4 ? it : m_spare.end();
+}
+
+ImageBufferPool::Buffer ImageBufferPool::takeSpare(Spares::iterator spare)
 {
     const Buffer taken(spare->first, spare->second);
     m_spare.erase(spare);
@@ -167,20 +174,53 @@ size_t ImageBufferPool::spareLimit() const
     return m_spareLimit;
 }
 
+void ImageBufferPool::notePageImage(const QImage &image)
+{
+    if (!image.isNull())
+        m_lastPageBytes.store(size_t(image.sizeInBytes()), std::memory_order_relaxed);
+}
+
 size_t ImageBufferPool::spareBytes() const
 {
     const std::lock_guard<std::mutex> held(m_mutex);
     return m_spareBytes;
 }
 
+size_t ImageBufferPool::spareCount() const
+{
+    const std::lock_guard<std::mutex> held(m_mutex);
+    return m_spare.size();
+}
+
 void ImageBufferPool::dropSpares()
 {
-    std::multimap<size_t, unsigned char *> spare;
+    Spares spare;
     {
         const std::lock_guard<std::mutex> held(m_mutex);
         spare.swap(m_spare);
         m_order.clear();
         m_spareBytes = 0;
+    }
+    for (const auto &[bytes, buffer] : spare)
+        release(buffer, bytes);
+}
+
+void ImageBufferPool::dropSparesButLastPage()
+{
+    Spares spare;
+    {
+        const std::lock_guard<std::mutex> held(m_mutex);
+        std::optional<Buffer> kept;
+        if (const auto it = fitting(m_lastPageBytes.load(std::memory_order_relaxed)); it != m_spare.end())
+            kept = takeSpare(it);
+        spare.swap(m_spare);
+        m_order.clear();
+        m_spareBytes = 0;
+        if (kept) {
+            m_spare.insert(*kept);
+            m_order.push_back(*kept);
+            m_spareBytes = kept->first;
+        }
     }
     for (const auto &[bytes, buffer] : spare)
         release(buffer, bytes);

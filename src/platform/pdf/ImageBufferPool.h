@@ -10,6 +10,7 @@
 
 #include <QImage>
 
+#include <atomic>
 #include <cstddef>
 #include <map>
 #include <mutex>
@@ -28,30 +29,42 @@ public:
     // last copy goes. Null when memory runs out.
     QImage image(QSize size, QImage::Format format);
 
+    // A page view's page image (not a thumbnail) was drawn: its size is the one kept for the
+    // next document after the last one goes (dropSparesButLastPage).
+    void notePageImage(const QImage &image);
+
     size_t spareBytes() const;
+    size_t spareCount() const;
     // The most the spare buffers may hold, at most kSpareBytes; the oldest go at once if over.
     void setSpareLimit(size_t bytes);
     size_t spareLimit() const;
-    // Frees every spare buffer (no document is open, say).
+    // Frees every spare buffer.
     void dropSpares();
+    // Frees every spare buffer but one that fits the last page image drawn: once no document is
+    // open, the next one's first page is drawn into it instead of memory mapped anew.
+    void dropSparesButLastPage();
 
 private:
     using Buffer = std::pair<size_t, unsigned char *>; // its size, its pixels
 
     ImageBufferPool() = default;
     ~ImageBufferPool();
+    using Spares = std::multimap<size_t, unsigned char *>;
+    // Under m_mutex: a spare of bytes or somewhat more, or m_spare.end().
+    Spares::iterator fitting(size_t bytes);
     // Under m_mutex: the spare, no longer counted as one.
-    Buffer takeSpare(std::multimap<size_t, unsigned char *>::iterator spare);
+    Buffer takeSpare(Spares::iterator spare);
     static void giveBack(void *info);
     void keep(unsigned char *buffer, size_t bytes);
     // Under m_mutex: drops the oldest spares until they fit the limit, adding them to freed.
     void fitLimit(std::vector<Buffer> &freed);
 
     mutable std::mutex m_mutex;
-    std::multimap<size_t, unsigned char *> m_spare; // by size
-    std::vector<Buffer> m_order;                    // oldest first, for trimming
+    Spares m_spare;              // by size
+    std::vector<Buffer> m_order; // oldest first, for trimming
     size_t m_spareBytes = 0;
     size_t m_spareLimit = kSpareBytes;
+    std::atomic<size_t> m_lastPageBytes{0};
 };
 
 } // namespace platform::detail

@@ -1,6 +1,7 @@
 #include "platform/pdf/RenderService.h"
 
 #include "platform/pdf/DocumentReleaser.h"
+#include "platform/pdf/ImageBufferPool.h"
 #include "platform/pdf/PageData.h"
 #include "platform/pdf/PageDisplayList.h"
 #include "platform/pdf/PdfPage.h"
@@ -335,6 +336,8 @@ void RenderService::run(Job &job)
             area = QRect(QPoint(0, 0), list->pixelSize(scale, box));
         }
         job.image = list->draw(scale, area, QImage::Format_RGB32, &job.cookie, box);
+        if (!job.key.isFitted())
+            detail::ImageBufferPool::instance().notePageImage(job.image);
     } catch (const PdfError &) {
         // A page MuPDF cannot draw stays blank; a page that is not there gives no image.
         job.revision = data.revisionOf(job.key.page);

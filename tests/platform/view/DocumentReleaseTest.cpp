@@ -111,9 +111,10 @@ TEST(DocumentRelease, StoppingFreesWhatIsQueued)
 }
 
 // Once the last document has gone (and the cache has let go of its images), the page buffers
-// kept for later images go back to the system, on the releaser's thread; while another document
-// is open they stay.
-TEST(DocumentRelease, TheLastDocumentGoneHandsItsSpareBuffersBack)
+// kept for later images go back to the system, on the releaser's thread, all but one of the last
+// page image's size, which the next document's first page is drawn into; while another document
+// is open they all stay.
+TEST(DocumentRelease, TheLastDocumentGoneKeepsOneSpareOfTheLastPageSize)
 {
     RenderService::instance(); // whose cache learns that documents have gone
     ImageBufferPool &pool = ImageBufferPool::instance();
@@ -128,23 +129,83 @@ TEST(DocumentRelease, TheLastDocumentGoneHandsItsSpareBuffersBack)
     auto threads = std::make_shared<std::vector<QThread *>>();
     DocumentReleaser::instance().setHookForTesting(
         [threads] { threads->push_back(QThread::currentThread()); });
-    const auto spare = [&pool] {
-        pool.image(QSize(800, 1000), QImage::Format_RGB32); // handed back at once
-        return pool.spareBytes() > 0;
+
+    const QSize small(400, 500);
+    const QSize large(800, 1000);
+    const QSize thumbnail(150, 200);
+    struct Case {
+        const char *name;
+        QSize lastPage;
+        size_t keptBytes;
     };
+    const Case cases[] = {
+        {"the larger page drawn last", large, size_t(800 * 1000 * 4)},
+        {"the smaller page drawn last", small, size_t(400 * 500 * 4)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto staying = std::make_unique<PdfDocument>(PdfDocument::fromData(testsupport::numberedPages(1)));
+        auto closing = std::make_unique<PdfDocument>(PdfDocument::fromData(testsupport::numberedPages(1)));
+        {
+            // Both page sizes drawn, the last one noted last, and a thumbnail after it: each
+            // handed back as a spare as it goes.
+            const QImage other = pool.image(c.lastPage == large ? small : large, QImage::Format_RGB32);
+            pool.notePageImage(other);
+            const QImage last = pool.image(c.lastPage, QImage::Format_RGB32);
+            pool.notePageImage(last);
+            const QImage card = pool.image(thumbnail, QImage::Format_RGB32);
+        }
+        ASSERT_EQ(pool.spareCount(), 3u);
+        closing.reset();
+        settle();
+        EXPECT_EQ(pool.spareCount(), 3u);
 
-    auto staying = std::make_unique<PdfDocument>(PdfDocument::fromData(testsupport::numberedPages(1)));
-    auto closing = std::make_unique<PdfDocument>(PdfDocument::fromData(testsupport::numberedPages(1)));
-    ASSERT_TRUE(spare());
-    closing.reset();
-    settle();
-    EXPECT_GT(pool.spareBytes(), 0u);
-
-    staying.reset();
-    settle();
-    EXPECT_EQ(pool.spareBytes(), 0u);
+        staying.reset();
+        settle();
+        EXPECT_EQ(pool.spareCount(), 1u);
+        EXPECT_EQ(pool.spareBytes(), c.keptBytes);
+        pool.dropSpares();
+    }
     DocumentReleaser::instance().setHookForTesting({});
     ASSERT_FALSE(threads->empty());
     for (QThread *thread : *threads)
         EXPECT_NE(thread, QApplication::instance()->thread());
+}
+
+// After the last close the page view's next first page finds a spare of its size waiting: the one
+// kept is the size of the page drawn last, and that page's view takes it.
+TEST(DocumentRelease, TheNextFirstPageTakesTheSpareKeptAtTheLastClose)
+{
+    RenderService::instance();
+    ImageBufferPool &pool = ImageBufferPool::instance();
+    const auto settle = [] {
+        PdfDocument::waitForFreedDocuments();
+        QApplication::processEvents();
+        PdfDocument::waitForFreedDocuments();
+    };
+    settle();
+    ASSERT_EQ(platform::detail::liveDocuments(), 0);
+    pool.dropSpares();
+    size_t pageBytes = 0;
+    {
+        platform::PdfView view;
+        view.resize(700, 900);
+        view.show();
+        const PdfDocument doc = PdfDocument::fromData(testsupport::numberedPages(1));
+        view.setDocument(doc);
+        ASSERT_TRUE(pdfviewtest::waitForRender(view));
+        for (const platform::RenderKey &key : RenderService::instance().cache().keysOf(doc.id(), 0))
+            pageBytes = size_t(RenderService::instance().cache().find(key)->image.sizeInBytes());
+    }
+    ASSERT_GT(pageBytes, ImageBufferPool::kMappedBytes);
+    settle();
+    EXPECT_EQ(pool.spareCount(), 1u);
+    EXPECT_EQ(pool.spareBytes(), pageBytes);
+
+    platform::PdfView view;
+    view.resize(700, 900);
+    view.show();
+    view.setDocument(PdfDocument::fromData(testsupport::numberedPages(1)));
+    ASSERT_TRUE(pdfviewtest::waitForRender(view));
+    EXPECT_EQ(pool.spareCount(), 0u);
 }
