@@ -33,7 +33,9 @@ void settleBackgroundWork()
 {
     QThreadPool::globalInstance()->waitForDone();
     platform::PdfDocument::waitForFreedDocuments();
+    // The cache lets go of the freed documents' images; once none is open, the memory goes back.
     QApplication::processEvents();
+    platform::PdfDocument::waitForFreedDocuments();
 }
 
 double residentMegabytes()

@@ -15,7 +15,8 @@ double residentMegabytes();
 // The process's minor page faults so far (every thread's): memory touched for the first time.
 long minorPageFaults();
 
-// Waits until work handed to Qt's shared pool, and the freeing of closed documents, is done.
+// Waits until work handed to Qt's shared pool, and the freeing of closed documents, is done, and
+// the memory they leave handed back once none is open.
 void settleBackgroundWork();
 
 // Destroys what a run showed and waits until its document is freed (on a thread of its own when

@@ -1,7 +1,9 @@
 // The page view against plain MuPDF on a generated 1,000-page document: the time until the first
 // page is on screen (open, lay out, render the visible tiles) against opening and rendering page
 // one, and a full scroll from top to bottom, each screenful waited for, against rendering every
-// page once. A third case scrolls without waiting and reports the longest GUI-thread step.
+// page once. A third case scrolls without waiting and reports the longest GUI-thread step. A
+// fourth times the first page after the last document closed against the first page while
+// another document is open.
 #include "BenchApplication.h"
 #include "GeneratedDocument.h"
 #include "ViewRenderWait.h"
@@ -39,6 +41,40 @@ void firstPageOurs(benchmark::State &state)
         closeAndSettle(std::move(view));
         state.ResumeTiming();
     }
+}
+
+// The first page after the last document closed (its page buffers handed back but one) against
+// the first page while another document is open (every spare buffer kept), alternated in one run.
+void firstPageAfterLastClose(benchmark::State &state)
+{
+    ensureApplication();
+    const QByteArray &bytes = generatedTextDocument(kPages);
+    const auto firstPage = [&bytes] {
+        QElapsedTimer timer;
+        timer.start();
+        auto view = std::make_unique<PdfView>();
+        view->resize(800, 1000);
+        view->show();
+        view->setScaleFactor(kScale);
+        view->setDocument(PdfDocument::fromData(bytes));
+        waitForRender(*view);
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        closeAndSettle(std::move(view));
+        return ms;
+    };
+    firstPage(); // what earlier cases left is gone, and a page drawn before the first close
+    double afterClose = 0;
+    double anotherOpen = 0;
+    for (auto _ : state) {
+        afterClose += firstPage();
+        auto other = std::make_unique<PdfDocument>(PdfDocument::fromData(bytes));
+        anotherOpen += firstPage();
+        closeAndSettle(std::move(other));
+    }
+    const double runs = double(state.iterations());
+    state.counters["after_close_ms"] = afterClose / runs;
+    state.counters["another_open_ms"] = anotherOpen / runs;
+    state.counters["ratio"] = afterClose / anotherOpen;
 }
 
 void firstPageMupdf(benchmark::State &state)
@@ -130,6 +166,10 @@ void scrollWithoutWaiting(benchmark::State &state)
 
 BENCHMARK(firstPageOurs)->Name("view_first_page_1000/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK(firstPageMupdf)->Name("view_first_page_1000/mupdf")->Unit(benchmark::kMillisecond);
+BENCHMARK(firstPageAfterLastClose)
+    ->Name("view_first_page_after_last_close")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 BENCHMARK(fullScrollOurs)->Name("view_full_scroll_1000/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK(fullScrollMupdf)->Name("view_full_scroll_1000/mupdf")->Unit(benchmark::kMillisecond);
 BENCHMARK(scrollWithoutWaiting)
