@@ -5,6 +5,7 @@
 // src/platform/.
 #pragma once
 
+#include "platform/pdf/AllocatorThresholds.h"
 #include "platform/pdf/DisplayListCache.h"
 #include "platform/pdf/FairRecursiveMutex.h"
 #include "platform/pdf/MuHandles.h"
@@ -183,7 +184,7 @@ private:
 // The document of id has gone: its images in the render cache can never be asked for again and
 // are dropped (later, on the GUI thread), and once no document is left, the memory page images
 // and documents leave behind is handed back (on the releaser's thread). Any thread; nothing when
-// no render service runs.
+// no render service runs. Ends the document's count in goingDocuments() once acted on.
 void forgetDocumentImages(quint64 id);
 // Whether the render service has visible tiles or thumbnails of document id to draw (false
 // without a service).
@@ -202,8 +203,17 @@ inline std::atomic<int> &liveDocuments()
     return count;
 }
 
+// Documents freed whose going the render service has yet to act on: their images dropped, and
+// the memory handed back when they were the last.
+inline std::atomic<int> &goingDocuments()
+{
+    static std::atomic<int> count{0};
+    return count;
+}
+
 inline DocumentData::DocumentData() : id(nextDocumentId())
 {
+    pinAllocatorThresholds();
     ++liveDocuments();
 }
 
@@ -222,6 +232,8 @@ inline DocumentData::~DocumentData()
 inline void freeDocument(DocumentData *data)
 {
     const quint64 id = data->id;
+    // Going before it stops being live, so that no moment shows it as neither.
+    ++goingDocuments();
     delete data;
     forgetDocumentImages(id);
 }

@@ -82,6 +82,12 @@ void DocumentReleaser::waitUntilIdle()
     m_idle.wait(held, [this] { return m_queue.empty() && !m_handBack && !m_freeing; });
 }
 
+bool DocumentReleaser::isIdle()
+{
+    const std::lock_guard<std::mutex> held(m_mutex);
+    return m_queue.empty() && !m_handBack && !m_freeing;
+}
+
 void DocumentReleaser::setHookForTesting(std::function<void()> hook)
 {
     const std::lock_guard<std::mutex> held(m_mutex);

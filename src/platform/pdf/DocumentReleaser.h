@@ -40,6 +40,8 @@ public:
     void handBackMemory();
     // Waits until every document handed over so far is freed, and the memory asked for handed back.
     void waitUntilIdle();
+    // Whether nothing is queued, freed or handed back now.
+    bool isIdle();
     // Runs on the releaser's thread before each document is freed and before memory is handed
     // back (tests hold it there).
     void setHookForTesting(std::function<void()> hook);

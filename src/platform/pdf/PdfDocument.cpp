@@ -57,6 +57,14 @@ void PdfDocument::waitForFreedDocuments()
     detail::DocumentReleaser::instance().waitUntilIdle();
 }
 
+bool PdfDocument::isEveryDocumentFreed()
+{
+    // In this order: a document counts as going before it stops being live, and its going asks
+    // for the memory back before it stops counting.
+    return detail::liveDocuments() == 0 && detail::goingDocuments() == 0 &&
+           detail::DocumentReleaser::instance().isIdle();
+}
+
 PdfDocument PdfDocument::fromFile(const QString &path)
 {
     std::shared_ptr<DocumentData> data(new DocumentData, detail::releaseDocument);

@@ -53,6 +53,9 @@ public:
     // its own, as freeing a large one takes milliseconds: this waits until every such document
     // is freed (benches and tests that measure what follows).
     static void waitForFreedDocuments();
+    // Whether no document is left and nothing their going set off is still to run: their images
+    // dropped, their memory freed and handed back. Never waits.
+    static bool isEveryDocumentFreed();
 
     // Whether the content stays locked until a password is given; false once one was accepted.
     bool needsPassword() const;

@@ -64,8 +64,10 @@ RenderService *g_running = nullptr;
 void detail::forgetDocumentImages(quint64 id)
 {
     const std::lock_guard<std::mutex> held(g_runningLock);
-    if (!g_running)
+    if (!g_running) {
+        --detail::goingDocuments();
         return;
+    }
     // Queued even on the GUI thread: the document may go in the middle of a cache operation.
     QMetaObject::invokeMethod(
         g_running,
@@ -75,6 +77,7 @@ void detail::forgetDocumentImages(quint64 id)
             // behind can go back to the system.
             if (detail::liveDocuments() == 0)
                 detail::DocumentReleaser::instance().handBackMemory();
+            --detail::goingDocuments();
         },
         Qt::QueuedConnection);
 }
