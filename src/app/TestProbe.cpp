@@ -1,18 +1,27 @@
 #include "app/TestProbe.h"
 
+#include "app/AppCommands.h"
 #include "app/DocumentWindow.h"
 #include "app/MirvoApp.h"
+#include "canvas/DrawablePDFView.h"
+#include "canvas/PDFKitView.h"
 #include "document/AppState.h"
 #include "document/DocumentTab.h"
+#include "document/FileThreadPool.h"
+#include "platform/pdf/PdfDocument.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QAction>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSocketNotifier>
 #include <QStringList>
+#include <QThreadPool>
+#include <QTimer>
 
 #include <cstdio>
 #include <unistd.h>
@@ -23,9 +32,14 @@ bool TestProbe::isWanted()
 }
 
 TestProbe::TestProbe(QObject *parent)
-    : QObject(parent), m_input(new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this))
+    : QObject(parent), m_input(new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this)),
+      m_check(new QTimer(this))
 {
     connect(m_input, &QSocketNotifier::activated, this, &TestProbe::readInput);
+    // Renders and frees end on other threads without an event here: looked at every few
+    // milliseconds while awaited.
+    m_check->setInterval(5);
+    connect(m_check, &QTimer::timeout, this, &TestProbe::checkAwaited);
     qApp->installEventFilter(this);
 }
 
@@ -74,11 +88,57 @@ void TestProbe::readInput()
     while ((newline = m_pending.indexOf('\n')) >= 0) {
         const QString line = QString::fromUtf8(m_pending.left(newline));
         m_pending.remove(0, newline + 1);
-        if (line == QLatin1String("answer") || line.startsWith(QLatin1String("answer ")))
-            answer(line.mid(7));
-        else if (line == QLatin1String("quit") && m_app)
-            m_app->documentWindow().close();
+        run(line);
     }
+}
+
+void TestProbe::run(const QString &line)
+{
+    if (line == QLatin1String("answer") || line.startsWith(QLatin1String("answer "))) {
+        answer(line.mid(7));
+        return;
+    }
+    if (!m_app)
+        return;
+    if (line == QLatin1String("quit")) {
+        m_app->documentWindow().close();
+    } else if (line == QLatin1String("close")) {
+        m_app->commands().action(AppCommands::Command::close)->trigger();
+    } else if (line == QLatin1String("page down")) {
+        if (PDFKitView *canvas = m_app->documentWindow().currentCanvas()) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+            QApplication::sendEvent(canvas->drawableView(), &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_PageDown, Qt::NoModifier);
+            QApplication::sendEvent(canvas->drawableView(), &release);
+        }
+    } else if (line == QLatin1String("await page")) {
+        m_awaitingPage = true;
+        m_check->start();
+        checkAwaited();
+    } else if (line == QLatin1String("settle")) {
+        m_awaitingSettled = true;
+        m_check->start();
+        checkAwaited();
+    }
+}
+
+void TestProbe::checkAwaited()
+{
+    if (m_awaitingPage) {
+        const PDFKitView *canvas = m_app->documentWindow().currentCanvas();
+        const DrawablePDFView *view = canvas ? canvas->drawableView() : nullptr;
+        if (view && view->isVisible() && !view->visiblePages().empty() && view->isRenderComplete()) {
+            m_awaitingPage = false;
+            print(QStringLiteral("shown ") + QString::number(view->currentPageIndex() + 1));
+        }
+    }
+    if (m_awaitingSettled && fileThreadPool()->activeThreadCount() == 0 &&
+        platform::PdfDocument::isEveryDocumentFreed()) {
+        m_awaitingSettled = false;
+        print(QStringLiteral("settled"));
+    }
+    if (!m_awaitingPage && !m_awaitingSettled)
+        m_check->stop();
 }
 
 void TestProbe::answer(const QString &text)

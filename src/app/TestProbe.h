@@ -4,7 +4,11 @@
 // number of files being opened changes and "dialog <title>" when a dialog shows. A line
 // "answer <text>" on standard input answers the modal dialog in front: a text dialog gets the
 // text and is accepted, a message box has its default button pressed. A line "quit" closes the
-// document window, as the user quits.
+// document window, as the user quits; "page down" presses Page Down in the current tab's page
+// view, "close" runs the close command (Ctrl+W). "await page" is answered "shown <page>" once the
+// current tab's page view shows every visible tile (its current page, from 1), and "settle"
+// is answered "settled" once no document is left and nothing runs in the background for one:
+// no file read, no render, no freeing, and the memory they leave behind has been handed back.
 #pragma once
 
 #include <QByteArray>
@@ -12,6 +16,7 @@
 
 class MirvoApp;
 class QSocketNotifier;
+class QTimer;
 
 class TestProbe : public QObject {
     Q_OBJECT
@@ -31,9 +36,16 @@ protected:
 private:
     static void print(const QString &line);
     void readInput();
+    void run(const QString &line);
     static void answer(const QString &text);
+    // Checks the awaited states, and keeps checking while one is awaited.
+    void checkAwaited();
+
+    bool m_awaitingPage = false;
+    bool m_awaitingSettled = false;
 
     QSocketNotifier *m_input;
+    QTimer *m_check;
     MirvoApp *m_app = nullptr;
     QByteArray m_pending;
 };

@@ -2,6 +2,8 @@
 
 #include <QDeadlineTimer>
 
+#include <algorithm>
+
 namespace testsupport {
 
 RunningApp::RunningApp(const QString &workingDirectory)
@@ -50,6 +52,29 @@ bool RunningApp::waitForLine(const QString &line, int timeoutMs)
         collect();
     }
     return true;
+}
+
+QString RunningApp::waitForLineStartingWith(const QString &prefix, qsizetype from)
+{
+    const QDeadlineTimer deadline(kWaitLimit);
+    collect();
+    for (;;) {
+        for (qsizetype index = from; index < m_lines.size(); ++index) {
+            if (m_lines.at(index).startsWith(prefix))
+                return m_lines.at(index);
+        }
+        from = std::max(from, m_lines.size());
+        if (m_process.state() == QProcess::NotRunning || deadline.hasExpired())
+            return QString();
+        m_process.waitForReadyRead(int(qMax<qint64>(1, qMin<qint64>(200, deadline.remainingTime()))));
+        collect();
+    }
+}
+
+qsizetype RunningApp::lineCount()
+{
+    collect();
+    return m_lines.size();
 }
 
 bool RunningApp::waitForExit(int timeoutMs)

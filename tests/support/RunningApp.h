@@ -24,6 +24,9 @@ public:
     bool start(const QStringList &arguments);
     // Waits until a printed line equals `line`; false on timeout or when the process ended first.
     bool waitForLine(const QString &line, int timeoutMs = kWaitLimitMs);
+    // Waits until a line printed after the first `from` lines starts with `prefix`, and answers
+    // it; a null string on timeout or when the process ended first.
+    QString waitForLineStartingWith(const QString &prefix, qsizetype from);
     // Waits for the process to end; false on timeout.
     bool waitForExit(int timeoutMs = kWaitLimitMs);
     // Ends the process at once, as a crash would (leaves its socket behind).
@@ -32,6 +35,9 @@ public:
     void send(const QString &line);
 
     QStringList lines() const { return m_lines; }
+    // How many lines it has printed so far (those not yet read included).
+    qsizetype lineCount();
+    qint64 processId() const { return m_process.processId(); }
     QString standardError() const { return QString::fromLocal8Bit(m_stderr); }
     int exitCode() const { return m_process.exitCode(); }
     QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
