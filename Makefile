@@ -36,7 +36,7 @@ asan:
 
 bench: deps configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target mirvo_bench
-	./$(BUILD_DIR)/bench/mirvo_bench
+	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan-suppressions.txt:print_suppressions=0 ./$(BUILD_DIR)/bench/mirvo_bench
 
 # A maintainer's check, not part of CI: the assistant's stream parser and message JSON, and the
 # readers of signature bytes (the DER reader with the CMS parts read on it; the locator's raw scan
