@@ -1,33 +1,17 @@
 #include "platform/pdf/ContentScan.h"
 
+#include "platform/pdf/SyntaxCharacters.h"
+
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 namespace platform {
 
 namespace {
 
-bool isWhite(char c)
-{
-    return c == '\0' || c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
-}
-
-bool isDelimiter(char c)
-{
-    return c != '\0' && std::strchr("()<>[]{}/%", c) != nullptr;
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
+using detail::hexDigitValue;
+using detail::isSyntaxDelimiter;
+using detail::isSyntaxWhite;
 
 class Tokens {
 public:
@@ -62,7 +46,7 @@ public:
             ++m_at;
             return {Kind::name, decodedName(regularRun())};
         }
-        if (isDelimiter(c)) {
+        if (isSyntaxDelimiter(c)) {
             ++m_at;
             return {Kind::other, {}};
         }
@@ -82,7 +66,7 @@ private:
             if (c == '%') {
                 while (m_at < m_bytes.size() && m_bytes.at(m_at) != '\n' && m_bytes.at(m_at) != '\r')
                     ++m_at;
-            } else if (isWhite(c)) {
+            } else if (isSyntaxWhite(c)) {
                 ++m_at;
             } else {
                 return;
@@ -108,7 +92,7 @@ private:
     QByteArray regularRun()
     {
         const qsizetype start = m_at;
-        while (m_at < m_bytes.size() && !isWhite(m_bytes.at(m_at)) && !isDelimiter(m_bytes.at(m_at)))
+        while (m_at < m_bytes.size() && !isSyntaxWhite(m_bytes.at(m_at)) && !isSyntaxDelimiter(m_bytes.at(m_at)))
             ++m_at;
         return m_bytes.mid(start, m_at - start);
     }
@@ -118,9 +102,9 @@ private:
     {
         QByteArray name;
         for (qsizetype i = 0; i < written.size(); ++i) {
-            if (written.at(i) == '#' && i + 2 < written.size() && hexValue(written.at(i + 1)) >= 0 &&
-                hexValue(written.at(i + 2)) >= 0) {
-                name.append(char(hexValue(written.at(i + 1)) * 16 + hexValue(written.at(i + 2))));
+            if (written.at(i) == '#' && i + 2 < written.size() && hexDigitValue(written.at(i + 1)) >= 0 &&
+                hexDigitValue(written.at(i + 2)) >= 0) {
+                name.append(char(hexDigitValue(written.at(i + 1)) * 16 + hexDigitValue(written.at(i + 2))));
                 i += 2;
             } else {
                 name.append(written.at(i));

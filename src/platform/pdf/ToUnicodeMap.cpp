@@ -1,6 +1,7 @@
 #include "platform/pdf/ToUnicodeMap.h"
 
 #include "platform/pdf/GlyphNames.h"
+#include "platform/pdf/SyntaxCharacters.h"
 
 namespace platform::detail {
 namespace {
@@ -14,28 +15,6 @@ struct Token {
 
     bool is(const char *word) const { return kind == Word && bytes == word; }
 };
-
-bool isWhite(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\0';
-}
-
-bool isDelimiter(char c)
-{
-    return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}' ||
-           c == '/' || c == '%';
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // The tokens of PostScript-like CMap text, as far as ToUnicode entries need them.
 class Lexer {
@@ -64,7 +43,7 @@ public:
         case '/':
             return {Token::Name, regularRun()};
         default:
-            if (isDelimiter(c))
+            if (isSyntaxDelimiter(c))
                 return {Token::Word, QByteArray(1, c)};
             --at;
             return {Token::Word, regularRun()};
@@ -75,7 +54,7 @@ private:
     void skipBlanks()
     {
         while (at < d.size()) {
-            if (isWhite(d[at])) {
+            if (isSyntaxWhite(d[at])) {
                 ++at;
             } else if (d[at] == '%') {
                 while (at < d.size() && d[at] != '\n' && d[at] != '\r')
@@ -89,10 +68,10 @@ private:
     QByteArray regularRun()
     {
         QByteArray run;
-        while (at < d.size() && !isWhite(d[at]) && !isDelimiter(d[at])) {
+        while (at < d.size() && !isSyntaxWhite(d[at]) && !isSyntaxDelimiter(d[at])) {
             const char c = d[at++];
-            if (c == '#' && at + 1 < d.size() && hexValue(d[at]) >= 0 && hexValue(d[at + 1]) >= 0) {
-                run += char(hexValue(d[at]) * 16 + hexValue(d[at + 1]));
+            if (c == '#' && at + 1 < d.size() && hexDigitValue(d[at]) >= 0 && hexDigitValue(d[at + 1]) >= 0) {
+                run += char(hexDigitValue(d[at]) * 16 + hexDigitValue(d[at + 1]));
                 at += 2;
             } else {
                 run += c;
@@ -106,7 +85,7 @@ private:
         QByteArray bytes;
         int high = -1;
         while (at < d.size() && d[at] != '>') {
-            const int value = hexValue(d[at++]);
+            const int value = hexDigitValue(d[at++]);
             if (value < 0)
                 continue;
             if (high < 0) {
