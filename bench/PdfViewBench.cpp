@@ -26,17 +26,24 @@ namespace {
 constexpr int kPages = 1000;
 constexpr double kScale = 1.0;
 
+// A page view of its own showing the document's first page, drawn.
+std::unique_ptr<PdfView> showFirstPage(const QByteArray &bytes)
+{
+    auto view = std::make_unique<PdfView>();
+    view->resize(800, 1000);
+    view->show();
+    view->setScaleFactor(kScale);
+    view->setDocument(PdfDocument::fromData(bytes));
+    waitForRender(*view);
+    return view;
+}
+
 void firstPageOurs(benchmark::State &state)
 {
     ensureApplication();
     const QByteArray &bytes = generatedTextDocument(kPages);
     for (auto _ : state) {
-        auto view = std::make_unique<PdfView>();
-        view->resize(800, 1000);
-        view->show();
-        view->setScaleFactor(kScale);
-        view->setDocument(PdfDocument::fromData(bytes));
-        waitForRender(*view);
+        auto view = showFirstPage(bytes);
         state.PauseTiming();
         closeAndSettle(std::move(view));
         state.ResumeTiming();
@@ -52,12 +59,7 @@ void firstPageAfterLastClose(benchmark::State &state)
     const auto firstPage = [&bytes] {
         QElapsedTimer timer;
         timer.start();
-        auto view = std::make_unique<PdfView>();
-        view->resize(800, 1000);
-        view->show();
-        view->setScaleFactor(kScale);
-        view->setDocument(PdfDocument::fromData(bytes));
-        waitForRender(*view);
+        auto view = showFirstPage(bytes);
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         closeAndSettle(std::move(view));
         return ms;

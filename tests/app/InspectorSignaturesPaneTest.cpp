@@ -62,6 +62,21 @@ private:
     QString m_name;
 };
 
+// The inspector's signatures pane of a shown split view, once the inspector has read the file's
+// bytes; null when either is missing or the bytes never arrive.
+SignaturePanelView *signaturesPaneOnceLoaded(DocumentSplitView &view)
+{
+    auto *inspector = qobject_cast<DocumentInspector *>(view.inspectorColumn()->view());
+    if (!inspector)
+        return nullptr;
+    if (!inspector->fileData()) {
+        QSignalSpy loaded(inspector, &DocumentInspector::fileDataLoaded);
+        if (!testsupport::waitForSignals(loaded))
+            return nullptr;
+    }
+    return qobject_cast<SignaturePanelView *>(inspector->pane());
+}
+
 } // namespace
 
 TEST(InspectorSignaturesPane, AnUnsignedTabShowsNoSignaturesAndAsksTheConfiguredService)
@@ -85,13 +100,7 @@ TEST(InspectorSignaturesPane, AnUnsignedTabShowsNoSignaturesAndAsksTheConfigured
     DocumentSplitView view(state, settings);
     view.resize(1100, 700);
     view.show();
-    auto *inspector = qobject_cast<DocumentInspector *>(view.inspectorColumn()->view());
-    ASSERT_TRUE(inspector);
-    if (!inspector->fileData()) {
-        QSignalSpy loaded(inspector, &DocumentInspector::fileDataLoaded);
-        ASSERT_TRUE(testsupport::waitForSignals(loaded));
-    }
-    auto *pane = qobject_cast<SignaturePanelView *>(inspector->pane());
+    auto *pane = signaturesPaneOnceLoaded(view);
     ASSERT_TRUE(pane);
     EXPECT_EQ(pane->pdfData(), bytes);
 
@@ -134,13 +143,7 @@ TEST(InspectorSignaturesPane, AnOverlayAfterSigningShowsTheChangedSentenceWithTh
     DocumentSplitView view(state, settings);
     view.resize(1100, 700);
     view.show();
-    auto *inspector = qobject_cast<DocumentInspector *>(view.inspectorColumn()->view());
-    ASSERT_TRUE(inspector);
-    if (!inspector->fileData()) {
-        QSignalSpy loaded(inspector, &DocumentInspector::fileDataLoaded);
-        ASSERT_TRUE(testsupport::waitForSignals(loaded));
-    }
-    auto *pane = qobject_cast<SignaturePanelView *>(inspector->pane());
+    auto *pane = signaturesPaneOnceLoaded(view);
     ASSERT_TRUE(pane);
     QSignalSpy changed(pane, &SignaturePanelView::contentChanged);
     while (!pane->reports())
