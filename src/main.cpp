@@ -1,5 +1,6 @@
 // Program entry. A launch while another instance runs hands its files over and exits; otherwise
 // this process becomes the running instance and starts the application.
+#include "app/HandOverFailedNotice.h"
 #include "app/MirvoApp.h"
 #include "app/QtSwedishTexts.h"
 #include "app/TestProbe.h"
@@ -19,13 +20,18 @@
 
 namespace {
 
-// A user who started from the desktop sees no standard error: the reason is also shown, when
+// A user who started from the desktop sees no standard error: a failure is also shown, when
 // there is a screen to show it on (or a test to answer it).
-void tellStartFailed(const QString &detail, bool watchedByTest)
+bool canTellUser(bool watchedByTest)
 {
     const QString platform = QGuiApplication::platformName();
     const bool onScreen = platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
-    if (!onScreen && !watchedByTest)
+    return onScreen || watchedByTest;
+}
+
+void tellStartFailed(const QString &detail, bool watchedByTest)
+{
+    if (!canTellUser(watchedByTest))
         return;
     // The detail names the file or folder that failed.
     NoticeBox box(QCoreApplication::translate("main", "Mirvo kan inte starta"),
@@ -47,11 +53,14 @@ int main(int argc, char **argv)
     const QList<QUrl> urls =
         platform::FileHandOver::urlsFromArguments(application.arguments().mid(1), QDir::currentPath());
 
+    std::unique_ptr<TestProbe> probe = TestProbe::isWanted() ? std::make_unique<TestProbe>() : nullptr;
     auto handOver = std::make_unique<platform::FileHandOver>();
     switch (handOver->forward(urls)) {
     case platform::FileHandOver::ForwardResult::delivered:
         return 0;
     case platform::FileHandOver::ForwardResult::failed:
+        if (canTellUser(probe != nullptr))
+            tellHandOverFailed(urls);
         std::fputs("Could not hand the files over to the running Mirvo.\n", stderr);
         return 1;
     case platform::FileHandOver::ForwardResult::noInstance:
@@ -60,7 +69,6 @@ int main(int argc, char **argv)
     // Without a socket this instance still runs; later launches then start their own.
     handOver->listen();
 
-    std::unique_ptr<TestProbe> probe = TestProbe::isWanted() ? std::make_unique<TestProbe>() : nullptr;
     std::unique_ptr<MirvoApp> started;
     try {
         started = std::make_unique<MirvoApp>();

@@ -132,11 +132,15 @@ void MirvoApp::bringDocumentWindowToFront()
 
 void MirvoApp::receiveHandOver(const QList<QUrl> &urls)
 {
-    bringDocumentWindowToFront();
     m_handOvers.append(urls);
     if (m_routingHandOvers)
         return;
     m_routingHandOvers = true;
+    // The socket may be read before key presses the window system delivered earlier (a Ctrl+W
+    // typed just before the launch): they act first, or the late close would shut the very tab
+    // this hand-over asks for.
+    QGuiApplication::sync();
+    bringDocumentWindowToFront();
     while (!m_handOvers.isEmpty())
         m_appDelegate.openURLs(m_handOvers.takeFirst());
     m_routingHandOvers = false;

@@ -60,9 +60,10 @@ public:
     // arrived earlier are opened, so a file that arrives meanwhile is opened at once.
     static void adoptPendingURLs(AppDelegate &delegate, AppState &state);
 
-    // What a later launch handed over (nothing for a plain launch): the document window comes to
-    // the front, then the URLs are routed. Hand-overs are routed one after the other: one that
-    // arrives while an earlier one waits on a password dialog is routed after it.
+    // What a later launch handed over (nothing for a plain launch): input the window system
+    // delivered before it is handled first, then the document window comes to the front and the
+    // URLs are routed. Hand-overs are routed one after the other: one that arrives while an earlier
+    // one waits on a password dialog is routed after it.
     void receiveHandOver(const QList<QUrl> &urls);
 
 signals:

@@ -8,11 +8,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <thread>
+
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using testsupport::RunningApp;
 
@@ -50,6 +57,46 @@ protected:
     }
 
     QTemporaryDir dir;
+};
+
+// Holds the hand-over socket but drops every connection unanswered. It accepts on a thread of its
+// own: the test's waits for the launch do not turn an event loop.
+class UnansweringInstance {
+public:
+    explicit UnansweringInstance(const QString &path) : m_socket(::socket(AF_UNIX, SOCK_STREAM, 0))
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        if (m_socket < 0 || std::size_t(name.size()) >= sizeof address.sun_path)
+            return;
+        std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+        if (::bind(m_socket, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 ||
+            ::listen(m_socket, 8) != 0)
+            return;
+        m_listening = true;
+        m_accepting = std::thread([socket = m_socket] {
+            for (int connection; (connection = ::accept(socket, nullptr, nullptr)) >= 0;)
+                ::close(connection);
+        });
+    }
+
+    ~UnansweringInstance()
+    {
+        // Ends the blocked accept.
+        ::shutdown(m_socket, SHUT_RDWR);
+        if (m_accepting.joinable())
+            m_accepting.join();
+        if (m_socket >= 0)
+            ::close(m_socket);
+    }
+
+    bool isListening() const { return m_listening; }
+
+private:
+    int m_socket;
+    bool m_listening = false;
+    std::thread m_accepting;
 };
 
 } // namespace
@@ -109,6 +156,33 @@ TEST_F(HandOver, AnInstanceStartsOverTheStaleSocketOfAKilledOneAndReceivesHandOv
 
     handOver({QStringLiteral("docs/Faktura.pdf")}, dir.path());
     EXPECT_TRUE(first.waitForLine(QStringLiteral("tabs Bilaga.pdf\tFaktura.pdf")));
+}
+
+TEST_F(HandOver, ALaunchTheRunningInstanceDoesNotAnswerTellsTheUserAndFails)
+{
+    const QString socket = platform::FileHandOver::defaultSocketPath();
+    QLocalServer::removeServer(socket);
+    UnansweringInstance unanswering(socket);
+    ASSERT_TRUE(unanswering.isListening());
+
+    const struct {
+        QStringList arguments;
+        QString dialog;
+    } cases[] = {
+        {{QStringLiteral("Avtal.pdf")}, QStringLiteral("dialog Kunde inte öppna")},
+        {{}, QStringLiteral("dialog Mirvo svarar inte")},
+    };
+    for (const auto &launch : cases) {
+        SCOPED_TRACE(launch.dialog.toStdString());
+        RunningApp second(dir.path());
+        ASSERT_TRUE(second.start(launch.arguments));
+        ASSERT_TRUE(second.waitForLine(launch.dialog)) << second.standardError().toStdString();
+        second.send(QStringLiteral("answer"));
+        ASSERT_TRUE(second.waitForExit());
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 1);
+        EXPECT_EQ(second.lines(), QStringList{launch.dialog}) << "no window of its own";
+    }
 }
 
 TEST_F(HandOver, ALaunchWithoutFilesWhileOneRunsExitsAtOnce)

@@ -294,6 +294,28 @@ TEST_F(Startup, AHandOverBringsTheWindowToTheFrontAlsoWithoutFiles)
     EXPECT_TRUE(app.appState().tabs().isEmpty());
 }
 
+TEST_F(Startup, AHandOverActsAfterTheInputThatCameBeforeIt)
+{
+    MirvoApp app;
+    QSignalSpy launched(&app, &MirvoApp::launched);
+    app.showDocumentWindow();
+    ASSERT_TRUE(testsupport::waitForSignals(launched));
+    const QUrl file = pdf(QStringLiteral("a.pdf"));
+    app.appDelegate().openURLs({file});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.appState().tabs().size() == 1; }, testsupport::kWaitLimitMs));
+
+    // The user closes the tab and at once launches the same file again; the close is still
+    // queued when the launch's hand-over is read.
+    QAction *close = app.commands().action(AppCommands::Command::close);
+    QSignalSpy closed(close, &QAction::triggered);
+    QMetaObject::invokeMethod(close, &QAction::trigger, Qt::QueuedConnection);
+    app.receiveHandOver({file});
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !closed.isEmpty() && app.appState().pendingOpens().isEmpty(); },
+                                testsupport::kWaitLimitMs));
+    EXPECT_EQ(titles(app.appState()), QStringList{QStringLiteral("a.pdf")});
+}
+
 TEST_F(Startup, AHandOverArrivingWhileAPasswordIsAskedOpensAfterIt)
 {
     MirvoApp app;
