@@ -5,6 +5,7 @@
 #include "app/DocumentScreen.h"
 #include "app/TabBoundSlot.h"
 #include "assistantpane/UboPanelView.h"
+#include "canvas/DrawablePDFView.h"
 #include "canvas/PDFKitView.h"
 #include "document/AppState.h"
 #include "document/CurrentTabBinding.h"
@@ -209,6 +210,23 @@ void DocumentSplitView::showCurrentTab()
     showInset();
     showEditor();
     showColumns();
+    // Once the window has switched to it: a tab brought forward takes the keys, so page keys
+    // scroll it at once.
+    if (tab)
+        QMetaObject::invokeMethod(this, &DocumentSplitView::focusDocument, Qt::QueuedConnection);
+}
+
+void DocumentSplitView::focusDocument()
+{
+    const PDFKitView *canvas = currentCanvas();
+    QWidget *view = canvas && documentView() == canvas ? canvas->drawableView() : nullptr;
+    if (!view || !view->isVisible())
+        return;
+    // Someone typing in the window (the search field, a party's name) keeps the keys.
+    const QWidget *focus = window()->focusWidget();
+    if (focus && focus->isVisible() && focus->testAttribute(Qt::WA_InputMethodEnabled))
+        return;
+    view->setFocus(Qt::OtherFocusReason);
 }
 
 void DocumentSplitView::showDocument()

@@ -55,6 +55,7 @@ public:
 private:
     void syncCanvases();
     void showCurrentTab();
+    void focusDocument();
     void showDocument();
     void showInset();
     void showEditor();

@@ -4,8 +4,11 @@
 #include "UnsavedChangesTesting.h"
 #include "app/AppCommands.h"
 #include "app/ContentView.h"
+#include "app/DocumentSplitView.h"
 #include "app/MainWindowToolbar.h"
 #include "app/MirvoApp.h"
+#include "canvas/DrawablePDFView.h"
+#include "canvas/PDFKitView.h"
 #include "drafts/SyncEngine.h"
 #include "settings/SettingsStore.h"
 #include "settingswindow/SettingsWindow.h"
@@ -19,8 +22,11 @@
 
 #include <QAction>
 #include <QFuture>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -107,6 +113,41 @@ TEST_F(WindowFixture, TheTitleNamesTheCurrentTabsDocument)
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Hyresavtal.pdf — Mirvo"));
     state.removeTab(first->id());
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Mirvo"));
+}
+
+TEST_F(WindowFixture, ATabBroughtForwardTakesTheKeysUnlessTheUserIsTyping)
+{
+    DocumentWindow window(state, SettingsStore::shared());
+    window.show();
+    DocumentSplitView &split = *window.content().splitView();
+    const auto pageViewHasKeys = [&] {
+        const PDFKitView *canvas = split.currentCanvas();
+        return canvas && window.focusWidget() == canvas->drawableView();
+    };
+
+    DocumentTab *first = openTab(QStringLiteral("Avtal.pdf"), 3);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(testsupport::runUntil(pageViewHasKeys));
+
+    // Page keys scroll the page view at once.
+    DrawablePDFView *view = split.currentCanvas()->drawableView();
+    QSignalSpy scrolled(view->verticalScrollBar(), &QScrollBar::valueChanged);
+    QTest::keyClick(view, Qt::Key_PageDown);
+    EXPECT_FALSE(scrolled.isEmpty());
+
+    // A file that opens while the user types in the search field leaves the keys there.
+    QLineEdit *search = window.toolbar().searchField();
+    search->setFocus();
+    ASSERT_EQ(window.focusWidget(), search);
+    DocumentTab *second = openTab(QStringLiteral("Offert.pdf"));
+    ASSERT_NE(second, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.focusWidget(), search);
+
+    // Going back to a tab from elsewhere gives it the keys.
+    window.toolbar().setFocus();
+    state.setActiveTabID(first->id());
+    EXPECT_TRUE(testsupport::runUntil(pageViewHasKeys));
 }
 
 TEST_F(WindowFixture, ClosingTheWindowAsksAboutAModifiedTabAndCancellingKeepsItOpen)
