@@ -598,7 +598,9 @@ TEST_F(PartiesPanelTest, ATypedLabelIsStoredAfterThePauseAndWhenTheFieldIsLeft)
         return std::optional<QString>();
     };
     auto serviceLabel = [&] {
-        for (const PlacedField &field : service.documents().first().blocks.first().placedFields) {
+        // Held in a local: a loop over a member of the returned copy would outlive the copy.
+        const QList<testsupport::FakeDocument> documents = service.documents();
+        for (const PlacedField &field : documents.first().blocks.first().placedFields) {
             if (field.id == QStringLiteral("f1"))
                 return field.label;
         }
