@@ -21,7 +21,6 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace {
 
@@ -174,16 +173,17 @@ void ThumbnailListView::takePages(const PageList &pages)
         m_indices.push_back(i);
         m_aspects.push_back(pageThumbnailAspect(pages.boxes[size_t(i)].size()));
     }
-    // Cards stay with their pages; those of pages that are gone are put aside.
+    // Cards stay with their pages; those of pages that are gone are put aside. The pages are
+    // looked up among the few cards, not the other way round: a document has thousands of pages.
     QHash<int, ThumbnailCardView *> kept;
-    const std::unordered_set<int> present(m_objects.begin(), m_objects.end());
+    if (!m_cardsByPage.isEmpty())
+        for (const int object : m_objects)
+            if (const auto card = m_cardsByPage.constFind(object); card != m_cardsByPage.cend())
+                kept.insert(object, card.value());
     QList<ThumbnailCardView *> gone;
-    for (auto it = m_cardsByPage.cbegin(); it != m_cardsByPage.cend(); ++it) {
-        if (present.count(it.key()))
-            kept.insert(it.key(), it.value());
-        else
+    for (auto it = m_cardsByPage.cbegin(); it != m_cardsByPage.cend(); ++it)
+        if (!kept.contains(it.key()))
             gone.append(it.value());
-    }
     discardCards(gone);
     m_cardsByPage = kept;
     // Only the pages whose content changed are drawn again; moved pages keep their images.

@@ -75,6 +75,7 @@ void PdfView::readPages()
     m_links.clear();
     m_clickWhenLetGo.reset(); // its page may be another now
     m_pages.clear();
+    m_shapes.clear();
     m_geometryReader.stop();
     m_measureWaits = false;
     m_unreadPages = 0;
@@ -83,12 +84,12 @@ void PdfView::readPages()
             if (std::optional<std::vector<PageGeometry>> all = PageGeometry::ofAllAtOnce(*m_document)) {
                 m_pages.reserve(all->size());
                 for (const PageGeometry &geometry : *all)
-                    m_pages.push_back(PageSlot{geometry, {}, 0});
+                    m_pages.push_back(PageSlot{shapeOf(geometry), {}, 0});
             } else {
                 // Page one's size stands in for the others until a worker has read them.
                 const PageGeometry::Run first = PageGeometry::ofRun(*m_document, 0, 1);
                 if (!first.pages.empty()) {
-                    m_pages.assign(size_t(first.pageCount), PageSlot{first.pages.front(), {}, 0});
+                    m_pages.assign(size_t(first.pageCount), PageSlot{shapeOf(first.pages.front()), {}, 0});
                     m_unreadPages = first.pageCount - 1;
                     m_measureWaits = m_unreadPages > 0;
                 }
@@ -96,6 +97,7 @@ void PdfView::readPages()
         } catch (const PdfError &) {
             // A broken page tree shows no pages rather than taking the window down.
             m_pages.clear();
+            m_shapes.clear();
             m_unreadPages = 0;
         }
         for (int index = 0; index < pageCount(); ++index)
@@ -104,6 +106,21 @@ void PdfView::readPages()
     relayout();
     if (m_document && !m_pages.empty())
         emit pageGeometryRead(0, m_unreadPages > 0 ? 1 : pageCount());
+}
+
+int PdfView::shapeOf(const PageGeometry &geometry)
+{
+    // Pages come in runs of one shape: the last few shapes are looked at, not all of them.
+    constexpr int kLookedAt = 8;
+    const int count = int(m_shapes.size());
+    for (int i = count - 1; i >= std::max(0, count - kLookedAt); --i) {
+        const PageGeometry &shape = m_shapes[size_t(i)];
+        if (shape.size == geometry.size && shape.toDisplay == geometry.toDisplay &&
+            shape.fromDisplay == geometry.fromDisplay)
+            return i;
+    }
+    m_shapes.push_back(geometry);
+    return count;
 }
 
 void PdfView::geometryArrived(const PageGeometry::Run &run)
@@ -128,8 +145,8 @@ void PdfView::geometryArrived(const PageGeometry::Run &run)
     bool resized = false;
     for (size_t i = 0; i < run.pages.size(); ++i) {
         PageSlot &slot = m_pages[size_t(run.first) + i];
-        const bool changed = slot.geometry.size != run.pages[i].size;
-        slot.geometry = run.pages[i];
+        const bool changed = geometryOf(run.first + int(i)).size != run.pages[i].size;
+        slot.shape = shapeOf(run.pages[i]);
         if (changed)
             dropTilesOffGrid(run.first + int(i));
         resized = resized || changed;
@@ -173,7 +190,7 @@ QRectF PdfView::shownPageBox(int page) const
 {
     if (page < 0 || page >= pageCount())
         return {};
-    const PageGeometry &geometry = m_pages[size_t(page)].geometry;
+    const PageGeometry &geometry = geometryOf(page);
     return geometry.fromDisplay.mapRect(QRectF(QPointF(), geometry.size));
 }
 
@@ -228,14 +245,14 @@ void PdfView::relayout()
     const double s = pixelsPerPoint();
     double width = 0;
     for (const PageSlot &slot : m_pages)
-        width = std::max(width, slot.geometry.size.width() * s);
+        width = std::max(width, m_shapes[size_t(slot.shape)].size.width() * s);
     width += 2 * sideInset * s;
     double y = topInset * s;
     if (m_displayMode == DisplayMode::SinglePage) {
         // Every page sits where the shown one is, so conversions work for any page.
         double height = 0;
         for (PageSlot &slot : m_pages) {
-            const QSizeF size = slot.geometry.size * s;
+            const QSizeF size = m_shapes[size_t(slot.shape)].size * s;
             slot.frame = QRectF(QPointF((width - size.width()) / 2, y), size);
         }
         if (m_currentPage >= 0 && m_currentPage < pageCount())
@@ -243,7 +260,7 @@ void PdfView::relayout()
         m_documentSize = QSizeF(width, y + height + sideInset * s);
     } else {
         for (PageSlot &slot : m_pages) {
-            const QSizeF size = slot.geometry.size * s;
+            const QSizeF size = m_shapes[size_t(slot.shape)].size * s;
             slot.frame = QRectF(QPointF((width - size.width()) / 2, y), size);
             y += size.height() + pageGap * s;
         }
@@ -303,7 +320,7 @@ void PdfView::setScaleFactor(double scale, std::optional<QPointF> anchor)
     QPointF after = before * ratio;
     if (pagePoint) {
         const PageSlot &slot = m_pages[size_t(page)];
-        after = slot.frame.topLeft() + slot.geometry.toDisplay.map(*pagePoint) * pixelsPerPoint();
+        after = slot.frame.topLeft() + geometryOf(page).toDisplay.map(*pagePoint) * pixelsPerPoint();
     }
     const QSize port = viewport()->size();
     const double centreX = std::max(0.0, (port.width() - m_documentSize.width()) / 2);
@@ -334,7 +351,7 @@ double PdfView::scaleToFitWidth(int pageIndex) const
 {
     if (pageIndex < 0 || pageIndex >= pageCount())
         return m_scale;
-    const double width = m_pages[size_t(pageIndex)].geometry.size.width();
+    const double width = geometryOf(pageIndex).size.width();
     if (width <= 0)
         return m_scale;
     return std::clamp(viewport()->width() / ((width + 2 * sideInset) * m_unit), minScale, maxScale);
@@ -435,7 +452,7 @@ QPointF PdfView::convertToView(QPointF pagePoint, int pageIndex) const
     if (pageIndex < 0 || pageIndex >= pageCount())
         return {};
     const PageSlot &slot = m_pages[size_t(pageIndex)];
-    return fromDocument(slot.frame.topLeft() + slot.geometry.toDisplay.map(pagePoint) * pixelsPerPoint());
+    return fromDocument(slot.frame.topLeft() + geometryOf(pageIndex).toDisplay.map(pagePoint) * pixelsPerPoint());
 }
 
 QRectF PdfView::convertToView(const QRectF &rect, int pageIndex) const
@@ -450,7 +467,7 @@ QPointF PdfView::convertToPage(QPointF viewPoint, int pageIndex) const
     if (pageIndex < 0 || pageIndex >= pageCount())
         return {};
     const PageSlot &slot = m_pages[size_t(pageIndex)];
-    return slot.geometry.fromDisplay.map((toDocument(viewPoint) - slot.frame.topLeft()) / pixelsPerPoint());
+    return geometryOf(pageIndex).fromDisplay.map((toDocument(viewPoint) - slot.frame.topLeft()) / pixelsPerPoint());
 }
 
 QRectF PdfView::convertToPage(const QRectF &rect, int pageIndex) const

@@ -180,11 +180,16 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Small, as a document may have thousands: the page's geometry is one of m_shapes, which
+    // most pages share.
     struct PageSlot {
-        PageGeometry geometry;
+        int shape = 0;        // in m_shapes
         QRectF frame;         // in document coordinates at the current scale; empty when not laid out
         quint64 revision = 0; // the page's revision when it was last read
     };
+    const PageGeometry &geometryOf(int page) const { return m_shapes[size_t(m_pages[size_t(page)].shape)]; }
+    // The index in m_shapes of geometry, added when it is not there.
+    int shapeOf(const PageGeometry &geometry);
 
     void readPages();
     // Starts reading the unread pages' sizes once no visible tile is on its way: the read
@@ -223,6 +228,7 @@ private:
 
     std::optional<PdfDocument> m_document;
     std::vector<PageSlot> m_pages;
+    std::vector<PageGeometry> m_shapes; // the distinct geometries of the pages, most recent last
     QSizeF m_documentSize;
     DisplayMode m_displayMode = DisplayMode::SinglePageContinuous;
     double m_scale = 1.0;

@@ -19,7 +19,7 @@ double PdfView::renderScale() const
 
 QSize PdfView::pagePixels(int page, double scale) const
 {
-    const QSizeF points = m_pages[size_t(page)].geometry.size;
+    const QSizeF points = geometryOf(page).size;
     return {int(std::ceil(points.width() * scale - 0.001)), int(std::ceil(points.height() * scale - 0.001))};
 }
 

@@ -248,3 +248,41 @@ TEST(PdfViewPages, HomeAndEndGoToTheFirstAndLastPage)
         EXPECT_TRUE(QRectF(view.viewport()->rect()).intersects(view.pageRect(0)));
     }
 }
+
+// Pages share their geometry where they have the same shape: in a document of many shapes (more
+// than the view compares a new one with), each page keeps its own size and rotation, also where a
+// page's shape came earlier in the document.
+TEST(PdfViewPages, EachPageKeepsItsOwnShapeAmongMany)
+{
+    PdfFixture pdf;
+    constexpr int kPages = 30;
+    for (int i = 0; i < kPages; ++i) {
+        const int width = 300 + 40 * (i % 5);
+        const QByteArray rotate = "/Rotate " + QByteArray::number(90 * ((i / 5) % 4));
+        pdf.addPage("0 g 10 10 50 50 re f", rotate, "[0 0 " + QByteArray::number(width) + " 500]");
+    }
+    const PdfDocument document = PdfDocument::fromData(pdf.build());
+    PdfView view;
+    view.resize(900, 1000);
+    view.show();
+    view.setDocument(document);
+    view.setScaleFactor(1.0);
+    ASSERT_TRUE(pdfviewtest::waitForRender(view));
+
+    const std::vector<platform::PageGeometry> truth = platform::PageGeometry::ofAll(document);
+    ASSERT_EQ(view.pageCount(), kPages);
+    const double unit = view.pixelsPerPoint();
+    const QPointF point(20, 30); // in page space
+    for (int i = 0; i < kPages; ++i) {
+        SCOPED_TRACE(i);
+        const platform::PageGeometry &page = truth[size_t(i)];
+        EXPECT_NEAR(view.pageRect(i).width(), page.size.width() * unit, 0.5);
+        EXPECT_NEAR(view.pageRect(i).height(), page.size.height() * unit, 0.5);
+        const QPointF shown = view.convertToView(point, i);
+        EXPECT_NEAR(shown.x(), view.pageRect(i).left() + page.toDisplay.map(point).x() * unit, 1e-6);
+        EXPECT_NEAR(shown.y(), view.pageRect(i).top() + page.toDisplay.map(point).y() * unit, 1e-6);
+        const QPointF back = view.convertToPage(shown, i);
+        EXPECT_NEAR(back.x(), point.x(), 1e-6);
+        EXPECT_NEAR(back.y(), point.y(), 1e-6);
+    }
+}
