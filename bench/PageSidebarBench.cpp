@@ -6,7 +6,8 @@
 // having asked for its thumbnail. A third case scrolls the sidebar and the page view through
 // every page of 5,000 and prints the process's resident memory beside the render budget. Page one
 // with the sidebar is timed at rest and on a busy machine (BusyMachine), each against plain MuPDF
-// in the same run.
+// in the same run; `faults` counts the memory each side touched for the first time (the process's
+// minor page faults, every thread's), which a side's figure depends on.
 #include "BenchApplication.h"
 #include "BusyMachine.h"
 #include "GeneratedDocument.h"
@@ -31,11 +32,30 @@ using namespace platform;
 
 namespace {
 
-// A window as the application lays it out: the sidebar at its ideal width beside the page view.
-// Built in the application's order: the page view takes the document first, then the sidebar is
-// made and the window shown.
+// The application's one document window: made and painted once per case, as the application
+// shows its window once and opens every document in it. A new top-level window each round would
+// time a fresh backing store's first touch (a thousand page faults), which no open pays.
+class Host {
+public:
+    Host()
+    {
+        m_window.resize(1020, 1000);
+        new QHBoxLayout(&m_window);
+        m_window.layout()->setContentsMargins(0, 0, 0, 0);
+        m_window.show();
+        waitUntil([this] { return m_window.isVisible() && !m_window.visibleRegion().isEmpty(); });
+    }
+    QWidget &window() { return m_window; }
+
+private:
+    QWidget m_window;
+};
+
+// A document's content as the application lays it out: the sidebar at its ideal width beside the
+// page view. Built in the application's order: the page view takes the document first, then the
+// sidebar is made and the content shown in the window.
 struct Window {
-    explicit Window(const PdfDocument &document) : tab(document, std::nullopt), view(new PdfView)
+    Window(Host &host, const PdfDocument &document) : tab(document, std::nullopt), view(new PdfView)
     {
         view->setDocument(document);
         list = new ThumbnailListView(tab);
@@ -44,7 +64,7 @@ struct Window {
         layout->addWidget(list);
         layout->addWidget(view, 1);
         list->setFixedWidth(220);
-        window.resize(1020, 1000);
+        host.window().layout()->addWidget(&window);
         window.show();
     }
 
@@ -78,7 +98,7 @@ struct Window {
     }
 
     DocumentTab tab;
-    QWidget window;
+    QWidget window; // destroyed before tab, which its sidebar reads
     PdfView *view;
     ThumbnailListView *list = nullptr;
 };
@@ -88,8 +108,9 @@ void openWithSidebarOurs(benchmark::State &state)
     ensureApplication();
     const int pages = int(state.range(0));
     const QByteArray &bytes = generatedTextDocument(pages);
+    Host host;
     for (auto _ : state) {
-        auto window = std::make_unique<Window>(PdfDocument::fromData(bytes));
+        auto window = std::make_unique<Window>(host, PdfDocument::fromData(bytes));
         window->waitUntilShown();
         state.PauseTiming();
         // Nothing carried into the next run but what the application keeps after the last
@@ -106,18 +127,23 @@ void openWithSidebarPageOneOurs(benchmark::State &state, bool busy)
     ensureApplication();
     const int pages = int(state.range(0));
     const QByteArray &bytes = generatedTextDocument(pages);
+    Host host;
     std::optional<BusyMachine> machine;
     if (busy)
         machine.emplace();
+    long faults = 0;
     for (auto _ : state) {
-        auto window = std::make_unique<Window>(PdfDocument::fromData(bytes));
+        const long faultsBefore = minorPageFaults();
+        auto window = std::make_unique<Window>(host, PdfDocument::fromData(bytes));
         window->waitUntilPageOneShown();
+        faults += minorPageFaults() - faultsBefore;
         state.PauseTiming();
         // The thumbnails asked for are drawn before the window goes, outside the timed part.
         window->waitUntilShown();
         closeAndSettle(std::move(window));
         state.ResumeTiming();
     }
+    state.counters["faults"] = benchmark::Counter(double(faults), benchmark::Counter::kAvgIterations);
     state.counters["us_per_page"] = benchmark::Counter(
         double(pages), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
@@ -130,16 +156,20 @@ void openWithSidebarMupdf(benchmark::State &state, bool busy)
     std::optional<BusyMachine> machine;
     if (busy)
         machine.emplace();
+    long faults = 0;
     for (auto _ : state) {
+        const long faultsBefore = minorPageFaults();
         pdf_document *doc = nullptr;
         mu::guard([&](fz_context *c) {
             doc = openPlainDocument(c, bytes);
             renderPlainPage(c, doc, 0, scale);
         });
+        faults += minorPageFaults() - faultsBefore;
         state.PauseTiming();
         mu::guard([&](fz_context *c) { pdf_drop_document(c, doc); });
         state.ResumeTiming();
     }
+    state.counters["faults"] = benchmark::Counter(double(faults), benchmark::Counter::kAvgIterations);
     state.counters["us_per_page"] = benchmark::Counter(
         double(pages), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
@@ -148,7 +178,8 @@ void scrollEverythingMemory(benchmark::State &state)
 {
     ensureApplication();
     const int pages = int(state.range(0));
-    Window window(PdfDocument::fromData(generatedTextDocument(pages)));
+    Host host;
+    Window window(host, PdfDocument::fromData(generatedTextDocument(pages)));
     window.waitUntilShown();
     const double before = residentMegabytes();
     for (auto _ : state) {
