@@ -41,7 +41,9 @@ quint64 PdfOpenQueue::enqueue(const QUrl &url, std::optional<QUuid> draftID, std
                 const std::shared_ptr<Pending> done = weak.lock();
                 if (!done)
                     return;
-                done->read = done->watcher->result();
+                // Taken out, not copied: the watcher goes later, and the document must not
+                // live on in it after the tab that holds it has closed.
+                done->read = done->watcher->future().takeResult();
                 done->entry.isRead = true;
                 done->watcher->deleteLater();
                 done->watcher = nullptr;

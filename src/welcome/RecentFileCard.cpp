@@ -54,10 +54,12 @@ RecentFileCard::RecentFileCard(const QUrl &url, QWidget *parent) : QAbstractButt
     connect(this, &QAbstractButton::clicked, this, [this] { emit openRequested(m_url); });
 
     // The file is opened off the GUI thread, then its page rendered by the render service; the
-    // image is kept only while the card lives.
+    // image is kept only while the card lives. The document is taken out of the future: left in
+    // it, it would live as long as the watcher, whose deletion waits for an event loop that may
+    // not come (one turned outside the main loop never deletes it).
     auto *watcher = new QFutureWatcher<std::optional<platform::PdfDocument>>(this);
     connect(watcher, &QFutureWatcher<std::optional<platform::PdfDocument>>::finished, this, [this, watcher] {
-        const std::optional<platform::PdfDocument> document = watcher->result();
+        const std::optional<platform::PdfDocument> document = watcher->future().takeResult();
         watcher->deleteLater();
         if (document)
             renderThumbnail(*document);

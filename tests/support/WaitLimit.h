@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -45,6 +46,24 @@ inline bool waitForSignals(QSignalSpy &spy, qsizetype count = 1)
         spy.wait(int(std::max<qint64>(1, deadline.remainingTime())));
     }
     return true;
+}
+
+// As runUntil, but inside a running event loop (QEventLoop), as the application's main loop and its
+// modal waits turn: objects marked for deletion by a turn made outside any running loop are not
+// deleted in it.
+inline bool runInEventLoopUntil(const std::function<bool()> &condition)
+{
+    const QDeadlineTimer deadline(kWaitLimit);
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (condition() || deadline.hasExpired())
+            loop.quit();
+    });
+    poll.start(5);
+    if (!condition())
+        loop.exec();
+    return condition();
 }
 
 } // namespace testsupport

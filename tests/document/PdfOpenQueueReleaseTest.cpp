@@ -1,0 +1,40 @@
+// A file read in the background hands its document to the receiver and keeps none of it: the
+// reader is deleted later, by an event loop that may not delete it (one started after the turn that
+// took the read up, when that turn ran outside any loop), and a closed tab's document must go.
+#include "document/FileThreadPool.h"
+#include "document/PdfOpenQueue.h"
+#include "platform/pdf/PdfDocument.h"
+#include "support/MinimalPdf.h"
+#include "support/WaitLimit.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <variant>
+
+TEST(PdfOpenQueueRelease, ADocumentHandedOnIsFreedOnceItsReceiverLetsGoWhateverLoopTookTheRead)
+{
+    ASSERT_TRUE(testsupport::runInEventLoopUntil([] { return platform::PdfDocument::isEveryDocumentFreed(); }));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("läst.pdf"));
+    ASSERT_TRUE(testsupport::writeMinimalPdf(path, 3));
+
+    int received = 0;
+    bool opened = false;
+    PdfOpenQueue queue([&](const PdfOpenQueue::Entry &, PdfOpenResult read) {
+        ++received;
+        opened = std::holds_alternative<OpenedPdfFile>(read);
+        // The receiver lets go of it at once, as a tab closed right away does.
+    });
+    queue.enqueue(QUrl::fromLocalFile(path), std::nullopt, std::nullopt);
+    fileThreadPool()->waitForDone();
+    QCoreApplication::processEvents();
+
+    ASSERT_TRUE(testsupport::runInEventLoopUntil([&] { return received == 1; }));
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(testsupport::runInEventLoopUntil([] { return platform::PdfDocument::isEveryDocumentFreed(); }));
+}
