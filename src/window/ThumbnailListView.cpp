@@ -91,7 +91,8 @@ ThumbnailListView::PageList ThumbnailListView::readPages(const platform::PdfDocu
     PageList pages;
     pages.layoutRevision = document.layoutRevision();
     try {
-        pages.boxes = document.pageBoxes(platform::PdfBox::Media);
+        const std::vector<QRectF> boxes = document.pageBoxes(platform::PdfBox::Media);
+        pages.boxes.assign(boxes.begin(), boxes.end());
     } catch (const platform::PdfError &) {
         return pages; // a page tree that cannot be read shows no cards
     }
@@ -166,6 +167,9 @@ void ThumbnailListView::takePages(const PageList &pages)
     m_objects.clear();
     m_indices.clear();
     m_aspects.clear();
+    m_objects.reserve(pages.objects.size());
+    m_indices.reserve(pages.objects.size());
+    m_aspects.reserve(pages.objects.size());
     for (int i = 0; i < int(pages.objects.size()); ++i) {
         if (pages.objects[size_t(i)] == -1)
             continue;

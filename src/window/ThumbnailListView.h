@@ -10,6 +10,7 @@
 // for the others until they arrive.
 #pragma once
 
+#include "platform/pdf/SpareBlocks.h"
 #include "window/ThumbnailCardView.h"
 
 #include <QHash>
@@ -91,9 +92,11 @@ private:
 
     // The pages as read from the document: object numbers and media boxes, -1 and an empty box
     // for a page that cannot be obtained.
+    // Per-page arrays, made anew with every document.
+    template <class T> using PageArray = std::vector<T, platform::SpareBlockAllocator<T>>;
     struct PageList {
-        std::vector<int> objects;
-        std::vector<QRectF> boxes;
+        PageArray<int> objects;
+        PageArray<QRectF> boxes;
         quint64 layoutRevision = 0;
     };
     // Reads the document's pages again, keeping the card of every page still there.
@@ -129,11 +132,11 @@ private:
     std::optional<int> m_pageDropTarget;
     bool m_isDropTargeted = false;
     int m_endZoneTop = 0;
-    std::vector<int> m_objects;                    // per page: its object number, the identity of its card
-    std::vector<int> m_indices;                    // per page: its index in the document
-    std::vector<double> m_aspects;                 // per page
+    PageArray<int> m_objects;                      // per page: its object number, the identity of its card
+    PageArray<int> m_indices;                      // per page: its index in the document
+    PageArray<double> m_aspects;                   // per page
     QFutureWatcher<PageList> *m_reading = nullptr; // the pages read on a worker
-    std::vector<int> m_tops;                       // per page: the top of its card in the content
+    PageArray<int> m_tops;                         // per page: the top of its card in the content
     int m_firstRow = 0;
     QList<ThumbnailCardView *> m_cards;
     QHash<int, ThumbnailCardView *> m_cardsByPage; // by the page's object number

@@ -1,6 +1,7 @@
 #include "platform/pdf/MuContext.h"
 
 #include "platform/pdf/ShortHoldMutex.h"
+#include "platform/pdf/SpareBlocks.h"
 
 #include <malloc.h>
 
@@ -30,12 +31,13 @@ void unlockMutex(void *, int lock)
 // FreeType under these locks whichever context they are used in.
 const fz_locks_context g_sharedLocks{nullptr, lockMutex, unlockMutex};
 
-// Every context allocates through these, which count what each thread holds.
+// Every context allocates through these, which count what each thread holds. Large blocks are
+// kept for the next document's (SpareBlocks.h).
 thread_local std::int64_t t_allocated = 0;
 
 void *countedMalloc(void *, size_t size)
 {
-    void *block = std::malloc(size);
+    void *block = allocateBlock(size);
     if (block)
         t_allocated += std::int64_t(malloc_usable_size(block));
     return block;
@@ -57,7 +59,7 @@ void countedFree(void *, void *block)
     if (!block)
         return;
     t_allocated -= std::int64_t(malloc_usable_size(block));
-    std::free(block);
+    freeBlock(block);
 }
 
 const fz_alloc_context g_countedAlloc{nullptr, countedMalloc, countedRealloc, countedFree};

@@ -15,6 +15,7 @@
 #include "platform/pdf/PdfTextChar.h"
 #include "platform/pdf/PdfTextSelection.h"
 #include "platform/pdf/RenderClient.h"
+#include "platform/pdf/SpareBlocks.h"
 #include "platform/view/PageGeometryReader.h"
 #include "platform/view/PageImageFilter.h"
 #include "platform/view/PdfViewTiles.h"
@@ -227,7 +228,7 @@ private:
     std::optional<TextPosition> textPositionAt(QPointF viewPoint) const;
 
     std::optional<PdfDocument> m_document;
-    std::vector<PageSlot> m_pages;
+    std::vector<PageSlot, SpareBlockAllocator<PageSlot>> m_pages; // made anew with every document
     std::vector<PageGeometry> m_shapes; // the distinct geometries of the pages, most recent last
     QSizeF m_documentSize;
     DisplayMode m_displayMode = DisplayMode::SinglePageContinuous;

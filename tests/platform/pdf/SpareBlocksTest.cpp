@@ -1,0 +1,110 @@
+#include "platform/pdf/SpareBlocks.h"
+
+#include "platform/pdf/AllocatorThresholds.h"
+
+#include <gtest/gtest.h>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace sb = platform::spareblocks;
+
+namespace {
+
+// Pushes out whatever earlier tests left kept: the oldest blocks go first, so after this the
+// spares are blocks of the smallest kept size only.
+void keepOnlySmallBlocks()
+{
+    for (int i = 0; i < sb::kMaxBlocks; ++i)
+        platform::freeBlock(std::malloc(sb::kMinBytes));
+}
+
+bool sparesKeep()
+{
+    // Not the size keepOnlySmallBlocks() fills with: its block would only take another's place.
+    void *probe = std::malloc(sb::kMinBytes * 3);
+    const std::size_t before = platform::spareBlockBytes();
+    platform::freeBlock(probe);
+    return platform::spareBlockBytes() != before;
+}
+
+} // namespace
+
+TEST(SpareBlocks, AFreedLargeBlockServesTheNextRequestOfAboutItsSizeOnly)
+{
+    if (!sparesKeep())
+        GTEST_SKIP() << "blocks are not kept under the address sanitizer";
+    keepOnlySmallBlocks();
+    const std::size_t size = std::size_t(300) << 10;
+    char *block = static_cast<char *>(platform::allocateBlock(size));
+    ASSERT_NE(block, nullptr);
+    std::memset(block, 0x5a, size);
+    const std::size_t usable = malloc_usable_size(block);
+    platform::freeBlock(block);
+
+    struct Case {
+        const char *what;
+        std::size_t request;
+        bool takesIt;
+    };
+    const Case cases[] = {
+        {"more than the block holds", usable + 1, false},
+        {"less than half of it", usable / 2 - 4096, false},
+        {"its own size", size, true},
+    };
+    for (const Case &c : cases) {
+        void *got = platform::allocateBlock(c.request);
+        ASSERT_NE(got, nullptr) << c.what;
+        EXPECT_EQ(got == block, c.takesIt) << c.what;
+        if (got == block) {
+            EXPECT_EQ(static_cast<char *>(got)[size - 1], 0x5a) << "handed on as it was, without a fresh mapping";
+        }
+        std::free(got); // straight back to the allocator: the next case sees the same spares
+        if (got == block)
+            break;
+    }
+}
+
+TEST(SpareBlocks, SmallAndHugeBlocksAreNeverKept)
+{
+    keepOnlySmallBlocks();
+    const std::size_t kept = platform::spareBlockBytes();
+    for (const std::size_t size : {std::size_t(1), sb::kMinBytes / 2, sb::kMaxBytes + 4096, sb::kMaxBytes * 3}) {
+        platform::freeBlock(platform::allocateBlock(size));
+        EXPECT_EQ(platform::spareBlockBytes(), kept) << size;
+    }
+    platform::freeBlock(nullptr);
+}
+
+TEST(SpareBlocks, KeepsTheNewestBlocksWithinItsBound)
+{
+    if (!sparesKeep())
+        GTEST_SKIP() << "blocks are not kept under the address sanitizer";
+    // As the application runs: a block this large is mapped of its own, so one given back to the
+    // allocator comes back zeroed, while a kept one keeps what was written into it.
+    platform::detail::pinAllocatorThresholds();
+    keepOnlySmallBlocks();
+    // Three of these fit in the bound, four do not.
+    const std::size_t size = std::size_t(1100) << 10;
+    std::vector<void *> blocks;
+    for (int i = 0; i < 6; ++i) {
+        blocks.push_back(platform::allocateBlock(size));
+        std::memset(blocks.back(), 1 + i, size);
+    }
+    for (void *block : blocks) {
+        platform::freeBlock(block);
+        EXPECT_LE(platform::spareBlockBytes(), sb::kMaxBytes);
+    }
+    // The three freed last are kept; the small ones and the three freed first went.
+    std::vector<int> marks;
+    for (int i = 0; i < 6; ++i) {
+        char *block = static_cast<char *>(platform::allocateBlock(size));
+        marks.push_back(block[size / 2]);
+        std::free(block);
+    }
+    std::sort(marks.begin(), marks.end());
+    EXPECT_EQ(marks, (std::vector<int>{0, 0, 0, 4, 5, 6}));
+}
