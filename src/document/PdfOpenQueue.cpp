@@ -64,8 +64,14 @@ void PdfOpenQueue::cancel(quint64 id)
         if (pending->entry.id != id)
             continue;
         pending->cancelled->store(true);
-        if (pending->watcher)
-            pending->watcher->deleteLater();
+        if (QFutureWatcher<PdfOpenResult> *watcher = pending->watcher) {
+            // A read that already finished holds its document in the watcher, whose deletion
+            // may wait: the document goes now.
+            QFuture<PdfOpenResult> read = watcher->future();
+            if (read.isFinished() && read.resultCount() > 0)
+                (void)read.takeResult();
+            watcher->deleteLater();
+        }
         m_pending.removeAt(index);
         emit entriesChanged();
         // The entry may have been all that held later ones back.

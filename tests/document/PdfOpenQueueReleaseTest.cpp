@@ -38,3 +38,23 @@ TEST(PdfOpenQueueRelease, ADocumentHandedOnIsFreedOnceItsReceiverLetsGoWhateverL
     EXPECT_TRUE(opened);
     EXPECT_TRUE(testsupport::runInEventLoopUntil([] { return platform::PdfDocument::isEveryDocumentFreed(); }));
 }
+
+TEST(PdfOpenQueueRelease, AReadCancelledAfterItFinishedLetsItsDocumentGoAtOnce)
+{
+    ASSERT_TRUE(testsupport::runInEventLoopUntil([] { return platform::PdfDocument::isEveryDocumentFreed(); }));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("avbruten.pdf"));
+    ASSERT_TRUE(testsupport::writeMinimalPdf(path, 3));
+
+    int received = 0;
+    PdfOpenQueue queue([&](const PdfOpenQueue::Entry &, PdfOpenResult) { ++received; });
+    const quint64 id = queue.enqueue(QUrl::fromLocalFile(path), std::nullopt, std::nullopt);
+    // The user cancels in a turn of the event loop made outside any running loop, after the file
+    // was read and before its read was taken up.
+    QMetaObject::invokeMethod(&queue, [&queue, id] { queue.cancel(id); }, Qt::QueuedConnection);
+    fileThreadPool()->waitForDone();
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(testsupport::runInEventLoopUntil([] { return platform::PdfDocument::isEveryDocumentFreed(); }));
+    EXPECT_EQ(received, 0);
+}
