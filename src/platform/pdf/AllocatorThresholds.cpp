@@ -8,8 +8,8 @@ void pinAllocatorThresholds()
 {
     static const bool pinned = [] {
         // Setting either one stops the allocator from raising both.
-        mallopt(M_MMAP_THRESHOLD, int(kAllocatorThresholdBytes));
-        mallopt(M_TRIM_THRESHOLD, int(kAllocatorThresholdBytes));
+        mallopt(M_MMAP_THRESHOLD, int(kMappedBlockBytes));
+        mallopt(M_TRIM_THRESHOLD, int(kArenaTopBytes));
         return true;
     }();
     (void)pinned;

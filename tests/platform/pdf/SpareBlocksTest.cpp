@@ -1,7 +1,5 @@
 #include "platform/pdf/SpareBlocks.h"
 
-#include "platform/pdf/AllocatorThresholds.h"
-
 #include <gtest/gtest.h>
 
 #include <malloc.h>
@@ -83,28 +81,25 @@ TEST(SpareBlocks, KeepsTheNewestBlocksWithinItsBound)
 {
     if (!sparesKeep())
         GTEST_SKIP() << "blocks are not kept under the address sanitizer";
-    // As the application runs: a block this large is mapped of its own, so one given back to the
-    // allocator comes back zeroed, while a kept one keeps what was written into it.
-    platform::detail::pinAllocatorThresholds();
     keepOnlySmallBlocks();
     // Three of these fit in the bound, four do not.
     const std::size_t size = std::size_t(1100) << 10;
     std::vector<void *> blocks;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 6; ++i)
         blocks.push_back(platform::allocateBlock(size));
-        std::memset(blocks.back(), 1 + i, size);
-    }
     for (void *block : blocks) {
         platform::freeBlock(block);
         EXPECT_LE(platform::spareBlockBytes(), sb::kMaxBytes);
     }
-    // The three freed last are kept; the small ones and the three freed first went.
-    std::vector<int> marks;
-    for (int i = 0; i < 6; ++i) {
-        char *block = static_cast<char *>(platform::allocateBlock(size));
-        marks.push_back(block[size / 2]);
+    // The three freed last are kept and handed out first; the small ones went before them.
+    std::vector<void *> taken;
+    for (int i = 0; i < 3; ++i)
+        taken.push_back(platform::allocateBlock(size));
+    EXPECT_EQ(platform::spareBlockBytes(), 0U);
+    std::sort(taken.begin(), taken.end());
+    std::vector<void *> newest(blocks.begin() + 3, blocks.end());
+    std::sort(newest.begin(), newest.end());
+    EXPECT_EQ(taken, newest);
+    for (void *block : taken)
         std::free(block);
-    }
-    std::sort(marks.begin(), marks.end());
-    EXPECT_EQ(marks, (std::vector<int>{0, 0, 0, 4, 5, 6}));
 }
