@@ -1,7 +1,7 @@
 // Large blocks kept for reuse. Opening a large document needs a few blocks of hundreds of KB (the
-// cross-reference table, the per-page arrays of the page view and the sidebar); after the last
-// close hands memory back, each fresh one costs a page fault per 4 KB touched, a few ms before
-// page one. The blocks freed last are kept, bounded, and the next request of about their size
+// cross-reference table, the per-page arrays of the page view and the sidebar) and a MuPDF
+// context of 60 KB for each thread that draws it; after the last close hands memory back, each
+// fresh one costs a page fault per 4 KB touched, a few ms before page one. The blocks freed last are kept, bounded, and the next request of about their size
 // takes one. Everything else still goes back to the allocator, so memory after the last close
 // stays within the bound of what the previous close kept.
 #pragma once
@@ -13,9 +13,9 @@ namespace platform {
 
 namespace spareblocks {
 // Blocks from this size up to kMaxBytes are kept; at most kMaxBytes in all.
-inline constexpr std::size_t kMinBytes = std::size_t(64) << 10;
+inline constexpr std::size_t kMinBytes = std::size_t(32) << 10;
 inline constexpr std::size_t kMaxBytes = std::size_t(4) << 20;
-inline constexpr int kMaxBlocks = 8;
+inline constexpr int kMaxBlocks = 16;
 } // namespace spareblocks
 
 // A block of at least size bytes (malloc's alignment), a kept one when one of size to twice size
