@@ -11,6 +11,7 @@
 #include "BenchApplication.h"
 #include "BusyMachine.h"
 #include "GeneratedDocument.h"
+#include "HostWindow.h"
 #include "ViewRenderWait.h"
 #include "document/DocumentTab.h"
 #include "platform/pdf/PdfDocument.h"
@@ -32,30 +33,11 @@ using namespace platform;
 
 namespace {
 
-// The application's one document window: made and painted once per case, as the application
-// shows its window once and opens every document in it. A new top-level window each round would
-// time a fresh backing store's first touch (a thousand page faults), which no open pays.
-class Host {
-public:
-    Host()
-    {
-        m_window.resize(1020, 1000);
-        new QHBoxLayout(&m_window);
-        m_window.layout()->setContentsMargins(0, 0, 0, 0);
-        m_window.show();
-        waitUntil([this] { return m_window.isVisible() && !m_window.visibleRegion().isEmpty(); });
-    }
-    QWidget &window() { return m_window; }
-
-private:
-    QWidget m_window;
-};
-
 // A document's content as the application lays it out: the sidebar at its ideal width beside the
 // page view. Built in the application's order: the page view takes the document first, then the
 // sidebar is made and the content shown in the window.
 struct Window {
-    Window(Host &host, const PdfDocument &document) : tab(document, std::nullopt), view(new PdfView)
+    Window(HostWindow &host, const PdfDocument &document) : tab(document, std::nullopt), view(new PdfView)
     {
         view->setDocument(document);
         list = new ThumbnailListView(tab);
@@ -64,8 +46,7 @@ struct Window {
         layout->addWidget(list);
         layout->addWidget(view, 1);
         list->setFixedWidth(220);
-        host.window().layout()->addWidget(&window);
-        window.show();
+        host.show(window);
     }
 
     bool thumbnailsShown() const
@@ -108,7 +89,7 @@ void openWithSidebarOurs(benchmark::State &state)
     ensureApplication();
     const int pages = int(state.range(0));
     const QByteArray &bytes = generatedTextDocument(pages);
-    Host host;
+    HostWindow host;
     for (auto _ : state) {
         auto window = std::make_unique<Window>(host, PdfDocument::fromData(bytes));
         window->waitUntilShown();
@@ -127,7 +108,7 @@ void openWithSidebarPageOneOurs(benchmark::State &state, bool busy)
     ensureApplication();
     const int pages = int(state.range(0));
     const QByteArray &bytes = generatedTextDocument(pages);
-    Host host;
+    HostWindow host;
     std::optional<BusyMachine> machine;
     if (busy)
         machine.emplace();
@@ -178,7 +159,7 @@ void scrollEverythingMemory(benchmark::State &state)
 {
     ensureApplication();
     const int pages = int(state.range(0));
-    Host host;
+    HostWindow host;
     Window window(host, PdfDocument::fromData(generatedTextDocument(pages)));
     window.waitUntilShown();
     const double before = residentMegabytes();

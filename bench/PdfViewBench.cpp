@@ -6,6 +6,7 @@
 // another document is open.
 #include "BenchApplication.h"
 #include "GeneratedDocument.h"
+#include "HostWindow.h"
 #include "ViewRenderWait.h"
 #include "platform/pdf/MuContext.h"
 #include "platform/pdf/PdfDocument.h"
@@ -26,12 +27,12 @@ namespace {
 constexpr int kPages = 1000;
 constexpr double kScale = 1.0;
 
-// A page view of its own showing the document's first page, drawn.
-std::unique_ptr<PdfView> showFirstPage(const QByteArray &bytes)
+// A page view showing the document's first page in the case's window, drawn.
+std::unique_ptr<PdfView> showFirstPage(HostWindow &host, const QByteArray &bytes)
 {
     auto view = std::make_unique<PdfView>();
-    view->resize(800, 1000);
-    view->show();
+    view->setFixedSize(800, 1000);
+    host.show(*view);
     view->setScaleFactor(kScale);
     view->setDocument(PdfDocument::fromData(bytes));
     waitForRender(*view);
@@ -42,8 +43,9 @@ void firstPageOurs(benchmark::State &state)
 {
     ensureApplication();
     const QByteArray &bytes = generatedTextDocument(kPages);
+    HostWindow host;
     for (auto _ : state) {
-        auto view = showFirstPage(bytes);
+        auto view = showFirstPage(host, bytes);
         state.PauseTiming();
         closeAndSettle(std::move(view));
         state.ResumeTiming();
@@ -56,10 +58,11 @@ void firstPageAfterLastClose(benchmark::State &state)
 {
     ensureApplication();
     const QByteArray &bytes = generatedTextDocument(kPages);
-    const auto firstPage = [&bytes] {
+    HostWindow host;
+    const auto firstPage = [&bytes, &host] {
         QElapsedTimer timer;
         timer.start();
-        auto view = showFirstPage(bytes);
+        auto view = showFirstPage(host, bytes);
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         closeAndSettle(std::move(view));
         return ms;
