@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include <mutex>
+
 namespace platform {
 
 Font Font::resolve(const QString &postScriptName)
@@ -33,6 +35,11 @@ Font Font::resolve(const QString &postScriptName, const FontDescription &descrip
     if (!loaded) {
         const QByteArray name =
             (source.base14.isEmpty() ? QStringLiteral("Helvetica") : source.base14).toLatin1();
+        // MuPDF keeps each built-in font in the context's font table, filled without a lock, and
+        // every thread's process context shares that table: two threads filling one entry at
+        // once would each make the font, and one of them would never be freed.
+        static std::mutex builtIn;
+        const std::lock_guard<std::mutex> held(builtIn);
         mu::guard([&](fz_context *ctx) { loaded = fz_new_base14_font(ctx, name.constData()); });
     }
     Font font;

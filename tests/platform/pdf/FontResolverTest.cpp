@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 using platform::resolveFont;
 
 TEST(FontResolver, FindsInstalledFontsByPostScriptOrFamilyNameElseTheNearestBase14)
@@ -87,6 +91,29 @@ TEST(FontResolver, TheDescriptionPicksTheStandIn)
     }
     EXPECT_TRUE(
         resolveFont("DejaVuSans-Bold", {Face::serif, false, false}).file.endsWith("/DejaVuSans-Bold.ttf"));
+}
+
+// Threads that stand in for a missing font at once share the one built-in font MuPDF keeps.
+TEST(FontResolver, ThreadsStandingInAtOnceShareOneBuiltInFont)
+{
+    using Face = platform::FontDescription::Face;
+    constexpr int kThreads = 8;
+    std::vector<platform::Font> fonts(kThreads);
+    std::atomic<bool> go = false;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+        threads.emplace_back([&, i] {
+            while (!go.load())
+                std::this_thread::yield();
+            fonts[size_t(i)] = platform::Font::resolve("Qwerty", {Face::monospace, true, true});
+        });
+    go = true;
+    for (std::thread &thread : threads)
+        thread.join();
+    for (const platform::Font &font : fonts) {
+        EXPECT_EQ(font.postScriptName(), fonts.front().postScriptName());
+        EXPECT_EQ(font.handle(), fonts.front().handle());
+    }
 }
 
 TEST(FontDescription, TheNameTellsTeXsFacesAndTheCommonWords)
