@@ -90,10 +90,10 @@ private:
     static constexpr int kCardSpacing = 16 - 2 * ThumbnailCardView::kMargin;
     static constexpr int kPaddingX = 20 - ThumbnailCardView::kMargin;
 
-    // The pages as read from the document: object numbers and media boxes, -1 and an empty box
-    // for a page that cannot be obtained.
     // Per-page arrays, made anew with every document.
     template <class T> using PageArray = std::vector<T, platform::SpareBlockAllocator<T>>;
+    // The pages as read from the document: object numbers and media boxes, -1 and an empty box
+    // for a page that cannot be obtained.
     struct PageList {
         PageArray<int> objects;
         PageArray<QRectF> boxes;

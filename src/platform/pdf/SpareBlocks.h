@@ -1,9 +1,10 @@
 // Large blocks kept for reuse. Opening a large document needs a few blocks of hundreds of KB (the
 // cross-reference table, the per-page arrays of the page view and the sidebar) and a MuPDF
 // context of 60 KB for each thread that draws it; after the last close hands memory back, each
-// fresh one costs a page fault per 4 KB touched, a few ms before page one. The blocks freed last are kept, bounded, and the next request of about their size
-// takes one. Everything else still goes back to the allocator, so memory after the last close
-// stays within the bound of what the previous close kept.
+// fresh one costs a page fault per 4 KB touched, a few ms before page one. The blocks freed last
+// are kept, bounded, and the next request of about their size takes one. Everything else still
+// goes back to the allocator, so memory after the last close stays within the bound of what the
+// previous close kept.
 #pragma once
 
 #include <cstddef>
