@@ -16,12 +16,26 @@
 
 #include <variant>
 
-TEST(PdfOpenQueueRelease, ADocumentHandedOnIsFreedOnceItsReceiverLetsGoWhateverLoopTookTheRead)
-{
-    ASSERT_TRUE(testsupport::runInEventLoopUntil([] { return platform::PdfDocument::isEveryDocumentFreed(); }));
+namespace {
+
+// Starts with no document alive and a three-page file to read.
+class PdfOpenQueueRelease : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(testsupport::runInEventLoopUntil([] { return platform::PdfDocument::isEveryDocumentFreed(); }));
+        path = dir.filePath(QStringLiteral("läst.pdf"));
+        ASSERT_TRUE(testsupport::writeMinimalPdf(path, 3));
+    }
+
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("läst.pdf"));
-    ASSERT_TRUE(testsupport::writeMinimalPdf(path, 3));
+    QString path;
+};
+
+} // namespace
+
+TEST_F(PdfOpenQueueRelease, ADocumentHandedOnIsFreedOnceItsReceiverLetsGoWhateverLoopTookTheRead)
+{
 
     int received = 0;
     bool opened = false;
@@ -39,12 +53,8 @@ TEST(PdfOpenQueueRelease, ADocumentHandedOnIsFreedOnceItsReceiverLetsGoWhateverL
     EXPECT_TRUE(testsupport::runInEventLoopUntil([] { return platform::PdfDocument::isEveryDocumentFreed(); }));
 }
 
-TEST(PdfOpenQueueRelease, AReadCancelledAfterItFinishedLetsItsDocumentGoAtOnce)
+TEST_F(PdfOpenQueueRelease, AReadCancelledAfterItFinishedLetsItsDocumentGoAtOnce)
 {
-    ASSERT_TRUE(testsupport::runInEventLoopUntil([] { return platform::PdfDocument::isEveryDocumentFreed(); }));
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("avbruten.pdf"));
-    ASSERT_TRUE(testsupport::writeMinimalPdf(path, 3));
 
     int received = 0;
     PdfOpenQueue queue([&](const PdfOpenQueue::Entry &, PdfOpenResult) { ++received; });
