@@ -36,7 +36,6 @@ protected:
 
 TEST_F(PdfOpenQueueRelease, ADocumentHandedOnIsFreedOnceItsReceiverLetsGoWhateverLoopTookTheRead)
 {
-
     int received = 0;
     bool opened = false;
     PdfOpenQueue queue([&](const PdfOpenQueue::Entry &, PdfOpenResult read) {
@@ -55,7 +54,6 @@ TEST_F(PdfOpenQueueRelease, ADocumentHandedOnIsFreedOnceItsReceiverLetsGoWhateve
 
 TEST_F(PdfOpenQueueRelease, AReadCancelledAfterItFinishedLetsItsDocumentGoAtOnce)
 {
-
     int received = 0;
     PdfOpenQueue queue([&](const PdfOpenQueue::Entry &, PdfOpenResult) { ++received; });
     const quint64 id = queue.enqueue(QUrl::fromLocalFile(path), std::nullopt, std::nullopt);
