@@ -171,36 +171,13 @@ TEST(ComparisonTest, WhatLaterUpdatesChange)
 
 namespace {
 
-// A contract prepared for two signers: 1 catalog, 2 pages, 3 page, 4 its content, 5 and 6 empty
-// signature fields that are their own widgets on the page, 7 their empty appearance, 8 the XMP
-// metadata, 9 the document information, 10 the form's font, 11 an amount in a text field that
-// readers draw anew (/NeedAppearances) with a font its /DA names and the form's resources lack.
+// The objects of TestPdfSigner::preparedForTwoSigners.
 constexpr int kFirstField = 5;
 constexpr int kSecondField = 6;
 constexpr int kMetadata = 8;
 constexpr int kInfo = 9;
 constexpr int kFormFont = 10;
 constexpr int kAmount = 11;
-
-QByteArray preparedForTwoSigners()
-{
-    using testsupport::streamObject;
-    const QByteArray widget = "<< /Type /Annot /Subtype /Widget /FT /Sig /P 3 0 R /AP << /N 7 0 R >> ";
-    return testsupport::buildPdf(
-        {"<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 6 0 R 11 0 R] /NeedAppearances true "
-         "/DR << /Font << /Helv 10 0 R >> >> /DA (/Helv 0 Tf 0 g) >> /Metadata 8 0 R >>",
-         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Annots [5 0 R 6 0 R 11 0 R] "
-         "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> >>",
-         streamObject(kContentText), widget + "/T (Signer A) /Rect [10 10 90 40] >>",
-         widget + "/T (Signer B) /Rect [110 10 190 40] >>",
-         streamObject("", "/Type /XObject /Subtype /Form /BBox [0 0 80 30]"),
-         streamObject("<x:xmpmeta>first</x:xmpmeta>", "/Type /Metadata /Subtype /XML"),
-         "<< /Title (Avtal) >>", "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
-         "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Belopp) /V (12 500 SEK) /DA (/Cour 12 Tf 0 g) /P 3 0 R "
-         "/Rect [10 150 190 190] >>"},
-        "/Info 9 0 R");
-}
 
 PdfSignatureSpec onField(int field)
 {
@@ -229,11 +206,12 @@ QByteArray replaced(QByteArray text, const QByteArray &before, const QByteArray 
 TEST(ComparisonTest, WhatLaterUpdatesChangeForTheFirstOfTwoSigners)
 {
     using testsupport::streamObject;
-    const QByteArray first = TestPdfSigner::signPdf(preparedForTwoSigners(), onField(kFirstField));
+    const QByteArray first =
+        TestPdfSigner::signPdf(TestPdfSigner::preparedForTwoSigners(), onField(kFirstField));
     ASSERT_FALSE(first.isEmpty());
     PdfSignatureSpec certifying = onField(kFirstField);
     certifying.certifying = 1;
-    const QByteArray certified = TestPdfSigner::signPdf(preparedForTwoSigners(), certifying);
+    const QByteArray certified = TestPdfSigner::signPdf(TestPdfSigner::preparedForTwoSigners(), certifying);
     ASSERT_TRUE(certified.contains("/Perms << /DocMDP"));
     const int next = TestPdfSigner::nextObjectNumber(first);
     ASSERT_EQ(TestPdfSigner::nextObjectNumber(certified), next);

@@ -460,14 +460,15 @@ QByteArray TestPdfSigner::signPdf(const QByteArray &pdf, const PdfSignatureSpec 
         const Ref field = newRef();
         QByteArray fieldText =
             "<< /FT /Sig /T (Signature" + QByteArray::number(field.number) + ") /V " + value.toPdf() + " >>";
+        const QByteArray drawnWidget = widgetEntries + ' ' + spec.widgetEntries;
         if (spec.widget == PdfSignatureSpec::Widget::merged) {
             const Ref page = annotate(field);
-            fieldText = insertEntries(fieldText, widgetEntries + " /P " + page.toPdf() + ' ' + appearance());
+            fieldText = insertEntries(fieldText, drawnWidget + " /P " + page.toPdf() + ' ' + appearance());
         } else if (spec.widget == PdfSignatureSpec::Widget::kidWithoutParent) {
             const Ref kids = newRef(), widget = newRef();
             const Ref page = annotate(widget);
             written[kids] = "[" + widget.toPdf() + "]";
-            written[widget] = "<< " + widgetEntries + " /P " + page.toPdf() + ' ' + appearance() + " >>";
+            written[widget] = "<< " + drawnWidget + " /P " + page.toPdf() + ' ' + appearance() + " >>";
             fieldText = insertEntries(fieldText, "/Kids " + kids.toPdf());
         } else if (spec.widget == PdfSignatureSpec::Widget::pageOnly) {
             const Ref page = annotate(field);
@@ -475,7 +476,7 @@ QByteArray TestPdfSigner::signPdf(const QByteArray &pdf, const PdfSignatureSpec 
                 insertEntries(fieldText, "/Type /Annot /Subtype /Widget /Rect [0 0 0 0] /F 132 /P " + page.toPdf());
         } else if (spec.widget == PdfSignatureSpec::Widget::pageOnlyDrawn) {
             const Ref page = annotate(field);
-            fieldText = insertEntries(fieldText, widgetEntries + " /P " + page.toPdf() + ' ' + appearance());
+            fieldText = insertEntries(fieldText, drawnWidget + " /P " + page.toPdf() + ' ' + appearance());
         }
         written[field] = fieldText;
 
@@ -524,10 +525,18 @@ QByteArray TestPdfSigner::signPdf(const QByteArray &pdf, const PdfSignatureSpec 
                            " /Contents <" + QByteArray(2 * spec.reservedBytes, '0') + ">";
     if (spec.claimedTime)
         valueText += " /M (" + *spec.claimedTime + ")";
+    QByteArray references;
     if (spec.certifying)
-        valueText += " /Reference [<< /Type /SigRef /TransformMethod /DocMDP /TransformParams << /Type "
-                     "/TransformParams /P " +
-                     QByteArray::number(*spec.certifying) + " /V /1.2 >> >>]";
+        references +=
+            "<< /Type /SigRef /TransformMethod /DocMDP /TransformParams << /Type /TransformParams /P " +
+            QByteArray::number(*spec.certifying) + " /V /1.2 >> >>";
+    if (spec.referencesCatalog)
+        references +=
+            "<< /Data " + trailer->root.toPdf() +
+            " /TransformMethod /FieldMDP /Type /SigRef /TransformParams << /Action /Include /Fields [] "
+            "/Type /TransformParams /V /1.2 >> >>";
+    if (!references.isEmpty())
+        valueText += " /Reference [" + references + "]";
     valueText += " >>";
     written[value] = valueText;
 
@@ -596,6 +605,27 @@ QByteArray TestPdfSigner::unsignedPdf()
          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R "
          "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> >>",
          streamObject("BT /F1 12 Tf 20 100 Td (Signed text) Tj ET")});
+}
+
+QByteArray TestPdfSigner::preparedForTwoSigners()
+{
+    const QByteArray widget = "<< /Type /Annot /Subtype /Widget /FT /Sig /P 3 0 R /AP << /N 7 0 R >> ";
+    return buildPdf(
+        {"<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 6 0 R 11 0 R] /NeedAppearances true "
+         "/DR << /Font << /Helv 10 0 R >> >> /DA (/Helv 0 Tf 0 g) >> /Metadata 8 0 R >>",
+         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Annots [5 0 R 6 0 R 11 0 R] "
+         "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> >>",
+         streamObject("BT /F1 12 Tf 20 100 Td (Signed text) Tj ET"),
+         widget + "/T (Signer A) /Rect [10 10 90 40] >>", widget + "/T (Signer B) /Rect [110 10 190 40] >>",
+         streamObject("", "/Type /XObject /Subtype /Form /BBox [0 0 80 30]"),
+         streamObject("<x:xmpmeta>first</x:xmpmeta>", "/Type /Metadata /Subtype /XML"),
+         "<< /Title (Avtal) >>",
+         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+         "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Belopp) /V (12 500 SEK) /DA (/Cour 12 Tf 0 g) /P 3 0 "
+         "R "
+         "/Rect [10 150 190 190] >>"},
+        "/Info 9 0 R");
 }
 
 } // namespace testsupport

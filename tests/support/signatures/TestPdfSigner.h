@@ -81,6 +81,10 @@ struct PdfSignatureSpec {
     // A certifying signature: the value gets a DocMDP /Reference with these permissions (1 to 3)
     // and the catalog /Perms /DocMDP pointing at it.
     std::optional<int> certifying;
+    // The value gets a FieldMDP /Reference whose /Data is the catalog, as MuPDF's signer writes.
+    bool referencesCatalog = false;
+    // Entries added to a new field's widget (Widget::merged, kidWithoutParent, pageOnlyDrawn).
+    QByteArray widgetEntries;
     // An XMP packet written in the same update and made the catalog's /Metadata.
     std::optional<QByteArray> metadata;
 };
@@ -107,6 +111,12 @@ public:
 
     // A small unsigned one-page PDF with a classic cross-reference table.
     static QByteArray unsignedPdf();
+    // A one-page contract prepared for two signers: 1 catalog, 2 pages, 3 page, 4 its content, 5
+    // and 6 empty signature fields that are their own widgets on the page ("Signer A", "Signer
+    // B"), 7 their empty appearance, 8 the XMP metadata, 9 the document information, 10 the form's
+    // font, 11 an amount in a text field that readers draw anew (/NeedAppearances) with a font its
+    // /DA names and the form's resources lack.
+    static QByteArray preparedForTwoSigners();
 
     // The outer ContentInfo and SignedData levels of a DER CMS rewritten with indefinite lengths.
     static QByteArray withIndefiniteLengths(const QByteArray &der);
