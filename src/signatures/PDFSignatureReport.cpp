@@ -1,8 +1,9 @@
 #include "signatures/PDFSignatureReport.h"
 
 #include "platform/pdf/Comparison.h"
-#include "signatures/CMSVerification.h"
 #include "signatures/LocatedSignature.h"
+
+#include <vector>
 
 // The service's seal certificate: its subject's and its issuer's common names, fixed at build time.
 #ifndef MIRVO_SEAL_COMMON_NAME
@@ -22,9 +23,19 @@ PDFSignatureReport fallbackReport(const LocatedSignature &signature, int id)
     return report;
 }
 
+// The CMS in the signature's /Contents checked over the bytes its range covers; none without a
+// CMS that can be read.
+std::optional<CMSVerification> verificationOf(const LocatedSignature &signature, const QByteArray &bytes)
+{
+    const std::optional<QByteArray> cms = signature.cmsData(bytes);
+    if (!cms)
+        return std::nullopt;
+    return CMSVerification::verify(*cms, signature.signedContent(bytes));
+}
+
 PDFSignatureReport::Integrity integrityOf(const CMSVerification &verification,
                                           const LocatedSignature &signature, const QByteArray &bytes,
-                                          const QList<LocatedSignature> &located)
+                                          const QList<QList<qint64>> &verified)
 {
     using Integrity = PDFSignatureReport::Integrity;
     if (!verification.signatureValid)
@@ -34,13 +45,7 @@ PDFSignatureReport::Integrity integrityOf(const CMSVerification &verification,
     // The signed revision is a prefix of the bytes, which outlive the comparison: not copied.
     const qint64 end = signature.byteRange[2] + signature.byteRange[3];
     const QByteArray signedRevision = QByteArray::fromRawData(bytes.constData(), qsizetype(end));
-    // A later signature field counts as signed only by a value the locator accepts.
-    QList<QList<qint64>> accepted;
-    for (const LocatedSignature &other : located) {
-        if (!other.malformed)
-            accepted.append(other.byteRange);
-    }
-    return platform::Comparison::equivalentRevisions(signedRevision, bytes, accepted)
+    return platform::Comparison::equivalentRevisions(signedRevision, bytes, verified)
                ? Integrity::intact
                : Integrity::modifiedAfterSigning;
 }
@@ -61,28 +66,35 @@ QList<PDFSignatureReport> PDFSignatureReport::validateSignatures(const QByteArra
                                                                  const Settings &settings)
 {
     const QList<LocatedSignature> located = LocatedSignature::locate(bytes);
+    // Each CMS is checked once, before any report: an earlier signature's comparison needs to know
+    // which later ones verify, as only those may fill signature fields.
+    std::vector<std::optional<CMSVerification>> verifications;
+    verifications.reserve(size_t(located.size()));
+    QList<QList<qint64>> verified;
+    for (const LocatedSignature &signature : located) {
+        verifications.push_back(verificationOf(signature, bytes));
+        if (verifications.back() && verifications.back()->signatureValid)
+            verified.append(signature.byteRange);
+    }
     QList<PDFSignatureReport> reports;
     reports.reserve(located.size());
     for (qsizetype i = 0; i < located.size(); ++i)
-        reports.append(makeReport(located[i], int(i), bytes, located, settings));
+        reports.append(makeReport(located[i], int(i), bytes, verifications[size_t(i)], verified, settings));
     return reports;
 }
 
 PDFSignatureReport PDFSignatureReport::makeReport(const LocatedSignature &signature, int id,
-                                                  const QByteArray &bytes, const QList<LocatedSignature> &located,
+                                                  const QByteArray &bytes,
+                                                  const std::optional<CMSVerification> &verification,
+                                                  const QList<QList<qint64>> &verified,
                                                   const Settings &settings)
 {
-    const std::optional<QByteArray> cms = signature.cmsData(bytes);
-    if (!cms)
-        return fallbackReport(signature, id);
-    const std::optional<CMSVerification> verification =
-        CMSVerification::verify(*cms, signature.signedContent(bytes));
     if (!verification)
         return fallbackReport(signature, id);
 
     PDFSignatureReport report;
     report.id = id;
-    report.integrity = integrityOf(*verification, signature, bytes, located);
+    report.integrity = integrityOf(*verification, signature, bytes, verified);
     std::optional<QDateTime> verificationDate;
     if (verification->signer) {
         const platform::Certificate &signer = *verification->signer;

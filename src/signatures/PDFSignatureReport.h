@@ -5,6 +5,7 @@
 // every failure is a verdict. It takes long on large files: run it off the GUI thread.
 #pragma once
 
+#include "signatures/CMSVerification.h"
 #include "signatures/CertificateTrust.h"
 
 #include <QByteArray>
@@ -51,7 +52,10 @@ struct PDFSignatureReport {
     // One report per located signature, in the located order; empty without signatures.
     static QList<PDFSignatureReport> validateSignatures(const QByteArray &bytes,
                                                         const Settings &settings = Settings::shipped());
-    // located: every signature of the bytes, whose accepted ones may fill later signature fields.
+    // verification: the signature's own CMS checked over its signed bytes, none when there is no
+    // CMS to read. verified: the byte ranges of every signature of the bytes whose CMS verifies;
+    // only these may fill signature fields after this one's signed revision.
     static PDFSignatureReport makeReport(const LocatedSignature &signature, int id, const QByteArray &bytes,
-                                         const QList<LocatedSignature> &located, const Settings &settings);
+                                         const std::optional<CMSVerification> &verification,
+                                         const QList<QList<qint64>> &verified, const Settings &settings);
 };

@@ -1,6 +1,7 @@
 // A signed revision compared with what later updates made of it: what later signatures add is
 // left out, everything else, the signed revision's own signature fields included, counts.
 #include "platform/pdf/Comparison.h"
+#include "signatures/CMSVerification.h"
 #include "signatures/LocatedSignature.h"
 
 #include "support/CatalogFixtures.h"
@@ -27,16 +28,19 @@ PdfSignatureSpec signature()
     return spec;
 }
 
-// The comparison as the validator asks it: with the signatures the locator accepts in the whole file.
+// The comparison as the validator asks it: with the signatures of the whole file that verify.
 bool equivalent(const QByteArray &signedRevision, const QByteArray &wholeFile,
                 const Comparison::Limits &limits = Comparison::Limits{})
 {
-    QList<QList<qint64>> accepted;
+    QList<QList<qint64>> verified;
     for (const LocatedSignature &signature : LocatedSignature::locate(wholeFile)) {
-        if (!signature.malformed)
-            accepted.append(signature.byteRange);
+        const std::optional<QByteArray> cms = signature.cmsData(wholeFile);
+        const std::optional<CMSVerification> verification =
+            cms ? CMSVerification::verify(*cms, signature.signedContent(wholeFile)) : std::nullopt;
+        if (verification && verification->signatureValid)
+            verified.append(signature.byteRange);
     }
-    return Comparison::equivalentRevisions(signedRevision, wholeFile, accepted, limits);
+    return Comparison::equivalentRevisions(signedRevision, wholeFile, verified, limits);
 }
 
 QByteArray signedPdf(const QByteArray &pdf = TestPdfSigner::unsignedPdf())
@@ -237,19 +241,59 @@ TEST(ComparisonTest, WhatLaterUpdatesChangeForTheFirstOfTwoSigners)
         return TestPdfSigner::appendUpdate(pdf, objects);
     };
     const QByteArray drawn = " /Rect [0 0 200 200] /AP << /N " + next1 + " >>";
-    // The catalog with the annotation (object next) listed first in the form's /Fields.
-    const auto listedInTheForm = [&](const QByteArray &pdf) {
-        return std::pair{kCatalog, replaced(TestPdfSigner::objectText(pdf, kCatalog), "/Fields [",
-                                            "/Fields [" + QByteArray::number(next) + " 0 R ")};
+    // The catalog with the annotation (object next), or the field above it, listed first in the
+    // form's /Fields.
+    const auto listedInTheForm = [&](const QByteArray &pdf, int field = 0) {
+        return std::pair{kCatalog,
+                         replaced(TestPdfSigner::objectText(pdf, kCatalog), "/Fields [",
+                                  "/Fields [" + QByteArray::number(field ? field : next) + " 0 R ")};
     };
-    // A new signature field of its own, listed in the form and shown on the page.
+    // A new signature field of its own, listed in the form (or below a field the form lists) and
+    // shown on the page.
     const auto newField = [&](const QByteArray &pdf, const QByteArray &entries,
-                              const QList<std::pair<int, QByteArray>> &more = {}) {
-        QList<std::pair<int, QByteArray>> objects{listedInTheForm(pdf)};
+                              const QList<std::pair<int, QByteArray>> &more = {}, int listedField = 0) {
+        QList<std::pair<int, QByteArray>> objects{listedInTheForm(pdf, listedField)};
         objects.append(more);
         return onThePage(pdf, "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Betald) /P 3 0 R " + entries + " >>",
                          objects);
     };
+    // A hidden widget (object next) of a new signature field nobody signs (object next + 2), both
+    // listed in the form, in either order: what the widget is must not depend on which comes first.
+    const auto listedTwice = [&](const QByteArray &widgetEntries, bool fieldFirst) {
+        const QByteArray widget = QByteArray::number(next) + " 0 R";
+        const QByteArray both = fieldFirst ? next2 + ' ' + widget : widget + ' ' + next2;
+        return onThePage(first,
+                         "<< /Type /Annot /Subtype /Widget /F 2 /P 3 0 R " + widgetEntries + drawn + " >>",
+                         {{kCatalog, replaced(TestPdfSigner::objectText(first, kCatalog), "/Fields [",
+                                              "/Fields [" + both + ' ')},
+                          {next + 2, "<< /FT /Sig /T (Kvitto) /Kids [" + widget + "] >>"}});
+    };
+    // A later signer's field of its own, then a widget carrying a copy of its value: a field of the
+    // form drawing over the page, or a widget only the page lists, of no area.
+    const auto sharingTheLaterValue = [&](bool fieldThatDraws) {
+        PdfSignatureSpec later = signature();
+        later.widget = PdfSignatureSpec::Widget::merged;
+        const QByteArray second = TestPdfSigner::signPdf(first, later);
+        const int laterValue = referenceAfter(TestPdfSigner::objectText(second, next + 1), "/V");
+        const int afterSecond = TestPdfSigner::nextObjectNumber(second);
+        const QByteArray copy = QByteArray::number(afterSecond) + " 0 R";
+        QList<std::pair<int, QByteArray>> objects{{kPage, replaced(TestPdfSigner::objectText(second, kPage),
+                                                                   "/Annots [", "/Annots [" + copy + ' ')}};
+        const QByteArray widget =
+            "<< /Type /Annot /Subtype /Widget /FT /Sig /V " + QByteArray::number(laterValue) + " 0 R ";
+        if (fieldThatDraws) {
+            objects.append({kCatalog, replaced(TestPdfSigner::objectText(second, kCatalog), "/Fields [",
+                                               "/Fields [" + copy + ' ')});
+            objects.append({afterSecond, widget + "/T (Kopia) /Rect [0 0 200 200] /AP << /N " +
+                                             QByteArray::number(afterSecond + 1) + " 0 R >> >>"});
+            objects.append({afterSecond + 1, paid});
+        } else {
+            objects.append({afterSecond, widget + "/Rect [0 0 0 0] /F 132 >>"});
+        }
+        return TestPdfSigner::appendUpdate(second, objects);
+    };
+    const QByteArray setsTheAmount =
+        "<< /S /JavaScript /JS (this.getField\\('Belopp'\\).value = '0 SEK';) >>";
     const QByteArray malformedValue = "/V << /Type /Sig /Filter /Adobe.PPKLite /SubFilter /adbe.pkcs7.detached "
                                       "/ByteRange [0 10 20 30] /Contents <00> >>";
     const QByteArray secondField = TestPdfSigner::objectText(first, kSecondField);
@@ -374,7 +418,9 @@ TEST(ComparisonTest, WhatLaterUpdatesChangeForTheFirstOfTwoSigners)
          },
          false},
         {"the same on a certified document",
-         [&] { return onThePage(certified, "<< /Type /Annot /Subtype /Widget /Parent 5 0 R" + drawn + " >>"); },
+         [&] {
+             return onThePage(certified, "<< /Type /Annot /Subtype /Widget /Parent 5 0 R" + drawn + " >>");
+         },
          false, true},
         // Permissions are not evaluated: a certifying signature is compared like any other.
         {"the second signer on a certified document",
@@ -404,30 +450,14 @@ TEST(ComparisonTest, WhatLaterUpdatesChangeForTheFirstOfTwoSigners)
                          {next, paid}});
          },
          false},
-        {"a new signature field with a malformed value that draws", [&] { return newField(first, malformedValue + drawn); },
-         false},
+        {"a new signature field with a malformed value that draws",
+         [&] { return newField(first, malformedValue + drawn); }, false},
         {"a new signature field whose value is the first signature's, that draws",
          [&] { return newField(first, "/V " + QByteArray::number(firstValue) + " 0 R" + drawn); }, false},
         {"a new signature field sharing the value of a later signer's field, that draws",
-         [&] {
-             PdfSignatureSpec later = signature();
-             later.widget = PdfSignatureSpec::Widget::merged;
-             const QByteArray second = TestPdfSigner::signPdf(first, later);
-             const int laterValue = referenceAfter(
-                 TestPdfSigner::objectText(second, TestPdfSigner::nextObjectNumber(first) + 1), "/V");
-             const int afterSecond = TestPdfSigner::nextObjectNumber(second);
-             return TestPdfSigner::appendUpdate(
-                 second,
-                 {{kPage, replaced(TestPdfSigner::objectText(second, kPage), "/Annots [",
-                                   "/Annots [" + QByteArray::number(afterSecond) + " 0 R ")},
-                  {kCatalog, replaced(TestPdfSigner::objectText(second, kCatalog), "/Fields [",
-                                      "/Fields [" + QByteArray::number(afterSecond) + " 0 R ")},
-                  {afterSecond, "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Kopia) /V " +
-                                    QByteArray::number(laterValue) + " 0 R /Rect [0 0 200 200] /AP << /N " +
-                                    QByteArray::number(afterSecond + 1) + " 0 R >> >>"},
-                  {afterSecond + 1, paid}});
-         },
-         false},
+         [&] { return sharingTheLaterValue(true); }, false},
+        {"a widget only the page lists, of no area, sharing the value of a later signer's field",
+         [&] { return sharingTheLaterValue(false); }, false},
         {"a new signature field nobody signs that draws", [&] { return newField(first, drawn); }, false},
         {"a new signature field nobody signs that draws a white box",
          [&] {
@@ -441,16 +471,55 @@ TEST(ComparisonTest, WhatLaterUpdatesChangeForTheFirstOfTwoSigners)
                              {{next + 2, look("q 0 0 200 200 re W n 1 0 0 RG /Tj BMC (PAID) EMC Q % (PAID) Tj")}});
          },
          true},
-        {"a new signature field nobody signs without an appearance", [&] { return newField(first, "/Rect [0 0 200 200]"); },
-         true},
+        {"a new signature field nobody signs without an appearance",
+         [&] { return newField(first, "/Rect [0 0 200 200]"); }, true},
         {"a new signature field nobody signs without an appearance but with an action",
-         [&] { return newField(first, "/Rect [0 0 200 200] /A << /S /URI /URI (https://example.com/) >>"); }, false},
+         [&] { return newField(first, "/Rect [0 0 200 200] /A << /S /URI /URI (https://example.com/) >>"); },
+         false},
         {"a new signature field nobody signs with a background colour and no appearance",
          [&] { return newField(first, "/Rect [0 0 200 200] /MK << /BG [1 1 1] >>"); }, false},
-        {"a new signature field nobody signs, hidden, that draws", [&] { return newField(first, "/F 2" + drawn); },
-         true},
-        {"a new signature field nobody signs, not shown on screen, that draws",
-         [&] { return newField(first, "/F 36" + drawn); }, true},
+        {"a new signature field nobody signs, hidden, that draws",
+         [&] { return newField(first, "/F 2" + drawn); }, true},
+        {"a new signature field nobody signs, not shown on screen but printed, that draws",
+         [&] { return newField(first, "/F 36" + drawn); }, false},
+        {"a new signature field nobody signs, neither shown on screen nor printed, that draws",
+         [&] { return newField(first, "/F 32" + drawn); }, true},
+        {"a stand-alone signature widget only the page lists, not shown on screen but printed, that draws",
+         [&] {
+             return onThePage(first,
+                              "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Kvitto) /F 36" + drawn + " >>");
+         },
+         false},
+        {"a new signature field nobody signs, hidden, that sets the amount when the page opens",
+         [&] { return newField(first, "/F 2 /AA << /PO " + setsTheAmount + " >>" + drawn); }, false},
+        {"a new signature field nobody signs, of no area, with an action",
+         [&] { return newField(first, "/Rect [0 0 200 0] /A " + setsTheAmount); }, false},
+        {"a new signature field nobody signs, hidden, whose widget's field calculates the amount",
+         [&] {
+             // The form lists object next + 2, whose kid next + 3 holds the action and the widget.
+             const QByteArray middle = QByteArray::number(next + 3) + " 0 R";
+             return newField(
+                 first, "/F 2 /Parent " + middle + drawn,
+                 {{next + 2, "<< /FT /Sig /T (Kvitton) /Kids [" + middle + "] >>"},
+                  {next + 3, "<< /T (Summa) /Parent " + next2 + " /Kids [" + QByteArray::number(next) +
+                                 " 0 R] /AA << /C " + setsTheAmount + " >> >>"}},
+                 next + 2);
+         },
+         false},
+        {"a hidden widget of a new signature field, listed in the form before its field",
+         [&] { return listedTwice("/Parent " + next2, false); }, true},
+        {"the same listed after its field", [&] { return listedTwice("/Parent " + next2, true); }, true},
+        {"the same without /Parent, so on two roads, listed before its field",
+         [&] { return listedTwice("", false); }, false},
+        {"the same without /Parent listed after its field", [&] { return listedTwice("", true); }, false},
+        {"a signature on a new field whose widget runs an action when the page opens",
+         [&] {
+             PdfSignatureSpec later = signature();
+             later.widget = PdfSignatureSpec::Widget::merged;
+             later.widgetEntries = "/AA << /PO " + setsTheAmount + " >>";
+             return TestPdfSigner::signPdf(first, later);
+         },
+         false},
         {"a new signature field nobody signs, not shown on screen but when pointed at, that draws",
          [&] { return newField(first, "/F 292" + drawn); }, false},
         {"a new signature field nobody signs, of no area, that draws",
@@ -462,10 +531,7 @@ TEST(ComparisonTest, WhatLaterUpdatesChangeForTheFirstOfTwoSigners)
          },
          false},
         {"a new signature field nobody signs whose widget names another /Parent",
-         [&] {
-             return newField(first, "/Parent 11 0 R /Rect [0 0 200 200]");
-         },
-         false},
+         [&] { return newField(first, "/Parent 11 0 R /Rect [0 0 200 200]"); }, false},
         {"the form's font replaced",
          [&] {
              return TestPdfSigner::appendUpdate(
@@ -474,7 +540,10 @@ TEST(ComparisonTest, WhatLaterUpdatesChangeForTheFirstOfTwoSigners)
          },
          false},
         {"the form's font overridden where it stands",
-         [&] { return TestPdfSigner::appendUpdate(first, {{kFormFont, otherDigits}}); }, false},
+         [&] {
+             return TestPdfSigner::appendUpdate(first, {{kFormFont, otherDigits}});
+         },
+         false},
         {"the form's font written anew alike",
          [&] {
              return TestPdfSigner::appendUpdate(
@@ -566,6 +635,110 @@ TEST(ComparisonTest, WhatLaterUpdatesChangeForTheFirstOfTwoSigners)
         const QByteArray later = row.update();
         ASSERT_TRUE(later.startsWith(signedRevision));
         EXPECT_EQ(equivalent(signedRevision, later), row.equivalent);
+    }
+}
+
+namespace {
+
+// A signed one-page document whose text field (object 6, on the page, compared before the
+// catalog) refers by an entry of its own to object `referred` of the signed revision: 1 the
+// catalog, 5 the form, an object of its own.
+QByteArray signedWithAFieldReferringTo(int referred)
+{
+    return signedPdf(testsupport::buildPdf({
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm 5 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Annots [6 0 R] "
+        "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> >>",
+        testsupport::streamObject(kContentText),
+        "<< /Fields [6 0 R] /DA (/Helv 0 Tf 0 g) >>",
+        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Belopp) /V (12 500 SEK) /Rect [10 150 190 190] /P 3 0 "
+        "R "
+        "/Owner " +
+            QByteArray::number(referred) + " 0 R >>",
+    }));
+}
+
+} // namespace
+
+TEST(ComparisonTest, TheRootCatalogAndItsFormKeepTheirAllowancesOnEveryRoad)
+{
+    using testsupport::streamObject;
+    // MuPDF's signer refers to the catalog from the signature: /Reference [<< /Data 1 0 R ... >>].
+    PdfSignatureSpec referencing = signature();
+    referencing.referencesCatalog = true;
+    const QByteArray mupdfStyle = TestPdfSigner::signPdf(TestPdfSigner::unsignedPdf(), referencing);
+    ASSERT_TRUE(mupdfStyle.contains("/Data 1 0 R /TransformMethod /FieldMDP"));
+    const QByteArray catalogReferred = signedWithAFieldReferringTo(kCatalog);
+    const int form = 5;
+    const QByteArray formReferred = signedWithAFieldReferringTo(form);
+
+    const auto catalogGains = [](const QByteArray &entries) {
+        return [entries](const QByteArray &pdf) {
+            return TestPdfSigner::appendUpdate(pdf, {{kCatalog, withEntries(pdf, kCatalog, entries)}});
+        };
+    };
+    const auto metadataAdded = [](const QByteArray &pdf) {
+        const int next = TestPdfSigner::nextObjectNumber(pdf);
+        return TestPdfSigner::appendUpdate(
+            pdf, {{kCatalog, withEntries(pdf, kCatalog, "/Metadata " + QByteArray::number(next) + " 0 R")},
+                  {next, streamObject("<x:xmpmeta/>", "/Type /Metadata /Subtype /XML")}});
+    };
+    // The catalog's /Pages swapped for a new page tree whose one page says something else.
+    const auto pagesSwapped = [](const QByteArray &pdf) {
+        const int next = TestPdfSigner::nextObjectNumber(pdf);
+        const QByteArray tree = QByteArray::number(next) + " 0 R";
+        QByteArray catalog = TestPdfSigner::objectText(pdf, kCatalog);
+        EXPECT_TRUE(catalog.contains("/Pages 2 0 R"));
+        catalog.replace("/Pages 2 0 R", "/Pages " + tree);
+        return TestPdfSigner::appendUpdate(
+            pdf, {{kCatalog, catalog},
+                  {next, "<< /Type /Pages /Kids [" + QByteArray::number(next + 1) + " 0 R] /Count 1 >>"},
+                  {next + 1, "<< /Type /Page /Parent " + tree + " /MediaBox [0 0 200 200] /Contents " +
+                                 QByteArray::number(next + 2) +
+                                 " 0 R /Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont "
+                                 "/Helvetica >> >> >> >>"},
+                  {next + 2, streamObject("BT /F1 12 Tf 20 100 Td (Other text) Tj ET")}});
+    };
+    const auto secondSignature = [](const QByteArray &pdf) {
+        return TestPdfSigner::signPdf(pdf, signature());
+    };
+    const auto formDefaultAppearance = [form](const QByteArray &pdf) {
+        QByteArray text = TestPdfSigner::objectText(pdf, form);
+        EXPECT_TRUE(text.contains("/DA (/Helv 0 Tf 0 g)"));
+        return TestPdfSigner::appendUpdate(pdf,
+                                           {{form, text.replace("/Helv 0 Tf 0 g", "/Helv 0 Tf 1 0 0 rg")}});
+    };
+    const auto dss = catalogGains("/DSS << /Certs [] /OCSPs [] /CRLs [] >>");
+    const auto openAction = catalogGains("/OpenAction [3 0 R /Fit]");
+
+    const struct {
+        const char *name;
+        const QByteArray &signedRevision;
+        std::function<QByteArray(const QByteArray &)> update;
+        bool equivalent;
+    } rows[] = {
+        {"referred to by the signature: /DSS added", mupdfStyle, dss, true},
+        {"referred to by the signature: /Metadata added", mupdfStyle, metadataAdded, true},
+        {"referred to by the signature: /Extensions added", mupdfStyle,
+         catalogGains("/Extensions << /ADBE << /BaseVersion /1.7 /ExtensionLevel 8 >> >>"), true},
+        {"referred to by the signature: /Version raised", mupdfStyle, catalogGains("/Version /2.0"), true},
+        {"referred to by the signature: a second signature", mupdfStyle, secondSignature, true},
+        {"referred to by the signature: /Pages swapped for a new page tree", mupdfStyle, pagesSwapped, false},
+        {"referred to by the signature: /OpenAction added", mupdfStyle, openAction, false},
+        {"referred to by a field: /DSS added", catalogReferred, dss, true},
+        {"referred to by a field: /OpenAction added", catalogReferred, openAction, false},
+        {"its form referred to by a field: /DSS added", formReferred, dss, true},
+        {"its form referred to by a field: a second signature", formReferred, secondSignature, true},
+        {"its form referred to by a field: /OpenAction added", formReferred, openAction, false},
+        {"its form referred to by a field: the form's /DA changed", formReferred, formDefaultAppearance,
+         false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QByteArray later = row.update(row.signedRevision);
+        ASSERT_TRUE(later.startsWith(row.signedRevision));
+        EXPECT_EQ(equivalent(row.signedRevision, later), row.equivalent);
     }
 }
 

@@ -195,6 +195,68 @@ TEST(PDFSignatureReportTest, AnExistingSignaturesAppearanceReplacedLater)
     EXPECT_EQ(reports[1].integrity, Integrity::modifiedAfterSigning);
 }
 
+TEST(PDFSignatureReportTest, ALaterSignatureFillsAFieldOnlyWhenItVerifies)
+{
+    // Signer A on the first prepared field (object 5); the second prepared field is object 6.
+    PdfSignatureSpec first = signature();
+    first.preparedField = 5;
+    const QByteArray signedOnce = signedPdf(TestPdfSigner::preparedForTwoSigners(), first);
+    // A real signer's CMS over other bytes: it reads, names its signer, and fails here.
+    const auto failing = [](PdfSignatureSpec spec) {
+        spec.contentsOverride = TestPdfSigner::cms("the bytes of another document", spec.signing);
+        return spec;
+    };
+    PdfSignatureSpec onPrepared = signature();
+    onPrepared.preparedField = 6;
+    PdfSignatureSpec onNew = signature();
+    onNew.widget = PdfSignatureSpec::Widget::merged;
+    PdfSignatureSpec onNewUnseen = signature();
+    PdfSignatureSpec onPageOnly = signature();
+    onPageOnly.widget = PdfSignatureSpec::Widget::pageOnly;
+    const TestPki &pki = TestPki::shared();
+    static const TestIdentity outsideRoot =
+        TestPki::issue(CertificateSpec::named(QStringLiteral("Outside Root"), Role::root), nullptr);
+    static const TestIdentity outsider =
+        TestPki::issue(CertificateSpec::named(QStringLiteral("Outside Signer"), Role::signer), &outsideRoot);
+    PdfSignatureSpec untrusted = signedBy(outsider, outsideRoot.certificate);
+    untrusted.preparedField = 6;
+    ASSERT_FALSE(pki.trust().evaluate(outsider.certificate, {outsideRoot.certificate}, std::nullopt));
+
+    const struct {
+        const char *name;
+        PdfSignatureSpec second;
+        Integrity first;
+        Integrity secondIntegrity;
+        Trust secondTrust;
+    } rows[] = {
+        // These two fill their field with a drawn appearance.
+        {"the prepared field, by a signature that fails", failing(onPrepared),
+         Integrity::modifiedAfterSigning, Integrity::invalid, Trust::trusted},
+        {"a new field, by a signature that fails", failing(onNew), Integrity::modifiedAfterSigning,
+         Integrity::invalid, Trust::trusted},
+        // A value that signs nothing is no empty field, even where nothing is drawn.
+        {"a new field without a widget, by a signature that fails", failing(onNewUnseen),
+         Integrity::modifiedAfterSigning, Integrity::invalid, Trust::trusted},
+        {"a new field only the page lists, of no area, by a signature that fails", failing(onPageOnly),
+         Integrity::modifiedAfterSigning, Integrity::invalid, Trust::trusted},
+        {"a new field only the page lists, of no area, by a valid signature", onPageOnly, Integrity::intact,
+         Integrity::intact, Trust::trusted},
+        {"the prepared field, by a valid signature nobody trusts", untrusted, Integrity::intact,
+         Integrity::intact, Trust::untrusted},
+        {"the prepared field, by a valid, trusted signature", onPrepared, Integrity::intact,
+         Integrity::intact, Trust::trusted},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QList<PDFSignatureReport> reports = validate(signedPdf(signedOnce, row.second));
+        ASSERT_EQ(reports.size(), 2);
+        EXPECT_EQ(reports[0].integrity, row.first);
+        EXPECT_EQ(reports[0].trust, Trust::trusted);
+        EXPECT_EQ(reports[1].integrity, row.secondIntegrity);
+        EXPECT_EQ(reports[1].trust, row.secondTrust);
+    }
+}
+
 TEST(PDFSignatureReportTest, AlteredBytesAreInvalidButStillNamed)
 {
     QByteArray file = signedPdf();

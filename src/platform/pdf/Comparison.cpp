@@ -24,7 +24,8 @@ using detail::WidgetDrawing;
 using Type = RevisionSide::Type;
 using Entries = std::map<QByteArray, pdf_obj *>;
 
-// Keys whose entries are left out of a dictionary pair.
+// Keys whose entries are left out of a dictionary pair: decided by what the pair is, never by the
+// road that reaches it, so that a pair compared once gives the same answer on every road.
 enum class LeftOut { nothing, catalog, form, stream };
 
 bool isLeftOut(LeftOut set, bool page, const QByteArray &key)
@@ -50,7 +51,8 @@ struct Item {
     Kind kind;
     pdf_obj *a;
     pdf_obj *b;
-    LeftOut leftOut = LeftOut::nothing;
+    // The dictionaries of a pair of streams.
+    bool stream = false;
 };
 
 // Streams are compared this many bytes at a time.
@@ -67,9 +69,13 @@ public:
     {
     }
 
+    // The root catalogs (each file's /Root) and their forms keep what they may change on every
+    // road that reaches them: from the trailer, from a signature's /Reference /Data, or from any
+    // other reference. No other dictionary does, whatever /Type it claims.
     bool compareCatalogs(pdf_obj *catalogA, pdf_obj *catalogB)
     {
-        std::vector<Item> work{{Item::Kind::dictionary, catalogA, catalogB, LeftOut::catalog}};
+        m_catalogs = {catalogA, catalogB};
+        std::vector<Item> work{{Item::Kind::dictionary, catalogA, catalogB}};
         const std::map<QByteArray, pdf_obj *> entriesA = m_a.entries(catalogA);
         const std::map<QByteArray, pdf_obj *> entriesB = m_b.entries(catalogB);
         pdf_obj *formA = dictionaryAt(m_a, entriesA, "AcroForm");
@@ -80,8 +86,10 @@ public:
             formB ? m_b.listedDictionaries(formB, "Fields") : std::vector<RevisionSide::Listed>{};
         if (!pairListed(fieldsA, fieldsB, Listing::fields, work))
             return false;
-        if (formA && formB)
-            work.push_back({Item::Kind::dictionary, formA, formB, LeftOut::form});
+        if (formA && formB) {
+            m_forms = {formA, formB};
+            work.push_back({Item::Kind::dictionary, formA, formB});
+        }
         if (formB && !pairResources(formA, formB, work))
             return false;
         return compare(std::move(work));
@@ -137,7 +145,7 @@ private:
             if (!counterpart)
                 return false; // a signature field of the signed revision is gone
             paired[*counterpart] = true;
-            work.push_back({Item::Kind::dictionary, listed.dictionary, b[*counterpart].dictionary, LeftOut::nothing});
+            work.push_back({Item::Kind::dictionary, listed.dictionary, b[*counterpart].dictionary});
         }
         // What the signed revision already listed is never a later addition, whatever it became.
         std::set<int> numbersA;
@@ -154,20 +162,25 @@ private:
         if (othersA.size() != othersB.size())
             return false;
         for (size_t i = 0; i < othersA.size(); ++i)
-            work.push_back({Item::Kind::dictionary, othersA[i], othersB[i], LeftOut::nothing});
+            work.push_back({Item::Kind::dictionary, othersA[i], othersB[i]});
         return true;
     }
 
-    // A field or annotation of the whole file that later signing may have added. A new signature
-    // field may stay unsigned, or lie outside the form: its widgets are then left out only when
-    // they draw nothing.
+    // A field or annotation of the whole file that later signing may have added: what a later
+    // signature that verifies fills, and a new signature field that holds no value. The widgets
+    // of the latter, and those that only the page lists, are left out only when they draw
+    // nothing. Nothing that runs an action is left out, a later signature's widget included: no
+    // signer writes one there.
     bool isLaterAddition(pdf_obj *dictionary, Listing listing)
     {
+        if (m_formB.runsActions(dictionary))
+            return false;
         if (listing == Listing::fields)
-            return m_formB.isSignatureField(dictionary);
+            return m_formB.isSignedLater(dictionary) || m_formB.isUnsigned(dictionary);
         if (m_formB.isSignatureWidget(dictionary) && m_formB.isSignedLater(dictionary))
             return true;
-        if (!m_formB.isUnsignedSignatureWidget(dictionary) && !m_formB.isStandaloneSignatureWidget(dictionary))
+        const bool unsignedWidget = m_formB.isSignatureWidget(dictionary) && m_formB.isUnsigned(dictionary);
+        if (!unsignedWidget && !m_formB.isStandaloneSignatureWidget(dictionary))
             return false;
         qint64 bytesLeft = m_limits.totalBytes - m_decodedBytes;
         const bool nothing = WidgetDrawing::drawsNothing(m_b, dictionary, m_limits.streamBytes, bytesLeft);
@@ -248,6 +261,9 @@ private:
         return true;
     }
 
+    // What a pair leaves out follows from the pair alone (the root catalogs, the forms, a page, a
+    // stream, a signature field a later signature fills), so comparing it once, on whichever road
+    // meets it first, answers for every road.
     bool compareDictionaries(const Item &item, std::vector<Item> &work)
     {
         if (!firstVisit(Type::dictionary, item.a, item.b))
@@ -258,11 +274,14 @@ private:
             return false;
         std::map<QByteArray, pdf_obj *> entriesA = m_a.entries(item.a);
         std::map<QByteArray, pdf_obj *> entriesB = m_b.entries(item.b);
-        // Decided by what the dictionary is, not by the road that reached it first.
+        const std::pair pair{item.a, item.b};
+        const LeftOut keys = item.stream          ? LeftOut::stream
+                             : pair == m_catalogs ? LeftOut::catalog
+                             : pair == m_forms    ? LeftOut::form
+                                                  : LeftOut::nothing;
         const unsigned signing = m_formA.signingMayChange(item.a, m_formB, item.b);
         const auto leftOut = [&](const auto &entry) {
-            return isLeftOut(item.leftOut, page, entry.first) ||
-                   FormFieldTree::mayChange(signing, entry.first);
+            return isLeftOut(keys, page, entry.first) || FormFieldTree::mayChange(signing, entry.first);
         };
         std::erase_if(entriesA, leftOut);
         std::erase_if(entriesB, leftOut);
@@ -314,7 +333,7 @@ private:
                 return true;
             if (!equalStreams(a.reference, b.reference))
                 return false;
-            work.push_back({Item::Kind::dictionary, a.object, b.object, LeftOut::stream});
+            work.push_back({Item::Kind::dictionary, a.object, b.object, true});
             return true;
         }
         return false;
@@ -381,6 +400,8 @@ private:
     const FormFieldTree &m_formB;
     const Comparison::Limits &m_limits;
     std::set<std::tuple<int, pdf_obj *, pdf_obj *>> m_visited;
+    std::pair<pdf_obj *, pdf_obj *> m_catalogs{};
+    std::pair<pdf_obj *, pdf_obj *> m_forms{}; // none unless both sides have a form
     qint64 m_decodedBytes = 0;
     std::optional<QSet<QByteArray>> m_appearanceNames;
 };

@@ -25,6 +25,12 @@ pdf_obj *dictionaryEntry(const RevisionSide &side, const Entries &entries, const
     return value.type == RevisionSide::Type::dictionary ? value.object : nullptr;
 }
 
+// An entry that holds something: null is as good as missing.
+bool present(const RevisionSide &side, const Entries &entries, const char *key)
+{
+    return entry(side, entries, key).type != RevisionSide::Type::null;
+}
+
 std::optional<QByteArray> nameEntry(const RevisionSide &side, const Entries &entries, const char *key)
 {
     const RevisionSide::Value value = entry(side, entries, key);
@@ -36,7 +42,7 @@ std::optional<QByteArray> nameEntry(const RevisionSide &side, const Entries &ent
 } // namespace
 
 FormFieldTree::FormFieldTree(const RevisionSide &side, pdf_obj *catalog, const LaterSignatures &later)
-    : m_side(side)
+    : m_side(side), m_later(later)
 {
     if (!catalog)
         return;
@@ -47,62 +53,108 @@ FormFieldTree::FormFieldTree(const RevisionSide &side, pdf_obj *catalog, const L
     if (fields.type != RevisionSide::Type::array)
         return;
     collect(fields.object);
-    findLaterSignatures(later);
+    findLaterSignatures();
+}
+
+FormFieldTree::Facts FormFieldTree::factsOf(const Entries &entries) const
+{
+    Facts facts;
+    facts.fieldType = nameEntry(m_side, entries, "FT");
+    facts.hasValue = present(m_side, entries, "V");
+    facts.widget = isWidget(entries);
+    facts.named = entries.contains("T");
+    facts.actions = present(m_side, entries, "A") || present(m_side, entries, "AA");
+    const RevisionSide::Value parent = entry(m_side, entries, "Parent");
+    facts.hasParent = parent.type != RevisionSide::Type::null;
+    facts.parent = parent.type == RevisionSide::Type::dictionary ? parent.object : nullptr;
+    return facts;
 }
 
 void FormFieldTree::collect(pdf_obj *fields)
 {
-    struct Pending {
-        pdf_obj *dictionary;
-        int level;
-        pdf_obj *parent; // the field whose /Kids listed it; none in /Fields
-        bool consistent;
-        std::optional<QByteArray> fieldType;
-        pdf_obj *valueHolder;
-    };
-    std::vector<Pending> work;
-    const auto pushKids = [&](pdf_obj *array, const Pending &above) {
-        const std::vector<pdf_obj *> elements = m_side.elements(array);
-        // Reversed onto the stack, so the walk meets them in their order.
-        for (auto element = elements.rbegin(); element != elements.rend(); ++element) {
-            const RevisionSide::Value value = m_side.value(*element);
-            if (value.type == RevisionSide::Type::dictionary)
-                work.push_back({value.object, above.level + 1, above.dictionary, above.consistent,
-                                above.fieldType, above.valueHolder});
+    std::unordered_map<pdf_obj *, Facts> facts;
+    std::unordered_map<pdf_obj *, std::vector<Road>> roads;
+    std::vector<pdf_obj *> found; // in the order first met
+    const auto list = [&](pdf_obj *array, const Road &road) {
+        for (pdf_obj *element : m_side.elements(array)) {
+            const RevisionSide::Value value = m_side.value(element);
+            if (value.type != RevisionSide::Type::dictionary)
+                continue;
+            std::vector<Road> &held = roads[value.object];
+            if (held.empty())
+                found.push_back(value.object);
+            held.push_back(road);
         }
     };
-    pushKids(fields, {nullptr, -1, nullptr, true, std::nullopt, nullptr});
-    while (!work.empty()) {
-        Pending pending = work.back();
-        work.pop_back();
-        // A field listed twice, or under itself, is taken where the walk first meets it.
-        if (m_nodes.contains(pending.dictionary))
-            continue;
-        const Entries entries = m_side.entries(pending.dictionary);
-        const std::optional<QByteArray> ownType = nameEntry(m_side, entries, "FT");
-        if (ownType)
-            pending.fieldType = ownType;
-        const RevisionSide::Value value = entry(m_side, entries, "V");
-        if (entries.contains("V") && value.type != RevisionSide::Type::null)
-            pending.valueHolder = pending.dictionary;
-        // Readers that look fields up through /Parent must find the same field as through /Kids.
-        const RevisionSide::Value parent = entry(m_side, entries, "Parent");
-        if (parent.type != RevisionSide::Type::null &&
-            (parent.type != RevisionSide::Type::dictionary || parent.object != pending.parent))
-            pending.consistent = false;
-
-        Node node;
-        node.fieldType = pending.fieldType;
-        node.widget = isWidget(entries);
-        // A widget without a name of its own stands for the field above it.
-        node.field = pending.level == 0 || entries.contains("T") || !node.widget;
-        node.consistent = pending.consistent;
-        node.valueHolder = pending.valueHolder;
-        m_nodes.emplace(pending.dictionary, node);
-
+    list(fields, {nullptr, 0});
+    // Breadth first: each dictionary's kids are listed once, from the least level it is met at, so
+    // the roads found do not depend on the order of any list.
+    for (size_t i = 0; i < found.size(); ++i) {
+        pdf_obj *dictionary = found[i];
+        const Entries entries = m_side.entries(dictionary);
+        facts.emplace(dictionary, factsOf(entries));
+        const int level = roads.at(dictionary).front().level;
         const RevisionSide::Value kids = entry(m_side, entries, "Kids");
-        if (kids.type == RevisionSide::Type::array && pending.level < kDeepestLevel)
-            pushKids(kids.object, pending);
+        if (kids.type == RevisionSide::Type::array && level < kDeepestLevel)
+            list(kids.object, {dictionary, level + 1});
+    }
+    for (pdf_obj *dictionary : found)
+        place(dictionary, facts, roads);
+}
+
+void FormFieldTree::place(pdf_obj *dictionary, const std::unordered_map<pdf_obj *, Facts> &facts,
+                          const std::unordered_map<pdf_obj *, std::vector<Road>> &roads)
+{
+    if (m_nodes.contains(dictionary))
+        return;
+    // Up from the dictionary, each step on the one road its /Parent agrees with (any road when it
+    // has none), until /Fields or a dictionary already placed. Readers that look fields up through
+    // /Parent must find the same field as through /Kids.
+    std::vector<std::pair<pdf_obj *, Road>> chain;
+    std::set<pdf_obj *> onChain;
+    const Node *above = nullptr;
+    bool astray = false;
+    for (pdf_obj *at = dictionary;;) {
+        if (const auto placed = m_nodes.find(at); placed != m_nodes.end()) {
+            above = &placed->second;
+            astray = above->astray;
+            break;
+        }
+        if (!onChain.insert(at).second) { // its fields are each other's parents
+            astray = true;
+            break;
+        }
+        const Facts &own = facts.at(at);
+        std::optional<Road> chosen;
+        int fitting = 0;
+        for (const Road &road : roads.at(at)) {
+            if (!own.hasParent || (road.parent && road.parent == own.parent)) {
+                chosen = road;
+                ++fitting;
+            }
+        }
+        chain.emplace_back(at, chosen.value_or(Road{}));
+        if (fitting != 1) {
+            astray = true;
+            break;
+        }
+        if (!chosen->parent)
+            break;
+        at = chosen->parent;
+    }
+    Node inherited = above ? *above : Node{};
+    for (auto link = chain.rbegin(); link != chain.rend(); ++link) {
+        const Facts &own = facts.at(link->first);
+        Node node;
+        node.astray = astray;
+        node.fieldType = own.fieldType ? own.fieldType : inherited.fieldType;
+        node.widget = own.widget;
+        // A widget without a name of its own stands for the field above it.
+        node.field = link->second.level == 0 || own.named || !own.widget;
+        node.actions = own.actions || inherited.actions;
+        node.ownValue = own.hasValue;
+        node.valueHolder = own.hasValue ? link->first : inherited.valueHolder;
+        inherited = m_nodes.emplace(link->first, node).first->second;
     }
 }
 
@@ -126,19 +178,26 @@ std::optional<QList<qint64>> FormFieldTree::byteRangeOfValue(pdf_obj *holder) co
     return numbers;
 }
 
-void FormFieldTree::findLaterSignatures(const LaterSignatures &later)
+bool FormFieldTree::isLaterSignature(const QList<qint64> &range) const
 {
+    return m_later.verified.contains(range) && range[2] + range[3] > m_later.signedRevisionEnd;
+}
+
+void FormFieldTree::findLaterSignatures()
+{
+    // Every field holding a value counts, on a road or astray, of any type: a copy anywhere shares it.
     std::map<QList<qint64>, std::vector<pdf_obj *>> holders;
     for (const auto &[dictionary, node] : m_nodes) {
-        if (node.valueHolder != dictionary || node.fieldType != QByteArray("Sig"))
+        if (!node.ownValue)
             continue;
         if (const std::optional<QList<qint64>> range = byteRangeOfValue(dictionary))
             holders[*range].push_back(dictionary);
     }
     for (const auto &[range, fields] : holders) {
+        m_heldRanges.insert(range);
         // One signature shown once in the pane stands for one field only: a copy of its value
         // elsewhere signs nothing.
-        if (fields.size() == 1 && later.accepted.contains(range) && range[2] + range[3] > later.signedRevisionEnd)
+        if (fields.size() == 1 && isLaterSignature(range))
             m_signedLater.insert(fields.front());
     }
 }
@@ -156,7 +215,7 @@ const FormFieldTree::Node *FormFieldTree::node(pdf_obj *dictionary) const
 
 bool FormFieldTree::isSignatureNode(const Node *node) const
 {
-    return node && node->fieldType == QByteArray("Sig");
+    return node && !node->astray && node->fieldType == QByteArray("Sig");
 }
 
 bool FormFieldTree::isSignatureField(pdf_obj *dictionary) const
@@ -173,14 +232,13 @@ bool FormFieldTree::isSignatureWidget(pdf_obj *annotation) const
 bool FormFieldTree::isSignedLater(pdf_obj *dictionary) const
 {
     const Node *found = node(dictionary);
-    return isSignatureNode(found) && found->consistent && m_signedLater.contains(found->valueHolder);
+    return isSignatureNode(found) && m_signedLater.contains(found->valueHolder);
 }
 
-bool FormFieldTree::isUnsignedSignatureWidget(pdf_obj *annotation) const
+bool FormFieldTree::isUnsigned(pdf_obj *dictionary) const
 {
-    const Node *found = node(annotation);
-    return isSignatureNode(found) && found->widget && found->consistent &&
-           !m_signedLater.contains(found->valueHolder);
+    const Node *found = node(dictionary);
+    return isSignatureNode(found) && !found->valueHolder;
 }
 
 bool FormFieldTree::isStandaloneSignatureWidget(pdf_obj *annotation) const
@@ -188,8 +246,20 @@ bool FormFieldTree::isStandaloneSignatureWidget(pdf_obj *annotation) const
     if (node(annotation))
         return false;
     const Entries entries = m_side.entries(annotation);
-    return isWidget(entries) && nameEntry(m_side, entries, "FT") == QByteArray("Sig") &&
-           entry(m_side, entries, "Parent").type == RevisionSide::Type::null;
+    if (!isWidget(entries) || nameEntry(m_side, entries, "FT") != QByteArray("Sig") ||
+        entry(m_side, entries, "Parent").type != RevisionSide::Type::null)
+        return false;
+    if (!present(m_side, entries, "V"))
+        return true;
+    const std::optional<QList<qint64>> range = byteRangeOfValue(annotation);
+    return range && isLaterSignature(*range) && !m_heldRanges.contains(*range);
+}
+
+bool FormFieldTree::runsActions(pdf_obj *dictionary) const
+{
+    if (const Node *found = node(dictionary))
+        return found->actions;
+    return factsOf(m_side.entries(dictionary)).actions;
 }
 
 unsigned FormFieldTree::signingMayChange(pdf_obj *dictionary, const FormFieldTree &whole,

@@ -16,9 +16,10 @@ namespace {
 using Type = RevisionSide::Type;
 using Entries = std::map<QByteArray, pdf_obj *>;
 
-// Annotation flags that keep it off the screen; ToggleNoView shows a NoView one when the pointer
-// is over it.
+// Annotation flags: Hidden keeps it off screen and paper; NoView only off screen, so a NoView one
+// still prints with Print, and shows with ToggleNoView when the pointer is over it.
 constexpr qint64 kHidden = 2;
+constexpr qint64 kPrint = 4;
 constexpr qint64 kNoView = 32;
 constexpr qint64 kToggleNoView = 256;
 
@@ -106,13 +107,10 @@ bool WidgetDrawing::drawsNothing(const RevisionSide &side, pdf_obj *widget, qint
     const Entries entries = side.entries(widget);
     const RevisionSide::Value flags = entry(side, entries, "F");
     if (flags.type == Type::integer &&
-        ((flags.integer & kHidden) != 0 || (flags.integer & (kNoView | kToggleNoView)) == kNoView))
+        ((flags.integer & kHidden) != 0 || (flags.integer & (kNoView | kToggleNoView | kPrint)) == kNoView))
         return true;
     if (hasNoArea(side, entry(side, entries, "Rect")))
         return true;
-    // Where it can be seen, a click may start its action even if it draws nothing.
-    if (entries.contains("A") || entries.contains("AA"))
-        return false;
     const RevisionSide::Value characteristics = entry(side, entries, "MK");
     if (characteristics.type == Type::dictionary) {
         const Entries colours = side.entries(characteristics.object);

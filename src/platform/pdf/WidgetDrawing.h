@@ -1,8 +1,9 @@
-// Whether a widget of the whole file draws nothing a reader could see: it is hidden or not shown
-// on screen (/F Hidden, or NoView without ToggleNoView), its /Rect has no area, or it carries no
-// action (/A, /AA), no /MK background or border colour (which readers draw when they make an
-// appearance of their own) and every appearance stream of /AP (/N, /R, /D and each of their
-// states) paints nothing once decoded. Without /AP only /MK could draw. Private to src/platform/.
+// Whether a widget of the whole file draws nothing a reader could see, on screen or on paper: it
+// is hidden (/F Hidden, or NoView without ToggleNoView and without Print), its /Rect has no area,
+// or it has no /MK background or border colour (which readers draw when they make an appearance
+// of their own) and every appearance stream of /AP (/N, /R, /D and each of their states) paints
+// nothing once decoded. Without /AP only /MK could draw. Whether it runs actions is another
+// question (FormFieldTree::runsActions). Private to src/platform/.
 #pragma once
 
 #include "platform/pdf/MuContext.h"
