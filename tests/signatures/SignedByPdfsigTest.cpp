@@ -76,6 +76,8 @@ TEST(SignedByPdfsigTest, EachSignatureGetsTheVerdictItsBytesSupport)
         // ... then pdfsig -sign on Bo's prepared field.
         {"mutool-then-pdfsig.pdf",
          {{anna, Integrity::intact, Trust::trusted}, {bo, Integrity::intact, Trust::trusted}}},
+        // ... or validation data (/DSS) added to the catalog that mutool's signature refers to.
+        {"mutool-then-dss.pdf", {{anna, Integrity::intact, Trust::trusted}}},
         // Overlays pdfsig finds nothing wrong with ("Not total document signed" only), each
         // appended to a document signed once, each drawn over the page by MuPDF or poppler.
         // A widget only the page lists, whose /Parent is the signed field.
@@ -86,6 +88,9 @@ TEST(SignedByPdfsigTest, EachSignatureGetsTheVerdictItsBytesSupport)
         {"unsigned-field-overlay.pdf", {{anna, Integrity::modifiedAfterSigning, Trust::trusted}}},
         // The form's font overridden: poppler draws "12 500 SEK" as "2 500 SEK".
         {"form-font-swapped.pdf", {{anna, Integrity::modifiedAfterSigning, Trust::trusted}}},
+        // A new signature field nobody signs, kept off the screen but printed: poppler prints
+        // "PAID - 0 SEK" over a contract mutool signed.
+        {"printed-field-overlay.pdf", {{anna, Integrity::modifiedAfterSigning, Trust::trusted}}},
     };
     const PDFSignatureReport::Settings settings = interopSettings();
     for (const auto &row : rows) {

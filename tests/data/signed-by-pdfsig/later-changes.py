@@ -1,6 +1,7 @@
 # What a later editor makes of the signed files: <one signature> and <two signatures> (pdfsig on the
-# prepared fields) and <invoice> (mutool sign on Anna's field of the invoice) in, files out into
-# <folder>, each an incremental update appended to a signed file unless said otherwise:
+# prepared fields), <invoice> (mutool sign on Anna's field of the invoice) and <contract> (mutool
+# sign on Anna's field of the contract prepared for two) in, files out into <folder>, each an
+# incremental update appended to a signed file unless said otherwise:
 # - stamped-after-signing.pdf: a stamp that carries /FT /Sig, drawing "PAID - 0 SEK" over the page,
 #   appended to the two-signature file;
 # - altered-after-signing.pdf: one byte of the page text changed inside what both signatures cover;
@@ -14,14 +15,20 @@
 #   page of the one-signature file, drawing "PAID - 0 SEK";
 # - form-font-swapped.pdf: the invoice form's font (what readers draw the amount with, since the
 #   form asks for new appearances) overridden by one whose "1" is a space: "12 500 SEK" reads
-#   "2 500 SEK".
+#   "2 500 SEK";
+# - mutool-then-dss.pdf: the invoice's catalog given validation data (/DSS with the root
+#   certificate of <folder>/root.der), as long-term validation adds after signing;
+# - printed-field-overlay.pdf: a new signature field nobody signs, listed in the form and on the
+#   page of <contract>, that is not shown on screen but printed (/F 36: Print and NoView), drawing
+#   "PAID - 0 SEK".
 import re
 import sys
 
 single = open(sys.argv[1], "rb").read()
 double = open(sys.argv[2], "rb").read()
 invoice = open(sys.argv[3], "rb").read()
-folder = sys.argv[4]
+contract = open(sys.argv[4], "rb").read()
+folder = sys.argv[5]
 
 
 def last_trailer(pdf):
@@ -65,6 +72,19 @@ def form_xobject(width, height, content):
             % (width, height, len(content)) + content + b"\nendstream")
 
 
+def unsigned_field_overlay(pdf, flags):
+    """A new signature field nobody signs, listed in the form (catalog 1) and on the page (object 3), its
+    annotation flags given, drawing "PAID - 0 SEK" over the page like a stamp."""
+    _, size = last_trailer(pdf)
+    field, drawing = size, size + 1
+    return append_update(pdf, {
+        1: listing_last(object_text(pdf, 1), b"Fields", field),
+        3: listing_last(object_text(pdf, 3), b"Annots", field),
+        field: b"<< /Type /Annot /Subtype /Widget /FT /Sig /T (Kvitto) /F %d /Rect [72 400 540 480] /P 3 0 R "
+               b"/AP << /N %d 0 R >> >>" % (flags, drawing),
+        drawing: form_xobject(468, 80, b"1 0 0 rg BT /F1 36 Tf 20 25 Td (PAID - 0 SEK) Tj ET")})
+
+
 _, size = last_trailer(double)
 stamp, look = size, size + 1
 paid = b"BT /F1 36 Tf 20 40 Td (PAID - 0 SEK) Tj ET"
@@ -106,16 +126,21 @@ open(folder + "/appearance-without-signature.pdf", "wb").write(append_update(sin
     drawing: form_xobject(200, 60, b"0 0.5 0 RG 4 w 4 4 192 52 re S 0 0.5 0 rg BT /F1 30 Tf 50 18 Td (PAID) Tj ET")}))
 
 # A signature field nobody signs, drawn over the page like a stamp.
-field, drawing = size, size + 1
-open(folder + "/unsigned-field-overlay.pdf", "wb").write(append_update(single, {
-    1: listing_last(object_text(single, 1), b"Fields", field),
-    3: listing_last(object_text(single, 3), b"Annots", field),
-    field: b"<< /Type /Annot /Subtype /Widget /FT /Sig /T (Kvitto) /F 4 /Rect [72 400 540 480] /P 3 0 R "
-           b"/AP << /N %d 0 R >> >>" % drawing,
-    drawing: form_xobject(468, 80, b"1 0 0 rg BT /F1 36 Tf 20 25 Td (PAID - 0 SEK) Tj ET")}))
+open(folder + "/unsigned-field-overlay.pdf", "wb").write(unsigned_field_overlay(single, 4))
 
 # The invoice form's font (object 8) overridden where it stands.
 assert b"/Helv 8 0 R" in object_text(invoice, 1)
 open(folder + "/form-font-swapped.pdf", "wb").write(append_update(invoice, {
     8: b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding << /Type /Encoding "
        b"/BaseEncoding /WinAnsiEncoding /Differences [49 /space] >> >>"}))
+
+# Validation data in the invoice's catalog (object 1), holding the root certificate.
+_, size = last_trailer(invoice)
+certificate = open(folder + "/root.der", "rb").read()
+catalog = object_text(invoice, 1)
+open(folder + "/mutool-then-dss.pdf", "wb").write(append_update(invoice, {
+    1: catalog[:catalog.rindex(b">>")] + b" /DSS << /Type /DSS /Certs [%d 0 R] >> >>" % size,
+    size: b"<< /Length %d >>\nstream\n" % len(certificate) + certificate + b"\nendstream"}))
+
+# On paper only: a signature field nobody signs, Print and NoView, over the contract.
+open(folder + "/printed-field-overlay.pdf", "wb").write(unsigned_field_overlay(contract, 36))

@@ -52,5 +52,9 @@ sign -sign Bo -nick bo prepared1.pdf "$out/two-prepared-fields.pdf"
 # The invoice: Anna's field (object 6) signed by mutool, then Bo's prepared field by pdfsig.
 mutool_sign invoice.pdf "$out/signed-by-mutool.pdf" 6 anna.p12
 sign -sign Bo -nick bo "$out/signed-by-mutool.pdf" "$out/mutool-then-pdfsig.pdf"
+# The contract's Anna field (object 5) signed by mutool too: a form that readers draw as it is
+# stored (no /NeedAppearances), so poppler prints what a later widget draws.
+mutool_sign prepared.pdf contract-by-mutool.pdf 5 anna.p12
 # What a later editor makes of them.
-python3 "$here/later-changes.py" prepared1.pdf "$out/two-prepared-fields.pdf" "$out/signed-by-mutool.pdf" "$out"
+python3 "$here/later-changes.py" prepared1.pdf "$out/two-prepared-fields.pdf" "$out/signed-by-mutool.pdf" \
+  contract-by-mutool.pdf "$out"
