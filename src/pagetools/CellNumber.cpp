@@ -38,7 +38,8 @@ std::optional<Parts> split(QStringView text)
 {
     Parts parts;
     qsizetype at = 0;
-    if (at < text.size() && text[at] == u'-') {
+    // A minus sign reads as the hyphen-minus that stands for it.
+    if (at < text.size() && (text[at] == u'-' || text[at] == u'\u2212')) {
         parts.negative = true;
         ++at;
     }

@@ -52,7 +52,12 @@ TEST(CellNumber, ReadsSwedishAndEnglishNumbers)
         {"5 %", none, none},
         {" 5", none, none},
         {"5 ", none, none},
-        {"\u22127", none, none},
+        // A minus sign as web spreadsheets print it.
+        {"\u22127", -7, -7},
+        {"\u22124 200", -4200, -4200},
+        {"\u22121 250,50", -1250.5, none},
+        {"\u2212\u22127", none, none},
+        {"7\u2212", none, none},
         {"", none, none},
         {"-", none, none},
     };
