@@ -19,6 +19,12 @@ constexpr int kMinimumSharedColumns = 2;
 constexpr double kChannelPerWordSpace = 1.5;
 // Word edges this close (points) line up.
 constexpr double kLinedUp = 1.0;
+// A gap running down a table parts columns when it has text on both sides in this many rows, and
+// is wider than the table's usual word space by this share.
+constexpr int kStripRows = 3;
+constexpr double kStripOverWordSpace = 1.15;
+// A run is centred on columns when its centre lies within this share of their width of theirs.
+constexpr double kCentred = 0.1;
 
 void sortByX(std::vector<PDFTextLine> &runs)
 {
@@ -26,48 +32,21 @@ void sortByX(std::vector<PDFTextLine> &runs)
                      [](const PDFTextLine &a, const PDFTextLine &b) { return a.x < b.x; });
 }
 
-// The x ranges that the runs of every row but one cover, merged as bands are.
-std::vector<ColumnBand> coveredByOthers(const Table &table, std::size_t except)
+// The x ranges that the runs of every row but one cover.
+std::vector<Extent> coveredByOthers(const Table &table, std::size_t except)
 {
-    std::vector<ColumnBand> extents;
+    std::vector<Extent> extents;
     for (std::size_t r = 0; r < table.size(); ++r) {
         if (r == except)
             continue;
         for (const Run &run : table[r])
             extents.push_back({run.line.x, maxX(run.line)});
     }
-    std::sort(extents.begin(), extents.end(),
-              [](const ColumnBand &a, const ColumnBand &b) { return a.lo < b.lo; });
-    std::vector<ColumnBand> bands;
-    for (const ColumnBand &extent : extents) {
-        if (bands.empty() || extent.lo > bands.back().hi + kColumnGap)
-            bands.push_back(extent);
-        else
-            bands.back().hi = std::max(bands.back().hi, extent.hi);
-    }
-    return bands;
-}
-
-// Whether [lo, hi] reaches past both ends of the gap (gapLo, gapHi) by more than a column gap:
-// cells set edge to edge (no padding) touch without reaching over.
-bool reachesOver(double lo, double hi, double gapLo, double gapHi)
-{
-    return lo < gapLo - kColumnGap && hi > gapHi + kColumnGap;
-}
-
-// Whether [lo, hi] reaches over a gap between two covered ranges, with text of other rows on
-// either side.
-bool bridges(double lo, double hi, const std::vector<ColumnBand> &covered)
-{
-    for (std::size_t i = 0; i + 1 < covered.size(); ++i) {
-        if (reachesOver(lo, hi, covered[i].hi, covered[i + 1].lo))
-            return true;
-    }
-    return false;
+    return mergedExtents(std::move(extents));
 }
 
 // A bridging run cut, in each gap it reaches over, at the widest of its word spaces there.
-std::vector<Piece> cutInGaps(const Run &run, const std::vector<ColumnBand> &covered)
+std::vector<Piece> cutInGaps(const Run &run, const std::vector<Extent> &covered)
 {
     std::set<std::size_t> cuts; // a cut before words[k]
     for (std::size_t g = 0; g + 1 < covered.size(); ++g) {
@@ -233,12 +212,15 @@ std::optional<double> widestSpaceBetween(const Column &left, const Column &right
 
 // Columns that no row sets a good deal more than the table's word space apart are one: two lines
 // of running text whose sentence spaces happen to line up are no table.
-void joinCloseColumns(std::vector<Column> &columns, std::optional<double> space)
+void joinCloseColumns(std::vector<Column> &columns, std::optional<double> space, const std::vector<Extent> &strips)
 {
     const double least = std::max(kMinimumCut, space ? kChannelPerWordSpace * *space : 0.0);
     for (std::size_t c = 1; c < columns.size();) {
         const std::optional<double> apart = widestSpaceBetween(columns[c - 1], columns[c]);
-        if (!apart || *apart >= least) {
+        const bool parted = std::any_of(strips.begin(), strips.end(), [&](const Extent &strip) {
+            return strip.lo >= columns[c - 1].hi - kColumnGap && strip.hi <= columns[c].lo + kColumnGap;
+        });
+        if (!apart || *apart >= least || parted) {
             ++c;
             continue;
         }
@@ -281,17 +263,22 @@ std::vector<Piece> withinColumns(std::vector<Piece> pieces, const std::vector<Co
 
 // The table's columns with every piece of every row in one of them; none when the rows share
 // fewer than two columns.
-std::optional<std::vector<Column>> columnsOf(const Table &table)
+std::optional<std::vector<Column>> columnsOf(const Table &table, const std::vector<Extent> &strips,
+                                             std::vector<bool> &crossing, std::vector<bool> &alone)
 {
+    crossing.assign(table.size(), false);
+    alone.assign(table.size(), false);
     std::vector<std::pair<std::size_t, const Run *>> settled;
     std::vector<std::pair<std::size_t, std::vector<Piece>>> loose; // a row and a cut run's pieces
+    std::vector<std::pair<std::size_t, Extent>> bridging;          // a row and the run's extent
     for (std::size_t r = 0; r < table.size(); ++r) {
-        const std::vector<ColumnBand> covered = coveredByOthers(table, r);
+        const std::vector<Extent> covered = coveredByOthers(table, r);
         for (const Run &run : table[r]) {
             if (!bridges(run.line.x, maxX(run.line), covered)) {
                 settled.push_back({r, &run});
                 continue;
             }
+            bridging.push_back({r, {run.line.x, maxX(run.line)}});
             loose.push_back({r, cutInGaps(run, covered)});
         }
     }
@@ -320,10 +307,30 @@ std::optional<std::vector<Column>> columnsOf(const Table &table)
         }
     }
     joinSingleRowColumns(columns);
-    joinCloseColumns(columns, wordSpace(settled));
+    joinCloseColumns(columns, wordSpace(settled), strips);
     for (auto &[row, pieces] : loose) {
         for (Piece &piece : withinColumns(std::move(pieces), columns))
             columnFor(columns, row, piece).items.push_back({row, std::move(piece)});
+    }
+    // A run over several columns centred on them is a header spread over them; any other
+    // crosses the table's columns. Text in a column of its row alone is marked too.
+    for (const Column &column : columns) {
+        const std::set<std::size_t> rows = column.rows();
+        if (rows.size() == 1 && columns.size() > 1)
+            alone[*rows.begin()] = true;
+    }
+    for (const auto &[row, run] : bridging) {
+        std::optional<Extent> span;
+        int over = 0;
+        for (const Column &column : columns) {
+            if (overlap(run.lo, run.hi, column) <= 0)
+                continue;
+            ++over;
+            span = Extent{span ? span->lo : column.lo, column.hi};
+        }
+        const bool centred = span && std::abs((run.lo + run.hi) / 2 - (span->lo + span->hi) / 2) <=
+                                         kCentred * (span->hi - span->lo);
+        crossing[row] = crossing[row] || (over >= 2 && !centred);
     }
     const auto shared = std::count_if(columns.begin(), columns.end(),
                                       [](const Column &column) { return column.rows().size() >= 2; });
@@ -332,12 +339,133 @@ std::optional<std::vector<Column>> columnsOf(const Table &table)
     return columns;
 }
 
+// The strips of x that no word of the table's rows of several runs covers, with words on both
+// sides of them in kStripRows rows or more, that part no value (digit groups, a number and its
+// unit) and are wider than every word space in the text beside them, and than the table's usual
+// word space by kStripOverWordSpace: gaps running down the table between two columns, however
+// narrow. Each run is cut in them.
+std::vector<Extent> cutAtGapStrips(Table &table)
+{
+    std::vector<Extent> words;
+    for (const Row &row : table) {
+        if (row.size() < 2)
+            continue;
+        for (const Run &run : row)
+            for (const Piece &word : run.words)
+                words.push_back({word.minX, word.maxX});
+    }
+    std::sort(words.begin(), words.end(), [](const Extent &a, const Extent &b) { return a.lo < b.lo; });
+    std::vector<Extent> candidates;
+    double reached = -std::numeric_limits<double>::max();
+    for (const Extent &word : words) {
+        if (reached > -std::numeric_limits<double>::max() && word.lo > reached)
+            candidates.push_back({reached, word.lo});
+        reached = std::max(reached, word.hi);
+    }
+    // Which candidates rows use: text on both sides, and no value across.
+    std::vector<int> sides(candidates.size(), 0);
+    std::vector<bool> inValue(candidates.size(), false);
+    for (const Row &row : table) {
+        if (row.size() < 2)
+            continue;
+        for (std::size_t j = 0; j < candidates.size(); ++j) {
+            bool left = false, right = false;
+            for (const Run &run : row) {
+                left = left || run.line.x < candidates[j].lo;
+                right = right || maxX(run.line) > candidates[j].hi;
+                for (std::size_t k = 1; k < run.words.size(); ++k) {
+                    if (run.words[k].sameValue && run.words[k - 1].maxX <= candidates[j].lo &&
+                        run.words[k].minX >= candidates[j].hi)
+                        inValue[j] = true;
+                }
+            }
+            sides[j] += left && right ? 1 : 0;
+        }
+    }
+    std::vector<Extent> strips;
+    for (std::size_t j = 0; j < candidates.size(); ++j) {
+        if (sides[j] >= kStripRows && !inValue[j])
+            strips.push_back(candidates[j]);
+    }
+    // The widest word space beside each strip (in the text between it and its neighbours), and
+    // the usual one, of spaces no strip lies in.
+    std::vector<double> widest(strips.size() + 1, 0);
+    std::vector<double> spaces;
+    for (const Row &row : table) {
+        for (const Run &run : row) {
+            for (std::size_t k = 1; k < run.words.size(); ++k) {
+                if (run.words[k].attached)
+                    continue;
+                const double lo = run.words[k - 1].maxX, hi = run.words[k].minX;
+                const auto holds = [&](const Extent &strip) { return strip.lo >= lo && strip.hi <= hi; };
+                if (std::any_of(strips.begin(), strips.end(), holds))
+                    continue;
+                const auto segment = std::count_if(strips.begin(), strips.end(),
+                                                   [&](const Extent &strip) { return strip.hi <= lo; });
+                widest[std::size_t(segment)] = std::max(widest[std::size_t(segment)], hi - lo);
+                if (!run.words[k].sameValue)
+                    spaces.push_back(hi - lo);
+            }
+        }
+    }
+    if (spaces.empty())
+        return {};
+    std::nth_element(spaces.begin(), spaces.begin() + std::ptrdiff_t(spaces.size() / 2), spaces.end());
+    const double usualSpace = spaces[spaces.size() / 2];
+    std::vector<Extent> kept;
+    for (std::size_t j = 0; j < strips.size(); ++j) {
+        const double width = strips[j].hi - strips[j].lo;
+        if (width > std::max(widest[j], widest[j + 1]) && width > kStripOverWordSpace * usualSpace)
+            kept.push_back(strips[j]);
+    }
+    if (kept.empty())
+        return kept;
+    for (Row &row : table) {
+        Row cut;
+        for (Run &run : row) {
+            std::size_t start = 0;
+            for (std::size_t k = 1; k <= run.words.size(); ++k) {
+                if (k < run.words.size()) {
+                    const double lo = run.words[k - 1].maxX, hi = run.words[k].minX;
+                    const bool parted = std::any_of(kept.begin(), kept.end(), [&](const Extent &strip) {
+                        return strip.lo >= lo && strip.hi <= hi;
+                    });
+                    if (!parted)
+                        continue;
+                }
+                if (start == 0 && k == run.words.size()) {
+                    cut.push_back(std::move(run));
+                    break;
+                }
+                std::vector<Piece> part(run.words.begin() + std::ptrdiff_t(start),
+                                        run.words.begin() + std::ptrdiff_t(k));
+                part.front().sameValue = false;
+                part.front().attached = false;
+                cut.push_back(runOf(std::move(part)));
+                start = k;
+            }
+        }
+        row = std::move(cut);
+    }
+    return kept;
+}
+
+// The header row: the first of several runs (lines of one run over it may belong to its cells).
+const Row &headerOf(const Table &table)
+{
+    for (const Row &row : table) {
+        if (row.size() >= 2)
+            return row;
+    }
+    return table.front();
+}
+
 // Runs of every row cut before the words at x: where the header row starts a word (not the
 // unit of a value) and so do more than half of the rows.
 std::vector<double> alignedStarts(const Table &table)
 {
     std::vector<double> starts;
-    for (const Run &run : table.front()) {
+    for (const Run &run : headerOf(table)) {
         for (const Piece &word : run.words) {
             if (word.attached || word.sameValue)
                 continue;
@@ -361,7 +489,7 @@ std::vector<double> alignedStarts(const Table &table)
 std::vector<double> alignedEnds(const Table &table)
 {
     std::vector<double> ends;
-    for (const Run &run : table.front()) {
+    for (const Run &run : headerOf(table)) {
         for (std::size_t k = 0; k < run.words.size(); ++k) {
             if (k + 1 < run.words.size() && (run.words[k + 1].attached || run.words[k + 1].sameValue))
                 continue;
@@ -422,8 +550,10 @@ void cutAtAlignedEdges(Table &table)
 
 std::optional<CellGrid> alignedCells(Table table)
 {
+    const std::vector<Extent> strips = cutAtGapStrips(table);
     cutAtAlignedEdges(table);
-    const std::optional<std::vector<Column>> columns = columnsOf(table);
+    std::vector<bool> crossing, alone;
+    const std::optional<std::vector<Column>> columns = columnsOf(table, strips, crossing, alone);
     if (!columns)
         return std::nullopt;
     const std::size_t width = columns->size();
@@ -432,6 +562,8 @@ std::optional<CellGrid> alignedCells(Table table)
         grid[r].cells.resize(width);
         grid[r].top = -std::numeric_limits<double>::max();
         grid[r].bottom = std::numeric_limits<double>::max();
+        grid[r].crosses = crossing[r];
+        grid[r].alone = alone[r];
         for (const Run &run : table[r]) {
             grid[r].top = std::max(grid[r].top, run.line.y + run.line.height);
             grid[r].bottom = std::min(grid[r].bottom, run.line.y);

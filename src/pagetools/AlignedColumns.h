@@ -4,7 +4,9 @@
 // at its word spaces within those gaps (never inside a value), and what stays whole, like a band
 // only one row uses (a left-aligned header over right-aligned numbers), joins the nearest band its
 // row leaves empty. Where the header row and most other rows start a word at one x, or end one,
-// a column starts or ends there, even inside a value. Internal to table detection.
+// a column starts or ends there, even inside a value. A gap that runs down the table, with text on
+// both sides in three rows or more, wider than the word spaces beside it and parting no value, parts
+// two columns however narrow it is. Internal to table detection.
 #pragma once
 
 #include "pagetools/TablePieces.h"

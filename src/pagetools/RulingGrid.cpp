@@ -88,16 +88,22 @@ std::size_t intervalOf(const std::vector<double> &edges, double value)
 // Pieces of one cell in reading order: lines top down, each left to right.
 Piece cellText(std::vector<Piece> pieces)
 {
-    std::stable_sort(pieces.begin(), pieces.end(), [](const Piece &a, const Piece &b) {
+    const auto apart = [](const Piece &a, const Piece &b) {
         const double tolerance = 0.5 * std::min(a.maxY - a.minY, b.maxY - b.minY);
-        const double ma = (a.minY + a.maxY) / 2, mb = (b.minY + b.maxY) / 2;
-        if (std::abs(ma - mb) >= tolerance)
-            return ma > mb;
+        return std::abs((a.minY + a.maxY) / 2 - (b.minY + b.maxY) / 2) >= tolerance;
+    };
+    std::stable_sort(pieces.begin(), pieces.end(), [&](const Piece &a, const Piece &b) {
+        if (apart(a, b))
+            return a.minY + a.maxY > b.minY + b.maxY;
         return a.minX < b.minX;
     });
     Piece cell;
-    for (const Piece &piece : pieces)
-        appendToCell(cell, piece);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0 && apart(pieces[i - 1], pieces[i]))
+            appendLine(cell, pieces[i]);
+        else
+            appendToCell(cell, pieces[i]);
+    }
     return cell;
 }
 

@@ -1,7 +1,10 @@
 #include "pagetools/TableBlocks.h"
 
+#include "pagetools/RowBands.h"
+
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <optional>
 
 namespace PDFTools::detail {
@@ -10,12 +13,18 @@ namespace {
 
 constexpr std::size_t kMinimumRunsPerRow = 2;
 constexpr std::size_t kMinimumRowsPerTable = 2;
-// A line of one run may continue a cell when it stands at most this many of its heights below
-// the row above, under one of its cells.
-constexpr double kCloseBelow = 1.6;
-// Shares of the row pitch.
+// A table holds at most this many lines of one run in a row (the lines of a tall cell), and a
+// line of one run is checked against the columns of this many rows of several runs either side.
+constexpr std::size_t kMostLoneLines = 8;
+constexpr std::size_t kNeighbours = 3;
+// Shares of the row pitch: a gap over kTableGap ends a table, unless a rule stands in it, which
+// allows kRuledGap.
 constexpr double kTableGap = 1.5;
+constexpr double kRuledGap = 3.0;
 constexpr double kContinuation = 0.8;
+// A line over a table that crosses its columns is a heading when a rule parts it from the table,
+// or a gap wider than this share of the median distance of its rows.
+constexpr double kHeadingGap = 1.2;
 // Running text: a cell of at least kProseWords words filling kProseFill of its column's width; a
 // column of such cells in kProseShare of its rows.
 constexpr int kProseWords = 5;
@@ -33,45 +42,63 @@ double bottomOf(const Row &row)
     return bottom;
 }
 
-// The usual distance between consecutive rows: the median of the upper half of the distances,
-// as continuation lines stand closer than rows.
-double pitchOf(std::vector<double> distances)
+double topOf(const Row &row)
 {
-    if (distances.empty())
-        return 0;
-    std::sort(distances.begin(), distances.end());
-    const std::size_t half = distances.size() / 2;
-    return distances[half + (distances.size() - half) / 2];
+    double top = row.front().line.y + row.front().line.height;
+    for (const Run &run : row)
+        top = std::max(top, run.line.y + run.line.height);
+    return top;
 }
 
-// The candidate cut where a gap over kTableGap × its pitch opens.
-std::vector<Table> splitAtGaps(Table candidate)
+// Whether a horizontal ruling lies between the rows above and below, across their text.
+bool ruledBetween(const Row &above, const Row &below, const std::vector<platform::PdfRuling> &rulings)
 {
-    std::vector<double> distances;
-    for (std::size_t r = 1; r < candidate.size(); ++r)
-        distances.push_back(bottomOf(candidate[r - 1]) - bottomOf(candidate[r]));
-    const double pitch = pitchOf(distances);
+    const double top = bottomOf(above), bottom = topOf(below);
+    double left = above.front().line.x, right = maxX(above.back().line);
+    left = std::min(left, below.front().line.x);
+    right = std::max(right, maxX(below.back().line));
+    return std::any_of(rulings.begin(), rulings.end(), [&](const platform::PdfRuling &ruling) {
+        const double y = ruling.area.center().y();
+        return ruling.horizontal() && y <= top && y >= bottom && ruling.area.left() < right &&
+               ruling.area.right() > left;
+    });
+}
+
+// The candidate cut where a gap over kTableGap × its pitch (the median distance between its rows
+// of several runs) opens, kRuledGap × where a rule lies in it.
+std::vector<Table> splitAtGaps(Table candidate, const std::vector<platform::PdfRuling> &rulings)
+{
+    std::vector<double> distances, rowDistances;
+    std::optional<std::size_t> previous; // row of several runs
+    for (std::size_t r = 0; r < candidate.size(); ++r) {
+        if (r > 0)
+            distances.push_back(bottomOf(candidate[r - 1]) - bottomOf(candidate[r]));
+        if (candidate[r].size() < kMinimumRunsPerRow)
+            continue;
+        if (previous)
+            rowDistances.push_back(bottomOf(candidate[*previous]) - bottomOf(candidate[r]));
+        previous = r;
+    }
+    std::sort(rowDistances.begin(), rowDistances.end());
+    const double pitch = rowDistances.empty() ? 0 : rowDistances[rowDistances.size() / 2];
+    std::vector<bool> apart(candidate.size(), false);
+    for (std::size_t r = 1; r < candidate.size(); ++r) {
+        apart[r] = distances[r - 1] > kTableGap * pitch &&
+                   (distances[r - 1] > kRuledGap * pitch || !ruledBetween(candidate[r - 1], candidate[r], rulings));
+    }
     std::vector<Table> tables(1);
     for (std::size_t r = 0; r < candidate.size(); ++r) {
-        if (r > 0 && distances[r - 1] > kTableGap * pitch)
+        if (apart[r])
             tables.emplace_back();
         tables.back().push_back(std::move(candidate[r]));
     }
     return tables;
 }
 
-// Whether line lies under one run of above, short of the next: in that run's column.
-bool underOneCell(const PDFTextLine &line, const Row &above)
+std::size_t rowsOfSeveralRuns(const Table &table)
 {
-    for (std::size_t k = 0; k < above.size(); ++k) {
-        const bool overlaps = line.x < maxX(above[k].line) && maxX(line) > above[k].line.x;
-        if (!overlaps)
-            continue;
-        const bool before = k == 0 || line.x > maxX(above[k - 1].line);
-        const bool after = k + 1 == above.size() || maxX(line) < above[k + 1].line.x;
-        return before && after;
-    }
-    return false;
+    return std::size_t(std::count_if(table.begin(), table.end(),
+                                     [](const Row &row) { return row.size() >= kMinimumRunsPerRow; }));
 }
 
 std::size_t filled(const CellRow &row)
@@ -178,38 +205,67 @@ std::optional<std::size_t> columnChange(const CellGrid &table)
 
 } // namespace
 
-std::vector<Table> tablesOf(std::vector<Row> rows)
+std::vector<Table> tablesOf(std::vector<Row> rows, const std::vector<platform::PdfRuling> &rulings)
 {
     for (Row &row : rows)
         foldSuperscripts(row);
-    rows.emplace_back(); // closes a table that runs to the bottom of the page
+    std::vector<std::size_t> several; // the rows of several runs
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (rows[r].size() >= kMinimumRunsPerRow)
+            several.push_back(r);
+    }
+    // A line of one run that reaches over a gap the rows of several runs around it leave open
+    // crosses their columns: a heading, or running text.
+    const auto crossesColumnsOf = [&](std::size_t r) {
+        const auto at = std::lower_bound(several.begin(), several.end(), r);
+        const auto from = at - std::min<std::ptrdiff_t>(at - several.begin(), kNeighbours);
+        const auto to = at + std::min<std::ptrdiff_t>(several.end() - at, kNeighbours);
+        std::vector<Extent> extents;
+        for (auto it = from; it != to; ++it)
+            for (const Run &run : rows[*it])
+                extents.push_back({run.line.x, maxX(run.line)});
+        const PDFTextLine &line = rows[r].front().line;
+        return bridges(line.x, maxX(line), mergedExtents(std::move(extents)));
+    };
+    std::vector<bool> crossesColumns(rows.size(), false);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        crossesColumns[r] = rows[r].size() == 1 && crossesColumnsOf(r);
     std::vector<Table> tables;
     Table candidate;
+    std::size_t lone = 0; // lines of one run at the candidate's end
     const auto close = [&] {
-        // A candidate ends with a row of several runs.
-        while (!candidate.empty() && candidate.back().size() < kMinimumRunsPerRow)
-            candidate.pop_back();
-        for (Table &table : splitAtGaps(std::move(candidate))) {
-            if (table.size() >= kMinimumRowsPerTable)
+        for (Table &table : splitAtGaps(std::move(candidate), rulings)) {
+            if (rowsOfSeveralRuns(table) >= kMinimumRowsPerTable)
                 tables.push_back(std::move(table));
         }
         candidate.clear();
+        lone = 0;
     };
-    for (Row &row : rows) {
-        if (row.size() >= kMinimumRunsPerRow) {
-            candidate.push_back(std::move(row));
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (rows[r].empty())
+            continue;
+        if (rows[r].size() >= kMinimumRunsPerRow) {
+            candidate.push_back(std::move(rows[r]));
+            lone = 0;
             continue;
         }
-        if (row.size() == 1 && !candidate.empty()) {
-            const PDFTextLine &line = row.front().line;
-            const bool below = bottomOf(candidate.back()) - line.y < kCloseBelow * line.height;
-            if (below && underOneCell(line, candidate.back())) {
-                candidate.push_back(std::move(row));
-                continue;
-            }
+        if (crossesColumns[r]) {
+            close();
+            continue;
         }
-        close();
+        candidate.push_back(std::move(rows[r]));
+        if (++lone > kMostLoneLines) {
+            // Too many lines of one run for one cell: what came before ends, they may lead into
+            // what follows.
+            Table tail(std::make_move_iterator(candidate.end() - std::ptrdiff_t(kMostLoneLines)),
+                       std::make_move_iterator(candidate.end()));
+            candidate.erase(candidate.end() - std::ptrdiff_t(lone), candidate.end());
+            close();
+            candidate = std::move(tail);
+            lone = kMostLoneLines;
+        }
     }
+    close();
     return tables;
 }
 
@@ -218,7 +274,7 @@ CellGrid joinContinuations(CellGrid grid, bool keyed)
     std::vector<double> distances;
     for (std::size_t r = 1; r < grid.size(); ++r)
         distances.push_back(grid[r - 1].bottom - grid[r].bottom);
-    const double pitch = pitchOf(distances);
+    const double pitch = rowPitch(distances);
     CellGrid joined;
     for (CellRow &row : grid) {
         const bool close = !joined.empty() && joined.back().bottom - row.bottom < kContinuation * pitch;
@@ -228,7 +284,7 @@ CellGrid joinContinuations(CellGrid grid, bool keyed)
             CellRow &above = joined.back();
             for (std::size_t c = 0; c < row.cells.size(); ++c) {
                 if (!row.cells[c].text.isEmpty())
-                    appendToCell(above.cells[c], row.cells[c]);
+                    appendLine(above.cells[c], row.cells[c]);
             }
             above.bottom = row.bottom;
             continue;
@@ -245,7 +301,8 @@ double middle(const CellRow &row)
     return (row.top + row.bottom) / 2;
 }
 
-CellGrid joinWithinRules(CellGrid grid, const std::vector<platform::PdfRuling> &rulings)
+// The heights of the horizontal rules across most of the table's width.
+std::vector<double> rulesAcross(const CellGrid &grid, const std::vector<platform::PdfRuling> &rulings)
 {
     double left = 0, right = 0;
     bool any = false;
@@ -265,39 +322,90 @@ CellGrid joinWithinRules(CellGrid grid, const std::vector<platform::PdfRuling> &
         if (ruling.horizontal() && across >= kRuleSpan * (right - left))
             rules.push_back(area.center().y());
     }
-    const auto ruledApart = [&](const CellRow &above, const CellRow &below) {
-        return std::any_of(rules.begin(), rules.end(),
-                           [&](double y) { return y < middle(above) && y > middle(below); });
-    };
+    return rules;
+}
+
+bool ruledApart(const std::vector<double> &rules, const CellRow &above, const CellRow &below)
+{
+    return std::any_of(rules.begin(), rules.end(),
+                       [&](double y) { return y < middle(above) && y > middle(below); });
+}
+
+// The number of lines that fill every column the lines fill together.
+std::size_t fullLines(const CellGrid &lines)
+{
+    std::vector<bool> used(lines.front().cells.size(), false);
+    for (const CellRow &line : lines)
+        for (const std::size_t c : filledColumns(line))
+            used[c] = true;
+    return std::size_t(std::count_if(lines.begin(), lines.end(), [&](const CellRow &line) {
+        for (std::size_t c = 0; c < used.size(); ++c)
+            if (used[c] && line.cells[c].text.isEmpty())
+                return false;
+        return true;
+    }));
+}
+
+// The table's rows from its lines. Where horizontal rules part most of its lines, the band
+// between two rules is one row, unless two or more of its lines fill every column (rows the page
+// did not rule apart), and a line that leaves the first column empty continues the row above at
+// any distance; elsewhere rows are the bands their cells fill.
+CellGrid rowsFromLines(CellGrid grid, const std::vector<double> &rules)
+{
     std::size_t ruled = 0;
     for (std::size_t r = 1; r < grid.size(); ++r)
-        ruled += ruledApart(grid[r - 1], grid[r]) ? 1 : 0;
+        ruled += ruledApart(rules, grid[r - 1], grid[r]) ? 1 : 0;
     if (grid.size() < 3 || 2 * ruled < grid.size() - 1)
-        return grid;
-    CellGrid joined, band;
+        return rowBands(std::move(grid));
+    CellGrid rows, band;
     for (std::size_t r = 0; r <= grid.size(); ++r) {
-        if (r == grid.size() || (r > 0 && ruledApart(grid[r - 1], grid[r]))) {
-            for (CellRow &row : joinContinuations(std::move(band), true))
-                joined.push_back(std::move(row));
+        if (r == grid.size() || (r > 0 && ruledApart(rules, grid[r - 1], grid[r]))) {
+            if (fullLines(band) < 2) {
+                rows.push_back(joinedRows(band.begin(), band.end()));
+            } else {
+                for (CellRow &row : joinContinuations(rowBands(std::move(band)), true))
+                    rows.push_back(std::move(row));
+            }
             band.clear();
         }
         if (r < grid.size())
             band.push_back(std::move(grid[r]));
     }
-    return joined;
+    return rows;
 }
 
 } // namespace
 
 std::vector<CellGrid> finishedTables(CellGrid grid, const std::vector<platform::PdfRuling> &rulings)
 {
+    const std::vector<double> rules = rulesAcross(grid, rulings);
+    CellGrid rows = rowsFromLines(std::move(grid), rules);
+    // Over the table, a line that crosses its columns is a heading when a rule or a wide gap parts
+    // it from the table; under it, such a line is no row either. Lines of one cell there are none
+    // of its rows.
+    std::vector<double> distances;
+    for (std::size_t r = 1; r < rows.size(); ++r)
+        distances.push_back(rows[r - 1].bottom - rows[r].bottom);
+    std::vector<double> sorted = distances;
+    std::sort(sorted.begin(), sorted.end());
+    const double pitch = sorted.empty() ? 0 : sorted[sorted.size() / 2];
+    const auto heading = [&](std::size_t r) {
+        return (rows[r].crosses || rows[r].alone) && r + 1 < rows.size() &&
+               (ruledApart(rules, rows[r], rows[r + 1]) || distances[r] > kHeadingGap * pitch);
+    };
+    std::size_t first = 0;
+    while (first < rows.size() && (filled(rows[first]) < kMinimumRunsPerRow || heading(first)))
+        ++first;
+    std::size_t last = rows.size();
+    while (last > first && (filled(rows[last - 1]) < kMinimumRunsPerRow || rows[last - 1].crosses))
+        --last;
     std::vector<CellGrid> tables(1);
-    for (CellRow &row : joinContinuations(joinWithinRules(std::move(grid), rulings), false)) {
-        if (filled(row) < kMinimumRunsPerRow) {
+    for (std::size_t r = first; r < last; ++r) {
+        if (filled(rows[r]) < kMinimumRunsPerRow) {
             tables.emplace_back();
             continue;
         }
-        tables.back().push_back(std::move(row));
+        tables.back().push_back(std::move(rows[r]));
     }
     for (std::size_t t = 0; t < tables.size(); ++t) {
         if (const std::optional<std::size_t> change = columnChange(tables[t])) {

@@ -1,8 +1,10 @@
 // Which rows of a page's text make a table, without a ruled grid. Rows of two or more runs that
-// follow each other make one, with the close lines below a row that may continue its cells; a
-// vertical gap of more than 1.5 × the row pitch (the usual baseline distance of its rows) ends it.
-// A line closer than 0.8 × the row pitch below a row, whose text stands only in columns the row
-// fills, continues those cells; any other row of one cell ends the table, and is left out.
+// follow each other make one, with the lines of one run among them (the lines of a tall cell); a
+// line of one run that crosses the columns of the rows around it (a heading) ends it, and so does
+// a vertical gap of more than 1.5 × the row pitch (the usual baseline distance of its rows; 3 ×
+// where a rule stands in the gap). Rows are the bands their cells fill (RowBands), or those
+// horizontal rules part. A line over the table that a rule parts from it, or one under it, that
+// crosses its columns is none of its rows.
 // A block of rows that each fill the same columns (label/value pairs) next to rows that use another
 // number of columns is a table of its own. Columns of full lines of running text, two or more, are
 // no table. Internal to table detection.
@@ -14,16 +16,14 @@
 namespace PDFTools::detail {
 
 // The page's candidate tables, top down.
-std::vector<Table> tablesOf(std::vector<Row> rows);
+std::vector<Table> tablesOf(std::vector<Row> rows, const std::vector<platform::PdfRuling> &rulings);
 
 // Rows that continue the cells of the row above joined into them. Keyed: a row that leaves the
 // first column empty under a row that fills it continues that row at any distance.
 CellGrid joinContinuations(CellGrid grid, bool keyed);
 
-// The tables a candidate's cells make: continuation lines joined into the cells above, split at
-// rows of a single cell (left out), without tables of running text.
-// Where horizontal rules part most of its rows, a line between two rules that leaves the first
-// column empty continues the row above at any distance.
+// The tables a candidate's cells (a row per line) make: lines joined into rows, split where a row
+// of a single cell is left, without tables of running text.
 std::vector<CellGrid> finishedTables(CellGrid grid, const std::vector<platform::PdfRuling> &rulings);
 
 } // namespace PDFTools::detail

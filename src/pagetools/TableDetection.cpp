@@ -5,6 +5,7 @@
 #include "pagetools/TableBlocks.h"
 #include "pagetools/TableCells.h"
 #include "pagetools/TablePieces.h"
+#include "pagetools/TextRules.h"
 #include "pdf/CorePDFEngine.h"
 
 #include <algorithm>
@@ -48,7 +49,7 @@ TableRows tableCells(std::vector<Run> runs, const std::vector<platform::PdfRulin
         if (!taken[i])
             rest.push_back(std::move(runs[i]));
     }
-    for (Table &table : tablesOf(rowsOf(std::move(rest)))) {
+    for (Table &table : tablesOf(rowsOf(std::move(rest)), rulings)) {
         std::optional<CellGrid> cells = alignedCells(std::move(table));
         if (!cells)
             continue;
@@ -122,17 +123,17 @@ QStringList cellTexts(const TextRow &row, const std::vector<ColumnBand> &bands)
     return cells;
 }
 
-TableRows detectTableCells(const std::vector<PDFTextWord> &words,
-                           const std::vector<platform::PdfRuling> &rulings)
+TableRows detectTableCells(std::vector<PDFTextWord> words, std::vector<platform::PdfRuling> rulings)
 {
-    return tableCells(runsOf(words), rulings);
+    takeTextRules(words, rulings);
+    return tableCells(runsOf(words, rulings), rulings);
 }
 
 TableRows detectTableCells(const platform::PdfPage &page)
 {
     std::vector<platform::PdfRuling> rulings;
-    const std::vector<PDFTextWord> words = CorePDFDocument::extractTextWords(page, &rulings);
-    return detectTableCells(words, rulings);
+    std::vector<PDFTextWord> words = CorePDFDocument::extractTextWords(page, &rulings);
+    return detectTableCells(std::move(words), std::move(rulings));
 }
 
 QList<QStringList> detectTables(const std::vector<PDFTextLine> &runs)

@@ -1,10 +1,13 @@
-// Finds tables on one page as a reader sees them, for the Excel export. Where the page rules a grid
+// Finds tables on one page as a reader sees them, for the Excel export. Rules drawn with
+// characters ("-----", stacked "|") count as drawn ones (TextRules). Where the page rules a grid
 // of cells, the grid gives rows and columns (RulingGrid). Elsewhere the page's words are joined
 // into runs wherever a row's gap is narrower than the row's average character width (3 pt at
-// least), never inside a value ("12 300,00 kr"); runs at one height form a row, and consecutive
-// rows of two or more runs a table (TableBlocks) whose columns come from how its text lines up
-// (AlignedColumns). A table needs two columns that two rows use; running text set in columns is
-// none. Each cell's number is read with the other cells of its column (TableCells, CellNumber).
+// least) and no ruling stands in it, never inside a value ("12 300,00 kr"); runs at one height form
+// a line, and lines of two or more runs, with the lines of one run among them, a table (TableBlocks)
+// whose columns come from how its text lines up and the gaps running down it (AlignedColumns), and
+// whose rows are the bands its cells fill (RowBands). A table needs two columns that two rows use;
+// running text set in columns is none. Each cell's number is read with the other cells of its
+// column (TableCells, CellNumber).
 // Pure functions; any thread may call them.
 #pragma once
 
@@ -49,8 +52,7 @@ using TableRows = QList<QList<TableCell>>;
 // The page's tables; empty when the page has none.
 TableRows detectTableCells(const platform::PdfPage &page);
 // The same over the page's words, in the engine's order, and the lines it draws.
-TableRows detectTableCells(const std::vector<PDFTextWord> &words,
-                           const std::vector<platform::PdfRuling> &rulings = {});
+TableRows detectTableCells(std::vector<PDFTextWord> words, std::vector<platform::PdfRuling> rulings = {});
 // The cells' texts.
 QList<QStringList> tableTexts(const TableRows &rows);
 // The texts of the page's tables.

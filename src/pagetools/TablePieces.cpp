@@ -12,6 +12,8 @@ namespace PDFTools::detail {
 namespace {
 
 constexpr double kRowTolerance = 0.5;
+// Texts less than this far apart (points) are in one column.
+constexpr double kColumnGap = 1.0;
 // A row's words join into one run unless they stand further apart than its average character
 // width, and never closer than this: word spaces stay inside a cell, columns come apart.
 constexpr double kMinimumCut = 3.0;
@@ -30,6 +32,8 @@ constexpr double kSuperscriptReach = 0.5;
 // no-break or a plain space), a unit after its number at most a normal word space.
 constexpr double kDigitGroupSpace = 0.36;
 constexpr double kUnitSpace = 0.5;
+// A vertical ruling this close outside a gap between two words (points) still parts them.
+constexpr double kRuledGapSlack = 0.5;
 
 // A piece raised above its neighbour and smaller (a footnote mark, an exponent), beside it.
 bool isRaisedBeside(const Piece &mark, const Piece &word)
@@ -149,18 +153,67 @@ Piece joinedPiece(std::vector<Piece>::const_iterator first, std::vector<Piece>::
     return piece;
 }
 
-void appendToCell(Piece &cell, const Piece &piece)
+namespace {
+
+void appendWith(Piece &cell, const Piece &piece, const QString &space)
 {
     if (cell.text.isEmpty()) {
         cell = piece;
         return;
     }
-    cell.text += QLatin1Char(' ') + piece.text;
-    cell.numberText += QLatin1Char(' ') + piece.numberText;
+    cell.text += space + piece.text;
+    cell.numberText += space + piece.numberText;
     cell.minX = std::min(cell.minX, piece.minX);
     cell.maxX = std::max(cell.maxX, piece.maxX);
     cell.minY = std::min(cell.minY, piece.minY);
     cell.maxY = std::max(cell.maxY, piece.maxY);
+}
+
+// Ends with a hyphen or a slash right after a letter or a digit: a value broken over two lines.
+bool brokenAtHyphen(const QString &text)
+{
+    return text.size() >= 2 && (text.back() == u'-' || text.back() == u'/') &&
+           text[text.size() - 2].isLetterOrNumber();
+}
+
+// The vertical rulings' x and extent, left to right.
+struct Vertical {
+    double x, from, to;
+};
+
+std::vector<Vertical> verticalsOf(const std::vector<platform::PdfRuling> &rulings)
+{
+    std::vector<Vertical> verticals;
+    for (const platform::PdfRuling &ruling : rulings) {
+        if (!ruling.horizontal())
+            verticals.push_back({ruling.area.center().x(), ruling.area.top(), ruling.area.bottom()});
+    }
+    std::sort(verticals.begin(), verticals.end(), [](const Vertical &a, const Vertical &b) { return a.x < b.x; });
+    return verticals;
+}
+
+// Whether a vertical ruling stands between x0 and x1 at height y.
+bool ruledBetween(const std::vector<Vertical> &verticals, double x0, double x1, double y)
+{
+    auto it = std::lower_bound(verticals.begin(), verticals.end(), x0 - kRuledGapSlack,
+                               [](const Vertical &v, double x) { return v.x < x; });
+    for (; it != verticals.end() && it->x <= x1 + kRuledGapSlack; ++it) {
+        if (y >= it->from && y <= it->to)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void appendToCell(Piece &cell, const Piece &piece)
+{
+    appendWith(cell, piece, QStringLiteral(" "));
+}
+
+void appendLine(Piece &cell, const Piece &line)
+{
+    appendWith(cell, line, brokenAtHyphen(cell.text) ? QString() : QStringLiteral(" "));
 }
 
 Run runOf(std::vector<Piece> words)
@@ -184,8 +237,9 @@ Run runOf(std::vector<Piece> words)
     return run;
 }
 
-std::vector<Run> runsOf(const std::vector<PDFTextWord> &words)
+std::vector<Run> runsOf(const std::vector<PDFTextWord> &words, const std::vector<platform::PdfRuling> &rulings)
 {
+    const std::vector<Vertical> verticals = verticalsOf(rulings);
     std::vector<Run> runs;
     for (std::size_t start = 0; start < words.size();) {
         std::size_t end = start;
@@ -220,8 +274,10 @@ std::vector<Run> runsOf(const std::vector<PDFTextWord> &words)
             Piece piece{word.text, word.baselineText,    word.x,       word.x + word.width, word.attached,
                         word.y,    word.y + word.height, word.fontSize};
             if (!pieces.empty()) {
-                piece.sameValue = !word.attached && continuesValue(pieces.back(), piece);
-                if (!piece.sameValue && word.x - pieces.back().maxX > cut) {
+                const bool ruled = !verticals.empty() &&
+                                   ruledBetween(verticals, pieces.back().maxX, word.x, word.y + word.height / 2);
+                piece.sameValue = !ruled && !word.attached && continuesValue(pieces.back(), piece);
+                if (ruled || (!piece.sameValue && word.x - pieces.back().maxX > cut)) {
                     runs.push_back(runOf(std::move(pieces)));
                     pieces.clear();
                 }
@@ -244,6 +300,33 @@ std::vector<Run> runsOf(const std::vector<PDFTextLine> &lines)
                            {Piece{line.text, line.text, line.x, maxX(line), false, line.y,
                                   line.y + line.height, line.fontSize}}});
     return runs;
+}
+
+std::vector<Extent> mergedExtents(std::vector<Extent> extents)
+{
+    std::sort(extents.begin(), extents.end(), [](const Extent &a, const Extent &b) { return a.lo < b.lo; });
+    std::vector<Extent> merged;
+    for (const Extent &extent : extents) {
+        if (merged.empty() || extent.lo > merged.back().hi + kColumnGap)
+            merged.push_back(extent);
+        else
+            merged.back().hi = std::max(merged.back().hi, extent.hi);
+    }
+    return merged;
+}
+
+bool reachesOver(double lo, double hi, double gapLo, double gapHi)
+{
+    return lo < gapLo - kColumnGap && hi > gapHi + kColumnGap;
+}
+
+bool bridges(double lo, double hi, const std::vector<Extent> &covered)
+{
+    for (std::size_t i = 0; i + 1 < covered.size(); ++i) {
+        if (reachesOver(lo, hi, covered[i].hi, covered[i + 1].lo))
+            return true;
+    }
+    return false;
 }
 
 std::vector<Row> rowsOf(std::vector<Run> runs)

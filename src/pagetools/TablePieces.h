@@ -4,6 +4,7 @@
 
 #include "pdf/PDFTextLine.h"
 #include "pdf/PDFTextWord.h"
+#include "platform/pdf/PdfRuling.h"
 
 #include <QString>
 
@@ -40,6 +41,14 @@ struct CellRow {
     std::vector<Piece> cells;
     double top = 0;
     double bottom = 0;
+    bool crosses = false; // holds text that reaches over a gap the table's other rows leave open
+    bool alone = false;   // holds text in a column no other row uses
+};
+
+// An x range of a page.
+struct Extent {
+    double lo = 0;
+    double hi = 0;
 };
 using CellGrid = std::vector<CellRow>;
 
@@ -62,11 +71,22 @@ Piece joinedPiece(std::vector<Piece>::const_iterator first, std::vector<Piece>::
 Run runOf(std::vector<Piece> words);
 // A cell's text grown by piece, one space between.
 void appendToCell(Piece &cell, const Piece &piece);
+// A cell's text grown by the line below it: one space between, none after a value broken at its
+// hyphen or slash ("2026-" over "1001").
+void appendLine(Piece &cell, const Piece &line);
 
 // Each engine line's words, left to right, joined while the gap to the next is at most the row's
-// cut, and always where they make one value.
-std::vector<Run> runsOf(const std::vector<PDFTextWord> &words);
+// cut, and always where they make one value, unless a vertical ruling stands between them.
+std::vector<Run> runsOf(const std::vector<PDFTextWord> &words,
+                        const std::vector<platform::PdfRuling> &rulings = {});
 std::vector<Run> runsOf(const std::vector<PDFTextLine> &lines);
+
+// The ranges covered, left to right, each one where less than a column gap parts them.
+std::vector<Extent> mergedExtents(std::vector<Extent> extents);
+// Whether [lo, hi] reaches over a gap between two covered ranges, past both of its ends by more
+// than a column gap: cells set edge to edge (no padding) touch without reaching over.
+bool reachesOver(double lo, double hi, double gapLo, double gapHi);
+bool bridges(double lo, double hi, const std::vector<Extent> &covered);
 
 // Runs top down, in rows of runs whose vertical centres lie within half the smaller height of the
 // row's first; each row left to right.

@@ -1,0 +1,212 @@
+#include "pagetools/RowBands.h"
+
+#include <algorithm>
+#include <numeric>
+#include <optional>
+
+namespace PDFTools::detail {
+
+namespace {
+
+// A cell's lines stand one line step apart: at most kLineStep × their font size. The table's rows
+// stand further apart than its cells' lines by more than kDistinctStep × the step.
+constexpr double kLineStep = 1.35;
+constexpr double kDistinctStep = 1.1;
+// Two distances are steps between lines of one cell when their shorter is at least this share of
+// the lines' height: closer pieces are marks set on one line.
+constexpr double kLeastStep = 0.5;
+// Cells in two columns lie beside each other when they share this share of the lower's height.
+constexpr double kBeside = 0.5;
+
+std::size_t root(std::vector<std::size_t> &parent, std::size_t i)
+{
+    while (parent[i] != i)
+        i = parent[i] = parent[parent[i]];
+    return i;
+}
+
+std::size_t filled(const CellRow &row)
+{
+    return std::size_t(std::count_if(row.cells.begin(), row.cells.end(),
+                                     [](const Piece &cell) { return !cell.text.isEmpty(); }));
+}
+
+struct Cell {
+    std::size_t first, last; // lines
+    double bottom, top;
+};
+
+std::vector<bool> filledColumns(const CellRow &line)
+{
+    std::vector<bool> columns;
+    for (const Piece &cell : line.cells)
+        columns.push_back(!cell.text.isEmpty());
+    return columns;
+}
+
+// Whether every column a fills, b fills too, and b fills more.
+bool fewer(const std::vector<bool> &a, const std::vector<bool> &b)
+{
+    bool more = false;
+    for (std::size_t c = 0; c < a.size(); ++c) {
+        if (a[c] && !b[c])
+            return false;
+        more = more || (b[c] && !a[c]);
+    }
+    return more;
+}
+
+// The distance below which two lines of one column are lines of one cell. Two lines of a column
+// may be lines of one cell when one of them fills only columns the other fills (a cell wrapping
+// beside cells of one line), or when lines of other columns stand between them (the lines of
+// cells set in the middle of a taller one); the smallest distance of such two is the line step
+// when it is one (kLineStep). Rows then stand further apart: the cut lies halfway to the next
+// larger distance. 0 when the table shows no such step, or sets rows that close.
+double cellStep(const CellGrid &lines, std::size_t columns)
+{
+    std::vector<std::vector<bool>> filled;
+    for (const CellRow &line : lines)
+        filled.push_back(filledColumns(line));
+    // Lines of one cell over the first row of several cells or under the last witness nothing:
+    // a line of text over or under a table may stand as close.
+    const auto several = [&](std::size_t r) { return std::count(filled[r].begin(), filled[r].end(), true) >= 2; };
+    std::size_t first = 0, last = lines.size();
+    while (first < lines.size() && !several(first))
+        ++first;
+    while (last > first && !several(last - 1))
+        --last;
+    std::optional<double> step, rowsApart;
+    double stepSize = 0;
+    std::vector<double> distances;
+    for (std::size_t c = 0; c < columns; ++c) {
+        std::optional<std::size_t> above;
+        for (std::size_t r = 0; r < lines.size(); ++r) {
+            const Piece &piece = lines[r].cells[c];
+            if (piece.text.isEmpty())
+                continue;
+            if (above) {
+                const Piece &upper = lines[*above].cells[c];
+                const double d = upper.minY - piece.minY;
+                const double height = std::min(upper.maxY - upper.minY, piece.maxY - piece.minY);
+                if (d >= kLeastStep * height && *above >= first && r < last) {
+                    distances.push_back(d);
+                    const bool oneCell = fewer(filled[r], filled[*above]) || fewer(filled[*above], filled[r]) ||
+                                         (filled[r] == filled[*above] && r > *above + 1);
+                    if (oneCell && (!step || d < *step)) {
+                        step = d;
+                        const double size = std::max(upper.fontSize, piece.fontSize);
+                        stepSize = size > 0 ? size : height;
+                    }
+                    if (!oneCell)
+                        rowsApart = std::min(rowsApart.value_or(d), d);
+                }
+            }
+            above = r;
+        }
+    }
+    if (!step || *step > kLineStep * stepSize || (rowsApart && *rowsApart <= kDistinctStep * *step))
+        return 0;
+    std::optional<double> next;
+    for (const double d : distances) {
+        if (d > kDistinctStep * *step)
+            next = std::min(next.value_or(d), d);
+    }
+    return next ? (*step + *next) / 2 : 0;
+}
+
+} // namespace
+
+double rowPitch(std::vector<double> distances)
+{
+    if (distances.empty())
+        return 0;
+    std::sort(distances.begin(), distances.end());
+    const std::size_t half = distances.size() / 2;
+    return distances[half + (distances.size() - half) / 2];
+}
+
+CellRow joinedRows(CellGrid::const_iterator first, CellGrid::const_iterator last)
+{
+    CellRow row = *first;
+    for (auto it = std::next(first); it != last; ++it) {
+        for (std::size_t c = 0; c < row.cells.size(); ++c) {
+            if (!it->cells[c].text.isEmpty())
+                appendLine(row.cells[c], it->cells[c]);
+        }
+        row.top = std::max(row.top, it->top);
+        row.bottom = std::min(row.bottom, it->bottom);
+        row.crosses = row.crosses || it->crosses;
+        row.alone = row.alone || it->alone;
+    }
+    return row;
+}
+
+CellGrid rowBands(CellGrid lines)
+{
+    if (lines.size() < 2)
+        return lines;
+    const std::size_t columns = lines.front().cells.size();
+    const double step = cellStep(lines, columns);
+    std::vector<std::size_t> parent(lines.size());
+    std::iota(parent.begin(), parent.end(), 0);
+    // Each column's lines, in cells of lines a step apart.
+    std::vector<Cell> cells;
+    for (std::size_t c = 0; c < columns; ++c) {
+        std::optional<std::size_t> open; // the cell the column's last line is in
+        for (std::size_t r = 0; r < lines.size(); ++r) {
+            const Piece &piece = lines[r].cells[c];
+            if (piece.text.isEmpty())
+                continue;
+            if (open) {
+                Cell &cell = cells[*open];
+                if (lines[cell.last].cells[c].minY - piece.minY < step) {
+                    parent[root(parent, r)] = root(parent, cell.last);
+                    cell.last = r;
+                    cell.bottom = std::min(cell.bottom, piece.minY);
+                    cell.top = std::max(cell.top, piece.maxY);
+                    continue;
+                }
+            }
+            open = cells.size();
+            cells.push_back({r, r, piece.minY, piece.maxY});
+        }
+    }
+    // Cells beside each other are in one row: top down, each against those still open above it.
+    std::sort(cells.begin(), cells.end(), [](const Cell &a, const Cell &b) { return a.top > b.top; });
+    std::vector<const Cell *> active;
+    for (const Cell &cell : cells) {
+        std::erase_if(active, [&](const Cell *other) { return other->bottom >= cell.top; });
+        for (const Cell *other : active) {
+            const double shared = std::min(cell.top, other->top) - std::max(cell.bottom, other->bottom);
+            const double lower = std::min(cell.top - cell.bottom, other->top - other->bottom);
+            if (shared > kBeside * lower)
+                parent[root(parent, cell.first)] = root(parent, other->first);
+        }
+        active.push_back(&cell);
+    }
+    // Each row from its first line to its last; rows that interleave are one.
+    std::vector<std::size_t> lastOf(lines.size());
+    for (std::size_t r = 0; r < lines.size(); ++r)
+        lastOf[root(parent, r)] = r;
+    CellGrid rows;
+    for (std::size_t r = 0; r < lines.size();) {
+        std::size_t end = r + 1;
+        for (std::size_t k = r; k < end; ++k)
+            end = std::max(end, lastOf[root(parent, k)] + 1);
+        rows.push_back(joinedRows(lines.begin() + std::ptrdiff_t(r), lines.begin() + std::ptrdiff_t(end)));
+        r = end;
+    }
+    // A row of one cell between two rows continues the row above it.
+    CellGrid joined;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (!joined.empty() && r + 1 < rows.size() && filled(rows[r]) < 2 && filled(joined.back()) >= 2) {
+            const CellGrid two{joined.back(), rows[r]};
+            joined.back() = joinedRows(two.begin(), two.end());
+            continue;
+        }
+        joined.push_back(std::move(rows[r]));
+    }
+    return joined;
+}
+
+} // namespace PDFTools::detail

@@ -1,0 +1,257 @@
+#!/usr/bin/env python3
+# Writes the HTML of the browser, fixed-width and scanned table layouts, prints them to PDF with a
+# headless Chromium (the scan: a screenshot made rough with ImageMagick and read by tesseract into
+# a PDF with a text layer) and adds their grids to expected.json, as make_layouts.py does: every
+# table's whole grid, sheet by sheet, texts as strings and numbers as numbers.
+# Needs chromium, imagemagick and tesseract-ocr (with its English data); only to make the files.
+# Fonts are pinned to DejaVu through a fontconfig file of its own, whatever else is installed.
+# Run in this folder: python3 make_browser_layouts.py [name …] (makes only the named layouts again).
+import json, os, subprocess, sys, tempfile
+
+ONLY = set(sys.argv[1:])
+HERE = os.path.dirname(os.path.abspath(__file__))
+WORK = tempfile.mkdtemp(prefix="browser-layouts-")
+
+FONTS = os.path.join(WORK, "fonts.conf")
+with open(FONTS, "w") as f:
+    f.write(f"""<?xml version="1.0"?><!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir><cachedir>{WORK}/fc-cache</cachedir>
+<alias><family>sans-serif</family><prefer><family>DejaVu Sans</family></prefer></alias>
+<alias><family>monospace</family><prefer><family>DejaVu Sans Mono</family></prefer></alias>
+</fontconfig>""")
+ENV = dict(os.environ, FONTCONFIG_FILE=FONTS, HOME=WORK)
+
+
+def wanted(name):
+    return not ONLY or name in ONLY
+
+
+def chromium(html_name, *flags):
+    path = os.path.join(WORK, html_name)
+    subprocess.run(["chromium", "--headless", "--no-sandbox", "--disable-gpu", "--no-pdf-header-footer",
+                    f"--user-data-dir={WORK}/profile", *flags, "file://" + path],
+                   check=True, env=ENV, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def print_pdf(name, html):
+    if not wanted(name):
+        return
+    with open(os.path.join(WORK, name + ".html"), "w") as f:
+        f.write(html)
+    chromium(name + ".html", f"--print-to-pdf={os.path.join(HERE, name + '.pdf')}")
+
+
+def page_texts(name):
+    out = subprocess.run(["pdftotext", "-layout", name + ".pdf", "-"], capture_output=True, text=True,
+                         cwd=HERE).stdout
+    return out.split("\f")
+
+
+def esc(text):
+    return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+
+
+def number(text):
+    """The value a reader sees in a cell: a number when it reads as one, else the text."""
+    plain = text.replace("\u2212", "-").replace("\u00a0", " ")
+    digits = plain.replace(" ", "").replace(",", ".")
+    try:
+        value = float(digits)
+    except ValueError:
+        return text
+    if any(c.isalpha() for c in plain):
+        return text
+    return int(value) if value == int(value) else value
+
+
+expected = {}
+
+# --- Invoices printed by a browser: cells centred vertically (the default), names and invoice
+# numbers that wrap (the numbers at their hyphen), amounts right-aligned, the header row repeated
+# on every page. Once at 6 px padding and once at 3 px, where Belopp and Status stand 4.5 pt apart.
+CUSTOMERS = ["Cirkeln Ekonomisk förening", "Berg & Dal AB", "Lindqvists Bygg", "Nordisk Papper",
+             "Bostadsrättsföreningen Solgläntan i Västerås", "Kaffekompaniet", "Tranås Smide",
+             "Östra Hamnens Fastigheter", "Ek", "Sjöbergs Måleri och Tapetsering"]
+STATUS = ["Obetald", "Betald", "Påminnelse", "Betald"]
+
+
+def invoice_rows():
+    rows = []
+    for i in range(55):
+        # Every third number is long enough to wrap at its hyphen.
+        number_text = f"2026-{1001 + i}" + ("7" if i % 3 == 0 else "")
+        customer = CUSTOMERS[i % len(CUSTOMERS)]
+        cents = (i * 4729) % 100
+        amount = (i * 7919) % 60000 + 120
+        text = f"{amount:,}".replace(",", "\u00a0") + f",{cents:02d}"
+        if i % 11 == 5:
+            text = "-" + text  # a credit note
+        rows.append((number_text, customer, f"2026-{(i % 12) + 1:02d}-{(i * 7) % 28 + 1:02d}", text,
+                     STATUS[i % len(STATUS)]))
+    return rows
+
+
+def invoice_html(padding):
+    body = "".join("<tr>" + "".join(f"<td>{esc(c)}</td>" for c in r) + "</tr>\n" for r in invoice_rows())
+    return f"""<!DOCTYPE html><html lang="sv"><head><meta charset="utf-8"><style>
+@page {{ size: A4; margin: 15mm; }}
+body {{ font-family: sans-serif; font-size: 13px; }}
+table {{ border-collapse: collapse; }}
+th, td {{ padding: {padding}px; }}
+th {{ text-align: center; }}
+td:nth-child(1) {{ width: 62px; }}
+td:nth-child(2) {{ width: 150px; }}
+td:nth-child(4) {{ text-align: right; }}
+tr {{ break-inside: avoid; }}
+tbody tr:nth-child(even) {{ background: #eef2f7; }}
+</style></head><body>
+<h2>Kundfakturor oktober 2026</h2>
+<table><thead><tr><th>Fakturanr</th><th>Kund</th><th>Förfallodatum</th><th>Belopp</th><th>Status</th></tr></thead>
+<tbody>
+{body}</tbody></table>
+<p>Utskriven från fakturasystemet.</p>
+</body></html>"""
+
+
+def by_page(name, rows, key, head):
+    """The sheets of a table printed over pages, the header repeated: the rows each page prints."""
+    pages = page_texts(name)
+    sheets = {}
+    for r in rows:
+        for p, text in enumerate(pages):
+            if key(r) in text:
+                sheets.setdefault(f"Sida {p + 1}", [list(head)]).append([number(c) for c in r])
+                break
+        else:
+            raise SystemExit(f"{name}: {key(r)} printed on no page")
+    return sheets
+
+
+INVOICE_HEAD = ("Fakturanr", "Kund", "Förfallodatum", "Belopp", "Status")
+for name, padding in (("browser-invoices", 6), ("browser-invoices-tight", 3)):
+    print_pdf(name, invoice_html(padding))
+    expected[name + ".pdf"] = by_page(name, invoice_rows(), lambda r: r[3].replace("\u00a0", " "),
+                                      INVOICE_HEAD)
+
+# --- A web spreadsheet's print: a grey grid, negative amounts with U+2212, a footnote mark after
+# a number.
+SHEET = [("Konto", "Namn", "Budget", "Utfall", "Avvikelse"),
+         ("3010", "Försäljning varor", "120 000", "131 450", "11 450"),
+         ("4010", "Inköp material", "−48 000", "−52 200", "−4 200"),
+         ("5010", "Lokalhyra", "−36 000", "−36 000", "0"),
+         ("6110", "Kontorsmaterial", "−2 500", "−1 875", "625"),
+         ("6212", "Telefoni", "−4 800", "−5 130", "−330"),
+         ("7010", "Löner", "−240 000", "−238 900", "1 100")]
+
+
+def sheet_html():
+    rows = ""
+    for i, r in enumerate(SHEET):
+        tag = "th" if i == 0 else "td"
+        cells = []
+        for c, v in enumerate(r):
+            text = esc(v)
+            if i == 3 and c == 3:
+                text += "<sup>1</sup>"  # a footnote mark
+            cells.append(f"<{tag}{' class=n' if c >= 2 and i else ''}>{text}</{tag}>")
+        rows += "<tr>" + "".join(cells) + "</tr>\n"
+    return f"""<!DOCTYPE html><html lang="sv"><head><meta charset="utf-8"><style>
+@page {{ size: A4; margin: 12mm; }}
+body {{ font-family: sans-serif; font-size: 10pt; }}
+table {{ border-collapse: collapse; }}
+th, td {{ border: 1px solid #c0c0c0; padding: 2px 3px; }}
+th {{ font-weight: bold; text-align: left; background: #f3f3f3; }}
+td.n {{ text-align: right; }}
+</style></head><body>
+<table>
+{rows}</table>
+<p style="font-size:8pt"><sup>1</sup> Hyran för december betald i förskott.</p>
+</body></html>"""
+
+
+print_pdf("browser-sheet", sheet_html())
+expected["browser-sheet.pdf"] = {"Sida 1": [list(SHEET[0])] + [[number(c) for c in r] for r in SHEET[1:]]}
+
+# --- A fixed-width printout: a title line over a rule of dashes, the header between two rules,
+# amounts right-aligned under it, a rule of equals signs over the totals.
+LEDGER = [("A1", "2026-10-01", "1930", "Bank", "12 500,00", ""),
+          ("A1", "2026-10-01", "3010", "Försäljning", "", "10 000,00"),
+          ("A1", "2026-10-01", "2611", "Utgående moms", "", "2 500,00"),
+          ("A2", "2026-10-04", "5010", "Lokalhyra", "8 000,00", ""),
+          ("A2", "2026-10-04", "1930", "Bank", "", "8 000,00"),
+          ("A3", "2026-10-09", "6110", "Kontorsmaterial", "436,00", ""),
+          ("A3", "2026-10-09", "2641", "Ingående moms", "109,00", ""),
+          ("A3", "2026-10-09", "1930", "Bank", "", "545,00")]
+
+
+def ledger_text():
+    width = 72
+    lines = ["VERIFIKATIONSLISTA        PERIOD 2026-10" + " " * 25 + "SIDA 1", "-" * width,
+             f"{'VER':<5} {'DATUM':<11} {'KONTO':<6} {'BENÄMNING':<24} {'DEBET':>10} {'KREDIT':>10}",
+             "-" * width]
+    for v, d, k, b, de, kr in LEDGER:
+        lines.append(f"{v:<5} {d:<11} {k:<6} {b:<24} {de:>10} {kr:>10}")
+    lines.append("=" * width)
+    lines.append(f"{'':<5} {'':<11} {'':<6} {'SUMMA':<24} {'21 045,00':>10} {'21 045,00':>10}")
+    return "\n".join(lines)
+
+
+print_pdf("fixed-width-ledger", f"""<!DOCTYPE html><html lang="sv"><head><meta charset="utf-8"><style>
+@page {{ size: A4; margin: 20mm; }}
+pre {{ font-family: monospace; font-size: 9pt; }}
+</style></head><body><pre>{esc(ledger_text())}</pre></body></html>""")
+def trimmed(row):
+    """A row as a reader of the sheet sees it: without its empty cells at the end."""
+    while row and row[-1] is None:
+        row = row[:-1]
+    return row
+
+
+expected["fixed-width-ledger.pdf"] = {"Sida 1": [["VER", "DATUM", "KONTO", "BENÄMNING", "DEBET", "KREDIT"]] + [
+    trimmed([v, d, int(k), b, number(de) if de else None, number(kr) if kr else None])
+    for v, d, k, b, de, kr in LEDGER] + [[None, None, None, "SUMMA", 21045, 21045]]}
+
+# --- A scanned table: a ruled table rendered as an image, tilted a little and roughened, read by
+# tesseract into a PDF of the image with its text under it. The scanner's vertical lines come out
+# as "|" in some rows; a sentence stands under the table.
+SCAN = [("Artikel", "Lager", "Antal", "Pris"),
+        ("Skruv M6", "Norr", "1200", "0,85"),
+        ("Mutter M6", "Norr", "950", "0,40"),
+        ("Bricka", "Syd", "3000", "0,15"),
+        ("Spik 50", "Syd", "48", "34,50"),
+        ("Handtag", "Mitt", "120", "89,00")]
+
+
+def scan_html():
+    rows = "".join("<tr>" + "".join(f"<td>{esc(c)}</td>" for c in r) + "</tr>\n" for r in SCAN)
+    return f"""<!DOCTYPE html><html lang="sv"><head><meta charset="utf-8"><style>
+body {{ font-family: sans-serif; font-size: 20px; margin: 60px; background: white; }}
+table {{ border-collapse: collapse; }}
+td {{ border: 2px solid #222; padding: 6px 14px; }}
+td:nth-child(n+3) {{ text-align: right; }}
+</style></head><body>
+<p>Inventering av lagret</p>
+<table>
+{rows}</table>
+<p>Siffrorna avser antal i hela styck efter inventeringen.</p>
+</body></html>"""
+
+
+if wanted("scanned-stock"):
+    with open(os.path.join(WORK, "scan.html"), "w") as f:
+        f.write(scan_html())
+    shot = os.path.join(WORK, "scan.png")
+    chromium("scan.html", f"--screenshot={shot}", "--window-size=900,620", "--hide-scrollbars")
+    rough = os.path.join(WORK, "rough.png")
+    subprocess.run(["/usr/bin/convert", shot, "-colorspace", "Gray", "-rotate", "0.3", "-background", "white",
+                    "-flatten", "-attenuate", "0.3", "+noise", "Gaussian", "-density", "150", rough],
+                   check=True)
+    subprocess.run(["tesseract", rough, os.path.join(HERE, "scanned-stock"), "--dpi", "150", "-l", "eng",
+                    "pdf"], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+expected["scanned-stock.pdf"] = {"Sida 1": [list(SCAN[0])] + [
+    [a, b, int(c), number(d)] for a, b, c, d in SCAN[1:]]}
+
+path = os.path.join(HERE, "expected.json")
+everything = json.load(open(path)) if os.path.exists(path) else {}
+everything.update(expected)
+json.dump(everything, open(path, "w"), ensure_ascii=False, indent=1)
