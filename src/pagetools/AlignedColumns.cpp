@@ -24,7 +24,7 @@ constexpr double kLinedUp = 1.0;
 constexpr int kStripRows = 3;
 constexpr double kStripOverWordSpace = 1.15;
 // A run is centred on columns when its centre lies within this share of their width of theirs.
-constexpr double kCentred = 0.1;
+constexpr double kCentred = 0.05;
 
 void sortByX(std::vector<PDFTextLine> &runs)
 {
@@ -313,10 +313,11 @@ std::optional<std::vector<Column>> columnsOf(const Table &table, const std::vect
             columnFor(columns, row, piece).items.push_back({row, std::move(piece)});
     }
     // A run over several columns centred on them is a header spread over them; any other
-    // crosses the table's columns. Text in a column of its row alone is marked too.
-    for (const Column &column : columns) {
-        const std::set<std::size_t> rows = column.rows();
-        if (rows.size() == 1 && columns.size() > 1)
+    // crosses the table's columns. Text in a column of its row alone between two others is marked
+    // too.
+    for (std::size_t c = 1; c + 1 < columns.size(); ++c) {
+        const std::set<std::size_t> rows = columns[c].rows();
+        if (rows.size() == 1)
             alone[*rows.begin()] = true;
     }
     for (const auto &[row, run] : bridging) {
@@ -390,13 +391,15 @@ std::vector<Extent> cutAtGapStrips(Table &table)
     // The widest word space beside each strip (in the text between it and its neighbours), and
     // the usual one, of spaces no strip lies in.
     std::vector<double> widest(strips.size() + 1, 0);
-    std::vector<double> spaces;
+    std::vector<double> spaces, allSpaces;
     for (const Row &row : table) {
         for (const Run &run : row) {
             for (std::size_t k = 1; k < run.words.size(); ++k) {
                 if (run.words[k].attached)
                     continue;
                 const double lo = run.words[k - 1].maxX, hi = run.words[k].minX;
+                if (!run.words[k].sameValue)
+                    allSpaces.push_back(hi - lo);
                 const auto holds = [&](const Extent &strip) { return strip.lo >= lo && strip.hi <= hi; };
                 if (std::any_of(strips.begin(), strips.end(), holds))
                     continue;
@@ -408,6 +411,9 @@ std::vector<Extent> cutAtGapStrips(Table &table)
             }
         }
     }
+    // Where every word space lies in a strip, the strips' own widths are the word spaces.
+    if (spaces.empty())
+        spaces = std::move(allSpaces);
     if (spaces.empty())
         return {};
     std::nth_element(spaces.begin(), spaces.begin() + std::ptrdiff_t(spaces.size() / 2), spaces.end());

@@ -397,7 +397,8 @@ std::vector<CellGrid> finishedTables(CellGrid grid, const std::vector<platform::
     while (first < rows.size() && (filled(rows[first]) < kMinimumRunsPerRow || heading(first)))
         ++first;
     std::size_t last = rows.size();
-    while (last > first && (filled(rows[last - 1]) < kMinimumRunsPerRow || rows[last - 1].crosses))
+    while (last > first &&
+           (filled(rows[last - 1]) < kMinimumRunsPerRow || rows[last - 1].crosses || rows[last - 1].alone))
         --last;
     std::vector<CellGrid> tables(1);
     for (std::size_t r = first; r < last; ++r) {

@@ -42,7 +42,7 @@ struct CellRow {
     double top = 0;
     double bottom = 0;
     bool crosses = false; // holds text that reaches over a gap the table's other rows leave open
-    bool alone = false;   // holds text in a column no other row uses
+    bool alone = false;   // holds text in a column between two others that no other row uses
 };
 
 // An x range of a page.

@@ -1,44 +1,19 @@
 // Columns of tables other programs make, from word geometry: runs cut at the row's own gaps, wide
 // headers and headers aligned apart from their numbers kept to their columns, and numbers read
 // with their column.
+#include "TableWords.h"
+
 #include "pagetools/TableDetection.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using PDFTools::TableCell;
 using PDFTools::TableRows;
+using tablewords::Page;
 
 namespace {
-
-// Words of one row at height y: each a text and its left edge, 5 pt per character, in a 10 pt
-// line; "^" in a text starts its superscript (left out of its baseline text).
-class Page {
-public:
-    Page &row(double y, std::initializer_list<std::pair<const char *, double>> words)
-    {
-        for (const auto &[text, x] : words) {
-            const QString whole = QString::fromUtf8(text);
-            PDFTextWord word;
-            word.text = QString(whole).remove(QLatin1Char('^'));
-            word.baselineText = whole.section(QLatin1Char('^'), 0, 0);
-            word.x = x;
-            word.y = y;
-            word.width = 5.0 * word.text.size();
-            word.height = 10;
-            word.line = m_row;
-            word.characters = int(word.text.size());
-            word.characterWidths = word.width;
-            m_words.push_back(word);
-        }
-        ++m_row;
-        return *this;
-    }
-    TableRows tables() const { return PDFTools::detectTableCells(m_words); }
-
-private:
-    std::vector<PDFTextWord> m_words;
-    int m_row = 0;
-};
 
 QList<QStringList> numbers(const TableRows &rows)
 {
@@ -138,4 +113,47 @@ TEST(TableColumns, AValueThatReadsTwoWaysWithoutAnyHintStaysText)
         .row(680, {{"A", 50}, {"1,250", 150}})
         .row(660, {{"B", 50}, {"40", 150}});
     EXPECT_EQ(numbers(page.tables()), (QList<QStringList>{{"-", "-"}, {"-", "-"}, {"-", "40"}}));
+}
+
+// A gap that runs down the table parts two columns however narrow it is, once wider than the word
+// spaces beside it (2.5 pt here), with text on both sides in three rows or more: swept across that
+// width. The header is centred, so no edge lines up with it.
+TEST(TableColumns, AGapRunningDownTheTablePartsColumnsWiderThanItsWordSpaces)
+{
+    for (const double gap : {2.0, 2.5, 2.8, 3.0, 3.5, 4.5}) {
+        for (const int rows : {2, 3}) {
+            SCOPED_TRACE(testing::Message() << "gap " << gap << ", " << rows << " rows under the header");
+            // Amounts right-aligned to end at 200, statuses from 200 + gap.
+            Page page;
+            page.row(700, {{"Kund", 50}, {"Belopp", 167}, {"Status", 204 + gap}});
+            const std::pair<const char *, const char *> cells[] = {
+                {"Obetald", "906,56"}, {"Betald", "120,00"}, {"Kredit", "311,75"}};
+            const char *names[][2] = {{"Berg", "AB"}, {"Ek", "HB"}, {"Lind", "Bygg"}};
+            for (int r = 0; r < rows; ++r)
+                page.row(680 - 20 * r, {{names[r][0], 50}, {names[r][1], 52.5 + 5 * strlen(names[r][0])},
+                                        {"42", 157.5}, {cells[r].second, 170}, {cells[r].first, 200 + gap}});
+            const bool parted = gap > 2.5 * 1.15 && rows + 1 >= 3;
+            QList<QStringList> expected{parted ? QStringList{"Kund", "Belopp", "Status"}
+                                               : QStringList{"Kund", "Belopp Status"}};
+            for (int r = 0; r < rows; ++r) {
+                const QString name = QString::fromUtf8(names[r][0]) + ' ' + QString::fromUtf8(names[r][1]);
+                const QString amount = QStringLiteral("42 ") + QString::fromUtf8(cells[r].second);
+                expected << (parted ? QStringList{name, amount, QString::fromUtf8(cells[r].first)}
+                                    : QStringList{name, amount + ' ' + QString::fromUtf8(cells[r].first)});
+            }
+            EXPECT_EQ(page.texts(), expected) << tablewords::shown(page.texts());
+        }
+    }
+}
+
+// Digit groups that line up down a column (right-aligned amounts of one length) leave a gap
+// between them in every row: it parts no value.
+TEST(TableColumns, AGapBetweenTheDigitGroupsOfAColumnPartsNothing)
+{
+    Page page;
+    page.row(700, {{"Vara", 50}, {"Pris", 130}})
+        .row(680, {{"Kaffe", 50}, {"1", 125}, {"200", 132.5}})
+        .row(660, {{"Te", 50}, {"3", 125}, {"400", 132.5}})
+        .row(640, {{"Socker", 50}, {"5", 125}, {"600", 132.5}});
+    EXPECT_EQ(numbers(page.tables()), (QList<QStringList>{{"-", "-"}, {"-", "1200"}, {"-", "3400"}, {"-", "5600"}}));
 }

@@ -1,5 +1,5 @@
-// One table drawn the ways programs set it: every cell padding, vertical alignment, ruling and
-// font size must give the same grid, every cell right. Its rows hold a name wrapped onto two lines,
+// One table drawn the ways programs set it: every cell padding, vertical alignment, ruling, font
+// size and line spacing must give the same grid, every cell right. Its rows hold a name wrapped onto two lines,
 // an invoice number wrapped at its hyphen, amounts (negative ones with a hyphen-minus) and a text
 // column set close to them.
 #include "ExportFixtures.h"
@@ -26,13 +26,14 @@ struct Layout {
     Align align;
     Rules rules;
     double size;
+    double leading; // the step between a cell's lines, in shares of the size
 
     std::string name() const
     {
         static const char *aligns[] = {"top", "middle", "bottom"};
         static const char *rulings[] = {"full rulings", "horizontal rules", "no rules"};
         return "padding " + std::to_string(padding) + " pt, " + aligns[int(align)] + ", " + rulings[int(rules)] +
-               ", " + std::to_string(size) + " pt";
+               ", " + std::to_string(size) + " pt, lines " + std::to_string(leading) + " apart";
     }
 };
 
@@ -69,11 +70,11 @@ QByteArray rule(double x0, double y0, double x1, double y1)
            ' ' + QByteArray::number(y1) + " l S\n";
 }
 
-// The page's content: the table from the top left, its lines one step (1.2 × size) apart, each
+// The page's content: the table from the top left, its lines one step (leading × size) apart, each
 // cell's text padding inside its cell.
 QByteArray tablePage(const Layout &layout)
 {
-    const double size = layout.size, step = 1.2 * size, pad = layout.padding;
+    const double size = layout.size, step = layout.leading * size, pad = layout.padding;
     const qsizetype columns = kRows.front().size();
     std::vector<double> widths(std::size_t(columns), 0);
     for (const QList<Cell> &row : kRows)
@@ -120,12 +121,14 @@ QByteArray tablePage(const Layout &layout)
 std::vector<Layout> layouts()
 {
     std::vector<Layout> all;
-    for (const double size : {8.0, 10.0, 12.0}) {
-        for (const Align align : {Align::top, Align::middle, Align::bottom}) {
-            for (const double padding : {2.0, 4.0, 6.0, 8.0, 10.0})
-                for (const Rules rules : {Rules::full, Rules::horizontal, Rules::none})
-                    all.push_back({padding, align, rules, size});
-            all.push_back({1.0, align, Rules::full, size});
+    for (const double leading : {1.15, 1.2, 1.3}) {
+        for (const double size : {8.0, 10.0, 12.0}) {
+            for (const Align align : {Align::top, Align::middle, Align::bottom}) {
+                for (const double padding : {2.0, 4.0, 6.0, 8.0, 10.0})
+                    for (const Rules rules : {Rules::full, Rules::horizontal, Rules::none})
+                        all.push_back({padding, align, rules, size, leading});
+                all.push_back({1.0, align, Rules::full, size, leading});
+            }
         }
     }
     return all;

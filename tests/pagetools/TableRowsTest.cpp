@@ -1,0 +1,99 @@
+// Rows of tables without a ruled grid, from word geometry: the lines of a wrapped cell join their
+// row, broken values join without a space, and lines over and under a table that cross its
+// columns are none of its rows.
+#include "TableWords.h"
+
+#include "pagetools/TableDetection.h"
+
+#include <gtest/gtest.h>
+
+using tablewords::Page;
+
+// A value broken after its hyphen or slash joins the next line without a space; other lines join
+// with one, also after a dash that stands apart.
+TEST(TableRows, BrokenValuesJoinWithoutASpace)
+{
+    Page page;
+    page.row(700, {{"Nr", 50}, {"Ort", 120}, {"Not", 220}, {"Antal", 300}})
+        .row(680, {{"2026-", 50}, {"Göteborg/", 120}, {"Summa", 220}, {"-", 247.5}, {"12", 300}})
+        .row(669, {{"1001", 50}, {"Malmö", 120}, {"netto", 220}})
+        .row(653, {{"2026-1002", 50}, {"Lund", 120}, {"brutto", 220}, {"3", 300}});
+    EXPECT_EQ(page.texts(), (QList<QStringList>{{"Nr", "Ort", "Not", "Antal"},
+                                                {"2026-1001", "Göteborg/Malmö", "Summa - netto", "12"},
+                                                {"2026-1002", "Lund", "brutto", "3"}}))
+        << tablewords::shown(page.texts());
+}
+
+// A line of one cell between two rows, however far below the row above, continues it: no text in
+// a table is left out.
+TEST(TableRows, ALineOfOneCellBetweenTwoRowsContinuesTheRowAbove)
+{
+    for (const double below : {8.0, 11.0, 14.0}) {
+        SCOPED_TRACE(below);
+        Page page;
+        page.row(700, {{"Kod", 50}, {"Text", 120}, {"Antal", 220}})
+            .row(680, {{"A1", 50}, {"Planering", 120}, {"12", 220}})
+            .row(680 - below, {{"och", 120}, {"uppstart", 140}})
+            .row(652, {{"B2", 50}, {"Bygge", 120}, {"64", 220}});
+        EXPECT_EQ(page.texts(), (QList<QStringList>{{"Kod", "Text", "Antal"},
+                                                    {"A1", "Planering och uppstart", "12"},
+                                                    {"B2", "Bygge", "64"}}))
+            << tablewords::shown(page.texts());
+    }
+}
+
+// A sentence right under a table whose words do not line up with its columns is no row of it,
+// however many of its word spaces are wide.
+TEST(TableRows, ASentenceUnderATableIsNoRowOfIt)
+{
+    const QList<QStringList> table{{"Artikel", "Lager", "Antal"}, {"Skruv", "Norr", "1200"}, {"Bricka", "Syd", "3000"}};
+    for (const double spread : {1.0, 6.0, 12.0}) {
+        SCOPED_TRACE(spread);
+        Page page;
+        page.row(700, {{"Artikel", 50}, {"Lager", 120}, {"Antal", 190}})
+            .row(680, {{"Skruv", 50}, {"Norr", 120}, {"1200", 195}})
+            .row(660, {{"Bricka", 50}, {"Syd", 120}, {"3000", 195}})
+            .row(640, {{"Siffrorna", 50},
+                       {"avser", 100 + spread},
+                       {"antal", 130 + 2 * spread},
+                       {"efter", 160 + 3 * spread},
+                       {"inventering.", 190 + 4 * spread}});
+        EXPECT_EQ(page.texts(), table) << tablewords::shown(page.texts());
+    }
+}
+
+// A title over the table parted from it by a rule, or by a gap wider than its rows stand apart, is
+// a heading when it crosses the table's columns; one that lines up with them is a row, unless a gap
+// of over 1.5 × the row pitch ends the table there.
+TEST(TableRows, ATitleOverATableThatCrossesItsColumnsIsAHeading)
+{
+    const QList<QStringList> body{{"Ver", "Datum", "Belopp"}, {"A1", "2026-10-01", "12 500,00"},
+                                  {"A2", "2026-10-04", "8 000,00"}};
+    for (const bool ruled : {false, true}) {
+        for (const double above : {16.0, 30.0}) {
+            SCOPED_TRACE(testing::Message() << (ruled ? "ruled" : "not ruled") << ", " << above << " pt above");
+            const auto page = [&](std::initializer_list<std::pair<const char *, double>> title) {
+                Page p;
+                p.row(676 + above, title)
+                    .row(676, {{"Ver", 50}, {"Datum", 80}, {"Belopp", 170}})
+                    .row(660, {{"A1", 50}, {"2026-10-01", 80}, {"12", 157.5}, {"500,00", 170}})
+                    .row(644, {{"A2", 50}, {"2026-10-04", 80}, {"8", 162.5}, {"000,00", 170}});
+                return p;
+            };
+            std::vector<platform::PdfRuling> rulings;
+            if (ruled)
+                rulings.push_back({QRectF(QPointF(45, 689), QPointF(205, 689))});
+            const bool apart = ruled || above > 1.2 * 16;
+            const QList<QStringList> crossing =
+                page({{"VERIFIKATIONSLISTAN", 50}, {"SIDA", 160}, {"1", 185}}).texts(rulings);
+            if (apart)
+                EXPECT_EQ(crossing, body) << tablewords::shown(crossing);
+            else
+                EXPECT_TRUE(crossing.mid(1) == body && crossing.value(0).join(' ').contains("VERIFIKATIONSLISTAN"))
+                    << tablewords::shown(crossing);
+            const QList<QStringList> linedUp = QList<QStringList>{{"Kod", "Dag", "Kronor"}} + body;
+            const QList<QStringList> read = page({{"Kod", 50}, {"Dag", 80}, {"Kronor", 170}}).texts(rulings);
+            EXPECT_EQ(read, ruled || above <= 1.5 * 16 ? linedUp : body) << tablewords::shown(read);
+        }
+    }
+}
