@@ -2,6 +2,8 @@
 
 #include "pagetools/RowBands.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -123,11 +125,19 @@ bool isProseCell(const Piece &cell, double columnWidth)
            cell.maxX - cell.minX >= kProseFill * columnWidth;
 }
 
-// Two or more columns of full lines of running text.
+// The marker of a list item: a number or a letter with a point or a parenthesis ("3.", "b)",
+// "iv."), or a bullet.
+bool isListMarker(const QString &text)
+{
+    static const QRegularExpression marker(QStringLiteral("^(\\d{1,3}|[A-Za-z]|[ivxIVX]{1,4})[.)]$|^[\u2022\u2013\u25aa\u25e6*-]$"));
+    return marker.match(text).hasMatch();
+}
+
+// Two or more columns of full lines of running text, or a list: markers beside running text.
 bool isProse(const CellGrid &grid)
 {
     const std::size_t width = grid.front().cells.size();
-    int proseColumns = 0;
+    int proseColumns = 0, markerColumns = 0;
     for (std::size_t c = 0; c < width; ++c) {
         double left = 0, right = 0;
         bool any = false;
@@ -139,17 +149,23 @@ bool isProse(const CellGrid &grid)
             right = any ? std::max(right, cell.maxX) : cell.maxX;
             any = true;
         }
-        int cells = 0, prose = 0;
+        int cells = 0, prose = 0, markers = 0;
         for (const CellRow &row : grid) {
             const Piece &cell = row.cells[c];
             if (cell.text.isEmpty())
                 continue;
             ++cells;
             prose += isProseCell(cell, right - left) ? 1 : 0;
+            markers += isListMarker(cell.text) ? 1 : 0;
         }
         if (cells > 0 && prose >= kProseShare * cells)
             ++proseColumns;
+        else if (cells > 0 && markers == cells)
+            ++markerColumns;
     }
+    // A list: its markers (numbers, letters, bullets) beside items of running text.
+    if (proseColumns >= 1 && markerColumns >= 1 && std::size_t(proseColumns + markerColumns) == width)
+        return true;
     return proseColumns >= kProseColumns;
 }
 

@@ -7,7 +7,8 @@
 // crosses its columns is none of its rows.
 // A block of rows that each fill the same columns (label/value pairs) next to rows that use another
 // number of columns is a table of its own. Columns of full lines of running text, two or more, are
-// no table. Internal to table detection.
+// no table, nor is a list: numbers or bullets beside items of running text. Internal to table
+// detection.
 #pragma once
 
 #include "pagetools/TablePieces.h"
