@@ -340,6 +340,32 @@ std::optional<std::vector<Column>> columnsOf(const Table &table, const std::vect
     return columns;
 }
 
+// Each run of the table cut before every word k for which cutBefore(run, k) holds.
+template <class CutBefore> void cutRuns(Table &table, CutBefore cutBefore)
+{
+    for (Row &row : table) {
+        Row cut;
+        for (Run &run : row) {
+            std::size_t start = 0;
+            for (std::size_t k = 1; k <= run.words.size(); ++k) {
+                if (k < run.words.size() && !cutBefore(run, k))
+                    continue;
+                if (start == 0 && k == run.words.size()) {
+                    cut.push_back(std::move(run));
+                    break;
+                }
+                std::vector<Piece> words(run.words.begin() + std::ptrdiff_t(start),
+                                         run.words.begin() + std::ptrdiff_t(k));
+                words.front().sameValue = false;
+                words.front().attached = false;
+                cut.push_back(runOf(std::move(words)));
+                start = k;
+            }
+        }
+        row = std::move(cut);
+    }
+}
+
 // The strips of x that no word of the table's rows of several runs covers, with words on both
 // sides of them in kStripRows rows or more, that part no value (digit groups, a number and its
 // unit) and are wider than every word space in the text beside them, and than the table's usual
@@ -426,33 +452,11 @@ std::vector<Extent> cutAtGapStrips(Table &table)
     }
     if (kept.empty())
         return kept;
-    for (Row &row : table) {
-        Row cut;
-        for (Run &run : row) {
-            std::size_t start = 0;
-            for (std::size_t k = 1; k <= run.words.size(); ++k) {
-                if (k < run.words.size()) {
-                    const double lo = run.words[k - 1].maxX, hi = run.words[k].minX;
-                    const bool parted = std::any_of(kept.begin(), kept.end(), [&](const Extent &strip) {
-                        return strip.lo >= lo && strip.hi <= hi;
-                    });
-                    if (!parted)
-                        continue;
-                }
-                if (start == 0 && k == run.words.size()) {
-                    cut.push_back(std::move(run));
-                    break;
-                }
-                std::vector<Piece> part(run.words.begin() + std::ptrdiff_t(start),
-                                        run.words.begin() + std::ptrdiff_t(k));
-                part.front().sameValue = false;
-                part.front().attached = false;
-                cut.push_back(runOf(std::move(part)));
-                start = k;
-            }
-        }
-        row = std::move(cut);
-    }
+    cutRuns(table, [&](const Run &run, std::size_t k) {
+        const double lo = run.words[k - 1].maxX, hi = run.words[k].minX;
+        return std::any_of(kept.begin(), kept.end(),
+                           [&](const Extent &strip) { return strip.lo >= lo && strip.hi <= hi; });
+    });
     return kept;
 }
 
@@ -529,27 +533,9 @@ void cutAtAlignedEdges(Table &table)
     const auto near = [](const std::vector<double> &edges, double x) {
         return std::any_of(edges.begin(), edges.end(), [x](double e) { return std::abs(e - x) <= kLinedUp; });
     };
-    for (Row &row : table) {
-        Row cut;
-        for (Run &run : row) {
-            std::size_t start = 0;
-            for (std::size_t k = 1; k <= run.words.size(); ++k) {
-                if (k < run.words.size() && (run.words[k].attached || !(near(starts, run.words[k].minX) ||
-                                                                        near(ends, run.words[k - 1].maxX))))
-                    continue;
-                if (start == 0 && k == run.words.size()) {
-                    cut.push_back(std::move(run));
-                    break;
-                }
-                std::vector<Piece> words(run.words.begin() + std::ptrdiff_t(start),
-                                         run.words.begin() + std::ptrdiff_t(k));
-                words.front().sameValue = false;
-                cut.push_back(runOf(std::move(words)));
-                start = k;
-            }
-        }
-        row = std::move(cut);
-    }
+    cutRuns(table, [&](const Run &run, std::size_t k) {
+        return !run.words[k].attached && (near(starts, run.words[k].minX) || near(ends, run.words[k - 1].maxX));
+    });
 }
 
 } // namespace
