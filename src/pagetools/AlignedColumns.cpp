@@ -23,8 +23,6 @@ constexpr double kLinedUp = 1.0;
 // is wider than the table's usual word space by this share.
 constexpr int kStripRows = 3;
 constexpr double kStripOverWordSpace = 1.15;
-// A run is centred on columns when its centre lies within this share of their width of theirs.
-constexpr double kCentred = 0.05;
 
 void sortByX(std::vector<PDFTextLine> &runs)
 {
@@ -264,13 +262,19 @@ std::vector<Piece> withinColumns(std::vector<Piece> pieces, const std::vector<Co
 // The table's columns with every piece of every row in one of them; none when the rows share
 // fewer than two columns.
 std::optional<std::vector<Column>> columnsOf(const Table &table, const std::vector<Extent> &strips,
-                                             std::vector<bool> &crossing, std::vector<bool> &alone)
+                                             std::vector<bool> &crossing, std::vector<bool> &alone,
+                                             std::vector<bool> &spread)
 {
     crossing.assign(table.size(), false);
     alone.assign(table.size(), false);
+    spread.assign(table.size(), false);
     std::vector<std::pair<std::size_t, const Run *>> settled;
-    std::vector<std::pair<std::size_t, std::vector<Piece>>> loose; // a row and a cut run's pieces
-    std::vector<std::pair<std::size_t, Extent>> bridging;          // a row and the run's extent
+    struct Loose {
+        std::size_t row;
+        const Run *run;
+        std::vector<Extent> covered; // by the other rows
+    };
+    std::vector<Loose> loose;
     for (std::size_t r = 0; r < table.size(); ++r) {
         const std::vector<Extent> covered = coveredByOthers(table, r);
         for (const Run &run : table[r]) {
@@ -278,8 +282,7 @@ std::optional<std::vector<Column>> columnsOf(const Table &table, const std::vect
                 settled.push_back({r, &run});
                 continue;
             }
-            bridging.push_back({r, {run.line.x, maxX(run.line)}});
-            loose.push_back({r, cutInGaps(run, covered)});
+            loose.push_back({r, &run, covered});
         }
     }
     std::vector<PDFTextLine> bandRuns;
@@ -308,30 +311,26 @@ std::optional<std::vector<Column>> columnsOf(const Table &table, const std::vect
     }
     joinSingleRowColumns(columns);
     joinCloseColumns(columns, wordSpace(settled), strips);
-    for (auto &[row, pieces] : loose) {
-        for (Piece &piece : withinColumns(std::move(pieces), columns))
-            columnFor(columns, row, piece).items.push_back({row, std::move(piece)});
+    // A run over several columns centred on them is a header spread over them; any other crosses
+    // the table's columns. Either is cut in the gaps it reaches over.
+    std::vector<Extent> extents;
+    for (const Column &column : columns)
+        extents.push_back({column.lo, column.hi});
+    for (const Loose &item : loose) {
+        const double lo = item.run->line.x, hi = maxX(item.run->line);
+        const auto over = std::count_if(columns.begin(), columns.end(),
+                                        [&](const Column &column) { return overlap(lo, hi, column) > 0; });
+        const bool centred = centredOn(lo, hi, extents);
+        crossing[item.row] = crossing[item.row] || (over >= 2 && !centred);
+        spread[item.row] = spread[item.row] || (over >= 2 && centred);
+        for (Piece &piece : withinColumns(cutInGaps(*item.run, item.covered), columns))
+            columnFor(columns, item.row, piece).items.push_back({item.row, std::move(piece)});
     }
-    // A run over several columns centred on them is a header spread over them; any other
-    // crosses the table's columns. Text in a column of its row alone between two others is marked
-    // too.
+    // Text in a column of its row alone, between two others.
     for (std::size_t c = 1; c + 1 < columns.size(); ++c) {
         const std::set<std::size_t> rows = columns[c].rows();
         if (rows.size() == 1)
             alone[*rows.begin()] = true;
-    }
-    for (const auto &[row, run] : bridging) {
-        std::optional<Extent> span;
-        int over = 0;
-        for (const Column &column : columns) {
-            if (overlap(run.lo, run.hi, column) <= 0)
-                continue;
-            ++over;
-            span = Extent{span ? span->lo : column.lo, column.hi};
-        }
-        const bool centred = span && std::abs((run.lo + run.hi) / 2 - (span->lo + span->hi) / 2) <=
-                                         kCentred * (span->hi - span->lo);
-        crossing[row] = crossing[row] || (over >= 2 && !centred);
     }
     const auto shared = std::count_if(columns.begin(), columns.end(),
                                       [](const Column &column) { return column.rows().size() >= 2; });
@@ -544,8 +543,8 @@ std::optional<CellGrid> alignedCells(Table table)
 {
     const std::vector<Extent> strips = cutAtGapStrips(table);
     cutAtAlignedEdges(table);
-    std::vector<bool> crossing, alone;
-    const std::optional<std::vector<Column>> columns = columnsOf(table, strips, crossing, alone);
+    std::vector<bool> crossing, alone, spread;
+    const std::optional<std::vector<Column>> columns = columnsOf(table, strips, crossing, alone, spread);
     if (!columns)
         return std::nullopt;
     const std::size_t width = columns->size();
@@ -556,6 +555,7 @@ std::optional<CellGrid> alignedCells(Table table)
         grid[r].bottom = std::numeric_limits<double>::max();
         grid[r].crosses = crossing[r];
         grid[r].alone = alone[r];
+        grid[r].spread = spread[r];
         for (const Run &run : table[r]) {
             grid[r].top = std::max(grid[r].top, run.line.y + run.line.height);
             grid[r].bottom = std::min(grid[r].bottom, run.line.y);

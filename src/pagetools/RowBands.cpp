@@ -137,6 +137,7 @@ CellRow joinedRows(CellGrid::const_iterator first, CellGrid::const_iterator last
         row.bottom = std::min(row.bottom, it->bottom);
         row.crosses = row.crosses || it->crosses;
         row.alone = row.alone || it->alone;
+        row.spread = row.spread || it->spread;
     }
     return row;
 }

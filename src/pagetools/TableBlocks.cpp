@@ -232,7 +232,11 @@ std::vector<Table> tablesOf(std::vector<Row> rows, const std::vector<platform::P
     }
     // A line of one run that reaches over a gap the rows of several runs around it leave open
     // crosses their columns: a heading, or running text.
-    const auto crossesColumnsOf = [&](std::size_t r) {
+    // Whether it is also centred on the columns it spans, as a header spread over them is.
+    std::vector<bool> crossesColumns(rows.size(), false), centred(rows.size(), false);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (rows[r].size() != 1)
+            continue;
         const auto at = std::lower_bound(several.begin(), several.end(), r);
         const auto from = at - std::min<std::ptrdiff_t>(at - several.begin(), kNeighbours);
         const auto to = at + std::min<std::ptrdiff_t>(several.end() - at, kNeighbours);
@@ -241,11 +245,13 @@ std::vector<Table> tablesOf(std::vector<Row> rows, const std::vector<platform::P
             for (const Run &run : rows[*it])
                 extents.push_back({run.line.x, maxX(run.line)});
         const PDFTextLine &line = rows[r].front().line;
-        return bridges(line.x, maxX(line), mergedExtents(std::move(extents)));
-    };
-    std::vector<bool> crossesColumns(rows.size(), false);
-    for (std::size_t r = 0; r < rows.size(); ++r)
-        crossesColumns[r] = rows[r].size() == 1 && crossesColumnsOf(r);
+        const std::vector<Extent> covered = mergedExtents(std::move(extents));
+        crossesColumns[r] = bridges(line.x, maxX(line), covered);
+        // A few words over some of the columns, not a line of text over all of them.
+        const bool some = !covered.empty() && (line.x > covered.front().hi || maxX(line) < covered.back().lo);
+        centred[r] = crossesColumns[r] && some && line.text.count(QLatin1Char(' ')) + 1 < kProseWords &&
+                     centredOn(line.x, maxX(line), covered);
+    }
     std::vector<Table> tables;
     Table candidate;
     std::size_t lone = 0; // lines of one run at the candidate's end
@@ -265,7 +271,8 @@ std::vector<Table> tablesOf(std::vector<Row> rows, const std::vector<platform::P
             lone = 0;
             continue;
         }
-        if (crossesColumns[r]) {
+        // Only over a table may such a line be its header spread over several columns.
+        if (crossesColumns[r] && (rowsOfSeveralRuns(candidate) > 0 || !centred[r])) {
             close();
             continue;
         }
@@ -405,12 +412,16 @@ std::vector<CellGrid> finishedTables(CellGrid grid, const std::vector<platform::
     std::vector<double> sorted = distances;
     std::sort(sorted.begin(), sorted.end());
     const double pitch = sorted.empty() ? 0 : sorted[sorted.size() / 2];
-    const auto heading = [&](std::size_t r) {
-        return (rows[r].crosses || rows[r].alone) && r + 1 < rows.size() &&
+    const auto apart = [&](std::size_t r) {
+        return r + 1 < rows.size() &&
                (ruledApart(rules, rows[r], rows[r + 1]) || distances[r] > kHeadingGap * pitch);
     };
+    // A header spread over several columns right over the table is a row of it.
+    const auto spreadHeader = [&](std::size_t r) { return rows[r].spread && r + 1 < rows.size() && !apart(r); };
     std::size_t first = 0;
-    while (first < rows.size() && (filled(rows[first]) < kMinimumRunsPerRow || heading(first)))
+    while (first < rows.size() &&
+           ((filled(rows[first]) < kMinimumRunsPerRow && !spreadHeader(first)) ||
+            ((rows[first].crosses || rows[first].alone || rows[first].spread) && apart(first))))
         ++first;
     std::size_t last = rows.size();
     while (last > first &&
@@ -418,7 +429,7 @@ std::vector<CellGrid> finishedTables(CellGrid grid, const std::vector<platform::
         --last;
     std::vector<CellGrid> tables(1);
     for (std::size_t r = first; r < last; ++r) {
-        if (filled(rows[r]) < kMinimumRunsPerRow) {
+        if (filled(rows[r]) < kMinimumRunsPerRow && !(r == first && spreadHeader(r))) {
             tables.emplace_back();
             continue;
         }

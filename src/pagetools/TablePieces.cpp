@@ -14,6 +14,8 @@ namespace {
 constexpr double kRowTolerance = 0.5;
 // Texts less than this far apart (points) are in one column.
 constexpr double kColumnGap = 1.0;
+// A text is centred on columns when its centre lies within this share of their width of theirs.
+constexpr double kCentred = 0.05;
 // A row's words join into one run unless they stand further apart than its average character
 // width, and never closer than this: word spaces stay inside a cell, columns come apart.
 constexpr double kMinimumCut = 3.0;
@@ -327,6 +329,16 @@ bool bridges(double lo, double hi, const std::vector<Extent> &covered)
             return true;
     }
     return false;
+}
+
+bool centredOn(double lo, double hi, const std::vector<Extent> &covered)
+{
+    std::optional<Extent> span;
+    for (const Extent &extent : covered) {
+        if (std::min(hi, extent.hi) - std::max(lo, extent.lo) > 0)
+            span = Extent{span ? span->lo : extent.lo, extent.hi};
+    }
+    return span && std::abs((lo + hi) / 2 - (span->lo + span->hi) / 2) <= kCentred * (span->hi - span->lo);
 }
 
 std::vector<Row> rowsOf(std::vector<Run> runs)

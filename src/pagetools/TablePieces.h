@@ -43,6 +43,7 @@ struct CellRow {
     double bottom = 0;
     bool crosses = false; // holds text that reaches over a gap the table's other rows leave open
     bool alone = false;   // holds text in a column between two others that no other row uses
+    bool spread = false;  // holds text centred over several columns (a header spread over them)
 };
 
 // An x range of a page.
@@ -87,6 +88,8 @@ std::vector<Extent> mergedExtents(std::vector<Extent> extents);
 // than a column gap: cells set edge to edge (no padding) touch without reaching over.
 bool reachesOver(double lo, double hi, double gapLo, double gapHi);
 bool bridges(double lo, double hi, const std::vector<Extent> &covered);
+// Whether [lo, hi] is centred on the covered ranges it overlaps, within kCentred of their width.
+bool centredOn(double lo, double hi, const std::vector<Extent> &covered);
 
 // Runs top down, in rows of runs whose vertical centres lie within half the smaller height of the
 // row's first; each row left to right.

@@ -97,3 +97,34 @@ TEST(TableRows, ATitleOverATableThatCrossesItsColumnsIsAHeading)
         }
     }
 }
+
+// A header spread over some of the columns, centred over them on a line of its own right over the
+// table, is a row of it; the same line between two tables is a heading that parts them, and so is
+// one that is not centred.
+TEST(TableRows, AHeaderSpreadOverColumnsRightOverTheTableIsARow)
+{
+    const auto table = [](Page &page, double top) {
+        page.row(top, {{"Butik", 50}, {"2025", 130}, {"2026", 180}, {"Kommentar", 230}})
+            .row(top - 20, {{"Centrum", 50}, {"1240", 130}, {"1315", 180}, {"Ombyggd", 230}})
+            .row(top - 40, {{"Hamnen", 50}, {"860", 135}, {"910", 185}, {"Ny", 230}});
+    };
+    const QList<QStringList> body{{"Butik", "2025", "2026", "Kommentar"},
+                                  {"Centrum", "1240", "1315", "Ombyggd"},
+                                  {"Hamnen", "860", "910", "Ny"}};
+    // "Tkr totalt" over the gap between 2025 and 2026: centred on them from 140, not from 132.
+    for (const double x : {140.0, 132.0}) {
+        SCOPED_TRACE(x);
+        Page over;
+        over.row(720, {{"Tkr", x}, {"totalt", x + 20}});
+        table(over, 700);
+        // Cut at its word space in the gap, as a run over a gap is.
+        const QList<QStringList> spread = QList<QStringList>{{"", "Tkr", "totalt", ""}} + body;
+        EXPECT_EQ(over.texts(), x == 140.0 ? spread : body) << tablewords::shown(over.texts());
+
+        Page between;
+        table(between, 760);
+        between.row(700, {{"Tkr", x}, {"totalt", x + 20}});
+        table(between, 680);
+        EXPECT_EQ(between.texts(), body + QList<QStringList>{{}} + body) << tablewords::shown(between.texts());
+    }
+}

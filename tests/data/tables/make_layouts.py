@@ -359,7 +359,7 @@ expected["latex-ruled-body.pdf"] = {"Sida 1": [["Code", "Description", "Hours"],
                                                ["B2", "Design of the new storage room with shelving along the north wall", 30],
                                                ["C3", "Building", 64], ["D4", "Inspection", 6], ["Total", None, 112]]}
 
-# make_browser_layouts.py adds the grids of its layouts to the same file.
+# make_printed_layouts.py adds the grids of its layouts to the same file.
 everything = json.load(open("expected.json")) if os.path.exists("expected.json") else {}
 everything.update(expected)
 json.dump(everything, open("expected.json", "w"), ensure_ascii=False, indent=1)

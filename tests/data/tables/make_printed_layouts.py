@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 # Writes the HTML of the browser, fixed-width and scanned table layouts, prints them to PDF with a
 # headless Chromium (the scan: a screenshot made rough with ImageMagick and read by tesseract into
-# a PDF with a text layer) and adds their grids to expected.json, as make_layouts.py does: every
-# table's whole grid, sheet by sheet, texts as strings and numbers as numbers.
-# Needs chromium, imagemagick and tesseract-ocr (with its English data); only to make the files.
-# Fonts are pinned to DejaVu through a fontconfig file of its own, whatever else is installed.
-# Run in this folder: python3 make_browser_layouts.py [name …] (makes only the named layouts again).
+# a PDF with a text layer), sets a groff tbl table, and adds their grids to expected.json, as
+# make_layouts.py does: every table's whole grid, sheet by sheet, texts as strings and numbers as
+# numbers.
+# Needs chromium, imagemagick, tesseract-ocr (with its English data) and groff; only to make the
+# files. Fonts are pinned to DejaVu through a fontconfig file of its own, whatever else is installed.
+# Run in this folder: python3 make_printed_layouts.py [name …] (makes only the named layouts again).
 import json, os, subprocess, sys, tempfile
 
 ONLY = set(sys.argv[1:])
@@ -250,6 +251,53 @@ if wanted("scanned-stock"):
                     "pdf"], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 expected["scanned-stock.pdf"] = {"Sida 1": [list(SCAN[0])] + [
     [a, b, int(c), number(d)] for a, b, c, d in SCAN[1:]]}
+
+# --- A price list printed by a browser: no borders, zebra shading, a header cell spread over two
+# columns and two set over both header rows (centred between them, as a browser sets them).
+PRICES = [("Centrum", "1 240", "1 315", "Ombyggd"), ("Hamnen", "860", "910", ""),
+          ("Torget", "455", "502", "Ny ägare"), ("Stationen", "1 020", "1 105", ""),
+          ("Kvarnen", "318", "297", "Kortare öppettider")]
+
+
+def prices_html():
+    rows = "".join("<tr>" + "".join(f"<td>{esc(c)}</td>" for c in r) + "</tr>\n" for r in PRICES)
+    return f"""<!DOCTYPE html><html lang="sv"><head><meta charset="utf-8"><style>
+@page {{ size: A4; margin: 20mm; }}
+body {{ font-family: sans-serif; font-size: 11pt; }}
+table {{ border-collapse: collapse; }}
+th, td {{ padding: 4px 10px; }}
+td:nth-child(2), td:nth-child(3) {{ text-align: right; }}
+tbody tr:nth-child(odd) {{ background: #e8eef6; }}
+</style></head><body>
+<h3>Försäljning per butik</h3>
+<table><thead>
+<tr><th rowspan="2">Butik</th><th colspan="2">Försäljning (tkr)</th><th rowspan="2">Kommentar</th></tr>
+<tr><th>2025</th><th>2026</th></tr></thead>
+<tbody>
+{rows}</tbody></table>
+</body></html>"""
+
+
+print_pdf("browser-spans", prices_html())
+expected["browser-spans.pdf"] = {"Sida 1": [[None, "Försäljning (tkr)"], ["Butik", None, None, "Kommentar"],
+                                            [None, 2025, 2026]] + [trimmed([a, number(b), number(c), d or None])
+                                                                   for a, b, c, d in PRICES]}
+
+# --- A groff tbl table: a box, a title spread over every column, rules under the title and the
+# header, columns apart by vertical rules.
+TBL = [("Artikel", "Lager", "Antal", "Pris"), ("Skruv M6", "Norr", "1200", "0,85"),
+       ("Mutter M6", "Norr", "950", "0,40"), ("Bricka", "Syd", "3000", "0,15"),
+       ("Handtag", "Mitt", "120", "89,00")]
+if wanted("groff-tbl"):
+    source = ".TS\ncenter box;\nc s s s\nc | c | c | c\nl | l | r | r.\nLagersaldo vecka 42\n_\n"
+    source += "\t".join(TBL[0]) + "\n_\n" + "".join("\t".join(r) + "\n" for r in TBL[1:]) + ".TE\n"
+    with open(os.path.join(HERE, "groff-tbl.tbl"), "w") as f:
+        f.write(source)
+    with open(os.path.join(HERE, "groff-tbl.pdf"), "wb") as f:
+        f.write(subprocess.run(["groff", "-t", "-Tpdf", "groff-tbl.tbl"], cwd=HERE, check=True,
+                               capture_output=True).stdout)
+expected["groff-tbl.pdf"] = {"Sida 1": [["Lagersaldo vecka 42"], list(TBL[0])] + [
+    [a, b, int(c), number(d)] for a, b, c, d in TBL[1:]]}
 
 path = os.path.join(HERE, "expected.json")
 everything = json.load(open(path)) if os.path.exists(path) else {}
