@@ -4,8 +4,8 @@
 # a PDF with a text layer), sets a groff tbl table, and adds their grids to expected.json, as
 # make_layouts.py does: every table's whole grid, sheet by sheet, texts as strings and numbers as
 # numbers.
-# Needs chromium, imagemagick, tesseract-ocr (with its English data) and groff; only to make the
-# files. Fonts are pinned to DejaVu through a fontconfig file of its own, whatever else is installed.
+# Needs chromium, imagemagick, tesseract-ocr (with its English data), groff and Debian's
+# python3-reportlab; only to make the files. Fonts are pinned to DejaVu through a fontconfig file of its own, whatever else is installed.
 # Run in this folder: python3 make_printed_layouts.py [name …] (makes only the named layouts again).
 import json, os, subprocess, sys, tempfile
 
@@ -298,6 +298,43 @@ if wanted("groff-tbl"):
                                capture_output=True).stdout)
 expected["groff-tbl.pdf"] = {"Sida 1": [["Lagersaldo vecka 42"], list(TBL[0])] + [
     [a, b, int(c), number(d)] for a, b, c, d in TBL[1:]]}
+
+# --- A bank statement made with ReportLab (Debian's python3-reportlab): a label/value block, then
+# transactions with a rule under the header, zebra rows, amounts and balances right-aligned,
+# withdrawals with a hyphen-minus.
+STATEMENT = [("2026-10-01", "Ingående saldo", "", "24 310,00"),
+             ("2026-10-02", "Lön oktober", "32 450,00", "56 760,00"),
+             ("2026-10-03", "Hyra Bostads AB", "-9 850,00", "46 910,00"),
+             ("2026-10-05", "Kortköp ICA Kvantum Malmborgs", "-1 243,50", "45 666,50"),
+             ("2026-10-09", "Swish Anna Berg", "-350,00", "45 316,50"),
+             ("2026-10-14", "Autogiro elnät", "-612,00", "44 704,50"),
+             ("2026-10-20", "Ränta", "12,40", "44 716,90")]
+if wanted("reportlab-statement"):
+    script = """
+import sys
+from reportlab.lib import colors
+from reportlab.lib.pagesizes import A4
+from reportlab.platypus import SimpleDocTemplate, Table, TableStyle, Paragraph, Spacer
+from reportlab.lib.styles import getSampleStyleSheet
+rows = %r
+doc = SimpleDocTemplate(sys.argv[1], pagesize=A4, invariant=1)
+styles = getSampleStyleSheet()
+info = Table([["Kontonummer:", "8327-9 123 456 789-0"], ["Period:", "2026-10-01 - 2026-10-31"]],
+             hAlign="LEFT")
+info.setStyle(TableStyle([("FONT", (0, 0), (-1, -1), "Helvetica", 10)]))
+data = [["Datum", "Text", "Belopp", "Saldo"]] + [list(r) for r in rows]
+table = Table(data, colWidths=[70, 200, 80, 80], hAlign="LEFT")
+table.setStyle(TableStyle([
+    ("FONT", (0, 0), (-1, 0), "Helvetica-Bold", 10), ("FONT", (0, 1), (-1, -1), "Helvetica", 10),
+    ("LINEBELOW", (0, 0), (-1, 0), 0.75, colors.black), ("ALIGN", (2, 0), (-1, -1), "RIGHT"),
+    ("ROWBACKGROUNDS", (0, 1), (-1, -1), [colors.white, colors.HexColor("#eeeeee")])]))
+doc.build([Paragraph("Kontoutdrag", styles["Title"]), info, Spacer(1, 12), table])
+""" % (STATEMENT,)
+    subprocess.run(["/usr/bin/python3", "-c", script, os.path.join(HERE, "reportlab-statement.pdf")], check=True)
+expected["reportlab-statement.pdf"] = {"Sida 1": [["Kontonummer:", "8327-9 123 456 789-0"],
+                                                  ["Period:", "2026-10-01 - 2026-10-31"], [],
+                                                  ["Datum", "Text", "Belopp", "Saldo"]] + [
+    [d, t, number(b) if b else None, number(s)] for d, t, b, s in STATEMENT]}
 
 path = os.path.join(HERE, "expected.json")
 everything = json.load(open(path)) if os.path.exists(path) else {}
