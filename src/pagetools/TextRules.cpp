@@ -24,6 +24,14 @@ bool isRuleCharacter(QChar c)
     return c == u'-' || c == u'=' || c == u'_' || c == u'\u2500' || c == u'\u2501';
 }
 
+// Where a rule meets the columns' rules ("+" and "|" of a text table, ":" of a column's alignment,
+// box-drawing junctions).
+bool isJunction(QChar c)
+{
+    static const QString junctions = QStringLiteral("+|:\u253c\u251c\u2524\u252c\u2534\u250c\u2510\u2514\u2518\u254b");
+    return junctions.contains(c);
+}
+
 bool isBar(const QString &text)
 {
     return text.size() == 1 && (text[0] == u'|' || text[0] == u'\u00a6' || text[0] == u'\u2502');
@@ -31,7 +39,13 @@ bool isBar(const QString &text)
 
 bool isRuleText(const QString &text)
 {
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), isRuleCharacter);
+    return !text.isEmpty() &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return isRuleCharacter(c) || isJunction(c); });
+}
+
+int ruleCharactersOf(const QString &text)
+{
+    return int(std::count_if(text.begin(), text.end(), isRuleCharacter));
 }
 
 struct Bar {
@@ -54,8 +68,10 @@ void takeTextRules(std::vector<PDFTextWord> &words, std::vector<platform::PdfRul
         while (end < words.size() && words[end].line == words[start].line) {
             characters += words[end].characters;
             widths += words[end].characterWidths;
-            onlyRules = onlyRules && isRuleText(words[end].text);
-            ruleCharacters += int(words[end].text.size());
+            // A lone dash is a cell's placeholder ("-"), not a piece of a rule.
+            const int inWord = ruleCharactersOf(words[end].text);
+            onlyRules = onlyRules && isRuleText(words[end].text) && inWord != 1;
+            ruleCharacters += inWord;
             ++end;
         }
         const double size = words[start].fontSize;

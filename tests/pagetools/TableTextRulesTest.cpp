@@ -10,7 +10,8 @@ using tablewords::Page;
 
 // A whole line of "-", "=", "_", "─" or "━" is a horizontal rule: the title over the first one is a
 // heading that crosses the columns, and the header and the totals it parts off stay rows of the
-// table. Three such characters are a dash in a cell, not a rule.
+// table. Three such characters are a dash in a cell, not a rule, and lone dashes are placeholders of
+// cells, also where the engine reads them as a line of their own.
 TEST(TableTextRules, ALineOfRuleCharactersIsARule)
 {
     const QList<QStringList> table{{"Ver", "Datum", "Belopp"},
@@ -33,10 +34,16 @@ TEST(TableTextRules, ALineOfRuleCharactersIsARule)
         EXPECT_EQ(page.texts(), table) << tablewords::shown(page.texts());
     }
     Page dashes;
-    dashes.row(700, {{"Vara", 50}, {"Antal", 120}})
-        .row(680, {{"Kaffe", 50}, {"---", 120}})
-        .row(660, {{"Te", 50}, {"8", 120}});
-    EXPECT_EQ(dashes.texts(), (QList<QStringList>{{"Vara", "Antal"}, {"Kaffe", "---"}, {"Te", "8"}}));
+    dashes.row(700, {{"Vara", 50}, {"Jan", 120}, {"Feb", 160}, {"Mar", 200}, {"Apr", 240}})
+        .row(680, {{"Kaffe", 50}, {"---", 120}, {"4", 160}, {"2", 200}, {"7", 240}})
+        .row(660, {{"Te", 50}})
+        .row(660, {{"-", 125}, {"-", 165}, {"-", 205}, {"-", 245}})
+        .row(640, {{"Socker", 50}, {"8", 120}, {"1", 160}, {"3", 200}, {"5", 240}});
+    EXPECT_EQ(dashes.texts(), (QList<QStringList>{{"Vara", "Jan", "Feb", "Mar", "Apr"},
+                                                  {"Kaffe", "---", "4", "2", "7"},
+                                                  {"Te", "-", "-", "-", "-"},
+                                                  {"Socker", "8", "1", "3", "5"}}))
+        << tablewords::shown(dashes.texts());
 }
 
 // Bars a scanner's vertical lines left in the text, a little off one x from line to line, stacked
@@ -61,4 +68,32 @@ TEST(TableTextRules, BarsAreRulesNeverCells)
             }
         }
     }
+}
+
+// Tables printed as text by database shells and in Markdown: their rules meet the columns' bars
+// at "+" or "|", and bars part the cells.
+TEST(TableTextRules, TextTablesReadAsTheirCells)
+{
+    const QList<QStringList> table{{"id", "namn", "belopp"}, {"1", "Kaffe", "12,50"}, {"2", "Te", "8,00"}};
+    Page psql;
+    psql.row(700, {{"id", 55}, {"|", 70}, {"namn", 80}, {"|", 110}, {"belopp", 120}})
+        .row(688, {{"----+---------+---------", 50}})
+        .row(676, {{"1", 60}, {"|", 70}, {"Kaffe", 80}, {"|", 110}, {"12,50", 125}})
+        .row(664, {{"2", 60}, {"|", 70}, {"Te", 80}, {"|", 110}, {"8,00", 130}})
+        .row(652, {{"(2", 50}, {"rader)", 65}});
+    EXPECT_EQ(psql.texts(), table) << tablewords::shown(psql.texts());
+    Page boxed;
+    boxed.row(712, {{"+----+---------+---------+", 45}})
+        .row(700, {{"|", 45}, {"id", 55}, {"|", 70}, {"namn", 80}, {"|", 110}, {"belopp", 120}, {"|", 170}})
+        .row(688, {{"+----+---------+---------+", 45}})
+        .row(676, {{"|", 45}, {"1", 60}, {"|", 70}, {"Kaffe", 80}, {"|", 110}, {"12,50", 125}, {"|", 170}})
+        .row(664, {{"|", 45}, {"2", 60}, {"|", 70}, {"Te", 80}, {"|", 110}, {"8,00", 130}, {"|", 170}})
+        .row(652, {{"+----+---------+---------+", 45}});
+    EXPECT_EQ(boxed.texts(), table) << tablewords::shown(boxed.texts());
+    Page markdown;
+    markdown.row(700, {{"|", 45}, {"id", 55}, {"|", 70}, {"namn", 80}, {"|", 110}, {"belopp", 120}, {"|", 170}})
+        .row(688, {{"|", 45}, {"---", 50}, {"|", 70}, {"------", 80}, {"|", 110}, {"-----:", 120}, {"|", 170}})
+        .row(676, {{"|", 45}, {"1", 60}, {"|", 70}, {"Kaffe", 80}, {"|", 110}, {"12,50", 125}, {"|", 170}})
+        .row(664, {{"|", 45}, {"2", 60}, {"|", 70}, {"Te", 80}, {"|", 110}, {"8,00", 130}, {"|", 170}});
+    EXPECT_EQ(markdown.texts(), table) << tablewords::shown(markdown.texts());
 }
