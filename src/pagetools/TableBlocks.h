@@ -3,8 +3,9 @@
 // line of one run that crosses the columns of the rows around it (a heading) ends it, and so does
 // a vertical gap of more than 1.5 × the row pitch (the usual baseline distance of its rows; 3 ×
 // where a rule stands in the gap). Rows are the bands their cells fill (RowBands), or those
-// horizontal rules part. A line over the table that a rule parts from it, or one under it, that
-// crosses its columns is none of its rows.
+// horizontal rules part. A line over the table that a rule or a wide gap parts from it, or one
+// under it, that crosses its columns is none of its rows; a header centred over some of its
+// columns right over it is one.
 // A block of rows that each fill the same columns (label/value pairs) next to rows that use another
 // number of columns is a table of its own. Columns of full lines of running text, two or more, are
 // no table, nor is a list: numbers or bullets beside items of running text. Internal to table
