@@ -67,16 +67,17 @@ double cellStep(const CellGrid &lines, std::size_t columns)
     std::vector<std::vector<bool>> filled;
     for (const CellRow &line : lines)
         filled.push_back(filledColumns(line));
-    // Lines of one cell over the first row of several cells or under the last witness nothing:
-    // a line of text over or under a table may stand as close.
+    // Lines of one cell over the first row of several cells or under the last witness a step only
+    // where the table has none inside, or for cells set in the middle: a line of text over or under
+    // a table may stand as close.
     const auto several = [&](std::size_t r) { return std::count(filled[r].begin(), filled[r].end(), true) >= 2; };
     std::size_t first = 0, last = lines.size();
     while (first < lines.size() && !several(first))
         ++first;
     while (last > first && !several(last - 1))
         --last;
-    std::optional<double> step, rowsApart;
-    double stepSize = 0;
+    std::optional<double> step, edgeStep, rowsApart;
+    double stepSize = 0, edgeSize = 0;
     std::vector<double> distances;
     for (std::size_t c = 0; c < columns; ++c) {
         std::optional<std::size_t> above;
@@ -88,14 +89,18 @@ double cellStep(const CellGrid &lines, std::size_t columns)
                 const Piece &upper = lines[*above].cells[c];
                 const double d = upper.minY - piece.minY;
                 const double height = std::min(upper.maxY - upper.minY, piece.maxY - piece.minY);
-                if (d >= kLeastStep * height && *above >= first && r < last) {
+                // Lines of other columns between two alike: a cell set in the middle of a taller
+                // one; that holds over and under the rows too.
+                const bool between = filled[r] == filled[*above] && r > *above + 1;
+                const bool oneCell = between || fewer(filled[r], filled[*above]) || fewer(filled[*above], filled[r]);
+                const bool inside = (*above >= first && r < last) || between;
+                const double size = std::max(upper.fontSize, piece.fontSize);
+                if (d >= kLeastStep * height) {
                     distances.push_back(d);
-                    const bool oneCell = fewer(filled[r], filled[*above]) || fewer(filled[*above], filled[r]) ||
-                                         (filled[r] == filled[*above] && r > *above + 1);
-                    if (oneCell && (!step || d < *step)) {
-                        step = d;
-                        const double size = std::max(upper.fontSize, piece.fontSize);
-                        stepSize = size > 0 ? size : height;
+                    std::optional<double> &kept = inside ? step : edgeStep;
+                    if (oneCell && (!kept || d < *kept)) {
+                        kept = d;
+                        (inside ? stepSize : edgeSize) = size > 0 ? size : height;
                     }
                     if (!oneCell)
                         rowsApart = std::min(rowsApart.value_or(d), d);
@@ -103,6 +108,11 @@ double cellStep(const CellGrid &lines, std::size_t columns)
             }
             above = r;
         }
+    }
+    // Without a step inside the table, one over or under it counts only beside rows set apart.
+    if (!step && edgeStep && rowsApart) {
+        step = edgeStep;
+        stepSize = edgeSize;
     }
     if (!step || *step > kLineStep * stepSize || (rowsApart && *rowsApart <= kDistinctStep * *step))
         return 0;

@@ -128,3 +128,31 @@ TEST(TableRows, AHeaderSpreadOverColumnsRightOverTheTableIsARow)
         EXPECT_EQ(between.texts(), body + QList<QStringList>{{}} + body) << tablewords::shown(between.texts());
     }
 }
+
+// A header cell wrapped onto two lines keeps both, set at the top, the middle or the bottom of the
+// header row, also in a table with no other wrapped cell; a line of text right over the header is
+// none of its cells.
+TEST(TableRows, AWrappedHeaderCellKeepsItsLinesWhereverItIsSet)
+{
+    const QList<QStringList> table{
+        {"Kod", "Sista betalningsdag", "Belopp"}, {"A1", "2026-10-01", "120"}, {"B2", "2026-10-15", "75"}};
+    const auto body = [](Page &page) {
+        page.row(672, {{"A1", 50}, {"2026-10-01", 100}, {"120", 185}})
+            .row(656, {{"B2", 50}, {"2026-10-15", 100}, {"75", 190}});
+    };
+    Page top, middle, bottom, underText;
+    top.row(700, {{"Kod", 50}, {"Sista", 100}, {"Belopp", 170}}).row(688, {{"betalningsdag", 100}});
+    middle.row(700, {{"Sista", 100}}).row(694, {{"Kod", 50}, {"Belopp", 170}}).row(688, {{"betalningsdag", 100}});
+    bottom.row(700, {{"Sista", 100}}).row(688, {{"Kod", 50}, {"betalningsdag", 100}, {"Belopp", 170}});
+    for (Page *page : {&top, &middle, &bottom}) {
+        body(*page);
+        EXPECT_EQ(page->texts(), table) << tablewords::shown(page->texts());
+    }
+    underText.row(705, {{"Tabellen", 50}, {"nedan.", 95}})
+        .row(688, {{"Kod", 50}, {"Betalningsdag", 100}, {"Belopp", 170}});
+    body(underText);
+    EXPECT_EQ(underText.texts(), (QList<QStringList>{{"Kod", "Betalningsdag", "Belopp"},
+                                                      {"A1", "2026-10-01", "120"},
+                                                      {"B2", "2026-10-15", "75"}}))
+        << tablewords::shown(underText.texts());
+}
