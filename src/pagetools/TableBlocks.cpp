@@ -25,8 +25,9 @@ constexpr double kTableGap = 1.5;
 constexpr double kRuledGap = 3.0;
 constexpr double kContinuation = 0.8;
 // A line over a table that crosses its columns is a heading when a rule parts it from the table,
-// or a gap wider than this share of the median distance of its rows.
+// or a gap wider than this share of the white between its rows (the median), and kGapSlack points.
 constexpr double kHeadingGap = 1.2;
+constexpr double kGapSlack = 1.0;
 // Running text: a cell of at least kProseWords words filling kProseFill of its column's width; a
 // column of such cells in kProseShare of its rows.
 constexpr int kProseWords = 5;
@@ -406,15 +407,15 @@ std::vector<CellGrid> finishedTables(CellGrid grid, const std::vector<platform::
     // Over the table, a line that crosses its columns is a heading when a rule or a wide gap parts
     // it from the table; under it, such a line is no row either. Lines of one cell there are none
     // of its rows.
-    std::vector<double> distances;
+    std::vector<double> gaps; // the white between a row and the next
     for (std::size_t r = 1; r < rows.size(); ++r)
-        distances.push_back(rows[r - 1].bottom - rows[r].bottom);
-    std::vector<double> sorted = distances;
+        gaps.push_back(rows[r - 1].bottom - rows[r].top);
+    std::vector<double> sorted = gaps;
     std::sort(sorted.begin(), sorted.end());
-    const double pitch = sorted.empty() ? 0 : sorted[sorted.size() / 2];
+    const double usualGap = sorted.empty() ? 0 : sorted[sorted.size() / 2];
     const auto apart = [&](std::size_t r) {
-        return r + 1 < rows.size() &&
-               (ruledApart(rules, rows[r], rows[r + 1]) || distances[r] > kHeadingGap * pitch);
+        return r + 1 < rows.size() && (ruledApart(rules, rows[r], rows[r + 1]) ||
+                                       gaps[r] > kHeadingGap * std::max(usualGap, 0.0) + kGapSlack);
     };
     // A header spread over several columns right over the table is a row of it.
     const auto spreadHeader = [&](std::size_t r) { return rows[r].spread && r + 1 < rows.size() && !apart(r); };
