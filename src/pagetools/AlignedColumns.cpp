@@ -210,7 +210,8 @@ std::optional<double> widestSpaceBetween(const Column &left, const Column &right
 
 // Columns that no row sets a good deal more than the table's word space apart are one: two lines
 // of running text whose sentence spaces happen to line up are no table.
-void joinCloseColumns(std::vector<Column> &columns, std::optional<double> space, const std::vector<Extent> &strips)
+void joinCloseColumns(std::vector<Column> &columns, std::optional<double> space,
+                      const std::vector<Extent> &strips)
 {
     const double least = std::max(kMinimumCut, space ? kChannelPerWordSpace * *space : 0.0);
     for (std::size_t c = 1; c < columns.size();) {
@@ -533,7 +534,8 @@ void cutAtAlignedEdges(Table &table)
         return std::any_of(edges.begin(), edges.end(), [x](double e) { return std::abs(e - x) <= kLinedUp; });
     };
     cutRuns(table, [&](const Run &run, std::size_t k) {
-        return !run.words[k].attached && (near(starts, run.words[k].minX) || near(ends, run.words[k - 1].maxX));
+        return !run.words[k].attached &&
+               (near(starts, run.words[k].minX) || near(ends, run.words[k - 1].maxX));
     });
 }
 

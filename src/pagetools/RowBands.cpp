@@ -12,8 +12,8 @@ namespace {
 // stand further apart than its cells' lines by more than kDistinctStep × the step.
 constexpr double kLineStep = 1.35;
 constexpr double kDistinctStep = 1.1;
-// Two distances are steps between lines of one cell when their shorter is at least this share of
-// the lines' height: closer pieces are marks set on one line.
+// A distance between two lines counts when it is at least this share of their height: closer
+// pieces are marks set on one line.
 constexpr double kLeastStep = 0.5;
 // Cells in two columns lie beside each other when they share this share of the lower's height.
 constexpr double kBeside = 0.5;
@@ -70,7 +70,9 @@ double cellStep(const CellGrid &lines, std::size_t columns)
     // Lines of one cell over the first row of several cells or under the last witness a step only
     // where the table has none inside, or for cells set in the middle: a line of text over or under
     // a table may stand as close.
-    const auto several = [&](std::size_t r) { return std::count(filled[r].begin(), filled[r].end(), true) >= 2; };
+    const auto several = [&](std::size_t r) {
+        return std::count(filled[r].begin(), filled[r].end(), true) >= 2;
+    };
     std::size_t first = 0, last = lines.size();
     while (first < lines.size() && !several(first))
         ++first;
@@ -92,7 +94,8 @@ double cellStep(const CellGrid &lines, std::size_t columns)
                 // Lines of other columns between two alike: a cell set in the middle of a taller
                 // one; that holds over and under the rows too.
                 const bool between = filled[r] == filled[*above] && r > *above + 1;
-                const bool oneCell = between || fewer(filled[r], filled[*above]) || fewer(filled[*above], filled[r]);
+                const bool oneCell =
+                    between || fewer(filled[r], filled[*above]) || fewer(filled[*above], filled[r]);
                 const bool inside = (*above >= first && r < last) || between;
                 const double size = std::max(upper.fontSize, piece.fontSize);
                 if (d >= kLeastStep * height) {

@@ -86,8 +86,9 @@ std::vector<Table> splitAtGaps(Table candidate, const std::vector<platform::PdfR
     const double pitch = rowDistances.empty() ? 0 : rowDistances[rowDistances.size() / 2];
     std::vector<bool> apart(candidate.size(), false);
     for (std::size_t r = 1; r < candidate.size(); ++r) {
-        apart[r] = distances[r - 1] > kTableGap * pitch &&
-                   (distances[r - 1] > kRuledGap * pitch || !ruledBetween(candidate[r - 1], candidate[r], rulings));
+        apart[r] =
+            distances[r - 1] > kTableGap * pitch &&
+            (distances[r - 1] > kRuledGap * pitch || !ruledBetween(candidate[r - 1], candidate[r], rulings));
     }
     std::vector<Table> tables(1);
     for (std::size_t r = 0; r < candidate.size(); ++r) {
@@ -130,7 +131,8 @@ bool isProseCell(const Piece &cell, double columnWidth)
 // "iv."), or a bullet.
 bool isListMarker(const QString &text)
 {
-    static const QRegularExpression marker(QStringLiteral("^(\\d{1,3}|[A-Za-z]|[ivxIVX]{1,4})[.)]$|^[\u2022\u2013\u25aa\u25e6*-]$"));
+    static const QRegularExpression marker(
+        QStringLiteral("^(\\d{1,3}|[A-Za-z]|[ivxIVX]{1,4})[.)]$|^[\u2022\u2013\u25aa\u25e6*-]$"));
     return marker.match(text).hasMatch();
 }
 
@@ -418,7 +420,9 @@ std::vector<CellGrid> finishedTables(CellGrid grid, const std::vector<platform::
                                        gaps[r] > kHeadingGap * std::max(usualGap, 0.0) + kGapSlack);
     };
     // A header spread over several columns right over the table is a row of it.
-    const auto spreadHeader = [&](std::size_t r) { return rows[r].spread && r + 1 < rows.size() && !apart(r); };
+    const auto spreadHeader = [&](std::size_t r) {
+        return rows[r].spread && r + 1 < rows.size() && !apart(r);
+    };
     std::size_t first = 0;
     while (first < rows.size() &&
            ((filled(rows[first]) < kMinimumRunsPerRow && !spreadHeader(first)) ||

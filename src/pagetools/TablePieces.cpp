@@ -190,7 +190,8 @@ std::vector<Vertical> verticalsOf(const std::vector<platform::PdfRuling> &ruling
         if (!ruling.horizontal())
             verticals.push_back({ruling.area.center().x(), ruling.area.top(), ruling.area.bottom()});
     }
-    std::sort(verticals.begin(), verticals.end(), [](const Vertical &a, const Vertical &b) { return a.x < b.x; });
+    std::sort(verticals.begin(), verticals.end(),
+              [](const Vertical &a, const Vertical &b) { return a.x < b.x; });
     return verticals;
 }
 
@@ -239,7 +240,8 @@ Run runOf(std::vector<Piece> words)
     return run;
 }
 
-std::vector<Run> runsOf(const std::vector<PDFTextWord> &words, const std::vector<platform::PdfRuling> &rulings)
+std::vector<Run> runsOf(const std::vector<PDFTextWord> &words,
+                        const std::vector<platform::PdfRuling> &rulings)
 {
     const std::vector<Vertical> verticals = verticalsOf(rulings);
     std::vector<Run> runs;
@@ -276,8 +278,8 @@ std::vector<Run> runsOf(const std::vector<PDFTextWord> &words, const std::vector
             Piece piece{word.text, word.baselineText,    word.x,       word.x + word.width, word.attached,
                         word.y,    word.y + word.height, word.fontSize};
             if (!pieces.empty()) {
-                const bool ruled = !verticals.empty() &&
-                                   ruledBetween(verticals, pieces.back().maxX, word.x, word.y + word.height / 2);
+                const bool ruled = !verticals.empty() && ruledBetween(verticals, pieces.back().maxX, word.x,
+                                                                      word.y + word.height / 2);
                 piece.sameValue = !ruled && !word.attached && continuesValue(pieces.back(), piece);
                 if (ruled || (!piece.sameValue && word.x - pieces.back().maxX > cut)) {
                     runs.push_back(runOf(std::move(pieces)));

@@ -28,7 +28,8 @@ bool isRuleCharacter(QChar c)
 // box-drawing junctions).
 bool isJunction(QChar c)
 {
-    static const QString junctions = QStringLiteral("+|:\u253c\u251c\u2524\u252c\u2534\u250c\u2510\u2514\u2518\u254b");
+    static const QString junctions =
+        QStringLiteral("+|:\u253c\u251c\u2524\u252c\u2534\u250c\u2510\u2514\u2518\u254b");
     return junctions.contains(c);
 }
 
@@ -100,7 +101,8 @@ void takeTextRules(std::vector<PDFTextWord> &words, std::vector<platform::PdfRul
     std::sort(bars.begin(), bars.end(), [](const Bar &a, const Bar &b) { return a.x < b.x; });
     for (std::size_t first = 0; first < bars.size();) {
         std::size_t end = first + 1;
-        while (end < bars.size() && bars[end].x - bars[first].x <= std::max(bars[first].reach, bars[end].reach))
+        while (end < bars.size() &&
+               bars[end].x - bars[first].x <= std::max(bars[first].reach, bars[end].reach))
             ++end;
         std::map<int, std::size_t> lines; // one bar per line counts
         for (std::size_t b = first; b < end; ++b)
@@ -118,7 +120,8 @@ void takeTextRules(std::vector<PDFTextWord> &words, std::vector<platform::PdfRul
         } else {
             for (std::size_t b = first; b < end; ++b) {
                 const PDFTextWord &bar = words[bars[b].word];
-                rulings.push_back({QRectF(QPointF(bars[b].x, bar.y), QPointF(bars[b].x, bar.y + bar.height))});
+                rulings.push_back(
+                    {QRectF(QPointF(bars[b].x, bar.y), QPointF(bars[b].x, bar.y + bar.height))});
             }
         }
         for (std::size_t b = first; b < end; ++b)

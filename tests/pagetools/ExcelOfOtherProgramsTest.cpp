@@ -319,14 +319,18 @@ QList<Layout> drawnLayouts()
     }
     {
         // Running text with numbers in it, and a numbered list whose items wrap: no table.
-        QByteArray content = textAt(72, 720, "Under 2025 s\xe5lde vi 1 240 enheter i Norr och 3 815 i Mellan, en");
-        content += textAt(72, 706, "\xf6kning med 4,5 respektive 2,1 procent mot \xe5ret innan. Priset var 349 kr.");
-        const char *items[][2] = {{"1.", "Avtalet g\xe4ller fr\xe5n den dag b\xe5" "da parter har undertecknat det."},
-                                  {"2.", "Upps\xe4gning ska ske skriftligen och g\xe4ller efter tre m\xe5nader."},
-                                  {"3.", "Leverant\xf6ren svarar f\xf6r att tj\xe4nsten finns tillg\xe4nglig"},
-                                  {"", "under kontorstid, helgdagar undantagna."},
-                                  {"4.", "Priserna justeras en g\xe5ng per \xe5r enligt index."},
-                                  {"10.", "Tvist avg\xf6rs av allm\xe4n domstol."}};
+        QByteArray content =
+            textAt(72, 720, "Under 2025 s\xe5lde vi 1 240 enheter i Norr och 3 815 i Mellan, en");
+        content +=
+            textAt(72, 706, "\xf6kning med 4,5 respektive 2,1 procent mot \xe5ret innan. Priset var 349 kr.");
+        const char *items[][2] = {
+            {"1.", "Avtalet g\xe4ller fr\xe5n den dag b\xe5"
+                   "da parter har undertecknat det."},
+            {"2.", "Upps\xe4gning ska ske skriftligen och g\xe4ller efter tre m\xe5nader."},
+            {"3.", "Leverant\xf6ren svarar f\xf6r att tj\xe4nsten finns tillg\xe4nglig"},
+            {"", "under kontorstid, helgdagar undantagna."},
+            {"4.", "Priserna justeras en g\xe5ng per \xe5r enligt index."},
+            {"10.", "Tvist avg\xf6rs av allm\xe4n domstol."}};
         double y = 680;
         for (const auto &[number, text] : items) {
             if (*number)

@@ -130,8 +130,11 @@ TEST(TableColumns, AGapRunningDownTheTablePartsColumnsWiderThanItsWordSpaces)
                 {"Obetald", "906,56"}, {"Betald", "120,00"}, {"Kredit", "311,75"}};
             const char *names[][2] = {{"Berg", "AB"}, {"Ek", "HB"}, {"Lind", "Bygg"}};
             for (int r = 0; r < rows; ++r)
-                page.row(680 - 20 * r, {{names[r][0], 50}, {names[r][1], 52.5 + 5 * strlen(names[r][0])},
-                                        {"42", 157.5}, {cells[r].second, 170}, {cells[r].first, 200 + gap}});
+                page.row(680 - 20 * r, {{names[r][0], 50},
+                                        {names[r][1], 52.5 + 5 * strlen(names[r][0])},
+                                        {"42", 157.5},
+                                        {cells[r].second, 170},
+                                        {cells[r].first, 200 + gap}});
             const bool parted = gap > 2.5 * 1.15 && rows + 1 >= 3;
             QList<QStringList> expected{parted ? QStringList{"Kund", "Belopp", "Status"}
                                                : QStringList{"Kund", "Belopp Status"}};
@@ -155,5 +158,6 @@ TEST(TableColumns, AGapBetweenTheDigitGroupsOfAColumnPartsNothing)
         .row(680, {{"Kaffe", 50}, {"1", 125}, {"200", 132.5}})
         .row(660, {{"Te", 50}, {"3", 125}, {"400", 132.5}})
         .row(640, {{"Socker", 50}, {"5", 125}, {"600", 132.5}});
-    EXPECT_EQ(numbers(page.tables()), (QList<QStringList>{{"-", "-"}, {"-", "1200"}, {"-", "3400"}, {"-", "5600"}}));
+    EXPECT_EQ(numbers(page.tables()),
+              (QList<QStringList>{{"-", "-"}, {"-", "1200"}, {"-", "3400"}, {"-", "5600"}}));
 }

@@ -1,6 +1,6 @@
 // One table drawn the ways programs set it: every cell padding, vertical alignment, ruling, font
-// size and line spacing must give the same grid, every cell right. Its rows hold a name wrapped onto two lines,
-// an invoice number wrapped at its hyphen, amounts (negative ones with a hyphen-minus) and a text
+// size and line spacing must give the same grid, every cell right. Its rows hold a name wrapped onto two
+// lines, an invoice number wrapped at its hyphen, amounts (negative ones with a hyphen-minus) and a text
 // column set close to them.
 #include "ExportFixtures.h"
 #include "ExportTestSupport.h"
@@ -32,8 +32,9 @@ struct Layout {
     {
         static const char *aligns[] = {"top", "middle", "bottom"};
         static const char *rulings[] = {"full rulings", "horizontal rules", "no rules"};
-        return "padding " + std::to_string(padding) + " pt, " + aligns[int(align)] + ", " + rulings[int(rules)] +
-               ", " + std::to_string(size) + " pt, lines " + std::to_string(leading) + " apart";
+        return "padding " + std::to_string(padding) + " pt, " + aligns[int(align)] + ", " +
+               rulings[int(rules)] + ", " + std::to_string(size) + " pt, lines " + std::to_string(leading) +
+               " apart";
     }
 };
 
@@ -60,7 +61,11 @@ const QList<QList<std::pair<QString, QString>>> kExpected = {
      {"42 906,56", "42906.56"},
      {"Obetald", ""}},
     {{"2026-1001", ""}, {"Lindqvists Bygg", ""}, {"7", "7"}, {"-1 250,50", "-1250.5"}, {"Kredit", ""}},
-    {{"2026-1002", ""}, {"Nordisk Papper", ""}, {"140", "140"}, {"15 958,58", "15958.58"}, {"P\u00e5minnelse", ""}},
+    {{"2026-1002", ""},
+     {"Nordisk Papper", ""},
+     {"140", "140"},
+     {"15 958,58", "15958.58"},
+     {"P\u00e5minnelse", ""}},
     {{"2026-1003", ""}, {"Ek", ""}, {"1", "1"}, {"-75,00", "-75"}, {"Betald", ""}},
 };
 
@@ -80,7 +85,8 @@ QByteArray tablePage(const Layout &layout)
     for (const QList<Cell> &row : kRows)
         for (qsizetype c = 0; c < columns; ++c)
             for (const QByteArray &line : row[c])
-                widths[std::size_t(c)] = std::max(widths[std::size_t(c)], exporttest::helveticaWidth(line, size));
+                widths[std::size_t(c)] =
+                    std::max(widths[std::size_t(c)], exporttest::helveticaWidth(line, size));
     std::vector<double> xs{60};
     for (const double width : widths)
         xs.push_back(xs.back() + width + 2 * pad);
@@ -94,7 +100,9 @@ QByteArray tablePage(const Layout &layout)
         for (qsizetype c = 0; c < columns; ++c) {
             const Cell &cell = kRows[r][c];
             const double spare = double(lines - cell.size()) * step;
-            const double offset = layout.align == Align::top ? 0 : layout.align == Align::middle ? spare / 2 : spare;
+            const double offset = layout.align == Align::top      ? 0
+                                  : layout.align == Align::middle ? spare / 2
+                                                                  : spare;
             for (qsizetype l = 0; l < cell.size(); ++l) {
                 const double lineTop = top - pad - offset - double(l) * step;
                 const double baseline = lineTop - (step + 0.7 * size) / 2;

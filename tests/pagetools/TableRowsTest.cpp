@@ -46,7 +46,8 @@ TEST(TableRows, ALineOfOneCellBetweenTwoRowsContinuesTheRowAbove)
 // however many of its word spaces are wide.
 TEST(TableRows, ASentenceUnderATableIsNoRowOfIt)
 {
-    const QList<QStringList> table{{"Artikel", "Lager", "Antal"}, {"Skruv", "Norr", "1200"}, {"Bricka", "Syd", "3000"}};
+    const QList<QStringList> table{
+        {"Artikel", "Lager", "Antal"}, {"Skruv", "Norr", "1200"}, {"Bricka", "Syd", "3000"}};
     for (const double spread : {1.0, 6.0, 12.0}) {
         SCOPED_TRACE(spread);
         Page page;
@@ -67,11 +68,12 @@ TEST(TableRows, ASentenceUnderATableIsNoRowOfIt)
 // of over 1.5 × the row pitch ends the table there.
 TEST(TableRows, ATitleOverATableThatCrossesItsColumnsIsAHeading)
 {
-    const QList<QStringList> body{{"Ver", "Datum", "Belopp"}, {"A1", "2026-10-01", "12 500,00"},
-                                  {"A2", "2026-10-04", "8 000,00"}};
+    const QList<QStringList> body{
+        {"Ver", "Datum", "Belopp"}, {"A1", "2026-10-01", "12 500,00"}, {"A2", "2026-10-04", "8 000,00"}};
     for (const bool ruled : {false, true}) {
         for (const double above : {16.0, 30.0}) {
-            SCOPED_TRACE(testing::Message() << (ruled ? "ruled" : "not ruled") << ", " << above << " pt above");
+            SCOPED_TRACE(testing::Message()
+                         << (ruled ? "ruled" : "not ruled") << ", " << above << " pt above");
             const auto page = [&](std::initializer_list<std::pair<const char *, double>> title) {
                 Page p;
                 p.row(676 + above, title)
@@ -89,7 +91,8 @@ TEST(TableRows, ATitleOverATableThatCrossesItsColumnsIsAHeading)
             if (apart)
                 EXPECT_EQ(crossing, body) << tablewords::shown(crossing);
             else
-                EXPECT_TRUE(crossing.mid(1) == body && crossing.value(0).join(' ').contains("VERIFIKATIONSLISTAN"))
+                EXPECT_TRUE(crossing.mid(1) == body &&
+                            crossing.value(0).join(' ').contains("VERIFIKATIONSLISTAN"))
                     << tablewords::shown(crossing);
             const QList<QStringList> linedUp = QList<QStringList>{{"Kod", "Dag", "Kronor"}} + body;
             const QList<QStringList> read = page({{"Kod", 50}, {"Dag", 80}, {"Kronor", 170}}).texts(rulings);
@@ -125,7 +128,8 @@ TEST(TableRows, AHeaderSpreadOverColumnsRightOverTheTableIsARow)
         table(between, 760);
         between.row(700, {{"Tkr", x}, {"totalt", x + 20}});
         table(between, 680);
-        EXPECT_EQ(between.texts(), body + QList<QStringList>{{}} + body) << tablewords::shown(between.texts());
+        EXPECT_EQ(between.texts(), body + QList<QStringList>{{}} + body)
+            << tablewords::shown(between.texts());
     }
 }
 
@@ -142,7 +146,9 @@ TEST(TableRows, AWrappedHeaderCellKeepsItsLinesWhereverItIsSet)
     };
     Page top, middle, bottom, underText;
     top.row(700, {{"Kod", 50}, {"Sista", 100}, {"Belopp", 170}}).row(688, {{"betalningsdag", 100}});
-    middle.row(700, {{"Sista", 100}}).row(694, {{"Kod", 50}, {"Belopp", 170}}).row(688, {{"betalningsdag", 100}});
+    middle.row(700, {{"Sista", 100}})
+        .row(694, {{"Kod", 50}, {"Belopp", 170}})
+        .row(688, {{"betalningsdag", 100}});
     bottom.row(700, {{"Sista", 100}}).row(688, {{"Kod", 50}, {"betalningsdag", 100}, {"Belopp", 170}});
     for (Page *page : {&top, &middle, &bottom}) {
         body(*page);
@@ -152,7 +158,7 @@ TEST(TableRows, AWrappedHeaderCellKeepsItsLinesWhereverItIsSet)
         .row(688, {{"Kod", 50}, {"Betalningsdag", 100}, {"Belopp", 170}});
     body(underText);
     EXPECT_EQ(underText.texts(), (QList<QStringList>{{"Kod", "Betalningsdag", "Belopp"},
-                                                      {"A1", "2026-10-01", "120"},
-                                                      {"B2", "2026-10-15", "75"}}))
+                                                     {"A1", "2026-10-01", "120"},
+                                                     {"B2", "2026-10-15", "75"}}))
         << tablewords::shown(underText.texts());
 }

@@ -50,14 +50,17 @@ TEST(TableTextRules, ALineOfRuleCharactersIsARule)
 // down the rows or standing in one alone, are never text nor a column.
 TEST(TableTextRules, BarsAreRulesNeverCells)
 {
-    const QList<QStringList> table{
-        {"Artikel", "Lager", "Antal"}, {"Skruv", "Norr", "1200"}, {"Bricka", "Syd", "3000"}, {"Spik", "Syd", "48"}};
+    const QList<QStringList> table{{"Artikel", "Lager", "Antal"},
+                                   {"Skruv", "Norr", "1200"},
+                                   {"Bricka", "Syd", "3000"},
+                                   {"Spik", "Syd", "48"}};
     for (const int stacked : {1, 2, 3, 4}) {
         for (const double off : {0.0, 1.0, 2.0}) {
             for (const char *bar : {"|", "\u00a6", "\u2502"}) {
                 SCOPED_TRACE(testing::Message() << bar << " in " << stacked << " rows, " << off << " pt off");
                 const auto barAt = [&](int row, double x) {
-                    return std::pair<const char *, double>{row < stacked ? bar : "", x + (row % 2 ? off : -off)};
+                    return std::pair<const char *, double>{row < stacked ? bar : "",
+                                                           x + (row % 2 ? off : -off)};
                 };
                 Page page;
                 page.row(700, {{"Artikel", 50}, barAt(0, 105), {"Lager", 120}, {"Antal", 170}})
@@ -91,8 +94,10 @@ TEST(TableTextRules, TextTablesReadAsTheirCells)
         .row(652, {{"+----+---------+---------+", 45}});
     EXPECT_EQ(boxed.texts(), table) << tablewords::shown(boxed.texts());
     Page markdown;
-    markdown.row(700, {{"|", 45}, {"id", 55}, {"|", 70}, {"namn", 80}, {"|", 110}, {"belopp", 120}, {"|", 170}})
-        .row(688, {{"|", 45}, {"---", 50}, {"|", 70}, {"------", 80}, {"|", 110}, {"-----:", 120}, {"|", 170}})
+    markdown
+        .row(700, {{"|", 45}, {"id", 55}, {"|", 70}, {"namn", 80}, {"|", 110}, {"belopp", 120}, {"|", 170}})
+        .row(688,
+             {{"|", 45}, {"---", 50}, {"|", 70}, {"------", 80}, {"|", 110}, {"-----:", 120}, {"|", 170}})
         .row(676, {{"|", 45}, {"1", 60}, {"|", 70}, {"Kaffe", 80}, {"|", 110}, {"12,50", 125}, {"|", 170}})
         .row(664, {{"|", 45}, {"2", 60}, {"|", 70}, {"Te", 80}, {"|", 110}, {"8,00", 130}, {"|", 170}});
     EXPECT_EQ(markdown.texts(), table) << tablewords::shown(markdown.texts());
