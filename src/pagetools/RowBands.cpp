@@ -18,19 +18,6 @@ constexpr double kLeastStep = 0.5;
 // Cells in two columns lie beside each other when they share this share of the lower's height.
 constexpr double kBeside = 0.5;
 
-std::size_t root(std::vector<std::size_t> &parent, std::size_t i)
-{
-    while (parent[i] != i)
-        i = parent[i] = parent[parent[i]];
-    return i;
-}
-
-std::size_t filled(const CellRow &row)
-{
-    return std::size_t(std::count_if(row.cells.begin(), row.cells.end(),
-                                     [](const Piece &cell) { return !cell.text.isEmpty(); }));
-}
-
 struct Cell {
     std::size_t first, last; // lines
     double bottom, top;
@@ -174,7 +161,7 @@ CellGrid rowBands(CellGrid lines)
             if (open) {
                 Cell &cell = cells[*open];
                 if (lines[cell.last].cells[c].minY - piece.minY < step) {
-                    parent[root(parent, r)] = root(parent, cell.last);
+                    parent[rootOf(parent, r)] = rootOf(parent, cell.last);
                     cell.last = r;
                     cell.bottom = std::min(cell.bottom, piece.minY);
                     cell.top = std::max(cell.top, piece.maxY);
@@ -194,26 +181,26 @@ CellGrid rowBands(CellGrid lines)
             const double shared = std::min(cell.top, other->top) - std::max(cell.bottom, other->bottom);
             const double lower = std::min(cell.top - cell.bottom, other->top - other->bottom);
             if (shared > kBeside * lower)
-                parent[root(parent, cell.first)] = root(parent, other->first);
+                parent[rootOf(parent, cell.first)] = rootOf(parent, other->first);
         }
         active.push_back(&cell);
     }
     // Each row from its first line to its last; rows that interleave are one.
     std::vector<std::size_t> lastOf(lines.size());
     for (std::size_t r = 0; r < lines.size(); ++r)
-        lastOf[root(parent, r)] = r;
+        lastOf[rootOf(parent, r)] = r;
     CellGrid rows;
     for (std::size_t r = 0; r < lines.size();) {
         std::size_t end = r + 1;
         for (std::size_t k = r; k < end; ++k)
-            end = std::max(end, lastOf[root(parent, k)] + 1);
+            end = std::max(end, lastOf[rootOf(parent, k)] + 1);
         rows.push_back(joinedRows(lines.begin() + std::ptrdiff_t(r), lines.begin() + std::ptrdiff_t(end)));
         r = end;
     }
     // A row of one cell between two rows continues the row above it.
     CellGrid joined;
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        if (!joined.empty() && r + 1 < rows.size() && filled(rows[r]) < 2 && filled(joined.back()) >= 2) {
+        if (!joined.empty() && r + 1 < rows.size() && rows[r].filled() < 2 && joined.back().filled() >= 2) {
             const CellGrid two{joined.back(), rows[r]};
             joined.back() = joinedRows(two.begin(), two.end());
             continue;

@@ -49,13 +49,6 @@ bool crosses(const Line &horizontal, const Line &vertical)
            horizontal.at >= vertical.from - kMeets && horizontal.at <= vertical.to + kMeets;
 }
 
-std::size_t root(std::vector<std::size_t> &parent, std::size_t i)
-{
-    while (parent[i] != i)
-        i = parent[i] = parent[parent[i]];
-    return i;
-}
-
 // Positions closer than kSamePosition as one, ascending.
 std::vector<double> positions(std::vector<double> values)
 {
@@ -195,14 +188,14 @@ std::vector<RulingGrid> gridsOf(const std::vector<platform::PdfRuling> &rulings)
     for (std::size_t h = 0; h < horizontals.size(); ++h) {
         for (std::size_t v = 0; v < verticals.size(); ++v) {
             if (crosses(horizontals[h], verticals[v]))
-                parent[root(parent, h)] = root(parent, horizontals.size() + v);
+                parent[rootOf(parent, h)] = rootOf(parent, horizontals.size() + v);
         }
     }
     std::map<std::size_t, RulingGrid> components;
     for (std::size_t h = 0; h < horizontals.size(); ++h)
-        components[root(parent, h)].horizontals.push_back(horizontals[h]);
+        components[rootOf(parent, h)].horizontals.push_back(horizontals[h]);
     for (std::size_t v = 0; v < verticals.size(); ++v)
-        components[root(parent, horizontals.size() + v)].verticals.push_back(verticals[v]);
+        components[rootOf(parent, horizontals.size() + v)].verticals.push_back(verticals[v]);
     std::vector<RulingGrid> grids;
     for (auto &[key, grid] : components) {
         if (grid.horizontals.empty() || grid.verticals.empty())

@@ -105,12 +105,6 @@ std::size_t rowsOfSeveralRuns(const Table &table)
                                      [](const Row &row) { return row.size() >= kMinimumRunsPerRow; }));
 }
 
-std::size_t filled(const CellRow &row)
-{
-    return std::size_t(std::count_if(row.cells.begin(), row.cells.end(),
-                                     [](const Piece &cell) { return !cell.text.isEmpty(); }));
-}
-
 // Whether every cell row fills, above fills too, and above fills more.
 bool continuesCells(const CellRow &above, const CellRow &row)
 {
@@ -118,7 +112,7 @@ bool continuesCells(const CellRow &above, const CellRow &row)
         if (!row.cells[c].text.isEmpty() && above.cells[c].text.isEmpty())
             return false;
     }
-    return filled(row) < filled(above);
+    return row.filled() < above.filled();
 }
 
 bool isProseCell(const Piece &cell, double columnWidth)
@@ -425,16 +419,16 @@ std::vector<CellGrid> finishedTables(CellGrid grid, const std::vector<platform::
     };
     std::size_t first = 0;
     while (first < rows.size() &&
-           ((filled(rows[first]) < kMinimumRunsPerRow && !spreadHeader(first)) ||
+           ((rows[first].filled() < kMinimumRunsPerRow && !spreadHeader(first)) ||
             ((rows[first].crosses || rows[first].alone || rows[first].spread) && apart(first))))
         ++first;
     std::size_t last = rows.size();
     while (last > first &&
-           (filled(rows[last - 1]) < kMinimumRunsPerRow || rows[last - 1].crosses || rows[last - 1].alone))
+           (rows[last - 1].filled() < kMinimumRunsPerRow || rows[last - 1].crosses || rows[last - 1].alone))
         --last;
     std::vector<CellGrid> tables(1);
     for (std::size_t r = first; r < last; ++r) {
-        if (filled(rows[r]) < kMinimumRunsPerRow && !(r == first && spreadHeader(r))) {
+        if (rows[r].filled() < kMinimumRunsPerRow && !(r == first && spreadHeader(r))) {
             tables.emplace_back();
             continue;
         }

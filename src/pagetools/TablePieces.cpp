@@ -306,6 +306,19 @@ std::vector<Run> runsOf(const std::vector<PDFTextLine> &lines)
     return runs;
 }
 
+std::size_t CellRow::filled() const
+{
+    return std::size_t(
+        std::count_if(cells.begin(), cells.end(), [](const Piece &cell) { return !cell.text.isEmpty(); }));
+}
+
+std::size_t rootOf(std::vector<std::size_t> &parent, std::size_t i)
+{
+    while (parent[i] != i)
+        i = parent[i] = parent[parent[i]];
+    return i;
+}
+
 std::vector<Extent> mergedExtents(std::vector<Extent> extents)
 {
     std::sort(extents.begin(), extents.end(), [](const Extent &a, const Extent &b) { return a.lo < b.lo; });

@@ -44,6 +44,9 @@ struct CellRow {
     bool crosses = false; // holds text that reaches over a gap the table's other rows leave open
     bool alone = false;   // holds text in a column between two others that no other row uses
     bool spread = false;  // holds text centred over several columns (a header spread over them)
+
+    // The number of cells that hold text.
+    std::size_t filled() const;
 };
 
 // An x range of a page.
@@ -81,6 +84,9 @@ void appendLine(Piece &cell, const Piece &line);
 std::vector<Run> runsOf(const std::vector<PDFTextWord> &words,
                         const std::vector<platform::PdfRuling> &rulings = {});
 std::vector<Run> runsOf(const std::vector<PDFTextLine> &lines);
+
+// The root of i's set among sets joined by parent links, the path halved on the way.
+std::size_t rootOf(std::vector<std::size_t> &parent, std::size_t i);
 
 // The ranges covered, left to right, each one where less than a column gap parts them.
 std::vector<Extent> mergedExtents(std::vector<Extent> extents);
