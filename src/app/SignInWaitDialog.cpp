@@ -1,4 +1,5 @@
 #include "app/SignInWaitDialog.h"
+#include "widgets/PaddedPushButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,7 +14,7 @@ SignInWaitDialog::SignInWaitDialog(QWidget *parent) : QDialog(parent)
     auto *text = new QLabel(tr("Slutför inloggningen i webbläsaren."), this);
     text->setWordWrap(true);
 
-    m_cancel = new QPushButton(tr("Avbryt"), this);
+    m_cancel = new PaddedPushButton(tr("Avbryt"), this);
     m_cancel->setAutoDefault(false);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 

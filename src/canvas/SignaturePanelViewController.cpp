@@ -1,6 +1,7 @@
 #include "canvas/SignaturePanelViewController.h"
 
 #include "canvas/InstalledFontFamily.h"
+#include "canvas/PopoverButtons.h"
 #include "canvas/PopoverPlacement.h"
 #include "widgets/ColorWell.h"
 
@@ -64,14 +65,15 @@ void SignaturePanelViewController::loadView()
     auto *title = new QLabel(tr("Signatur"), header);
     title->setGeometry(bottomUpFrame(36, 12, 10, 180, 16));
     title->setFont(popoverFont(12, QFont::DemiBold));
-    m_cancelButton = new QPushButton(tr("Avbryt"), header);
+    m_cancelButton = new PaddedPushButton(tr("Avbryt"), header);
     m_cancelButton->setGeometry(bottomUpFrame(36, 228, 8, 56, 20));
     m_cancelButton->setFont(popoverFont(11));
     connect(m_cancelButton, &QPushButton::clicked, this, &SignaturePanelViewController::cancel);
-    m_addButton = new QPushButton(tr("Lägg till"), header);
+    m_addButton = new PaddedPushButton(tr("Lägg till"), header);
     m_addButton->setGeometry(bottomUpFrame(36, 288, 8, 60, 20));
     m_addButton->setFont(popoverFont(11, QFont::Medium));
     connect(m_addButton, &QPushButton::clicked, this, &SignaturePanelViewController::commit);
+    fitPopoverButtons({m_addButton, m_cancelButton}, 4);
 
     caption(tr("Namn"), this)->setGeometry(bottomUpFrame(rootHeight, 12, 226, 60, 16));
     m_nameField->setParent(this);

@@ -3,6 +3,8 @@
 // name, colour and whole size; a blank one cancels.
 #pragma once
 
+#include "widgets/PaddedPushButton.h"
+
 #include <QFrame>
 
 #include <functional>
@@ -62,7 +64,7 @@ private:
     QLabel *m_preview;
     QSlider *m_sizeSlider;
     QLabel *m_sizeLabel;
-    QPushButton *m_addButton = nullptr;
-    QPushButton *m_cancelButton = nullptr;
+    PaddedPushButton *m_addButton = nullptr;
+    PaddedPushButton *m_cancelButton = nullptr;
     QString m_previewText;
 };

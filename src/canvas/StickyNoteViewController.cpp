@@ -1,5 +1,6 @@
 #include "canvas/StickyNoteViewController.h"
 
+#include "canvas/PopoverButtons.h"
 #include "canvas/PopoverPlacement.h"
 #include "widgets/SystemSymbol.h"
 
@@ -9,6 +10,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,7 +44,7 @@ void StickyNoteViewController::loadView()
     m_titleField->setGeometry(bottomUpFrame(32, 32, 8, 150, 16));
     m_titleField->setFont(popoverFont(12, QFont::DemiBold));
     m_titleField->setStyleSheet("color: rgba(0, 0, 0, 191); background: transparent;");
-    m_actionButton = new QPushButton(header);
+    m_actionButton = new PaddedPushButton(QString(), header);
     m_actionButton->setGeometry(bottomUpFrame(32, 190, 6, 64, 20));
     m_actionButton->setFont(popoverFont(11, QFont::Medium));
     if (viewOnly) {
@@ -53,6 +56,7 @@ void StickyNoteViewController::loadView()
         m_actionButton->setText(isEditing ? tr("Spara") : tr("Lägg till"));
         connect(m_actionButton, &QPushButton::clicked, this, &StickyNoteViewController::commit);
     }
+    fitHeader();
 
     auto *body = new QWidget(this);
     body->setObjectName("noteBody");
@@ -109,6 +113,15 @@ void StickyNoteViewController::requestFocus()
     });
 }
 
+void StickyNoteViewController::fitHeader()
+{
+    fitPopoverButtons({m_actionButton}, 0);
+    // The title ends before the button, whose text keeps its padding.
+    const QRect title = m_titleField->geometry();
+    m_titleField->setGeometry(title.x(), title.y(), std::min(150, m_actionButton->x() - 6 - title.x()),
+                              title.height());
+}
+
 void StickyNoteViewController::textDidChange()
 {
     m_placeholder->setVisible(m_textView->toPlainText().isEmpty());
@@ -121,6 +134,7 @@ void StickyNoteViewController::enterEditMode()
     m_textView->setTextInteractionFlags(Qt::TextEditorInteraction);
     m_titleField->setText(tr("Ändra kommentar"));
     m_actionButton->setText(tr("Spara"));
+    fitHeader();
     m_actionButton->disconnect(this);
     connect(m_actionButton, &QPushButton::clicked, this, &StickyNoteViewController::commit);
     requestFocus();

@@ -2,6 +2,8 @@
 // knows nothing of pages: the text goes to onCommit, trimmed, and the opener closes it.
 #pragma once
 
+#include "widgets/PaddedPushButton.h"
+
 #include <QFrame>
 
 #include <functional>
@@ -41,9 +43,11 @@ protected:
 private:
     void requestFocus();
     void textDidChange();
+    // Fits the action button to its text and the title to the room left of it.
+    void fitHeader();
 
     QPlainTextEdit *m_textView;
     QLabel *m_placeholder;
-    QPushButton *m_actionButton = nullptr;
+    PaddedPushButton *m_actionButton = nullptr;
     QLabel *m_titleField = nullptr;
 };

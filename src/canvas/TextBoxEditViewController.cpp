@@ -1,5 +1,6 @@
 #include "canvas/TextBoxEditViewController.h"
 
+#include "canvas/PopoverButtons.h"
 #include "canvas/PopoverPlacement.h"
 #include "document/AnnotationManagerViewModel.h"
 #include "widgets/ColorWell.h"
@@ -41,12 +42,13 @@ void TextBoxEditViewController::loadView()
     auto *title = new QLabel(tr("Redigera text"), header);
     title->setGeometry(bottomUpFrame(36, 12, 10, 168, 16));
     title->setFont(popoverFont(12, QFont::DemiBold));
-    m_cancelButton = new QPushButton(tr("Avbryt"), header);
+    m_cancelButton = new PaddedPushButton(tr("Avbryt"), header);
     m_cancelButton->setGeometry(bottomUpFrame(36, 184, 8, 56, 20));
     connect(m_cancelButton, &QPushButton::clicked, this, &TextBoxEditViewController::didCancel);
-    m_saveButton = new QPushButton(tr("Spara"), header);
+    m_saveButton = new PaddedPushButton(tr("Spara"), header);
     m_saveButton->setGeometry(bottomUpFrame(36, 244, 8, 44, 20));
     connect(m_saveButton, &QPushButton::clicked, this, &TextBoxEditViewController::didCommit);
+    fitPopoverButtons({m_saveButton, m_cancelButton}, 4);
 
     // Wider than a narrow system font needs, so the caption and title are never cut.
     auto *caption = new QLabel(tr("Storlek"), this);

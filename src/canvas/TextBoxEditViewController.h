@@ -4,6 +4,8 @@
 // the font keeps the exact size.
 #pragma once
 
+#include "widgets/PaddedPushButton.h"
+
 #include <QColor>
 #include <QFont>
 #include <QFrame>
@@ -59,6 +61,6 @@ private:
     ColorWell *m_colorWell;
     QSlider *m_sizeSlider;
     QLabel *m_sizeLabel;
-    QPushButton *m_saveButton = nullptr;
-    QPushButton *m_cancelButton = nullptr;
+    PaddedPushButton *m_saveButton = nullptr;
+    PaddedPushButton *m_cancelButton = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "pagetools/ProtectedCopySheet.h"
 
 #include "pagetools/PDFTools.h"
+#include "widgets/PaddedPushButton.h"
 #include "widgets/ToneLabel.h"
 
 #include <QFormLayout>
@@ -66,9 +67,9 @@ ProtectedCopySheet::ProtectedCopySheet(std::function<void()> onCancel,
     form->addRow(tr("Lösenord"), m_password);
     form->addRow(tr("Upprepa"), m_repeated);
 
-    m_cancel = new QPushButton(tr("Avbryt"), this);
+    m_cancel = new PaddedPushButton(tr("Avbryt"), this);
     m_cancel->setAutoDefault(false);
-    m_export = new QPushButton(tr("Exportera…"), this);
+    m_export = new PaddedPushButton(tr("Exportera…"), this);
     m_export->setDefault(true);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -5,6 +5,7 @@
 #include "signing/ContactSuggestions.h"
 #include "signing/PartyChoices.h"
 #include "signing/VocabularyBox.h"
+#include "widgets/PaddedPushButton.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -31,8 +32,8 @@ AddPartySheet::AddPartySheet(APIClient *api, const QList<SignatureMethod> &metho
                                         const std::optional<QString> &phone) { fill(name, email, phone); })),
       m_name(new QLineEdit), m_email(new QLineEdit), m_phone(new QLineEdit), m_role(PartyChoices::roleBox()),
       m_methodLabel(new QLabel(tr("Signeringsmetod"))), m_method(PartyChoices::methodBox(methods)),
-      m_delivery(PartyChoices::deliveryBox()), m_cancel(new QPushButton(tr("Avbryt"))),
-      m_add(new QPushButton(tr("Lägg till")))
+      m_delivery(PartyChoices::deliveryBox()), m_cancel(new PaddedPushButton(tr("Avbryt"))),
+      m_add(new PaddedPushButton(tr("Lägg till")))
 {
     setObjectName(QStringLiteral("addPartySheet"));
     setWindowTitle(tr("Lägg till part"));

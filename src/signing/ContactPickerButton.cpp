@@ -26,7 +26,7 @@ std::optional<QList<AddressBookCard>> readCards(const QString &path)
 } // namespace
 
 ContactPickerButton::ContactPickerButton(const QString &title, Pick onPick, QWidget *parent)
-    : QPushButton(title, parent), m_onPick(std::move(onPick))
+    : PaddedPushButton(title, parent), m_onPick(std::move(onPick))
 {
     setObjectName(QStringLiteral("contactPickerButton"));
     if (title.isEmpty()) {

@@ -4,13 +4,12 @@
 #pragma once
 
 #include "signing/VCardReader.h"
-
-#include <QPushButton>
+#include "widgets/PaddedPushButton.h"
 
 #include <functional>
 #include <optional>
 
-class ContactPickerButton : public QPushButton {
+class ContactPickerButton : public PaddedPushButton {
     Q_OBJECT
 
 public:

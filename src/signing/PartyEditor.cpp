@@ -2,6 +2,7 @@
 
 #include "signing/PartyChoices.h"
 #include "signing/VocabularyBox.h"
+#include "widgets/PaddedPushButton.h"
 #include "widgets/ToneLabel.h"
 
 #include <QFormLayout>
@@ -36,7 +37,7 @@ PartyEditor::PartyEditor(const DraftParty &party, int partyCount, const QList<Si
       m_delivery(PartyChoices::deliveryBox()),
       m_order(new VocabularyBox(
           orderNumbers(partyCount), [](const QString &w) { return w; }, tr("Samtidigt"))),
-      m_deleteButton(new QPushButton(tr("Ta bort part"))), m_offersMethods(!methods.isEmpty())
+      m_deleteButton(new PaddedPushButton(tr("Ta bort part"))), m_offersMethods(!methods.isEmpty())
 {
     setObjectName(QStringLiteral("partyEditor"));
     setFrameShape(QFrame::StyledPanel);

@@ -6,6 +6,7 @@
 #include "service/AppSession.h"
 #include "tasks/StartTask.h"
 #include "widgets/BusyIndicator.h"
+#include "widgets/PaddedPushButton.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -53,7 +54,8 @@ SendSheet::SendSheet(DocumentTab &tab, DraftDocument draft, SyncEngine &sync, QW
     : QDialog(parent), m_tab(&tab), m_draft(std::move(draft)), m_sync(sync), m_documentValue(new QLabel),
       m_recipientsValue(new QLabel), m_workspaceLabel(new QLabel(tr("Arbetsyta"))),
       m_workspaceBox(new QComboBox), m_errorLabel(new QLabel), m_message(new QPlainTextEdit),
-      m_indicator(new BusyIndicator(16)), m_cancel(new QPushButton(tr("Avbryt"))), m_send(new QPushButton)
+      m_indicator(new BusyIndicator(16)), m_cancel(new PaddedPushButton(tr("Avbryt"))),
+      m_send(new PaddedPushButton)
 {
     setObjectName(QStringLiteral("sendSheet"));
     setWindowTitle(tr("Skicka för signering"));

@@ -7,6 +7,7 @@
 #include "signing/DocumentWebPage.h"
 #include "tasks/StartTask.h"
 #include "widgets/Color.h"
+#include "widgets/PaddedPushButton.h"
 #include "widgets/ProminentButton.h"
 
 #include <QDesktopServices>
@@ -76,8 +77,10 @@ void SyncStatusPopover::refresh()
             auto *prominent = new ProminentButton(label, ProminentButton::Size::small);
             prominent->setTint(Color::brandAccent());
             button = prominent;
-        } else {
+        } else if (action == SyncStatusAction::openWeb) {
             button = new QPushButton(label);
+        } else {
+            button = new PaddedPushButton(label);
         }
         if (action == SyncStatusAction::openWeb) {
             button->setFlat(true);

@@ -3,7 +3,8 @@
 #include <QApplication>
 #include <QEvent>
 
-ProminentButton::ProminentButton(const QString &text, Size size, QWidget *parent) : QPushButton(text, parent)
+ProminentButton::ProminentButton(const QString &text, Size size, QWidget *parent)
+    : PaddedPushButton(text, parent)
 {
     setCursor(Qt::PointingHandCursor);
     if (size == Size::large) {
@@ -11,7 +12,7 @@ ProminentButton::ProminentButton(const QString &text, Size size, QWidget *parent
         f.setPointSizeF(f.pointSizeF() * 1.1);
         setFont(f);
         setMinimumHeight(34);
-        setMinimumWidth(sizeHint().width() + 28);
+        setMinimumWidth(QPushButton::sizeHint().width() + 28);
     }
     applyColours();
 }
@@ -20,7 +21,7 @@ void ProminentButton::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ApplicationPaletteChange)
         applyColours();
-    QPushButton::changeEvent(event);
+    PaddedPushButton::changeEvent(event);
 }
 
 void ProminentButton::setTint(const QColor &tint)

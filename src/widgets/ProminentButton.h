@@ -1,9 +1,10 @@
-// A button filled with the accent colour, in a large or a small size, following appearance changes.
+// A button filled with the accent colour, in a large or a small size, following appearance changes;
+// its text keeps the padding of the buttons of sheets and popovers.
 #pragma once
 
-#include <QPushButton>
+#include "widgets/PaddedPushButton.h"
 
-class ProminentButton : public QPushButton {
+class ProminentButton : public PaddedPushButton {
     Q_OBJECT
 
 public:

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QTest>
 
 using testsupport::FakeDocumentService;
 
@@ -352,6 +354,21 @@ TEST_F(SignedOutSendSheetTest, TheFirstPressSignsInAndOffersTheWorkspacesTheSeco
     shown->sendAction();
     ASSERT_TRUE(waitForClose(*shown));
     EXPECT_EQ(sends(), 1);
+}
+
+// "Logga in och skicka" and "Avbryt" keep the style's button margin clear on each side of their
+// text, twice over, as the short buttons of the style do.
+TEST_F(SignedOutSendSheetTest, TheButtonsKeepTheirPadding)
+{
+    auto shown = sheet();
+    shown->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown.get(), testsupport::kWaitLimitMs));
+    for (QPushButton *button : {shown->sendButton(), shown->cancelButton()}) {
+        SCOPED_TRACE(button->text().toStdString());
+        const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+        const int text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width();
+        EXPECT_GE(button->width(), text + 4 * margin);
+    }
 }
 
 TEST_F(SignedOutSendSheetTest, ACancelledSignInLeavesTheSheetAsItWas)
