@@ -104,6 +104,8 @@ AddPartySheet::AddPartySheet(APIClient *api, const QList<SignatureMethod> &metho
             m_signature = box(m_method)->word();
     });
     update();
+    // Someone who starts typing types a name; the focus is held for when the sheet is shown.
+    m_name->setFocus(Qt::OtherFocusReason);
 }
 
 QComboBox *AddPartySheet::methodBox() const

@@ -1,6 +1,7 @@
 // The sheet in which the user describes a new party: typed in, taken from the service's contacts
 // (only when given a client) or from the address book. It writes nothing itself: "Lägg till" hands
-// the party to the callback and closes the sheet; "Avbryt" and Escape close it without one.
+// the party to the callback and closes the sheet; "Avbryt" and Escape close it without one. It
+// opens with the focus in the name field.
 #pragma once
 
 #include "service/ContactWireTypes.h"

@@ -108,6 +108,8 @@ PartiesPanel::PartiesPanel(DocumentTab &tab, SyncEngine *sync, QWidget *parent)
     scroll->setWidget(m_list);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The rows take the clicks; the list itself is no Tab stop that would show nothing.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->viewport()->setAutoFillBackground(false);
     m_list->setAutoFillBackground(false);
     m_scroll = scroll;
@@ -395,35 +397,37 @@ QCoro::Task<std::optional<DraftDocument>> PartiesPanel::prepareDraft()
     if (tab->draft())
         co_return tab->draft();
     const QUrl source = *tab->url();
-    if (tab->isModified()) {
-        QCoro::Task<SaveOutcome> saving = tab->save();
-        const SaveOutcome outcome = co_await std::move(saving);
-        if (!self || !tab)
-            co_return std::nullopt;
-        // A draft made from an older file would replace the tab's unsaved edits.
-        if (outcome != SaveOutcome::saved || tab->isModified() || tab->url() != source) {
-            setErrorMessage(tr("Kunde inte förbereda dokumentet."));
-            co_return std::nullopt;
-        }
-    }
-    if (tab->draft())
-        co_return tab->draft();
-    // The copy and its parse run in the file pool, so a large file or a dead mount never holds up
+    // Unsaved edits go into the draft's copy, never into the user's file: the copy is then written
+    // from the tab's document as it stands (the bytes a save would write), and the file keeps what
+    // was last saved. Without edits the file itself is copied.
+    const bool fromEdits = tab->isModified();
+    // The copy and its parse run off the GUI thread, so a large file or a dead mount never holds up
     // the window. The draft is stored only once its copy opened, and only while the tab still holds
     // what the copy was made from: the copy then takes the tab's place, and an edit made meanwhile
     // would be lost.
     const DocumentTab::ContentMark mark = tab->contentMark();
-    const auto stillTheSame = [&tab, &mark, &source] {
-        return tab && tab->url() == source && !tab->isModified() && tab->stillHolds(mark) && !tab->draft();
+    const auto stillTheSame = [&tab, &mark, &source, fromEdits] {
+        return tab && tab->url() == source && (fromEdits || !tab->isModified()) && tab->stillHolds(mark) &&
+               !tab->draft();
     };
     const QString copyPath = m_sync->repository().newCopyPath();
     const QUrl copyURL = QUrl::fromLocalFile(copyPath);
+    bool copied = true;
+    if (fromEdits) {
+        QFuture<bool> writing = tab->writeInBackground(tab->document(), copyPath);
+        copied = co_await writing;
+    }
     QFuture<PdfOpenResult> copying = QtConcurrent::run(
-        fileThreadPool(), [from = source.toLocalFile(), copyPath, copyURL]() -> PdfOpenResult {
-            RegularFile::Refusal refusal{};
-            std::optional<RegularFile> file = RegularFile::open(from, &refusal);
-            if (!file || !file->copyTo(copyPath))
+        fileThreadPool(),
+        [from = source.toLocalFile(), copyPath, copyURL, fromEdits, copied]() -> PdfOpenResult {
+            if (!copied)
                 return PdfOpenFailure::unreadable;
+            if (!fromEdits) {
+                RegularFile::Refusal refusal{};
+                std::optional<RegularFile> file = RegularFile::open(from, &refusal);
+                if (!file || !file->copyTo(copyPath))
+                    return PdfOpenFailure::unreadable;
+            }
             return readPdfFile(copyURL);
         });
     PdfOpenResult read = co_await copying;

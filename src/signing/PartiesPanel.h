@@ -54,8 +54,9 @@ public:
     // Fills the signing methods once while signed in; a failure leaves them empty.
     QCoro::Task<> loadSignatureMethods();
     // The tab's draft, made from its file when it has none. A save or write of the file that runs
-    // ends first. Unsaved edits are saved first, and the draft is made only when that save reached
-    // the file; otherwise the edits stay in the tab and "Kunde inte förbereda dokumentet." shows.
+    // ends first. Unsaved edits go into the draft's copy, written from the tab's document, and
+    // never into the file; when the copy cannot be made the tab stays as it was and "Kunde inte
+    // förbereda dokumentet." shows.
     QCoro::Task<std::optional<DraftDocument>> prepareDraft();
     // Adds the party with its signing method and delivery in one step: all of it or nothing.
     QCoro::Task<> addParty(NewParty party);

@@ -1,8 +1,11 @@
 #include "PanelFixture.h"
+#include "annotations/NewAnnotation.h"
 #include "document/DocumentEdits.h"
+#include "platform/pdf/PdfAnnotation.h"
 #include "platform/pdf/PdfPage.h"
 
 #include "signing/AddPartySheet.h"
+#include "signing/ContactPickerButton.h"
 #include "signing/FieldSettings.h"
 #include "signing/PartiesPanel.h"
 #include "signing/PartyEditor.h"
@@ -15,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFuture>
 #include <QLineEdit>
@@ -81,6 +85,14 @@ protected:
         return count;
     }
 
+    static QByteArray fileHash(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly)
+                   ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                   : QByteArray();
+    }
+
     // The PDF copies in the Drafts folder.
     QStringList copiesInDraftsFolder() const
     {
@@ -130,6 +142,34 @@ TEST_F(PartiesPanelTest, APlainPdfBecomesADraftThroughTheSheet)
     EXPECT_TRUE(harness.service.requests(QStringLiteral("POST"), api(QStringLiteral("documents"))).isEmpty());
 }
 
+// Someone who opens the sheet and starts typing types the party's name: no key of it presses
+// "Från Kontakter…", so no address book picker opens and nothing typed is lost.
+TEST_F(PartiesPanelTest, TheAddPartySheetTakesTypingInItsNameField)
+{
+    openTab();
+    PartiesPanel &pane = panel();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&pane, testsupport::kWaitLimitMs));
+    QTest::mouseClick(pane.emptyStateAddButton(), Qt::LeftButton);
+    AddPartySheet *sheet = pane.addPartySheet();
+    ASSERT_NE(sheet, nullptr);
+    int pickersOpened = 0;
+    sheet->pickerButton()->setFileChooser([&pickersOpened](const QString &) -> std::optional<QString> {
+        ++pickersOpened;
+        return std::nullopt;
+    });
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet, testsupport::kWaitLimitMs));
+    // The keys go wherever the sheet put its focus, once the focus has moved into it.
+    ASSERT_TRUE(testsupport::runUntil(
+        [sheet] { return QApplication::focusWidget() && QApplication::focusWidget()->window() == sheet; }));
+
+    QTest::keyClicks(nullptr, QStringLiteral("Anna Berg"));
+
+    EXPECT_EQ(sheet->nameField()->text(), QStringLiteral("Anna Berg"));
+    EXPECT_EQ(pickersOpened, 0);
+    EXPECT_EQ(QApplication::activeModalWidget(), sheet);
+    sheet->reject();
+}
+
 TEST_F(PartiesPanelTest, AddsKeepTheFieldPartyAndTakePositionsAfterTheHighest)
 {
     openTab();
@@ -175,38 +215,34 @@ TEST_F(PartiesPanelTest, TheSigningMethodIsStoredOnlyForSigners)
     }
 }
 
-// The failures of making the draft: the save did not reach the file (cancelled or failed), or the
-// store refuses the draft. The tab keeps its edits and its file, and no draft is left behind.
-TEST_F(PartiesPanelTest, NoDraftWhenTheSaveDoesNotReachTheFile)
+// The failures of making the draft: the copy of the tab's edits cannot be written, the file cannot
+// be copied, or the store refuses the draft. The tab keeps its edits and its file, the file is
+// never written, and no draft is left behind.
+TEST_F(PartiesPanelTest, NoDraftWhenTheCopyCannotBeMade)
 {
-    enum class Failure { changedFileCancelled, writeFailedAndSaveAsCancelled, storeRefuses, fifoInPlace };
-    for (const Failure failure : {Failure::changedFileCancelled, Failure::writeFailedAndSaveAsCancelled,
-                                  Failure::storeRefuses, Failure::fifoInPlace}) {
+    enum class Failure { editsCannotBeWritten, storeRefuses, fifoInPlace };
+    for (const Failure failure :
+         {Failure::editsCannotBeWritten, Failure::storeRefuses, Failure::fifoInPlace}) {
         SCOPED_TRACE(int(failure));
         const QString folder = QStringLiteral("sub%1").arg(int(failure));
         DocumentTab &edited = openTab(QStringLiteral("Avtal"), folder);
         const QUrl url = *edited.url();
-        edited.setModified(true);
-        edited.setSaveLocationChooser([](const QString &, const QString &) { return std::nullopt; });
-        edited.setSaveFailureReporter([](const QString &, const QString &) -> QCoro::Task<> { co_return; });
-        edited.setChangedFileQuestion(
-            [](const QString &) -> QCoro::Task<ChangedFileAnswer> { co_return ChangedFileAnswer::cancel; });
-        if (failure == Failure::changedFileCancelled) {
-            ASSERT_TRUE(testsupport::writeMinimalPdf(url.toLocalFile())); // another program's version
-            QFile file(url.toLocalFile());
-            ASSERT_TRUE(file.open(QIODevice::Append));
-            file.write("\n% changed elsewhere\n");
-        } else if (failure == Failure::writeFailedAndSaveAsCancelled) {
-            // A file where the folder was: the write cannot succeed, whoever runs the test.
-            ASSERT_TRUE(QDir(QDir(files.path()).filePath(folder)).removeRecursively());
-            QFile blocker(QDir(files.path()).filePath(folder));
+        const QString drafts = QFileInfo(repository->newCopyPath()).path();
+        QByteArray original;
+        if (failure == Failure::editsCannotBeWritten) {
+            ASSERT_TRUE(edited.edits().addAnnotation(
+                0, NewAnnotation::comment(QStringLiteral("Osparad"), {40, 40}, Qt::blue), true));
+            ASSERT_TRUE(edited.isModified());
+            original = fileHash(url.toLocalFile());
+            // A file where the drafts' folder was: no copy can be written there, whoever runs the
+            // test.
+            ASSERT_TRUE(QDir(drafts).removeRecursively());
+            QFile blocker(drafts);
             ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
         } else if (failure == Failure::storeRefuses) {
-            edited.setModified(false);
             QFile::remove(url.toLocalFile()); // nothing to copy
         } else {
             // Nobody ever writes into the FIFO: a read of it would never end.
-            edited.setModified(false);
             QFile::remove(url.toLocalFile());
             ASSERT_EQ(::mkfifo(QFile::encodeName(url.toLocalFile()).constData(), 0600), 0);
         }
@@ -217,11 +253,15 @@ TEST_F(PartiesPanelTest, NoDraftWhenTheSaveDoesNotReachTheFile)
         EXPECT_EQ(pane.errorMessage(), QStringLiteral("Kunde inte förbereda dokumentet."));
         EXPECT_FALSE(edited.draft());
         EXPECT_EQ(edited.url(), url);
-        EXPECT_EQ(edited.isModified(), failure == Failure::changedFileCancelled ||
-                                           failure == Failure::writeFailedAndSaveAsCancelled);
+        EXPECT_EQ(edited.isModified(), failure == Failure::editsCannotBeWritten);
         EXPECT_TRUE(repository->allDrafts().isEmpty());
-        EXPECT_TRUE(copiesInDraftsFolder().isEmpty());
         EXPECT_TRUE(pane.rows().isEmpty());
+        if (failure == Failure::editsCannotBeWritten) {
+            EXPECT_EQ(fileHash(url.toLocalFile()), original);
+            ASSERT_TRUE(QFile::remove(drafts));
+            ASSERT_TRUE(QDir().mkpath(drafts));
+        }
+        EXPECT_TRUE(copiesInDraftsFolder().isEmpty());
     }
 }
 
@@ -275,17 +315,44 @@ TEST_F(PartiesPanelTest, AnEditOrACloseWhileTheDraftIsMadeKeepsTheTabAsItIs)
     }
 }
 
-TEST_F(PartiesPanelTest, AModifiedTabIsSavedBeforeTheDraftIsMade)
+// A comment added and left unsaved goes into the draft, never into the user's file: the file keeps
+// its bytes, also when another program changed it meanwhile, and the draft's copy holds the
+// comment.
+TEST_F(PartiesPanelTest, AModifiedTabsEditsGoIntoTheDraftAndItsFileKeepsItsBytes)
 {
-    DocumentTab &edited = openTab();
-    platform::PdfDocument document = edited.document();
-    edited.setModified(true);
-    PartiesPanel &pane = panel();
-    add(pane, newParty(QStringLiteral("Anna")));
-    EXPECT_EQ(pane.errorMessage(), std::nullopt);
-    ASSERT_TRUE(edited.draft());
-    EXPECT_FALSE(edited.isModified());
-    EXPECT_EQ(storedDraft().parties.size(), 1);
+    for (const bool changedElsewhere : {false, true}) {
+        SCOPED_TRACE(changedElsewhere ? "changed by another program" : "as opened");
+        DocumentTab &edited = openTab(QStringLiteral("Avtal"),
+                                      changedElsewhere ? QStringLiteral("other") : QStringLiteral("own"));
+        const QString path = edited.url()->toLocalFile();
+        ASSERT_TRUE(edited.edits().addAnnotation(
+            0, NewAnnotation::comment(QStringLiteral("Osparad kommentar"), {100, 200}, Qt::blue), true));
+        ASSERT_TRUE(edited.isModified());
+        if (changedElsewhere) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::Append));
+            file.write("\n% changed elsewhere\n");
+        }
+        const QByteArray before = fileHash(path);
+        PartiesPanel &pane = panel();
+
+        add(pane, newParty(QStringLiteral("Anna")));
+
+        EXPECT_EQ(pane.errorMessage(), std::nullopt);
+        ASSERT_TRUE(edited.draft());
+        EXPECT_EQ(fileHash(path), before);
+        EXPECT_FALSE(edited.isModified());
+        EXPECT_EQ(storedDraft().parties.size(), 1);
+        const std::optional<QUrl> copy = repository->fileURL(storedDraft());
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(edited.url(), copy);
+        QStringList contents;
+        for (const platform::PdfAnnotation &annotation :
+             platform::PdfAnnotation::onPage(platform::PdfDocument::fromFile(copy->toLocalFile()).page(0)))
+            contents << annotation.contents();
+        EXPECT_EQ(contents, QStringList{QStringLiteral("Osparad kommentar")});
+        shown.reset();
+    }
 }
 
 // A write of the tab's file that runs when a party is added (another thread holds the document,
