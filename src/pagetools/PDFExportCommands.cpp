@@ -137,11 +137,8 @@ void PDFExportCommands::presentProtectedCopySheet(const platform::PdfDocument &d
             (*sheetRef)->close();
     };
     const auto onExport = [sheetRef, self, document, fileURL](const QString &password) {
-        // The sheet is gone before the save dialog opens; cancelling that does not bring it back.
-        if (*sheetRef)
-            (*sheetRef)->close();
         if (self)
-            startTask(self->saveProtectedCopy(document, fileURL, password));
+            startTask(self->exportFromSheet(*sheetRef, document, fileURL, password));
     };
     auto *sheet = new ProtectedCopySheet(onCancel, onExport, parent);
     *sheetRef = sheet;
@@ -150,15 +147,30 @@ void PDFExportCommands::presentProtectedCopySheet(const platform::PdfDocument &d
     sheet->open();
 }
 
-QCoro::Task<> PDFExportCommands::saveProtectedCopy(platform::PdfDocument document,
-                                                   std::optional<QUrl> fileURL, QString password)
+QCoro::Task<> PDFExportCommands::exportFromSheet(QPointer<ProtectedCopySheet> sheet,
+                                                 platform::PdfDocument document, std::optional<QUrl> fileURL,
+                                                 QString password)
+{
+    QCoro::Task<FlowOutcome> saving = saveProtectedCopy(std::move(document), std::move(fileURL), password);
+    const FlowOutcome outcome = co_await std::move(saving);
+    if (!sheet)
+        co_return;
+    if (outcome == FlowOutcome::failed)
+        sheet->tryAgain();
+    else
+        sheet->finish();
+}
+
+QCoro::Task<PDFExportCommands::FlowOutcome>
+PDFExportCommands::saveProtectedCopy(platform::PdfDocument document, std::optional<QUrl> fileURL,
+                                     QString password)
 {
     ExportJob::Operation operation = [password](const platform::PdfDocument &copy, const QString &path,
                                                 const PDFTools::PageProgress &progress) {
         return PDFTools::exportProtectedCopy(copy, path, password, progress);
     };
-    co_await runSaveFlow(std::move(document), std::move(fileURL), QStringLiteral(" (skyddad)"),
-                         QStringLiteral("pdf"), std::move(operation), false);
+    co_return co_await runSaveFlow(std::move(document), std::move(fileURL), QStringLiteral(" (skyddad)"),
+                                   QStringLiteral("pdf"), std::move(operation), false);
 }
 
 QCoro::Task<> PDFExportCommands::saveExport(platform::PdfDocument document, std::optional<QUrl> fileURL,
@@ -182,9 +194,9 @@ QString PDFExportCommands::proposedFileName(const std::optional<QUrl> &fileURL, 
     return base + suffix + QLatin1Char('.') + extension;
 }
 
-QCoro::Task<> PDFExportCommands::runSaveFlow(platform::PdfDocument document, std::optional<QUrl> fileURL,
-                                             QString suffix, QString extension,
-                                             ExportJob::Operation operation, bool countsPages)
+QCoro::Task<PDFExportCommands::FlowOutcome>
+PDFExportCommands::runSaveFlow(platform::PdfDocument document, std::optional<QUrl> fileURL, QString suffix,
+                               QString extension, ExportJob::Operation operation, bool countsPages)
 {
     QPointer<PDFExportCommands> self(this);
     // The reader that goes with this document, taken now: another may be set while the user
@@ -196,10 +208,10 @@ QCoro::Task<> PDFExportCommands::runSaveFlow(platform::PdfDocument document, std
         (m_hooks.chooseDestination ? m_hooks.chooseDestination : chooseSaveDestination)(
             proposedFileName(fileURL, suffix, type.extension), folder, type.filter, type.extension);
     if (!self)
-        co_return;
+        co_return FlowOutcome::cancelled;
     if (!path || path->isEmpty()) {
         emit flowFinished();
-        co_return;
+        co_return FlowOutcome::cancelled;
     }
 
     // The bytes are taken off the GUI thread (a large document takes seconds, and a save of it may
@@ -225,25 +237,29 @@ QCoro::Task<> PDFExportCommands::runSaveFlow(platform::PdfDocument document, std
     QFuture<void> taking = reader ? reader(take) : QtConcurrent::run(&m_workers, take);
     co_await taking;
     if (!self)
-        co_return;
+        co_return FlowOutcome::failed;
     std::optional<QString> failure;
+    bool cancelled = false;
     if (taken->failed)
         failure = PDFToolsError::writeFailed().description();
     if (!failure) {
         const ExportJob::Result result = co_await runInBackground(
             std::move(taken->bytes), *path, std::move(operation), countsPages ? taken->pageCount : 0);
         if (!self)
-            co_return;
+            co_return FlowOutcome::failed;
         if (result.outcome == ExportJob::Outcome::failed)
             failure = result.failure;
+        if (result.outcome == ExportJob::Outcome::cancelled)
+            cancelled = true;
     }
     if (failure) {
         const auto show = m_hooks.showFailure ? m_hooks.showFailure : showFailureInAlert;
         co_await show(tr("Det gick inte att exportera"), *failure);
         if (!self)
-            co_return;
+            co_return FlowOutcome::failed;
     }
     emit flowFinished();
+    co_return failure ? FlowOutcome::failed : cancelled ? FlowOutcome::cancelled : FlowOutcome::written;
 }
 
 QCoro::Task<ExportJob::Result> PDFExportCommands::runInBackground(QByteArray bytes, QString path,

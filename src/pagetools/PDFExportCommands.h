@@ -2,10 +2,11 @@
 // Word…" and "Exportera till Excel…", in that order. An item is enabled only while there is a
 // document and the item has an action; its action is handed the document the items hold.
 // useExportFlows() gives the items their save flows: the protected copy asks for a password in a
-// sheet first; then each asks where to save (proposing the document's own file name), runs the
-// export on a worker over a copy of the document's bytes with a cancellable progress dialog, and
-// tells a failure in an alert. The document is only read, and never on the GUI thread: its bytes
-// are taken by the document's reader (by default the export's own worker).
+// sheet first (back with the password when the write fails); then each asks where to save
+// (proposing the document's own file name), runs the export on a worker over a copy of the
+// document's bytes with a cancellable progress dialog, and tells a failure in an alert. The
+// document is only read, and never on the GUI thread: its bytes are taken by the document's reader
+// (by default the export's own worker).
 #pragma once
 
 #include "pagetools/ExportJob.h"
@@ -24,6 +25,7 @@
 #include <functional>
 #include <optional>
 
+class ProtectedCopySheet;
 class QAction;
 class QMenu;
 
@@ -69,10 +71,15 @@ public:
     // Appends the three items to the menu, in order.
     void addTo(QMenu *menu) const;
 
-    // The sheet for the protected copy's password over the active window; nothing without one.
+    // How a save flow ended.
+    enum class FlowOutcome { cancelled, written, failed };
+
+    // The sheet for the protected copy's password over the active window; nothing without one. The
+    // sheet steps aside, holding what was typed, while the save dialog and the write run; a write
+    // that fails brings it back as it was, so that another place can be chosen at once.
     void presentProtectedCopySheet(const platform::PdfDocument &document, const std::optional<QUrl> &fileURL);
-    QCoro::Task<> saveProtectedCopy(platform::PdfDocument document, std::optional<QUrl> fileURL,
-                                    QString password);
+    QCoro::Task<FlowOutcome> saveProtectedCopy(platform::PdfDocument document, std::optional<QUrl> fileURL,
+                                               QString password);
     // extension: "docx" or "xlsx".
     QCoro::Task<> saveExport(platform::PdfDocument document, std::optional<QUrl> fileURL, QString extension,
                              ExportJob::Operation operation);
@@ -95,9 +102,14 @@ private:
     static std::size_t index(Item item) { return static_cast<std::size_t>(item); }
     void refresh();
     void run(Item item);
+    // The save flow of the sheet's password: the sheet comes back after a failed write, else it
+    // ends.
+    QCoro::Task<> exportFromSheet(QPointer<ProtectedCopySheet> sheet, platform::PdfDocument document,
+                                  std::optional<QUrl> fileURL, QString password);
     // pageCount 0: the export counts no pages (the progress shows a busy bar).
-    QCoro::Task<> runSaveFlow(platform::PdfDocument document, std::optional<QUrl> fileURL, QString suffix,
-                              QString extension, ExportJob::Operation operation, bool countsPages);
+    QCoro::Task<FlowOutcome> runSaveFlow(platform::PdfDocument document, std::optional<QUrl> fileURL,
+                                         QString suffix, QString extension, ExportJob::Operation operation,
+                                         bool countsPages);
     QCoro::Task<ExportJob::Result> runInBackground(QByteArray bytes, QString path,
                                                    ExportJob::Operation operation, int pageCount);
 

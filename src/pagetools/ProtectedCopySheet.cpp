@@ -110,11 +110,27 @@ void ProtectedCopySheet::exportPassword()
     if (m_ended || !m_export->isEnabled())
         return;
     m_ended = true;
-    const QString password = m_password->text();
+    // Out of the way of the save dialog, keeping the texts for a second attempt.
+    hide();
+    if (m_onExport)
+        m_onExport(m_password->text());
+}
+
+void ProtectedCopySheet::tryAgain()
+{
+    if (!m_ended || isVisible())
+        return;
+    m_ended = false;
+    open();
+    m_password->setFocus(Qt::OtherFocusReason);
+}
+
+void ProtectedCopySheet::finish()
+{
+    m_ended = true;
     m_password->clear();
     m_repeated->clear();
-    if (m_onExport)
-        m_onExport(password);
+    done(QDialog::Accepted);
 }
 
 void ProtectedCopySheet::reject()

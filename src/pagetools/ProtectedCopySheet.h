@@ -1,8 +1,9 @@
 // The sheet that asks for the password of a protected copy: the password twice, masked. Its
 // "Exportera…" (the default, Return) hands the password over only while both texts are equal as
 // Unicode text (canonically equivalent counts as equal; nothing is trimmed), not empty, and short
-// enough to protect a PDF; "Avbryt" (Escape, closing) cancels. The texts live only as long as
-// the sheet. 380 points wide.
+// enough to protect a PDF; "Avbryt" (Escape, closing) cancels. Handing the password over hides the
+// sheet, which holds the texts until its owner either brings it back (tryAgain) or ends it
+// (finish), which clears them. 380 points wide.
 #pragma once
 
 #include <QDialog>
@@ -28,6 +29,11 @@ public:
     QLabel *mismatchWarning() const { return m_mismatch; }
     // Shown while the password is too long to protect a PDF.
     QLabel *lengthWarning() const { return m_tooLong; }
+
+    // After a hand-over: shows the sheet again with what was typed, ready for another export.
+    void tryAgain();
+    // After a hand-over: clears what was typed and closes the sheet.
+    void finish();
 
 public slots:
     void reject() override;

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -262,18 +263,48 @@ TEST_F(ExportFlows, AFailedExportIsToldAndLeavesTheFileAlone)
     EXPECT_EQ(failures, QStringList{"Det gick inte att exportera | Hittade inga tabeller i dokumentet."});
     EXPECT_EQ(exporttest::readFile(dir.filePath("Avtal.xlsx")), QByteArray("was here"));
 
-    // A folder that is gone; the next attempt starts from an empty sheet.
+    EXPECT_EQ(files(), QStringList({"Avtal.pdf", "Avtal.xlsx"}));
+}
+
+// A protected copy that cannot be written where the user chose: the failure is told, and the sheet
+// comes back with both passwords, so another place can be chosen at once. Once the copy is
+// written, or the save dialog cancelled, the sheet is gone with what was typed, and the next one
+// starts empty.
+TEST_F(ExportFlows, AFailedProtectedCopyBringsTheSheetBackWithItsPasswords)
+{
+    openFile(QStringLiteral("Avtal.pdf"), exporttest::threePageText());
+    // A folder that is gone.
     destination = QStringLiteral("borta/kopia.pdf");
     commands.action(Item::protectedCopy)->trigger();
-    ASSERT_TRUE(answerSheet(QStringLiteral("a")));
-    EXPECT_EQ(failures.last(), QStringLiteral("Det gick inte att exportera | Mappen finns inte."));
+    ASSERT_TRUE(answerSheet(QStringLiteral("hemligt")));
+    EXPECT_EQ(failures, QStringList{"Det gick inte att exportera | Mappen finns inte."});
+    QPointer<ProtectedCopySheet> sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->passwordField()->text(), QStringLiteral("hemligt"));
+    EXPECT_EQ(sheet->repeatedField()->text(), QStringLiteral("hemligt"));
+    ASSERT_TRUE(sheet->exportButton()->isEnabled());
+
+    destination = QStringLiteral("kopia.pdf");
+    QSignalSpy finished(&commands, &PDFExportCommands::flowFinished);
+    sheet->exportButton()->click();
+    ASSERT_TRUE(waitFor([&] { return finished.count() > 0; }));
+    EXPECT_EQ(failures.size(), 1);
+    EXPECT_EQ(openSheet(), nullptr);
+    EXPECT_TRUE(!sheet || sheet->passwordField()->text().isEmpty());
+    PdfDocument copy = PdfDocument::fromFile(dir.filePath("kopia.pdf"));
+    EXPECT_TRUE(copy.authenticate(QStringLiteral("hemligt")));
+
+    // The save dialog cancelled: nothing is written, and the sheet does not come back.
     commands.action(Item::protectedCopy)->trigger();
-    ProtectedCopySheet *sheet = openSheet();
+    sheet = openSheet();
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->passwordField()->text().isEmpty());
     EXPECT_TRUE(sheet->repeatedField()->text().isEmpty());
-    sheet->reject();
-    EXPECT_EQ(files(), QStringList({"Avtal.pdf", "Avtal.xlsx"}));
+    destination.reset();
+    ASSERT_TRUE(answerSheet(QStringLiteral("igen")));
+    EXPECT_EQ(openSheet(), nullptr);
+    EXPECT_TRUE(!sheet || sheet->passwordField()->text().isEmpty());
+    EXPECT_EQ(files(), QStringList({"Avtal.pdf", "kopia.pdf"}));
 }
 
 TEST_F(ExportFlows, WithoutAWindowThereIsNoSheet)

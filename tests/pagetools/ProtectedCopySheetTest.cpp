@@ -98,9 +98,19 @@ TEST(ProtectedCopySheet, ReturnExportsOnlyWhenEnabledAndEscapeCancels)
     QTest::keyClick(s.sheet.repeatedField(), Qt::Key_Return);
     EXPECT_EQ(s.exported, QStringList{QStringLiteral("lösenord åäö")});
     EXPECT_EQ(s.cancelled, 0);
-    // What was typed does not outlive the hand-over.
+    EXPECT_FALSE(s.sheet.isVisible());
+    // Held out of sight while the copy is written; a failed write brings it back as it was.
+    s.sheet.tryAgain();
+    EXPECT_TRUE(s.sheet.isVisible());
+    EXPECT_EQ(s.sheet.passwordField()->text(), QStringLiteral("lösenord åäö"));
+    QTest::keyClick(s.sheet.repeatedField(), Qt::Key_Return);
+    EXPECT_EQ(s.exported, (QStringList{QStringLiteral("lösenord åäö"), QStringLiteral("lösenord åäö")}));
+    // What was typed does not outlive the end of the export.
+    s.sheet.finish();
+    EXPECT_FALSE(s.sheet.isVisible());
     EXPECT_TRUE(s.sheet.passwordField()->text().isEmpty());
     EXPECT_TRUE(s.sheet.repeatedField()->text().isEmpty());
+    EXPECT_EQ(s.cancelled, 0);
 
     Sheet other;
     other.type(QStringLiteral("a"), QStringLiteral("a"));
@@ -108,6 +118,8 @@ TEST(ProtectedCopySheet, ReturnExportsOnlyWhenEnabledAndEscapeCancels)
     EXPECT_EQ(other.cancelled, 1);
     EXPECT_TRUE(other.exported.isEmpty());
     EXPECT_FALSE(other.sheet.isVisible());
+    EXPECT_TRUE(other.sheet.passwordField()->text().isEmpty());
+    EXPECT_TRUE(other.sheet.repeatedField()->text().isEmpty());
 }
 
 TEST(ProtectedCopySheet, TheButtonsCallTheirCallbacksOnce)
