@@ -4,6 +4,7 @@
 #include "app/ContentView.h"
 #include "app/MainWindowToolbar.h"
 #include "app/UnsavedChangesPrompt.h"
+#include "app/WindowPlacement.h"
 #include "document/AppState.h"
 #include "document/CurrentTabBinding.h"
 #include "document/DocumentTab.h"
@@ -12,14 +13,17 @@
 #include "window/TabBarRowView.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QShowEvent>
+#include <QWindow>
 
 DocumentWindow::DocumentWindow(AppState &state, SettingsStore &settings, SyncEngine *sync, QWidget *parent)
     : QMainWindow(parent), m_state(state), m_content(new ContentView(state, settings, sync)),
       m_toolbar(new MainWindowToolbar(state, settings, sync))
 {
-    resize(1200, 800);
-    setMinimumSize(620, 480);
+    setMinimumSize(kMinimumSize);
+    place({});
     setCentralWidget(m_content);
     m_content->setTabRow(new TabBarRowView(state));
     m_toolbar->setTabStrip(new DocumentTabBar(state));
@@ -51,13 +55,44 @@ PDFKitView *DocumentWindow::currentCanvas() const
     return m_content->currentCanvas();
 }
 
+void DocumentWindow::place(const QMargins &frame)
+{
+    const QScreen *on = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!on)
+        return;
+    const QRect geometry =
+        WindowPlacement::contentGeometry(kPreferredSize, kMinimumSize, on->availableGeometry(), frame);
+    resize(geometry.size());
+    // A window's position is its frame's corner.
+    move(geometry.topLeft() - QPoint(frame.left(), frame.top()));
+    m_placedSize = geometry.size();
+}
+
 void DocumentWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     if (m_shown)
         return;
     m_shown = true;
+    // The frame is known once the window is on screen: the first exposure places it again, so
+    // that its title bar and edges lie inside the screen's free area too.
+    if (QWindow *handle = windowHandle())
+        handle->installEventFilter(this);
     emit firstShown();
+}
+
+bool DocumentWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    QWindow *handle = windowHandle();
+    if (watched == handle && event->type() == QEvent::Expose && handle->isExposed()) {
+        handle->removeEventFilter(this);
+        // Unless someone sized the window meanwhile.
+        const QScreen *on = screen();
+        if (m_placedSize == size() && on && !on->availableGeometry().contains(frameGeometry()))
+            place(handle->frameMargins());
+        m_placedSize.reset();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void DocumentWindow::closeEvent(QCloseEvent *event)

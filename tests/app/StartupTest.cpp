@@ -3,6 +3,7 @@
 #include "app/ContentView.h"
 #include "app/DocumentWindow.h"
 #include "app/MirvoApp.h"
+#include "app/WindowPlacement.h"
 #include "canvas/PDFKitView.h"
 #include "document/AppState.h"
 #include "drafts/DraftRepository.h"
@@ -16,10 +17,12 @@
 #include "support/WaitLimit.h"
 
 #include <QAction>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -134,15 +137,61 @@ TEST_F(Startup, FilesWaitUntilTheWindowIsFirstShown)
     EXPECT_EQ(launched.count(), 1);
 }
 
-TEST_F(Startup, TheDocumentWindowOpensAt1200By800AndStaysAtLeast620By480)
+// On this screen as on any: 1200 × 800 where the screen's free area allows, else that area less the
+// frame, centred in it; never smaller than 620 × 480.
+TEST_F(Startup, TheDocumentWindowOpensInsideTheScreenAndStaysAtLeast620By480)
 {
     MirvoApp app;
     DocumentWindow &window = app.documentWindow();
     app.showDocumentWindow();
-    EXPECT_EQ(window.size(), QSize(1200, 800));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, testsupport::kWaitLimitMs));
+    const QRect available = window.screen()->availableGeometry();
+    const QRect frame = window.frameGeometry();
+    EXPECT_TRUE(available.contains(frame)) << available.width() << "×" << available.height();
+    const QMargins margins = window.windowHandle()->frameMargins();
+    EXPECT_EQ(window.width(), std::min(1200, available.width() - margins.left() - margins.right()));
+    EXPECT_EQ(window.height(), std::min(800, available.height() - margins.top() - margins.bottom()));
+    EXPECT_LE(std::abs(frame.center().x() - available.center().x()), 1);
+    EXPECT_LE(std::abs(frame.center().y() - available.center().y()), 1);
     EXPECT_EQ(window.minimumSize(), QSize(620, 480));
     window.resize(300, 200);
     EXPECT_EQ(window.size(), QSize(620, 480));
+}
+
+// The first size and place over screens from smaller than the window's least size to larger than
+// its preferred one, with and without a window manager's frame.
+TEST(WindowPlacement, EachSideIsThePreferredOrWhatTheScreenLeavesAndTheFrameIsCentred)
+{
+    const QSize preferred(1200, 800);
+    const QSize minimum(620, 480);
+    for (const QMargins &frame : {QMargins(), QMargins(1, 29, 1, 1), QMargins(4, 24, 4, 4)}) {
+        for (int width = 560; width <= 1400; width += 7) {
+            for (int height : {420, 480, 600, 768, 800, 829, 900}) {
+                SCOPED_TRACE(QStringLiteral("%1×%2, frame top %3")
+                                 .arg(width)
+                                 .arg(height)
+                                 .arg(frame.top())
+                                 .toStdString());
+                const QRect available(QPoint(50, 30), QSize(width, height));
+                const QRect content = WindowPlacement::contentGeometry(preferred, minimum, available, frame);
+                const int roomWidth = width - frame.left() - frame.right();
+                const int roomHeight = height - frame.top() - frame.bottom();
+                EXPECT_EQ(content.width(), std::max(minimum.width(), std::min(preferred.width(), roomWidth)));
+                EXPECT_EQ(content.height(),
+                          std::max(minimum.height(), std::min(preferred.height(), roomHeight)));
+                const QRect outer = content.marginsAdded(frame);
+                if (outer.width() <= width && outer.height() <= height) {
+                    EXPECT_TRUE(available.contains(outer));
+                    EXPECT_LE(std::abs(outer.center().x() - available.center().x()), 1);
+                    EXPECT_LE(std::abs(outer.center().y() - available.center().y()), 1);
+                } else {
+                    // Too large for the screen: the title bar stays in view.
+                    EXPECT_GE(outer.top(), available.top());
+                    EXPECT_GE(outer.left(), available.left());
+                }
+            }
+        }
+    }
 }
 
 // The application gives the export items their flows: with a tab they are enabled and know the
