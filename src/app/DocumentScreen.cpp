@@ -1,5 +1,6 @@
 #include "app/DocumentScreen.h"
 
+#include "canvas/PDFKitView.h"
 #include "document/AnnotationManagerViewModel.h"
 #include "document/AppState.h"
 #include "document/CurrentTabBinding.h"
@@ -11,12 +12,11 @@
 #include "signing/ServerDetailFetch.h"
 #include "tasks/StartTask.h"
 #include "widgets/CapsuleBanner.h"
+#include "widgets/InfoBar.h"
 #include "widgets/SystemSymbol.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScopedValueRollback>
 #include <QToolButton>
 
 namespace {
@@ -25,16 +25,23 @@ const QString kDraftStatus = QStringLiteral("DRAFT");
 
 } // namespace
 
-DocumentScreen::DocumentScreen(AppState &state, DocumentTab &tab, SyncEngine *sync, QWidget &canvas)
-    : QObject(&canvas), m_state(state), m_tab(&tab), m_sync(sync), m_canvas(canvas),
-      m_lock(new CapsuleBanner(&canvas)), m_lockLabel(new QLabel), m_notice(new CapsuleBanner(&canvas)),
+DocumentScreen::DocumentScreen(AppState &state, DocumentTab &tab, SyncEngine *sync, PDFKitView &canvas)
+    : QObject(&canvas), m_state(state), m_tab(&tab), m_sync(sync), m_canvas(canvas), m_bar(new InfoBar),
+      m_lock(new CapsuleBanner), m_lockLabel(new QLabel), m_notice(new CapsuleBanner),
       m_noticeLabel(new QLabel(tr("Ändringar sparas nu i signeringsutkastet; originalfilen ändras inte."))),
       m_noticeClose(new QToolButton)
 {
+    canvas.setInfoBar(m_bar);
+    // In a narrow window the notices wrap in their row rather than being cut.
+    for (CapsuleBanner *banner : {m_lock, m_notice})
+        banner->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    m_lockLabel->setWordWrap(true);
+    m_noticeLabel->setWordWrap(true);
     m_lock->setObjectName(QStringLiteral("lockBanner"));
     m_lockLabel->setForegroundRole(QPalette::PlaceholderText);
     m_lock->row()->addWidget(m_lockLabel);
     m_lock->hide();
+    m_bar->addNotice(m_lock);
     m_notice->setObjectName(QStringLiteral("draftNotice"));
     m_notice->row()->addWidget(m_noticeLabel);
     auto *close = static_cast<QToolButton *>(m_noticeClose);
@@ -44,11 +51,11 @@ DocumentScreen::DocumentScreen(AppState &state, DocumentTab &tab, SyncEngine *sy
     close->setAccessibleName(tr("Stäng"));
     m_notice->row()->addWidget(close);
     m_notice->hide();
+    m_bar->addNotice(m_notice);
     connect(close, &QToolButton::clicked, this, [this] {
         if (m_tab)
             m_tab->setDraftNoticeShown(false);
     });
-    canvas.installEventFilter(this);
 
     connect(&tab, &DocumentTab::draftChanged, this, [this] {
         updateBanner();
@@ -138,16 +145,6 @@ void DocumentScreen::checkTool()
         m_state.currentTabAccessChanged();
 }
 
-bool DocumentScreen::eventFilter(QObject *watched, QEvent *event)
-{
-    const bool canvas =
-        watched == &m_canvas && (event->type() == QEvent::Resize || event->type() == QEvent::Show);
-    const bool line = m_statusLine && watched == m_statusLine.data() && event->type() == QEvent::Resize;
-    if ((canvas || line) && !m_placing)
-        placeBanner();
-    return QObject::eventFilter(watched, event);
-}
-
 void DocumentScreen::updateBanner()
 {
     if (!m_tab)
@@ -157,13 +154,12 @@ void DocumentScreen::updateBanner()
     if (m_statusLine && (!sent || m_statusLine->draftID() != m_tab->draft()->id)) {
         SentStatusLine *leaving = m_statusLine;
         m_statusLine = nullptr;
-        leaving->removeEventFilter(this);
         leaving->fadeOut(true);
     }
     if (sent && !m_statusLine) {
-        m_statusLine = new SentStatusLine(*m_tab, *m_tab->draft(), m_sync, &m_canvas);
-        // The line grows and shrinks with its text and buttons; it stays centred.
-        m_statusLine->installEventFilter(this);
+        m_statusLine = new SentStatusLine(*m_tab, *m_tab->draft(), m_sync);
+        m_statusLine->hide();
+        m_bar->addNotice(m_statusLine);
         m_statusLine->fadeIn();
     }
     const std::optional<QString> lock = m_tab->lockReason();
@@ -172,7 +168,6 @@ void DocumentScreen::updateBanner()
     showBanner(*m_lock, m_lockShown, !sent && lock);
     // The bottom edge holds one strip: what the draft has become outweighs the notice.
     showBanner(*m_notice, m_noticeShown, !sent && !lock && m_tab->showsDraftNotice());
-    placeBanner();
 }
 
 void DocumentScreen::showBanner(CapsuleBanner &banner, bool &shown, bool show)
@@ -184,22 +179,6 @@ void DocumentScreen::showBanner(CapsuleBanner &banner, bool &shown, bool show)
         banner.fadeIn();
     else
         banner.fadeOut();
-}
-
-void DocumentScreen::placeBanner()
-{
-    const QScopedValueRollback placing(m_placing, true);
-    for (QWidget *banner : {static_cast<QWidget *>(m_statusLine.data()), static_cast<QWidget *>(m_lock),
-                            static_cast<QWidget *>(m_notice)}) {
-        if (!banner || banner->isHidden())
-            continue;
-        banner->adjustSize();
-        const QSize size = banner->sizeHint().boundedTo(m_canvas.size());
-        banner->setGeometry((m_canvas.width() - size.width()) / 2,
-                            m_canvas.height() - bannerBottomMargin - size.height(), size.width(),
-                            size.height());
-        banner->raise();
-    }
 }
 
 void DocumentScreen::presentSheet()

@@ -1,9 +1,10 @@
-// What a tab's canvas has around it: along the bottom edge the sent draft's status line, the
-// reason the PDF is locked, or the notice that a PDF just made a draft is now saved in the draft
-// (until the user closes it), the send sheet while the tab asks for it, the one read of the service's
-// copy of an uploaded draft that every view of the tab goes by (after a sync of a draft still being
-// prepared; again when the sign-in, the draft's service id or its being sent changes), and the
-// rules that run when the user picks another tool. One per open tab, living as long as its canvas.
+// What a tab's canvas has around it: in a row of its own under the pages (an information bar, so
+// nothing covers a page) the sent draft's status line, the reason the PDF is locked, or the notice
+// that a PDF just made a draft is now saved in the draft (until the user closes it); the send sheet
+// while the tab asks for it; the one read of the service's copy of an uploaded draft that every
+// view of the tab goes by (after a sync of a draft still being prepared; again when the sign-in,
+// the draft's service id or its being sent changes); and the rules that run when the user picks
+// another tool. One per open tab, living as long as its canvas.
 #pragma once
 
 #include "service/RequestCancellation.h"
@@ -19,6 +20,8 @@
 class AppState;
 class CapsuleBanner;
 class DocumentTab;
+class InfoBar;
+class PDFKitView;
 class QAbstractButton;
 class QLabel;
 class QWidget;
@@ -30,10 +33,8 @@ class DocumentScreen : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int bannerBottomMargin = 16;
-
-    // The banner is laid over `canvas`, which also parents the screen.
-    DocumentScreen(AppState &state, DocumentTab &tab, SyncEngine *sync, QWidget &canvas);
+    // The notices go into the canvas's information bar; the canvas also parents the screen.
+    DocumentScreen(AppState &state, DocumentTab &tab, SyncEngine *sync, PDFKitView &canvas);
     ~DocumentScreen() override;
 
     // The tab's PDF may not be changed (signed, or its draft uploaded).
@@ -43,6 +44,8 @@ public:
     // Signed in with an engine, and the draft is on the service.
     bool canRefresh() const;
 
+    // The row under the pages that holds the notices; shown while one of them is.
+    InfoBar *infoBar() const { return m_bar; }
     // The banner shown now (both fade in and out): the status line, the lock capsule, or null.
     SentStatusLine *statusLine() const;
     CapsuleBanner *lockBanner() const;
@@ -61,12 +64,8 @@ public:
     // mode off when the tab is locked.
     void checkTool();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void updateBanner();
-    void placeBanner();
     // Fades the banner in or out when show differs from shown, which follows it.
     static void showBanner(CapsuleBanner &banner, bool &shown, bool show);
     void presentSheet();
@@ -76,7 +75,8 @@ private:
     AppState &m_state;
     QPointer<DocumentTab> m_tab;
     QPointer<SyncEngine> m_sync;
-    QWidget &m_canvas;
+    PDFKitView &m_canvas;
+    InfoBar *m_bar;
     QPointer<SentStatusLine> m_statusLine;
     CapsuleBanner *m_lock;
     QLabel *m_lockLabel;
@@ -92,7 +92,6 @@ private:
     };
     std::optional<std::optional<RefreshKey>> m_refreshKey;
     RequestCancellationPtr m_refresh;
-    bool m_placing = false;
     bool m_lockShown = false;
     bool m_noticeShown = false;
 };

@@ -57,6 +57,7 @@ void PDFKitView::makeView()
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     m_pdfView = new DrawablePDFView(this);
     layout->addWidget(m_pdfView);
     if (m_inputs.document)
@@ -114,6 +115,11 @@ void PDFKitView::makeView()
     };
     chain->cursor = [coordinator](QPointF point) { return coordinator->toolCursor(point); };
     coordinator->applyReadingMode(m_inputs.readingMode, view);
+}
+
+void PDFKitView::setInfoBar(QWidget *bar)
+{
+    layout()->addWidget(bar);
 }
 
 platform::PdfView *PDFKitView::pdfView() const

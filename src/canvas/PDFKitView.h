@@ -1,8 +1,9 @@
 // The PDF canvas of one shown tab: hosts the page view and, over it, the placed-field overlay and
-// the selection frame. The host sets the inputs and binds the zoom and the current page two ways;
-// every input change runs the update step, which keeps the page view in step. Mouse input on the
-// pages runs through one chain: the active tool, then the selection frame, then the placed-field
-// overlay, then the page view. All behaviour lives in the companion PDFKitView::Coordinator.
+// the selection frame; under it the host may put a row of notices. The host sets the inputs and
+// binds the zoom and the current page two ways; every input change runs the update step, which
+// keeps the page view in step. Mouse input on the pages runs through one chain: the active tool,
+// then the selection frame, then the placed-field overlay, then the page view. All behaviour lives
+// in the companion PDFKitView::Coordinator.
 #pragma once
 
 #include "document/PDFDisplayMode.h"
@@ -115,6 +116,10 @@ public:
     void setResizeOverlay(QWidget *overlay);
     QWidget *fieldOverlay() const;
     QWidget *resizeOverlay() const;
+
+    // A row under the page view (an information bar) for what the host has to tell about the
+    // document: it takes a height of its own, so it never covers a page. The canvas owns it.
+    void setInfoBar(QWidget *bar);
 
     platform::PdfView *pdfView() const;
     DrawablePDFView *drawableView() const { return m_pdfView; }

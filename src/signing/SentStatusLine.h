@@ -1,4 +1,4 @@
-// The strip over the PDF of a sent draft: "Skickat för signering" or "Signerat", a link to the
+// The strip under the PDF of a sent draft: "Skickat för signering" or "Signerat", a link to the
 // document's page on the service, and, once signed, the download of the signed PDF. It goes by the
 // tab's copy of the service document, which the document screen reads for every view of the tab,
 // and follows it as it changes. A failed download puts its text in place of the status until one

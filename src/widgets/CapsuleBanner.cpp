@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <QPropertyAnimation>
 
+#include <algorithm>
+
 CapsuleBanner::CapsuleBanner(QWidget *parent) : QWidget(parent), m_row(new QHBoxLayout(this))
 {
     m_row->setContentsMargins(14, 7, 14, 7);
@@ -19,7 +21,8 @@ void CapsuleBanner::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const double radius = bounds.height() / 2;
+    // A capsule on one line; a notice wrapped onto more keeps the ends' roundness.
+    const double radius = std::min(bounds.height() / 2, 16.0);
     QColor fill = palette().color(QPalette::Window);
     fill.setAlphaF(0.94);
     QColor edge = palette().color(QPalette::WindowText);

@@ -1,6 +1,6 @@
-// A small strip laid over a page: its content in a row, 14 pixels in from the sides and 7 from top
-// and bottom, on a capsule of the window's background colour with a hairline edge, following the
-// appearance.
+// A small strip for a notice (as in an information bar): its content in a row, 14 pixels in from
+// the sides and 7 from top and bottom, on a capsule of the window's background colour with a
+// hairline edge, following the appearance.
 #pragma once
 
 #include <QPointer>

@@ -1,18 +1,21 @@
-// The surface around a tab's canvas in the document window: the bottom banner (a sent draft's
-// status line or the lock), the send sheet behind the tab's flag, the refresh of the service's
-// copy and the rule of the fields tool.
+// The surface around a tab's canvas in the document window: the row of notices under the pages (a
+// sent draft's status line or the lock), the send sheet behind the tab's flag, the refresh of the
+// service's copy and the rule of the fields tool.
 #include "signing/FieldDraftFixture.h"
 
 #include "app/DocumentScreen.h"
 #include "app/DocumentSplitView.h"
 #include "canvas/PDFKitView.h"
 #include "document/AppState.h"
+#include "platform/view/PdfView.h"
 #include "settings/SettingsStore.h"
 #include "signing/SendSheet.h"
 #include "signing/SentStatusLine.h"
 #include "support/AwaitTask.h"
 #include "support/TabTestPdfs.h"
+#include "support/WaitLimit.h"
 #include "widgets/CapsuleBanner.h"
+#include "widgets/InfoBar.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -82,6 +85,7 @@ protected:
 
 TEST_F(DocumentScreenTest, ASignedPdfShowsItsLockAndAPlainOneNothing)
 {
+    view->resize(1000, 700);
     view->show();
     state->open(writePdf(QStringLiteral("plain.pdf")));
     EXPECT_FALSE(screen().lockBanner());
@@ -91,10 +95,17 @@ TEST_F(DocumentScreenTest, ASignedPdfShowsItsLockAndAPlainOneNothing)
     ASSERT_TRUE(screen().isLocked());
     ASSERT_TRUE(screen().lockBanner());
     EXPECT_EQ(screen().lockLabel()->text(), QStringLiteral("Låst: PDF:en innehåller en signatur."));
-    const QRect banner = screen().lockBanner()->geometry();
-    const QWidget *canvas = view->currentCanvas();
-    EXPECT_EQ(banner.bottom() + 1, canvas->height() - DocumentScreen::bannerBottomMargin);
+    // In a row of its own under the pages, centred: it covers no page and takes none of its clicks.
+    PDFKitView *canvas = view->currentCanvas();
+    InfoBar *bar = screen().infoBar();
+    ASSERT_TRUE(testsupport::runUntil([&] { return bar->isVisible() && bar->height() > 0; }));
+    const QRect pages(canvas->pdfView()->mapTo(canvas, QPoint()), canvas->pdfView()->size());
+    const QRect banner(screen().lockBanner()->mapTo(canvas, QPoint()), screen().lockBanner()->size());
+    EXPECT_FALSE(pages.intersects(banner));
+    EXPECT_GE(banner.top(), pages.bottom() + 1);
+    EXPECT_TRUE(canvas->rect().contains(banner));
     EXPECT_NEAR(banner.center().x(), canvas->width() / 2, 1);
+    EXPECT_EQ(pages.height() + bar->height(), canvas->height());
 }
 
 TEST_F(DocumentScreenTest, AnUploadedDraftIsSyncedThenItsServiceCopyRead)

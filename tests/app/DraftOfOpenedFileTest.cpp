@@ -14,12 +14,14 @@
 #include "document/DocumentEdits.h"
 #include "pagetools/PDFExportCommands.h"
 #include "platform/os/Updater.h"
+#include "platform/view/PdfView.h"
 #include "settings/SettingsStore.h"
 #include "signing/AddPartySheet.h"
 #include "signing/PartiesPanel.h"
 #include "support/PageViewTesting.h"
 #include "support/WaitLimit.h"
 #include "widgets/CapsuleBanner.h"
+#include "widgets/InfoBar.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -117,6 +119,18 @@ TEST_F(DraftOfOpenedFileTest, SavesGoToTheDraftAndItsExportsAreNamedAfterTheOpen
     EXPECT_EQ(screen()->draftNoticeLabel()->text(),
               QStringLiteral("Ändringar sparas nu i signeringsutkastet; originalfilen ändras inte."));
     EXPECT_TRUE(screen()->draftNotice()->isVisibleTo(window.get()));
+    // In a row of its own under the pages: it covers no page content and takes no click meant
+    // for the page.
+    platform::PdfView *pages = window->currentCanvas()->pdfView();
+    CapsuleBanner *notice = screen()->draftNotice();
+    ASSERT_TRUE(
+        testsupport::runUntil([&] { return notice->isVisible() && screen()->infoBar()->isVisible(); }));
+    const QRect pagesAt(pages->mapTo(window.get(), QPoint()), pages->size());
+    const QRect noticeAt(notice->mapTo(window.get(), QPoint()), notice->size());
+    EXPECT_FALSE(pagesAt.intersects(noticeAt));
+    EXPECT_GT(noticeAt.top(), pagesAt.bottom());
+    const QWidget *under = window->childAt(pagesAt.center().x(), pagesAt.bottom() - 2);
+    EXPECT_TRUE(under == pages || pages->isAncestorOf(under));
 
     // An edit saved with "Spara" goes to the draft; the opened file keeps its bytes.
     ASSERT_TRUE(current()->edits().rotatePage(engine.get(), 0, 90));
