@@ -2,6 +2,7 @@
 
 #include "app/DocumentSplitView.h"
 #include "app/OpeningIndicator.h"
+#include "app/TabSwitchKeys.h"
 #include "app/ToolShortcutKeys.h"
 #include "document/AppState.h"
 #include "welcome/WelcomeView.h"
@@ -31,6 +32,7 @@ ContentView::ContentView(AppState &state, SettingsStore &settings, SyncEngine *s
 {
     // The tool keys act only while the split view is shown; they live as long as it does.
     new ToolShortcutKeys(state, m_split);
+    new TabSwitchKeys(state, m_split);
     m_stack->addWidget(m_welcome);
     m_stack->addWidget(m_split);
     auto *layout = new QVBoxLayout(this);

@@ -4,17 +4,14 @@
 #include "document/CurrentTabBinding.h"
 #include "widgets/SystemSymbol.h"
 
-#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QToolButton>
 
-ViewModePicker::ViewModePicker(AppState &state, QWidget *parent)
-    : QWidget(parent), m_state(state), m_group(new QButtonGroup(this))
+ViewModePicker::ViewModePicker(AppState &state, QWidget *parent) : QWidget(parent), m_state(state)
 {
     setToolTip(tr("Visning"));
     setAccessibleName(tr("Visning"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_group->setExclusive(true);
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -25,11 +22,11 @@ ViewModePicker::ViewModePicker(AppState &state, QWidget *parent)
         button->setAccessibleName(displayTitle(mode));
         button->setCheckable(true);
         button->setAutoRaise(true);
-        m_group->addButton(button, static_cast<int>(mode));
         m_buttons.insert(mode, button);
         layout->addWidget(button);
+        // No button group: Tab would then stop at the checked button only.
+        connect(button, &QToolButton::clicked, this, [this, mode] { choose(mode); });
     }
-    connect(m_group, &QButtonGroup::idClicked, this, [this](int id) { choose(static_cast<ViewMode>(id)); });
 
     new CurrentTabBinding(
         state,
@@ -51,5 +48,7 @@ void ViewModePicker::refresh()
 {
     const DocumentTab *tab = m_state.activeTab();
     setEnabled(tab != nullptr);
-    m_buttons.value(tab ? tab->viewMode() : ViewMode::scroll)->setChecked(true);
+    const ViewMode shown = tab ? tab->viewMode() : ViewMode::scroll;
+    for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it)
+        it.value()->setChecked(it.key() == shown);
 }

@@ -1,6 +1,6 @@
-// The toolbar's page-layout picker "Visning": one exclusive icon button per view mode, selecting
-// the current tab's mode and writing a different choice to it. Without a current tab it shows
-// continuous pages and is disabled.
+// The toolbar's page-layout picker "Visning": one icon button per view mode, exactly the current
+// tab's mode checked, writing a different choice to it; each button is a Tab stop of its own.
+// Without a current tab it shows continuous pages and is disabled.
 #pragma once
 
 #include "settings/ViewMode.h"
@@ -9,7 +9,6 @@
 #include <QWidget>
 
 class AppState;
-class QButtonGroup;
 class QToolButton;
 
 class ViewModePicker : public QWidget {
@@ -25,6 +24,5 @@ private:
     void refresh();
 
     AppState &m_state;
-    QButtonGroup *m_group;
     QHash<ViewMode, QToolButton *> m_buttons;
 };

@@ -52,13 +52,19 @@ void AppState::setActiveTabID(const std::optional<QUuid> &id)
 
 DocumentTab *AppState::activeTab() const
 {
+    const std::optional<qsizetype> at = activeTabIndex();
+    return at ? m_tabs[*at] : nullptr;
+}
+
+std::optional<qsizetype> AppState::activeTabIndex() const
+{
     if (!m_activeTabID)
-        return nullptr;
-    for (DocumentTab *tab : m_tabs) {
-        if (tab->id() == *m_activeTabID)
-            return tab;
+        return std::nullopt;
+    for (qsizetype at = 0; at < m_tabs.size(); ++at) {
+        if (m_tabs[at]->id() == *m_activeTabID)
+            return at;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 void AppState::setDraftForSource(DraftLookup lookup)

@@ -43,6 +43,8 @@ public:
     void setActiveTabID(const std::optional<QUuid> &id);
     // The current tab, or null when none is.
     DocumentTab *activeTab() const;
+    // The current tab's place in tabs(); none without a current tab.
+    std::optional<qsizetype> activeTabIndex() const;
 
     const DraftLookup &draftForSource() const { return m_draftForSource; }
     void setDraftForSource(DraftLookup lookup);

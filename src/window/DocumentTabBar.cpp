@@ -6,6 +6,7 @@
 #include "window/TabPlusButton.h"
 #include "window/TabStripButton.h"
 
+#include <QKeyEvent>
 #include <QMenu>
 #include <QWheelEvent>
 
@@ -58,6 +59,8 @@ DocumentTabBar::DocumentTabBar(AppState &appState, QWidget *parent)
     m_menuButton->setObjectName(QStringLiteral("tabMenuButton"));
     m_menuButton->setToolTip(tr("Alla flikar"));
     m_menuButton->setAccessibleName(m_menuButton->toolTip());
+    setFocusPolicy(Qt::TabFocus);
+    m_menuButton->setFocusPolicy(Qt::TabFocus);
     // Held down, a scroll button goes on stepping.
     m_back->setAutoRepeat(true);
     m_forward->setAutoRepeat(true);
@@ -69,6 +72,7 @@ DocumentTabBar::DocumentTabBar(AppState &appState, QWidget *parent)
 
     connect(&appState, &AppState::tabsChanged, this, &DocumentTabBar::syncItems);
     connect(&appState, &AppState::activeTabIDChanged, this, &DocumentTabBar::revealActiveItem);
+    connect(&appState, &AppState::activeTabIDChanged, this, &DocumentTabBar::showFocus);
     syncItems();
 }
 
@@ -139,6 +143,7 @@ void DocumentTabBar::syncItems()
     m_items = kept;
     updateGeometry();
     layOut();
+    showFocus();
 }
 
 void DocumentTabBar::resizeEvent(QResizeEvent *event)
@@ -244,6 +249,51 @@ void DocumentTabBar::wheelEvent(QWheelEvent *event)
     m_wheelDelta -= tabs * kWheelNotch;
     scrollBy(-tabs);
     event->accept();
+}
+
+void DocumentTabBar::keyPressEvent(QKeyEvent *event)
+{
+    const QList<DocumentTab *> &tabs = m_appState.tabs();
+    const qsizetype at = m_appState.activeTabIndex().value_or(-1);
+    qsizetype to = at;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        to = at - 1;
+        break;
+    case Qt::Key_Right:
+        to = at + 1;
+        break;
+    case Qt::Key_Home:
+        to = 0;
+        break;
+    case Qt::Key_End:
+        to = tabs.size() - 1;
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (to >= 0 && to < tabs.size() && to != at)
+        m_appState.setActiveTabID(tabs[to]->id());
+}
+
+void DocumentTabBar::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    showFocus();
+}
+
+void DocumentTabBar::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    showFocus();
+}
+
+void DocumentTabBar::showFocus()
+{
+    for (DocumentTabItem *item : std::as_const(m_items))
+        item->setShowsFocus(hasFocus() && item->isActive());
 }
 
 void DocumentTabBar::fillMenu()

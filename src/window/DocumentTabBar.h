@@ -5,7 +5,9 @@
 // whole items as fit, never fewer than one, between two buttons that scroll by one tab, and a
 // button that lists every open tab in a menu; the current tab's item is kept whole in view. Items
 // are kept by tab id, so an item and its cover survive every change of the list but its own
-// removal.
+// removal. For the keyboard the tabs are one Tab stop, whose current tab shows the focus; the
+// arrow keys (and Home, End) bring another tab forward. The menu and plus buttons are stops of
+// their own.
 #pragma once
 
 #include <QHash>
@@ -59,6 +61,9 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void syncItems();
@@ -68,6 +73,8 @@ private:
     void revealActiveItem();
     void showFirst(int index);
     void fillMenu();
+    // The current tab's item shows the focus while the strip has it.
+    void showFocus();
     // The width of the buttons around a row that scrolls, with the plus button.
     int scrollingChromeWidth() const;
 

@@ -141,6 +141,10 @@ void DocumentTabItem::paintEvent(QPaintEvent *)
     const QPainterPath background =
         tabstrip::roundedShape(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -1.5), kRadius);
     tabstrip::paintCellBackground(painter, background, palette(), active, isHovered(), 3, 0);
+    if (showsFocus())
+        tabstrip::paintFocusRing(
+            painter, tabstrip::roundedShape(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -2.5), kRadius),
+            palette());
 
     const QRectF iconBox(kPadding, (height() - kIconBox.height()) / 2.0, kIconBox.width(), kIconBox.height());
     paintIcon(painter, iconBox);

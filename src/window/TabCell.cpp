@@ -26,6 +26,14 @@ bool TabCell::isActive() const
     return m_appState.activeTabID() == m_tabID;
 }
 
+void TabCell::setShowsFocus(bool shows)
+{
+    if (shows == m_showsFocus)
+        return;
+    m_showsFocus = shows;
+    update();
+}
+
 int TabCell::busyPhase() const
 {
     return m_busy->phase();

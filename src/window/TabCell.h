@@ -23,6 +23,9 @@ public:
     bool isActive() const;
     bool isHovered() const { return m_hovered; }
     TabCloseButton *closeButton() const { return m_close; }
+    // Whether the cell shows the strip's keyboard focus (its strip has it and the cell is current).
+    bool showsFocus() const { return m_showsFocus; }
+    void setShowsFocus(bool shows);
 
 protected:
     // closeInset: the gap between the close button and the trailing edge.
@@ -50,4 +53,5 @@ private:
     BusyAnimation *m_busy;
     bool m_hovered = false;
     bool m_pressed = false;
+    bool m_showsFocus = false;
 };

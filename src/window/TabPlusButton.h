@@ -1,5 +1,6 @@
 // The "plus" button at the end of both looks of the tab strip: a plain square button whose whole
-// frame takes clicks; a click asks the window for its open panel for PDF files.
+// frame takes clicks; a click (or Space while it has the focus) asks the window for its open
+// panel for PDF files.
 #pragma once
 
 #include "window/TabStripButton.h"

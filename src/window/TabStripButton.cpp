@@ -21,4 +21,7 @@ void TabStripButton::paintEvent(QPaintEvent *)
     const QPixmap symbol = tintedSystemSymbol(m_symbol, m_iconSize, color, devicePixelRatioF());
     painter.drawPixmap(
         QRect((width() - m_iconSize) / 2, (height() - m_iconSize) / 2, m_iconSize, m_iconSize), symbol);
+    if (hasFocus())
+        tabstrip::paintFocusRing(
+            painter, tabstrip::roundedShape(QRectF(rect()).adjusted(1.5, 3.5, -1.5, -3.5), 5), palette());
 }

@@ -1,5 +1,6 @@
 // A small button of the tab strip: a symbol tinted in the strip's secondary colour, centred in a
-// frame whose whole area takes clicks; fainter while disabled.
+// frame whose whole area takes clicks; fainter while disabled, ringed while it has the keyboard
+// focus (only buttons given a focus policy take it).
 #pragma once
 
 #include <QAbstractButton>

@@ -80,4 +80,14 @@ void paintCellBackground(QPainter &painter, const QPainterPath &shape, const QPa
     painter.restore();
 }
 
+void paintFocusRing(QPainter &painter, const QPainterPath &shape, const QPalette &palette)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(accent(palette), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(shape);
+    painter.restore();
+}
+
 } // namespace tabstrip

@@ -28,6 +28,8 @@ void paintShadow(QPainter &painter, const QPainterPath &shape, double opacity, d
 // border of borderWidth when not 0) while active, a faint fill while only hovered, else nothing.
 void paintCellBackground(QPainter &painter, const QPainterPath &shape, const QPalette &palette, bool active,
                          bool hovered, double shadowRadius, double borderWidth);
+// The ring that shows the keyboard focus on a cell or a button: the accent colour along shape.
+void paintFocusRing(QPainter &painter, const QPainterPath &shape, const QPalette &palette);
 // Text sizes are points of the layout's own scale, like every other measure of the strip.
 constexpr int kTitlePixelSize = 12;
 

@@ -5,6 +5,7 @@
 #include "app/OpeningIndicator.h"
 #include "app/TabBoundSlot.h"
 #include "app/ToolShortcutKeys.h"
+#include "canvas/DrawablePDFView.h"
 #include "canvas/PDFKitView.h"
 #include "document/AppState.h"
 #include "document/DocumentSource.h"
@@ -381,6 +382,38 @@ TEST_F(ContentViewTest, TheTabRowShowsOnlyWithTheRowStyle)
     QPointer<QLabel> replaced(row);
     content.setTabRow(new QLabel);
     EXPECT_TRUE(replaced.isNull());
+}
+
+// The next and the previous tab from the keyboard, as in every tabbed program, also while the page
+// view has the keys: past the last tab comes the first, and back.
+TEST_F(ContentViewTest, TabKeysBringTheNextAndPreviousTabForwardAndWrap)
+{
+    shownView();
+    QList<QUuid> tabs;
+    for (const QString &name : {QStringLiteral("a.pdf"), QStringLiteral("b.pdf"), QStringLiteral("c.pdf")})
+        tabs << openTab(name)->id();
+    state.setActiveTabID(tabs[0]);
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int to;
+    };
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    // A keyboard sends Shift+Tab as Backtab; both forms go back.
+    const QList<Step> steps{
+        {Qt::Key_Tab, ctrl, 1},      {Qt::Key_Tab, ctrl, 2},          {Qt::Key_Tab, ctrl, 0},
+        {Qt::Key_Tab, ctrlShift, 2}, {Qt::Key_Backtab, ctrlShift, 1}, {Qt::Key_Backtab, ctrlShift, 0},
+        {Qt::Key_PageDown, ctrl, 1}, {Qt::Key_PageDown, ctrl, 2},     {Qt::Key_PageDown, ctrl, 0},
+        {Qt::Key_PageUp, ctrl, 2},   {Qt::Key_PageUp, ctrl, 1}};
+    for (const Step &step : steps) {
+        SCOPED_TRACE(QKeySequence(step.key | step.modifiers).toString().toStdString());
+        QWidget *pages = split().currentCanvas()->drawableView();
+        pages->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(testsupport::runUntil([&] { return pages->hasFocus(); }));
+        QTest::keyClick(pages, step.key, step.modifiers);
+        EXPECT_EQ(state.activeTabID(), tabs[step.to]);
+    }
 }
 
 TEST_F(ContentViewTest, ToolKeysChooseToolsOfTheCurrentTab)
