@@ -10,7 +10,10 @@
 #include "widgets/SystemSymbol.h"
 
 #include <QHBoxLayout>
+#include <QSpacerItem>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -78,6 +81,8 @@ DocumentToolbar::DocumentToolbar(AppState &state, SyncEngine *sync, QWidget *par
         },
         [this] { update(); }, this);
 }
+
+DocumentToolbar::~DocumentToolbar() = default;
 
 SyncStatusButton *DocumentToolbar::syncStatusButton() const
 {
@@ -160,7 +165,7 @@ void DocumentToolbar::update()
     m_fields->setToolTip(fieldsAllowed ? tr("Lägg till parter och placera fält för signering")
                                        : tr("Fälten kan inte ändras efter utskick"));
 
-    m_signatures->setVisible(tab && tab->isSigned());
+    m_signaturesPresent = tab && tab->isSigned();
     m_signatures->setChecked(isShowingPane(InspectorPane::signatures));
     m_assistant->setEnabled(tab != nullptr);
     m_assistant->setChecked(isShowingPane(InspectorPane::ubo));
@@ -169,6 +174,7 @@ void DocumentToolbar::update()
     m_send->setEnabled(tab && !sent);
     m_send->setToolTip(sent ? tr("Dokumentet är skickat") : tr("Skicka för signering"));
     updateSyncItem();
+    applyLevel();
 }
 
 void DocumentToolbar::updateSyncItem()
@@ -180,6 +186,7 @@ void DocumentToolbar::updateSyncItem()
     if (shown == m_syncFor)
         return;
     m_syncFor = shown;
+    m_syncSpacer = nullptr;
     while (QLayoutItem *item = m_syncSlot->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -188,5 +195,142 @@ void DocumentToolbar::updateSyncItem()
         return;
     m_syncButton = new SyncStatusButton(*tab, shown->second, *m_sync);
     m_syncSlot->addWidget(m_syncButton);
-    m_syncSlot->addSpacing(kSyncSpacerWidth);
+    m_syncSpacer = new QSpacerItem(kSyncSpacerWidth, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    m_syncSlot->addSpacerItem(m_syncSpacer);
+}
+
+bool DocumentToolbar::isPresent(const QWidget *item) const
+{
+    if (!item)
+        return false;
+    if (item == m_signatures)
+        return m_signaturesPresent;
+    return true;
+}
+
+QList<QWidget *> DocumentToolbar::presentInGivingWayOrder() const
+{
+    QList<QWidget *> items;
+    for (QWidget *item : std::initializer_list<QWidget *>{m_assistant, m_signatures, m_markup, m_fields,
+                                                          m_send, m_syncButton.data()})
+        if (isPresent(item))
+            items.append(item);
+    return items;
+}
+
+void DocumentToolbar::setLevel(int level)
+{
+    level = std::max(level, 0);
+    if (level == m_level)
+        return;
+    m_level = level;
+    applyLevel();
+}
+
+void DocumentToolbar::applyLevel()
+{
+    const bool withText = m_level == 0;
+    const QList<QWidget *> present = presentInGivingWayOrder();
+    const QList<QWidget *> behind = present.mid(0, std::max(0, m_level - 1));
+    for (QWidget *item : std::initializer_list<QWidget *>{m_syncButton.data(), m_markup, m_fields,
+                                                          m_signatures, m_assistant, m_send}) {
+        if (!item)
+            continue;
+        if (auto *button = qobject_cast<QToolButton *>(item))
+            button->setToolButtonStyle(withText ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+        item->setVisible(isPresent(item) && !behind.contains(item));
+    }
+    // The gap after the sync status goes with it.
+    if (m_syncSpacer) {
+        m_syncSpacer->changeSize(m_syncButton && !m_syncButton->isHidden() ? kSyncSpacerWidth : 0, 0,
+                                 QSizePolicy::Fixed, QSizePolicy::Minimum);
+        m_syncSlot->invalidate();
+    }
+}
+
+int DocumentToolbar::itemWidth(QWidget *item, bool withText) const
+{
+    auto *button = qobject_cast<QToolButton *>(item);
+    if (!button)
+        return item->sizeHint().width();
+    // Measured on a button of the same look that is never shown, so that measuring changes
+    // nothing the toolbar lays out.
+    if (!m_probe)
+        const_cast<DocumentToolbar *>(this)->m_probe = std::make_unique<QToolButton>();
+    QToolButton &probe = *m_probe;
+    probe.setFont(button->font());
+    probe.setIconSize(button->iconSize());
+    probe.setIcon(button->icon());
+    probe.setText(button->text());
+    probe.setAutoRaise(button->autoRaise());
+    probe.setCheckable(button->isCheckable());
+    probe.setToolButtonStyle(withText ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+    return probe.sizeHint().width();
+}
+
+QList<int> DocumentToolbar::levelWidths() const
+{
+    const int spacing = layout()->spacing();
+    const QList<QWidget *> present = presentInGivingWayOrder();
+    const auto widthAt = [&](bool withText, qsizetype behind) {
+        int width = 0;
+        int items = 0;
+        for (qsizetype at = behind; at < present.size(); ++at) {
+            QWidget *item = present[at];
+            width += itemWidth(item, withText) + (item == m_syncButton ? kSyncSpacerWidth : 0);
+            ++items;
+        }
+        return width + std::max(0, items - 1) * spacing;
+    };
+    QList<int> widths{widthAt(true, 0), widthAt(false, 0)};
+    for (qsizetype behind = 1; behind <= present.size(); ++behind)
+        widths.append(widthAt(false, behind));
+    return widths;
+}
+
+QList<QWidget *> DocumentToolbar::makeStandIns(QWidget *parent, QWidget *anchor) const
+{
+    QList<QWidget *> standIns;
+    for (QWidget *item : std::initializer_list<QWidget *>{m_syncButton.data(), m_markup, m_fields,
+                                                          m_signatures, m_assistant, m_send}) {
+        if (!item || !isPresent(item) || item->isVisibleTo(this))
+            continue;
+        if (item == m_send) {
+            auto *send = new ProminentButton(m_send->text(), ProminentButton::Size::small, parent);
+            send->setTint(Color::brandAccent());
+            send->setEnabled(m_send->isEnabled());
+            send->setToolTip(m_send->toolTip());
+            connect(send, &QPushButton::clicked, m_send, &QPushButton::click);
+            standIns.append(send);
+            continue;
+        }
+        auto *original = static_cast<QToolButton *>(item);
+        auto *button = new QToolButton(parent);
+        button->setText(original->text());
+        button->setIcon(original->icon());
+        button->setToolTip(original->toolTip());
+        button->setAutoRaise(true);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setCheckable(original->isCheckable());
+        button->setChecked(original->isChecked());
+        button->setEnabled(original->isEnabled());
+        if (item == m_syncButton) {
+            QPointer<SyncStatusButton> sync = m_syncButton;
+            QPointer<QWidget> below = anchor;
+            // Once the "››" row has closed: the popover opens under the "››" button.
+            connect(button, &QToolButton::clicked, this, [sync, below] {
+                QMetaObject::invokeMethod(
+                    sync,
+                    [sync, below] {
+                        if (sync)
+                            sync->togglePopover(below);
+                    },
+                    Qt::QueuedConnection);
+            });
+        } else {
+            connect(button, &QToolButton::clicked, original, [original] { original->click(); });
+        }
+        standIns.append(button);
+    }
+    return standIns;
 }

@@ -29,7 +29,7 @@ SyncStatusButton::SyncStatusButton(DocumentTab &tab, QUuid draftID, SyncEngine &
         m_opacity = value.toDouble();
         paintIcon();
     });
-    connect(this, &QToolButton::clicked, this, &SyncStatusButton::togglePopover);
+    connect(this, &QToolButton::clicked, this, [this] { togglePopover(); });
     connect(&m_sync, &SyncEngine::statusChanged, this, [this](const QUuid &id) {
         if (id == m_draftID)
             update();
@@ -63,7 +63,7 @@ SyncStatusPopover *SyncStatusButton::popover() const
     return m_popover;
 }
 
-void SyncStatusButton::togglePopover()
+void SyncStatusButton::togglePopover(QWidget *anchor)
 {
     if (m_popover && m_popover->isVisible()) {
         m_popover->close();
@@ -77,7 +77,9 @@ void SyncStatusButton::togglePopover()
     // The press on the button that closes the popover must not open it again.
     m_popover->setAttribute(Qt::WA_NoMouseReplay);
     // Below the button, its arrow edge towards it; kept on the button's screen.
-    const QPoint below = mapToGlobal(QPoint(width() / 2 - m_popover->width() / 2, height() + 4));
+    const QWidget *under = anchor ? anchor : this;
+    const QPoint below =
+        under->mapToGlobal(QPoint(under->width() / 2 - m_popover->width() / 2, under->height() + 4));
     m_popover->move(below);
     m_popover->show();
 }

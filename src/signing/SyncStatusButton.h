@@ -26,8 +26,9 @@ public:
     bool isWarning() const;
     bool isPulsing() const;
 
-    // Opens the popover, or closes the one open.
-    void togglePopover();
+    // Opens the popover below anchor (this button when none: another one stands for it while the
+    // toolbar has no room for it), or closes the one open.
+    void togglePopover(QWidget *anchor = nullptr);
     // The open popover, null while none is.
     SyncStatusPopover *popover() const;
 

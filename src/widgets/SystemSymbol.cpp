@@ -70,7 +70,8 @@ const QHash<QString, QStringList> &symbolTable()
         {QStringLiteral("arrow.triangle.2.circlepath.icloud"),
          {"emblem-synchronizing-symbolic", "view-refresh-symbolic"}},
         {QStringLiteral("exclamationmark.icloud"), {"dialog-warning-symbolic", "dialog-warning"}},
-        {QStringLiteral("pencil.tip.crop.circle"), {"document-edit-symbolic", "accessories-text-editor"}},
+        {QStringLiteral("pencil.tip.crop.circle"),
+         {"applications-graphics-symbolic", "document-edit-symbolic"}},
         {QStringLiteral("checkmark.seal"), {"emblem-default-symbolic", "emblem-ok-symbolic"}},
     };
     return table;

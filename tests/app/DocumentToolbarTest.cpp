@@ -211,3 +211,47 @@ TEST_F(DocumentToolbarTest, ASignedPdfLocksMarkupAndOffersItsSignatures)
     open(false);
     EXPECT_FALSE(toolbar.signaturesToggle()->isVisibleTo(&toolbar));
 }
+
+// In a narrow window the group gives way by levels: its buttons first drop their text (icon and
+// tooltip stay), then its items go behind "››" one at a time, "Skicka" and the sync status last; a
+// signed PDF's "Signaturer" has its place in that order, and an item a tab lacks is never counted.
+TEST_F(DocumentToolbarTest, ItGivesWayByLevelsWithSendAndTheSyncStatusLast)
+{
+    for (const bool signedPdf : {false, true}) {
+        SCOPED_TRACE(signedPdf ? "signed" : "draft");
+        if (signedPdf)
+            open(false, 0, QStringLiteral("DRAFT"), true);
+        else
+            open(true);
+        QList<QWidget *> order{toolbar.assistantToggle(), toolbar.markupToggle(), toolbar.fieldsToggle(),
+                               toolbar.sendButton()};
+        if (signedPdf)
+            order.insert(1, toolbar.signaturesToggle());
+        else
+            order.append(toolbar.syncStatusButton());
+        const QList<int> widths = toolbar.levelWidths();
+        ASSERT_EQ(widths.size(), order.size() + 2);
+        for (int level = 0; level < widths.size(); ++level) {
+            SCOPED_TRACE(level);
+            toolbar.setLevel(level);
+            QCoreApplication::processEvents();
+            toolbar.layout()->activate();
+            for (int at = 0; at < order.size(); ++at)
+                EXPECT_EQ(order[at]->isVisibleTo(&toolbar), at >= level - 1) << at;
+            for (QToolButton *button : toolbar.findChildren<QToolButton *>()) {
+                EXPECT_EQ(button->toolButtonStyle(),
+                          level == 0 ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+                EXPECT_FALSE(button->toolTip().isEmpty());
+            }
+            // The width the toolbar plans with is the width the group takes.
+            EXPECT_EQ(toolbar.sizeHint().width(), widths[level]);
+            // Without the desktop's icons a button keeps its text, so dropping it may save nothing.
+            if (level == 1) {
+                EXPECT_LE(widths[level], widths[level - 1]);
+            } else if (level > 1) {
+                EXPECT_LT(widths[level], widths[level - 1]);
+            }
+        }
+        toolbar.setLevel(0);
+    }
+}

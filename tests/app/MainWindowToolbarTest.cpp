@@ -9,6 +9,8 @@
 #include "support/TabTestPdfs.h"
 #include "support/WaitLimit.h"
 #include "widgets/SystemSymbol.h"
+#include "window/DocumentTabBar.h"
+#include "window/DocumentTabItem.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -400,4 +402,65 @@ TEST(MainWindowToolbarSymbols, EveryItemSymbolHasAnIconInTheDesktopTheme)
     }
     QIcon::setThemeName(theme);
     QIcon::setThemeSearchPaths(searchPaths);
+}
+
+// Tab goes through every control of the toolbar in the order it stands: the tabs are one stop,
+// whose current tab shows the focus and whose arrow keys bring another tab forward.
+TEST_F(MainWindowToolbarTest, TabReachesEveryControlInTheOrderItStands)
+{
+    settings.setTabBarStyle(TabBarStyle::toolbar);
+    auto *strip = new DocumentTabBar(state);
+    toolbar->setTabStrip(strip);
+    for (const QString &name : {QStringLiteral("a.pdf"), QStringLiteral("b.pdf"), QStringLiteral("c.pdf")})
+        ASSERT_NE(open(name, {"sida"}), nullptr);
+    window.resize(1400, 300);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, testsupport::kWaitLimitMs));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+
+    // What takes the focus in the row, left to right as the user sees it.
+    QList<QWidget *> expected;
+    for (QWidget *widget : toolbar->findChildren<QWidget *>())
+        if (widget->isVisible() && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+            expected.append(widget);
+    std::sort(expected.begin(), expected.end(), [this](QWidget *a, QWidget *b) {
+        return a->mapTo(toolbar, QPoint()).x() < b->mapTo(toolbar, QPoint()).x();
+    });
+    ASSERT_FALSE(expected.isEmpty());
+    for (QWidget *control : std::initializer_list<QWidget *>{
+             toolbar->sidebarButton(), previous(), next(), pickerButton(ViewMode::scroll),
+             pickerButton(ViewMode::grid), strip, strip->plusButton(), field()})
+        EXPECT_TRUE(expected.contains(control)) << control->metaObject()->className();
+    EXPECT_EQ(expected.count(strip), 1);
+    for (DocumentTabItem *item : strip->items())
+        EXPECT_EQ(item->focusPolicy() & Qt::TabFocus, 0);
+
+    expected.first()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(testsupport::runUntil([&] { return expected.first()->hasFocus(); }));
+    for (qsizetype at = 1; at < expected.size(); ++at) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), expected[at])
+            << at << " " << expected[at]->metaObject()->className();
+    }
+
+    // On the tabs the arrows move, and the current one shows the focus.
+    strip->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(testsupport::runUntil([&] { return strip->hasFocus(); }));
+    const QList<DocumentTab *> tabs = state.tabs();
+    EXPECT_EQ(state.activeTab(), tabs[2]);
+    EXPECT_TRUE(strip->item(tabs[2]->id())->showsFocus());
+    QTest::keyClick(strip, Qt::Key_Left);
+    EXPECT_EQ(state.activeTab(), tabs[1]);
+    EXPECT_TRUE(strip->item(tabs[1]->id())->showsFocus());
+    EXPECT_FALSE(strip->item(tabs[2]->id())->showsFocus());
+    QTest::keyClick(strip, Qt::Key_Home);
+    EXPECT_EQ(state.activeTab(), tabs[0]);
+    QTest::keyClick(strip, Qt::Key_Left);
+    EXPECT_EQ(state.activeTab(), tabs[0]);
+    QTest::keyClick(strip, Qt::Key_End);
+    EXPECT_EQ(state.activeTab(), tabs[2]);
+    field()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(testsupport::runUntil([&] { return field()->hasFocus(); }));
+    EXPECT_FALSE(strip->item(tabs[2]->id())->showsFocus());
 }

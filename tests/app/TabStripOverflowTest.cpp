@@ -2,6 +2,7 @@
 // is reached through its scroll buttons and through its menu, and the current tab stands whole; a
 // draft's sync status joining the toolbar takes no tab out of reach. With MIRVO_SCREENSHOT_DIR set,
 // each state is written there as a PNG.
+#include "DraftWindowTesting.h"
 #include "app/DocumentToolbar.h"
 #include "app/DocumentWindow.h"
 #include "app/MainWindowToolbar.h"
@@ -36,7 +37,7 @@
 
 namespace {
 
-class StripOverflow : public ::testing::Test {
+class StripOverflow : public draftwindowtest::Fixture {
 protected:
     void SetUp() override
     {
@@ -46,23 +47,6 @@ protected:
         window->resize(1280, 800);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), testsupport::kWaitLimitMs));
-    }
-
-    void TearDown() override { window.reset(); }
-
-    // Opens a one-page file as the current tab, linked to a new draft when asked.
-    DocumentTab *open(const QString &name, bool withDraft = false)
-    {
-        const QUrl url = tabtest::writeFile(dir.filePath(name), tabtest::textPdf({name}));
-        std::optional<QUuid> draftID;
-        if (withDraft) {
-            const DraftDocument draft =
-                DraftDocument::create(QStringLiteral("Avtal"), std::nullopt, QStringLiteral("DRAFT"), std::nullopt);
-            repository.insertDraft(draft);
-            draftID = draft.id;
-        }
-        state.open(url, draftID);
-        return state.activeTab();
     }
 
     DocumentTabBar &strip() const { return *window->toolbar().findChild<DocumentTabBar *>(); }
@@ -141,29 +125,6 @@ protected:
             ids.insert(tab->id());
         return ids;
     }
-
-    void picture(const QString &name)
-    {
-        const QString folder = qEnvironmentVariable("MIRVO_SCREENSHOT_DIR");
-        if (folder.isEmpty())
-            return;
-        QDir().mkpath(folder);
-        window->repaint();
-        QGuiApplication::sync();
-        const QPixmap shot = QGuiApplication::platformName() == QStringLiteral("xcb")
-                                 ? window->screen()->grabWindow(0)
-                                 : window->grab();
-        EXPECT_TRUE(shot.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
-    }
-
-    QTemporaryDir dir;
-    SettingsStore settings{dir.filePath(QStringLiteral("settings.ini"))};
-    std::unique_ptr<DraftStore> store = DraftStore::open(dir.filePath(QStringLiteral("drafts.sqlite")));
-    DraftRepository repository{*store, dir.filePath(QStringLiteral("Drafts"))};
-    AppState state;
-    AppSession session{AppConfig::defaults(), std::make_unique<testsupport::FakeWebAuthenticator>()};
-    SyncEngine engine{session, repository, false};
-    std::unique_ptr<DocumentWindow> window;
 };
 
 } // namespace

@@ -1,0 +1,218 @@
+// The document window on the screen it opens on. Its own ctest entries give the offscreen platform
+// a laptop's screen (1024 × 768, and 1366 × 768 scaled by 1.5, that is 910 × 512 points); elsewhere
+// it runs on whatever screen the platform has. The first window lies inside the screen's free area;
+// from 900 points wide the document group stays in sight, "Skicka", "Parter och fält" and the sync
+// status included, and on any width "Skicka" and the sync status are the last to give way; the row
+// looks the same for the same tab however the user got there; picking from "››" closes its row.
+// With MIRVO_SCREENSHOT_DIR set, the window is written there as a PNG.
+#include "DraftWindowTesting.h"
+#include "app/DocumentToolbar.h"
+#include "app/DocumentWindow.h"
+#include "app/MainWindowToolbar.h"
+#include "app/PageNavigator.h"
+#include "app/ToolbarOverflowRow.h"
+#include "app/ViewModePicker.h"
+#include "document/AppState.h"
+#include "document/DocumentTab.h"
+#include "drafts/DraftRepository.h"
+#include "drafts/DraftStore.h"
+#include "drafts/SyncEngine.h"
+#include "service/AppConfig.h"
+#include "service/AppSession.h"
+#include "settings/SettingsStore.h"
+#include "signing/SyncStatusButton.h"
+#include "support/TabTestPdfs.h"
+#include "support/WaitLimit.h"
+#include "support/service/FakeWebAuthenticator.h"
+#include "widgets/ProminentButton.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+
+namespace {
+
+class SmallScreen : public draftwindowtest::Fixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        // The offscreen platform names no icon theme and searches no icon folders; a desktop does,
+        // and the buttons that drop their text keep their icons.
+        searchPaths = QIcon::themeSearchPaths();
+        theme = QIcon::themeName();
+        QIcon::setThemeSearchPaths(searchPaths + QStringList{QStringLiteral("/usr/share/icons")});
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+        settings.setTabBarStyle(TabBarStyle::toolbar);
+        // Sized and placed by the window itself, as the application opens it.
+        window = std::make_unique<DocumentWindow>(state, settings, &engine);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), testsupport::kWaitLimitMs));
+    }
+
+    void TearDown() override
+    {
+        draftwindowtest::Fixture::TearDown();
+        QIcon::setThemeName(theme);
+        QIcon::setThemeSearchPaths(searchPaths);
+    }
+
+    MainWindowToolbar &toolbar() const { return window->toolbar(); }
+    DocumentToolbar &group() const { return *toolbar().documentGroup(); }
+
+    // Runs the layout passes that a change asked for.
+    static void settleLayout()
+    {
+        for (int pass = 0; pass < 4; ++pass) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // Shown whole inside the toolbar and the window.
+    bool inSight(const QWidget *widget) const
+    {
+        if (!widget || !widget->isVisible())
+            return false;
+        const QRect at(widget->mapTo(window.get(), QPoint()), widget->size());
+        const QRect bar(toolbar().mapTo(window.get(), QPoint()), toolbar().size());
+        return window->rect().contains(at) && bar.contains(at) && at.width() > 0;
+    }
+
+    // Where every item of the row stands: the same tab must always give the same row.
+    QString rowLayout() const
+    {
+        QStringList parts;
+        const auto describe = [&](const char *name, const QWidget *widget) {
+            if (!widget)
+                return;
+            parts << QStringLiteral("%1:%2").arg(
+                QLatin1String(name), widget->isVisible() ? QStringLiteral("%1+%2")
+                                                               .arg(widget->mapTo(&toolbar(), QPoint()).x())
+                                                               .arg(widget->width())
+                                                         : QStringLiteral("hidden"));
+        };
+        describe("sidebar", toolbar().sidebarButton());
+        describe("pages", toolbar().pageNavigator());
+        describe("picker", toolbar().viewModePicker());
+        describe("strip", toolbar().tabStrip());
+        describe("search", toolbar().searchField());
+        describe("sync", group().syncStatusButton());
+        describe("markup", group().markupToggle());
+        describe("fields", group().fieldsToggle());
+        describe("assistant", group().assistantToggle());
+        describe("send", group().sendButton());
+        describe("more", toolbar().overflowButton());
+        return parts.join(QLatin1Char(' '));
+    }
+
+    QStringList searchPaths;
+    QString theme;
+};
+
+} // namespace
+
+TEST_F(SmallScreen, TheFirstWindowFitsTheScreenAndKeepsTheDocumentGroupInSight)
+{
+    const QRect available = window->screen()->availableGeometry();
+    std::cout << "[ figures  ] screen " << available.width() << "×" << available.height()
+              << " points, window " << window->width() << "×" << window->height() << "\n";
+    EXPECT_TRUE(available.contains(window->frameGeometry()));
+    EXPECT_EQ(window->width(),
+              std::min(1200, available.width() - window->windowHandle()->frameMargins().left() -
+                                 window->windowHandle()->frameMargins().right()));
+
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_NE(open(QStringLiteral("Avtal %1.pdf").arg(i)), nullptr);
+    ASSERT_NE(open(QStringLiteral("Utkast.pdf"), true), nullptr);
+    ASSERT_TRUE(testsupport::runUntil([&] { return group().syncStatusButton() != nullptr; }));
+    settleLayout();
+    std::cout << "[ figures  ] row with the draft: " << rowLayout().toStdString() << "\n";
+    picture(QStringLiteral("small-screen-draft"));
+
+    // The point of the client stays in reach on any width; from 900 points the whole group shows.
+    EXPECT_TRUE(inSight(group().sendButton()));
+    EXPECT_TRUE(inSight(group().syncStatusButton()));
+    if (window->width() >= 900) {
+        EXPECT_TRUE(inSight(group().fieldsToggle()));
+        EXPECT_TRUE(inSight(group().markupToggle()));
+        EXPECT_TRUE(inSight(group().assistantToggle()));
+        EXPECT_LE(group().level(), 1);
+    }
+}
+
+TEST_F(SmallScreen, TheSameTabAlwaysGivesTheSameRow)
+{
+    QList<DocumentTab *> tabs;
+    for (int i = 1; i <= 3; ++i)
+        tabs << open(QStringLiteral("Avtal %1.pdf").arg(i));
+    tabs.insert(1, open(QStringLiteral("Utkast.pdf"), true));
+    ASSERT_EQ(state.tabs().size(), 4);
+    ASSERT_TRUE(testsupport::runUntil([&] { return group().syncStatusButton() != nullptr; }));
+
+    QHash<QUuid, QString> seen;
+    // Every tab reached from every other, forth and back, twice over.
+    const QList<int> walk{0, 1, 2, 3, 1, 3, 0, 2, 1, 0, 3, 2, 0, 1, 2, 3};
+    for (int round = 0; round < 2; ++round) {
+        for (const int at : walk) {
+            state.setActiveTabID(tabs[at]->id());
+            settleLayout();
+            const QString row = rowLayout();
+            const QUuid id = tabs[at]->id();
+            if (!seen.contains(id))
+                seen.insert(id, row);
+            EXPECT_EQ(row, seen.value(id)) << "tab " << at;
+        }
+    }
+}
+
+// In the narrowest window, what has no room goes behind "››"; its row does what the item does and
+// closes once something is picked.
+TEST_F(SmallScreen, PickingFromTheOverflowRowClosesIt)
+{
+    ASSERT_NE(open(QStringLiteral("Avtal.pdf")), nullptr);
+    ASSERT_NE(open(QStringLiteral("Utkast.pdf"), true), nullptr);
+    ASSERT_TRUE(testsupport::runUntil([&] { return group().syncStatusButton() != nullptr; }));
+    window->resize(window->minimumSize());
+    settleLayout();
+    QToolButton *more = toolbar().overflowButton();
+    ASSERT_TRUE(inSight(more)) << rowLayout().toStdString();
+    EXPECT_TRUE(inSight(group().sendButton())) << rowLayout().toStdString();
+    EXPECT_TRUE(inSight(group().syncStatusButton())) << rowLayout().toStdString();
+    picture(QStringLiteral("small-screen-narrowest"));
+
+    QTest::mouseClick(more, Qt::LeftButton);
+    ToolbarOverflowRow *row = toolbar().overflowRow();
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(testsupport::runUntil([&] { return row->isVisible(); }));
+    // A toggle of the group that has no room: its stand-in carries its name and does what it does.
+    QToolButton *original = nullptr;
+    QToolButton *standIn = nullptr;
+    for (QToolButton *toggle : {group().assistantToggle(), group().markupToggle(), group().fieldsToggle()}) {
+        if (toggle->isVisible() || original)
+            continue;
+        for (QToolButton *button : row->findChildren<QToolButton *>())
+            if (button->text() == toggle->text()) {
+                original = toggle;
+                standIn = button;
+            }
+    }
+    ASSERT_NE(standIn, nullptr) << rowLayout().toStdString();
+    const bool wasChecked = original->isChecked();
+    picture(QStringLiteral("small-screen-overflow-row"));
+    QTest::mouseClick(standIn, Qt::LeftButton);
+    EXPECT_NE(original->isChecked(), wasChecked);
+    EXPECT_TRUE(testsupport::runUntil([&] { return !toolbar().overflowRow(); }));
+}
