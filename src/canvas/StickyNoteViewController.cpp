@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
@@ -17,6 +18,7 @@ namespace {
 
 constexpr int rootWidth = 260;
 constexpr int rootHeight = 170;
+constexpr int titleLeft = 32;
 
 } // namespace
 
@@ -33,6 +35,7 @@ void StickyNoteViewController::loadView()
     setStyleSheet("#stickyNote { background: rgb(255, 245, 153); border-radius: 6px; }");
 
     auto *header = new QWidget(this);
+    m_header = header;
     header->setGeometry(bottomUpFrame(rootHeight, 0, 138, rootWidth, 32));
     header->setObjectName("noteHeader");
     header->setAttribute(Qt::WA_StyledBackground);
@@ -41,7 +44,7 @@ void StickyNoteViewController::loadView()
     icon->setGeometry(bottomUpFrame(32, 10, 7, 16, 16));
     icon->setPixmap(tintedSystemSymbol("note.text", 16, QColor(0, 0, 0, 153), devicePixelRatioF()));
     m_titleField = new QLabel(header);
-    m_titleField->setGeometry(bottomUpFrame(32, 32, 8, 150, 16));
+    m_titleField->setGeometry(bottomUpFrame(32, titleLeft, 8, 150, 16));
     m_titleField->setFont(popoverFont(12, QFont::DemiBold));
     m_titleField->setStyleSheet("color: rgba(0, 0, 0, 191); background: transparent;");
     m_actionButton = new PaddedPushButton(QString(), header);
@@ -56,9 +59,8 @@ void StickyNoteViewController::loadView()
         m_actionButton->setText(isEditing ? tr("Spara") : tr("Lägg till"));
         connect(m_actionButton, &QPushButton::clicked, this, &StickyNoteViewController::commit);
     }
-    fitHeader();
-
     auto *body = new QWidget(this);
+    m_body = body;
     body->setObjectName("noteBody");
     body->setAttribute(Qt::WA_StyledBackground);
     body->setGeometry(bottomUpFrame(rootHeight, 8, 8, 244, 122));
@@ -84,6 +86,7 @@ void StickyNoteViewController::loadView()
     m_placeholder->setStyleSheet("color: rgba(0, 0, 0, 64); background: transparent;");
     m_placeholder->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_placeholder->setVisible(prefillText.isEmpty());
+    fitHeader();
 }
 
 void StickyNoteViewController::showEvent(QShowEvent *event)
@@ -115,11 +118,37 @@ void StickyNoteViewController::requestFocus()
 
 void StickyNoteViewController::fitHeader()
 {
+    // The popover widens when the title and the padded button do not fit beside each other (the
+    // desktop's fonts are larger than the note was drawn for), so the title is never cut.
+    const int buttonWidth = std::max(64, m_actionButton->paddedTextWidth(1));
+    const int titleWidth = m_titleField->fontMetrics().horizontalAdvance(m_titleField->text()) + 2;
+    const int width = std::max(rootWidth, titleLeft + titleWidth + 6 + buttonWidth + 6);
+    if (width != this->width()) {
+        const int growth = width - this->width();
+        setFixedSize(width, rootHeight);
+        m_header->resize(width, m_header->height());
+        m_body->resize(width - 16, m_body->height());
+        m_textView->resize(m_body->size());
+        m_placeholder->resize(m_body->width() - 16, m_placeholder->height());
+        keepOnScreen(growth);
+    }
+    const QRect button = m_actionButton->geometry();
+    m_actionButton->setGeometry(width - 6 - button.width(), button.y(), button.width(), button.height());
     fitPopoverButtons({m_actionButton}, 0);
     // The title ends before the button, whose text keeps its padding.
     const QRect title = m_titleField->geometry();
-    m_titleField->setGeometry(title.x(), title.y(), std::min(150, m_actionButton->x() - 6 - title.x()),
-                              title.height());
+    m_titleField->setGeometry(title.x(), title.y(), m_actionButton->x() - 6 - title.x(), title.height());
+}
+
+void StickyNoteViewController::keepOnScreen(int growth)
+{
+    // A popover already shown grows to the right: it moves left as far as it leaves its screen.
+    if (!isVisible() || growth <= 0 || !screen())
+        return;
+    const QRect available = screen()->availableGeometry();
+    const int overflow = frameGeometry().right() - available.right();
+    if (overflow > 0)
+        move(std::max(available.left(), x() - overflow), y());
 }
 
 void StickyNoteViewController::textDidChange()

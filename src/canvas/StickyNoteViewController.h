@@ -43,11 +43,15 @@ protected:
 private:
     void requestFocus();
     void textDidChange();
-    // Fits the action button to its text and the title to the room left of it.
+    // Fits the action button to its text and the title to the room left of it, widening the
+    // popover when both do not fit.
     void fitHeader();
+    void keepOnScreen(int growth);
 
     QPlainTextEdit *m_textView;
     QLabel *m_placeholder;
     PaddedPushButton *m_actionButton = nullptr;
     QLabel *m_titleField = nullptr;
+    QWidget *m_header = nullptr;
+    QWidget *m_body = nullptr;
 };

@@ -56,6 +56,11 @@ TEST(PopoverButtons, TheTextOfEveryPopoverButtonKeepsItsPadding)
         if (state.thenEdited)
             note.enterEditMode();
         expectPadded({note.actionButton()}, note.titleField());
+        // The title is shown whole: the note widens rather than cut it.
+        const QLabel *title = note.titleField();
+        EXPECT_GE(title->width(), title->fontMetrics().horizontalAdvance(title->text()));
+        EXPECT_EQ(title->parentWidget()->width(), note.width());
+        EXPECT_GE(note.width(), 260);
     }
     {
         SCOPED_TRACE("signature");
