@@ -4,6 +4,7 @@
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
 #include "support/PdfFixture.h"
+#include "support/TestFonts.h"
 
 #include <QFile>
 
@@ -48,6 +49,24 @@ struct ReplacementCase {
 };
 
 class LineReplacement : public ::testing::TestWithParam<ReplacementCase> {};
+
+// A page showing "Gammal text" at 14 points in a Type 1 font of that name and descriptor, not
+// embedded, from a form XObject of its own (beside the fixture's shared fonts).
+QByteArray pageInFont(const QByteArray &baseFont, const QByteArray &descriptor)
+{
+    PdfFixture pdf;
+    const int descriptorObject =
+        pdf.addObject("<< /Type /FontDescriptor /FontName /" + baseFont + " " + descriptor +
+                      " /Ascent 700 /Descent -200 /CapHeight 680 /StemV 80 /FontBBox [0 -200 1000 800] >>");
+    const int font = pdf.addObject("<< /Type /Font /Subtype /Type1 /BaseFont /" + baseFont +
+                                   " /FontDescriptor " + QByteArray::number(descriptorObject) + " 0 R >>");
+    const int form =
+        pdf.addStream("/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources << /Font << /T1 " +
+                          QByteArray::number(font) + " 0 R >> >>",
+                      "BT /T1 14 Tf 72 700 Td (Gammal text) Tj ET");
+    pdf.addPage("/Fm1 Do", {}, "[0 0 612 792]", "/XObject << /Fm1 " + QByteArray::number(form) + " 0 R >>");
+    return pdf.build();
+}
 
 } // namespace
 
@@ -165,22 +184,31 @@ TEST(LineReplacement, AFontNotInstalledIsStoodInForInItsOwnLook)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.baseFont.toStdString() + " " + c.descriptor.toStdString());
-        PdfFixture pdf;
-        const int descriptor = pdf.addObject(
-            "<< /Type /FontDescriptor /FontName /" + c.baseFont + " " + c.descriptor +
-            " /Ascent 700 /Descent -200 /CapHeight 680 /StemV 80 /FontBBox [0 -200 1000 800] >>");
-        const int font = pdf.addObject("<< /Type /Font /Subtype /Type1 /BaseFont /" + c.baseFont +
-                                       " /FontDescriptor " + QByteArray::number(descriptor) + " 0 R >>");
-        const int form =
-            pdf.addStream("/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources << /Font << /T1 " +
-                              QByteArray::number(font) + " 0 R >> >>",
-                          "BT /T1 14 Tf 72 700 Td (Gammal text) Tj ET");
-        pdf.addPage("/Fm1 Do", {}, "[0 0 612 792]",
-                    "/XObject << /Fm1 " + QByteArray::number(form) + " 0 R >>");
-        const auto lines = linesOf(replace(pdf.build(), 0, "Gammal text", "Ny text"));
+        const auto lines =
+            linesOf(replace(pageInFont(c.baseFont, c.descriptor), 0, "Gammal text", "Ny text"));
         ASSERT_EQ(textsOf(lines), QStringList{"Ny text"});
         EXPECT_EQ(lines[0].fontName, c.expected);
     }
+}
+
+// A line set in Latin Modern, as pdfLaTeX with the lmodern package sets it, is redrawn in Latin
+// Modern where that face is installed, and in the serif stand-in where it is not.
+TEST(LineReplacement, ALineIsRedrawnInThePagesOwnFaceWhereItIsInstalled)
+{
+    const QByteArray source = pageInFont("ABCDEF+LMRoman10-Regular", "/Flags 4 /ItalicAngle 0");
+    const auto replacedFont = [&source] {
+        const auto lines = linesOf(replace(source, 0, "Gammal text", "Ny text"));
+        return lines.size() == 1 && lines[0].text == "Ny text" ? lines[0].fontName
+                                                               : QStringLiteral("(no line)");
+    };
+
+    EXPECT_EQ(replacedFont(), "Times-Roman");
+    {
+        const testsupport::AddedTestFonts installed(
+            {MIRVO_TEST_SUPPORT_DIR "/../data/fonts/lmroman10-regular.otf"});
+        EXPECT_EQ(replacedFont(), "LMRoman10-Regular");
+    }
+    EXPECT_EQ(replacedFont(), "Times-Roman") << "the face went with its registration";
 }
 
 // A line of a pdfLaTeX page (Computer Modern, embedded but not installed) is redrawn in a serif

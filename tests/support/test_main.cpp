@@ -1,4 +1,5 @@
 #include "TestEnvironment.h"
+#include "TestFonts.h"
 #include "platform/os/ApplicationIdentity.h"
 
 #include <QApplication>
@@ -33,6 +34,8 @@ int main(int argc, char **argv)
     // No test reaches the real service: what asks the configured one (and every app a test runs)
     // gets a refused connection here, unless the test points it at its fake service.
     qputenv("MIRVO_SERVICE_URL", "http://127.0.0.1:1");
+    // After the cache folder: fontconfig keeps what it reads of the fonts there.
+    testsupport::pinTestFonts();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
