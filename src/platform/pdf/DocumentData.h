@@ -48,6 +48,8 @@ struct DocumentData {
     // revision of it is out of date; the other pages' images stay good.
     std::atomic<quint64> revision{0};
     std::atomic<quint64> layoutRevision{0}; // the last change that touched every page
+    // Its first page image has been drawn (its size is the one kept for the next document).
+    std::atomic<bool> firstPageImageDrawn{false};
 
     // The page count as last read, -1 when not known: kept between page-tree edits so that a
     // caller learns it without waiting for the lock (a long write may hold it). Set and cleared

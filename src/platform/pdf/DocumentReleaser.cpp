@@ -127,7 +127,7 @@ void DocumentReleaser::work()
             // Spare page buffers are mapped of their own and go back at once, but for one the
             // next document's first page is drawn into; what documents and smaller images left
             // in the allocator's arenas goes back with the trim.
-            ImageBufferPool::instance().dropSparesButLastPage();
+            ImageBufferPool::instance().dropSparesButFirstPage();
             malloc_trim(0);
         }
     }

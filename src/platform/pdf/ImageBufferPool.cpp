@@ -174,10 +174,10 @@ size_t ImageBufferPool::spareLimit() const
     return m_spareLimit;
 }
 
-void ImageBufferPool::notePageImage(const QImage &image)
+void ImageBufferPool::noteFirstPageImage(const QImage &image)
 {
     if (!image.isNull())
-        m_lastPageBytes.store(size_t(image.sizeInBytes()), std::memory_order_relaxed);
+        m_firstPageBytes.store(size_t(image.sizeInBytes()), std::memory_order_relaxed);
 }
 
 size_t ImageBufferPool::spareBytes() const
@@ -205,25 +205,36 @@ void ImageBufferPool::dropSpares()
         release(buffer, bytes);
 }
 
-void ImageBufferPool::dropSparesButLastPage()
+void ImageBufferPool::dropSparesButFirstPage()
 {
+    const size_t wanted = m_firstPageBytes.load(std::memory_order_relaxed);
     Spares spare;
+    std::optional<Buffer> kept;
+    std::optional<Buffer> larger;
     {
         const std::lock_guard<std::mutex> held(m_mutex);
-        std::optional<Buffer> kept;
-        if (const auto it = fitting(m_lastPageBytes.load(std::memory_order_relaxed)); it != m_spare.end())
+        if (const auto it = fitting(wanted); it != m_spare.end()) {
             kept = takeSpare(it);
+        } else if (wanted >= kMappedBytes) {
+            // Only images of another zoom are left: the smallest larger one gives its pages.
+            if (const auto it = m_spare.lower_bound(wanted); it != m_spare.end())
+                larger = takeSpare(it);
+        }
         spare.swap(m_spare);
         m_order.clear();
         m_spareBytes = 0;
-        if (kept) {
-            m_spare.insert(*kept);
-            m_order.push_back(*kept);
-            m_spareBytes = kept->first;
-        }
     }
     for (const auto &[bytes, buffer] : spare)
         release(buffer, bytes);
+    if (larger) {
+        // Shrinking keeps the buffer where it is and gives the pages past the new end back.
+        if (mremap(larger->second, larger->first, wanted, 0) != MAP_FAILED)
+            kept = Buffer(wanted, larger->second);
+        else
+            release(larger->second, larger->first);
+    }
+    if (kept)
+        keep(kept->second, kept->first);
 }
 
 } // namespace platform::detail

@@ -29,9 +29,10 @@ public:
     // last copy goes. Null when memory runs out.
     QImage image(QSize size, QImage::Format format);
 
-    // A page view's page image (not a thumbnail) was drawn: its size is the one kept for the
-    // next document after the last one goes (dropSparesButLastPage).
-    void notePageImage(const QImage &image);
+    // A document's first page image (not a thumbnail) was drawn: the next document's first page
+    // is most likely of its size, whatever the zoom of what was drawn after it, so that is the
+    // size kept once the last document has gone (dropSparesButFirstPage).
+    void noteFirstPageImage(const QImage &image);
 
     size_t spareBytes() const;
     size_t spareCount() const;
@@ -40,9 +41,10 @@ public:
     size_t spareLimit() const;
     // Frees every spare buffer.
     void dropSpares();
-    // Frees every spare buffer but one that fits the last page image drawn: once no document is
-    // open, the next one's first page is drawn into it instead of memory mapped anew.
-    void dropSparesButLastPage();
+    // Frees every spare buffer but one for the first page image noted last: once no document is
+    // open, the next one's first page is drawn into it instead of memory mapped anew. A spare of
+    // that size is kept, else a larger mapped one cut down to it.
+    void dropSparesButFirstPage();
 
 private:
     using Buffer = std::pair<size_t, unsigned char *>; // its size, its pixels
@@ -64,7 +66,7 @@ private:
     std::vector<Buffer> m_order; // oldest first, for trimming
     size_t m_spareBytes = 0;
     size_t m_spareLimit = kSpareBytes;
-    std::atomic<size_t> m_lastPageBytes{0};
+    std::atomic<size_t> m_firstPageBytes{0};
 };
 
 } // namespace platform::detail

@@ -339,8 +339,8 @@ void RenderService::run(Job &job)
             area = QRect(QPoint(0, 0), list->pixelSize(scale, box));
         }
         job.image = list->draw(scale, area, QImage::Format_RGB32, &job.cookie, box);
-        if (!job.key.isFitted())
-            detail::ImageBufferPool::instance().notePageImage(job.image);
+        if (!job.key.isFitted() && !job.image.isNull() && !data.firstPageImageDrawn.exchange(true))
+            detail::ImageBufferPool::instance().noteFirstPageImage(job.image);
     } catch (const PdfError &) {
         // A page MuPDF cannot draw stays blank; a page that is not there gives no image.
         job.revision = data.revisionOf(job.key.page);

@@ -1,12 +1,12 @@
 // Freeing a large document takes milliseconds: one whose last handle goes on the GUI thread (a
 // closed tab) is freed on a thread of its own, and nothing handed to that thread is left unfreed
 // when it stops.
+#include "PdfViewTestSupport.h"
 #include "platform/pdf/DocumentData.h"
 #include "platform/pdf/DocumentReleaser.h"
 #include "platform/pdf/ImageBufferPool.h"
-#include "platform/pdf/RenderService.h"
-#include "PdfViewTestSupport.h"
 #include "platform/pdf/RenderClient.h"
+#include "platform/pdf/RenderService.h"
 
 #include <QApplication>
 #include <QSemaphore>
@@ -29,7 +29,8 @@ void cacheImageOf(quint64 id)
 {
     platform::RenderCacheEntry entry;
     entry.image = QImage(4, 4, QImage::Format_RGB32);
-    RenderService::instance().cache().insert(platform::RenderKey{id, 0, 1000, QRect(0, 0, 4, 4)}, std::move(entry));
+    RenderService::instance().cache().insert(platform::RenderKey{id, 0, 1000, QRect(0, 0, 4, 4)},
+                                             std::move(entry));
 }
 
 bool imagesOf(quint64 id)
@@ -70,7 +71,8 @@ TEST(DocumentRelease, ADocumentLetGoOnTheGuiThreadIsFreedOffIt)
         HeldReleaser held;
         closing.reset(); // returns with the releaser's thread held: not freed here
         bool entered = false;
-        ASSERT_TRUE(testsupport::waitUntil([&] { return entered || (entered = held.state->entered.tryAcquire()); }));
+        ASSERT_TRUE(
+            testsupport::waitUntil([&] { return entered || (entered = held.state->entered.tryAcquire()); }));
         QApplication::processEvents();
         EXPECT_TRUE(imagesOf(id));
     }
@@ -111,10 +113,10 @@ TEST(DocumentRelease, StoppingFreesWhatIsQueued)
 }
 
 // Once the last document has gone (and the cache has let go of its images), the page buffers
-// kept for later images go back to the system, on the releaser's thread, all but one of the last
-// page image's size, which the next document's first page is drawn into; while another document
-// is open they all stay.
-TEST(DocumentRelease, TheLastDocumentGoneKeepsOneSpareOfTheLastPageSize)
+// kept for later images go back to the system, on the releaser's thread, all but one of the size
+// of the last first page drawn, which the next document's first page is drawn into, whatever was
+// drawn after it; while another document is open they all stay.
+TEST(DocumentRelease, TheLastDocumentGoneKeepsOneSpareOfTheFirstPageSize)
 {
     RenderService::instance(); // whose cache learns that documents have gone
     ImageBufferPool &pool = ImageBufferPool::instance();
@@ -132,28 +134,38 @@ TEST(DocumentRelease, TheLastDocumentGoneKeepsOneSpareOfTheLastPageSize)
 
     const QSize small(400, 500);
     const QSize large(800, 1000);
+    const QSize larger(1000, 1250);
     const QSize thumbnail(150, 200);
     struct Case {
         const char *name;
-        QSize lastPage;
+        QSize firstPage;           // noted last
+        std::vector<QSize> spares; // images drawn, each handed back as a spare as it goes
         size_t keptBytes;
     };
     const Case cases[] = {
-        {"the larger page drawn last", large, size_t(800 * 1000 * 4)},
-        {"the smaller page drawn last", small, size_t(400 * 500 * 4)},
+        {"a large first page, a small page drawn after it",
+         large,
+         {large, small, thumbnail},
+         size_t(800 * 1000 * 4)},
+        {"a small first page, a large page drawn after it",
+         small,
+         {small, large, thumbnail},
+         size_t(400 * 500 * 4)},
+        // Its own buffer taken by images of another zoom: the smallest of them is cut down to it.
+        {"a small first page, only zoomed pages left",
+         small,
+         {larger, large, thumbnail},
+         size_t(400 * 500 * 4)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         auto staying = std::make_unique<PdfDocument>(PdfDocument::fromData(testsupport::numberedPages(1)));
         auto closing = std::make_unique<PdfDocument>(PdfDocument::fromData(testsupport::numberedPages(1)));
+        pool.noteFirstPageImage(QImage(c.firstPage, QImage::Format_RGB32));
         {
-            // Both page sizes drawn, the last one noted last, and a thumbnail after it: each
-            // handed back as a spare as it goes.
-            const QImage other = pool.image(c.lastPage == large ? small : large, QImage::Format_RGB32);
-            pool.notePageImage(other);
-            const QImage last = pool.image(c.lastPage, QImage::Format_RGB32);
-            pool.notePageImage(last);
-            const QImage card = pool.image(thumbnail, QImage::Format_RGB32);
+            std::vector<QImage> images;
+            for (const QSize &size : c.spares)
+                images.push_back(pool.image(size, QImage::Format_RGB32));
         }
         ASSERT_EQ(pool.spareCount(), 3u);
         closing.reset();
@@ -173,7 +185,7 @@ TEST(DocumentRelease, TheLastDocumentGoneKeepsOneSpareOfTheLastPageSize)
 }
 
 // After the last close the page view's next first page finds a spare of its size waiting: the one
-// kept is the size of the page drawn last, and that page's view takes it.
+// kept is the size of the first page drawn last, and that page's view takes it.
 TEST(DocumentRelease, TheNextFirstPageTakesTheSpareKeptAtTheLastClose)
 {
     RenderService::instance();
