@@ -39,11 +39,46 @@ QFont labelFont(bool active)
 
 } // namespace
 
+// Stroking and uniting the shadow's rings costs more than the rest of the card: each look and size
+// is drawn once and shared by the cards (most pages of a document have one size). The images go
+// with the last card, so a window whose tabs are all closed keeps none.
+struct ThumbnailCardView::Shadows {
+    struct Look {
+        double thumbWidth, aspect, activeness, ratio;
+        bool operator==(const Look &) const = default;
+    };
+    static constexpr size_t kKept = 16;
+    std::vector<std::pair<Look, QImage>> drawn; // most recent last
+
+    // The cards' shadows while any card lives (GUI thread only).
+    static std::weak_ptr<Shadows> &current()
+    {
+        static std::weak_ptr<Shadows> shadows;
+        return shadows;
+    }
+    static std::shared_ptr<Shadows> shared()
+    {
+        std::shared_ptr<Shadows> shadows = current().lock();
+        if (!shadows) {
+            shadows = std::make_shared<Shadows>();
+            current() = shadows;
+        }
+        return shadows;
+    }
+};
+
+int ThumbnailCardView::sharedShadowCount()
+{
+    const std::shared_ptr<Shadows> shadows = Shadows::current().lock();
+    return shadows ? int(shadows->drawn.size()) : 0;
+}
+
 ThumbnailCardView::ThumbnailCardView(platform::PdfDocument document, int pageIndex, double thumbWidth,
                                      double aspect, quint64 revision, QWidget *parent)
     : QWidget(parent), m_document(std::move(document)), m_pageIndex(pageIndex), m_thumbWidth(thumbWidth),
       m_revision(revision), m_aspect(aspect), m_busy(new BusyAnimation(this)),
-      m_renderer(new platform::RenderClient(this)), m_activation(new QVariantAnimation(this))
+      m_renderer(new platform::RenderClient(this)), m_activation(new QVariantAnimation(this)),
+      m_shadows(Shadows::shared())
 {
     // A card out of the sidebar's sight gives its image up first.
     m_renderer->setDistance([this](const platform::RenderKey &) {
@@ -207,16 +242,9 @@ void ThumbnailCardView::thumbnailArrived(const platform::RenderKey &key, const Q
 
 QImage ThumbnailCardView::shadow(const QPainterPath &ground) const
 {
-    // Stroking and uniting the shadow's rings costs more than the rest of the card: drawn once
-    // for each look and size and shared by the cards (most pages of a document have one size).
-    struct Look {
-        double thumbWidth, aspect, activeness, ratio;
-        bool operator==(const Look &) const = default;
-    };
-    static std::vector<std::pair<Look, QImage>> drawn; // most recent last
-    constexpr size_t kKept = 16;
+    std::vector<std::pair<Shadows::Look, QImage>> &drawn = m_shadows->drawn;
     const double ratio = devicePixelRatioF();
-    const Look look{m_thumbWidth, m_aspect, m_activeness, ratio};
+    const Shadows::Look look{m_thumbWidth, m_aspect, m_activeness, ratio};
     auto found =
         std::find_if(drawn.begin(), drawn.end(), [&](const auto &entry) { return entry.first == look; });
     if (found != drawn.end()) {
@@ -232,7 +260,7 @@ QImage ThumbnailCardView::shadow(const QPainterPath &ground) const
         const double a = m_activeness;
         tabstrip::paintShadow(painter, ground, 0.12 + 0.10 * a, 2 + 4 * a, 1 + a);
     }
-    if (drawn.size() >= kKept)
+    if (drawn.size() >= Shadows::kKept)
         drawn.erase(drawn.begin());
     drawn.emplace_back(look, image);
     return image;

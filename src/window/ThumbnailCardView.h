@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class BusyAnimation;
@@ -70,6 +71,9 @@ public:
 
     QSize sizeHint() const override;
 
+    // The shadow images the cards alive share; none once the last card has gone.
+    static int sharedShadowCount();
+
 signals:
     void tapped();
     // The pointer moved far enough with the button held to start dragging the page.
@@ -90,6 +94,8 @@ private:
     // The shadow under the box (ground) as the card looks now.
     QImage shadow(const QPainterPath &ground) const;
 
+    struct Shadows;
+
     platform::PdfDocument m_document;
     int m_pageIndex;
     double m_thumbWidth;
@@ -105,4 +111,5 @@ private:
     QVariantAnimation *m_activation;
     double m_activeness = 0; // 0 … 1 on the way to the active look
     std::optional<QPoint> m_pressedAt;
+    std::shared_ptr<Shadows> m_shadows; // shared by the cards alive, and going with the last
 };

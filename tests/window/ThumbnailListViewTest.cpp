@@ -5,6 +5,7 @@
 #include "platform/pdf/PdfPage.h"
 #include "platform/pdf/RenderService.h"
 #include "support/DocumentLockHolder.h"
+#include "support/PageViewTesting.h"
 #include "support/PdfFixture.h"
 #include "window/PageSidebar.h"
 #include "window/ThumbnailCardView.h"
@@ -496,4 +497,24 @@ TEST(ThumbnailListLong, MadeAndPaintedWhileARenderHoldsTheDocument)
     EXPECT_TRUE(card->thumbnail().isNull());
     EXPECT_EQ(counter.paints, 1);
     EXPECT_TRUE(holder.stillHeld());
+}
+
+// The cards share the shadows they draw while any of them lives; the last card to go (the last
+// tab's sidebar closing) takes them along.
+TEST(ThumbnailCardShadows, GoWithTheLastCard)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // cards earlier tests let go
+    ASSERT_EQ(ThumbnailCardView::sharedShadowCount(), 0);
+    const platform::PdfDocument document = platform::PdfDocument::fromData(testsupport::numberedPages(2));
+    auto first = std::make_unique<ThumbnailCardView>(document, 0, 100, 1.414, 0);
+    auto second = std::make_unique<ThumbnailCardView>(document, 1, 100, 0.7, 0);
+    auto twin = std::make_unique<ThumbnailCardView>(document, 1, 100, 0.7, 0);
+    for (ThumbnailCardView *card : {first.get(), second.get(), twin.get()})
+        card->grab();
+    EXPECT_EQ(ThumbnailCardView::sharedShadowCount(), 2) << "one for each shape";
+    first.reset();
+    second.reset();
+    EXPECT_EQ(ThumbnailCardView::sharedShadowCount(), 2);
+    twin.reset();
+    EXPECT_EQ(ThumbnailCardView::sharedShadowCount(), 0);
 }
