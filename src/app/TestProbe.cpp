@@ -6,6 +6,7 @@
 #include "canvas/DrawablePDFView.h"
 #include "canvas/PDFKitView.h"
 #include "document/AppState.h"
+#include "document/DocumentSearch.h"
 #include "document/DocumentTab.h"
 #include "document/FileThreadPool.h"
 #include "platform/pdf/PdfDocument.h"
@@ -111,6 +112,26 @@ void TestProbe::run(const QString &line)
             QKeyEvent release(QEvent::KeyRelease, Qt::Key_PageDown, Qt::NoModifier);
             QApplication::sendEvent(canvas->drawableView(), &release);
         }
+    } else if (line == QLatin1String("close all")) {
+        const QList<DocumentTab *> tabs = m_app->appState().tabs();
+        for (const DocumentTab *tab : tabs)
+            m_app->appState().closeTab(tab->id());
+    } else if (line == QLatin1String("next tab")) {
+        AppState &state = m_app->appState();
+        const qsizetype at = state.tabs().indexOf(state.activeTab());
+        if (!state.tabs().isEmpty())
+            state.setActiveTabID(state.tabs().at((at + 1) % state.tabs().size())->id());
+    } else if (line == QLatin1String("zoom in")) {
+        m_app->commands().action(AppCommands::Command::zoomIn)->trigger();
+    } else if (line == QLatin1String("zoom out")) {
+        m_app->commands().action(AppCommands::Command::zoomOut)->trigger();
+    } else if (line.startsWith(QLatin1String("search "))) {
+        if (DocumentTab *tab = m_app->appState().activeTab()) {
+            tab->search().setQuery(line.mid(7));
+            m_awaitedSearch = &tab->search();
+            m_check->start();
+            checkAwaited();
+        }
     } else if (line == QLatin1String("await page")) {
         m_awaitingPage = true;
         m_check->start();
@@ -137,7 +158,11 @@ void TestProbe::checkAwaited()
         m_awaitingSettled = false;
         print(QStringLiteral("settled"));
     }
-    if (!m_awaitingPage && !m_awaitingSettled)
+    if (m_awaitedSearch && !m_awaitedSearch->isPending() && !m_awaitedSearch->isSearching()) {
+        print(QStringLiteral("found ") + QString::number(m_awaitedSearch->matches().size()));
+        m_awaitedSearch = nullptr;
+    }
+    if (!m_awaitingPage && !m_awaitingSettled && !m_awaitedSearch)
         m_check->stop();
 }
 

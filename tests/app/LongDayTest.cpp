@@ -2,6 +2,7 @@
 // running one a 1,000-page document, its pages are turned a screen at a time and its tab is closed.
 // Every hand-over must open the file and show its first page, however many came before, and
 // closing must give the memory back in every round.
+#include "LongDayTesting.h"
 #include "support/PdfFixture.h"
 #include "support/RunningApp.h"
 
@@ -21,7 +22,6 @@ namespace {
 constexpr int kPages = 1000;
 constexpr int kRounds = 100;
 constexpr int kPageTurns = 30;
-constexpr double kMiB = 1024.0 * 1024.0;
 // How far the memory after a close may stray from the first close's.
 constexpr double kCloseSpreadMiB = 10;
 
@@ -40,25 +40,6 @@ QByteArray longDocument()
     return pdf.build();
 }
 
-// Resident memory of the process, from /proc/PID/statm; 0 when it cannot be read.
-double residentMiB(qint64 pid)
-{
-    QFile statm(QStringLiteral("/proc/%1/statm").arg(pid));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * 4096 / kMiB : 0;
-}
-
-// Under AddressSanitizer freed memory is held in quarantine and every allocation carries its
-// stack: resident memory then says nothing about what closing gives back.
-constexpr bool kMeasuresMemory =
-#if defined(__SANITIZE_ADDRESS__)
-    false;
-#else
-    true;
-#endif
-
 } // namespace
 
 TEST(LongDay, AHundredHandOversOfALargeDocumentEachShowItAndGiveTheirMemoryBack)
@@ -75,13 +56,8 @@ TEST(LongDay, AHundredHandOversOfALargeDocumentEachShowItAndGiveTheirMemoryBack)
     RunningApp first(dir.path());
     ASSERT_TRUE(first.start({}));
     ASSERT_TRUE(first.waitForLine(QStringLiteral("launched"))) << first.standardError().toStdString();
-    const auto settle = [&first] {
-        const qsizetype from = first.lineCount();
-        first.send(QStringLiteral("settle"));
-        return first.waitForLineStartingWith(QStringLiteral("settled"), from) == QLatin1String("settled");
-    };
-    ASSERT_TRUE(settle());
-    const double startScreen = residentMiB(first.processId());
+    ASSERT_TRUE(longday::settle(first));
+    const double startScreen = longday::residentMiB(first.processId());
 
     std::vector<double> afterClose;
     for (int round = 0; round < kRounds; ++round) {
@@ -111,15 +87,13 @@ TEST(LongDay, AHundredHandOversOfALargeDocumentEachShowItAndGiveTheirMemoryBack)
         from = first.lineCount();
         first.send(QStringLiteral("close"));
         ASSERT_EQ(first.waitForLineStartingWith(QStringLiteral("tabs"), from), QStringLiteral("tabs "));
-        ASSERT_TRUE(settle());
-        afterClose.push_back(residentMiB(first.processId()));
+        ASSERT_TRUE(longday::settle(first));
+        afterClose.push_back(longday::residentMiB(first.processId()));
     }
 
-    QString figures;
-    for (const double value : afterClose)
-        figures += QStringLiteral(" %1").arg(value, 0, 'f', 0);
-    std::printf("start screen %.0f MiB; after each close (MiB):%s\n", startScreen, qPrintable(figures));
-    if (kMeasuresMemory) {
+    std::printf("start screen %.0f MiB; after each close (MiB):%s\n", startScreen,
+                qPrintable(longday::figures(afterClose)));
+    if (longday::kMeasuresMemory) {
         for (size_t round = 0; round < afterClose.size(); ++round)
             EXPECT_LE(afterClose[round], afterClose.front() + kCloseSpreadMiB) << "after close " << round + 1;
     }
