@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <optional>
+#include <utility>
 
 #include <pthread.h>
 #include <sched.h>
@@ -283,8 +284,10 @@ void RenderService::work()
         if (hook)
             hook(job->key);
         run(*job);
-        // The last handle on a closed tab's document is let go of here, off the GUI thread.
-        job->document.reset();
+        // The last handle on a closed tab's document is let go of here, off the GUI thread, once
+        // the result is on its way: the document's going removes its images from the cache on the
+        // GUI thread, which must come after this image is put there, or it would stay for good.
+        std::optional<PdfDocument> document = std::exchange(job->document, std::nullopt);
         bool heldBack = false;
         {
             const std::lock_guard<std::mutex> held(m_mutex);
@@ -298,6 +301,7 @@ void RenderService::work()
                 this, [this, job] { finish(job); }, Qt::QueuedConnection);
             heldBack = !m_queue.empty();
         }
+        document.reset();
         // Work held back behind this one may start now; the result is on its way first, and the
         // workers woken find the lock free.
         if (heldBack)

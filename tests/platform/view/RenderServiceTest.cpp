@@ -352,6 +352,27 @@ TEST(RenderService, ADocumentsImagesGoWithTheDocument)
     EXPECT_FALSE(cache.keysOf(kept.id(), 0).empty());
 }
 
+// A document whose last handle is its own render request (a recent file's cover, opened only to
+// be drawn): the image still reaches its client, and the cache lets it go with the document,
+// though the document went before the image reached the GUI thread.
+TEST(RenderService, AnImageDrawnFromTheLastHandleGoesWithItsDocument)
+{
+    auto document = std::make_unique<PdfDocument>(PdfDocument::fromData(testsupport::numberedPages(1)));
+    const RenderKey key = wholePage(*document, 0, 1.0);
+    WorkerGate gate(document->id());
+    RenderClient client;
+    QImage delivered;
+    QObject::connect(&client, &RenderClient::rendered, &client,
+                     [&delivered](const RenderKey &, const QImage &image) { delivered = image; });
+    client.request(*document, key, RenderPriority::VisibleThumbnail);
+    ASSERT_TRUE(gate.waitForWorker());
+    document.reset();
+    gate.release();
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return !delivered.isNull() && PdfDocument::isEveryDocumentFreed(); }));
+    EXPECT_EQ(RenderService::instance().cache().find(key), nullptr);
+}
+
 // Page images drawn side by side slow each other down (MuPDF's shared locks), so while the page
 // view's visible tiles are drawn, a thumbnail waits, though workers are free, and is drawn after;
 // a tile that takes long holds it back only for a while.
