@@ -5,6 +5,7 @@
 // MIRVO_SCREENSHOT_DIR set, each state is written there as a PNG (under xvfb-run with
 // QT_QPA_PLATFORM=xcb it is the window as the display server shows it).
 #include "UnsavedChangesTesting.h"
+#include "WindowPicture.h"
 #include "app/ContentView.h"
 #include "app/DocumentSplitView.h"
 #include "app/DocumentWindow.h"
@@ -26,11 +27,7 @@
 #include "window/ToolBarButton.h"
 #include "window/ToolOptionsRow.h"
 
-#include <QDir>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QPixmap>
-#include <QScreen>
 #include <QScrollBar>
 
 namespace {
@@ -40,22 +37,7 @@ const QString kLongLine =
 
 class CrowdedWindow : public unsavedtest::Fixture {
 protected:
-    void picture(const QString &name)
-    {
-        const QString folder = qEnvironmentVariable("MIRVO_SCREENSHOT_DIR");
-        if (folder.isEmpty())
-            return;
-        QDir().mkpath(folder);
-        // On a display server, the screen as the user sees it (painted and flushed first); elsewhere
-        // the window's own drawing.
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get(), testsupport::kWaitLimitMs));
-        mainWindow->repaint();
-        QGuiApplication::sync();
-        const QPixmap shot = QGuiApplication::platformName() == QStringLiteral("xcb")
-                                 ? mainWindow->screen()->grabWindow(0)
-                                 : mainWindow->grab();
-        EXPECT_TRUE(shot.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
-    }
+    void picture(const QString &name) { windowpicture::picture(*mainWindow, name); }
     DocumentSplitView &split() const { return *mainWindow->content().splitView(); }
     // The widget lies inside its ancestor and is at least as wide as its own content asks.
     static bool whole(QWidget *widget, QWidget *within)

@@ -5,6 +5,7 @@
 // server shows it).
 #pragma once
 
+#include "WindowPicture.h"
 #include "app/DocumentWindow.h"
 #include "document/AppState.h"
 #include "document/DocumentTab.h"
@@ -17,10 +18,6 @@
 #include "support/TabTestPdfs.h"
 #include "support/service/FakeWebAuthenticator.h"
 
-#include <QDir>
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -48,19 +45,7 @@ protected:
         return state.activeTab();
     }
 
-    void picture(const QString &name)
-    {
-        const QString folder = qEnvironmentVariable("MIRVO_SCREENSHOT_DIR");
-        if (folder.isEmpty())
-            return;
-        QDir().mkpath(folder);
-        window->repaint();
-        QGuiApplication::sync();
-        const QPixmap shot = QGuiApplication::platformName() == QStringLiteral("xcb")
-                                 ? window->screen()->grabWindow(0)
-                                 : window->grab();
-        EXPECT_TRUE(shot.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
-    }
+    void picture(const QString &name) { windowpicture::picture(*window, name); }
 
     QTemporaryDir dir;
     SettingsStore settings{dir.filePath(QStringLiteral("settings.ini"))};
