@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -40,16 +41,38 @@ QFont labelFont(bool active)
 } // namespace
 
 // Stroking and uniting the shadow's rings costs more than the rest of the card: each look and size
-// is drawn once and shared by the cards (most pages of a document have one size). The images go
-// with the last card, so a window whose tabs are all closed keeps none.
+// is drawn once and shared by the cards (most pages of a document have one size). The last card
+// to go keeps only the newest two looks at rest (a page and the active page of the last shape), so
+// the next document's first cards draw no shadow anew (about 4 ms of page one) while a day of
+// documents of many shapes, or the looks an animation passed through, leave nothing more behind.
 struct ThumbnailCardView::Shadows {
     struct Look {
         double thumbWidth, aspect, activeness, ratio;
         bool operator==(const Look &) const = default;
+        bool atRest() const { return activeness == 0 || activeness == 1; }
     };
+    using Drawn = std::vector<std::pair<Look, QImage>>; // most recent last
     static constexpr size_t kKept = 16;
-    std::vector<std::pair<Look, QImage>> drawn; // most recent last
+    static constexpr size_t kKeptAfterLastCard = 2;
+    Drawn drawn;
 
+    ~Shadows()
+    {
+        Drawn &kept = keptAfterLastCard();
+        kept.clear();
+        for (auto entry = drawn.rbegin(); entry != drawn.rend() && kept.size() < kKeptAfterLastCard;
+             ++entry) {
+            if (entry->first.atRest())
+                kept.insert(kept.begin(), std::move(*entry));
+        }
+    }
+
+    // What the last card left for the next ones (GUI thread only).
+    static Drawn &keptAfterLastCard()
+    {
+        static Drawn kept;
+        return kept;
+    }
     // The cards' shadows while any card lives (GUI thread only).
     static std::weak_ptr<Shadows> &current()
     {
@@ -61,16 +84,17 @@ struct ThumbnailCardView::Shadows {
         std::shared_ptr<Shadows> shadows = current().lock();
         if (!shadows) {
             shadows = std::make_shared<Shadows>();
+            shadows->drawn = std::exchange(keptAfterLastCard(), {});
             current() = shadows;
         }
         return shadows;
     }
 };
 
-int ThumbnailCardView::sharedShadowCount()
+int ThumbnailCardView::shadowCount()
 {
     const std::shared_ptr<Shadows> shadows = Shadows::current().lock();
-    return shadows ? int(shadows->drawn.size()) : 0;
+    return int(shadows ? shadows->drawn.size() : Shadows::keptAfterLastCard().size());
 }
 
 ThumbnailCardView::ThumbnailCardView(platform::PdfDocument document, int pageIndex, double thumbWidth,
@@ -294,8 +318,9 @@ void ThumbnailCardView::paintEvent(QPaintEvent *)
         const double ratio = devicePixelRatioF();
         if (std::abs(natural.width() - shown.width()) * ratio < 1 &&
             std::abs(natural.height() - shown.height()) * ratio < 1)
-            target = QRectF(QPointF(std::round(target.left() * ratio) / ratio, std::round(target.top() * ratio) / ratio),
-                            natural);
+            target = QRectF(
+                QPointF(std::round(target.left() * ratio) / ratio, std::round(target.top() * ratio) / ratio),
+                natural);
         painter.save();
         painter.setClipPath(ground);
         drawImageInBands(painter, target, m_thumbnail);

@@ -71,8 +71,9 @@ public:
 
     QSize sizeHint() const override;
 
-    // The shadow images the cards alive share; none once the last card has gone.
-    static int sharedShadowCount();
+    // The shadow images the cards alive share, or, once the last card has gone, the at most two it
+    // kept for the next cards.
+    static int shadowCount();
 
 signals:
     void tapped();

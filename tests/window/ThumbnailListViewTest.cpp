@@ -499,22 +499,41 @@ TEST(ThumbnailListLong, MadeAndPaintedWhileARenderHoldsTheDocument)
     EXPECT_TRUE(holder.stillHeld());
 }
 
-// The cards share the shadows they draw while any of them lives; the last card to go (the last
-// tab's sidebar closing) takes them along.
-TEST(ThumbnailCardShadows, GoWithTheLastCard)
+// The cards share the shadows they draw while any of them lives. The last card to go (the last
+// tab's sidebar closing) keeps only the newest two looks at rest, whatever shapes the day went
+// through, and the next cards of such a shape draw none anew.
+TEST(ThumbnailCardShadows, TheLastCardKeepsOnlyTheNewestTwo)
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // cards earlier tests let go
-    ASSERT_EQ(ThumbnailCardView::sharedShadowCount(), 0);
     const platform::PdfDocument document = platform::PdfDocument::fromData(testsupport::numberedPages(2));
     auto first = std::make_unique<ThumbnailCardView>(document, 0, 100, 1.414, 0);
     auto second = std::make_unique<ThumbnailCardView>(document, 1, 100, 0.7, 0);
     auto twin = std::make_unique<ThumbnailCardView>(document, 1, 100, 0.7, 0);
     for (ThumbnailCardView *card : {first.get(), second.get(), twin.get()})
         card->grab();
-    EXPECT_EQ(ThumbnailCardView::sharedShadowCount(), 2) << "one for each shape";
+    const int before = ThumbnailCardView::shadowCount();
+    EXPECT_GE(before, 2) << "one for each shape";
     first.reset();
     second.reset();
-    EXPECT_EQ(ThumbnailCardView::sharedShadowCount(), 2);
+    EXPECT_EQ(ThumbnailCardView::shadowCount(), before) << "a card alive keeps the table";
     twin.reset();
-    EXPECT_EQ(ThumbnailCardView::sharedShadowCount(), 0);
+    EXPECT_EQ(ThumbnailCardView::shadowCount(), 2);
+
+    // A day of many shapes: a window of cards of twelve shapes at a time, closed each time.
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::unique_ptr<ThumbnailCardView>> cards;
+        for (int shape = 0; shape < 12; ++shape) {
+            cards.push_back(
+                std::make_unique<ThumbnailCardView>(document, 0, 100, 0.5 + 0.1 * shape + round, 0));
+            cards.back()->grab();
+        }
+        EXPECT_GE(ThumbnailCardView::shadowCount(), 12);
+        cards.clear();
+        EXPECT_EQ(ThumbnailCardView::shadowCount(), 2);
+    }
+
+    // The next card of the last shape draws no shadow anew.
+    auto again = std::make_unique<ThumbnailCardView>(document, 0, 100, 0.5 + 0.1 * 11 + 2, 0);
+    again->grab();
+    EXPECT_EQ(ThumbnailCardView::shadowCount(), 2);
 }
