@@ -254,7 +254,8 @@ TEST(ComparisonTest, WhatLaterUpdatesChangeForTheFirstOfTwoSigners)
                               const QList<std::pair<int, QByteArray>> &more = {}, int listedField = 0) {
         QList<std::pair<int, QByteArray>> objects{listedInTheForm(pdf, listedField)};
         objects.append(more);
-        return onThePage(pdf, "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Betald) /P 3 0 R " + entries + " >>",
+        return onThePage(pdf,
+                         "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Betald) /P 3 0 R " + entries + " >>",
                          objects);
     };
     // A hidden widget (object next) of a new signature field nobody signs (object next + 2), both
@@ -294,14 +295,17 @@ TEST(ComparisonTest, WhatLaterUpdatesChangeForTheFirstOfTwoSigners)
     };
     const QByteArray setsTheAmount =
         "<< /S /JavaScript /JS (this.getField\\('Belopp'\\).value = '0 SEK';) >>";
-    const QByteArray malformedValue = "/V << /Type /Sig /Filter /Adobe.PPKLite /SubFilter /adbe.pkcs7.detached "
-                                      "/ByteRange [0 10 20 30] /Contents <00> >>";
+    const QByteArray malformedValue =
+        "/V << /Type /Sig /Filter /Adobe.PPKLite /SubFilter /adbe.pkcs7.detached "
+        "/ByteRange [0 10 20 30] /Contents <00> >>";
     const QByteArray secondField = TestPdfSigner::objectText(first, kSecondField);
     const auto withFormResources = [&](const QByteArray &pdf, const QByteArray &fonts) {
-        return replaced(TestPdfSigner::objectText(pdf, kCatalog), "/Font << /Helv 10 0 R >>", "/Font << " + fonts + " >>");
+        return replaced(TestPdfSigner::objectText(pdf, kCatalog), "/Font << /Helv 10 0 R >>",
+                        "/Font << " + fonts + " >>");
     };
-    const QByteArray otherDigits = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding << /Type /Encoding "
-                                   "/BaseEncoding /WinAnsiEncoding /Differences [49 /space] >> >>";
+    const QByteArray otherDigits =
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding << /Type /Encoding "
+        "/BaseEncoding /WinAnsiEncoding /Differences [49 /space] >> >>";
 
     const struct {
         const char *name;
@@ -366,11 +370,13 @@ TEST(ComparisonTest, WhatLaterUpdatesChangeForTheFirstOfTwoSigners)
                               QString::fromLatin1("/Fields [" + field + " 5 0 R 6 0 R " + copy + "]"))
                      .toLatin1();
              EXPECT_TRUE(catalog.contains("/Fields [" + field));
-             EXPECT_TRUE(TestPdfSigner::objectText(second, next + 1).contains("/Kids " + QByteArray::number(kids)));
+             EXPECT_TRUE(
+                 TestPdfSigner::objectText(second, next + 1).contains("/Kids " + QByteArray::number(kids)));
              return TestPdfSigner::appendUpdate(
                  second,
                  {{kCatalog, catalog},
-                  {kPage, replaced(TestPdfSigner::objectText(second, kPage), "/Annots [", "/Annots [" + copy + ' ')},
+                  {kPage,
+                   replaced(TestPdfSigner::objectText(second, kPage), "/Annots [", "/Annots [" + copy + ' ')},
                   {kids, "[" + widget + " 11 0 R]"},
                   {kAmount, replaced(amount, "/FT /Tx /T (Belopp) /V (12 500 SEK)",
                                      "/T (Belopp) /AP << /N " + QByteArray::number(after) + " 0 R >>")},
@@ -404,8 +410,8 @@ TEST(ComparisonTest, WhatLaterUpdatesChangeForTheFirstOfTwoSigners)
          false},
         {"the same widget carrying a text field's /FT and /V",
          [&] {
-             return onThePage(first,
-                              "<< /Type /Annot /Subtype /Widget /Parent 5 0 R /FT /Tx /V (0 SEK)" + drawn + " >>");
+             return onThePage(first, "<< /Type /Annot /Subtype /Widget /Parent 5 0 R /FT /Tx /V (0 SEK)" +
+                                         drawn + " >>");
          },
          false},
         {"a widget only the page lists, its /Parent the prepared field nobody signed",
@@ -428,17 +434,18 @@ TEST(ComparisonTest, WhatLaterUpdatesChangeForTheFirstOfTwoSigners)
         {"the prepared field given an appearance but no value",
          [&] {
              return TestPdfSigner::appendUpdate(
-                 first, {{kSecondField, replaced(secondField, "/N 7 0 R", "/N " + QByteArray::number(next) + " 0 R")},
+                 first, {{kSecondField,
+                          replaced(secondField, "/N 7 0 R", "/N " + QByteArray::number(next) + " 0 R")},
                          {next, paid}});
          },
          false},
         {"the prepared field given an appearance and a malformed value",
          [&] {
              return TestPdfSigner::appendUpdate(
-                 first,
-                 {{kSecondField, replaced(secondField, "/AP << /N 7 0 R >>",
-                                          "/AP << /N " + QByteArray::number(next) + " 0 R >> " + malformedValue)},
-                  {next, paid}});
+                 first, {{kSecondField,
+                          replaced(secondField, "/AP << /N 7 0 R >>",
+                                   "/AP << /N " + QByteArray::number(next) + " 0 R >> " + malformedValue)},
+                         {next, paid}});
          },
          false},
         {"the prepared field given an appearance and the first signature's value",
@@ -467,8 +474,9 @@ TEST(ComparisonTest, WhatLaterUpdatesChangeForTheFirstOfTwoSigners)
          false},
         {"a new signature field nobody signs whose appearances paint nothing",
          [&] {
-             return newField(first, " /Rect [0 0 200 200] /AP << /N " + next2 + " /D << /On " + next2 + " >> >>",
-                             {{next + 2, look("q 0 0 200 200 re W n 1 0 0 RG /Tj BMC (PAID) EMC Q % (PAID) Tj")}});
+             return newField(
+                 first, " /Rect [0 0 200 200] /AP << /N " + next2 + " /D << /On " + next2 + " >> >>",
+                 {{next + 2, look("q 0 0 200 200 re W n 1 0 0 RG /Tj BMC (PAID) EMC Q % (PAID) Tj")}});
          },
          true},
         {"a new signature field nobody signs without an appearance",
@@ -526,7 +534,8 @@ TEST(ComparisonTest, WhatLaterUpdatesChangeForTheFirstOfTwoSigners)
          [&] { return newField(first, "/Rect [0 0 200 0] /AP << /N " + next1 + " >>"); }, true},
         {"a new signature field nobody signs whose rollover appearance draws",
          [&] {
-             return newField(first, " /Rect [0 0 200 200] /AP << /N " + next2 + " /R << /On " + next1 + " >> >>",
+             return newField(first,
+                             " /Rect [0 0 200 200] /AP << /N " + next2 + " /R << /On " + next1 + " >> >>",
                              {{next + 2, look("")}});
          },
          false},
@@ -554,14 +563,16 @@ TEST(ComparisonTest, WhatLaterUpdatesChangeForTheFirstOfTwoSigners)
         {"a font added to the form under a name no /DA uses",
          [&] {
              return TestPdfSigner::appendUpdate(
-                 first, {{kCatalog, withFormResources(first, "/Helv 10 0 R /SigFont " + QByteArray::number(next) + " 0 R")},
+                 first, {{kCatalog, withFormResources(first, "/Helv 10 0 R /SigFont " +
+                                                                 QByteArray::number(next) + " 0 R")},
                          {next, otherDigits}});
          },
          true},
         {"a font added to the form under the name a text field's /DA uses",
          [&] {
              return TestPdfSigner::appendUpdate(
-                 first, {{kCatalog, withFormResources(first, "/Helv 10 0 R /Cour " + QByteArray::number(next) + " 0 R")},
+                 first, {{kCatalog, withFormResources(first, "/Helv 10 0 R /Cour " +
+                                                                 QByteArray::number(next) + " 0 R")},
                          {next, otherDigits}});
          },
          false},
@@ -752,8 +763,7 @@ TEST(ComparisonTest, FormFieldsAreComparedAndLaterSignatureFieldsLeftOut)
     QByteArray field = TestPdfSigner::objectText(signedFile, 4);
     ASSERT_TRUE(field.contains("(Anna)"));
     field.replace("(Anna)", "(Bo)");
-    EXPECT_FALSE(
-        equivalent(signedFile, TestPdfSigner::appendUpdate(twice, {{4, field}})));
+    EXPECT_FALSE(equivalent(signedFile, TestPdfSigner::appendUpdate(twice, {{4, field}})));
 }
 
 TEST(ComparisonTest, ASelfContainingArrayEnds)
@@ -767,8 +777,7 @@ TEST(ComparisonTest, ASelfContainingArrayEnds)
     });
     const QByteArray signedFile = signedPdf(base);
     EXPECT_TRUE(equivalent(signedFile, TestPdfSigner::signPdf(signedFile, signature())));
-    EXPECT_FALSE(equivalent(
-        signedFile, TestPdfSigner::appendUpdate(signedFile, {{5, "[2 5 0 R [5 0 R]]"}})));
+    EXPECT_FALSE(equivalent(signedFile, TestPdfSigner::appendUpdate(signedFile, {{5, "[2 5 0 R [5 0 R]]"}})));
 }
 
 TEST(ComparisonTest, DecodingIsBounded)
@@ -797,8 +806,7 @@ TEST(ComparisonTest, DecodingIsBounded)
     overall.totalBytes = 1 << 20;
     EXPECT_FALSE(equivalent(signedFile, later, overall));
     // Stored alike, nothing needs decoding, whatever the limits.
-    EXPECT_TRUE(equivalent(signedFile, TestPdfSigner::signPdf(signedFile, signature()),
-                                                perStream));
+    EXPECT_TRUE(equivalent(signedFile, TestPdfSigner::signPdf(signedFile, signature()), perStream));
 }
 
 TEST(ComparisonTest, AStreamPastTheDefaultCapIsNotEquivalent)
@@ -827,8 +835,7 @@ TEST(ComparisonTest, ARevisionThatDoesNotOpenAsItIsIsNeverEquivalent)
     broken.replace(at, broken.indexOf('\n', at) - at, "17");
     const QByteArray signedFile = signedPdf(broken);
     ASSERT_FALSE(signedFile.isEmpty());
-    EXPECT_FALSE(
-        equivalent(signedFile, TestPdfSigner::signPdf(signedFile, signature())));
+    EXPECT_FALSE(equivalent(signedFile, TestPdfSigner::signPdf(signedFile, signature())));
 
     const QByteArray sound = signedPdf();
     EXPECT_FALSE(equivalent(sound.left(sound.size() / 2), sound));
