@@ -647,6 +647,17 @@ TEST(ComparisonTest, WhatLaterUpdatesChangeForTheFirstOfTwoSigners)
         ASSERT_TRUE(later.startsWith(signedRevision));
         EXPECT_EQ(equivalent(signedRevision, later), row.equivalent);
     }
+    // Every combination of the flags that keep a widget off the screen or the paper, on a new
+    // signature field nobody signs that draws: it may stay only when it is seen nowhere.
+    constexpr int kHidden = 2, kPrint = 4, kNoView = 32, kToggleNoView = 256;
+    for (int combination = 0; combination < 16; ++combination) {
+        const int flags = (combination & 1 ? kHidden : 0) | (combination & 2 ? kPrint : 0) |
+                          (combination & 4 ? kNoView : 0) | (combination & 8 ? kToggleNoView : 0);
+        SCOPED_TRACE(flags);
+        const bool seenNowhere =
+            (flags & kHidden) != 0 || ((flags & kNoView) != 0 && (flags & (kPrint | kToggleNoView)) == 0);
+        EXPECT_EQ(equivalent(first, newField(first, "/F " + QByteArray::number(flags) + drawn)), seenNowhere);
+    }
 }
 
 namespace {
