@@ -272,19 +272,23 @@ QList<int> DocumentToolbar::levelWidths() const
 {
     const int spacing = layout()->spacing();
     const QList<QWidget *> present = presentInGivingWayOrder();
-    const auto widthAt = [&](bool withText, qsizetype behind) {
+    // Each item measured once with and once without text; a level then sums the items it keeps.
+    QList<int> withText;
+    QList<int> iconOnly;
+    for (QWidget *item : present) {
+        const int gap = item == m_syncButton ? kSyncSpacerWidth : 0;
+        withText.append(itemWidth(item, true) + gap);
+        iconOnly.append(itemWidth(item, false) + gap);
+    }
+    const auto widthAt = [&](const QList<int> &itemWidths, qsizetype behind) {
         int width = 0;
-        int items = 0;
-        for (qsizetype at = behind; at < present.size(); ++at) {
-            QWidget *item = present[at];
-            width += itemWidth(item, withText) + (item == m_syncButton ? kSyncSpacerWidth : 0);
-            ++items;
-        }
-        return width + std::max(0, items - 1) * spacing;
+        for (qsizetype at = behind; at < itemWidths.size(); ++at)
+            width += itemWidths[at];
+        return width + std::max<int>(0, int(itemWidths.size() - behind) - 1) * spacing;
     };
-    QList<int> widths{widthAt(true, 0), widthAt(false, 0)};
+    QList<int> widths{widthAt(withText, 0), widthAt(iconOnly, 0)};
     for (qsizetype behind = 1; behind <= present.size(); ++behind)
-        widths.append(widthAt(false, behind));
+        widths.append(widthAt(iconOnly, behind));
     return widths;
 }
 
