@@ -12,6 +12,7 @@
 #include "signing/PartyRow.h"
 
 #include "support/DocumentLockHolder.h"
+#include "support/PdfFixture.h"
 #include "support/TabTestPdfs.h"
 #include "support/WaitLimit.h"
 
@@ -351,6 +352,52 @@ TEST_F(PartiesPanelTest, AModifiedTabsEditsGoIntoTheDraftAndItsFileKeepsItsBytes
              platform::PdfAnnotation::onPage(platform::PdfDocument::fromFile(copy->toLocalFile()).page(0)))
             contents << annotation.contents();
         EXPECT_EQ(contents, QStringList{QStringLiteral("Osparad kommentar")});
+        shown.reset();
+    }
+}
+
+// PDFs other programs made, a comment added and left unsaved: the draft's copy passes qpdf's
+// check, keeps every page's text as poppler reads it and holds the comment, and the file keeps its
+// bytes.
+TEST_F(PartiesPanelTest, ADraftFromEditsOfAnotherProgramsPdfKeepsEveryPage)
+{
+    const QString corpus = QStringLiteral(MIRVO_TEST_SUPPORT_DIR "/../data/corpus/");
+    for (const char *name :
+         {"pdflatex-4-pages.pdf", "libre-office-link.pdf", "google-doc-document.pdf", "multicolumn.pdf",
+          "pdflatex-forms.pdf", "cmyk-image.pdf", "crazyones-pdfa.pdf", "habibi.pdf",
+          "imagemagick-images.pdf", "inline-image.pdf", "minimal-document.pdf",
+          "mistitled_outlines_example.pdf", "reportlab-overlay.pdf", "with-attachment.pdf"}) {
+        SCOPED_TRACE(name);
+        const QString path = QDir(files.path()).filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(QFile::copy(corpus + QString::fromLatin1(name), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        const QByteArray original = [&] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        DocumentTab &edited = openTabOn(path);
+        ASSERT_TRUE(edited.edits().addAnnotation(
+            0, NewAnnotation::comment(QStringLiteral("Osparad kommentar"), {60, 60}, Qt::blue), true));
+        PartiesPanel &pane = panel();
+
+        add(pane, newParty(QStringLiteral("Anna")));
+
+        ASSERT_EQ(pane.errorMessage(), std::nullopt);
+        ASSERT_TRUE(edited.draft());
+        EXPECT_EQ(fileHash(path), QCryptographicHash::hash(original, QCryptographicHash::Sha256));
+        QFile copyFile(edited.url()->toLocalFile());
+        ASSERT_TRUE(copyFile.open(QIODevice::ReadOnly));
+        const QByteArray copy = copyFile.readAll();
+        EXPECT_TRUE(testsupport::qpdfCheck(copy));
+        const int pages = platform::PdfDocument::fromData(original).pageCount();
+        ASSERT_EQ(platform::PdfDocument::fromData(copy).pageCount(), pages);
+        for (int page = 0; page < pages; ++page)
+            EXPECT_EQ(testsupport::popplerText(copy, page), testsupport::popplerText(original, page)) << page;
+        QStringList contents;
+        for (const platform::PdfAnnotation &annotation :
+             platform::PdfAnnotation::onPage(platform::PdfDocument::fromData(copy).page(0)))
+            contents << annotation.contents();
+        EXPECT_TRUE(contents.contains(QStringLiteral("Osparad kommentar")));
         shown.reset();
     }
 }
