@@ -12,7 +12,7 @@ TabSwitchKeys::TabSwitchKeys(AppState &state, QWidget *host) : QObject(host), m_
         for (const QKeySequence &key : keys) {
             auto *shortcut = new QShortcut(key, host);
             shortcut->setContext(Qt::WindowShortcut);
-            connect(shortcut, &QShortcut::activated, this, [this, steps] { step(steps); });
+            connect(shortcut, &QShortcut::activated, this, [this, steps] { step(m_state, steps); });
         }
     };
     bind(nextKeys(), 1);
@@ -30,12 +30,12 @@ QList<QKeySequence> TabSwitchKeys::previousKeys()
     return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)};
 }
 
-void TabSwitchKeys::step(int steps)
+void TabSwitchKeys::step(AppState &state, int steps)
 {
-    const QList<DocumentTab *> &tabs = m_state.tabs();
-    const std::optional<qsizetype> at = m_state.activeTabIndex();
+    const QList<DocumentTab *> &tabs = state.tabs();
+    const std::optional<qsizetype> at = state.activeTabIndex();
     if (!at || tabs.size() < 2)
         return;
     const qsizetype count = tabs.size();
-    m_state.setActiveTabID(tabs[((*at + steps) % count + count) % count]->id());
+    state.setActiveTabID(tabs[((*at + steps) % count + count) % count]->id());
 }

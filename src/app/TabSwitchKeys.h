@@ -22,7 +22,7 @@ public:
     static QList<QKeySequence> previousKeys();
 
     // Brings forward the tab steps places on from the current one (negative: back), wrapping.
-    void step(int steps);
+    static void step(AppState &state, int steps);
 
 private:
     AppState &m_state;

@@ -3,6 +3,7 @@
 #include "app/AppCommands.h"
 #include "app/DocumentWindow.h"
 #include "app/MirvoApp.h"
+#include "app/TabSwitchKeys.h"
 #include "canvas/DrawablePDFView.h"
 #include "canvas/PDFKitView.h"
 #include "document/AppState.h"
@@ -11,10 +12,10 @@
 #include "document/FileThreadPool.h"
 #include "platform/pdf/PdfDocument.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
-#include <QAction>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -117,10 +118,7 @@ void TestProbe::run(const QString &line)
         for (const DocumentTab *tab : tabs)
             m_app->appState().closeTab(tab->id());
     } else if (line == QLatin1String("next tab")) {
-        AppState &state = m_app->appState();
-        const qsizetype at = state.tabs().indexOf(state.activeTab());
-        if (!state.tabs().isEmpty())
-            state.setActiveTabID(state.tabs().at((at + 1) % state.tabs().size())->id());
+        TabSwitchKeys::step(m_app->appState(), 1);
     } else if (line == QLatin1String("zoom in")) {
         m_app->commands().action(AppCommands::Command::zoomIn)->trigger();
     } else if (line == QLatin1String("zoom out")) {

@@ -6,13 +6,14 @@
 // text and is accepted, a message box has its default button pressed. A line "quit" closes the
 // document window, as the user quits; "page down" presses Page Down in the current tab's page
 // view, "close" runs the close command (Ctrl+W), "close all" closes every tab as its close button
-// does, "next tab" makes the tab after the current one current (the first after the last), and
+// does, "next tab" brings the next tab forward as Ctrl+Tab does (the first after the last), and
 // "zoom in" and "zoom out" run those commands. "search <text>" sets the current tab's search to
 // the text, as typing it into the search field does, and is answered "found <hits>" once that
-// search has ended (not at all without a tab, or when the tab closes first). "await page" is answered "shown <page>" once the current
-// tab's page view shows every visible tile (its current page, from 1), and "settle" is answered
-// "settled" once no document is left and nothing runs in the background for one: no file read,
-// no render, no freeing, and the memory they leave behind has been handed back.
+// search has ended (not at all without a tab, or when the tab closes first). "await page" is
+// answered "shown <page>" once the current tab's page view shows every visible tile (its current
+// page, from 1), and "settle" is answered "settled" once no document is left and nothing runs in
+// the background for one: no file read, no render, no freeing, and the memory they leave behind
+// has been handed back.
 #pragma once
 
 #include <QByteArray>
