@@ -10,6 +10,8 @@
 
 #include <vector>
 
+#include <unistd.h>
+
 namespace longday {
 
 constexpr double kMiB = 1024.0 * 1024.0;
@@ -21,7 +23,8 @@ inline double residentMiB(qint64 pid)
     if (!statm.open(QIODevice::ReadOnly))
         return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * 4096 / kMiB : 0;
+    // statm counts pages, whose size the machine decides (4 KB on most, larger on some ARM kernels).
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / kMiB : 0;
 }
 
 // Under AddressSanitizer freed memory is held in quarantine and every allocation carries its
