@@ -128,6 +128,7 @@ TEST(DocumentRelease, TheLastDocumentGoneKeepsOneSpareOfTheFirstPageSize)
     };
     settle();
     ASSERT_EQ(platform::detail::liveDocuments(), 0);
+    pool.dropSpares(); // what earlier tests left would give the images below their buffers
     auto threads = std::make_shared<std::vector<QThread *>>();
     DocumentReleaser::instance().setHookForTesting(
         [threads] { threads->push_back(QThread::currentThread()); });
