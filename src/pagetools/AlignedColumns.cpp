@@ -11,8 +11,6 @@ namespace PDFTools::detail {
 
 namespace {
 
-constexpr double kColumnGap = 1.0;
-constexpr double kMinimumCut = 3.0;
 // A table has at least this many columns that at least two of its rows use.
 constexpr int kMinimumSharedColumns = 2;
 // Columns stand at least this many word spaces apart.
@@ -181,8 +179,7 @@ std::optional<double> wordSpace(const std::vector<std::pair<std::size_t, const R
     }
     if (spaces.empty())
         return std::nullopt;
-    std::nth_element(spaces.begin(), spaces.begin() + std::ptrdiff_t(spaces.size() / 2), spaces.end());
-    return spaces[spaces.size() / 2];
+    return medianOf(std::move(spaces));
 }
 
 // The widest space any row leaves between its texts in two neighbouring columns; none when no row
@@ -442,8 +439,7 @@ std::vector<Extent> cutAtGapStrips(Table &table)
         spaces = std::move(allSpaces);
     if (spaces.empty())
         return {};
-    std::nth_element(spaces.begin(), spaces.begin() + std::ptrdiff_t(spaces.size() / 2), spaces.end());
-    const double usualSpace = spaces[spaces.size() / 2];
+    const double usualSpace = medianOf(std::move(spaces));
     std::vector<Extent> kept;
     for (std::size_t j = 0; j < strips.size(); ++j) {
         const double width = strips[j].hi - strips[j].lo;

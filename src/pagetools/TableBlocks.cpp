@@ -82,8 +82,7 @@ std::vector<Table> splitAtGaps(Table candidate, const std::vector<platform::PdfR
             rowDistances.push_back(bottomOf(candidate[*previous]) - bottomOf(candidate[r]));
         previous = r;
     }
-    std::sort(rowDistances.begin(), rowDistances.end());
-    const double pitch = rowDistances.empty() ? 0 : rowDistances[rowDistances.size() / 2];
+    const double pitch = medianOf(std::move(rowDistances));
     std::vector<bool> apart(candidate.size(), false);
     for (std::size_t r = 1; r < candidate.size(); ++r) {
         apart[r] =
@@ -406,9 +405,7 @@ std::vector<CellGrid> finishedTables(CellGrid grid, const std::vector<platform::
     std::vector<double> gaps; // the white between a row and the next
     for (std::size_t r = 1; r < rows.size(); ++r)
         gaps.push_back(rows[r - 1].bottom - rows[r].top);
-    std::vector<double> sorted = gaps;
-    std::sort(sorted.begin(), sorted.end());
-    const double usualGap = sorted.empty() ? 0 : sorted[sorted.size() / 2];
+    const double usualGap = medianOf(gaps);
     const auto apart = [&](std::size_t r) {
         return r + 1 < rows.size() && (ruledApart(rules, rows[r], rows[r + 1]) ||
                                        gaps[r] > kHeadingGap * std::max(usualGap, 0.0) + kGapSlack);

@@ -16,8 +16,6 @@ namespace {
 
 using namespace detail;
 
-constexpr double kColumnGap = 1.0;
-
 // One table found, with its top: grids and tables of aligned text go down the page together.
 struct Found {
     double top = 0;

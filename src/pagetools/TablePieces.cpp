@@ -12,13 +12,10 @@ namespace PDFTools::detail {
 namespace {
 
 constexpr double kRowTolerance = 0.5;
-// Texts less than this far apart (points) are in one column.
-constexpr double kColumnGap = 1.0;
 // A text is centred on columns when its centre lies within this share of their width of theirs.
 constexpr double kCentred = 0.05;
 // A row's words join into one run unless they stand further apart than its average character
-// width, and never closer than this: word spaces stay inside a cell, columns come apart.
-constexpr double kMinimumCut = 3.0;
+// width (kMinimumCut at least): word spaces stay inside a cell, columns come apart.
 constexpr double kCutPerAverageWidth = 1.0;
 // A row of at least kRunningTextSpaces word spaces, all narrower than this many average character
 // widths, the widest less than kAlike times the narrowest, is running text.
@@ -310,6 +307,15 @@ std::size_t CellRow::filled() const
 {
     return std::size_t(
         std::count_if(cells.begin(), cells.end(), [](const Piece &cell) { return !cell.text.isEmpty(); }));
+}
+
+double medianOf(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
 }
 
 std::size_t rootOf(std::vector<std::size_t> &parent, std::size_t i)

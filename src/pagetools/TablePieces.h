@@ -12,6 +12,11 @@
 
 namespace PDFTools::detail {
 
+// Texts less than this far apart (points) are in one column.
+inline constexpr double kColumnGap = 1.0;
+// Columns stand at least this far apart (points): a row's words closer than that are one run.
+inline constexpr double kMinimumCut = 3.0;
+
 // Words, or runs, with their text and extent.
 struct Piece {
     QString text;
@@ -84,6 +89,9 @@ void appendLine(Piece &cell, const Piece &line);
 std::vector<Run> runsOf(const std::vector<PDFTextWord> &words,
                         const std::vector<platform::PdfRuling> &rulings = {});
 std::vector<Run> runsOf(const std::vector<PDFTextLine> &lines);
+
+// The middle of values, the upper one of two; 0 without any.
+double medianOf(std::vector<double> values);
 
 // The root of i's set among sets joined by parent links, the path halved on the way.
 std::size_t rootOf(std::vector<std::size_t> &parent, std::size_t i);
