@@ -31,18 +31,6 @@ std::vector<bool> filledColumns(const CellRow &line)
     return columns;
 }
 
-// Whether every column a fills, b fills too, and b fills more.
-bool fewer(const std::vector<bool> &a, const std::vector<bool> &b)
-{
-    bool more = false;
-    for (std::size_t c = 0; c < a.size(); ++c) {
-        if (a[c] && !b[c])
-            return false;
-        more = more || (b[c] && !a[c]);
-    }
-    return more;
-}
-
 // The distance below which two lines of one column are lines of one cell. Two lines of a column
 // may be lines of one cell when one of them fills only columns the other fills (a cell wrapping
 // beside cells of one line), or when lines of other columns stand between them (the lines of
@@ -82,7 +70,7 @@ double cellStep(const CellGrid &lines, std::size_t columns)
                 // one; that holds over and under the rows too.
                 const bool between = filled[r] == filled[*above] && r > *above + 1;
                 const bool oneCell =
-                    between || fewer(filled[r], filled[*above]) || fewer(filled[*above], filled[r]);
+                    between || lines[r].fillsPartOf(lines[*above]) || lines[*above].fillsPartOf(lines[r]);
                 const bool inside = (*above >= first && r < last) || between;
                 const double size = std::max(upper.fontSize, piece.fontSize);
                 if (d >= kLeastStep * height) {

@@ -104,16 +104,6 @@ std::size_t rowsOfSeveralRuns(const Table &table)
                                      [](const Row &row) { return row.size() >= kMinimumRunsPerRow; }));
 }
 
-// Whether every cell row fills, above fills too, and above fills more.
-bool continuesCells(const CellRow &above, const CellRow &row)
-{
-    for (std::size_t c = 0; c < row.cells.size(); ++c) {
-        if (!row.cells[c].text.isEmpty() && above.cells[c].text.isEmpty())
-            return false;
-    }
-    return row.filled() < above.filled();
-}
-
 bool isProseCell(const Piece &cell, double columnWidth)
 {
     return cell.text.count(QLatin1Char(' ')) + 1 >= kProseWords &&
@@ -299,7 +289,7 @@ CellGrid joinContinuations(CellGrid grid, bool keyed)
         const bool close = !joined.empty() && joined.back().bottom - row.bottom < kContinuation * pitch;
         const bool unkeyed = keyed && !joined.empty() && row.cells.front().text.isEmpty() &&
                              !joined.back().cells.front().text.isEmpty();
-        if ((close || unkeyed) && continuesCells(joined.back(), row)) {
+        if ((close || unkeyed) && row.fillsPartOf(joined.back())) {
             CellRow &above = joined.back();
             for (std::size_t c = 0; c < row.cells.size(); ++c) {
                 if (!row.cells[c].text.isEmpty())

@@ -309,6 +309,15 @@ std::size_t CellRow::filled() const
         std::count_if(cells.begin(), cells.end(), [](const Piece &cell) { return !cell.text.isEmpty(); }));
 }
 
+bool CellRow::fillsPartOf(const CellRow &other) const
+{
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        if (!cells[c].text.isEmpty() && other.cells[c].text.isEmpty())
+            return false;
+    }
+    return filled() < other.filled();
+}
+
 double medianOf(std::vector<double> values)
 {
     if (values.empty())

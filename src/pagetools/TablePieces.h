@@ -52,6 +52,9 @@ struct CellRow {
 
     // The number of cells that hold text.
     std::size_t filled() const;
+    // Whether this row fills only columns other fills, and fewer of them: it may continue other's
+    // cells, as the lines of a cell wrapped beside cells of one line do.
+    bool fillsPartOf(const CellRow &other) const;
 };
 
 // An x range of a page.
