@@ -114,6 +114,9 @@ bool isProseCell(const Piece &cell, double columnWidth)
 // "iv."), or a bullet.
 bool isListMarker(const QString &text)
 {
+    // No marker is longer ("viii."): most cells need no match.
+    if (text.size() > 5)
+        return false;
     static const QRegularExpression marker(
         QStringLiteral("^(\\d{1,3}|[A-Za-z]|[ivxIVX]{1,4})[.)]$|^[\u2022\u2013\u25aa\u25e6*-]$"));
     return marker.match(text).hasMatch();
@@ -182,24 +185,25 @@ std::optional<std::size_t> columnChange(const CellGrid &table)
     const std::size_t n = table.size();
     if (n < 2 * kMinimumRowsPerTable)
         return std::nullopt;
+    std::vector<std::vector<std::size_t>> filled;
+    for (const CellRow &row : table)
+        filled.push_back(filledColumns(row));
     const auto same = [&](std::size_t from, std::size_t to) {
-        for (std::size_t r = from + 1; r < to; ++r)
-            if (filledColumns(table[r]) != filledColumns(table[from]))
-                return false;
-        return true;
+        return std::all_of(filled.begin() + std::ptrdiff_t(from + 1), filled.begin() + std::ptrdiff_t(to),
+                           [&](const std::vector<std::size_t> &columns) { return columns == filled[from]; });
     };
     for (std::size_t k = kMinimumRowsPerTable; k + kMinimumRowsPerTable <= n; ++k) {
-        const std::size_t width = filledColumns(table[0]).size();
+        const std::size_t width = filled[0].size();
         if (!same(0, k))
             break;
-        if (filledColumns(table[k]).size() != width && columnsUsed(table, k, n) != width)
+        if (filled[k].size() != width && columnsUsed(table, k, n) != width)
             return k;
     }
     for (std::size_t k = n - kMinimumRowsPerTable; k >= kMinimumRowsPerTable; --k) {
-        const std::size_t width = filledColumns(table[n - 1]).size();
+        const std::size_t width = filled[n - 1].size();
         if (!same(k, n))
             break;
-        if (filledColumns(table[k - 1]).size() != width && columnsUsed(table, 0, k) != width)
+        if (filled[k - 1].size() != width && columnsUsed(table, 0, k) != width)
             return k;
     }
     return std::nullopt;
