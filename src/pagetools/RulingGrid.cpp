@@ -156,7 +156,7 @@ CellGrid bandRows(const std::vector<std::vector<Piece>> &band)
             row.cells.push_back(cellText(lines[line][c]));
         rows.push_back(std::move(row));
     }
-    return joinContinuations(std::move(rows), true);
+    return joinContinuations(std::move(rows));
 }
 
 } // namespace

@@ -282,7 +282,7 @@ std::vector<Table> tablesOf(std::vector<Row> rows, const std::vector<platform::P
     return tables;
 }
 
-CellGrid joinContinuations(CellGrid grid, bool keyed)
+CellGrid joinContinuations(CellGrid grid)
 {
     std::vector<double> distances;
     for (std::size_t r = 1; r < grid.size(); ++r)
@@ -291,7 +291,7 @@ CellGrid joinContinuations(CellGrid grid, bool keyed)
     CellGrid joined;
     for (CellRow &row : grid) {
         const bool close = !joined.empty() && joined.back().bottom - row.bottom < kContinuation * pitch;
-        const bool unkeyed = keyed && !joined.empty() && row.cells.front().text.isEmpty() &&
+        const bool unkeyed = !joined.empty() && row.cells.front().text.isEmpty() &&
                              !joined.back().cells.front().text.isEmpty();
         if ((close || unkeyed) && row.fillsPartOf(joined.back())) {
             CellRow &above = joined.back();
@@ -376,7 +376,7 @@ CellGrid rowsFromLines(CellGrid grid, const std::vector<double> &rules)
             if (fullLines(band) < 2) {
                 rows.push_back(joinedRows(band.begin(), band.end()));
             } else {
-                for (CellRow &row : joinContinuations(rowBands(std::move(band)), true))
+                for (CellRow &row : joinContinuations(rowBands(std::move(band))))
                     rows.push_back(std::move(row));
             }
             band.clear();

@@ -20,9 +20,9 @@ namespace PDFTools::detail {
 // The page's candidate tables, top down.
 std::vector<Table> tablesOf(std::vector<Row> rows, const std::vector<platform::PdfRuling> &rulings);
 
-// Rows that continue the cells of the row above joined into them. Keyed: a row that leaves the
-// first column empty under a row that fills it continues that row at any distance.
-CellGrid joinContinuations(CellGrid grid, bool keyed);
+// Rows that continue the cells of the row above joined into them: close under it, or, leaving the
+// first column empty under a row that fills it, at any distance.
+CellGrid joinContinuations(CellGrid grid);
 
 // The tables a candidate's cells (a row per line) make: lines joined into rows, split where a row
 // of a single cell is left, without tables of running text.
