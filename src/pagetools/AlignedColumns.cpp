@@ -29,9 +29,9 @@ void sortByX(std::vector<PDFTextLine> &runs)
 }
 
 // The x ranges that the runs of every row but one cover.
-std::vector<Extent> coveredByOthers(const Table &table, std::size_t except)
+std::vector<ColumnBand> coveredByOthers(const Table &table, std::size_t except)
 {
-    std::vector<Extent> extents;
+    std::vector<ColumnBand> extents;
     for (std::size_t r = 0; r < table.size(); ++r) {
         if (r == except)
             continue;
@@ -42,7 +42,7 @@ std::vector<Extent> coveredByOthers(const Table &table, std::size_t except)
 }
 
 // A bridging run cut, in each gap it reaches over, at the widest of its word spaces there.
-std::vector<Piece> cutInGaps(const Run &run, const std::vector<Extent> &covered)
+std::vector<Piece> cutInGaps(const Run &run, const std::vector<ColumnBand> &covered)
 {
     std::set<std::size_t> cuts; // a cut before words[k]
     for (std::size_t g = 0; g + 1 < covered.size(); ++g) {
@@ -208,12 +208,12 @@ std::optional<double> widestSpaceBetween(const Column &left, const Column &right
 // Columns that no row sets a good deal more than the table's word space apart are one: two lines
 // of running text whose sentence spaces happen to line up are no table.
 void joinCloseColumns(std::vector<Column> &columns, std::optional<double> space,
-                      const std::vector<Extent> &strips)
+                      const std::vector<ColumnBand> &strips)
 {
     const double least = std::max(kMinimumCut, space ? kChannelPerWordSpace * *space : 0.0);
     for (std::size_t c = 1; c < columns.size();) {
         const std::optional<double> apart = widestSpaceBetween(columns[c - 1], columns[c]);
-        const bool parted = std::any_of(strips.begin(), strips.end(), [&](const Extent &strip) {
+        const bool parted = std::any_of(strips.begin(), strips.end(), [&](const ColumnBand &strip) {
             return strip.lo >= columns[c - 1].hi - kColumnGap && strip.hi <= columns[c].lo + kColumnGap;
         });
         if (!apart || *apart >= least || parted) {
@@ -259,7 +259,7 @@ std::vector<Piece> withinColumns(std::vector<Piece> pieces, const std::vector<Co
 
 // The table's columns with every piece of every row in one of them; none when the rows share
 // fewer than two columns.
-std::optional<std::vector<Column>> columnsOf(const Table &table, const std::vector<Extent> &strips,
+std::optional<std::vector<Column>> columnsOf(const Table &table, const std::vector<ColumnBand> &strips,
                                              std::vector<bool> &crossing, std::vector<bool> &alone,
                                              std::vector<bool> &spread)
 {
@@ -270,11 +270,11 @@ std::optional<std::vector<Column>> columnsOf(const Table &table, const std::vect
     struct Loose {
         std::size_t row;
         const Run *run;
-        std::vector<Extent> covered; // by the other rows
+        std::vector<ColumnBand> covered; // by the other rows
     };
     std::vector<Loose> loose;
     for (std::size_t r = 0; r < table.size(); ++r) {
-        const std::vector<Extent> covered = coveredByOthers(table, r);
+        const std::vector<ColumnBand> covered = coveredByOthers(table, r);
         for (const Run &run : table[r]) {
             if (!bridges(run.line.x, maxX(run.line), covered)) {
                 settled.push_back({r, &run});
@@ -311,7 +311,7 @@ std::optional<std::vector<Column>> columnsOf(const Table &table, const std::vect
     joinCloseColumns(columns, wordSpace(settled), strips);
     // A run over several columns centred on them is a header spread over them; any other crosses
     // the table's columns. Either is cut in the gaps it reaches over.
-    std::vector<Extent> extents;
+    std::vector<ColumnBand> extents;
     for (const Column &column : columns)
         extents.push_back({column.lo, column.hi});
     for (const Loose &item : loose) {
@@ -368,9 +368,9 @@ template <class CutBefore> void cutRuns(Table &table, CutBefore cutBefore)
 // unit) and are wider than every word space in the text beside them, and than the table's usual
 // word space by kStripOverWordSpace: gaps running down the table between two columns, however
 // narrow. Each run is cut in them.
-std::vector<Extent> cutAtGapStrips(Table &table)
+std::vector<ColumnBand> cutAtGapStrips(Table &table)
 {
-    std::vector<Extent> words;
+    std::vector<ColumnBand> words;
     for (const Row &row : table) {
         if (row.size() < 2)
             continue;
@@ -378,10 +378,11 @@ std::vector<Extent> cutAtGapStrips(Table &table)
             for (const Piece &word : run.words)
                 words.push_back({word.minX, word.maxX});
     }
-    std::sort(words.begin(), words.end(), [](const Extent &a, const Extent &b) { return a.lo < b.lo; });
-    std::vector<Extent> candidates;
+    std::sort(words.begin(), words.end(),
+              [](const ColumnBand &a, const ColumnBand &b) { return a.lo < b.lo; });
+    std::vector<ColumnBand> candidates;
     double reached = -std::numeric_limits<double>::max();
-    for (const Extent &word : words) {
+    for (const ColumnBand &word : words) {
         if (reached > -std::numeric_limits<double>::max() && word.lo > reached)
             candidates.push_back({reached, word.lo});
         reached = std::max(reached, word.hi);
@@ -406,7 +407,7 @@ std::vector<Extent> cutAtGapStrips(Table &table)
             sides[j] += left && right ? 1 : 0;
         }
     }
-    std::vector<Extent> strips;
+    std::vector<ColumnBand> strips;
     for (std::size_t j = 0; j < candidates.size(); ++j) {
         if (sides[j] >= kStripRows && !inValue[j])
             strips.push_back(candidates[j]);
@@ -423,11 +424,11 @@ std::vector<Extent> cutAtGapStrips(Table &table)
                 const double lo = run.words[k - 1].maxX, hi = run.words[k].minX;
                 if (!run.words[k].sameValue)
                     allSpaces.push_back(hi - lo);
-                const auto holds = [&](const Extent &strip) { return strip.lo >= lo && strip.hi <= hi; };
+                const auto holds = [&](const ColumnBand &strip) { return strip.lo >= lo && strip.hi <= hi; };
                 if (std::any_of(strips.begin(), strips.end(), holds))
                     continue;
                 const auto segment = std::count_if(strips.begin(), strips.end(),
-                                                   [&](const Extent &strip) { return strip.hi <= lo; });
+                                                   [&](const ColumnBand &strip) { return strip.hi <= lo; });
                 widest[std::size_t(segment)] = std::max(widest[std::size_t(segment)], hi - lo);
                 if (!run.words[k].sameValue)
                     spaces.push_back(hi - lo);
@@ -440,7 +441,7 @@ std::vector<Extent> cutAtGapStrips(Table &table)
     if (spaces.empty())
         return {};
     const double usualSpace = medianOf(std::move(spaces));
-    std::vector<Extent> kept;
+    std::vector<ColumnBand> kept;
     for (std::size_t j = 0; j < strips.size(); ++j) {
         const double width = strips[j].hi - strips[j].lo;
         if (width > std::max(widest[j], widest[j + 1]) && width > kStripOverWordSpace * usualSpace)
@@ -451,7 +452,7 @@ std::vector<Extent> cutAtGapStrips(Table &table)
     cutRuns(table, [&](const Run &run, std::size_t k) {
         const double lo = run.words[k - 1].maxX, hi = run.words[k].minX;
         return std::any_of(kept.begin(), kept.end(),
-                           [&](const Extent &strip) { return strip.lo >= lo && strip.hi <= hi; });
+                           [&](const ColumnBand &strip) { return strip.lo >= lo && strip.hi <= hi; });
     });
     return kept;
 }
@@ -539,7 +540,7 @@ void cutAtAlignedEdges(Table &table)
 
 std::optional<CellGrid> alignedCells(Table table)
 {
-    const std::vector<Extent> strips = cutAtGapStrips(table);
+    const std::vector<ColumnBand> strips = cutAtGapStrips(table);
     cutAtAlignedEdges(table);
     std::vector<bool> crossing, alone, spread;
     const std::optional<std::vector<Column>> columns = columnsOf(table, strips, crossing, alone, spread);

@@ -230,12 +230,12 @@ std::vector<Table> tablesOf(std::vector<Row> rows, const std::vector<platform::P
         const auto at = std::lower_bound(several.begin(), several.end(), r);
         const auto from = at - std::min<std::ptrdiff_t>(at - several.begin(), kNeighbours);
         const auto to = at + std::min<std::ptrdiff_t>(several.end() - at, kNeighbours);
-        std::vector<Extent> extents;
+        std::vector<ColumnBand> extents;
         for (auto it = from; it != to; ++it)
             for (const Run &run : rows[*it])
                 extents.push_back({run.line.x, maxX(run.line)});
         const PDFTextLine &line = rows[r].front().line;
-        const std::vector<Extent> covered = mergedExtents(std::move(extents));
+        const std::vector<ColumnBand> covered = mergedExtents(std::move(extents));
         crossesColumns[r] = bridges(line.x, maxX(line), covered);
         // A few words over some of the columns, not a line of text over all of them.
         const bool some = !covered.empty() && (line.x > covered.front().hi || maxX(line) < covered.back().lo);

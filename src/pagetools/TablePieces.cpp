@@ -334,11 +334,12 @@ std::size_t rootOf(std::vector<std::size_t> &parent, std::size_t i)
     return i;
 }
 
-std::vector<Extent> mergedExtents(std::vector<Extent> extents)
+std::vector<ColumnBand> mergedExtents(std::vector<ColumnBand> extents)
 {
-    std::sort(extents.begin(), extents.end(), [](const Extent &a, const Extent &b) { return a.lo < b.lo; });
-    std::vector<Extent> merged;
-    for (const Extent &extent : extents) {
+    std::sort(extents.begin(), extents.end(),
+              [](const ColumnBand &a, const ColumnBand &b) { return a.lo < b.lo; });
+    std::vector<ColumnBand> merged;
+    for (const ColumnBand &extent : extents) {
         if (merged.empty() || extent.lo > merged.back().hi + kColumnGap)
             merged.push_back(extent);
         else
@@ -352,7 +353,7 @@ bool reachesOver(double lo, double hi, double gapLo, double gapHi)
     return lo < gapLo - kColumnGap && hi > gapHi + kColumnGap;
 }
 
-bool bridges(double lo, double hi, const std::vector<Extent> &covered)
+bool bridges(double lo, double hi, const std::vector<ColumnBand> &covered)
 {
     for (std::size_t i = 0; i + 1 < covered.size(); ++i) {
         if (reachesOver(lo, hi, covered[i].hi, covered[i + 1].lo))
@@ -361,12 +362,12 @@ bool bridges(double lo, double hi, const std::vector<Extent> &covered)
     return false;
 }
 
-bool centredOn(double lo, double hi, const std::vector<Extent> &covered)
+bool centredOn(double lo, double hi, const std::vector<ColumnBand> &covered)
 {
-    std::optional<Extent> span;
-    for (const Extent &extent : covered) {
+    std::optional<ColumnBand> span;
+    for (const ColumnBand &extent : covered) {
         if (std::min(hi, extent.hi) - std::max(lo, extent.lo) > 0)
-            span = Extent{span ? span->lo : extent.lo, extent.hi};
+            span = ColumnBand{span ? span->lo : extent.lo, extent.hi};
     }
     return span && std::abs((lo + hi) / 2 - (span->lo + span->hi) / 2) <= kCentred * (span->hi - span->lo);
 }

@@ -2,6 +2,7 @@
 // of one row between two wide gaps), rows of runs and tables of rows. Internal to table detection.
 #pragma once
 
+#include "pagetools/TableDetection.h"
 #include "pdf/PDFTextLine.h"
 #include "pdf/PDFTextWord.h"
 #include "platform/pdf/PdfRuling.h"
@@ -57,11 +58,6 @@ struct CellRow {
     bool fillsPartOf(const CellRow &other) const;
 };
 
-// An x range of a page.
-struct Extent {
-    double lo = 0;
-    double hi = 0;
-};
 using CellGrid = std::vector<CellRow>;
 
 inline double midX(const PDFTextLine &run)
@@ -100,13 +96,13 @@ double medianOf(std::vector<double> values);
 std::size_t rootOf(std::vector<std::size_t> &parent, std::size_t i);
 
 // The ranges covered, left to right, each one where less than a column gap parts them.
-std::vector<Extent> mergedExtents(std::vector<Extent> extents);
+std::vector<ColumnBand> mergedExtents(std::vector<ColumnBand> extents);
 // Whether [lo, hi] reaches over a gap between two covered ranges, past both of its ends by more
 // than a column gap: cells set edge to edge (no padding) touch without reaching over.
 bool reachesOver(double lo, double hi, double gapLo, double gapHi);
-bool bridges(double lo, double hi, const std::vector<Extent> &covered);
+bool bridges(double lo, double hi, const std::vector<ColumnBand> &covered);
 // Whether [lo, hi] is centred on the covered ranges it overlaps, within kCentred of their width.
-bool centredOn(double lo, double hi, const std::vector<Extent> &covered);
+bool centredOn(double lo, double hi, const std::vector<ColumnBand> &covered);
 
 // Runs top down, in rows of runs whose vertical centres lie within half the smaller height of the
 // row's first; each row left to right.
