@@ -92,17 +92,11 @@ std::vector<TextRow> groupIntoRows(const std::vector<PDFTextLine> &runs)
 
 std::vector<ColumnBand> columnBands(const std::vector<PDFTextLine> &runs)
 {
-    std::vector<PDFTextLine> sorted = runs;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const PDFTextLine &a, const PDFTextLine &b) { return a.x < b.x; });
-    std::vector<ColumnBand> bands;
-    for (const PDFTextLine &run : sorted) {
-        if (bands.empty() || run.x > bands.back().hi + kColumnGap)
-            bands.push_back({run.x, maxX(run)});
-        else
-            bands.back().hi = std::max(bands.back().hi, maxX(run));
-    }
-    return bands;
+    std::vector<ColumnBand> extents;
+    extents.reserve(runs.size());
+    for (const PDFTextLine &run : runs)
+        extents.push_back({run.x, maxX(run)});
+    return mergedExtents(std::move(extents));
 }
 
 QStringList cellTexts(const TextRow &row, const std::vector<ColumnBand> &bands)
