@@ -162,3 +162,35 @@ TEST(TableRows, AWrappedHeaderCellKeepsItsLinesWhereverItIsSet)
                                                      {"B2", "2026-10-15", "75"}}))
         << tablewords::shown(underText.texts());
 }
+
+// Markers beside items of running text are a list, not a table, up to the longest marker
+// ("viii.").
+TEST(TableRows, MarkersBesideRunningTextAreAListNotATable)
+{
+    const QStringList items{QStringLiteral("Avtalet gäller från den dag båda parter har skrivit under."),
+                            QStringLiteral("Uppsägning ska ske skriftligen och gäller efter tre månader."),
+                            QStringLiteral("Priserna justeras en gång per år enligt det avtalade indexet.")};
+    const auto page = [&](const std::vector<std::string> &markers) {
+        Page built;
+        double y = 700;
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            std::vector<QByteArray> words;
+            for (const QString &word : items[i].split(QLatin1Char(' ')))
+                words.push_back(word.toUtf8());
+            std::vector<std::pair<const char *, double>> placed{{markers[std::size_t(i)].c_str(), 40}};
+            double x = 80 + 2.5 * double(i); // no word edges lined up by chance
+            for (const QByteArray &word : words) {
+                placed.push_back({word.constData(), x});
+                x += 5.0 * double(QString::fromUtf8(word).size()) + 5;
+            }
+            built.row(y, placed);
+            y -= 14;
+        }
+        return built.texts();
+    };
+    for (const std::vector<std::string> &markers : {std::vector<std::string>{"1.", "2.", "123."},
+                                                    {"vi.", "vii.", "viii."},
+                                                    {"a)", "b)", "c)"},
+                                                    {"•", "•", "•"}})
+        EXPECT_TRUE(page(markers).isEmpty()) << markers.back() << tablewords::shown(page(markers));
+}

@@ -17,6 +17,10 @@ public:
     // One line of words at height y (its bottom).
     Page &row(double y, std::initializer_list<std::pair<const char *, double>> words)
     {
+        return row(y, std::vector<std::pair<const char *, double>>(words));
+    }
+    Page &row(double y, const std::vector<std::pair<const char *, double>> &words)
+    {
         for (const auto &[text, x] : words) {
             const QString whole = QString::fromUtf8(text);
             if (whole.isEmpty())
