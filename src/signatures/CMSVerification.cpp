@@ -9,6 +9,8 @@
 namespace {
 
 constexpr int kFirstSigner = 0;
+// id-kp-timeStamping (RFC 3161 section 2.3).
+const QByteArray kTimeStamping = QByteArrayLiteral("1.3.6.1.5.5.7.3.8");
 
 // The first signer verifies over the content: through the crypto library, or here for Ed25519
 // and Ed448 signers, whose CMS check the library cannot do.
@@ -23,6 +25,16 @@ bool firstSignerVerifies(const platform::CmsDecoder &decoder, QByteArrayView mes
 }
 
 } // namespace
+
+bool CMSVerification::authorityMayStamp(const platform::Certificate &authority, const QDateTime &genTime)
+{
+    const std::optional<platform::Certificate::ExtendedKeyUsage> usage = authority.extendedKeyUsage();
+    if (!usage || !usage->critical || usage->purposes != QList<QByteArray>{kTimeStamping})
+        return false;
+    const std::optional<QDateTime> notBefore = authority.notBefore();
+    const std::optional<QDateTime> notAfter = authority.notAfter();
+    return notBefore && notAfter && *notBefore <= genTime && genTime <= *notAfter;
+}
 
 std::optional<platform::CmsDecoder>
 CMSVerification::makeDecoder(QByteArrayView message, const std::optional<QByteArray> &detachedContent)
@@ -64,7 +76,10 @@ std::optional<CMSVerification::Timestamp> CMSVerification::verifyTimestampToken(
     const std::optional<platform::CmsDecoder> second = makeDecoder(token, content);
     if (!second || !firstSignerVerifies(*second, token, *content))
         return std::nullopt;
-    return Timestamp{info->genTime, second->signerCertificate(kFirstSigner), copyAllCertificates(*second)};
+    const std::optional<platform::Certificate> authority = second->signerCertificate(kFirstSigner);
+    if (!authority || !authorityMayStamp(*authority, info->genTime))
+        return std::nullopt;
+    return Timestamp{info->genTime, authority, copyAllCertificates(*second)};
 }
 
 std::optional<CMSVerification> CMSVerification::verify(QByteArrayView cms, const QByteArray &signedBytes)
@@ -102,6 +117,10 @@ std::optional<CMSVerification> CMSVerification::verify(QByteArrayView cms, const
         result.signatureValid = imprintMatches && firstSignerVerifies(*second, message, *encapsulated);
     }
     result.signer = second->signerCertificate(kFirstSigner);
+    // A document timestamp holds only when a time-stamping authority signed it.
+    if (timestampInfo)
+        result.signatureValid = result.signatureValid && result.signer &&
+                                authorityMayStamp(*result.signer, timestampInfo->genTime);
     result.certificates = copyAllCertificates(*second);
 
     if (timestampInfo) {

@@ -24,7 +24,8 @@ struct CMSVerification {
     QList<platform::Certificate> certificates;
     // The signing-time attribute; for a document timestamp its time.
     std::optional<QDateTime> signingTime;
-    // The time of the embedded token when that token verifies; for a document timestamp its time.
+    // The time of the embedded token when that token verifies; for a document timestamp its time
+    // (which then counts only when signatureValid holds).
     std::optional<QDateTime> timestampTime;
     // Who vouches for timestampTime: the token's signer and certificates (for a document
     // timestamp the CMS's own), so the time is relied on only when they are trusted.
@@ -40,9 +41,14 @@ struct CMSVerification {
 
     // cms: the CMS found in the signature's /Contents; signedBytes: the byte ranges it covers.
     static std::optional<CMSVerification> verify(QByteArrayView cms, const QByteArray &signedBytes);
-    // The token among the parts' unsigned attributes, when it stamps their signature value and
-    // its own signer verifies. Its certificates are not judged here.
+    // The token among the parts' unsigned attributes, when it stamps their signature value, its
+    // own signer verifies and that signer may stamp at its time. Trust in its certificates is
+    // not judged here.
     static std::optional<Timestamp> verifyTimestampToken(const SignerParts &parts);
+    // Whether a certificate is a time-stamping authority's at genTime: its extended key usage is
+    // critical and lists id-kp-timeStamping and nothing else, and genTime lies within its
+    // validity. Anyone can sign a token; only such a certificate vouches for its time.
+    static bool authorityMayStamp(const platform::Certificate &authority, const QDateTime &genTime);
 
     // A decoder with at least one signer.
     static std::optional<platform::CmsDecoder> makeDecoder(QByteArrayView message,

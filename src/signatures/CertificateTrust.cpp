@@ -48,8 +48,10 @@ std::optional<QDateTime> CertificateTrust::verificationDate(const CMSVerificatio
 {
     if (!verification.timestampTime || !verification.timestampSigner)
         return std::nullopt;
-    // What a timestamping certificate must be: fit for timestamping alone, leading to an anchor
-    // today, and valid when it says it stamped.
+    // What a timestamping certificate must be: a time-stamping authority's when it says it
+    // stamped, leading to an anchor today and then.
+    if (!CMSVerification::authorityMayStamp(*verification.timestampSigner, *verification.timestampTime))
+        return std::nullopt;
     const QList<platform::Certificate> chain =
         chainOf(*verification.timestampSigner, verification.timestampCertificates);
     constexpr auto purpose = platform::TrustStore::Purpose::timestampSigning;

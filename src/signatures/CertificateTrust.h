@@ -35,9 +35,10 @@ public:
                   const std::optional<QDateTime> &date) const;
 
     // The date at which a signature's chain is judged: the time of its timestamp when the
-    // timestamp's own signer is trusted today, is a timestamping certificate (extended key usage
-    // timeStamping) and was valid at that time; otherwise none, which means today. A timestamp
-    // anyone could have made must not bring an expired certificate back to life.
+    // timestamp's own signer was a time-stamping authority then (CMSVerification::
+    // authorityMayStamp) and leads to an anchor both today and at that time; otherwise none,
+    // which means today. A timestamp anyone could have made must not bring an expired
+    // certificate back to life.
     std::optional<QDateTime> verificationDate(const CMSVerification &verification) const;
 
     static std::optional<QString> issuerCommonName(const platform::Certificate &certificate);

@@ -257,6 +257,83 @@ TEST(CMSVerificationTest, EmbeddedTimestampTokens)
     }
 }
 
+namespace {
+
+// A timestamp authority under the test root with the extended key usage given.
+testsupport::TestIdentity authority(const char *name, const QByteArray &usage,
+                                    const QDateTime &notBefore = utc(2020, 1, 1),
+                                    const QDateTime &notAfter = utc(2030, 1, 1))
+{
+    return TestPki::shared().issueTimestampAuthority(QString::fromLatin1(name), usage, notBefore, notAfter);
+}
+
+} // namespace
+
+TEST(CMSVerificationTest, ATimeCountsOnlyFromATimeStampingAuthorityWithinItsValidity)
+{
+    const TestPki &pki = TestPki::shared();
+    const QDateTime from = utc(2024, 1, 1), until = utc(2024, 12, 31);
+    static const testsupport::TestIdentity stamping = authority("TSA", "critical,timeStamping", from, until);
+    static const testsupport::TestIdentity noUsage = authority("No Usage", "");
+    static const testsupport::TestIdentity notCritical = authority("Not Critical", "timeStamping");
+    static const testsupport::TestIdentity besideUnknown =
+        authority("Beside Unknown", "critical,timeStamping,1.3.6.1.4.1.99999.7");
+    static const testsupport::TestIdentity besideAny =
+        authority("Beside Any", "critical,timeStamping,anyExtendedKeyUsage");
+    static const testsupport::TestIdentity otherUsage = authority("Code Signing", "critical,codeSigning");
+    const struct {
+        const char *name;
+        const testsupport::TestIdentity *authority;
+        QDateTime genTime;
+        bool counts;
+    } rows[] = {
+        {"id-kp-timeStamping alone and critical", &pki.timestampAuthority, utc(2024, 2, 4), true},
+        {"the signer's own key, no extended key usage", &pki.signer, utc(2024, 2, 4), false},
+        {"a timestamp authority without extended key usage", &noUsage, utc(2024, 2, 4), false},
+        {"id-kp-timeStamping not critical", &notCritical, utc(2024, 2, 4), false},
+        {"id-kp-timeStamping beside an unknown purpose", &besideUnknown, utc(2024, 2, 4), false},
+        {"id-kp-timeStamping beside any purpose", &besideAny, utc(2024, 2, 4), false},
+        {"another purpose alone", &otherUsage, utc(2024, 2, 4), false},
+        // The validity's ends, to the second.
+        {"a second before notBefore", &stamping, from.addSecs(-1), false},
+        {"at notBefore", &stamping, from, true},
+        {"a second after notBefore", &stamping, from.addSecs(1), true},
+        {"a second before notAfter", &stamping, until.addSecs(-1), true},
+        {"at notAfter", &stamping, until, true},
+        {"a second after notAfter", &stamping, until.addSecs(1), false},
+        {"years before notBefore", &stamping, utc(2020, 1, 2), false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        TimestampSpec timestamp = stamp(row.genTime);
+        timestamp.authority = row.authority;
+
+        // Embedded: the signature's own verdict stays; the time shows only when it counts.
+        SigningSpec spec = signing();
+        spec.timestamp = timestamp;
+        const QByteArray cms = TestPdfSigner::cms(kSigned, spec);
+        const std::optional<CMSVerification> embedded = CMSVerification::verify(cms, kSigned);
+        ASSERT_TRUE(embedded);
+        EXPECT_TRUE(embedded->signatureValid);
+        EXPECT_EQ(embedded->signingTime, utc(2024, 2, 3));
+        EXPECT_EQ(embedded->timestampTime, row.counts ? std::optional(row.genTime) : std::nullopt);
+        EXPECT_EQ(embedded->timestampSigner.has_value(), row.counts);
+        const std::optional<SignerParts> parts = SignerParts::parse(cms);
+        ASSERT_TRUE(parts);
+        EXPECT_EQ(CMSVerification::verifyTimestampToken(*parts).has_value(), row.counts);
+
+        // A document timestamp is nothing but its time: it holds only when the time counts.
+        const std::optional<CMSVerification> document =
+            CMSVerification::verify(TestPdfSigner::timestampToken(kSigned, timestamp), kSigned);
+        ASSERT_TRUE(document);
+        EXPECT_TRUE(document->isDocumentTimestamp);
+        EXPECT_EQ(document->signatureValid, row.counts);
+        EXPECT_EQ(document->signer, row.authority->certificate);
+
+        EXPECT_EQ(CMSVerification::authorityMayStamp(row.authority->certificate, row.genTime), row.counts);
+    }
+}
+
 TEST(CMSVerificationTest, OnlyTheFirstOfTwoSignersCounts)
 {
     // One signer over the signed bytes and one over other bytes, in both orders.

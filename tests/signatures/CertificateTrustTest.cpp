@@ -38,12 +38,13 @@ const TestIdentity &expiredSigner()
     return identity;
 }
 
-// A timestamp authority under a root of its own that no one trusts.
+// A timestamp authority under a root of its own that no one trusts, valid at the times the tests
+// stamp, so that trust alone decides.
 const TestIdentity &untrustedAuthority()
 {
-    static const TestIdentity root = TestPki::issue(spec("Unknown Root", Role::root), nullptr);
+    static const TestIdentity root = TestPki::issue(spec("Unknown Root", Role::root, -400), nullptr);
     static const TestIdentity authority =
-        TestPki::issue(spec("Unknown TSA", Role::timestampAuthority), &root);
+        TestPki::issue(spec("Unknown TSA", Role::timestampAuthority, -400), &root);
     return authority;
 }
 
@@ -127,17 +128,20 @@ TEST(CertificateTrustTest, ATimestampSetsTheDateOnlyWhenItsAuthorityIsTrustedTod
         TestPki::issue(spec("Young TSA", Role::timestampAuthority, -5, 365), &pki.root);
     static const TestIdentity runningOutInAMonth =
         TestPki::issue(spec("Short-lived TSA", Role::timestampAuthority, -1, 30), &pki.root);
+    // The time shows whenever a time-stamping authority stamped it within its validity, trusted
+    // or not; it dates the chain only when that authority is trusted too.
     const struct {
         const char *name;
         const TestIdentity *authority;
         int genTimeDays;
+        bool timeShown;
         bool trusted;
     } rows[] = {
-        {"a trusted timestamp authority", &pki.timestampAuthority, -60, true},
-        {"an authority no one trusts", &untrustedAuthority(), -60, false},
-        {"a certificate without the timestamping usage", &withoutTimestamping, -60, false},
-        {"an authority not yet valid at the stamped time", &issuedFiveDaysAgo, -60, false},
-        {"an authority expired at the stamped time", &runningOutInAMonth, 60, false},
+        {"a trusted timestamp authority", &pki.timestampAuthority, -60, true, true},
+        {"an authority no one trusts", &untrustedAuthority(), -60, true, false},
+        {"a certificate without the timestamping usage", &withoutTimestamping, -60, false, false},
+        {"an authority not yet valid at the stamped time", &issuedFiveDaysAgo, -60, false, false},
+        {"an authority expired at the stamped time", &runningOutInAMonth, 60, false, false},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -154,7 +158,7 @@ TEST(CertificateTrustTest, ATimestampSetsTheDateOnlyWhenItsAuthorityIsTrustedTod
             CMSVerification::verify(TestPdfSigner::cms(signedBytes, signing), signedBytes);
         ASSERT_TRUE(verification);
         ASSERT_TRUE(verification->signatureValid);
-        ASSERT_TRUE(verification->timestampTime); // the token itself verifies either way
+        EXPECT_EQ(verification->timestampTime.has_value(), row.timeShown);
         ASSERT_TRUE(verification->signer);
         const std::optional<QDateTime> date = trust.verificationDate(*verification);
         EXPECT_EQ(date.has_value(), row.trusted);
@@ -181,6 +185,7 @@ TEST(CertificateTrustTest, ADocumentTimestampIsJudgedAtItsTimeOnlyWhenItsSignerI
     const std::optional<CMSVerification> untrusted =
         CMSVerification::verify(TestPdfSigner::timestampToken(signedBytes, timestamp), signedBytes);
     ASSERT_TRUE(untrusted);
+    EXPECT_TRUE(untrusted->signatureValid);
     EXPECT_FALSE(trust.verificationDate(*untrusted));
     EXPECT_FALSE(trust.evaluate(*untrusted->signer, untrusted->certificates, std::nullopt));
 }

@@ -314,9 +314,10 @@ TEST(PDFSignatureReportTest, AnExpiredSignerIsJudgedAtItsTimestampOnlyWhenTheAut
         const char *name;
         const TestIdentity *authority;
         Trust trust;
+        bool timestampShown;
     } rows[] = {
-        {"a timestamp authority", &pki.timestampAuthority, Trust::trusted},
-        {"a certificate without the timestamping usage", &noTimestamping, Trust::untrusted},
+        {"a timestamp authority", &pki.timestampAuthority, Trust::trusted, true},
+        {"a certificate without the timestamping usage", &noTimestamping, Trust::untrusted, false},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -330,7 +331,62 @@ TEST(PDFSignatureReportTest, AnExpiredSignerIsJudgedAtItsTimestampOnlyWhenTheAut
         ASSERT_EQ(reports.size(), 1);
         EXPECT_EQ(reports[0].integrity, Integrity::intact);
         EXPECT_EQ(reports[0].trust, row.trust);
-        EXPECT_EQ(reports[0].timestampTime.has_value(), true);
+        EXPECT_EQ(reports[0].timestampTime.has_value(), row.timestampShown);
+    }
+}
+
+TEST(PDFSignatureReportTest, ATimestampCountsOnlyFromATimeStampingAuthorityWithinItsValidity)
+{
+    const TestPki &pki = TestPki::shared();
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC);
+    static const TestIdentity noUsage = pki.issueTimestampAuthority(QStringLiteral("No Usage"), "");
+    static const TestIdentity notCritical =
+        pki.issueTimestampAuthority(QStringLiteral("Not Critical"), "timeStamping");
+    static const TestIdentity besideUnknown = pki.issueTimestampAuthority(
+        QStringLiteral("Beside Unknown"), "critical,timeStamping,1.3.6.1.4.1.99999.7");
+    static const TestIdentity issuedLater =
+        pki.issueTimestampAuthority(QStringLiteral("Issued Later"), "critical,timeStamping");
+    const struct {
+        const char *name;
+        const TestIdentity *authority;
+        QDateTime genTime;
+        bool counts;
+    } rows[] = {
+        {"id-kp-timeStamping alone and critical", &pki.timestampAuthority, now.addSecs(-600), true},
+        {"no extended key usage", &noUsage, now.addSecs(-600), false},
+        {"id-kp-timeStamping not critical", &notCritical, now.addSecs(-600), false},
+        {"id-kp-timeStamping beside an unknown purpose", &besideUnknown, now.addSecs(-600), false},
+        {"a genTime before the authority's notBefore", &issuedLater, now.addDays(-2), false},
+        {"the signer's own key", &pki.signer, now.addSecs(-600), false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        TimestampSpec token;
+        token.authority = row.authority;
+        token.genTime = row.genTime;
+
+        // Embedded in a signature: shown only when it counts; the signature stays valid and
+        // trusted either way.
+        PdfSignatureSpec stamped = signature();
+        stamped.signing.timestamp = token;
+        const QList<PDFSignatureReport> withToken =
+            validate(signedPdf(TestPdfSigner::unsignedPdf(), stamped));
+        ASSERT_EQ(withToken.size(), 1);
+        EXPECT_EQ(withToken[0].timestampTime, row.counts ? std::optional(row.genTime) : std::nullopt);
+        EXPECT_EQ(withToken[0].integrity, Integrity::intact);
+        EXPECT_EQ(withToken[0].trust, Trust::trusted);
+        EXPECT_EQ(withToken[0].kind, Kind::signature);
+
+        // A document timestamp after a signature: one that does not count is invalid, and as a
+        // signature field whose value does not verify it is a change for the signature before it.
+        PdfSignatureSpec document;
+        document.kind = PdfSignatureSpec::Kind::documentTimestamp;
+        document.signing.timestamp = token;
+        const QList<PDFSignatureReport> reports = validate(signedPdf(signedPdf(), document));
+        ASSERT_EQ(reports.size(), 2);
+        EXPECT_EQ(reports[1].kind, Kind::documentTimestamp);
+        EXPECT_EQ(reports[1].integrity, row.counts ? Integrity::intact : Integrity::invalid);
+        EXPECT_EQ(reports[0].integrity, row.counts ? Integrity::intact : Integrity::modifiedAfterSigning);
     }
 }
 
@@ -345,7 +401,8 @@ TEST(PDFSignatureReportTest, ADocumentTimestamp)
     TimestampSpec token;
     token.authority = &authority;
     token.certificates = {pki.intermediate.certificate};
-    token.genTime = QDateTime(QDate(2025, 3, 3), QTime(8, 5), Qt::UTC);
+    // Within the authority's validity (from a day ago), to the second as a token has it.
+    token.genTime = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() - 3600, Qt::UTC);
     spec.signing.timestamp = token;
     const QList<PDFSignatureReport> reports = validate(signedPdf(signedPdf(), spec));
     ASSERT_EQ(reports.size(), 2);

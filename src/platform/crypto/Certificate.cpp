@@ -1,6 +1,9 @@
 #include "platform/crypto/Certificate.h"
 
+#include "platform/crypto/Asn1Time.h"
+
 #include <openssl/x509.h>
+#include <openssl/x509v3.h>
 
 namespace platform {
 
@@ -24,6 +27,18 @@ std::optional<QString> commonName(const X509_NAME *name)
         return std::nullopt;
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(utf8), length);
     OPENSSL_free(utf8);
+    return text;
+}
+
+// An object identifier in dotted form ("1.3.6.1.5.5.7.3.8"), whatever its length.
+QByteArray dottedText(const ASN1_OBJECT *identifier)
+{
+    const int length = OBJ_obj2txt(nullptr, 0, identifier, 1);
+    if (length <= 0)
+        return {};
+    QByteArray text(length + 1, '\0');
+    OBJ_obj2txt(text.data(), length + 1, identifier, 1);
+    text.truncate(length);
     return text;
 }
 
@@ -68,6 +83,32 @@ std::optional<QString> Certificate::subjectCommonName() const
 std::optional<QString> Certificate::issuerCommonName() const
 {
     return commonName(X509_get_issuer_name(m_certificate.get()));
+}
+
+std::optional<Certificate::ExtendedKeyUsage> Certificate::extendedKeyUsage() const
+{
+    // critical: -1 without the extension, -2 when it appears more than once.
+    int critical = -1;
+    auto *purposes = static_cast<EXTENDED_KEY_USAGE *>(
+        X509_get_ext_d2i(m_certificate.get(), NID_ext_key_usage, &critical, nullptr));
+    if (!purposes)
+        return std::nullopt;
+    ExtendedKeyUsage usage;
+    usage.critical = critical == 1;
+    for (int i = 0; i < sk_ASN1_OBJECT_num(purposes); ++i)
+        usage.purposes.append(dottedText(sk_ASN1_OBJECT_value(purposes, i)));
+    EXTENDED_KEY_USAGE_free(purposes);
+    return usage;
+}
+
+std::optional<QDateTime> Certificate::notBefore() const
+{
+    return detail::dateTimeOf(X509_get0_notBefore(m_certificate.get()));
+}
+
+std::optional<QDateTime> Certificate::notAfter() const
+{
+    return detail::dateTimeOf(X509_get0_notAfter(m_certificate.get()));
 }
 
 bool Certificate::operator==(const Certificate &other) const

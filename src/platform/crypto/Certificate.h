@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -25,6 +27,18 @@ public:
     std::optional<QString> subjectCommonName() const;
     // The same of the issuer's distinguished name.
     std::optional<QString> issuerCommonName() const;
+
+    // The extended key usage extension: the purposes it lists, as dotted object identifiers in
+    // its order, and whether it is marked critical.
+    struct ExtendedKeyUsage {
+        QList<QByteArray> purposes;
+        bool critical = false;
+    };
+    // None when the certificate has no such extension, has it twice, or it cannot be read.
+    std::optional<ExtendedKeyUsage> extendedKeyUsage() const;
+    // The validity period, both ends included; none when a date cannot be read.
+    std::optional<QDateTime> notBefore() const;
+    std::optional<QDateTime> notAfter() const;
 
     // The same certificate: equal encodings.
     bool operator==(const Certificate &other) const;

@@ -1,5 +1,7 @@
 #include "platform/crypto/CmsDecoder.h"
 
+#include "platform/crypto/Asn1Time.h"
+
 #include <openssl/bio.h>
 #include <openssl/cms.h>
 #include <openssl/x509.h>
@@ -146,14 +148,7 @@ std::optional<QDateTime> CmsDecoder::signingTime(int index) const
     const ASN1_TYPE *value = X509_ATTRIBUTE_get0_type(CMS_signed_get_attr(signer, at), 0);
     if (!value || (value->type != V_ASN1_UTCTIME && value->type != V_ASN1_GENERALIZEDTIME))
         return std::nullopt;
-    struct tm parts {};
-    if (ASN1_TIME_to_tm(value->value.asn1_string, &parts) != 1)
-        return std::nullopt;
-    const QDate date(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday);
-    const QTime time(parts.tm_hour, parts.tm_min, parts.tm_sec);
-    if (!date.isValid() || !time.isValid())
-        return std::nullopt;
-    return QDateTime(date, time, Qt::UTC);
+    return detail::dateTimeOf(value->value.asn1_string);
 }
 
 } // namespace platform

@@ -92,9 +92,12 @@ TestIdentity TestPki::issue(const CertificateSpec &spec, const TestIdentity *iss
     case Role::timestampAuthority:
         addExtension(certificate, issuerCertificate, NID_basic_constraints, "critical,CA:FALSE");
         addExtension(certificate, issuerCertificate, NID_key_usage, "critical,digitalSignature");
-        addExtension(certificate, issuerCertificate, NID_ext_key_usage, "critical,timeStamping");
         break;
     }
+    const QByteArray usage = spec.extendedKeyUsage.value_or(
+        spec.role == Role::timestampAuthority ? QByteArray("critical,timeStamping") : QByteArray());
+    if (!usage.isEmpty())
+        addExtension(certificate, issuerCertificate, NID_ext_key_usage, usage.constData());
 
     EVP_PKEY *signingKey = issuer ? issuer->key.get() : key.get();
     // Edwards keys sign without a digest of the caller's.
@@ -144,6 +147,16 @@ const TestPki &TestPki::shared()
 CertificateTrust TestPki::trust() const
 {
     return CertificateTrust({{root.certificate}, {}, false});
+}
+
+TestIdentity TestPki::issueTimestampAuthority(const QString &commonName, const QByteArray &extendedKeyUsage,
+                                              const QDateTime &notBefore, const QDateTime &notAfter) const
+{
+    CertificateSpec spec = CertificateSpec::named(commonName, CertificateSpec::Role::timestampAuthority);
+    spec.extendedKeyUsage = extendedKeyUsage;
+    spec.notBefore = notBefore;
+    spec.notAfter = notAfter;
+    return issue(spec, &root);
 }
 
 } // namespace testsupport

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 struct evp_pkey_st;
 
@@ -35,6 +36,10 @@ struct CertificateSpec {
     QDateTime notAfter;
     // Further common names after the first, in this order.
     QStringList extraCommonNames;
+    // The extended key usage as OpenSSL's configuration writes it ("critical,timeStamping",
+    // object identifiers allowed); unset: the role's own (a timestamp authority's
+    // "critical,timeStamping", none for the others); empty: none.
+    std::optional<QByteArray> extendedKeyUsage;
 
     static CertificateSpec named(const QString &commonName, Role role);
 };
@@ -54,6 +59,13 @@ public:
 
     // Trust in root alone: no system anchors, no intermediates of its own.
     CertificateTrust trust() const;
+
+    // A timestamp authority under root whose extended key usage is as given (see
+    // CertificateSpec::extendedKeyUsage), valid from notBefore to notAfter (unset: a day ago, a
+    // year from now).
+    TestIdentity issueTimestampAuthority(const QString &commonName, const QByteArray &extendedKeyUsage,
+                                         const QDateTime &notBefore = {},
+                                         const QDateTime &notAfter = {}) const;
 
 private:
     TestPki();
