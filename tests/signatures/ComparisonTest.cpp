@@ -764,6 +764,143 @@ TEST(ComparisonTest, TheRootCatalogAndItsFormKeepTheirAllowancesOnEveryRoad)
     }
 }
 
+namespace {
+
+const QByteArray kXfaTemplate = testsupport::streamObject(
+    "<template><subform><field name=\"Price\"><event activity=\"initialize\"><script "
+    "contentType=\"application/x-javascript\">this.rawValue = \"0 SEK\";</script></event></field>"
+    "</subform></template>");
+
+// A one-page document whose signature field (object 5, Anna's) only the page lists, signed as
+// pdfsig signs such a field; the catalog's form, when given, holds these entries and nothing
+// refers to Anna's field from it. Object 6 is an XFA template whose script sets the price to 0 SEK.
+QByteArray signedOnAPageOnlyField(const QByteArray &formEntries = {})
+{
+    const QByteArray catalog = formEntries.isEmpty()
+                                   ? QByteArray("<< /Type /Catalog /Pages 2 0 R >>")
+                                   : "<< /Type /Catalog /Pages 2 0 R /AcroForm << " + formEntries + " >> >>";
+    PdfSignatureSpec spec = signature();
+    spec.preparedField = 5;
+    return TestPdfSigner::signPdf(
+        testsupport::buildPdf({
+            catalog,
+            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Annots [5 0 R] "
+            "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> >>",
+            testsupport::streamObject(kContentText),
+            "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Anna) /F 4 /Rect [10 10 90 40] /P 3 0 R >>",
+            kXfaTemplate,
+        }),
+        spec);
+}
+
+} // namespace
+
+TEST(ComparisonTest, AFormThatAppearsOrGoesAfterSigningStandsAgainstAnEmptyForm)
+{
+    // Signed without a form: a page-only field signed as pdfsig does, or a new field only the page
+    // lists added by the signature itself.
+    const QByteArray pdfsigStyle = signedOnAPageOnlyField();
+    PdfSignatureSpec pageOnly = signature();
+    pageOnly.widget = PdfSignatureSpec::Widget::pageOnly;
+    const QByteArray newPageOnly = TestPdfSigner::signPdf(TestPdfSigner::unsignedPdf(), pageOnly);
+    ASSERT_FALSE(pdfsigStyle.contains("/AcroForm"));
+    ASSERT_FALSE(newPageOnly.contains("/AcroForm"));
+    // Signed with a form that lists nothing.
+    const QByteArray withXfa = signedOnAPageOnlyField("/Fields [] /XFA [(template) 6 0 R]");
+    const QByteArray notDrawnAnew = signedOnAPageOnlyField("/Fields [] /NeedAppearances false");
+
+    const auto formAdded = [](const QByteArray &entries) {
+        return [entries](const QByteArray &pdf) {
+            const int next = TestPdfSigner::nextObjectNumber(pdf);
+            QByteArray form = entries;
+            form.replace("XFA", "/XFA [(template) " + QByteArray::number(next) + " 0 R]");
+            return TestPdfSigner::appendUpdate(
+                pdf, {{kCatalog, withEntries(pdf, kCatalog, "/AcroForm << " + form + " >>")},
+                      {next, kXfaTemplate}});
+        };
+    };
+    const auto formChanged = [](const QByteArray &before, const QByteArray &after) {
+        return [before, after](const QByteArray &pdf) {
+            QByteArray catalog = TestPdfSigner::objectText(pdf, kCatalog);
+            EXPECT_TRUE(catalog.contains(before)) << catalog.constData();
+            return TestPdfSigner::appendUpdate(pdf, {{kCatalog, catalog.replace(before, after)}});
+        };
+    };
+    // A second signer's field, in the form its signature makes as pdfsig -add-signature does: the
+    // field list, the flags and default resources holding the font of its appearance.
+    const auto counterSigned = [](bool formObject, const QByteArray &moreFormEntries = {},
+                                  bool referencesCatalog = false, bool failing = false) {
+        return [=](const QByteArray &pdf) {
+            PdfSignatureSpec later = signature();
+            later.widget = PdfSignatureSpec::Widget::merged;
+            later.formEntries = "/DR << /Font << /popplerfont << /Type /Font /Subtype /Type1 /BaseFont "
+                                "/Helvetica >> >> >> " +
+                                moreFormEntries;
+            later.formObject = formObject;
+            later.referencesCatalog = referencesCatalog;
+            if (failing)
+                later.contentsOverride = TestPdfSigner::cms("the bytes of another document", later.signing);
+            return TestPdfSigner::signPdf(pdf, later);
+        };
+    };
+    const auto nothing = [](const QByteArray &pdf) { return pdf; };
+
+    const struct {
+        const char *name;
+        const QByteArray &signedRevision;
+        std::function<QByteArray(const QByteArray &)> update;
+        bool equivalent;
+    } rows[] = {
+        {"nothing after the signed bytes", pdfsigStyle, nothing, true},
+        {"a form with XFA and /NeedAppearances true", pdfsigStyle,
+         formAdded("/Fields [] XFA /NeedAppearances true"), false},
+        {"the same after a signature that added its own field", newPageOnly,
+         formAdded("/Fields [] XFA /NeedAppearances true"), false},
+        {"a form with XFA alone", pdfsigStyle, formAdded("XFA"), false},
+        {"a form with /NeedAppearances true only", pdfsigStyle, formAdded("/NeedAppearances true"), false},
+        {"the same after a signature that added its own field", newPageOnly,
+         formAdded("/NeedAppearances true"), false},
+        {"a form with a default appearance", pdfsigStyle, formAdded("/Fields [] /DA (/Helv 0 Tf 0 g)"),
+         false},
+        {"a form with a calculation order", pdfsigStyle, formAdded("/Fields [] /CO []"), false},
+        {"a form listing nothing", pdfsigStyle, formAdded("/Fields []"), true},
+        {"a form listing nothing, its fields not drawn anew", pdfsigStyle,
+         formAdded("/Fields [] /NeedAppearances false /SigFlags 1"), true},
+        {"a second signer's form as pdfsig -add-signature writes it", pdfsigStyle, counterSigned(true), true},
+        {"the same written in the catalog", pdfsigStyle, counterSigned(false), true},
+        {"the same after a signature that added its own field", newPageOnly, counterSigned(true), true},
+        {"the same by a signature that fails", pdfsigStyle, counterSigned(true, {}, false, true), false},
+        {"a second signer's form with /NeedAppearances true", pdfsigStyle,
+         counterSigned(true, "/NeedAppearances true"), false},
+        {"a second signer's form with a default appearance", newPageOnly,
+         counterSigned(false, "/DA (/popplerfont 0 Tf 0 g)"), false},
+        // The catalog also reached from the second signature's /Reference, before the form.
+        {"a second signer's form, its signature referring to the catalog", pdfsigStyle,
+         counterSigned(true, {}, true), true},
+        {"the same with /NeedAppearances true", pdfsigStyle,
+         counterSigned(true, "/NeedAppearances true", true), false},
+        // A form of the signed revision that goes.
+        {"a form with XFA taken away", withXfa,
+         formChanged("/AcroForm << /Fields [] /XFA [(template) 6 0 R] >>", ""), false},
+        {"a form listing nothing, not drawn anew, taken away", notDrawnAnew,
+         formChanged("/AcroForm << /Fields [] /NeedAppearances false >>", ""), true},
+        // /NeedAppearances false is no entry in a form on both sides too.
+        {"/NeedAppearances false left out", notDrawnAnew, formChanged(" /NeedAppearances false", ""), true},
+        {"/NeedAppearances false made true", notDrawnAnew,
+         formChanged("/NeedAppearances false", "/NeedAppearances true"), false},
+        {"a second signature on a form with XFA", withXfa, counterSigned(false), true},
+        {"XFA added to the form of the signed revision", notDrawnAnew,
+         formChanged("/NeedAppearances false", "/XFA [(template) 6 0 R]"), false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QByteArray later = row.update(row.signedRevision);
+        ASSERT_TRUE(later.startsWith(row.signedRevision));
+        EXPECT_EQ(equivalent(row.signedRevision, later), row.equivalent);
+    }
+}
+
 TEST(ComparisonTest, FormFieldsAreComparedAndLaterSignatureFieldsLeftOut)
 {
     const QByteArray signedFile = signedPdf(testsupport::textFieldDocument());

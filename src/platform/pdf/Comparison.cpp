@@ -89,6 +89,10 @@ public:
         if (formA && formB) {
             m_forms = {formA, formB};
             work.push_back({Item::Kind::dictionary, formA, formB});
+        } else if (formA && !holdsOnlyFormKeys(m_a, formA)) {
+            return false;
+        } else if (formB && !holdsOnlyFormKeys(m_b, formB)) {
+            return false;
         }
         if (formB && !pairResources(formA, formB, work))
             return false;
@@ -104,6 +108,28 @@ private:
             return nullptr;
         const RevisionSide::Value value = side.value(found->second);
         return value.type == Type::dictionary ? value.object : nullptr;
+    }
+
+    // A form on one side only stands against an empty form: it may hold what a signer writes
+    // when it adds the first signature field (the keys a pair of forms leaves out: its fields and
+    // resources are judged on their own, /SigFlags is free) and what says the same as its
+    // absence. Anything else (/XFA, /NeedAppearances true, /CO, /DA ...) is a change.
+    static bool holdsOnlyFormKeys(const RevisionSide &side, pdf_obj *form)
+    {
+        for (const auto &[key, value] : side.entries(form)) {
+            if (!isLeftOut(LeftOut::form, false, key) && !isDefault(side, key, value))
+                return false;
+        }
+        return true;
+    }
+
+    // A form entry that says what its absence says.
+    static bool isDefault(const RevisionSide &side, const QByteArray &key, pdf_obj *value)
+    {
+        if (key != "NeedAppearances")
+            return false;
+        const RevisionSide::Value flag = side.value(value);
+        return flag.type == Type::boolean && !flag.boolean;
     }
 
     static bool isSignature(const FormFieldTree &form, pdf_obj *dictionary, Listing listing)
@@ -280,11 +306,14 @@ private:
                              : pair == m_forms    ? LeftOut::form
                                                   : LeftOut::nothing;
         const unsigned signing = m_formA.signingMayChange(item.a, m_formB, item.b);
-        const auto leftOut = [&](const auto &entry) {
-            return isLeftOut(keys, page, entry.first) || FormFieldTree::mayChange(signing, entry.first);
+        const auto leftOutOf = [&](const RevisionSide &side) {
+            return [&, side = &side](const auto &entry) {
+                return isLeftOut(keys, page, entry.first) || FormFieldTree::mayChange(signing, entry.first) ||
+                       (keys == LeftOut::form && isDefault(*side, entry.first, entry.second));
+            };
         };
-        std::erase_if(entriesA, leftOut);
-        std::erase_if(entriesB, leftOut);
+        std::erase_if(entriesA, leftOutOf(m_a));
+        std::erase_if(entriesB, leftOutOf(m_b));
         if (entriesA.size() != entriesB.size())
             return false;
         for (auto a = entriesA.begin(), b = entriesB.begin(); a != entriesA.end(); ++a, ++b) {

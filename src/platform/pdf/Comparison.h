@@ -1,17 +1,19 @@
 // Whether a signed revision of a PDF and the whole file now hold the same document: their object
 // graphs compared from the catalogs down, by content (never by object number), leaving out what
 // signing and later signatures add: document security data, metadata and version (of the root
-// catalogs, however the walk reaches them), the form's field list and flags, new signature
-// fields, and the widgets of those that a later signature fills. A new signature field nobody
-// signs may stay, but its widgets must draw nothing on screen or on paper. Nothing added that
-// runs an action may stay. A signature field still empty at signing may gain its value, and with
-// it its widget's look, flags and modification date, only when that value is a later signature
+// catalogs, however the walk reaches them), the form's field list and flags, new signature fields,
+// and the widgets of those that a later signature fills. A form that appears (or goes) after
+// signing stands against an empty form: it may hold only that field list, its flags and default
+// resources (and /NeedAppearances false, which means what no entry means). A new signature field
+// nobody signs may stay, but its widgets must draw nothing on screen or on paper. Nothing added
+// that runs an action may stay. A signature field still empty at signing may gain its value, and
+// with it its widget's look, flags and modification date, only when that value is a later signature
 // that verifies. Signature fields already signed and their widgets are compared like everything
 // else, so a later update cannot swap the look of an existing signature. Only a /Widget of a
 // signature field reached from the form's /Fields down /Kids counts as a signature widget: any
 // other annotation added, removed or changed is a change, whatever keys it carries or whatever
-// field its /Parent names. The form's default resources may gain entries under names no /DA of
-// the signed revision uses; what they held is compared by content.
+// field its /Parent names. The form's default resources may gain entries under names no /DA of the
+// signed revision uses; what they held is compared by content.
 //
 // Both files are opened from bytes for this comparison alone, so no document the user has open is
 // touched; each one's lock is taken for one read of an object or a piece of a stream at a time,

@@ -472,8 +472,8 @@ QByteArray TestPdfSigner::signPdf(const QByteArray &pdf, const PdfSignatureSpec 
             fieldText = insertEntries(fieldText, "/Kids " + kids.toPdf());
         } else if (spec.widget == PdfSignatureSpec::Widget::pageOnly) {
             const Ref page = annotate(field);
-            fieldText =
-                insertEntries(fieldText, "/Type /Annot /Subtype /Widget /Rect [0 0 0 0] /F 132 /P " + page.toPdf());
+            fieldText = insertEntries(fieldText, "/Type /Annot /Subtype /Widget /Rect [0 0 0 0] /F 132 /P " +
+                                                     page.toPdf());
         } else if (spec.widget == PdfSignatureSpec::Widget::pageOnlyDrawn) {
             const Ref page = annotate(field);
             fieldText = insertEntries(fieldText, drawnWidget + " /P " + page.toPdf() + ' ' + appearance());
@@ -487,8 +487,15 @@ QByteArray TestPdfSigner::signPdf(const QByteArray &pdf, const PdfSignatureSpec 
         const bool pageOnly = spec.widget == PdfSignatureSpec::Widget::pageOnly ||
                               spec.widget == PdfSignatureSpec::Widget::pageOnlyDrawn;
         if (!pageOnly && !form) {
-            written[trailer->root] =
-                insertEntries(owner, "/AcroForm << /Fields [" + field.toPdf() + "] /SigFlags 3 >>");
+            const QByteArray made =
+                "<< /Fields [" + field.toPdf() + "] /SigFlags 3 " + spec.formEntries + " >>";
+            if (spec.formObject) {
+                const Ref formRef = newRef();
+                written[formRef] = made;
+                written[trailer->root] = insertEntries(owner, "/AcroForm " + formRef.toPdf());
+            } else {
+                written[trailer->root] = insertEntries(owner, "/AcroForm " + made);
+            }
         } else if (!pageOnly && owner.mid(form->begin).startsWith("<<")) {
             const QByteArray dictionary = owner.mid(form->begin, form->end - form->begin);
             owner.replace(form->begin, dictionary.size(), formWithField(dictionary, field.toPdf()));
@@ -515,7 +522,8 @@ QByteArray TestPdfSigner::signPdf(const QByteArray &pdf, const PdfSignatureSpec 
     }
 
     if (spec.certifying)
-        written[trailer->root] = insertEntries(text(trailer->root), "/Perms << /DocMDP " + value.toPdf() + " >>");
+        written[trailer->root] =
+            insertEntries(text(trailer->root), "/Perms << /DocMDP " + value.toPdf() + " >>");
 
     const bool timestamp = spec.kind == PdfSignatureSpec::Kind::documentTimestamp;
     const QByteArray placeholder = "/ByteRange [0 0000000000 0000000000 0000000000]";

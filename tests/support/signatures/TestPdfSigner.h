@@ -78,6 +78,11 @@ struct PdfSignatureSpec {
     Widget widget = Widget::none;
     // Entries added to the catalog in the same update (e.g. /DSS, /Extensions).
     QByteArray catalogEntries;
+    // Entries besides /Fields and /SigFlags of the form a new field listed in the form makes in a
+    // document without one (pdfsig writes /DR), and whether that form is an object of its own (as
+    // pdfsig writes it) rather than written in the catalog.
+    QByteArray formEntries;
+    bool formObject = false;
     // A certifying signature: the value gets a DocMDP /Reference with these permissions (1 to 3)
     // and the catalog /Perms /DocMDP pointing at it.
     std::optional<int> certifying;
