@@ -182,6 +182,8 @@ void readCharacters(detail::PageData &page, const std::function<void(const PdfTe
             ++c.line;
             const std::vector<fz_quad> quads = detail::letterQuads(line);
             const bool horizontal = std::abs(line->dir.y) < 0.01f && line->dir.x > 0;
+            const fz_point direction = fz_normalize_vector(fz_transform_vector(line->dir, page.fromMu));
+            c.direction = QPointF(direction.x, direction.y);
             std::size_t index = 0;
             for (fz_stext_char *ch = line->first_char; ch; ch = ch->next, ++index) {
                 if (ch->font != lastFont || lastFont == nullptr) {

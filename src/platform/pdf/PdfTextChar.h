@@ -1,6 +1,7 @@
 // One character of a page's text as the PDF layer reports it: a plain value in page space.
 #pragma once
 
+#include <QPointF>
 #include <QRectF>
 #include <QString>
 
@@ -20,6 +21,9 @@ struct PdfTextChar {
     // The reader's text line the character came from, counted from 0 in content order. The reader
     // starts a new line where the text jumps, so two neighbours from different lines stand apart.
     int line = 0;
+    // The way its line reads, a unit vector in page space: (1, 0) for text set left to right on
+    // an unrotated page; a page's /Rotate leaves it as it is, as it leaves the box.
+    QPointF direction{1, 0};
 
     QString text() const { return code ? QString::fromUcs4(&code, 1) : QString(); }
 

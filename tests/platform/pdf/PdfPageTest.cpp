@@ -72,6 +72,33 @@ INSTANTIATE_TEST_SUITE_P(
                       QRectF(100, 200, 400, 400), QRectF(100, 200, 200, 200), 90, QSize(100, 100)}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Each character carries the way its line reads in page space, as its box is: text set along
+// each axis, on a page turned each way, reads the way its text matrix sets it.
+TEST(PdfPage, CharactersCarryTheDirectionTheirLineReadsInPageSpace)
+{
+    const struct {
+        const char *matrix;
+        QPointF direction;
+    } runs[] = {{"1 0 0 1 100 400", {1, 0}},
+                {"0 1 -1 0 300 200", {0, 1}},
+                {"-1 0 0 -1 500 400", {-1, 0}},
+                {"0 -1 1 0 300 600", {0, -1}}};
+    for (const int rotation : {0, 90, 180, 270}) {
+        for (const auto &run : runs) {
+            SCOPED_TRACE(testing::Message() << "/Rotate " << rotation << ", Tm " << run.matrix);
+            PdfFixture pdf;
+            pdf.addPage(QByteArray("BT /F1 12 Tf ") + run.matrix + " Tm (Vecka 45) Tj ET",
+                        "/Rotate " + QByteArray::number(rotation));
+            const auto chars = PdfDocument::fromData(pdf.build()).page(0).characters();
+            ASSERT_FALSE(chars.empty());
+            for (const platform::PdfTextChar &c : chars) {
+                EXPECT_NEAR(c.direction.x(), run.direction.x(), 1e-6) << c.text().toStdString();
+                EXPECT_NEAR(c.direction.y(), run.direction.y(), 1e-6) << c.text().toStdString();
+            }
+        }
+    }
+}
+
 TEST(PdfPage, MissingBoxesFollowTheirDefaults)
 {
     PdfFixture pdf;
