@@ -6,7 +6,7 @@
 #pragma once
 
 #include "pagetools/AttributedRun.h"
-#include "pagetools/TableDetection.h"
+#include "tables/TableDetection.h"
 #include "pagetools/XLSXSheet.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "pagetools/XLSXWriter.h"
 
-#include "pagetools/CellNumber.h"
+#include "tables/CellNumber.h"
 #include "pagetools/ZipArchiveWriter.h"
 
 #include <QTextBoundaryFinder>

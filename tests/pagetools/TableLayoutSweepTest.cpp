@@ -6,7 +6,7 @@
 #include "ExportTestSupport.h"
 
 #include "pagetools/PDFTools.h"
-#include "pagetools/TableDetection.h"
+#include "tables/TableDetection.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
 

@@ -1,4 +1,4 @@
-#include "pagetools/TextRules.h"
+#include "tables/TextRules.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "pagetools/TableBlocks.h"
+#include "tables/TableBlocks.h"
 
-#include "pagetools/RowBands.h"
+#include "tables/RowBands.h"
 
 #include <QRegularExpression>
 

@@ -2,8 +2,8 @@
 // other cells of its column, else of its table (see CellNumber). Internal to table detection.
 #pragma once
 
-#include "pagetools/TableDetection.h"
-#include "pagetools/TablePieces.h"
+#include "tables/TableDetection.h"
+#include "tables/TablePieces.h"
 
 namespace PDFTools::detail {
 

@@ -1,4 +1,4 @@
-#include "pagetools/RowBands.h"
+#include "tables/RowBands.h"
 
 #include <algorithm>
 #include <numeric>

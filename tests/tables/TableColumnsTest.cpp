@@ -3,7 +3,7 @@
 // with their column.
 #include "TableWords.h"
 
-#include "pagetools/TableDetection.h"
+#include "tables/TableDetection.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 // two columns however narrow it is. Internal to table detection.
 #pragma once
 
-#include "pagetools/TablePieces.h"
+#include "tables/TablePieces.h"
 
 #include <optional>
 

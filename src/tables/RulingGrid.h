@@ -6,7 +6,7 @@
 // signature line rules no grid. Internal to table detection.
 #pragma once
 
-#include "pagetools/TablePieces.h"
+#include "tables/TablePieces.h"
 #include "platform/pdf/PdfRuling.h"
 
 #include <optional>

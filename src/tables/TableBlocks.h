@@ -12,7 +12,7 @@
 // detection.
 #pragma once
 
-#include "pagetools/TablePieces.h"
+#include "tables/TablePieces.h"
 #include "platform/pdf/PdfRuling.h"
 
 namespace PDFTools::detail {

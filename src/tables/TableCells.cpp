@@ -1,6 +1,6 @@
-#include "pagetools/TableCells.h"
+#include "tables/TableCells.h"
 
-#include "pagetools/CellNumber.h"
+#include "tables/CellNumber.h"
 
 namespace PDFTools::detail {
 

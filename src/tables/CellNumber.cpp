@@ -1,4 +1,4 @@
-#include "pagetools/CellNumber.h"
+#include "tables/CellNumber.h"
 
 #include <QList>
 

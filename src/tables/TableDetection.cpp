@@ -1,11 +1,11 @@
-#include "pagetools/TableDetection.h"
+#include "tables/TableDetection.h"
 
-#include "pagetools/AlignedColumns.h"
-#include "pagetools/RulingGrid.h"
-#include "pagetools/TableBlocks.h"
-#include "pagetools/TableCells.h"
-#include "pagetools/TablePieces.h"
-#include "pagetools/TextRules.h"
+#include "tables/AlignedColumns.h"
+#include "tables/RulingGrid.h"
+#include "tables/TableBlocks.h"
+#include "tables/TableCells.h"
+#include "tables/TablePieces.h"
+#include "tables/TextRules.h"
 #include "pdf/CorePDFEngine.h"
 
 #include <algorithm>

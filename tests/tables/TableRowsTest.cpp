@@ -3,7 +3,7 @@
 // columns are none of its rows.
 #include "TableWords.h"
 
-#include "pagetools/TableDetection.h"
+#include "tables/TableDetection.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // of one row between two wide gaps), rows of runs and tables of rows. Internal to table detection.
 #pragma once
 
-#include "pagetools/TableDetection.h"
+#include "tables/TableDetection.h"
 #include "pdf/PDFTextLine.h"
 #include "pdf/PDFTextWord.h"
 #include "platform/pdf/PdfRuling.h"

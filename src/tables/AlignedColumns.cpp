@@ -1,6 +1,6 @@
-#include "pagetools/AlignedColumns.h"
+#include "tables/AlignedColumns.h"
 
-#include "pagetools/TableDetection.h"
+#include "tables/TableDetection.h"
 
 #include <algorithm>
 #include <cmath>

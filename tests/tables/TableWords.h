@@ -3,7 +3,7 @@
 // its baseline text); an empty text is no word.
 #pragma once
 
-#include "pagetools/TableDetection.h"
+#include "tables/TableDetection.h"
 
 #include <initializer_list>
 #include <string>

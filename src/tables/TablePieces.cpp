@@ -1,4 +1,4 @@
-#include "pagetools/TablePieces.h"
+#include "tables/TablePieces.h"
 
 #include <QStringView>
 

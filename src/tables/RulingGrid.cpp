@@ -1,6 +1,6 @@
-#include "pagetools/RulingGrid.h"
+#include "tables/RulingGrid.h"
 
-#include "pagetools/TableBlocks.h"
+#include "tables/TableBlocks.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "pagetools/TableDetection.h"
+#include "tables/TableDetection.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // inside a table is left out. Internal to table detection.
 #pragma once
 
-#include "pagetools/TablePieces.h"
+#include "tables/TablePieces.h"
 
 namespace PDFTools::detail {
 
