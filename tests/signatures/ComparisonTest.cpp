@@ -766,6 +766,22 @@ TEST(ComparisonTest, TheRootCatalogAndItsFormKeepTheirAllowancesOnEveryRoad)
 
 namespace {
 
+// A signed revision, what a later update makes of it and whether the two are equivalent.
+struct LaterUpdate {
+    const char *name;
+    const QByteArray &signedRevision;
+    std::function<QByteArray(const QByteArray &)> update;
+    bool equivalent;
+};
+
+void expectVerdict(const LaterUpdate &row)
+{
+    SCOPED_TRACE(row.name);
+    const QByteArray later = row.update(row.signedRevision);
+    ASSERT_TRUE(later.startsWith(row.signedRevision));
+    EXPECT_EQ(equivalent(row.signedRevision, later), row.equivalent);
+}
+
 const QByteArray kXfaTemplate = testsupport::streamObject(
     "<template><subform><field name=\"Price\"><event activity=\"initialize\"><script "
     "contentType=\"application/x-javascript\">this.rawValue = \"0 SEK\";</script></event></field>"
@@ -846,12 +862,7 @@ TEST(ComparisonTest, AFormThatAppearsOrGoesAfterSigningStandsAgainstAnEmptyForm)
     };
     const auto nothing = [](const QByteArray &pdf) { return pdf; };
 
-    const struct {
-        const char *name;
-        const QByteArray &signedRevision;
-        std::function<QByteArray(const QByteArray &)> update;
-        bool equivalent;
-    } rows[] = {
+    const LaterUpdate rows[] = {
         {"nothing after the signed bytes", pdfsigStyle, nothing, true},
         {"a form with XFA and /NeedAppearances true", pdfsigStyle,
          formAdded("/Fields [] XFA /NeedAppearances true"), false},
@@ -893,11 +904,140 @@ TEST(ComparisonTest, AFormThatAppearsOrGoesAfterSigningStandsAgainstAnEmptyForm)
         {"XFA added to the form of the signed revision", notDrawnAnew,
          formChanged("/NeedAppearances false", "/XFA [(template) 6 0 R]"), false},
     };
-    for (const auto &row : rows) {
-        SCOPED_TRACE(row.name);
-        const QByteArray later = row.update(row.signedRevision);
-        ASSERT_TRUE(later.startsWith(row.signedRevision));
-        EXPECT_EQ(equivalent(row.signedRevision, later), row.equivalent);
+    for (const LaterUpdate &row : rows)
+        expectVerdict(row);
+}
+
+namespace {
+
+// A signed one-page document whose page draws the given streams (objects 4, 5, ...), /Contents
+// one stream when there is one.
+QByteArray signedWithContents(const QList<QByteArray> &streams)
+{
+    QByteArray contents;
+    for (qsizetype i = 0; i < streams.size(); ++i)
+        contents += QByteArray::number(4 + i) + " 0 R ";
+    if (streams.size() != 1)
+        contents = "[" + contents + "]";
+    QList<QByteArray> objects{
+        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents " + contents +
+            " /Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> >>"};
+    objects.append(streams);
+    return signedPdf(testsupport::buildPdf(objects));
+}
+
+// The page (object 3) given new content streams, numbered from the next free object on, as
+// /Contents written as an array.
+QByteArray withContents(const QByteArray &pdf, const QList<QByteArray> &streams)
+{
+    const int next = TestPdfSigner::nextObjectNumber(pdf);
+    QList<std::pair<int, QByteArray>> objects;
+    QByteArray array;
+    for (qsizetype i = 0; i < streams.size(); ++i) {
+        objects.append({next + int(i), streams[i]});
+        array += QByteArray::number(next + i) + " 0 R ";
+    }
+    QByteArray page = TestPdfSigner::objectText(pdf, kPage);
+    const QRegularExpression contents("/Contents (\\d+ 0 R|\\[[^\\]]*\\])");
+    EXPECT_TRUE(contents.match(QString::fromLatin1(page)).hasMatch());
+    page = QString::fromLatin1(page).replace(contents, "/Contents [" + array + "]").toLatin1();
+    objects.append({kPage, page});
+    return TestPdfSigner::appendUpdate(pdf, objects);
+}
+
+} // namespace
+
+TEST(ComparisonTest, APagesContentIsTheTokensItsStreamsGiveInOrder)
+{
+    using testsupport::streamObject;
+    const QByteArray text = "BT /F1 12 Tf 20 100 Td (Signed text) Tj ET";
+    const QByteArray oneStream = signedWithContents({streamObject(text)});
+    const QByteArray twoStreams =
+        signedWithContents({streamObject("BT /F1 12 Tf 20 100 Td"), streamObject("(Signed text) Tj ET")});
+    const QByteArray joined = withContents(twoStreams, {streamObject(text)});
+
+    const auto split = [](const QByteArray &first, const QByteArray &second, const QByteArray &entries = {}) {
+        return [=](const QByteArray &pdf) {
+            return withContents(pdf, {streamObject(first, entries), streamObject(second, entries)});
+        };
+    };
+    const auto one = [](const QByteArray &content) {
+        return [=](const QByteArray &pdf) { return withContents(pdf, {streamObject(content)}); };
+    };
+    const LaterUpdate rows[] = {
+        {"split into two streams between tokens", oneStream,
+         split("BT /F1 12 Tf", " 20 100 Td (Signed text) Tj ET"), true},
+        {"split where no blank parts the tokens", oneStream,
+         split("BT /F1 12 Tf 20 100 Td", "(Signed text) Tj ET"), true},
+        {"split into two compressed streams between tokens", oneStream,
+         [&](const QByteArray &pdf) {
+             return withContents(
+                 pdf, {streamObject(deflated("BT /F1 12 Tf 20"), "/Filter /FlateDecode"),
+                       streamObject(deflated(" 100 Td (Signed text) Tj ET"), "/Filter /FlateDecode")});
+         },
+         true},
+        {"split inside a string", oneStream, split("BT /F1 12 Tf 20 100 Td (Signed ", "text) Tj ET"), false},
+        {"split inside a number", oneStream, split("BT /F1 12 Tf 20 10", "0 Td (Signed text) Tj ET"), false},
+        {"split inside a name", oneStream, split("BT /F", "1 12 Tf 20 100 Td (Signed text) Tj ET"), false},
+        {"split inside an operator", oneStream, split("BT /F1 12 Tf 20 100 Td (Signed text) T", "j ET"),
+         false},
+        {"two streams joined into one", twoStreams, [&](const QByteArray &) { return joined; }, true},
+        {"two streams swapped", twoStreams, split("(Signed text) Tj ET", "BT /F1 12 Tf 20 100 Td"), false},
+        {"the boundary between the two streams moved", twoStreams,
+         split("BT /F1 12 Tf", "20 100 Td (Signed text) Tj ET"), true},
+        {"one stream as an array of one", oneStream, one(text), true},
+        {"an empty stream added", oneStream,
+         [&](const QByteArray &pdf) {
+             return withContents(pdf, {streamObject(text), streamObject("")});
+         },
+         true},
+        {"white space between tokens written otherwise", oneStream,
+         one("BT\n/F1 12 Tf\r\n20 100 Td  (Signed text)Tj ET"), true},
+        {"a comment added between tokens", oneStream,
+         one("BT /F1 12 Tf % size\n20 100 Td (Signed text) Tj ET"), true},
+        {"one byte changed", oneStream, one("BT /F1 12 Tf 20 100 Td (Signed texT) Tj ET"), false},
+        {"one byte changed in a number", oneStream, one("BT /F1 12 Tf 20 900 Td (Signed text) Tj ET"), false},
+        {"one byte changed in the second of two streams", twoStreams,
+         split("BT /F1 12 Tf 20 100 Td", "(Signed text) TJ ET"), false},
+        {"the same number written as a real", oneStream, one("BT /F1 12 Tf 20 100.0 Td (Signed text) Tj ET"),
+         false},
+        {"the same string written in hex", oneStream,
+         one("BT /F1 12 Tf 20 100 Td <5369676E65642074657874> Tj ET"), false},
+        {"a token added at the end", oneStream, one(text + " q"), false},
+        {"split streams that carry a key of their own", oneStream,
+         split("BT /F1 12 Tf", " 20 100 Td (Signed text) Tj ET", "/Note (split)"), false},
+        {"the two streams stored alike", twoStreams, split("BT /F1 12 Tf 20 100 Td", "(Signed text) Tj ET"),
+         true},
+        {"the two streams given a key of their own", twoStreams,
+         split("BT /F1 12 Tf 20 100 Td", "(Signed text) Tj ET", "/Note (split)"), false},
+    };
+    for (const LaterUpdate &row : rows)
+        expectVerdict(row);
+}
+
+TEST(ComparisonTest, ContentSplitAnywhereIsTheSameOnlyBetweenTokens)
+{
+    // The content as its tokens and the blanks between them: a split at the end of a piece lies
+    // between tokens, any other inside one. A comment, and an inline image from ID to EI, are
+    // single pieces.
+    const QList<QByteArray> pieces{
+        "q",   " ",        "BT", " ",  "/F1", " ",   "12",  " ",    "Tf", " ",          "20", " ",
+        "100", " ",        "Td", "\n", "[",   "(A)", "-20", "<42>", "]",  "TJ",         " ",  "ET",
+        "\n",  "% a note", "\n", "BI", " ",   "/W",  " ",   "1",    " ",  "/H",         " ",  "1",
+        " ",   "/BPC",     " ",  "8",  " ",   "/CS", " ",   "/G",   " ",  "ID \xc0 EI", " ",  "<<",
+        "/A",  " ",        "1",  ">>", " ",   "BDC", " ",   "EMC",  " ",  "Q"};
+    const QByteArray content = pieces.join();
+    QList<qsizetype> boundaries;
+    qsizetype end = 0;
+    for (const QByteArray &piece : pieces)
+        boundaries.append(end += piece.size());
+    const QByteArray signedFile = signedWithContents({testsupport::streamObject(content)});
+    for (qsizetype at = 1; at < content.size(); ++at) {
+        SCOPED_TRACE(content.left(at).toStdString() + "|" + content.mid(at).toStdString());
+        const QByteArray later = withContents(signedFile, {testsupport::streamObject(content.left(at)),
+                                                           testsupport::streamObject(content.mid(at))});
+        EXPECT_EQ(equivalent(signedFile, later), boundaries.contains(at));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/pdf/ContentScan.h"
 #include "platform/pdf/DocumentData.h"
 #include "platform/pdf/FormFieldTree.h"
+#include "platform/pdf/PageContents.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/RevisionSide.h"
 #include "platform/pdf/WidgetDrawing.h"
@@ -19,6 +20,7 @@ namespace platform {
 namespace {
 
 using detail::FormFieldTree;
+using detail::PageContents;
 using detail::RevisionSide;
 using detail::WidgetDrawing;
 using Type = RevisionSide::Type;
@@ -314,12 +316,61 @@ private:
         };
         std::erase_if(entriesA, leftOutOf(m_a));
         std::erase_if(entriesB, leftOutOf(m_b));
+        if (page && !pairContents(entriesA, entriesB, work))
+            return false;
         if (entriesA.size() != entriesB.size())
             return false;
         for (auto a = entriesA.begin(), b = entriesB.begin(); a != entriesA.end(); ++a, ++b) {
             if (a->first != b->first)
                 return false;
             work.push_back({Item::Kind::object, a->second, b->second});
+        }
+        return true;
+    }
+
+    // A page's /Contents, one stream or an array of them, compared as the tokens its streams give
+    // and taken out of the entries; anything else is left for the entries' comparison. Streams
+    // split or joined between tokens are the same content, so only streams that pair one to one
+    // have their dictionaries compared; otherwise these may hold nothing but the stream keys.
+    bool pairContents(Entries &entriesA, Entries &entriesB, std::vector<Item> &work)
+    {
+        const auto contents = [](const Entries &entries) {
+            const auto found = entries.find(QByteArrayLiteral("Contents"));
+            return found == entries.end() ? nullptr : found->second;
+        };
+        const std::optional<std::vector<pdf_obj *>> a = PageContents::streams(m_a, contents(entriesA));
+        const std::optional<std::vector<pdf_obj *>> b = PageContents::streams(m_b, contents(entriesB));
+        if (!a || !b)
+            return true;
+        entriesA.erase(QByteArrayLiteral("Contents"));
+        entriesB.erase(QByteArrayLiteral("Contents"));
+        const bool paired = a->size() == b->size();
+        bool same = paired;
+        for (size_t i = 0; same && i < a->size(); ++i)
+            same = storedEqual((*a)[i], (*b)[i]);
+        if (!same) {
+            qint64 bytesLeft = m_limits.totalBytes - m_decodedBytes;
+            same = PageContents::sameTokens(m_a, *a, m_b, *b, m_limits.streamBytes, bytesLeft);
+            m_decodedBytes = m_limits.totalBytes - bytesLeft;
+        }
+        if (!same)
+            return false;
+        if (paired) {
+            for (size_t i = 0; i < a->size(); ++i)
+                work.push_back(
+                    {Item::Kind::dictionary, m_a.value((*a)[i]).object, m_b.value((*b)[i]).object, true});
+            return true;
+        }
+        return holdsOnlyStreamKeys(m_a, *a) && holdsOnlyStreamKeys(m_b, *b);
+    }
+
+    static bool holdsOnlyStreamKeys(const RevisionSide &side, const std::vector<pdf_obj *> &streams)
+    {
+        for (pdf_obj *stream : streams) {
+            for (const auto &entry : side.entries(side.value(stream).object)) {
+                if (!isLeftOut(LeftOut::stream, false, entry.first))
+                    return false;
+            }
         }
         return true;
     }
@@ -372,16 +423,20 @@ private:
     // format that is its own last filter is compared as stored.
     bool equalStreams(pdf_obj *a, pdf_obj *b)
     {
+        if (storedEqual(a, b))
+            return true;
+        const RevisionSide::Filters filtersA = m_a.filters(a);
+        return filtersA.format == RevisionSide::Filters::Format::raw &&
+               m_b.filters(b).format == RevisionSide::Filters::Format::raw && equalData(a, b, true);
+    }
+
+    // The same filters written out and the same bytes stored: nothing needs decoding.
+    bool storedEqual(pdf_obj *a, pdf_obj *b)
+    {
         const RevisionSide::Filters filtersA = m_a.filters(a);
         const RevisionSide::Filters filtersB = m_b.filters(b);
-        if (filtersA.format != filtersB.format)
-            return false;
-        const bool storedAlike = filtersA.written && filtersA.written == filtersB.written;
-        if (storedAlike && equalData(a, b, false))
-            return true;
-        if (filtersA.format != RevisionSide::Filters::Format::raw)
-            return false;
-        return equalData(a, b, true);
+        return filtersA.format == filtersB.format && filtersA.written &&
+               filtersA.written == filtersB.written && equalData(a, b, false);
     }
 
     bool equalData(pdf_obj *a, pdf_obj *b, bool decoded)

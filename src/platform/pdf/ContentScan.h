@@ -1,6 +1,7 @@
-// A content stream or a /DA string read token by token, without running it: whether it paints
-// anything and which names it uses. Strings, hex strings, comments, arrays and dictionaries are
-// stepped over, so text inside them is never taken for an operator. Pure; any thread.
+// A content stream or a /DA string read token by token (ContentTokens), without running it:
+// whether it paints anything and which names it uses. Strings, hex strings, comments, arrays,
+// dictionaries and inline image data are stepped over, so text inside them is never taken for an
+// operator. Pure; any thread.
 #pragma once
 
 #include <QByteArray>
