@@ -648,15 +648,35 @@ TEST(ComparisonTest, WhatLaterUpdatesChangeForTheFirstOfTwoSigners)
         EXPECT_EQ(equivalent(signedRevision, later), row.equivalent);
     }
     // Every combination of the flags that keep a widget off the screen or the paper, on a new
-    // signature field nobody signs that draws: it may stay only when it is seen nowhere.
+    // signature field nobody signs that draws: it may stay only when it is seen nowhere. Hidden
+    // keeps it off both; NoView keeps it off the screen unless ToggleNoView shows it when pointed
+    // at; Print puts it on paper.
     constexpr int kHidden = 2, kPrint = 4, kNoView = 32, kToggleNoView = 256;
-    for (int combination = 0; combination < 16; ++combination) {
-        const int flags = (combination & 1 ? kHidden : 0) | (combination & 2 ? kPrint : 0) |
-                          (combination & 4 ? kNoView : 0) | (combination & 8 ? kToggleNoView : 0);
-        SCOPED_TRACE(flags);
-        const bool seenNowhere =
-            (flags & kHidden) != 0 || ((flags & kNoView) != 0 && (flags & (kPrint | kToggleNoView)) == 0);
-        EXPECT_EQ(equivalent(first, newField(first, "/F " + QByteArray::number(flags) + drawn)), seenNowhere);
+    const struct {
+        int flags;
+        bool seenNowhere;
+    } combinations[] = {
+        {0, false},
+        {kHidden, true},
+        {kPrint, false},
+        {kHidden | kPrint, true},
+        {kNoView, true},
+        {kHidden | kNoView, true},
+        {kPrint | kNoView, false},
+        {kHidden | kPrint | kNoView, true},
+        {kToggleNoView, false},
+        {kHidden | kToggleNoView, true},
+        {kPrint | kToggleNoView, false},
+        {kHidden | kPrint | kToggleNoView, true},
+        {kNoView | kToggleNoView, false},
+        {kHidden | kNoView | kToggleNoView, true},
+        {kPrint | kNoView | kToggleNoView, false},
+        {kHidden | kPrint | kNoView | kToggleNoView, true},
+    };
+    for (const auto &combination : combinations) {
+        SCOPED_TRACE(combination.flags);
+        EXPECT_EQ(equivalent(first, newField(first, "/F " + QByteArray::number(combination.flags) + drawn)),
+                  combination.seenNowhere);
     }
 }
 
