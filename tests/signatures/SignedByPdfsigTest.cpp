@@ -91,6 +91,12 @@ TEST(SignedByPdfsigTest, EachSignatureGetsTheVerdictItsBytesSupport)
         // A new signature field nobody signs, kept off the screen but printed: poppler prints
         // "PAID - 0 SEK" over a contract mutool signed.
         {"printed-field-overlay.pdf", {{anna, Integrity::modifiedAfterSigning, Trust::trusted}}},
+        // pdfsig -sign on a field only the page lists, in a document without a form: a form added
+        // later with XFA whose script sets the price to 0 SEK, and asking for fields drawn anew.
+        {"xfa-form-after-signing.pdf", {{anna, Integrity::modifiedAfterSigning, Trust::trusted}}},
+        // ... or a second signer's field added by pdfsig -add-signature, which makes the form.
+        {"page-only-then-new-field.pdf",
+         {{anna, Integrity::intact, Trust::trusted}, {bo, Integrity::intact, Trust::trusted}}},
     };
     const PDFSignatureReport::Settings settings = interopSettings();
     for (const auto &row : rows) {

@@ -1,7 +1,8 @@
 # What a later editor makes of the signed files: <one signature> and <two signatures> (pdfsig on the
-# prepared fields), <invoice> (mutool sign on Anna's field of the invoice) and <contract> (mutool
-# sign on Anna's field of the contract prepared for two) in, files out into <folder>, each an
-# incremental update appended to a signed file unless said otherwise:
+# prepared fields), <invoice> (mutool sign on Anna's field of the invoice), <contract> (mutool
+# sign on Anna's field of the contract prepared for two) and <page-only> (pdfsig on Anna's field
+# that only the page lists, without a form) in, files out into <folder>, each an incremental
+# update appended to a signed file unless said otherwise:
 # - stamped-after-signing.pdf: a stamp that carries /FT /Sig, drawing "PAID - 0 SEK" over the page,
 #   appended to the two-signature file;
 # - altered-after-signing.pdf: one byte of the page text changed inside what both signatures cover;
@@ -20,7 +21,10 @@
 #   certificate of <folder>/root.der), as long-term validation adds after signing;
 # - printed-field-overlay.pdf: a new signature field nobody signs, listed in the form and on the
 #   page of <contract>, that is not shown on screen but printed (/F 36: Print and NoView), drawing
-#   "PAID - 0 SEK".
+#   "PAID - 0 SEK";
+# - xfa-form-after-signing.pdf: <page-only> given a form that lists no field, asks readers to draw
+#   fields anew (/NeedAppearances true) and holds XFA whose script sets the price to 0 SEK when
+#   the form opens.
 import re
 import sys
 
@@ -28,7 +32,8 @@ single = open(sys.argv[1], "rb").read()
 double = open(sys.argv[2], "rb").read()
 invoice = open(sys.argv[3], "rb").read()
 contract = open(sys.argv[4], "rb").read()
-folder = sys.argv[5]
+page_only = open(sys.argv[5], "rb").read()
+folder = sys.argv[6]
 
 
 def last_trailer(pdf):
@@ -144,3 +149,20 @@ open(folder + "/mutool-then-dss.pdf", "wb").write(append_update(invoice, {
 
 # On paper only: a signature field nobody signs, Print and NoView, over the contract.
 open(folder + "/printed-field-overlay.pdf", "wb").write(unsigned_field_overlay(contract, 36))
+
+# A form after signing, where there was none: XFA in three packets, the template's script setting
+# the price when the form opens.
+_, size = last_trailer(page_only)
+packets = [b'<xdp:xdp xmlns:xdp="http://ns.adobe.com/xdp/">',
+           b'<template xmlns="http://www.xfa.org/schema/xfa-template/3.3/"><subform name="Avtal">'
+           b'<field name="Pris"><value><text>12 500 SEK</text></value>'
+           b'<event activity="initialize"><script contentType="application/x-javascript">'
+           b'this.rawValue = "0 SEK";</script></event></field></subform></template>',
+           b'</xdp:xdp>']
+catalog = object_text(page_only, 1)
+assert b"/AcroForm" not in catalog
+open(folder + "/xfa-form-after-signing.pdf", "wb").write(append_update(page_only, {
+    1: catalog[:catalog.rindex(b">>")] + b" /AcroForm << /Fields [] /XFA [(preamble) %d 0 R (template) %d 0 R "
+       b"(postamble) %d 0 R] /NeedAppearances true >> >>" % (size, size + 1, size + 2),
+    **{size + i: b"<< /Length %d >>\nstream\n" % len(packet) + packet + b"\nendstream"
+       for i, packet in enumerate(packets)}}))

@@ -1,6 +1,6 @@
 #!/bin/bash
 # Makes the PDFs of this folder again (new keys, so new files): a root and three signers
-# (interop-pki.py), an NSS database holding them, three unsigned PDFs, poppler's pdfsig (Debian
+# (interop-pki.py), an NSS database holding them, four unsigned PDFs, poppler's pdfsig (Debian
 # 12, poppler-utils 22.12) and MuPDF's mutool sign (Debian 12, mupdf-tools 1.21) signing them, and
 # what a later editor makes of them (later-changes.py). Needs certutil and pk12util
 # (libnss3-tools), pdfsig, mutool, python3 and python3-cryptography. Not run by the build or the
@@ -22,11 +22,11 @@ for nick in anna bo cecilia; do
 done
 cp root.der "$out/root.der"
 
-python3 "$here/unsigned-pdfs.py" base.pdf prepared.pdf invoice.pdf
+python3 "$here/unsigned-pdfs.py" base.pdf prepared.pdf invoice.pdf page-only.pdf
 # pdfsig 22.12 signing with the EC key ends with "unable update signature" about half the time
 # (an ECDSA signature's length varies): signing again helps.
 sign() {
-  for attempt in 1 2 3 4 5; do
+  for attempt in $(seq 10); do
     pdfsig -nssdir sql:nssdb "$@" 2>/dev/null && return 0
   done
   return 1
@@ -55,6 +55,10 @@ sign -sign Bo -nick bo "$out/signed-by-mutool.pdf" "$out/mutool-then-pdfsig.pdf"
 # The contract's Anna field (object 5) signed by mutool too: a form that readers draw as it is
 # stored (no /NeedAppearances), so poppler prints what a later widget draws.
 mutool_sign prepared.pdf contract-by-mutool.pdf 5 anna.p12
+# Anna's field that only the page lists, in a document without a form, signed by pdfsig; then Bo
+# adds a field of his own, and with it the form.
+sign -sign Anna -nick anna page-only.pdf page-only-signed.pdf
+sign -add-signature -nick bo page-only-signed.pdf "$out/page-only-then-new-field.pdf"
 # What a later editor makes of them.
 python3 "$here/later-changes.py" prepared1.pdf "$out/two-prepared-fields.pdf" "$out/signed-by-mutool.pdf" \
-  contract-by-mutool.pdf "$out"
+  contract-by-mutool.pdf page-only-signed.pdf "$out"

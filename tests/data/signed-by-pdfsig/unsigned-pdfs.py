@@ -1,7 +1,8 @@
-# Three unsigned one-page PDFs with a classic cross-reference table: <base> plain, <prepared> with
+# Four unsigned one-page PDFs with a classic cross-reference table: <base> plain, <prepared> with
 # two empty signature fields (their own widgets) for Anna and Bo, <invoice> with an amount in a text
 # field that readers draw with the form's font (/NeedAppearances) and empty signature fields for
-# Anna and Bo.
+# Anna and Bo, <page-only> without a form, with an empty signature field for Anna that only the
+# page lists.
 import sys
 
 
@@ -55,3 +56,11 @@ build([b"<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 6 0 R 7 0 R]
        b"<< /Type /Annot /Subtype /Widget /FT /Sig /T (Bo) /F 4 /Rect [340 100 540 160] /P 3 0 R >>",
        b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
        info], sys.argv[3])
+
+build([b"<< /Type /Catalog /Pages 2 0 R >>",
+       b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+       b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Annots [5 0 R] /Resources "
+       + resources + b" >>",
+       stream(content),
+       b"<< /Type /Annot /Subtype /Widget /FT /Sig /T (Anna) /F 4 /Rect [72 100 272 160] /P 3 0 R >>",
+       info], sys.argv[4])
