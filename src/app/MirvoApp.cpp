@@ -33,6 +33,9 @@ SettingsStore &settingsAfterApplicationNames()
 
 MirvoApp::MirvoApp() : m_settings(settingsAfterApplicationNames())
 {
+    // Before any window: a widget made now takes the palette at once, while a later change reaches
+    // the widgets already made only through posted events.
+    m_appearance = followAppearance(m_settings);
     m_config = AppConfig::defaults();
     m_session = std::make_unique<AppSession>(m_config, std::make_unique<WebAuthenticator>());
     m_appDelegate.signInCallback = [session = m_session.get()](const QUrl &url) {
@@ -48,7 +51,6 @@ MirvoApp::MirvoApp() : m_settings(settingsAfterApplicationNames())
 
     m_documentWindow = std::make_unique<DocumentWindow>(*m_appState, m_settings, m_syncEngine.get());
     m_settingsWindow = std::make_unique<SettingsWindow>(m_settings, *m_session, updater());
-    m_appearance = followAppearance(m_settings);
     buildCommands();
     // Closing the main window ends the application, once every modified tab has been answered.
     connect(m_documentWindow.get(), &DocumentWindow::closeConfirmed, this, [] { QCoreApplication::quit(); });

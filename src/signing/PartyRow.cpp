@@ -50,17 +50,13 @@ PartyRow::PartyRow(const DraftParty &party, const DraftDocument &draft, bool isS
     m_secondLine->setFont(callout);
     if (const std::optional<PartyRowText::Status> status = PartyRowText::status(signer)) {
         m_secondLine->setText(status->text);
-        QPalette palette = m_secondLine->palette();
-        palette.setColor(QPalette::WindowText, toneColor(status->tone));
-        m_secondLine->setPalette(palette);
+        m_secondTone = status->tone;
     } else if (const std::optional<QString> subtitle = PartyRowText::subtitle(party)) {
         // Long addresses lose their middle, so both the name and the domain stay readable.
         m_secondLine->setText(fontMetrics().elidedText(*subtitle, Qt::ElideMiddle, 220));
         m_secondLine->setToolTip(*subtitle);
-        QPalette palette = m_secondLine->palette();
-        palette.setColor(QPalette::WindowText, textToneColor(TextTone::secondary));
-        m_secondLine->setPalette(palette);
     }
+    colorSecondLine();
     text->addWidget(m_secondLine);
     row->addLayout(text, 1);
     // Only once it has a parent: shown before, the label would open as a window of its own.
@@ -87,6 +83,25 @@ QString PartyRow::secondLine() const
 QString PartyRow::orderText() const
 {
     return m_order ? m_order->text() : QString();
+}
+
+void PartyRow::changeEvent(QEvent *event)
+{
+    // A new appearance reaches the row as a change of its palette.
+    if (event->type() == QEvent::PaletteChange)
+        colorSecondLine();
+    QWidget::changeEvent(event);
+}
+
+void PartyRow::colorSecondLine()
+{
+    const QColor color = toneColor(m_secondTone);
+    if (m_secondLine->palette().color(QPalette::WindowText) == color &&
+        m_secondLine->testAttribute(Qt::WA_SetPalette))
+        return;
+    QPalette palette = m_secondLine->palette();
+    palette.setColor(QPalette::WindowText, color);
+    m_secondLine->setPalette(palette);
 }
 
 void PartyRow::paintEvent(QPaintEvent *)

@@ -6,6 +6,7 @@
 
 #include "drafts/DraftModels.h"
 #include "service/DocumentWireTypes.h"
+#include "signing/PartyRowText.h"
 
 #include <QWidget>
 
@@ -34,15 +35,19 @@ signals:
     void contextMenuRequested(const QPoint &globalPosition);
 
 protected:
+    void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    void colorSecondLine();
+
     QUuid m_partyID;
     QString m_initials;
     QColor m_color;
     QLabel *m_name;
     QLabel *m_secondLine;
+    PartyRowText::Tone m_secondTone = PartyRowText::Tone::secondary;
     ToneLabel *m_order = nullptr;
 };

@@ -29,7 +29,8 @@ public:
 protected:
     void changeEvent(QEvent *event) override
     {
-        if (event->type() == QEvent::ApplicationPaletteChange)
+        // A new application palette reaches child widgets as a change of their own palette.
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
             draw();
         QLabel::changeEvent(event);
     }

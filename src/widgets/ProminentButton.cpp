@@ -19,7 +19,9 @@ ProminentButton::ProminentButton(const QString &text, Size size, QWidget *parent
 
 void ProminentButton::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::ApplicationPaletteChange)
+    // Qt hands a new application palette down to child widgets as a change of their own palette;
+    // colours set again unchanged announce nothing more.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
         applyColours();
     PaddedPushButton::changeEvent(event);
 }

@@ -1,5 +1,7 @@
 // A label in one of the interface's text tones: primary, secondary (dimmed) or tertiary (faint),
-// derived from the application's palette and kept up to date when the appearance changes.
+// derived from the application's palette and kept up to date when the appearance changes. On a
+// dark background the dimmed tones are never fainter than what keeps 4.5:1 (with some room to
+// spare) against the window's background, so that they stay readable.
 #pragma once
 
 #include <QLabel>
