@@ -1,8 +1,10 @@
 #include "document/DocumentSearch.h"
 
+#include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <map>
+#include <utility>
 
 DocumentSearch::DocumentSearch(QObject *parent) : QObject(parent)
 {
@@ -90,18 +92,33 @@ QString DocumentSearch::trimmedQuery(const QString &query)
 
 void DocumentSearch::restart()
 {
-    m_pending.stop();
     // The old hits stay until the next run, but nothing more is looked for.
     cancelRun();
     if (trimmedQuery(m_query).isEmpty())
         perform();
     else
+        setPending(true);
+}
+
+void DocumentSearch::setPending(bool pending)
+{
+    if (pending)
         m_pending.start();
+    else
+        m_pending.stop();
+    if (std::exchange(m_waiting, pending) != pending)
+        emit pendingChanged();
 }
 
 void DocumentSearch::perform()
 {
     m_pending.stop();
+    // Told once the run has started (or found there is nothing to search), so that no one sees a
+    // moment with neither a wait nor a run.
+    const auto endWait = qScopeGuard([this] {
+        if (std::exchange(m_waiting, false))
+            emit pendingChanged();
+    });
     cancelRun();
     setCurrentIndex(std::nullopt);
     ++m_generation;

@@ -69,8 +69,9 @@ public:
     // and backwards the last. Nothing without matches.
     void step(int delta);
 
-    // Whether a search waits for the end of the typing pause.
-    bool isPending() const { return m_pending.isActive(); }
+    // Whether a search waits for the end of the typing pause; pendingChanged tells when it starts
+    // or stops waiting.
+    bool isPending() const { return m_waiting; }
     // Whether a run is still searching; its hits so far are in matches.
     bool isSearching() const { return m_run != nullptr; }
 
@@ -84,12 +85,14 @@ signals:
     void generationChanged();
     void currentIndexChanged();
     void searchingChanged();
+    void pendingChanged();
 
 private:
     using Batch = QList<Match>; // hits without their ids yet
 
     void restart();
     void perform();
+    void setPending(bool pending);
     void cancelRun();
     void addBatch(const Batch &batch);
     // The worker: hits with their snippets, handed on in batches, the first one at once.
@@ -102,5 +105,6 @@ private:
     int m_generation = 0;
     std::optional<int> m_currentIndex;
     QTimer m_pending;
+    bool m_waiting = false;
     QFutureWatcher<Batch> *m_run = nullptr;
 };

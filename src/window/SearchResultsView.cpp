@@ -35,10 +35,13 @@ SearchResultsView::SearchResultsView(DocumentSearch &search, QWidget *parent)
     m_stack->addWidget(m_scroll);
 
     connect(&search, &DocumentSearch::matchesChanged, this, &SearchResultsView::showMatches);
-    connect(&search, &DocumentSearch::searchingChanged, this, [this] {
-        if (m_search && m_search->matches().isEmpty())
-            rebuild();
-    });
+    // "Inga träffar" waits for a run that found nothing: not while a query waits for its run to start
+    // or the run still searches.
+    for (auto signal : {&DocumentSearch::searchingChanged, &DocumentSearch::pendingChanged})
+        connect(&search, signal, this, [this] {
+            if (m_search && m_search->matches().isEmpty())
+                rebuild();
+        });
     connect(&search, &DocumentSearch::currentIndexChanged, this, [this] {
         markCurrentMatch();
         scrollToCurrentMatch();
@@ -99,7 +102,8 @@ void SearchResultsView::rebuild()
     m_lastPageCount = 0;
     if (!m_search || m_search->matches().isEmpty()) {
         // Before the first hits of a run there is nothing to say yet.
-        m_empty->setText(m_search && m_search->isSearching() ? QString() : tr("Inga träffar"));
+        const bool searched = m_search && !m_search->isPending() && !m_search->isSearching();
+        m_empty->setText(searched ? tr("Inga träffar") : QString());
         m_scrolling->stop();
         delete m_scroll->takeWidget();
         m_stack->setCurrentWidget(m_empty);

@@ -151,11 +151,17 @@ TEST(DocumentSearchTest, TypingBurstSearchesOnceForTheLastText)
     const auto document = agreement();
     DocumentSearch search;
     search.setDocument(document);
+    // The wait is announced as it starts and again as it ends, once the run has started.
+    QList<std::pair<bool, bool>> pendingAndSearching;
+    QObject::connect(&search, &DocumentSearch::pendingChanged, &search, [&] {
+        pendingAndSearching.append({search.isPending(), search.isSearching()});
+    });
     for (const char *typed : {"a", "av", "avt", "avta", "avtal"})
         search.setQuery(QString::fromUtf8(typed));
     EXPECT_TRUE(search.isPending());
     EXPECT_EQ(search.generation(), 1);
     ASSERT_TRUE(waitForRun(search));
+    EXPECT_EQ(pendingAndSearching, (QList<std::pair<bool, bool>>{{true, false}, {false, true}}));
     EXPECT_EQ(document->finds, QStringList{QStringLiteral("avtal")});
     EXPECT_EQ(document->limits, QList<int>{500});
     EXPECT_EQ(search.generation(), 2);

@@ -147,6 +147,42 @@ TEST(SearchResultsWhileSearching, NoHitsIsSaidOnlyOnceTheRunHasEnded)
     EXPECT_TRUE(showsText(view, QStringLiteral("Inga träffar")));
 }
 
+// Between a new query and the start of its run (the search's start delay) nothing is said: neither
+// in a list made for the query, as the sidebar makes it, nor in one that said an earlier query
+// found nothing. Once the run has ended without hits, "Inga träffar".
+TEST(SearchResultsWhileSearching, NoHitsIsNotSaidBeforeTheRunHasStarted)
+{
+    for (const bool listMadeBefore : {false, true}) {
+        SCOPED_TRACE(listMadeBefore ? "list made before the query" : "list made for the query");
+        auto tab = tabOf({"beta alfa", "ingen traff"});
+        DocumentSearch &search = tab->search();
+        std::unique_ptr<SearchResultsView> view;
+        const auto makeView = [&] {
+            view = std::make_unique<SearchResultsView>(search);
+            view->resize(240, 400);
+            view->show();
+        };
+        if (listMadeBefore) {
+            makeView();
+            searchFor(*tab, QStringLiteral("zebra"));
+            ASSERT_TRUE(showsText(*view, QStringLiteral("Inga träffar")));
+        }
+        search.setQuery(QStringLiteral("gamma"));
+        if (!listMadeBefore)
+            makeView();
+        ASSERT_TRUE(search.isPending());
+        bool saidDuringTheDelay = false;
+        ASSERT_TRUE(testsupport::runUntil([&] {
+            saidDuringTheDelay |= showsText(*view, QStringLiteral("Inga träffar"));
+            return !search.isPending();
+        }));
+        EXPECT_FALSE(saidDuringTheDelay);
+        EXPECT_TRUE(view->showsEmptyState());
+        ASSERT_TRUE(testsupport::runUntil([&] { return !search.isSearching(); }));
+        EXPECT_TRUE(showsText(*view, QStringLiteral("Inga träffar")));
+    }
+}
+
 TEST(SearchResultsWhileSearching, LaterHitsAreAddedBelowWithoutMovingTheList)
 {
     const auto document = std::make_shared<PagedDocument>();
