@@ -60,8 +60,8 @@ void DocumentWindow::place(const QMargins &frame)
     const QScreen *on = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!on)
         return;
-    const QRect geometry =
-        WindowPlacement::contentGeometry(kPreferredSize, kMinimumSize, on->availableGeometry(), frame);
+    const QRect geometry = WindowPlacement::contentGeometry(
+        kPreferredSize, kMinimumSize, on->availableGeometry(), frame, on->devicePixelRatio());
     resize(geometry.size());
     // A window's position is its frame's corner.
     move(geometry.topLeft() - QPoint(frame.left(), frame.top()));

@@ -1,6 +1,7 @@
 // The document window on the screen it opens on. Its own ctest entries give the offscreen platform
-// a laptop's screen (1024 × 768, and 1366 × 768 scaled by 1.5, that is 910 × 512 points); elsewhere
-// it runs on whatever screen the platform has. The first window lies inside the screen's free area;
+// a laptop's screen (1024 × 768, and 1366 × 768 scaled by 1.5, that is 911 × 512 points); elsewhere
+// it runs on whatever screen the platform has. The first window lies inside the screen's free area,
+// in points and in physical pixels;
 // from 900 points wide the document group stays in sight, "Skicka", "Parter och fält" and the sync
 // status included, and on any width "Skicka" and the sync status are the last to give way; the row
 // looks the same for the same tab however the user got there; picking from "››" closes its row.
@@ -12,6 +13,7 @@
 #include "app/PageNavigator.h"
 #include "app/ToolbarOverflowRow.h"
 #include "app/ViewModePicker.h"
+#include "app/WindowPlacement.h"
 #include "document/AppState.h"
 #include "document/DocumentTab.h"
 #include "drafts/DraftRepository.h"
@@ -29,7 +31,11 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QGuiApplication>
+#include <QFile>
 #include <QIcon>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -118,6 +124,24 @@ protected:
         return parts.join(QLatin1Char(' '));
     }
 
+    // The screen in physical pixels: as the offscreen platform's screen file gives it, else (no
+    // file, no scale factor) as the screen says.
+    static QSize physicalScreenSize()
+    {
+        const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+        const qsizetype at = platform.indexOf(QStringLiteral("configfile="));
+        if (at >= 0) {
+            QFile file(platform.mid(at + 11).section(QLatin1Char(':'), 0, 0));
+            if (file.open(QIODevice::ReadOnly)) {
+                const QJsonObject screen =
+                    QJsonDocument::fromJson(file.readAll())[QStringLiteral("screens")][0].toObject();
+                return {screen[QStringLiteral("width")].toInt(), screen[QStringLiteral("height")].toInt()};
+            }
+        }
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        return screen->size() * screen->devicePixelRatio();
+    }
+
     QStringList searchPaths;
     QString theme;
 };
@@ -130,9 +154,21 @@ TEST_F(SmallScreen, TheFirstWindowFitsTheScreenAndKeepsTheDocumentGroupInSight)
     std::cout << "[ figures  ] screen " << available.width() << "×" << available.height()
               << " points, window " << window->width() << "×" << window->height() << "\n";
     EXPECT_TRUE(available.contains(window->frameGeometry()));
-    EXPECT_EQ(window->width(),
-              std::min(1200, available.width() - window->windowHandle()->frameMargins().left() -
-                                 window->windowHandle()->frameMargins().right()));
+    const QMargins frame = window->windowHandle()->frameMargins();
+    const double ratio = window->devicePixelRatio();
+    EXPECT_EQ(window->width(), std::min(1200, WindowPlacement::roomInPoints(
+                                                  available.width(), frame.left() + frame.right(), ratio)));
+
+    // In the screen's physical pixels too, where Qt takes a window's points times the scale factor,
+    // rounded: at 1366 pixels and 1.5, 911 points would be 1367 pixels.
+    const QRect screenPixels(QPoint(), physicalScreenSize());
+    const QRect outer = window->frameGeometry();
+    const QRect outerPixels(qRound(outer.x() * ratio), qRound(outer.y() * ratio), qRound(outer.width() * ratio),
+                            qRound(outer.height() * ratio));
+    std::cout << "[ figures  ] screen " << screenPixels.width() << "×" << screenPixels.height()
+              << " pixels, window " << outerPixels.width() << "×" << outerPixels.height() << " from "
+              << outerPixels.x() << "," << outerPixels.y() << "\n";
+    EXPECT_TRUE(screenPixels.contains(outerPixels));
 
     for (int i = 1; i <= 3; ++i)
         ASSERT_NE(open(QStringLiteral("Avtal %1.pdf").arg(i)), nullptr);

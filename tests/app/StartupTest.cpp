@@ -194,6 +194,36 @@ TEST(WindowPlacement, EachSideIsThePreferredOrWhatTheScreenLeavesAndTheFrameIsCe
     }
 }
 
+// Under a scale factor Qt gives the screen's free area in points rounded to the nearest, and a
+// window's side in physical pixels as its points times the factor, rounded. Over every physical
+// width from 400 to 1600 and the usual factors, with and without a frame: the room a side may take
+// fills whole physical pixels inside the screen's, losing at most one point, and nothing at factor 1.
+TEST(WindowPlacement, ASideIsRoundedDownToWholePhysicalPixels)
+{
+    for (const double ratio : {1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0}) {
+        for (const int nativeFrame : {0, 1, 2, 5, 24, 25, 30}) {
+            const int frame = qRound(nativeFrame / ratio);
+            for (int pixels = 400; pixels <= 1600; ++pixels) {
+                SCOPED_TRACE(QStringLiteral("%1 pixels at %2, frame %3")
+                                 .arg(pixels)
+                                 .arg(ratio)
+                                 .arg(nativeFrame)
+                                 .toStdString());
+                const int points = qRound(pixels / ratio);
+                const int room = WindowPlacement::roomInPoints(points, frame, ratio);
+                EXPECT_LE(room * ratio + nativeFrame, pixels);
+                EXPECT_GE(room + 1, std::floor((pixels - nativeFrame) / ratio) - (nativeFrame ? 1 : 0));
+                if (ratio == 1.0) {
+                    EXPECT_EQ(room, pixels - nativeFrame);
+                }
+            }
+        }
+    }
+    // The laptop of the small-screen test: 1366 pixels at 1.5 are 911 points, of which 910 fit.
+    EXPECT_EQ(WindowPlacement::contentGeometry({1200, 800}, {620, 480}, QRect(0, 0, 911, 512), {}, 1.5),
+              QRect(0, 0, 910, 512));
+}
+
 // The application gives the export items their flows: with a tab they are enabled and know the
 // tab's file.
 TEST_F(Startup, TheExportItemsWorkOnTheCurrentTab)
@@ -351,7 +381,8 @@ TEST_F(Startup, AHandOverActsAfterTheInputThatCameBeforeIt)
     ASSERT_TRUE(testsupport::waitForSignals(launched));
     const QUrl file = pdf(QStringLiteral("a.pdf"));
     app.appDelegate().openURLs({file});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app.appState().tabs().size() == 1; }, testsupport::kWaitLimitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return app.appState().tabs().size() == 1; }, testsupport::kWaitLimitMs));
 
     // The user closes the tab and at once launches the same file again; the close is still
     // queued when the launch's hand-over is read.
