@@ -86,9 +86,11 @@ void paintBusyIndicator(QPainter &painter, const QPointF &centre, double side, i
         drawn.setDevicePixelRatio(1);
         return drawn;
     });
-    // Copied pixel for pixel, its corner on a whole device pixel.
+    // Copied pixel for pixel, its corner on a whole device pixel. The world transform that makes
+    // the painter draw in device pixels undoes all the rest the device transform holds, also a
+    // widget's offset within the window it is painted into.
     painter.save();
-    painter.setWorldTransform(QTransform::fromScale(1.0 / scale, 1.0 / scale));
+    painter.setWorldTransform(toDevice.inverted() * painter.worldTransform());
     painter.drawImage(whole - QPointF(reach, reach), picture);
     painter.restore();
 }

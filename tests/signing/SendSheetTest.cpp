@@ -267,6 +267,47 @@ TEST_F(SendSheetTest, ASheetOpenedAgainWhileASendRunsStartsNoSecondSend)
     EXPECT_NE(storedDraft().status, QStringLiteral("DRAFT"));
 }
 
+// While a send waits on the service, the sheet shows its activity indicator: drawn (its rectangle
+// holds pixels other than the sheet's background) and moving (a later picture of it differs).
+TEST_F(SendSheetTest, TheActivityIndicatorIsDrawnAndMovesWhileASendWaits)
+{
+    restoreSignedIn();
+    makeDraft({{QStringLiteral("Anna")}});
+    service.arm({FakeDocumentService::FaultKind::holdBefore}, QStringLiteral("POST"), kSendPath);
+    auto shown = sheet();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown.get()));
+    const QColor background = shown->palette().color(QPalette::Window);
+    shown->sendAction();
+    ASSERT_TRUE(service.waitUntilHeld());
+    ASSERT_TRUE(shown->isSending());
+
+    QWidget *indicator = shown->activityIndicator();
+    ASSERT_TRUE(indicator->isVisibleTo(shown.get()));
+    // The indicator's rectangle as the sheet's picture holds it, in device pixels.
+    const auto picture = [&] {
+        const QImage sheetPicture = shown->grab().toImage();
+        const qreal ratio = sheetPicture.devicePixelRatio();
+        const QRect logical(indicator->mapTo(shown.get(), QPoint(0, 0)), indicator->size());
+        const QRect device((QPointF(logical.topLeft()) * ratio).toPoint(), logical.size() * ratio);
+        return sheetPicture.copy(device).convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage first = picture();
+    ASSERT_FALSE(first.isNull());
+    ASSERT_GE(indicator->width(), 12);
+    ASSERT_GE(indicator->height(), 12);
+    int drawn = 0;
+    for (int y = 0; y < first.height(); ++y) {
+        for (int x = 0; x < first.width(); ++x)
+            drawn += first.pixelColor(x, y).rgb() != background.rgb() ? 1 : 0;
+    }
+    EXPECT_GT(drawn, first.width() * first.height() / 10);
+    // The spokes turn at the animation's own pace, a step every 80 ms: waited for, never slept.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return picture() != first; }, testsupport::kWaitLimitMs));
+
+    service.releaseAll();
+    ASSERT_TRUE(waitForClose(*shown));
+}
+
 TEST_F(SendSheetTest, TheChosenWorkspaceBecomesActiveBeforeTheSend)
 {
     harness.service.once(QStringLiteral("GET"), api(QStringLiteral("me")),

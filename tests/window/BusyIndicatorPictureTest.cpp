@@ -65,3 +65,32 @@ TEST(BusyIndicatorPicture, LooksAsDrawnStrokeByStroke)
         }
     }
 }
+
+// An indicator away from its window's corner draws in its own rectangle, whether the window is
+// painted on screen or grabbed: nothing of it lies outside, and its spokes show inside.
+TEST(BusyIndicatorPicture, AnIndicatorInsideAWindowDrawsInItsOwnRectangle)
+{
+    for (const QPoint &at : {QPoint(0, 0), QPoint(37, 41), QPoint(120, 9)}) {
+        SCOPED_TRACE(std::to_string(at.x()) + "," + std::to_string(at.y()));
+        QWidget window;
+        window.resize(200, 120);
+        window.setAutoFillBackground(true);
+        auto *indicator = new BusyIndicator(16, &window);
+        indicator->move(at);
+        window.show();
+        const QImage picture = window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const qreal ratio = picture.devicePixelRatio();
+        const QRgb background = window.palette().color(QPalette::Window).rgb();
+        const QRect own(QPointF(QPointF(at) * ratio).toPoint(), QSize(16, 16) * ratio);
+        int inside = 0;
+        int outside = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if (picture.pixel(x, y) != background)
+                    ++(own.contains(x, y) ? inside : outside);
+            }
+        }
+        EXPECT_GT(inside, own.width() * own.height() / 10);
+        EXPECT_EQ(outside, 0);
+    }
+}
