@@ -90,8 +90,10 @@ public:
     // step (SyncError notSynced with the reason). The send carries a key recorded on disk before
     // it goes out, and a document the service (or the draft) no longer holds as a draft is never
     // sent again: returning means this send or an earlier one was accepted and the draft was read
-    // back. One send of a draft at a time; pushes of the draft wait for it. Throws the store's,
-    // the record's and the service's errors.
+    // back. An answer that cannot be read counts as accepted only when the service then shows the
+    // document sent; otherwise its error is thrown and the key stays for the next send. One send
+    // of a draft at a time; pushes of the draft wait for it. Throws the store's, the record's and
+    // the service's errors.
     QCoro::Task<> send(QUuid draftID, std::optional<QString> message);
 
     // After a send: reads the document and its blocks, stores the service's status and the new
@@ -220,6 +222,8 @@ private:
     QCoro::Task<> sendInTurn(QUuid draftID, std::optional<QString> message);
     void cancelScheduled(const QUuid &draftID);
     void dropSendIntent(const QUuid &draftID, const SyncRecord::SendIntent &intent);
+    // Whether the service holds the document as no longer a draft; false when it cannot be read.
+    QCoro::Task<bool> sentMeanwhile(QString documentID);
     QCoro::Task<> createRemoteDocument(QUuid draftID, SyncRecord::CreateIntent intent, SyncRecord &record);
     QCoro::Task<> uploadFile(QUuid draftID, SyncRecord::CreateIntent &intent, SyncRecord &record);
     QCoro::Task<> finishCreation(QUuid draftID, QString documentID, SyncRecord &record);

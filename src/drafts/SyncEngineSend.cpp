@@ -125,19 +125,38 @@ QCoro::Task<> SyncEngine::sendInTurn(QUuid draftID, std::optional<QString> messa
         saveRecordMembers(changed, draftID, sendMember);
     }
 
+    std::optional<APIError> unreadable;
     try {
         co_await api->sendDocument(documentID, message, intent.key);
     } catch (const APIError &error) {
-        // A 2xx whose answer cannot be read was accepted: it goes on to the read-back, and the
-        // intent stays until that succeeds.
         if (error.kind() != APIError::Kind::Decoding) {
             if (self && isPermanentFailure(error))
                 dropSendIntent(draftID, intent);
             throw;
         }
+        unreadable = error;
     }
     ensureAlive(self);
+    // A 2xx whose answer cannot be read may or may not have sent: only the service's state tells.
+    // Not sent (or not known), the intent and its key stay, so a repeated press sends once at most.
+    if (unreadable) {
+        QCoro::Task<bool> reading = sentMeanwhile(documentID);
+        const bool sent = co_await std::move(reading);
+        ensureAlive(self);
+        if (!sent)
+            throw *unreadable;
+    }
     co_await refresh(currentDraft(draftID), documentID);
+}
+
+QCoro::Task<bool> SyncEngine::sentMeanwhile(QString documentID)
+{
+    try {
+        const DocumentDetail detail = co_await m_session.api()->document(documentID);
+        co_return detail.status != DocumentStatus::draft;
+    } catch (const APIError &) {
+        co_return false;
+    }
 }
 
 void SyncEngine::dropSendIntent(const QUuid &draftID, const SyncRecord::SendIntent &intent)

@@ -77,9 +77,15 @@ std::optional<APIError> URLSessionTransport::failureOf(const QNetworkReply &repl
     if (error == QNetworkReply::InsecureRedirectError || error == QNetworkReply::TooManyRedirectsError ||
         isNetworkLayerError(error))
         return APIError::transport(reply.errorString());
-    if (!reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
         return APIError::transport(error == QNetworkReply::NoError ? QStringLiteral("Not an HTTP response")
                                                                    : reply.errorString());
+    // A success whose body did not arrive whole (one that could not be unpacked, say: Qt refuses
+    // to unpack far beyond the cap): what came is no answer to read. Other statuses carry their
+    // own error, which the client makes of the status.
+    if (error != QNetworkReply::NoError && status.toInt() >= 200 && status.toInt() < 300)
+        return APIError::transport(reply.errorString());
     return std::nullopt;
 }
 

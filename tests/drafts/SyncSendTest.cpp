@@ -359,3 +359,72 @@ TEST_F(SyncSendTest, ASendTheServiceTookWithoutAnsweringIsClearedAtTheNextSync)
         EXPECT_EQ(sends.size(), 1);
     }
 }
+
+// A 2xx answer to the send that cannot be read counts as sent only when the service then shows
+// the document sent. Otherwise the send fails with the decoding error and keeps its key, so that
+// pressing again sends once at most: the service that did not take the first send takes the
+// second under the same key; one that took it is only read back.
+TEST_F(SyncSendTest, AnUnreadableSendAnswerFailsUnlessTheServiceShowsTheDocumentSent)
+{
+    struct Case {
+        const char *name;
+        Fault sendFault;
+        bool readBackFails; // the read after the send answers 503
+        int sentByFirst;
+    };
+    const Case cases[] = {
+        {"not sent, truncated", Fault{FaultKind::refuse, 200, "<truncated>"}, false, 0},
+        {"not sent, empty", Fault{FaultKind::refuse, 200, ""}, false, 0},
+        {"not sent, no answer to the read", Fault{FaultKind::refuse, 200, "{\"id\":"}, true, 0},
+        {"sent, no answer to the read", Fault{FaultKind::garbageAfter}, true, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QUuid id = syncedDraft();
+        const QString sendPath = api(QStringLiteral("documents/%1/send").arg(documentID(id)));
+        const auto applied = [&] {
+            return service.appliedWrites().count(
+                QStringLiteral("POST documents/%1/send").arg(documentID(id)));
+        };
+        service.arm(c.sendFault, QStringLiteral("POST"), kSendPath);
+        if (c.readBackFails) {
+            // The push reads the document first; the second read is the one after the send.
+            service.arm(Fault{FaultKind::refuse, 503}, QStringLiteral("GET"),
+                        QStringLiteral("documents/[^/]+"), 1);
+        }
+        const std::optional<APIError> error =
+            testsupport::awaitError<APIError>(engine->send(id, std::nullopt));
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->kind(), APIError::Kind::Decoding);
+        EXPECT_EQ(SyncEngine::userText(std::make_exception_ptr(*error)),
+                  QStringLiteral("Svaret från mirvo gick inte att läsa."));
+        EXPECT_EQ(applied(), c.sentByFirst);
+        const std::optional<SyncRecord::SendIntent> intent = recordOnDisk(id).send;
+        ASSERT_TRUE(intent.has_value());
+        EXPECT_EQ(draft(id).status, QStringLiteral("DRAFT"));
+
+        send(id);
+        const QList<testsupport::RecordedRequest> sends =
+            harness.service.requests(QStringLiteral("POST"), sendPath);
+        ASSERT_EQ(sends.size(), 2 - c.sentByFirst);
+        for (const testsupport::RecordedRequest &request : sends)
+            EXPECT_EQ(request.header("Idempotency-Key"), intent->key.toUtf8());
+        EXPECT_EQ(applied(), 1);
+        expectReadAsSent(id);
+    }
+}
+
+// An answer larger than the transport takes fails as the transport does, and keeps the key.
+TEST_F(SyncSendTest, AnAnswerAboveTheSizeCapKeepsTheTransportsText)
+{
+    const QUuid id = syncedDraft();
+    service.arm(Fault{FaultKind::refuse, 200, QByteArray(HTTPRequest::kDefaultMaxResponseBytes + 1, ' ')},
+                QStringLiteral("POST"), kSendPath);
+    const std::optional<APIError> error = testsupport::awaitError<APIError>(engine->send(id, std::nullopt));
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->kind(), APIError::Kind::Transport) << error->detail().toStdString();
+    EXPECT_EQ(SyncEngine::userText(std::make_exception_ptr(*error)), APIError::transport({}).description());
+    EXPECT_EQ(sendsApplied(), 0);
+    EXPECT_TRUE(recordOnDisk(id).send.has_value());
+    EXPECT_EQ(draft(id).status, QStringLiteral("DRAFT"));
+}

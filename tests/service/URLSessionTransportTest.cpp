@@ -221,6 +221,26 @@ TEST(URLSessionTransport, AnswerAboveTheCapIsRefused)
     EXPECT_EQ(testsupport::await(transport.send(request)).body.size(), 5000);
 }
 
+// A success whose body cannot be unpacked (or unpacks far beyond the cap, which Qt refuses before
+// the cap is reached) is no answer: a transport failure, never a body to decode.
+TEST(URLSessionTransport, ASuccessWhoseBodyCannotBeUnpackedIsATransportFailure)
+{
+    FakeService service;
+    FakeResponse broken = FakeResponse::json(200, QByteArray("not gzip at all, but said to be"));
+    broken.contentType = "application/octet-stream";
+    broken.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip")));
+    service.on(QStringLiteral("GET"), QStringLiteral("/broken"), broken);
+    service.on(QStringLiteral("GET"), QStringLiteral("/bomb"),
+               FakeResponse::json(200, QByteArray(HTTPRequest::kDefaultMaxResponseBytes + 1, ' ')));
+    URLSessionTransport transport;
+    for (const QString &path : {QStringLiteral("/broken"), QStringLiteral("/bomb")}) {
+        SCOPED_TRACE(path.toStdString());
+        const auto error = testsupport::awaitError<APIError>(transport.send(get(at(service, path))));
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->kind(), APIError::Kind::Transport);
+    }
+}
+
 TEST(URLSessionTransport, OnlyHTTPAddressesAreSent)
 {
     URLSessionTransport transport;
