@@ -156,6 +156,26 @@ DraftDocument DraftRepository::createDraftOfCopy(const QString &name, const QUrl
     return draft;
 }
 
+void DraftRepository::deleteDraft(const QUuid &draftID)
+{
+    const std::optional<DraftDocument> found = draft(draftID);
+    if (!found)
+        return;
+    const QSqlDatabase database = m_store.database();
+    draftsql::Transaction transaction(database);
+    const bool removed = draftrows::remove(database, draftID);
+    transaction.commit();
+    if (!removed)
+        return;
+    // Only a plain name inside the Drafts folder: a stored name that leads elsewhere is no copy of
+    // ours to remove.
+    const std::optional<QString> &name = found->localFileName;
+    if (name && !name->isEmpty() && QFileInfo(*name).fileName() == *name && *name != QLatin1String(".") &&
+        *name != QLatin1String(".."))
+        QFile::remove(QDir(m_filesDirectory).filePath(*name));
+    emit draftChanged(draftID);
+}
+
 void DraftRepository::insertDraft(const DraftDocument &draft)
 {
     storeNewDraft(draft);

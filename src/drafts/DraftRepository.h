@@ -68,6 +68,12 @@ public:
     QString newCopyPath() const;
     DraftDocument createDraftOfCopy(const QString &name, const QUrl &sourceURL, const QString &copyPath);
 
+    // Removes the draft with its parties and fields, then its PDF copy; for a draft that never
+    // became one (its making failed half way, or it was left so by a failed try). Nothing happens
+    // when there is no such draft. Throws DraftStoreError when the store fails, and then nothing
+    // was removed; a copy that cannot be removed stays behind, named by no draft.
+    void deleteDraft(const QUuid &draftID);
+
     // Stores a new draft as it is, with its parties and fields. Only for creating drafts: a draft
     // already stored under its id is refused (DraftStoreError), never overwritten.
     void insertDraft(const DraftDocument &draft);

@@ -102,6 +102,15 @@ bool setServerID(const QSqlDatabase &database, const QUuid &draftID, const QStri
     return query.numRowsAffected() > 0;
 }
 
+bool remove(const QSqlDatabase &database, const QUuid &draftID)
+{
+    // The store's foreign keys take the draft's parties and fields along.
+    QSqlQuery query = draftsql::prepare(database, QStringLiteral("DELETE FROM drafts WHERE id = :id"));
+    query.bindValue(QStringLiteral(":id"), uuidText(draftID));
+    draftsql::run(query);
+    return query.numRowsAffected() > 0;
+}
+
 bool updateDraft(const QSqlDatabase &database, const DraftDocument &draft)
 {
     QSqlQuery query = draftsql::prepare(

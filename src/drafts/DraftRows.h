@@ -36,6 +36,9 @@ bool touch(const QSqlDatabase &database, const QUuid &draftID, const QDateTime &
 bool setServerID(const QSqlDatabase &database, const QUuid &draftID, const QString &serverID,
                  const QDateTime &updatedAt);
 
+// Removes the draft's row, and with it its parties and fields; false when there is no such draft.
+bool remove(const QSqlDatabase &database, const QUuid &draftID);
+
 // Writes the draft's own columns (service id, name, status, edit time, base snapshot); its id,
 // external id, file and source stay. False when there is no such draft.
 bool updateDraft(const QSqlDatabase &database, const DraftDocument &draft);

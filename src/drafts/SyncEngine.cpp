@@ -46,3 +46,11 @@ void SyncEngine::startMonitoring(std::unique_ptr<platform::ReachabilitySource> m
         },
         Qt::QueuedConnection);
 }
+
+void SyncEngine::removeDraft(const QUuid &draftID)
+{
+    cancelScheduled(draftID);
+    m_repository.deleteDraft(draftID);
+    m_statuses.remove(draftID);
+    m_records.save(SyncRecord(), draftID);
+}

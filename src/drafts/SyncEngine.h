@@ -83,6 +83,12 @@ public:
     // after another. A store that cannot be read ends it quietly.
     QCoro::Task<> syncAllPending();
 
+    // Removes a draft that never reached the service and that nothing works on (its making
+    // failed, or a failed try left it): the draft with its parties, fields and PDF copy
+    // (DraftRepository::deleteDraft), then its sync record. Throws the store's errors, and then
+    // nothing was removed, and the record's, which nothing reads once its draft is gone.
+    void removeDraft(const QUuid &draftID);
+
     // --- Sending for signing.
 
     // Sends the draft to its signers, with the message when one is given. Brings the service up

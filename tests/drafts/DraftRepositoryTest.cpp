@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -343,4 +344,70 @@ TEST_F(DraftRepositoryTest, StoreFailuresThrowDraftStoreError)
     ASSERT_TRUE(query.next());
     EXPECT_EQ(query.value(0).toString(), QStringLiteral("p"));
     EXPECT_EQ(query.value(1).toLongLong(), draft.updatedAt.toMSecsSinceEpoch());
+}
+
+// Removing a draft takes its parties, fields and copy along and leaves every other draft; a copy
+// name that leads out of the Drafts folder removes nothing there; a store that fails removes
+// nothing at all.
+TEST_F(DraftRepositoryTest, DeleteDraftRemovesTheDraftWithItsRowsAndItsCopyOnly)
+{
+    const DraftDocument kept =
+        repository->createDraft(QStringLiteral("Kvar"), QUrl::fromLocalFile(pdfAt("a.pdf")));
+    const DraftDocument gone =
+        repository->createDraft(QStringLiteral("Bort"), QUrl::fromLocalFile(pdfAt("b.pdf")));
+    for (const DraftDocument &draft : {kept, gone}) {
+        const DraftParty party = repository->addParty(draft.id, QStringLiteral("Anna"), std::nullopt,
+                                                      std::nullopt, QStringLiteral("SIGNER"));
+        PlacedField field;
+        field.id = QStringLiteral("f-") + draft.name;
+        field.kind = PlacedFieldKind::input;
+        field.inputType = PlacedFieldInputType::text;
+        field.page = 1;
+        repository->upsertFields(field, std::nullopt, party.id, draft.id);
+    }
+    const QString keptCopy = repository->fileURL(kept)->toLocalFile();
+    const QString goneCopy = repository->fileURL(gone)->toLocalFile();
+    QSignalSpy changed(repository.get(), &DraftRepository::draftChanged);
+
+    repository->deleteDraft(gone.id);
+
+    EXPECT_FALSE(repository->draft(gone.id).has_value());
+    EXPECT_FALSE(QFileInfo::exists(goneCopy));
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed.first().first().toUuid(), gone.id);
+    const std::optional<DraftDocument> stillThere = repository->draft(kept.id);
+    ASSERT_TRUE(stillThere.has_value());
+    EXPECT_EQ(stillThere->parties.size(), 1);
+    EXPECT_EQ(stillThere->fields.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(keptCopy));
+    for (const QString &table : {QStringLiteral("draft_parties"), QStringLiteral("draft_fields")}) {
+        QSqlQuery query(store->database());
+        ASSERT_TRUE(query.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)));
+        ASSERT_TRUE(query.next());
+        EXPECT_EQ(query.value(0).toInt(), 1) << table.toStdString();
+    }
+
+    // No such draft: nothing happens.
+    repository->deleteDraft(gone.id);
+    repository->deleteDraft(QUuid::createUuid());
+    EXPECT_EQ(changed.size(), 1);
+
+    // A stored name that leads elsewhere names no copy of the repository's.
+    const QString outside = pdfAt("outside.pdf");
+    DraftDocument strange = DraftDocument::create(QStringLiteral("x"), std::nullopt, QStringLiteral("DRAFT"),
+                                                  QStringLiteral("../outside.pdf"));
+    repository->insertDraft(strange);
+    repository->deleteDraft(strange.id);
+    EXPECT_FALSE(repository->draft(strange.id).has_value());
+    EXPECT_TRUE(QFileInfo::exists(outside));
+
+    // The store refuses: the draft and its copy stay.
+    {
+        QSqlQuery query(store->database());
+        ASSERT_TRUE(query.exec(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE DELETE ON drafts "
+                                              "BEGIN SELECT RAISE(ABORT, 'test failure'); END")));
+    }
+    EXPECT_THROW(repository->deleteDraft(kept.id), DraftStoreError);
+    EXPECT_TRUE(repository->draft(kept.id).has_value());
+    EXPECT_TRUE(QFileInfo::exists(keptCopy));
 }

@@ -6,6 +6,8 @@
 #include "support/service/FakeWebAuthenticator.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTemporaryDir>
 
@@ -133,4 +135,29 @@ TEST_F(SyncEngineTest, EngineOwnsItsSourceAndOutlivesNoReport)
     engine.reset();
     EXPECT_TRUE(watched.isNull());
     deliver(); // the pending reports go nowhere
+}
+
+// A draft that never reached the service goes with its sync record, on disk and as the engine
+// read it.
+TEST_F(SyncEngineTest, RemovingADraftTakesItsRecordAlong)
+{
+    SyncEngine engine(session, *repository, false);
+    const QString pdf = dir.filePath(QStringLiteral("source.pdf"));
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%PDF-1.4\n%%EOF\n");
+    file.close();
+    const DraftDocument draft = repository->createDraft(QStringLiteral("Avtal"), QUrl::fromLocalFile(pdf));
+    SyncRecord record;
+    record.send = SyncRecord::SendIntent{QStringLiteral("key-1"), std::nullopt};
+    engine.records().save(record, draft.id);
+    ASSERT_TRUE(engine.records().record(draft.id).send.has_value());
+
+    engine.removeDraft(draft.id);
+
+    EXPECT_FALSE(repository->draft(draft.id).has_value());
+    EXPECT_FALSE(QFileInfo::exists(repository->fileURL(draft)->toLocalFile()));
+    EXPECT_FALSE(QFileInfo::exists(engine.records().filePath(draft.id)));
+    EXPECT_TRUE(engine.records().record(draft.id).isEmpty());
+    EXPECT_EQ(engine.status(draft.id), DraftSyncStatus::localOnly());
 }
