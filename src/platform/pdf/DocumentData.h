@@ -34,7 +34,8 @@ struct DocumentData {
     mu::BaseContext base{mu::kDocumentStoreBytes}; // first made, last dropped
     QByteArray bytes; // fz_open_memory does not copy: kept for the document's whole life
     mu::Owned<pdf_document> doc;
-    bool unlocked = false; // a password was accepted
+    bool unlocked = false;     // a password was accepted
+    bool lockedAtOpen = false; // it took a password to open; set once, where it is opened
     // Page number → page object, kept while the page tree does not change (under the lock).
     PageTable pages;
     // Recursive: a call of the layer may call another on the same document. Fair: handed over in

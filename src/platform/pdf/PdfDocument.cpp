@@ -17,6 +17,17 @@ namespace platform {
 
 using detail::DocumentData;
 
+namespace {
+
+// Asked before any password is given: MuPDF answers by trying the empty one, which would replace
+// the key a real password gave.
+void noteLockAtOpen(DocumentData &data)
+{
+    mu::guard([&](fz_context *ctx) { data.lockedAtOpen = pdf_needs_password(ctx, data.doc.get()) != 0; });
+}
+
+} // namespace
+
 PdfDocument::PdfDocument(std::shared_ptr<DocumentData> data) : d(std::move(data)) {}
 
 PdfDocument PdfDocument::fromData(const QByteArray &bytes)
@@ -49,6 +60,7 @@ PdfDocument PdfDocument::fromData(const QByteArray &bytes)
         throw;
     }
     data->doc.reset(doc);
+    noteLockAtOpen(*data);
     return PdfDocument(std::move(data));
 }
 
@@ -79,6 +91,7 @@ PdfDocument PdfDocument::fromFile(const QString &path)
         throw;
     }
     data->doc.reset(doc);
+    noteLockAtOpen(*data);
     return PdfDocument(std::move(data));
 }
 
@@ -102,6 +115,11 @@ bool PdfDocument::needsPassword() const
     int needs = 0;
     mu::guard([&](fz_context *ctx) { needs = pdf_needs_password(ctx, d->doc.get()); });
     return needs != 0;
+}
+
+bool PdfDocument::isPasswordProtected() const
+{
+    return d->lockedAtOpen;
 }
 
 bool PdfDocument::authenticate(const QString &password)

@@ -61,6 +61,10 @@ public:
     bool needsPassword() const;
     // True when the password opens the document (also the empty one of an owner-only lock).
     bool authenticate(const QString &password);
+    // Whether the document was locked when opened, so that reading it takes a password; stays
+    // true once one was given. An owner-only lock, which opens without one, is no such lock.
+    // Takes no lock.
+    bool isPasswordProtected() const;
 
     // Read once per page-tree edit: later calls take no lock and never wait for a writer. The
     // first pages' object numbers and page one's media box are read with it and kept alike.

@@ -177,6 +177,50 @@ TEST(PdfDocument, OwnerOnlyLockOpensWithoutAPassword)
     EXPECT_EQ(pageText(reopened, 0), "Alpha");
 }
 
+// Whether opening took a password, from bytes or from a file: a user password locks, and stays
+// told once given; an owner-only lock and no lock do not.
+TEST(PdfDocument, TellsWhetherOpeningItTakesAPassword)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto written = [](const QString &user, const QString &owner) {
+        PdfDocument::WriteOptions options;
+        options.encryption = PdfDocument::Encryption::Aes256;
+        options.userPassword = user;
+        options.ownerPassword = owner;
+        return PdfDocument::fromData(threePages()).write(options);
+    };
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        std::optional<QString> password;
+    } cases[] = {
+        {"plain", threePages(), std::nullopt},
+        {"owner only", written(QString(), QStringLiteral("ägare")), std::nullopt},
+        {"user and owner", written(QStringLiteral("öppna"), QStringLiteral("ägare")),
+         QStringLiteral("öppna")},
+        {"the same for both", written(QStringLiteral("öppna"), QStringLiteral("öppna")),
+         QStringLiteral("öppna")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".pdf"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        for (PdfDocument doc : {PdfDocument::fromData(c.bytes), PdfDocument::fromFile(path)}) {
+            EXPECT_EQ(doc.isPasswordProtected(), c.password.has_value());
+            if (!c.password)
+                continue;
+            EXPECT_FALSE(doc.authenticate(QStringLiteral("fel")));
+            ASSERT_TRUE(doc.authenticate(*c.password));
+            EXPECT_TRUE(doc.isPasswordProtected());
+            EXPECT_EQ(pageText(doc, 1), "Beta");
+        }
+    }
+}
+
 TEST(PdfDocument, OverlongPasswordIsRefusedNotCut)
 {
     PdfDocument::WriteOptions options;
