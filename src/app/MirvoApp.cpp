@@ -5,7 +5,9 @@
 #include "app/Appearance.h"
 #include "app/DocumentWindow.h"
 #include "app/WebAuthenticator.h"
+#include "document/FailedDrafts.h"
 #include "document/FileThreadPool.h"
+#include "document/SourceDraftLookup.h"
 #include "drafts/DraftRepository.h"
 #include "drafts/DraftStore.h"
 #include "drafts/SyncEngine.h"
@@ -48,6 +50,8 @@ MirvoApp::MirvoApp() : m_settings(settingsAfterApplicationNames())
     m_appState = std::make_unique<AppState>();
     m_appState->setDraftForSource([this](const QUrl &url) { return lookUpDraft(url); });
     m_syncEngine = std::make_unique<SyncEngine>(*m_session, *m_repository, true);
+    // Before any file opens: a try left behind must not open in place of its file.
+    removeFailedDrafts(*m_syncEngine);
 
     m_documentWindow = std::make_unique<DocumentWindow>(*m_appState, m_settings, m_syncEngine.get());
     m_settingsWindow = std::make_unique<SettingsWindow>(m_settings, *m_session, updater());
@@ -77,18 +81,7 @@ AppUpdater &MirvoApp::updater()
 
 std::optional<AppState::SourceDraft> MirvoApp::lookUpDraft(const QUrl &url) const
 {
-    std::optional<DraftDocument> draft;
-    try {
-        draft = m_repository->latestDraft(DraftRepository::standardizedPath(url));
-    } catch (const DraftStoreError &) {
-        return std::nullopt;
-    }
-    if (!draft)
-        return std::nullopt;
-    const std::optional<QUrl> file = m_repository->fileURL(*draft);
-    if (!file)
-        return std::nullopt;
-    return AppState::SourceDraft{draft->id, *file, draft->name};
+    return sourceDraft(*m_repository, url);
 }
 
 void MirvoApp::buildCommands()

@@ -325,6 +325,9 @@ void PartiesPanel::openAddPartySheet()
     APIClient *api = isSignedIn() ? m_sync->session().api() : nullptr;
     // A new attempt starts without the message of an earlier failed one.
     setErrorMessage(std::nullopt);
+    // Said before the user fills the sheet in for nothing.
+    if (!m_tab->draft() && refusesLockedDocument())
+        return;
     m_sheet = new AddPartySheet(
         api, m_methods, existing,
         [self = QPointer<PartiesPanel>(this)](const NewParty &party) {
@@ -334,6 +337,25 @@ void PartiesPanel::openAddPartySheet()
         window());
     m_sheet->setAttribute(Qt::WA_DeleteOnClose);
     m_sheet->open();
+}
+
+QString PartiesPanel::notPreparedMessage()
+{
+    return tr("Kunde inte förbereda dokumentet.");
+}
+
+QString PartiesPanel::lockedDocumentMessage()
+{
+    return tr("Ett lösenordsskyddat dokument kan inte skickas för signering.");
+}
+
+bool PartiesPanel::refusesLockedDocument()
+{
+    // Its copy would reach the service locked, where nobody could read it.
+    if (!m_tab || !m_tab->document().isPasswordProtected())
+        return false;
+    setErrorMessage(lockedDocumentMessage());
+    return true;
 }
 
 QCoro::Task<> PartiesPanel::loadSignatureMethods()
@@ -363,6 +385,8 @@ QCoro::Task<std::optional<DraftDocument>> PartiesPanel::prepareDraft()
     if (m_tab->draft())
         co_return m_tab->draft();
     if (!m_sync || !m_tab->url())
+        co_return std::nullopt;
+    if (refusesLockedDocument())
         co_return std::nullopt;
     QPointer<PartiesPanel> self(this);
     QPointer<DocumentTab> tab = m_tab;
@@ -434,13 +458,19 @@ QCoro::Task<std::optional<DraftDocument>> PartiesPanel::prepareDraft()
     // A write started meanwhile ends before the tab's document is replaced.
     while (self && tab && tab->isWritingDocument())
         co_await NextSignal(tab.data(), &DocumentTab::writingDocumentChanged);
-    const auto fail = [this, &self, &copyPath] {
+    const auto fail = [this, &self, &copyPath](const QString &message) {
         QFile::remove(copyPath);
         if (self)
-            setErrorMessage(tr("Kunde inte förbereda dokumentet."));
+            setErrorMessage(message);
     };
-    if (!self || !m_sync || !std::holds_alternative<OpenedPdfFile>(read) || !stillTheSame()) {
-        fail();
+    const auto *opened = std::get_if<OpenedPdfFile>(&read);
+    if (!self || !m_sync || !opened || !stillTheSame()) {
+        fail(notPreparedMessage());
+        co_return std::nullopt;
+    }
+    // The file was locked on disk although the tab's document is not (another program changed it).
+    if (opened->document.isPasswordProtected()) {
+        fail(lockedDocumentMessage());
         co_return std::nullopt;
     }
     DraftDocument draft;
@@ -448,12 +478,19 @@ QCoro::Task<std::optional<DraftDocument>> PartiesPanel::prepareDraft()
         draft = m_sync->repository().createDraftOfCopy(QFileInfo(source.fileName()).completeBaseName(),
                                                        source, copyPath);
     } catch (const std::exception &) {
-        fail();
+        fail(notPreparedMessage());
         co_return std::nullopt;
     }
     tab->adoptDraft(draft, copyURL, std::move(read));
     if (!tab->draft() || tab->draft()->id != draft.id) {
-        setErrorMessage(tr("Kunde inte förbereda dokumentet."));
+        // All or nothing: a draft the tab did not take would later open in place of the file.
+        try {
+            m_sync->removeDraft(draft.id);
+        } catch (const std::exception &) {
+            // The draft is gone unless the store failed; then the next start removes it, as it
+            // has no party yet.
+        }
+        setErrorMessage(notPreparedMessage());
         co_return std::nullopt;
     }
     co_return draft;

@@ -55,8 +55,10 @@ public:
     QCoro::Task<> loadSignatureMethods();
     // The tab's draft, made from its file when it has none. A save or write of the file that runs
     // ends first. Unsaved edits go into the draft's copy, written from the tab's document, and
-    // never into the file; when the copy cannot be made the tab stays as it was and "Kunde inte
-    // förbereda dokumentet." shows.
+    // never into the file; when the copy cannot be made or taken by the tab, the tab stays as it
+    // was, nothing of the try is left (no draft, copy or sync record) and "Kunde inte förbereda
+    // dokumentet." shows. A document locked with a password never becomes a draft: the pane says
+    // so and nothing is copied.
     QCoro::Task<std::optional<DraftDocument>> prepareDraft();
     // Adds the party with its signing method and delivery in one step: all of it or nothing.
     QCoro::Task<> addParty(NewParty party);
@@ -85,6 +87,10 @@ private:
     void rebuildFieldSettings();
     void showContextMenu(const QUuid &partyID, const QPoint &globalPosition);
     void setErrorMessage(std::optional<QString> message);
+    static QString notPreparedMessage();
+    static QString lockedDocumentMessage();
+    // Whether the tab's document is locked with a password; then the pane says it cannot be sent.
+    bool refusesLockedDocument();
     bool isSignedIn() const;
     // The tab's draft as stored now, when it may still be edited and holds changes of the pane.
     std::optional<DraftDocument> editableDraft() const;

@@ -17,6 +17,8 @@
 #include "support/WaitLimit.h"
 
 #include <QAction>
+#include <QFile>
+#include <QFileInfo>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -421,4 +423,39 @@ TEST_F(Startup, AHandOverArrivingWhileAPasswordIsAskedOpensAfterIt)
     EXPECT_EQ(prompts, 1);
     EXPECT_TRUE(titlesWhenAnswered.isEmpty());
     EXPECT_EQ(titles(app.appState()), (QStringList{QStringLiteral("Låst.pdf"), QStringLiteral("b.pdf")}));
+}
+
+// A draft an earlier failed try left (no party, no field, never uploaded, its copy as locked as its
+// file) is gone once the application has started, with its copy: its file then opens as itself,
+// after its own password, never as the draft's copy.
+TEST_F(Startup, ADraftAFailedTryLeftIsGoneOnceStarted)
+{
+    const QString path = dir.filePath(QStringLiteral("Lösen.pdf"));
+    ASSERT_TRUE(QFile::copy(
+        QStringLiteral(MIRVO_TEST_SUPPORT_DIR "/../data/corpus/libreoffice-writer-password.pdf"), path));
+    const QUrl source = QUrl::fromLocalFile(path);
+    QUuid left;
+    QString copy;
+    {
+        MirvoApp app;
+        const DraftDocument draft = app.repository().createDraft(QStringLiteral("Lösen"), source);
+        left = draft.id;
+        copy = app.repository().fileURL(draft)->toLocalFile();
+        ASSERT_TRUE(app.lookUpDraft(source).has_value());
+    }
+
+    MirvoApp app;
+    EXPECT_FALSE(app.repository().draft(left).has_value());
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_FALSE(app.lookUpDraft(source).has_value());
+    QStringList asked;
+    app.appState().setPasswordPrompt([&asked](const QUrl &url, bool) {
+        asked << url.fileName();
+        return std::optional<QString>(QStringLiteral("openpassword"));
+    });
+    app.appState().open(source);
+    ASSERT_EQ(app.appState().tabs().size(), 1);
+    EXPECT_EQ(app.appState().tabs()[0]->url(), source);
+    EXPECT_FALSE(app.appState().tabs()[0]->draftID().has_value());
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Lösen.pdf")});
 }

@@ -64,11 +64,11 @@ protected:
         return openTabOn(path);
     }
 
-    // A tab on the PDF file at path, its draft kept current.
-    DocumentTab &openTabOn(const QString &path)
+    // A tab on the PDF file at path, its draft kept current; a locked file asks the prompt.
+    DocumentTab &openTabOn(const QString &path, const PdfPasswordPrompt &prompt = {})
     {
         const QUrl url = QUrl::fromLocalFile(path);
-        PdfOpenResult opened = openPdfFile(url);
+        PdfOpenResult opened = openPdfFile(url, prompt);
         EXPECT_TRUE(std::holds_alternative<OpenedPdfFile>(opened));
         tab = std::make_unique<DocumentTab>(std::get<OpenedPdfFile>(std::move(opened)), url);
         resolver = new DraftResolver(*tab, *repository, tab.get());

@@ -4,6 +4,9 @@
 #include "platform/pdf/PdfAnnotation.h"
 #include "platform/pdf/PdfPage.h"
 
+#include "document/AppState.h"
+#include "document/FailedDrafts.h"
+#include "document/SourceDraftLookup.h"
 #include "signing/AddPartySheet.h"
 #include "signing/ContactPickerButton.h"
 #include "signing/FieldSettings.h"
@@ -779,3 +782,229 @@ TEST_F(PartiesPanelTest, BuildingRowsOpensNoWindow)
 }
 
 } // namespace
+
+namespace {
+
+const QString kLockedSentence =
+    QStringLiteral("Ett lösenordsskyddat dokument kan inte skickas för signering.");
+
+// The PDFs locked with a password that opens them: another program's (RC4) and one written here
+// (AES-256). One locked only for its owner opens without a password and is no such file.
+struct LockedPdf {
+    const char *name;
+    QByteArray bytes;
+    QString password;
+};
+
+QByteArray corpusFile(const char *name)
+{
+    QFile file(QStringLiteral(MIRVO_TEST_SUPPORT_DIR "/../data/corpus/") + QString::fromLatin1(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray writtenWithLock(const QString &userPassword)
+{
+    platform::PdfDocument document = platform::PdfDocument::create();
+    document.insertBlankPage(0, {612, 792});
+    platform::PdfWriteOptions options;
+    options.encryption = platform::PdfEncryption::Aes256;
+    options.userPassword = userPassword;
+    options.ownerPassword = QStringLiteral("owner");
+    return document.write(options);
+}
+
+QList<LockedPdf> lockedPdfs()
+{
+    return {
+        {"another program's", corpusFile("libreoffice-writer-password.pdf"), QStringLiteral("openpassword")},
+        {"AES-256", writtenWithLock(QStringLiteral("hemligt")), QStringLiteral("hemligt")}};
+}
+
+PdfPasswordPrompt answering(const QString &password)
+{
+    return [password](const QUrl &, bool) { return std::optional<QString>(password); };
+}
+
+QString writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    EXPECT_EQ(file.write(bytes), bytes.size());
+    return path;
+}
+
+} // namespace
+
+// A file locked with a password, unlocked in its tab, with and without unsaved edits: adding a party
+// (through the sheet or not) says it cannot be sent for signing, and nothing is stored or copied:
+// no draft, no copy, no sync record, and the file keeps its bytes.
+TEST_F(PartiesPanelTest, APasswordProtectedFileNeverBecomesADraft)
+{
+    const QString syncFolder = QDir(repository->filesDirectory()).filePath(QStringLiteral("sync"));
+    for (const LockedPdf &locked : lockedPdfs()) {
+        for (const bool edited : {false, true}) {
+            SCOPED_TRACE(std::string(locked.name) + (edited ? ", edited" : ", as opened"));
+            ASSERT_FALSE(locked.bytes.isEmpty());
+            const QString path = writeBytes(
+                QDir(files.path())
+                    .filePath(
+                        QStringLiteral("%1-%2/Lösen.pdf").arg(QString::fromLatin1(locked.name)).arg(edited)),
+                locked.bytes);
+            DocumentTab &unlocked = openTabOn(path, answering(locked.password));
+            ASSERT_TRUE(unlocked.document().isPasswordProtected());
+            if (edited) {
+                ASSERT_TRUE(unlocked.edits().addAnnotation(
+                    0, NewAnnotation::comment(QStringLiteral("Osparad"), {40, 40}, Qt::blue), true));
+            }
+            const QByteArray before = fileHash(path);
+            PartiesPanel &pane = panel();
+
+            QTest::mouseClick(pane.emptyStateAddButton(), Qt::LeftButton);
+            EXPECT_EQ(pane.addPartySheet(), nullptr);
+            EXPECT_EQ(pane.errorMessage(), kLockedSentence);
+            add(pane, newParty(QStringLiteral("Anna")));
+            EXPECT_EQ(pane.errorMessage(), kLockedSentence);
+
+            EXPECT_FALSE(unlocked.draft());
+            EXPECT_EQ(unlocked.url(), QUrl::fromLocalFile(path));
+            EXPECT_EQ(unlocked.isModified(), edited);
+            EXPECT_TRUE(repository->allDrafts().isEmpty());
+            EXPECT_TRUE(copiesInDraftsFolder().isEmpty());
+            EXPECT_TRUE(QDir(syncFolder).isEmpty());
+            EXPECT_EQ(fileHash(path), before);
+            shown.reset();
+        }
+    }
+
+    // Locked only for its owner, a file opens without a password, and becomes a draft.
+    const QString ownerOnly = writeBytes(QDir(files.path()).filePath(QStringLiteral("owner/Avtal.pdf")),
+                                         writtenWithLock(QString()));
+    DocumentTab &open = openTabOn(ownerOnly);
+    EXPECT_FALSE(open.document().isPasswordProtected());
+    PartiesPanel &pane = panel();
+    add(pane, newParty(QStringLiteral("Anna")));
+    EXPECT_EQ(pane.errorMessage(), std::nullopt);
+    EXPECT_TRUE(open.draft());
+}
+
+// Making a draft is all or nothing: a copy that is made and stored but that the tab cannot take (the
+// file on disk was changed meanwhile into one without pages) leaves no draft, copy or record; one
+// locked on disk is never stored, and says why.
+TEST_F(PartiesPanelTest, ACopyTheTabCannotTakeLeavesNothingBehind)
+{
+    const QString syncFolder = QDir(repository->filesDirectory()).filePath(QStringLiteral("sync"));
+    const struct {
+        const char *name;
+        QByteArray onDisk;
+        QString message;
+    } cases[] = {
+        {"no pages", platform::PdfDocument::create().write(),
+         QStringLiteral("Kunde inte förbereda dokumentet.")},
+        {"locked", lockedPdfs().first().bytes, kLockedSentence},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentTab &plain = openTab(QStringLiteral("Avtal"), QString::fromLatin1(c.name));
+        const QUrl url = *plain.url();
+        writeBytes(url.toLocalFile(), c.onDisk);
+        PartiesPanel &pane = panel();
+        QSignalSpy changed(repository.get(), &DraftRepository::draftChanged);
+
+        add(pane, newParty(QStringLiteral("Anna")));
+
+        EXPECT_EQ(pane.errorMessage(), c.message);
+        EXPECT_FALSE(plain.draft());
+        EXPECT_EQ(plain.url(), url);
+        EXPECT_TRUE(repository->allDrafts().isEmpty());
+        EXPECT_TRUE(copiesInDraftsFolder().isEmpty());
+        EXPECT_TRUE(QDir(syncFolder).isEmpty());
+        // The stored draft (of the copy without pages) was there, and is gone again.
+        EXPECT_EQ(changed.size(), c.message == kLockedSentence ? 0 : 2);
+        shown.reset();
+    }
+}
+
+// Drafts an earlier failed try left (no service id, no parties, no fields, and a copy that is missing
+// or locked) are gone, with their copies and sync records, after the start; their files then open
+// as themselves. Every other draft stays.
+TEST_F(PartiesPanelTest, AFailedTryLeftFromBeforeIsGoneAfterTheStart)
+{
+    const LockedPdf locked = lockedPdfs().first();
+    // A file of the name with the bytes, or a plain one-page PDF when none are given.
+    const auto source = [&](const QString &name, const QByteArray &bytes = {}) {
+        const QString path = QDir(files.path()).filePath(name + QStringLiteral(".pdf"));
+        if (bytes.isEmpty())
+            EXPECT_TRUE(testsupport::writeMinimalPdf(path));
+        else
+            writeBytes(path, bytes);
+        return QUrl::fromLocalFile(path);
+    };
+    struct Left {
+        const char *name;
+        QUrl source;
+        std::function<void(const DraftDocument &)> change;
+        bool removed;
+    };
+    const auto removeCopy = [this](const DraftDocument &draft) {
+        ASSERT_TRUE(QFile::remove(repository->fileURL(draft)->toLocalFile()));
+    };
+    const QList<Left> lefts = {
+        {"locked copy", source(QStringLiteral("locked"), locked.bytes), {}, true},
+        {"missing copy", source(QStringLiteral("missing")), removeCopy, true},
+        {"readable copy", source(QStringLiteral("readable")), {}, false},
+        {"locked copy with a party", source(QStringLiteral("party"), locked.bytes),
+         [this](const DraftDocument &draft) {
+             repository->addParty(draft.id, QStringLiteral("Anna"), std::nullopt, std::nullopt,
+                                  QStringLiteral("SIGNER"));
+         },
+         false},
+        {"missing copy with a field", source(QStringLiteral("field")),
+         [&](const DraftDocument &draft) {
+             removeCopy(draft);
+             PlacedField field;
+             field.id = QStringLiteral("f-1");
+             field.kind = PlacedFieldKind::input;
+             field.inputType = PlacedFieldInputType::text;
+             field.page = 1;
+             repository->upsertFields(field, std::nullopt, std::nullopt, draft.id);
+         },
+         false},
+        {"locked copy on the service", source(QStringLiteral("uploaded"), locked.bytes),
+         [this](const DraftDocument &draft) { repository->setServerID(QStringLiteral("doc-1"), draft.id); },
+         false},
+    };
+    QList<DraftDocument> drafts;
+    for (const Left &left : lefts) {
+        const DraftDocument draft = repository->createDraft(QStringLiteral("Kvar"), left.source);
+        if (left.change)
+            left.change(draft);
+        SyncRecord record;
+        record.send = SyncRecord::SendIntent{QStringLiteral("key-%1").arg(drafts.size()), std::nullopt};
+        engine->records().save(record, draft.id);
+        drafts.append(draft);
+    }
+
+    // The start: a new engine over the same store and folder, as the application makes them.
+    engine.reset();
+    engine = std::make_unique<SyncEngine>(*session, *repository, false);
+    EXPECT_EQ(removeFailedDrafts(*engine), 2);
+
+    AppState state;
+    state.setDraftForSource([this](const QUrl &url) { return sourceDraft(*repository, url); });
+    state.setPasswordPrompt(answering(locked.password));
+    for (qsizetype i = 0; i < lefts.size(); ++i) {
+        const Left &left = lefts[i];
+        SCOPED_TRACE(left.name);
+        const DraftDocument &draft = drafts[i];
+        EXPECT_EQ(repository->draft(draft.id).has_value(), !left.removed);
+        EXPECT_EQ(QFileInfo::exists(engine->records().filePath(draft.id)), !left.removed);
+        if (left.removed) {
+            EXPECT_FALSE(QFileInfo::exists(repository->fileURL(draft)->toLocalFile()));
+            state.open(left.source);
+            ASSERT_NE(state.activeTab(), nullptr);
+            EXPECT_EQ(state.activeTab()->url(), left.source);
+            EXPECT_FALSE(state.activeTab()->draftID().has_value());
+        }
+    }
+}
