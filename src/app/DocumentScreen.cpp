@@ -14,6 +14,7 @@
 #include "widgets/CapsuleBanner.h"
 #include "widgets/InfoBar.h"
 #include "widgets/SystemSymbol.h"
+#include "widgets/WrapWhenNarrowLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,16 +28,15 @@ const QString kDraftStatus = QStringLiteral("DRAFT");
 
 DocumentScreen::DocumentScreen(AppState &state, DocumentTab &tab, SyncEngine *sync, PDFKitView &canvas)
     : QObject(&canvas), m_state(state), m_tab(&tab), m_sync(sync), m_canvas(canvas), m_bar(new InfoBar),
-      m_lock(new CapsuleBanner), m_lockLabel(new QLabel), m_notice(new CapsuleBanner),
-      m_noticeLabel(new QLabel(tr("Ändringar sparas nu i signeringsutkastet; originalfilen ändras inte."))),
+      m_lock(new CapsuleBanner), m_lockLabel(new WrapWhenNarrowLabel), m_notice(new CapsuleBanner),
+      m_noticeLabel(
+          new WrapWhenNarrowLabel(tr("Ändringar sparas nu i signeringsutkastet; originalfilen ändras inte."))),
       m_noticeClose(new QToolButton)
 {
     canvas.setInfoBar(m_bar);
-    // In a narrow window the notices wrap in their row rather than being cut.
+    // The notices take the width of their row and wrap only when it is narrower than their text.
     for (CapsuleBanner *banner : {m_lock, m_notice})
         banner->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
-    m_lockLabel->setWordWrap(true);
-    m_noticeLabel->setWordWrap(true);
     m_lock->setObjectName(QStringLiteral("lockBanner"));
     m_lockLabel->setForegroundRole(QPalette::PlaceholderText);
     m_lock->row()->addWidget(m_lockLabel);

@@ -1,15 +1,13 @@
 // The text of a user's message bubble: plain, selectable, wrapped only when the column is narrower
-// than its longest line. Its preferred width is that of the text unwrapped, so a short message
-// gets a snug bubble and a long one takes the width offered instead of a narrow column.
+// than its longest line, so a short message gets a snug bubble and a long one takes the width
+// offered instead of a narrow column.
 #pragma once
 
-#include <QLabel>
+#include "widgets/WrapWhenNarrowLabel.h"
 
-class UboBubbleLabel : public QLabel {
+class UboBubbleLabel : public WrapWhenNarrowLabel {
     Q_OBJECT
 
 public:
     explicit UboBubbleLabel(QWidget *parent = nullptr);
-
-    QSize sizeHint() const override;
 };

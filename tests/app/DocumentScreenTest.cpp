@@ -18,6 +18,7 @@
 #include "widgets/InfoBar.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 
 class DocumentScreenTest : public FieldDraftFixture {
@@ -106,6 +107,50 @@ TEST_F(DocumentScreenTest, ASignedPdfShowsItsLockAndAPlainOneNothing)
     EXPECT_TRUE(canvas->rect().contains(banner));
     EXPECT_NEAR(banner.center().x(), canvas->width() / 2, 1);
     EXPECT_EQ(pages.height() + bar->height(), canvas->height());
+}
+
+// A notice takes the width of its row before it wraps: over window widths from narrow to wide, the
+// lock and the draft notice stand on one line whenever their row has room for it, and a wrapped
+// one is as wide as its row.
+TEST_F(DocumentScreenTest, TheNoticesTakeTheWidthOfTheirRowBeforeTheyWrap)
+{
+    view->show();
+    for (const bool lock : {true, false}) {
+        SCOPED_TRACE(lock ? "the lock" : "the draft notice");
+        if (lock) {
+            state->open(writePdf(QStringLiteral("signed.pdf"), true));
+        } else {
+            openDraft(std::nullopt, QStringLiteral("DRAFT"));
+            state->activeTab()->setDraftNoticeShown(true);
+        }
+        const auto banner = [&] { return lock ? screen().lockBanner() : screen().draftNotice(); };
+        ASSERT_TRUE(testsupport::runUntil([&] { return banner() && banner()->isVisible(); }));
+        const QLabel *label = lock ? screen().lockLabel() : screen().draftNoticeLabel();
+        const InfoBar *bar = screen().infoBar();
+        int wrapped = 0;
+        for (int width = 600; width <= 1600; width += 20) {
+            SCOPED_TRACE(width);
+            view->resize(width, 700);
+            for (int pass = 0; pass < 4; ++pass) {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                QCoreApplication::processEvents();
+            }
+            const int room = bar->layout()->contentsRect().width();
+            const int oneLine = label->fontMetrics().height();
+            const bool fits = banner()->sizeHint().width() <= room;
+            if (fits) {
+                EXPECT_LT(label->height(), 2 * oneLine);
+                EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+            } else {
+                ++wrapped;
+                EXPECT_GE(banner()->width(), room - 1);
+                EXPECT_GE(label->height(), 2 * oneLine);
+            }
+        }
+        // The sweep reaches both sides of the line.
+        EXPECT_GT(wrapped, 0);
+        EXPECT_LT(wrapped, (1600 - 600) / 20);
+    }
 }
 
 TEST_F(DocumentScreenTest, AnUploadedDraftIsSyncedThenItsServiceCopyRead)
