@@ -8,6 +8,7 @@
 #include "widgets/Color.h"
 #include "widgets/ProminentButton.h"
 #include "widgets/SystemSymbol.h"
+#include "widgets/ToolButtonMeasure.h"
 
 #include <QHBoxLayout>
 #include <QSpacerItem>
@@ -253,19 +254,7 @@ int DocumentToolbar::itemWidth(QWidget *item, bool withText) const
     auto *button = qobject_cast<QToolButton *>(item);
     if (!button)
         return item->sizeHint().width();
-    // Measured on a button of the same look that is never shown, so that measuring changes
-    // nothing the toolbar lays out.
-    if (!m_probe)
-        const_cast<DocumentToolbar *>(this)->m_probe = std::make_unique<QToolButton>();
-    QToolButton &probe = *m_probe;
-    probe.setFont(button->font());
-    probe.setIconSize(button->iconSize());
-    probe.setIcon(button->icon());
-    probe.setText(button->text());
-    probe.setAutoRaise(button->autoRaise());
-    probe.setCheckable(button->isCheckable());
-    probe.setToolButtonStyle(withText ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
-    return probe.sizeHint().width();
+    return m_measure.width(*button, withText ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
 }
 
 QList<int> DocumentToolbar::levelWidths() const

@@ -8,12 +8,12 @@
 #pragma once
 
 #include "settings/InspectorPane.h"
+#include "widgets/ToolButtonMeasure.h"
 
 #include <QPointer>
 #include <QUuid>
 #include <QWidget>
 
-#include <memory>
 #include <optional>
 
 class AppState;
@@ -85,6 +85,5 @@ private:
     ProminentButton *m_send;
     bool m_signaturesPresent = false;
     int m_level = 0;
-    // Measures the buttons' widths with and without text, never shown.
-    std::unique_ptr<QToolButton> m_probe;
+    ToolButtonMeasure m_measure;
 };

@@ -2,10 +2,14 @@
 // type (which also turns placing on and off), "Föreslå fält" with its result and undo, and a
 // warning when the chosen party cannot take the chosen type. Placing itself happens on the page;
 // this row only writes the tab's field-placing state. Without parties it points to the parties
-// pane instead.
+// pane instead. It lays out its items itself and gives way in a narrow window as FieldToolPlan
+// says: the picker cuts the party's name, then the buttons drop their text (Kryssruta, Datum,
+// Text, Initialer, Signatur, then "Föreslå fält"), then the messages are cut; nothing overlaps.
 #pragma once
 
 #include "service/WireVocabularies.h"
+#include "signing/FieldToolPlan.h"
+#include "widgets/ToolButtonMeasure.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -15,8 +19,10 @@
 #include <optional>
 
 class DocumentTab;
+class ElidedLabel;
 class LanguageModel;
-class QComboBox;
+class PartyPicker;
+class QFrame;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -45,31 +51,50 @@ public:
 
     QLabel *noPartiesText() const { return m_noParties; }
     QPushButton *showPartiesButton() const { return m_showParties; }
-    QComboBox *partyPicker() const { return m_picker; }
+    PartyPicker *partyPicker() const { return m_picker; }
     QToolButton *typeButton(const PlacedFieldInputType &type) const;
     QToolButton *suggestButton() const { return m_suggest; }
-    QLabel *resultText() const { return m_result; }
+    ElidedLabel *resultText() const { return m_result; }
     QPushButton *undoButton() const { return m_undo; }
-    QLabel *warning() const { return m_warning; }
+    ElidedLabel *warning() const { return m_warning; }
+    // The buttons in the order they drop their text when the row is narrow.
+    QList<QToolButton *> buttonsInGivingWayOrder() const;
+
+    // As wide as every item whole.
+    QSize sizeHint() const override;
+    // Narrow enough for any window: the row makes its items fit.
+    QSize minimumSizeHint() const override;
 
 signals:
     // A suggestion run ended, whatever it placed.
     void suggestionFinished();
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     void refresh();
     void refillPicker();
+    bool hasParties() const;
+    // The shown items' widths, measured once for what the row shows now.
+    const FieldToolMeasures &measures() const;
+    void forgetMeasures();
+    void layOut();
+    int rowHeight() const;
 
     QPointer<DocumentTab> m_tab;
     QPointer<SyncEngine> m_sync;
     LanguageModel *m_model;
-    QWidget *m_partiesContent;
     QLabel *m_noParties;
     QPushButton *m_showParties;
-    QComboBox *m_picker;
+    PartyPicker *m_picker;
     QList<QToolButton *> m_typeButtons;
+    QFrame *m_divider;
     QToolButton *m_suggest;
-    QLabel *m_result;
+    ElidedLabel *m_result;
     QPushButton *m_undo;
-    QLabel *m_warning;
+    ElidedLabel *m_warning;
+    ToolButtonMeasure m_measure;
+    mutable std::optional<FieldToolMeasures> m_measures;
+    bool m_layingOut = false;
 };

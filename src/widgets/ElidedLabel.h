@@ -1,8 +1,13 @@
 // A one-line label that, given less width than its text needs, shows the text cut at the end with
-// "…" rather than clipped. It asks for its whole text's width and accepts any narrower one.
+// "…" rather than clipped (the whole text in its tooltip). It asks for its whole text's width and
+// accepts any narrower one. Drawn in its palette's foreground or in a text tone.
 #pragma once
 
+#include "widgets/ToneLabel.h"
+
 #include <QWidget>
+
+#include <optional>
 
 class ElidedLabel : public QWidget {
     Q_OBJECT
@@ -15,6 +20,8 @@ public:
     // The text as drawn at the current width.
     QString shownText() const;
     bool isElided() const { return shownText() != m_text; }
+    // Drawn in the tone's colour under the current palette, none for the palette's foreground.
+    void setTone(std::optional<TextTone> tone);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -24,4 +31,5 @@ protected:
 
 private:
     QString m_text;
+    std::optional<TextTone> m_tone;
 };

@@ -73,6 +73,12 @@ const QHash<QString, QStringList> &symbolTable()
         {QStringLiteral("pencil.tip.crop.circle"),
          {"applications-graphics-symbolic", "document-edit-symbolic"}},
         {QStringLiteral("checkmark.seal"), {"emblem-default-symbolic", "emblem-ok-symbolic"}},
+        // The field types and the suggestion: the field tool row shows them without text when narrow.
+        {QStringLiteral("character.textbox"), {"format-text-plaintext-symbolic", "font-x-generic-symbolic"}},
+        {QStringLiteral("textformat"), {"font-x-generic-symbolic", "insert-text-symbolic"}},
+        {QStringLiteral("calendar"), {"x-office-calendar-symbolic", "office-calendar"}},
+        {QStringLiteral("checkmark.square"), {"checkbox-checked-symbolic", "object-select-symbolic"}},
+        {QStringLiteral("text.viewfinder"), {"edit-find-symbolic", "edit-find"}},
     };
     return table;
 }

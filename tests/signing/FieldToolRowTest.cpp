@@ -4,7 +4,9 @@
 
 #include "signing/FieldToolRow.h"
 #include "signing/PartyColors.h"
+#include "signing/PartyPicker.h"
 #include "support/WaitLimit.h"
+#include "widgets/ElidedLabel.h"
 
 #include <QComboBox>
 #include <QLabel>
