@@ -86,9 +86,11 @@ bool DocumentWindow::eventFilter(QObject *watched, QEvent *event)
     QWindow *handle = windowHandle();
     if (watched == handle && event->type() == QEvent::Expose && handle->isExposed()) {
         handle->removeEventFilter(this);
-        // Unless someone sized the window meanwhile.
+        // Unless someone sized the window meanwhile; a window manager that made it smaller to keep
+        // its frame on screen did not.
         const QScreen *on = screen();
-        if (m_placedSize == size() && on && !on->availableGeometry().contains(frameGeometry()))
+        if (m_placedSize && WindowPlacement::isAsPlaced(*m_placedSize, size(), handle->frameMargins()) &&
+            on && !on->availableGeometry().contains(frameGeometry()))
             place(handle->frameMargins());
         m_placedSize.reset();
     }

@@ -18,6 +18,15 @@ int WindowPlacement::roomInPoints(int available, int frame, double devicePixelRa
     return int(std::floor(pixels / ratio + kSlack));
 }
 
+bool WindowPlacement::isAsPlaced(QSize placed, QSize now, const QMargins &frame)
+{
+    const auto within = [](int placedSide, int nowSide, int frameSide) {
+        return nowSide <= placedSide && placedSide - nowSide <= frameSide;
+    };
+    return within(placed.width(), now.width(), frame.left() + frame.right()) &&
+           within(placed.height(), now.height(), frame.top() + frame.bottom());
+}
+
 QRect WindowPlacement::contentGeometry(QSize preferred, QSize minimum, const QRect &available,
                                        const QMargins &frame, double devicePixelRatio)
 {

@@ -16,6 +16,11 @@ namespace WindowPlacement {
 QRect contentGeometry(QSize preferred, QSize minimum, const QRect &available, const QMargins &frame,
                       double devicePixelRatio = 1);
 
+// Whether a window placed at placed is still as placed once its frame is known: the same size, or
+// made smaller by no more than its frame (a window manager keeping the frame on screen), so that
+// placing it again is not undoing what someone chose.
+bool isAsPlaced(QSize placed, QSize now, const QMargins &frame);
+
 // The most points a side of the window may take: room in whole physical pixels. Qt gives the free
 // area in points rounded to the nearest, so it may be up to half a point larger than the pixels.
 int roomInPoints(int available, int frame, double devicePixelRatio);

@@ -226,6 +226,28 @@ TEST(WindowPlacement, ASideIsRoundedDownToWholePhysicalPixels)
               QRect(0, 0, 910, 512));
 }
 
+// Once the frame is known the window is placed again unless someone sized it: a window manager
+// that made it smaller by at most its frame (to keep the frame on screen) counts as no one.
+TEST(WindowPlacement, AWindowMadeSmallerByItsFrameIsStillAsPlaced)
+{
+    const QSize placed(910, 512);
+    const QMargins frame(1, 13, 1, 3);
+    const struct {
+        QSize now;
+        QMargins frame;
+        bool asPlaced;
+    } rows[] = {
+        {{910, 512}, frame, true},    {{909, 512}, frame, true},   {{908, 496}, frame, true},
+        {{907, 512}, frame, false},   {{910, 495}, frame, false},  {{911, 512}, frame, false},
+        {{910, 513}, frame, false},   {{910, 512}, {}, true},      {{909, 512}, {}, false},
+        {{600, 400}, frame, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(QStringLiteral("%1×%2").arg(row.now.width()).arg(row.now.height()).toStdString());
+        EXPECT_EQ(WindowPlacement::isAsPlaced(placed, row.now, row.frame), row.asPlaced);
+    }
+}
+
 // The application gives the export items their flows: with a tab they are enabled and know the
 // tab's file.
 TEST_F(Startup, TheExportItemsWorkOnTheCurrentTab)
