@@ -1,12 +1,15 @@
 #include "pagetools/AttributedPageText.h"
 
 #include "platform/pdf/PdfPage.h"
+#include "tables/DisplayedPage.h"
 
 #include <algorithm>
 #include <cmath>
 
 class AttributedPageText::Builder {
 public:
+    explicit Builder(int rotation) : m_shown(rotation) {}
+
     void add(const platform::PdfTextChar &c)
     {
         // Line breaks come from the reader's lines; a glyph without text adds nothing.
@@ -19,7 +22,7 @@ public:
         m_line = c.line;
         m_lastCode = c.code;
         if (c.box.height() > 0) {
-            m_lastBox = c.box;
+            m_lastBox = alongItsLine(c);
             m_hasBox = true;
         }
         if (m_runs.empty() || !carriesAttributesOf(m_runs.back(), c))
@@ -51,17 +54,28 @@ private:
         }
     }
 
+    // The character's box as the page is shown, turned so that its line reads left to right.
+    QRectF alongItsLine(const platform::PdfTextChar &c) const
+    {
+        const QRectF shown = m_shown.rect(c.box);
+        const int turns = DisplayedPage::quarterTurns(m_shown.vector(c.direction));
+        return QRectF(DisplayedPage::alongReading(shown.topLeft(), turns),
+                      DisplayedPage::alongReading(shown.bottomRight(), turns))
+            .normalized();
+    }
+
     // The reader starts a new line within one visual row where the text jumps (wider spaces after
     // a sentence, a tab stop): such a line goes on the row, after a space.
     bool continuesRow(const platform::PdfTextChar &c) const
     {
         if (!(c.box.height() > 0) || !m_hasBox)
             return false;
-        const double tolerance = 0.5 * std::min(c.box.height(), m_lastBox.height());
-        return std::abs(c.box.center().y() - m_lastBox.center().y()) < tolerance &&
-               c.box.left() >= m_lastBox.left();
+        const QRectF box = alongItsLine(c);
+        const double tolerance = 0.5 * std::min(box.height(), m_lastBox.height());
+        return std::abs(box.center().y() - m_lastBox.center().y()) < tolerance && box.left() >= m_lastBox.left();
     }
 
+    DisplayedPage m_shown;
     std::vector<AttributedRun> m_runs;
     bool m_open = false;
     int m_line = 0;
@@ -72,15 +86,15 @@ private:
 
 std::vector<AttributedRun> AttributedPageText::of(const platform::PdfPage &page)
 {
-    Builder builder;
+    Builder builder(page.rotation());
     page.forEachCharacter([&](const platform::PdfTextChar &c) { builder.add(c); });
     return builder.finish();
 }
 
 std::vector<AttributedRun>
-AttributedPageText::fromCharacters(const std::vector<platform::PdfTextChar> &characters)
+AttributedPageText::fromCharacters(const std::vector<platform::PdfTextChar> &characters, int rotation)
 {
-    Builder builder;
+    Builder builder(rotation);
     for (const platform::PdfTextChar &c : characters)
         builder.add(c);
     return builder.finish();

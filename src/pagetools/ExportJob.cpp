@@ -11,12 +11,14 @@ ExportJob::ExportJob(QByteArray bytes, QString path, Operation operation, QObjec
 
 ExportJob::Result ExportJob::run()
 {
-    const auto progress = [this](int pages) {
-        if (m_cancelled)
-            return false;
-        emit pagesDone(pages);
-        return true;
-    };
+    const PDFTools::PageProgress progress(
+        [this](int pages) {
+            if (m_cancelled)
+                return false;
+            emit pagesDone(pages);
+            return true;
+        },
+        [this] { return bool(m_cancelled); });
     try {
         const platform::PdfDocument copy = platform::PdfDocument::fromData(m_bytes);
         const bool written = m_operation(copy, m_path, progress);

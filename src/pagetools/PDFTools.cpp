@@ -107,16 +107,38 @@ std::optional<std::vector<AttributedRun>> attributedText(const platform::PdfDocu
     return text;
 }
 
+std::optional<TableRows> detectTables(const platform::PdfPage &page, const tables::Cancelled &cancelled)
+{
+    const std::optional<tables::Reading> reading = tables::read(tables::PageText::of(page), cancelled);
+    if (!reading)
+        return std::nullopt;
+    TableRows rows;
+    for (const tables::Table &table : reading->tables) {
+        if (!rows.isEmpty())
+            rows.append(QList<TableCell>());
+        rows.append(table);
+    }
+    return rows;
+}
+
+QList<QStringList> tableTexts(const TableRows &rows)
+{
+    return tables::texts(rows);
+}
+
 std::optional<QList<XLSXSheet>> tableSheets(const platform::PdfDocument &document,
                                             const PageProgress &progress)
 {
     QList<XLSXSheet> sheets;
     const int pages = document.pageCount();
+    const auto cancelled = [&progress] { return progress.cancelled(); };
     for (int i = 0; i < pages; ++i) {
         try {
-            const TableRows cells = detectTableCells(document.page(i));
-            if (!cells.isEmpty())
-                sheets.append(sheetOf(QStringLiteral("Sida ") + QString::number(i + 1), cells));
+            const std::optional<TableRows> cells = detectTables(document.page(i), cancelled);
+            if (!cells)
+                return std::nullopt;
+            if (!cells->isEmpty())
+                sheets.append(sheetOf(QStringLiteral("Sida ") + QString::number(i + 1), *cells));
         } catch (const platform::PdfError &) {
             // A page that cannot be read holds no table.
         }

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "pagetools/AttributedRun.h"
-#include "tables/TableDetection.h"
+#include "tables/TableReader.h"
 #include "pagetools/XLSXSheet.h"
 
 #include <QByteArray>
@@ -15,16 +15,49 @@
 
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace platform {
 class PdfDocument;
-}
+class PdfPage;
+} // namespace platform
 
 namespace PDFTools {
 
-// Told the number of pages done after each page; answers false to cancel the export.
-using PageProgress = std::function<bool(int pagesDone)>;
+// Told the number of pages done after each page; answers false to cancel the export. It may also
+// be asked, between the stages of reading a page, whether the export was cancelled meanwhile.
+class PageProgress {
+public:
+    PageProgress() = default;
+    // A report alone: cancelled only by its answer.
+    template <class Report>
+        requires std::is_invocable_r_v<bool, Report, int>
+    PageProgress(Report report) : m_report(std::move(report))
+    {
+    }
+    PageProgress(std::function<bool(int)> report, std::function<bool()> cancelled)
+        : m_report(std::move(report)), m_cancelled(std::move(cancelled))
+    {
+    }
+
+    explicit operator bool() const { return bool(m_report); }
+    bool operator()(int pagesDone) const { return m_report(pagesDone); }
+    bool cancelled() const { return m_cancelled && m_cancelled(); }
+
+private:
+    std::function<bool(int)> m_report;
+    std::function<bool()> m_cancelled;
+};
+
+using TableCell = tables::Cell;
+// Tables row by row, one after another with an empty row between two tables.
+using TableRows = QList<QList<TableCell>>;
+
+// The page's tables (tables/TableReader.h); none when cancelled says so between two stages.
+std::optional<TableRows> detectTables(const platform::PdfPage &page, const tables::Cancelled &cancelled = {});
+// The cells' texts.
+QList<QStringList> tableTexts(const TableRows &rows);
 
 // Each export answers true when the file was written and false when progress cancelled it
 // (nothing written). Failures throw PDFToolsError (its own cases) or ExportFileError (the

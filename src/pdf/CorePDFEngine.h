@@ -5,8 +5,7 @@
 
 #include "pdf/CorePDFError.h"
 #include "pdf/PDFTextLine.h"
-#include "pdf/PDFTextWord.h"
-#include "platform/pdf/PdfRuling.h"
+#include "pdf/TextLineGrouping.h"
 #include "platform/pdf/PdfTextChar.h"
 
 #include <QByteArray>
@@ -65,11 +64,6 @@ public:
     static std::vector<PDFTextLine> extractTextLines(const platform::PdfPage &page);
     // The same grouping over characters already collected, in the page's content order.
     static std::vector<PDFTextLine> linesFromCharacters(const std::vector<platform::PdfTextChar> &characters);
-    // The page's words, line by line as the lines go (rows from the top down, each left to right),
-    // and left to right within each: a word ends at a blank or a word space, whatever the gap.
-    // What table detection cuts into runs of its own; with rulings, also the lines the page draws.
-    static std::vector<PDFTextWord> extractTextWords(const platform::PdfPage &page,
-                                                     std::vector<platform::PdfRuling> *rulings = nullptr);
 
 private:
     QByteArray m_sourceData;
@@ -91,6 +85,7 @@ private:
         // The baseline of the line it stands in: its own, unless it hangs below its origin (the
         // large operators and delimiters of formula fonts, centred on the formula's axis).
         double lineBaseline() const;
+        TextLineGrouping::Neighbour neighbour() const;
     };
     struct Collection {
         std::vector<CharInfo> kept;
@@ -104,8 +99,4 @@ private:
     static bool separatesWords(const CharInfo &left, const CharInfo &right);
     static void makeTextLine(std::span<const CharInfo> piece, const std::vector<QString> &fonts,
                              std::vector<PDFTextLine> &lines);
-    // Cuts one line into words: at blanks and word spaces, and where a glyph stands apart.
-    static void splitIntoWords(std::span<const CharInfo> line, int lineIndex,
-                               std::vector<PDFTextWord> &words);
-    static void makeTextWord(std::span<const CharInfo> piece, int rowIndex, std::vector<PDFTextWord> &words);
 };

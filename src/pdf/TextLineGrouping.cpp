@@ -1,5 +1,7 @@
 #include "pdf/TextLineGrouping.h"
 
+#include <QChar>
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -179,8 +181,8 @@ void findCompanions(const std::vector<Glyph> &glyphs, const std::vector<size_t> 
 }
 
 // Sorts the row by x and cuts it where the gap to what came before is wide: more than 2.5 average
-// glyph widths, and at least 6 points. Glyphs that belong under the row fill its gaps.
-void splitAtGaps(const std::vector<Glyph> &glyphs, Row &row, std::vector<Piece> &pieces)
+// glyph widths, and more than least points. Glyphs that belong under the row fill its gaps.
+void splitAtGaps(const std::vector<Glyph> &glyphs, Row &row, double least, std::vector<Piece> &pieces)
 {
     std::vector<size_t> &sorted = row.glyphs;
     const auto leftOf = [&glyphs](size_t a, size_t b) { return glyphs[a].minX < glyphs[b].minX; };
@@ -189,7 +191,7 @@ void splitAtGaps(const std::vector<Glyph> &glyphs, Row &row, std::vector<Piece> 
     double widths = 0;
     for (size_t i : sorted)
         widths += glyphs[i].maxX - glyphs[i].minX;
-    const double gap = std::max(6.0, 2.5 * (widths / double(sorted.size())));
+    const double gap = std::max(least, 2.5 * (widths / double(sorted.size())));
 
     const auto addPiece = [&](size_t begin, size_t end) {
         Piece piece;
@@ -278,7 +280,7 @@ void findHosts(std::vector<Piece> &pieces)
 
 } // namespace
 
-std::vector<std::vector<size_t>> TextLineGrouping::lines(const std::vector<Glyph> &glyphs)
+std::vector<std::vector<size_t>> TextLineGrouping::lines(const std::vector<Glyph> &glyphs, double least)
 {
     std::vector<std::vector<size_t>> result;
     if (glyphs.empty())
@@ -288,7 +290,7 @@ std::vector<std::vector<size_t>> TextLineGrouping::lines(const std::vector<Glyph
     findCompanions(glyphs, order, rows);
     std::vector<Piece> pieces;
     for (Row &row : rows)
-        splitAtGaps(glyphs, row, pieces);
+        splitAtGaps(glyphs, row, least, pieces);
     findHosts(pieces);
 
     std::vector<std::vector<size_t>> guests(pieces.size());
@@ -327,4 +329,45 @@ std::vector<std::vector<size_t>> TextLineGrouping::lines(const std::vector<Glyph
         result.push_back(std::move(line));
     }
     return result;
+}
+
+bool TextLineGrouping::separatesWords(const Neighbour &left, const Neighbour &right)
+{
+    if (left.blank || right.blank)
+        return false;
+    const double size = std::max(left.fontSize, right.fontSize);
+    // A superscript, a subscript or a footnote mark is a word of its own.
+    if (!left.mark && !right.mark &&
+        std::abs(left.baseline - right.baseline) > kBaselineShift * std::max(left.size, right.size))
+        return true;
+    const double gap = right.minX - left.maxX;
+    // The reader starts a new line where the text jumps; unless the two touch, they are words.
+    if (left.line != right.line)
+        return gap > kTouching * size;
+    // Within a line the gap counts only between neighbours in the content: a gap left by a
+    // superscript that went to a row of its own is no word space.
+    if (std::abs(right.order - left.order) != 1)
+        return false;
+    return gap > kWordGap * size;
+}
+
+double TextLineGrouping::lineBaseline(double minY, double maxY, double baseline, double size)
+{
+    if (maxY > baseline + 0.05 * size || minY > baseline - 0.3 * size)
+        return baseline;
+    // A formula's axis lies a quarter of its size above the baseline.
+    return (minY + maxY) / 2 - 0.25 * size;
+}
+
+bool TextLineGrouping::isBlank(char32_t code)
+{
+    return code == U'\t' || (code <= 0xffff && QChar::category(code) == QChar::Separator_Space);
+}
+
+bool TextLineGrouping::isMark(char32_t code)
+{
+    if (code == 0)
+        return true;
+    const QChar::Category category = QChar::category(code);
+    return category == QChar::Symbol_Modifier || category == QChar::Mark_NonSpacing;
 }

@@ -18,8 +18,42 @@ public:
 
     // Baselines further apart than this share of the larger size part words.
     static constexpr double kBaselineShift = 0.1;
+    // A row is cut into pieces where a gap is wider than 2.5 average glyph widths, and at least
+    // this many points: the editor's lines.
+    static constexpr double kLineGap = 6.0;
 
     // The lines, rows from the top of the page down and pieces from left to right; each line its
-    // glyphs (indices into glyphs) from left to right, with a piece it took in kept whole.
-    static std::vector<std::vector<size_t>> lines(const std::vector<Glyph> &glyphs);
+    // glyphs (indices into glyphs) from left to right, with a piece it took in kept whole. Gaps of
+    // least points or less never cut a row.
+    static std::vector<std::vector<size_t>> lines(const std::vector<Glyph> &glyphs, double least = kLineGap);
+
+    // Two glyphs of one line, left and right neighbours, as they tell words apart.
+    struct Neighbour {
+        double minX, maxX;
+        double baseline; // its own
+        double size;     // font size, or the box's height without one
+        double fontSize;
+        bool blank; // a blank character
+        bool mark;  // an accent set apart from its letter, or a glyph that stands for no text
+        int line;   // the reader's text line it came from
+        int order;  // its place in the page's content
+    };
+    // Shares of the font size: a gap wider than kWordGap reads as a word space; characters closer
+    // than kTouching touch.
+    static constexpr double kWordGap = 0.2;
+    static constexpr double kTouching = 0.01;
+    // True when the page sets right apart from left as the next word without a space between: a
+    // word space's gap, another baseline (a superscript), or a jump to another reader's line.
+    static bool separatesWords(const Neighbour &left, const Neighbour &right);
+
+    // A tab or a space separator.
+    static bool isBlank(char32_t code);
+    // An accent set apart from its letter, which a word keeps whatever its baseline; so is a glyph
+    // that stands for no text (code 0), such as an accent read into its letter.
+    static bool isMark(char32_t code);
+
+    // The baseline of the line a glyph (its box from minY to maxY, its origin on baseline, its
+    // size) stands in: its own, unless it hangs below its origin (the large operators and
+    // delimiters of formula fonts, centred on the formula's axis).
+    static double lineBaseline(double minY, double maxY, double baseline, double size);
 };

@@ -1,62 +1,96 @@
 #include "tables/AlignedColumns.h"
 
-#include "tables/TableDetection.h"
+#include "tables/CellNumber.h"
+#include "tables/TableRuns.h"
+#include "tables/Tuning.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <optional>
 #include <set>
+#include <tuple>
 
-namespace PDFTools::detail {
+namespace tables {
 
 namespace {
 
-// A table has at least this many columns that at least two of its rows use.
-constexpr int kMinimumSharedColumns = 2;
-// Columns stand at least this many word spaces apart.
-constexpr double kChannelPerWordSpace = 1.5;
-// Word edges this close (points) line up.
-constexpr double kLinedUp = 1.0;
-// A gap running down a table parts columns when it has text on both sides in this many rows, and
-// is wider than the table's usual word space by this share.
-constexpr int kStripRows = 3;
-constexpr double kStripOverWordSpace = 1.15;
-
-void sortByX(std::vector<PDFTextLine> &runs)
-{
-    std::stable_sort(runs.begin(), runs.end(),
-                     [](const PDFTextLine &a, const PDFTextLine &b) { return a.x < b.x; });
-}
-
-// The x ranges that the runs of every row but one cover.
-std::vector<ColumnBand> coveredByOthers(const Table &table, std::size_t except)
-{
-    std::vector<ColumnBand> extents;
-    for (std::size_t r = 0; r < table.size(); ++r) {
-        if (r == except)
-            continue;
-        for (const Run &run : table[r])
-            extents.push_back({run.line.x, maxX(run.line)});
+// How many of the table's runs cover each stretch of x, in blocks of alike cover (none, one, two
+// or more): what each run's own row leaves to the others.
+class Coverage {
+public:
+    explicit Coverage(const Candidate &table)
+    {
+        std::vector<std::pair<double, int>> edges;
+        for (const Row &row : table) {
+            for (const Run &run : row) {
+                edges.push_back({run.whole.minX, 1});
+                edges.push_back({run.whole.maxX, -1});
+            }
+        }
+        std::sort(edges.begin(), edges.end());
+        int count = 0;
+        for (std::size_t i = 0; i < edges.size();) {
+            const double x = edges[i].first;
+            for (; i < edges.size() && edges[i].first == x; ++i)
+                count += edges[i].second;
+            const int level = std::min(count, 2);
+            if (m_blocks.empty() || m_blocks.back().level != level)
+                m_blocks.push_back({x, level});
+        }
     }
-    return mergedExtents(std::move(extents));
-}
+
+    // The gaps the rows other than a run's own leave inside the run's span [lo, hi] that it
+    // reaches over (RunCoverage): stretches only the run covers, wider than gap, past both of which
+    // it reaches by more than gap, left to right.
+    std::vector<Span> gapsUnder(double lo, double hi, double gap) const
+    {
+        std::vector<Span> gaps;
+        // The block holding lo; blocks start at their x and run to the next one's.
+        auto it = std::upper_bound(m_blocks.begin(), m_blocks.end(), lo,
+                                   [](double x, const Block &b) { return x < b.from; });
+        if (it != m_blocks.begin())
+            --it;
+        bool open = false; // in a stretch only the run covers, from start on
+        double start = 0;
+        for (; it != m_blocks.end() && it->from < hi; ++it) {
+            const double from = std::max(it->from, lo);
+            // Within the run's span the run itself is one of those covering.
+            const bool others = it->level >= 2;
+            if (!others && !open) {
+                open = true;
+                start = from;
+            }
+            if (others && open) {
+                if (start > lo && from - start > gap && reachesOver(lo, hi, start, from, gap))
+                    gaps.push_back({start, from});
+                open = false;
+            }
+        }
+        return gaps;
+    }
+
+private:
+    struct Block {
+        double from;
+        int level;
+    };
+    std::vector<Block> m_blocks;
+};
 
 // A bridging run cut, in each gap it reaches over, at the widest of its word spaces there.
-std::vector<Piece> cutInGaps(const Run &run, const std::vector<ColumnBand> &covered)
+std::vector<Piece> cutInGaps(const Run &run, const std::vector<Span> &gaps, double columnGap)
 {
     std::set<std::size_t> cuts; // a cut before words[k]
-    for (std::size_t g = 0; g + 1 < covered.size(); ++g) {
-        const double gapLo = covered[g].hi;
-        const double gapHi = covered[g + 1].lo;
-        if (!reachesOver(run.line.x, maxX(run.line), gapLo, gapHi))
-            continue;
+    for (const Span &gap : gaps) {
         std::optional<std::size_t> widest;
         for (std::size_t k = 1; k < run.words.size(); ++k) {
             if (run.words[k].sameValue)
                 continue;
             const double end = run.words[k - 1].maxX;
             const double start = run.words[k].minX;
-            if (std::max(end, start) < gapLo - kColumnGap || std::min(end, start) > gapHi + kColumnGap)
+            if (std::max(end, start) < gap.lo - columnGap || std::min(end, start) > gap.hi + columnGap)
                 continue;
             if (!widest || start - end > run.words[*widest].minX - run.words[*widest - 1].maxX)
                 widest = k;
@@ -184,37 +218,34 @@ std::optional<double> wordSpace(const std::vector<std::pair<std::size_t, const R
 
 // The widest space any row leaves between its texts in two neighbouring columns; none when no row
 // has text in both.
-std::optional<double> widestSpaceBetween(const Column &left, const Column &right)
+std::optional<double> widestSpaceBetween(const Column &left, const Column &right, std::size_t rows)
 {
+    std::vector<double> ends(rows, -std::numeric_limits<double>::max());
+    std::vector<double> starts(rows, std::numeric_limits<double>::max());
+    for (const auto &[row, piece] : left.items)
+        ends[row] = std::max(ends[row], piece.maxX);
+    for (const auto &[row, piece] : right.items)
+        starts[row] = std::min(starts[row], piece.minX);
     std::optional<double> widest;
-    for (const auto &[row, piece] : right.items) {
-        double end = -std::numeric_limits<double>::max();
-        for (const auto &[leftRow, leftPiece] : left.items) {
-            if (leftRow == row)
-                end = std::max(end, leftPiece.maxX);
-        }
-        if (end == -std::numeric_limits<double>::max())
+    for (std::size_t r = 0; r < rows; ++r) {
+        if (ends[r] == -std::numeric_limits<double>::max() || starts[r] == std::numeric_limits<double>::max())
             continue;
-        double start = piece.minX;
-        for (const auto &[rightRow, rightPiece] : right.items) {
-            if (rightRow == row)
-                start = std::min(start, rightPiece.minX);
-        }
-        widest = std::max(widest.value_or(start - end), start - end);
+        widest = std::max(widest.value_or(starts[r] - ends[r]), starts[r] - ends[r]);
     }
     return widest;
 }
 
 // Columns that no row sets a good deal more than the table's word space apart are one: two lines
 // of running text whose sentence spaces happen to line up are no table.
-void joinCloseColumns(std::vector<Column> &columns, std::optional<double> space,
-                      const std::vector<ColumnBand> &strips)
+void joinCloseColumns(std::vector<Column> &columns, std::optional<double> space, const std::vector<Span> &strips,
+                      std::size_t rows, const TextUnits &units)
 {
-    const double least = std::max(kMinimumCut, space ? kChannelPerWordSpace * *space : 0.0);
+    const double least =
+        std::max(tuning::kMinimumCut * units.em, space ? tuning::kChannelPerWordSpace * *space : 0.0);
     for (std::size_t c = 1; c < columns.size();) {
-        const std::optional<double> apart = widestSpaceBetween(columns[c - 1], columns[c]);
-        const bool parted = std::any_of(strips.begin(), strips.end(), [&](const ColumnBand &strip) {
-            return strip.lo >= columns[c - 1].hi - kColumnGap && strip.hi <= columns[c].lo + kColumnGap;
+        const std::optional<double> apart = widestSpaceBetween(columns[c - 1], columns[c], rows);
+        const bool parted = std::any_of(strips.begin(), strips.end(), [&](const Span &strip) {
+            return strip.lo >= columns[c - 1].hi - units.columnGap() && strip.hi <= columns[c].lo + units.columnGap();
         });
         if (!apart || *apart >= least || parted) {
             ++c;
@@ -257,92 +288,135 @@ std::vector<Piece> withinColumns(std::vector<Piece> pieces, const std::vector<Co
     return joined;
 }
 
+// Whether a horizontal ruling right under a piece spans it, and little more (\cmidrule under a
+// header spread over some of the columns).
+bool ruledUnder(const Piece &piece, const std::vector<platform::PdfRuling> &rulings, const TextUnits &units)
+{
+    const double width = piece.maxX - piece.minX;
+    return std::any_of(rulings.begin(), rulings.end(), [&](const platform::PdfRuling &ruling) {
+        const QRectF &a = ruling.area;
+        const double y = a.center().y();
+        const double covered = std::min(a.right(), piece.maxX) - std::max(a.left(), piece.minX);
+        return ruling.horizontal() && y <= piece.minY && y >= piece.minY - units.em &&
+               covered >= tuning::kRuleSpan * width && a.width() <= width + 2 * units.em;
+    });
+}
+
+struct RowFlags {
+    std::vector<bool> crossing, alone, spread;
+};
+
 // The table's columns with every piece of every row in one of them; none when the rows share
 // fewer than two columns.
-std::optional<std::vector<Column>> columnsOf(const Table &table, const std::vector<ColumnBand> &strips,
-                                             std::vector<bool> &crossing, std::vector<bool> &alone,
-                                             std::vector<bool> &spread)
+std::optional<std::vector<Column>> columnsOf(const Candidate &table, const std::vector<Span> &strips,
+                                             const std::vector<platform::PdfRuling> &rulings, const TextUnits &units,
+                                             RowFlags &flags)
 {
-    crossing.assign(table.size(), false);
-    alone.assign(table.size(), false);
-    spread.assign(table.size(), false);
+    flags.crossing.assign(table.size(), false);
+    flags.alone.assign(table.size(), false);
+    flags.spread.assign(table.size(), false);
+    const double gap = units.columnGap();
+    const Coverage coverage(table);
     std::vector<std::pair<std::size_t, const Run *>> settled;
     struct Loose {
         std::size_t row;
         const Run *run;
-        std::vector<ColumnBand> covered; // by the other rows
+        std::vector<Span> gaps; // that the other rows leave under it
     };
     std::vector<Loose> loose;
     for (std::size_t r = 0; r < table.size(); ++r) {
-        const std::vector<ColumnBand> covered = coveredByOthers(table, r);
         for (const Run &run : table[r]) {
-            if (!bridges(run.line.x, maxX(run.line), covered)) {
+            std::vector<Span> gaps = coverage.gapsUnder(run.whole.minX, run.whole.maxX, gap);
+            if (gaps.empty()) {
                 settled.push_back({r, &run});
                 continue;
             }
-            loose.push_back({r, &run, covered});
+            loose.push_back({r, &run, std::move(gaps)});
         }
     }
-    std::vector<PDFTextLine> bandRuns;
+    std::vector<const Piece *> bandRuns;
     for (const auto &[row, run] : settled)
-        bandRuns.push_back(run->line);
-    sortByX(bandRuns);
+        bandRuns.push_back(&run->whole);
+    std::sort(bandRuns.begin(), bandRuns.end(), [](const Piece *a, const Piece *b) {
+        return std::tuple(a->minX, a->maxX, -a->midY(), a->text) < std::tuple(b->minX, b->maxX, -b->midY(), b->text);
+    });
     // Runs of one column overlap; cells set edge to edge (a header starting where the column
     // before ends) only touch.
     std::vector<Column> columns;
-    for (const PDFTextLine &run : bandRuns) {
-        if (columns.empty() || run.x > columns.back().hi - kColumnGap)
-            columns.push_back({run.x, maxX(run), {}});
+    for (const Piece *run : bandRuns) {
+        if (columns.empty() || run->minX > columns.back().hi - gap)
+            columns.push_back({run->minX, run->maxX, {}});
         else
-            columns.back().hi = std::max(columns.back().hi, maxX(run));
+            columns.back().hi = std::max(columns.back().hi, run->maxX);
     }
     if (columns.empty())
         return std::nullopt;
     for (const auto &[row, run] : settled) {
-        const double centre = midX(run->line);
-        for (Column &column : columns) {
-            if (column.lo <= centre && centre <= column.hi) {
-                column.items.push_back({row, joinedPiece(run->words.begin(), run->words.end())});
-                break;
-            }
-        }
+        const double centre = run->whole.midX();
+        // The leftmost column holding the centre (neighbours may overlap by a column gap).
+        auto at = std::upper_bound(columns.begin(), columns.end(), centre,
+                                   [](double x, const Column &column) { return x < column.lo; });
+        if (at == columns.begin())
+            continue;
+        --at;
+        while (at != columns.begin() && std::prev(at)->hi >= centre)
+            --at;
+        if (centre <= at->hi)
+            at->items.push_back({row, run->whole});
     }
     joinSingleRowColumns(columns);
-    joinCloseColumns(columns, wordSpace(settled), strips);
+    joinCloseColumns(columns, wordSpace(settled), strips, table.size(), units);
     // A run over several columns centred on them is a header spread over them; any other crosses
     // the table's columns. Either is cut in the gaps it reaches over.
-    std::vector<ColumnBand> extents;
+    std::vector<Span> extents;
     for (const Column &column : columns)
         extents.push_back({column.lo, column.hi});
     for (const Loose &item : loose) {
-        const double lo = item.run->line.x, hi = maxX(item.run->line);
+        const double lo = item.run->whole.minX, hi = item.run->whole.maxX;
         const auto over = std::count_if(columns.begin(), columns.end(),
                                         [&](const Column &column) { return overlap(lo, hi, column) > 0; });
         const bool centred = centredOn(lo, hi, extents);
-        crossing[item.row] = crossing[item.row] || (over >= 2 && !centred);
-        spread[item.row] = spread[item.row] || (over >= 2 && centred);
-        for (Piece &piece : withinColumns(cutInGaps(*item.run, item.covered), columns))
+        flags.crossing[item.row] = flags.crossing[item.row] || (over >= 2 && !centred);
+        flags.spread[item.row] = flags.spread[item.row] || (over >= 2 && centred);
+        // A header spread over its columns with a rule under them alone (\cmidrule) is one cell,
+        // in the first column of its span.
+        if (over >= 2 && centred && ruledUnder(item.run->whole, rulings, units)) {
+            const auto first = std::find_if(columns.begin(), columns.end(),
+                                            [&](const Column &column) { return overlap(lo, hi, column) > 0; });
+            first->items.push_back({item.row, item.run->whole});
+            continue;
+        }
+        for (Piece &piece : withinColumns(cutInGaps(*item.run, item.gaps, gap), columns)) {
+            piece.runningText = item.run->whole.runningText;
             columnFor(columns, item.row, piece).items.push_back({item.row, std::move(piece)});
+        }
     }
     // Text in a column of its row alone, between two others.
     for (std::size_t c = 1; c + 1 < columns.size(); ++c) {
         const std::set<std::size_t> rows = columns[c].rows();
         if (rows.size() == 1)
-            alone[*rows.begin()] = true;
+            flags.alone[*rows.begin()] = true;
     }
     const auto shared = std::count_if(columns.begin(), columns.end(),
                                       [](const Column &column) { return column.rows().size() >= 2; });
-    if (shared < kMinimumSharedColumns)
+    if (shared < tuning::kMinimumSharedColumns)
         return std::nullopt;
     return columns;
 }
 
-// Each run of the table cut before every word k for which cutBefore(run, k) holds.
-template <class CutBefore> void cutRuns(Table &table, CutBefore cutBefore)
+// Each run of the table cut before every word k for which cutBefore(run, k) holds; a header spread
+// over columns with a rule under it stays whole.
+template <class CutBefore>
+void cutRuns(Candidate &table, const std::vector<platform::PdfRuling> &rulings, const TextUnits &units,
+             CutBefore cutBefore)
 {
     for (Row &row : table) {
         Row cut;
         for (Run &run : row) {
+            if (ruledUnder(run.whole, rulings, units)) {
+                cut.push_back(std::move(run));
+                continue;
+            }
             std::size_t start = 0;
             for (std::size_t k = 1; k <= run.words.size(); ++k) {
                 if (k < run.words.size() && !cutBefore(run, k))
@@ -368,9 +442,10 @@ template <class CutBefore> void cutRuns(Table &table, CutBefore cutBefore)
 // unit) and are wider than every word space in the text beside them, and than the table's usual
 // word space by kStripOverWordSpace: gaps running down the table between two columns, however
 // narrow. Each run is cut in them.
-std::vector<ColumnBand> cutAtGapStrips(Table &table)
+std::vector<Span> cutAtGapStrips(Candidate &table, const std::vector<platform::PdfRuling> &rulings,
+                                 const TextUnits &units)
 {
-    std::vector<ColumnBand> words;
+    std::vector<Span> words;
     for (const Row &row : table) {
         if (row.size() < 2)
             continue;
@@ -379,37 +454,46 @@ std::vector<ColumnBand> cutAtGapStrips(Table &table)
                 words.push_back({word.minX, word.maxX});
     }
     std::sort(words.begin(), words.end(),
-              [](const ColumnBand &a, const ColumnBand &b) { return a.lo < b.lo; });
-    std::vector<ColumnBand> candidates;
+              [](const Span &a, const Span &b) { return a.lo != b.lo ? a.lo < b.lo : a.hi < b.hi; });
+    std::vector<Span> candidates;
     double reached = -std::numeric_limits<double>::max();
-    for (const ColumnBand &word : words) {
+    for (const Span &word : words) {
         if (reached > -std::numeric_limits<double>::max() && word.lo > reached)
             candidates.push_back({reached, word.lo});
         reached = std::max(reached, word.hi);
     }
+    if (candidates.empty())
+        return {};
     // Which candidates rows use: text on both sides, and no value across.
     std::vector<int> sides(candidates.size(), 0);
     std::vector<bool> inValue(candidates.size(), false);
     for (const Row &row : table) {
         if (row.size() < 2)
             continue;
-        for (std::size_t j = 0; j < candidates.size(); ++j) {
-            bool left = false, right = false;
-            for (const Run &run : row) {
-                left = left || run.line.x < candidates[j].lo;
-                right = right || maxX(run.line) > candidates[j].hi;
-                for (std::size_t k = 1; k < run.words.size(); ++k) {
-                    if (run.words[k].sameValue && run.words[k - 1].maxX <= candidates[j].lo &&
-                        run.words[k].minX >= candidates[j].hi)
-                        inValue[j] = true;
-                }
+        // Text on both sides: between the row's first start and its last end.
+        const double first = row.front().whole.minX;
+        double last = row.front().whole.maxX;
+        for (const Run &run : row)
+            last = std::max(last, run.whole.maxX);
+        const auto from = std::lower_bound(candidates.begin(), candidates.end(), first,
+                                           [](const Span &s, double x) { return s.lo <= x; });
+        for (auto it = from; it != candidates.end() && it->hi < last; ++it)
+            ++sides[std::size_t(it - candidates.begin())];
+        for (const Run &run : row) {
+            for (std::size_t k = 1; k < run.words.size(); ++k) {
+                if (!run.words[k].sameValue)
+                    continue;
+                const double lo = run.words[k - 1].maxX, hi = run.words[k].minX;
+                auto it = std::lower_bound(candidates.begin(), candidates.end(), lo,
+                                           [](const Span &s, double x) { return s.lo < x; });
+                for (; it != candidates.end() && it->hi <= hi; ++it)
+                    inValue[std::size_t(it - candidates.begin())] = true;
             }
-            sides[j] += left && right ? 1 : 0;
         }
     }
-    std::vector<ColumnBand> strips;
+    std::vector<Span> strips;
     for (std::size_t j = 0; j < candidates.size(); ++j) {
-        if (sides[j] >= kStripRows && !inValue[j])
+        if (sides[j] >= tuning::kStripRows && !inValue[j])
             strips.push_back(candidates[j]);
     }
     // The widest word space beside each strip (in the text between it and its neighbours), and
@@ -424,12 +508,14 @@ std::vector<ColumnBand> cutAtGapStrips(Table &table)
                 const double lo = run.words[k - 1].maxX, hi = run.words[k].minX;
                 if (!run.words[k].sameValue)
                     allSpaces.push_back(hi - lo);
-                const auto holds = [&](const ColumnBand &strip) { return strip.lo >= lo && strip.hi <= hi; };
-                if (std::any_of(strips.begin(), strips.end(), holds))
+                // The strips ending at or before lo, and whether the next one lies in the space.
+                const auto segment = std::size_t(
+                    std::upper_bound(strips.begin(), strips.end(), lo,
+                                     [](double x, const Span &strip) { return x < strip.hi; }) -
+                    strips.begin());
+                if (segment < strips.size() && strips[segment].lo >= lo && strips[segment].hi <= hi)
                     continue;
-                const auto segment = std::count_if(strips.begin(), strips.end(),
-                                                   [&](const ColumnBand &strip) { return strip.hi <= lo; });
-                widest[std::size_t(segment)] = std::max(widest[std::size_t(segment)], hi - lo);
+                widest[segment] = std::max(widest[segment], hi - lo);
                 if (!run.words[k].sameValue)
                     spaces.push_back(hi - lo);
             }
@@ -441,24 +527,25 @@ std::vector<ColumnBand> cutAtGapStrips(Table &table)
     if (spaces.empty())
         return {};
     const double usualSpace = medianOf(std::move(spaces));
-    std::vector<ColumnBand> kept;
+    std::vector<Span> kept;
     for (std::size_t j = 0; j < strips.size(); ++j) {
         const double width = strips[j].hi - strips[j].lo;
-        if (width > std::max(widest[j], widest[j + 1]) && width > kStripOverWordSpace * usualSpace)
+        if (width > std::max(widest[j], widest[j + 1]) && width > tuning::kStripOverWordSpace * usualSpace)
             kept.push_back(strips[j]);
     }
     if (kept.empty())
         return kept;
-    cutRuns(table, [&](const Run &run, std::size_t k) {
+    cutRuns(table, rulings, units, [&](const Run &run, std::size_t k) {
         const double lo = run.words[k - 1].maxX, hi = run.words[k].minX;
-        return std::any_of(kept.begin(), kept.end(),
-                           [&](const ColumnBand &strip) { return strip.lo >= lo && strip.hi <= hi; });
+        const auto it = std::lower_bound(kept.begin(), kept.end(), lo,
+                                         [](const Span &strip, double x) { return strip.lo < x; });
+        return it != kept.end() && it->hi <= hi;
     });
     return kept;
 }
 
 // The header row: the first of several runs (lines of one run over it may belong to its cells).
-const Row &headerOf(const Table &table)
+const Row &headerOf(const Candidate &table)
 {
     for (const Row &row : table) {
         if (row.size() >= 2)
@@ -467,83 +554,88 @@ const Row &headerOf(const Table &table)
     return table.front();
 }
 
-// Runs of every row cut before the words at x: where the header row starts a word (not the
-// unit of a value) and so do more than half of the rows.
-std::vector<double> alignedStarts(const Table &table)
+// The xs, ascending, of which more than half the rows have an edge within linedUp: each row's
+// edges given by edgesOf(row), ascending.
+std::vector<double> alignedEdges(const Candidate &table, const std::vector<double> &candidates, double linedUp,
+                                 const std::function<std::vector<double>(const Row &)> &edgesOf)
 {
-    std::vector<double> starts;
-    for (const Run &run : headerOf(table)) {
-        for (const Piece &word : run.words) {
-            if (word.attached || word.sameValue)
-                continue;
-            std::size_t rows = 0;
-            for (const Row &row : table) {
-                const bool starts = std::any_of(row.begin(), row.end(), [&](const Run &other) {
-                    return std::any_of(other.words.begin(), other.words.end(), [&](const Piece &p) {
-                        return !p.attached && std::abs(p.minX - word.minX) <= kLinedUp;
-                    });
-                });
-                rows += starts ? 1 : 0;
-            }
-            if (2 * rows > table.size())
-                starts.push_back(word.minX);
+    std::vector<std::size_t> rows(candidates.size(), 0);
+    for (const Row &row : table) {
+        const std::vector<double> edges = edgesOf(row);
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            const auto near = std::lower_bound(edges.begin(), edges.end(), candidates[i] - linedUp);
+            rows[i] += near != edges.end() && *near <= candidates[i] + linedUp ? 1 : 0;
         }
     }
+    std::vector<double> aligned;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (2 * rows[i] > table.size())
+            aligned.push_back(candidates[i]);
+    }
+    std::sort(aligned.begin(), aligned.end());
+    return aligned;
+}
+
+// Where a row's words start (not the parts attached to the one before), ascending.
+std::vector<double> startsOf(const Row &row)
+{
+    std::vector<double> starts;
+    for (const Run &run : row)
+        for (const Piece &p : run.words)
+            if (!p.attached)
+                starts.push_back(p.minX);
+    std::sort(starts.begin(), starts.end());
     return starts;
 }
 
-// The same for the ends of words that end a cell of the header row, cut after.
-std::vector<double> alignedEnds(const Table &table)
+// Where a row's words end (not before a part attached to them), ascending.
+std::vector<double> endsOf(const Row &row)
 {
     std::vector<double> ends;
-    for (const Run &run : headerOf(table)) {
-        for (std::size_t k = 0; k < run.words.size(); ++k) {
-            if (k + 1 < run.words.size() && (run.words[k + 1].attached || run.words[k + 1].sameValue))
-                continue;
-            const double x = run.words[k].maxX;
-            std::size_t rows = 0;
-            for (const Row &row : table) {
-                const bool ends = std::any_of(row.begin(), row.end(), [&](const Run &other) {
-                    for (std::size_t i = 0; i < other.words.size(); ++i) {
-                        if (std::abs(other.words[i].maxX - x) <= kLinedUp &&
-                            (i + 1 == other.words.size() || !other.words[i + 1].attached))
-                            return true;
-                    }
-                    return false;
-                });
-                rows += ends ? 1 : 0;
-            }
-            if (2 * rows > table.size())
-                ends.push_back(x);
-        }
-    }
+    for (const Run &run : row)
+        for (std::size_t i = 0; i < run.words.size(); ++i)
+            if (i + 1 == run.words.size() || !run.words[i + 1].attached)
+                ends.push_back(run.words[i].maxX);
+    std::sort(ends.begin(), ends.end());
     return ends;
 }
 
-// Each run cut where the table's aligned edges part its words.
-void cutAtAlignedEdges(Table &table)
+// Each run cut where the table's aligned edges part its words: where the header row starts a word
+// (not the unit of a value) or ends a cell, and so do more than half of the rows.
+void cutAtAlignedEdges(Candidate &table, const std::vector<platform::PdfRuling> &rulings, const TextUnits &units)
 {
     if (table.size() < 2)
         return;
-    const std::vector<double> starts = alignedStarts(table);
-    const std::vector<double> ends = alignedEnds(table);
-    const auto near = [](const std::vector<double> &edges, double x) {
-        return std::any_of(edges.begin(), edges.end(), [x](double e) { return std::abs(e - x) <= kLinedUp; });
+    std::vector<double> headerStarts, headerEnds;
+    for (const Run &run : headerOf(table)) {
+        for (std::size_t k = 0; k < run.words.size(); ++k) {
+            if (!run.words[k].attached && !run.words[k].sameValue)
+                headerStarts.push_back(run.words[k].minX);
+            if (k + 1 == run.words.size() || !(run.words[k + 1].attached || run.words[k + 1].sameValue))
+                headerEnds.push_back(run.words[k].maxX);
+        }
+    }
+    const double linedUp = units.linedUp();
+    const std::vector<double> starts = alignedEdges(table, headerStarts, linedUp, startsOf);
+    const std::vector<double> ends = alignedEdges(table, headerEnds, linedUp, endsOf);
+    const auto near = [linedUp](const std::vector<double> &edges, double x) {
+        const auto it = std::lower_bound(edges.begin(), edges.end(), x - linedUp);
+        return it != edges.end() && *it <= x + linedUp;
     };
-    cutRuns(table, [&](const Run &run, std::size_t k) {
-        return !run.words[k].attached &&
-               (near(starts, run.words[k].minX) || near(ends, run.words[k - 1].maxX));
+    cutRuns(table, rulings, units, [&](const Run &run, std::size_t k) {
+        return !run.words[k].attached && (near(starts, run.words[k].minX) || near(ends, run.words[k - 1].maxX));
     });
 }
 
 } // namespace
 
-std::optional<CellGrid> alignedCells(Table table)
+std::optional<CellGrid> alignedCells(Candidate table, const std::vector<platform::PdfRuling> &rulings,
+                                     const TextUnits &units)
 {
-    const std::vector<ColumnBand> strips = cutAtGapStrips(table);
-    cutAtAlignedEdges(table);
-    std::vector<bool> crossing, alone, spread;
-    const std::optional<std::vector<Column>> columns = columnsOf(table, strips, crossing, alone, spread);
+    const std::vector<Span> strips = cutAtGapStrips(table, rulings, units);
+    cutAtAlignedEdges(table, rulings, units);
+    RowFlags flags;
+    const std::optional<std::vector<Column>> columns = columnsOf(table, strips, rulings, units, flags);
     if (!columns)
         return std::nullopt;
     const std::size_t width = columns->size();
@@ -552,22 +644,75 @@ std::optional<CellGrid> alignedCells(Table table)
         grid[r].cells.resize(width);
         grid[r].top = -std::numeric_limits<double>::max();
         grid[r].bottom = std::numeric_limits<double>::max();
-        grid[r].crosses = crossing[r];
-        grid[r].alone = alone[r];
-        grid[r].spread = spread[r];
+        grid[r].crosses = flags.crossing[r];
+        grid[r].alone = flags.alone[r];
+        grid[r].spread = flags.spread[r];
         for (const Run &run : table[r]) {
-            grid[r].top = std::max(grid[r].top, run.line.y + run.line.height);
-            grid[r].bottom = std::min(grid[r].bottom, run.line.y);
+            grid[r].top = std::max(grid[r].top, run.whole.maxY);
+            grid[r].bottom = std::min(grid[r].bottom, run.whole.minY);
         }
     }
     for (std::size_t c = 0; c < width; ++c) {
         std::vector<std::pair<std::size_t, Piece>> items = (*columns)[c].items;
-        std::stable_sort(items.begin(), items.end(),
-                         [](const auto &a, const auto &b) { return a.second.minX < b.second.minX; });
+        std::sort(items.begin(), items.end(), [](const auto &a, const auto &b) {
+            return std::tuple(a.first, a.second.minX, a.second.maxX, a.second.text) <
+                   std::tuple(b.first, b.second.minX, b.second.maxX, b.second.text);
+        });
         for (const auto &[row, piece] : items)
             appendToCell(grid[row].cells[c], piece);
     }
     return grid;
 }
 
-} // namespace PDFTools::detail
+std::vector<CellGrid> sideBySide(CellGrid grid)
+{
+    const std::size_t width = grid.empty() ? 0 : grid.front().cells.size();
+    if (width < 4)
+        return {std::move(grid)};
+    std::vector<std::optional<Span>> extents(width);
+    for (const CellRow &row : grid) {
+        for (std::size_t c = 0; c < width; ++c) {
+            const Piece &cell = row.cells[c];
+            if (cell.text.isEmpty())
+                continue;
+            extents[c] = extents[c] ? Span{std::min(extents[c]->lo, cell.minX), std::max(extents[c]->hi, cell.maxX)}
+                                    : Span{cell.minX, cell.maxX};
+        }
+    }
+    std::vector<double> strips(width, 0); // strips[k]: between columns k - 1 and k
+    for (std::size_t c = 1; c < width; ++c) {
+        if (extents[c - 1] && extents[c])
+            strips[c] = std::max(0.0, extents[c]->lo - extents[c - 1]->hi);
+    }
+    // A column of labels: no number in it under its first row.
+    const auto labels = [&](std::size_t c) {
+        std::size_t filled = 0;
+        for (std::size_t r = 0; r < grid.size(); ++r) {
+            const Piece &cell = grid[r].cells[c];
+            if (cell.text.isEmpty())
+                continue;
+            ++filled;
+            if (r > 0 && CellNumber::read(cell.numberText).isNumber())
+                return false;
+        }
+        return filled >= std::size_t(tuning::kMinimumRowsPerTable);
+    };
+    for (std::size_t k = 2; k + 2 <= width; ++k) {
+        double others = 0;
+        for (std::size_t j = 1; j < width; ++j) {
+            if (j != k)
+                others = std::max(others, strips[j]);
+        }
+        if (!(strips[k] > tuning::kSideBySide * others) || !labels(0) || !labels(k))
+            continue;
+        CellGrid left = grid, right = grid;
+        for (std::size_t r = 0; r < grid.size(); ++r) {
+            left[r].cells.erase(left[r].cells.begin() + std::ptrdiff_t(k), left[r].cells.end());
+            right[r].cells.erase(right[r].cells.begin(), right[r].cells.begin() + std::ptrdiff_t(k));
+        }
+        return {std::move(left), std::move(right)};
+    }
+    return {std::move(grid)};
+}
+
+} // namespace tables

@@ -6,16 +6,25 @@
 // row leaves empty. Where the header row and most other rows start a word at one x, or end one,
 // a column starts or ends there, even inside a value. A gap that runs down the table, with text on
 // both sides in three rows or more, wider than the word spaces beside it and parting no value, parts
-// two columns however narrow it is. Internal to table detection.
+// two columns however narrow it is.
 #pragma once
 
+#include "platform/pdf/PdfRuling.h"
 #include "tables/TablePieces.h"
 
 #include <optional>
 
-namespace PDFTools::detail {
+namespace tables {
 
 // The table's cells, row by row; none when its rows share fewer than two columns.
-std::optional<CellGrid> alignedCells(Table table);
+std::optional<CellGrid> alignedCells(Candidate table, const std::vector<platform::PdfRuling> &rulings,
+                                     const TextUnits &units);
 
-} // namespace PDFTools::detail
+// A table's cells as the tables they are: two tables side by side where a white strip runs down it
+// wider than kSideBySide times every other strip between its columns, with two columns or more on
+// each side, each side's first column holding labels (no number under its header), as a second
+// table's row labels do; else the table alone. A table across a gutter has no such strip: its
+// columns stand about as far apart as the gutter is wide.
+std::vector<CellGrid> sideBySide(CellGrid grid);
+
+} // namespace tables

@@ -1,22 +1,15 @@
 #include "tables/RowBands.h"
 
+#include "tables/Continuation.h"
+#include "tables/Tuning.h"
+
 #include <algorithm>
 #include <numeric>
 #include <optional>
 
-namespace PDFTools::detail {
+namespace tables {
 
 namespace {
-
-// A cell's lines stand one line step apart: at most kLineStep × their font size. The table's rows
-// stand further apart than its cells' lines by more than kDistinctStep × the step.
-constexpr double kLineStep = 1.35;
-constexpr double kDistinctStep = 1.1;
-// A distance between two lines counts when it is at least this share of their height: closer
-// pieces are marks set on one line.
-constexpr double kLeastStep = 0.5;
-// Cells in two columns lie beside each other when they share this share of the lower's height.
-constexpr double kBeside = 0.5;
 
 struct Cell {
     std::size_t first, last; // lines
@@ -35,7 +28,7 @@ std::vector<bool> filledColumns(const CellRow &line)
 // may be lines of one cell when one of them fills only columns the other fills (a cell wrapping
 // beside cells of one line), or when lines of other columns stand between them (the lines of
 // cells set in the middle of a taller one); the smallest distance of such two is the line step
-// when it is one (kLineStep). Rows then stand further apart: the cut lies halfway to the next
+// when it is one (tuning::kLineStep). Rows then stand further apart: the cut lies halfway to the next
 // larger distance. 0 when the table shows no such step, or sets rows that close.
 double cellStep(const CellGrid &lines, std::size_t columns)
 {
@@ -73,7 +66,7 @@ double cellStep(const CellGrid &lines, std::size_t columns)
                     between || lines[r].fillsPartOf(lines[*above]) || lines[*above].fillsPartOf(lines[r]);
                 const bool inside = (*above >= first && r < last) || between;
                 const double size = std::max(upper.fontSize, piece.fontSize);
-                if (d >= kLeastStep * height) {
+                if (d >= tuning::kLeastStep * height) {
                     distances.push_back(d);
                     std::optional<double> &kept = inside ? step : edgeStep;
                     if (oneCell && (!kept || d < *kept)) {
@@ -92,43 +85,17 @@ double cellStep(const CellGrid &lines, std::size_t columns)
         step = edgeStep;
         stepSize = edgeSize;
     }
-    if (!step || *step > kLineStep * stepSize || (rowsApart && *rowsApart <= kDistinctStep * *step))
+    if (!step || *step > tuning::kLineStep * stepSize || (rowsApart && *rowsApart <= tuning::kDistinctStep * *step))
         return 0;
     std::optional<double> next;
     for (const double d : distances) {
-        if (d > kDistinctStep * *step)
+        if (d > tuning::kDistinctStep * *step)
             next = std::min(next.value_or(d), d);
     }
     return next ? (*step + *next) / 2 : 0;
 }
 
 } // namespace
-
-double rowPitch(std::vector<double> distances)
-{
-    if (distances.empty())
-        return 0;
-    std::sort(distances.begin(), distances.end());
-    const std::size_t half = distances.size() / 2;
-    return distances[half + (distances.size() - half) / 2];
-}
-
-CellRow joinedRows(CellGrid::const_iterator first, CellGrid::const_iterator last)
-{
-    CellRow row = *first;
-    for (auto it = std::next(first); it != last; ++it) {
-        for (std::size_t c = 0; c < row.cells.size(); ++c) {
-            if (!it->cells[c].text.isEmpty())
-                appendLine(row.cells[c], it->cells[c]);
-        }
-        row.top = std::max(row.top, it->top);
-        row.bottom = std::min(row.bottom, it->bottom);
-        row.crosses = row.crosses || it->crosses;
-        row.alone = row.alone || it->alone;
-        row.spread = row.spread || it->spread;
-    }
-    return row;
-}
 
 CellGrid rowBands(CellGrid lines)
 {
@@ -168,7 +135,7 @@ CellGrid rowBands(CellGrid lines)
         for (const Cell *other : active) {
             const double shared = std::min(cell.top, other->top) - std::max(cell.bottom, other->bottom);
             const double lower = std::min(cell.top - cell.bottom, other->top - other->bottom);
-            if (shared > kBeside * lower)
+            if (shared > tuning::kBeside * lower)
                 parent[rootOf(parent, cell.first)] = rootOf(parent, other->first);
         }
         active.push_back(&cell);
@@ -185,17 +152,7 @@ CellGrid rowBands(CellGrid lines)
         rows.push_back(joinedRows(lines.begin() + std::ptrdiff_t(r), lines.begin() + std::ptrdiff_t(end)));
         r = end;
     }
-    // A row of one cell between two rows continues the row above it.
-    CellGrid joined;
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        if (!joined.empty() && r + 1 < rows.size() && rows[r].filled() < 2 && joined.back().filled() >= 2) {
-            const CellGrid two{joined.back(), rows[r]};
-            joined.back() = joinedRows(two.begin(), two.end());
-            continue;
-        }
-        joined.push_back(std::move(rows[r]));
-    }
-    return joined;
+    return rows;
 }
 
-} // namespace PDFTools::detail
+} // namespace tables

@@ -1,36 +1,46 @@
 #include "tables/RulingGrid.h"
 
-#include "tables/TableBlocks.h"
+#include "tables/Continuation.h"
+#include "tables/Tuning.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <numeric>
+#include <tuple>
 
-namespace PDFTools::detail {
+namespace tables {
 
 namespace {
 
-// Lines this close across (points) are at one position; ends this close along them meet.
-constexpr double kSamePosition = 1.5;
-constexpr double kMeets = 2.0;
-// Pairs of lines looked at for crossings, at most.
-constexpr std::size_t kMostCrossings = 1'000'000;
-// A grid has at least this many ruled positions each way: 2 × 2 cells.
-constexpr std::size_t kMinimumPositions = 3;
-
 using Line = RulingGrid::Line;
 
+// Pairs of lines looked at for crossings, at most: a page of that much line art is a drawing.
+constexpr std::size_t kMostCrossings = 1'000'000;
+// A grid has at least this many ruled positions each way: a table's least rows and columns.
+constexpr std::size_t kMinimumPositions = tuning::kMinimumRowsPerTable + 1;
+
+// Lines this close across are at one position; ends this close along them meet.
+struct Tolerance {
+    double samePosition;
+    double meets;
+};
+
+Tolerance toleranceOf(const TextUnits &units)
+{
+    return {tuning::kSamePosition * units.em, tuning::kMeets * units.em};
+}
+
 // Collinear pieces that overlap or touch, as one line each.
-std::vector<Line> mergedLines(std::vector<Line> lines)
+std::vector<Line> mergedLines(std::vector<Line> lines, const Tolerance &t)
 {
     std::sort(lines.begin(), lines.end(),
               [](const Line &a, const Line &b) { return a.at != b.at ? a.at < b.at : a.from < b.from; });
     std::vector<Line> merged;
     for (const Line &line : lines) {
         bool joined = false;
-        for (auto it = merged.rbegin(); it != merged.rend() && line.at - it->at <= kSamePosition; ++it) {
-            if (line.from <= it->to + kMeets && line.to >= it->from - kMeets) {
+        for (auto it = merged.rbegin(); it != merged.rend() && line.at - it->at <= t.samePosition; ++it) {
+            if (line.from <= it->to + t.meets && line.to >= it->from - t.meets) {
                 it->from = std::min(it->from, line.from);
                 it->to = std::max(it->to, line.to);
                 joined = true;
@@ -43,59 +53,73 @@ std::vector<Line> mergedLines(std::vector<Line> lines)
     return merged;
 }
 
-bool crosses(const Line &horizontal, const Line &vertical)
+bool crosses(const Line &horizontal, const Line &vertical, const Tolerance &t)
 {
-    return vertical.at >= horizontal.from - kMeets && vertical.at <= horizontal.to + kMeets &&
-           horizontal.at >= vertical.from - kMeets && horizontal.at <= vertical.to + kMeets;
+    return vertical.at >= horizontal.from - t.meets && vertical.at <= horizontal.to + t.meets &&
+           horizontal.at >= vertical.from - t.meets && horizontal.at <= vertical.to + t.meets;
 }
 
-// Positions closer than kSamePosition as one, ascending.
-std::vector<double> positions(std::vector<double> values)
+// Positions at one position as one, ascending.
+std::vector<double> positions(std::vector<double> values, const Tolerance &t)
 {
     std::sort(values.begin(), values.end());
     std::vector<double> result;
     for (const double v : values) {
-        if (result.empty() || v - result.back() > kSamePosition)
+        if (result.empty() || v - result.back() > t.samePosition)
             result.push_back(v);
     }
     return result;
 }
 
-bool covered(const std::vector<Line> &lines, double at, double along)
+// Whether a line at at (± one position) runs along past along; lines sorted by at.
+bool covered(const std::vector<Line> &lines, double at, double along, const Tolerance &t)
 {
-    return std::any_of(lines.begin(), lines.end(), [&](const Line &line) {
-        return std::abs(line.at - at) <= kSamePosition && along >= line.from - kMeets &&
-               along <= line.to + kMeets;
-    });
+    auto it = std::lower_bound(lines.begin(), lines.end(), at - t.samePosition,
+                               [](const Line &line, double x) { return line.at < x; });
+    for (; it != lines.end() && it->at <= at + t.samePosition; ++it) {
+        if (along >= it->from - t.meets && along <= it->to + t.meets)
+            return true;
+    }
+    return false;
 }
 
 // The index of the interval of edges (ascending) that holds value, clamped to the intervals.
 std::size_t intervalOf(const std::vector<double> &edges, double value)
 {
-    std::size_t i = 0;
-    while (i + 2 < edges.size() && value >= edges[i + 1])
-        ++i;
-    return i;
+    const auto above = std::upper_bound(edges.begin() + 1, edges.end() - 1, value);
+    return std::size_t(above - edges.begin()) - 1;
 }
 
-// Pieces of one cell in reading order: lines top down, each left to right.
+// Pieces of one cell in reading order: grouped into lines first (a piece joins the line whose
+// first piece's centre lies within half the smaller height of its own), the lines top down, each
+// left to right.
 Piece cellText(std::vector<Piece> pieces)
 {
-    const auto apart = [](const Piece &a, const Piece &b) {
-        const double tolerance = 0.5 * std::min(a.maxY - a.minY, b.maxY - b.minY);
-        return std::abs((a.minY + a.maxY) / 2 - (b.minY + b.maxY) / 2) >= tolerance;
-    };
-    std::stable_sort(pieces.begin(), pieces.end(), [&](const Piece &a, const Piece &b) {
-        if (apart(a, b))
-            return a.minY + a.maxY > b.minY + b.maxY;
-        return a.minX < b.minX;
-    });
+    const auto down = [](const Piece &p) { return std::tuple(-p.midY(), p.minX, p.maxX, p.text); };
+    std::sort(pieces.begin(), pieces.end(), [&](const Piece &a, const Piece &b) { return down(a) < down(b); });
+    std::vector<std::vector<Piece>> lines;
+    for (Piece &piece : pieces) {
+        if (!lines.empty()) {
+            const Piece &first = lines.back().front();
+            if (std::abs(first.midY() - piece.midY()) <
+                tuning::kRowTolerance * std::min(first.height(), piece.height())) {
+                lines.back().push_back(std::move(piece));
+                continue;
+            }
+        }
+        lines.push_back({std::move(piece)});
+    }
     Piece cell;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        if (i > 0 && apart(pieces[i - 1], pieces[i]))
-            appendLine(cell, pieces[i]);
-        else
-            appendToCell(cell, pieces[i]);
+    for (std::vector<Piece> &line : lines) {
+        std::sort(line.begin(), line.end(), [](const Piece &a, const Piece &b) {
+            return std::tuple(a.minX, a.maxX, -a.midY(), a.text) < std::tuple(b.minX, b.maxX, -b.midY(), b.text);
+        });
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (i == 0)
+                appendLine(cell, line[i]);
+            else
+                appendToCell(cell, line[i]);
+        }
     }
     return cell;
 }
@@ -130,8 +154,9 @@ CellGrid bandRows(const std::vector<std::vector<Piece>> &band)
         return {};
     std::vector<std::size_t> order(lines.size());
     std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(),
-              [&](std::size_t a, std::size_t b) { return extents[a].second > extents[b].second; });
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return std::tuple(-extents[a].second, -extents[a].first, a) < std::tuple(-extents[b].second, -extents[b].first, b);
+    });
     std::size_t full = 0;
     for (const auto &line : lines) {
         bool fills = true;
@@ -161,14 +186,15 @@ CellGrid bandRows(const std::vector<std::vector<Piece>> &band)
 
 } // namespace
 
-bool RulingGrid::holds(const PDFTextLine &run) const
+bool RulingGrid::holds(const Piece &piece) const
 {
-    const double x = midX(run), y = midY(run);
+    const double x = piece.midX(), y = piece.midY();
     return x > left() && x < right() && y < top() && y > bottom();
 }
 
-std::vector<RulingGrid> gridsOf(const std::vector<platform::PdfRuling> &rulings)
+std::vector<RulingGrid> gridsOf(const std::vector<platform::PdfRuling> &rulings, const TextUnits &units)
 {
+    const Tolerance t = toleranceOf(units);
     std::vector<Line> horizontals, verticals;
     for (const platform::PdfRuling &ruling : rulings) {
         const QRectF &a = ruling.area;
@@ -177,8 +203,8 @@ std::vector<RulingGrid> gridsOf(const std::vector<platform::PdfRuling> &rulings)
         else
             verticals.push_back({a.center().x(), a.top(), a.bottom()});
     }
-    horizontals = mergedLines(std::move(horizontals));
-    verticals = mergedLines(std::move(verticals));
+    horizontals = mergedLines(std::move(horizontals), t);
+    verticals = mergedLines(std::move(verticals), t);
     // A page of that much line art is a drawing, not a table.
     if (horizontals.size() * verticals.size() > kMostCrossings)
         return {};
@@ -187,7 +213,7 @@ std::vector<RulingGrid> gridsOf(const std::vector<platform::PdfRuling> &rulings)
     std::iota(parent.begin(), parent.end(), 0);
     for (std::size_t h = 0; h < horizontals.size(); ++h) {
         for (std::size_t v = 0; v < verticals.size(); ++v) {
-            if (crosses(horizontals[h], verticals[v]))
+            if (crosses(horizontals[h], verticals[v], t))
                 parent[rootOf(parent, h)] = rootOf(parent, horizontals.size() + v);
         }
     }
@@ -221,8 +247,8 @@ std::vector<RulingGrid> gridsOf(const std::vector<platform::PdfRuling> &rulings)
             xs.push_back(v.at);
         for (const Line &h : grid.horizontals)
             ys.push_back(h.at);
-        grid.xs = positions(xs);
-        grid.ys = positions(ys);
+        grid.xs = positions(xs, t);
+        grid.ys = positions(ys, t);
         std::reverse(grid.ys.begin(), grid.ys.end());
         if (grid.xs.size() >= kMinimumPositions && grid.ys.size() >= kMinimumPositions)
             grids.push_back(std::move(grid));
@@ -232,8 +258,9 @@ std::vector<RulingGrid> gridsOf(const std::vector<platform::PdfRuling> &rulings)
     return grids;
 }
 
-std::optional<CellGrid> gridCells(const RulingGrid &grid, const std::vector<Run> &runs)
+std::optional<CellGrid> gridCells(const RulingGrid &grid, const std::vector<Run> &runs, const TextUnits &units)
 {
+    const Tolerance t = toleranceOf(units);
     const std::size_t columns = grid.xs.size() - 1;
     const std::size_t bands = grid.ys.size() - 1;
     std::vector<double> downward(grid.ys.rbegin(), grid.ys.rend()); // ascending, for intervalOf
@@ -244,36 +271,37 @@ std::optional<CellGrid> gridCells(const RulingGrid &grid, const std::vector<Run>
         const double middle = (grid.ys[b] + grid.ys[b + 1]) / 2;
         for (std::size_t c = 0; c < columns; ++c) {
             ownerColumn[b][c] =
-                c > 0 && !covered(grid.verticals, grid.xs[c], middle) ? ownerColumn[b][c - 1] : c;
+                c > 0 && !covered(grid.verticals, grid.xs[c], middle, t) ? ownerColumn[b][c - 1] : c;
             const double centre = (grid.xs[c] + grid.xs[c + 1]) / 2;
             ownerBand[b][c] =
-                b > 0 && !covered(grid.horizontals, grid.ys[b], centre) ? ownerBand[b - 1][c] : b;
+                b > 0 && !covered(grid.horizontals, grid.ys[b], centre, t) ? ownerBand[b - 1][c] : b;
         }
     }
     // Pieces per band and column.
     std::vector<std::vector<std::vector<Piece>>> pieces(bands, std::vector<std::vector<Piece>>(columns));
     for (const Run &run : runs) {
-        if (!grid.holds(run.line))
+        if (!grid.holds(run.whole))
             continue;
-        const std::size_t fromBottom = intervalOf(downward, midY(run.line));
+        const std::size_t fromBottom = intervalOf(downward, run.whole.midY());
         const std::size_t band = bands - 1 - fromBottom;
-        const double middle = midY(run.line);
+        const double middle = run.whole.midY();
         // A ruling between two words parts them; a word across one stays where it starts.
         std::size_t start = 0;
         for (std::size_t k = 1; k <= run.words.size(); ++k) {
             if (k < run.words.size()) {
-                const double from = run.words[k - 1].maxX - 1, to = run.words[k].minX + 1;
+                const double from = run.words[k - 1].maxX - units.columnGap(),
+                             to = run.words[k].minX + units.columnGap();
                 const bool ruled =
                     std::any_of(grid.verticals.begin(), grid.verticals.end(), [&](const Line &v) {
-                        return v.at >= from && v.at <= to && middle >= v.from - kMeets &&
-                               middle <= v.to + kMeets;
+                        return v.at >= from && v.at <= to && middle >= v.from - t.meets &&
+                               middle <= v.to + t.meets;
                     });
                 if (!ruled)
                     continue;
             }
             const Piece piece =
                 joinedPiece(run.words.begin() + std::ptrdiff_t(start), run.words.begin() + std::ptrdiff_t(k));
-            const std::size_t column = ownerColumn[band][intervalOf(grid.xs, piece.minX + 0.5)];
+            const std::size_t column = ownerColumn[band][intervalOf(grid.xs, piece.minX + units.columnGap() / 2)];
             pieces[ownerBand[band][column]][column].push_back(piece);
             start = k;
         }
@@ -300,4 +328,4 @@ std::optional<CellGrid> gridCells(const RulingGrid &grid, const std::vector<Run>
     return rows;
 }
 
-} // namespace PDFTools::detail
+} // namespace tables

@@ -7,12 +7,13 @@
 #pragma once
 
 #include "tables/TablePieces.h"
+#include "tables/TextUnits.h"
 #include "platform/pdf/PdfRuling.h"
 
 #include <optional>
 #include <vector>
 
-namespace PDFTools::detail {
+namespace tables {
 
 struct RulingGrid {
     // Ruled positions: columns left to right, rows top down (page space, y up).
@@ -28,15 +29,15 @@ struct RulingGrid {
     double right() const { return xs.back(); }
     double top() const { return ys.front(); }
     double bottom() const { return ys.back(); }
-    // Whether the run's middle lies inside the grid.
-    bool holds(const PDFTextLine &run) const;
+    // Whether the piece's middle lies inside the grid.
+    bool holds(const Piece &piece) const;
 };
 
 // The grids the rulings form, top down.
-std::vector<RulingGrid> gridsOf(const std::vector<platform::PdfRuling> &rulings);
+std::vector<RulingGrid> gridsOf(const std::vector<platform::PdfRuling> &rulings, const TextUnits &units);
 
 // The cells of the runs inside grid, row by row; none when fewer than two of its rows and two of
 // its columns hold text.
-std::optional<CellGrid> gridCells(const RulingGrid &grid, const std::vector<Run> &runs);
+std::optional<CellGrid> gridCells(const RulingGrid &grid, const std::vector<Run> &runs, const TextUnits &units);
 
-} // namespace PDFTools::detail
+} // namespace tables

@@ -1,6 +1,8 @@
 #include "tables/TableBlocks.h"
 
+#include "tables/Continuation.h"
 #include "tables/RowBands.h"
+#include "tables/Tuning.h"
 
 #include <QRegularExpression>
 
@@ -9,47 +11,26 @@
 #include <iterator>
 #include <optional>
 
-namespace PDFTools::detail {
+namespace tables {
 
 namespace {
 
-constexpr std::size_t kMinimumRunsPerRow = 2;
-constexpr std::size_t kMinimumRowsPerTable = 2;
-// A table holds at most this many lines of one run in a row (the lines of a tall cell), and a
-// line of one run is checked against the columns of this many rows of several runs either side.
-constexpr std::size_t kMostLoneLines = 8;
-constexpr std::size_t kNeighbours = 3;
-// Shares of the row pitch: a gap over kTableGap ends a table, unless a rule stands in it, which
-// allows kRuledGap.
-constexpr double kTableGap = 1.5;
-constexpr double kRuledGap = 3.0;
-constexpr double kContinuation = 0.8;
-// A line over a table that crosses its columns is a heading when a rule parts it from the table,
-// or a gap wider than this share of the white between its rows (the median), and kGapSlack points.
-constexpr double kHeadingGap = 1.2;
-constexpr double kGapSlack = 1.0;
-// Running text: a cell of at least kProseWords words filling kProseFill of its column's width; a
-// column of such cells in kProseShare of its rows.
-constexpr int kProseWords = 5;
-constexpr double kProseFill = 0.6;
-constexpr double kProseShare = 0.6;
-constexpr int kProseColumns = 2;
-// A horizontal rule of a table spans at least this share of its width.
-constexpr double kRuleSpan = 0.8;
+using tuning::kMinimumRowsPerTable;
+using tuning::kMinimumRunsPerRow;
 
 double bottomOf(const Row &row)
 {
-    double bottom = row.front().line.y;
+    double bottom = row.front().whole.minY;
     for (const Run &run : row)
-        bottom = std::min(bottom, run.line.y);
+        bottom = std::min(bottom, run.whole.minY);
     return bottom;
 }
 
 double topOf(const Row &row)
 {
-    double top = row.front().line.y + row.front().line.height;
+    double top = row.front().whole.maxY;
     for (const Run &run : row)
-        top = std::max(top, run.line.y + run.line.height);
+        top = std::max(top, run.whole.maxY);
     return top;
 }
 
@@ -57,9 +38,9 @@ double topOf(const Row &row)
 bool ruledBetween(const Row &above, const Row &below, const std::vector<platform::PdfRuling> &rulings)
 {
     const double top = bottomOf(above), bottom = topOf(below);
-    double left = above.front().line.x, right = maxX(above.back().line);
-    left = std::min(left, below.front().line.x);
-    right = std::max(right, maxX(below.back().line));
+    double left = above.front().whole.minX, right = above.back().whole.maxX;
+    left = std::min(left, below.front().whole.minX);
+    right = std::max(right, below.back().whole.maxX);
     return std::any_of(rulings.begin(), rulings.end(), [&](const platform::PdfRuling &ruling) {
         const double y = ruling.area.center().y();
         return ruling.horizontal() && y <= top && y >= bottom && ruling.area.left() < right &&
@@ -67,9 +48,37 @@ bool ruledBetween(const Row &above, const Row &below, const std::vector<platform
     });
 }
 
-// The candidate cut where a gap over kTableGap × its pitch (the median distance between its rows
-// of several runs) opens, kRuledGap × where a rule lies in it.
-std::vector<Table> splitAtGaps(Table candidate, const std::vector<platform::PdfRuling> &rulings)
+// Whether every row of rows [from, to) starts with a run whose edges line up with none of the edges
+// of the runs of rows [above, from): the block does not follow their columns.
+bool outOfLine(const Candidate &candidate, std::size_t above, std::size_t from, std::size_t to,
+               const TextUnits &units)
+{
+    std::vector<double> lefts, rights;
+    for (std::size_t r = above; r < from; ++r) {
+        for (const Run &run : candidate[r]) {
+            lefts.push_back(run.whole.minX);
+            rights.push_back(run.whole.maxX);
+        }
+    }
+    std::sort(lefts.begin(), lefts.end());
+    std::sort(rights.begin(), rights.end());
+    const auto near = [&](const std::vector<double> &edges, double x) {
+        const auto it = std::lower_bound(edges.begin(), edges.end(), x - units.linedUp());
+        return it != edges.end() && *it <= x + units.linedUp();
+    };
+    for (std::size_t r = from; r < to; ++r) {
+        const Piece &first = candidate[r].front().whole;
+        if (near(lefts, first.minX) || near(rights, first.maxX))
+            return false;
+    }
+    return from < to;
+}
+
+// The candidate cut where a gap over kTableGap × its row pitch (between its rows of several runs)
+// opens, kRuledGap × where a rule lies in it; and where a rule parts a table of several rows from a
+// block under it that does not follow its columns (a totals block ruled off under line items).
+std::vector<Candidate> splitAtGaps(Candidate candidate, const std::vector<platform::PdfRuling> &rulings,
+                                   const TextUnits &units)
 {
     std::vector<double> distances, rowDistances;
     std::optional<std::size_t> previous; // row of several runs
@@ -82,14 +91,33 @@ std::vector<Table> splitAtGaps(Table candidate, const std::vector<platform::PdfR
             rowDistances.push_back(bottomOf(candidate[*previous]) - bottomOf(candidate[r]));
         previous = r;
     }
-    const double pitch = medianOf(std::move(rowDistances));
+    const double pitch = rowPitch(std::move(rowDistances));
     std::vector<bool> apart(candidate.size(), false);
     for (std::size_t r = 1; r < candidate.size(); ++r) {
         apart[r] =
-            distances[r - 1] > kTableGap * pitch &&
-            (distances[r - 1] > kRuledGap * pitch || !ruledBetween(candidate[r - 1], candidate[r], rulings));
+            distances[r - 1] > tuning::kTableGap * pitch &&
+            (distances[r - 1] > tuning::kRuledGap * pitch || !ruledBetween(candidate[r - 1], candidate[r], rulings));
     }
-    std::vector<Table> tables(1);
+    std::vector<std::size_t> ruled{0}; // where rules part the rows, and the end
+    for (std::size_t r = 1; r < candidate.size(); ++r) {
+        if (ruledBetween(candidate[r - 1], candidate[r], rulings))
+            ruled.push_back(r);
+    }
+    ruled.push_back(candidate.size());
+    std::size_t blockStart = 0; // of the rows since the last cut
+    for (std::size_t k = 1; k + 1 < ruled.size(); ++k) {
+        const std::size_t at = ruled[k];
+        for (std::size_t r = blockStart + 1; r <= at; ++r)
+            blockStart = apart[r] ? r : blockStart;
+        std::size_t several = 0;
+        for (std::size_t r = blockStart; r < at; ++r)
+            several += candidate[r].size() >= kMinimumRunsPerRow ? 1 : 0;
+        if (several >= kMinimumRowsPerTable && outOfLine(candidate, blockStart, at, ruled[k + 1], units)) {
+            apart[at] = true;
+            blockStart = at;
+        }
+    }
+    std::vector<Candidate> tables(1);
     for (std::size_t r = 0; r < candidate.size(); ++r) {
         if (apart[r])
             tables.emplace_back();
@@ -98,7 +126,7 @@ std::vector<Table> splitAtGaps(Table candidate, const std::vector<platform::PdfR
     return tables;
 }
 
-std::size_t rowsOfSeveralRuns(const Table &table)
+std::size_t rowsOfSeveralRuns(const Candidate &table)
 {
     return std::size_t(std::count_if(table.begin(), table.end(),
                                      [](const Row &row) { return row.size() >= kMinimumRunsPerRow; }));
@@ -106,8 +134,7 @@ std::size_t rowsOfSeveralRuns(const Table &table)
 
 bool isProseCell(const Piece &cell, double columnWidth)
 {
-    return cell.text.count(QLatin1Char(' ')) + 1 >= kProseWords &&
-           cell.maxX - cell.minX >= kProseFill * columnWidth;
+    return cell.runningText && cell.maxX - cell.minX >= tuning::kProseFill * columnWidth;
 }
 
 // The marker of a list item: a number or a letter with a point or a parenthesis ("3.", "b)",
@@ -147,7 +174,7 @@ bool isProse(const CellGrid &grid)
             prose += isProseCell(cell, right - left) ? 1 : 0;
             markers += isListMarker(cell.text) ? 1 : 0;
         }
-        if (cells > 0 && prose >= kProseShare * cells)
+        if (cells > 0 && prose >= tuning::kProseShare * cells)
             ++proseColumns;
         else if (cells > 0 && markers == cells)
             ++markerColumns;
@@ -155,7 +182,7 @@ bool isProse(const CellGrid &grid)
     // A list: its markers (numbers, letters, bullets) beside items of running text.
     if (proseColumns >= 1 && markerColumns >= 1 && std::size_t(proseColumns + markerColumns) == width)
         return true;
-    return proseColumns >= kProseColumns;
+    return proseColumns >= tuning::kProseColumns;
 }
 
 std::vector<std::size_t> filledColumns(const CellRow &row)
@@ -168,18 +195,9 @@ std::vector<std::size_t> filledColumns(const CellRow &row)
     return columns;
 }
 
-// The number of columns the rows [from, to) use together.
-std::size_t columnsUsed(const CellGrid &table, std::size_t from, std::size_t to)
-{
-    std::vector<bool> used(table.front().cells.size(), false);
-    for (std::size_t r = from; r < to; ++r)
-        for (const std::size_t c : filledColumns(table[r]))
-            used[c] = true;
-    return std::size_t(std::count(used.begin(), used.end(), true));
-}
-
-// Where the number of columns changes: a block of at least two rows that each fill the same
-// columns (label/value pairs), before or after rows that use another number of columns together.
+// Where a block of label/value pairs ends or starts: at least two rows that each fill the same two
+// columns, before or after rows that use another number of columns together. (A column that only
+// some rows fill, as a table's notes are, parts nothing.)
 std::optional<std::size_t> columnChange(const CellGrid &table)
 {
     const std::size_t n = table.size();
@@ -188,33 +206,94 @@ std::optional<std::size_t> columnChange(const CellGrid &table)
     std::vector<std::vector<std::size_t>> filled;
     for (const CellRow &row : table)
         filled.push_back(filledColumns(row));
-    const auto same = [&](std::size_t from, std::size_t to) {
-        return std::all_of(filled.begin() + std::ptrdiff_t(from + 1), filled.begin() + std::ptrdiff_t(to),
-                           [&](const std::vector<std::size_t> &columns) { return columns == filled[from]; });
-    };
-    for (std::size_t k = kMinimumRowsPerTable; k + kMinimumRowsPerTable <= n; ++k) {
-        const std::size_t width = filled[0].size();
-        if (!same(0, k))
-            break;
-        if (filled[k].size() != width && columnsUsed(table, k, n) != width)
-            return k;
+    // The rows at the start, and at the end, that fill what the first (the last) fills.
+    std::size_t prefix = 1, suffix = 1;
+    while (prefix < n && filled[prefix] == filled[0])
+        ++prefix;
+    while (suffix < n && filled[n - 1 - suffix] == filled[n - 1])
+        ++suffix;
+    // The number of columns rows [0, k) and [k, n) use together.
+    const std::size_t width = table.front().cells.size();
+    std::vector<std::size_t> usedBefore(n + 1, 0), usedFrom(n + 1, 0);
+    std::vector<bool> used(width, false);
+    for (std::size_t k = 0; k < n; ++k) {
+        usedBefore[k] = std::size_t(std::count(used.begin(), used.end(), true));
+        for (const std::size_t c : filled[k])
+            used[c] = true;
     }
-    for (std::size_t k = n - kMinimumRowsPerTable; k >= kMinimumRowsPerTable; --k) {
-        const std::size_t width = filled[n - 1].size();
-        if (!same(k, n))
-            break;
-        if (filled[k - 1].size() != width && columnsUsed(table, 0, k) != width)
-            return k;
+    usedBefore[n] = std::size_t(std::count(used.begin(), used.end(), true));
+    used.assign(width, false);
+    for (std::size_t k = n; k-- > 0;) {
+        for (const std::size_t c : filled[k])
+            used[c] = true;
+        usedFrom[k] = std::size_t(std::count(used.begin(), used.end(), true));
+    }
+    const std::size_t pair = 2;
+    if (filled[0].size() == pair) {
+        for (std::size_t k = kMinimumRowsPerTable; k + kMinimumRowsPerTable <= n && k <= prefix; ++k) {
+            if (filled[k].size() != pair && usedFrom[k] != pair)
+                return k;
+        }
+    }
+    if (filled[n - 1].size() == pair) {
+        for (std::size_t k = n - kMinimumRowsPerTable; k >= kMinimumRowsPerTable && n - k <= suffix; --k) {
+            if (filled[k - 1].size() != pair && usedBefore[k] != pair)
+                return k;
+        }
     }
     return std::nullopt;
 }
 
+// The blocks' columns (filled by some row of each) share: at least two columns, those of one block
+// among the other's.
+bool shareColumns(const std::vector<bool> &above, const std::vector<bool> &below)
+{
+    std::size_t both = 0;
+    bool aboveInBelow = true, belowInAbove = true;
+    for (std::size_t c = 0; c < above.size(); ++c) {
+        both += above[c] && below[c] ? 1 : 0;
+        aboveInBelow = aboveInBelow && (!above[c] || below[c]);
+        belowInAbove = belowInAbove && (!below[c] || above[c]);
+    }
+    return both >= kMinimumRunsPerRow && (aboveInBelow || belowInAbove);
+}
+
+// Marks the section rows of rows [first, last): a row of one cell, in the first column, between
+// blocks of rows of several cells that share their columns (a group's name over its rows, a
+// heading of an income statement's part). Between blocks whose columns differ it is a heading
+// that parts two tables.
+void markSections(CellGrid &rows, std::size_t first, std::size_t last)
+{
+    const std::size_t width = rows.empty() ? 0 : rows.front().cells.size();
+    const auto single = [&](std::size_t r) {
+        return rows[r].filled() == 1 && !rows[r].cells.front().text.isEmpty() && !rows[r].crosses;
+    };
+    // The columns each block uses, a block being the rows between two rows of one cell.
+    std::vector<std::vector<bool>> blocks;
+    std::vector<std::size_t> blockOf(rows.size(), 0);
+    blocks.emplace_back(width, false);
+    for (std::size_t r = first; r < last; ++r) {
+        if (rows[r].filled() < kMinimumRunsPerRow) {
+            blocks.emplace_back(width, false);
+            blockOf[r] = blocks.size() - 1;
+            continue;
+        }
+        blockOf[r] = blocks.size() - 1;
+        for (std::size_t c = 0; c < width; ++c)
+            blocks.back()[c] = blocks.back()[c] || !rows[r].cells[c].text.isEmpty();
+    }
+    for (std::size_t r = first + 1; r + 1 < last; ++r) {
+        if (!single(r) || rows[r - 1].filled() < kMinimumRunsPerRow || rows[r + 1].filled() < kMinimumRunsPerRow)
+            continue;
+        rows[r].section = shareColumns(blocks[blockOf[r - 1]], blocks[blockOf[r]]);
+    }
+}
+
 } // namespace
 
-std::vector<Table> tablesOf(std::vector<Row> rows, const std::vector<platform::PdfRuling> &rulings)
+std::vector<Candidate> tablesOf(std::vector<Row> rows, const std::vector<platform::PdfRuling> &rulings,
+                            const TextUnits &units)
 {
-    for (Row &row : rows)
-        foldSuperscripts(row);
     std::vector<std::size_t> several; // the rows of several runs
     for (std::size_t r = 0; r < rows.size(); ++r) {
         if (rows[r].size() >= kMinimumRunsPerRow)
@@ -228,25 +307,25 @@ std::vector<Table> tablesOf(std::vector<Row> rows, const std::vector<platform::P
         if (rows[r].size() != 1)
             continue;
         const auto at = std::lower_bound(several.begin(), several.end(), r);
-        const auto from = at - std::min<std::ptrdiff_t>(at - several.begin(), kNeighbours);
-        const auto to = at + std::min<std::ptrdiff_t>(several.end() - at, kNeighbours);
-        std::vector<ColumnBand> extents;
+        const auto from = at - std::min<std::ptrdiff_t>(at - several.begin(), tuning::kNeighbours);
+        const auto to = at + std::min<std::ptrdiff_t>(several.end() - at, tuning::kNeighbours);
+        std::vector<Span> extents;
         for (auto it = from; it != to; ++it)
             for (const Run &run : rows[*it])
-                extents.push_back({run.line.x, maxX(run.line)});
-        const PDFTextLine &line = rows[r].front().line;
-        const std::vector<ColumnBand> covered = mergedExtents(std::move(extents));
-        crossesColumns[r] = bridges(line.x, maxX(line), covered);
+                extents.push_back({run.whole.minX, run.whole.maxX});
+        const Piece &line = rows[r].front().whole;
+        const std::vector<Span> covered = mergedExtents(std::move(extents), units.columnGap());
+        crossesColumns[r] = bridges(line.minX, line.maxX, covered, units.columnGap());
         // A few words over some of the columns, not a line of text over all of them.
-        const bool some = !covered.empty() && (line.x > covered.front().hi || maxX(line) < covered.back().lo);
-        centred[r] = crossesColumns[r] && some && line.text.count(QLatin1Char(' ')) + 1 < kProseWords &&
-                     centredOn(line.x, maxX(line), covered);
+        const bool some =
+            !covered.empty() && (line.minX > covered.front().hi || line.maxX < covered.back().lo);
+        centred[r] = crossesColumns[r] && some && !line.runningText && centredOn(line.minX, line.maxX, covered);
     }
-    std::vector<Table> tables;
-    Table candidate;
+    std::vector<Candidate> tables;
+    Candidate candidate;
     std::size_t lone = 0; // lines of one run at the candidate's end
     const auto close = [&] {
-        for (Table &table : splitAtGaps(std::move(candidate), rulings)) {
+        for (Candidate &table : splitAtGaps(std::move(candidate), rulings, units)) {
             if (rowsOfSeveralRuns(table) >= kMinimumRowsPerTable)
                 tables.push_back(std::move(table));
         }
@@ -254,7 +333,9 @@ std::vector<Table> tablesOf(std::vector<Row> rows, const std::vector<platform::P
         lone = 0;
     };
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        if (rows[r].empty())
+        // A word set across the lines alone in its row (a page number in a turned page's margin) is
+        // no cell.
+        if (rows[r].empty() || (rows[r].size() == 1 && !rows[r].front().whole.upright))
             continue;
         if (rows[r].size() >= kMinimumRunsPerRow) {
             candidate.push_back(std::move(rows[r]));
@@ -267,44 +348,19 @@ std::vector<Table> tablesOf(std::vector<Row> rows, const std::vector<platform::P
             continue;
         }
         candidate.push_back(std::move(rows[r]));
-        if (++lone > kMostLoneLines) {
+        if (++lone > tuning::kMostLoneLines) {
             // Too many lines of one run for one cell: what came before ends, they may lead into
             // what follows.
-            Table tail(std::make_move_iterator(candidate.end() - std::ptrdiff_t(kMostLoneLines)),
+            Candidate tail(std::make_move_iterator(candidate.end() - std::ptrdiff_t(tuning::kMostLoneLines)),
                        std::make_move_iterator(candidate.end()));
             candidate.erase(candidate.end() - std::ptrdiff_t(lone), candidate.end());
             close();
             candidate = std::move(tail);
-            lone = kMostLoneLines;
+            lone = tuning::kMostLoneLines;
         }
     }
     close();
     return tables;
-}
-
-CellGrid joinContinuations(CellGrid grid)
-{
-    std::vector<double> distances;
-    for (std::size_t r = 1; r < grid.size(); ++r)
-        distances.push_back(grid[r - 1].bottom - grid[r].bottom);
-    const double pitch = rowPitch(distances);
-    CellGrid joined;
-    for (CellRow &row : grid) {
-        const bool close = !joined.empty() && joined.back().bottom - row.bottom < kContinuation * pitch;
-        const bool unkeyed = !joined.empty() && row.cells.front().text.isEmpty() &&
-                             !joined.back().cells.front().text.isEmpty();
-        if ((close || unkeyed) && row.fillsPartOf(joined.back())) {
-            CellRow &above = joined.back();
-            for (std::size_t c = 0; c < row.cells.size(); ++c) {
-                if (!row.cells[c].text.isEmpty())
-                    appendLine(above.cells[c], row.cells[c]);
-            }
-            above.bottom = row.bottom;
-            continue;
-        }
-        joined.push_back(std::move(row));
-    }
-    return joined;
 }
 
 namespace {
@@ -332,7 +388,7 @@ std::vector<double> rulesAcross(const CellGrid &grid, const std::vector<platform
     for (const platform::PdfRuling &ruling : rulings) {
         const QRectF &area = ruling.area;
         const double across = std::min(area.right(), right) - std::max(area.left(), left);
-        if (ruling.horizontal() && across >= kRuleSpan * (right - left))
+        if (ruling.horizontal() && across >= tuning::kRuleSpan * (right - left))
             rules.push_back(area.center().y());
     }
     return rules;
@@ -369,7 +425,7 @@ CellGrid rowsFromLines(CellGrid grid, const std::vector<double> &rules)
     for (std::size_t r = 1; r < grid.size(); ++r)
         ruled += ruledApart(rules, grid[r - 1], grid[r]) ? 1 : 0;
     if (grid.size() < 3 || 2 * ruled < grid.size() - 1)
-        return rowBands(std::move(grid));
+        return joinContinuations(rowBands(std::move(grid)));
     CellGrid rows, band;
     for (std::size_t r = 0; r <= grid.size(); ++r) {
         if (r == grid.size() || (r > 0 && ruledApart(rules, grid[r - 1], grid[r]))) {
@@ -389,7 +445,8 @@ CellGrid rowsFromLines(CellGrid grid, const std::vector<double> &rules)
 
 } // namespace
 
-std::vector<CellGrid> finishedTables(CellGrid grid, const std::vector<platform::PdfRuling> &rulings)
+std::vector<CellGrid> finishedTables(CellGrid grid, const std::vector<platform::PdfRuling> &rulings,
+                                     const TextUnits &units)
 {
     const std::vector<double> rules = rulesAcross(grid, rulings);
     CellGrid rows = rowsFromLines(std::move(grid), rules);
@@ -402,7 +459,7 @@ std::vector<CellGrid> finishedTables(CellGrid grid, const std::vector<platform::
     const double usualGap = medianOf(gaps);
     const auto apart = [&](std::size_t r) {
         return r + 1 < rows.size() && (ruledApart(rules, rows[r], rows[r + 1]) ||
-                                       gaps[r] > kHeadingGap * std::max(usualGap, 0.0) + kGapSlack);
+                                       gaps[r] > tuning::kHeadingGap * std::max(usualGap, 0.0) + units.columnGap());
     };
     // A header spread over several columns right over the table is a row of it.
     const auto spreadHeader = [&](std::size_t r) {
@@ -417,9 +474,10 @@ std::vector<CellGrid> finishedTables(CellGrid grid, const std::vector<platform::
     while (last > first &&
            (rows[last - 1].filled() < kMinimumRunsPerRow || rows[last - 1].crosses || rows[last - 1].alone))
         --last;
+    markSections(rows, first, last);
     std::vector<CellGrid> tables(1);
     for (std::size_t r = first; r < last; ++r) {
-        if (rows[r].filled() < kMinimumRunsPerRow && !(r == first && spreadHeader(r))) {
+        if (rows[r].filled() < kMinimumRunsPerRow && !rows[r].section && !(r == first && spreadHeader(r))) {
             tables.emplace_back();
             continue;
         }
@@ -450,4 +508,4 @@ std::vector<CellGrid> finishedTables(CellGrid grid, const std::vector<platform::
     return kept;
 }
 
-} // namespace PDFTools::detail
+} // namespace tables

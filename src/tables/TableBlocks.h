@@ -8,24 +8,21 @@
 // columns right over it is one.
 // A block of rows that each fill the same columns (label/value pairs) next to rows that use another
 // number of columns is a table of its own. Columns of full lines of running text, two or more, are
-// no table, nor is a list: numbers or bullets beside items of running text. Internal to table
-// detection.
+// no table, nor is a list: numbers or bullets beside items of running text.
 #pragma once
 
-#include "tables/TablePieces.h"
 #include "platform/pdf/PdfRuling.h"
+#include "tables/TablePieces.h"
 
-namespace PDFTools::detail {
+namespace tables {
 
 // The page's candidate tables, top down.
-std::vector<Table> tablesOf(std::vector<Row> rows, const std::vector<platform::PdfRuling> &rulings);
-
-// Rows that continue the cells of the row above joined into them: close under it, or, leaving the
-// first column empty under a row that fills it, at any distance.
-CellGrid joinContinuations(CellGrid grid);
+std::vector<Candidate> tablesOf(std::vector<Row> rows, const std::vector<platform::PdfRuling> &rulings,
+                            const TextUnits &units);
 
 // The tables a candidate's cells (a row per line) make: lines joined into rows, split where a row
 // of a single cell is left, without tables of running text.
-std::vector<CellGrid> finishedTables(CellGrid grid, const std::vector<platform::PdfRuling> &rulings);
+std::vector<CellGrid> finishedTables(CellGrid grid, const std::vector<platform::PdfRuling> &rulings,
+                                     const TextUnits &units);
 
-} // namespace PDFTools::detail
+} // namespace tables

@@ -2,7 +2,7 @@
 
 #include "tables/CellNumber.h"
 
-namespace PDFTools::detail {
+namespace tables {
 
 namespace {
 
@@ -29,7 +29,7 @@ struct Lean {
 
 } // namespace
 
-QList<QList<TableCell>> tableCellsOf(const CellGrid &grid)
+Table tableCellsOf(const CellGrid &grid)
 {
     const std::size_t width = grid.empty() ? 0 : grid.front().cells.size();
     std::vector<std::vector<CellNumber>> numbers(grid.size(), std::vector<CellNumber>(width));
@@ -42,9 +42,9 @@ QList<QList<TableCell>> tableCellsOf(const CellGrid &grid)
             tableLean.count(numbers[r][c]);
         }
     }
-    QList<QList<TableCell>> cells;
+    Table cells;
     for (std::size_t r = 0; r < grid.size(); ++r) {
-        QList<TableCell> row;
+        QList<Cell> row;
         for (std::size_t c = 0; c < width; ++c) {
             const CellNumber &number = numbers[r][c];
             std::optional<double> value = number.value();
@@ -55,12 +55,13 @@ QList<QList<TableCell>> tableCellsOf(const CellGrid &grid)
                 if (swedish)
                     value = *swedish ? number.swedish : number.english;
             }
-            row.append(TableCell{grid[r].cells[c].text,
-                                 value ? std::optional<QString>(CellNumber::text(*value)) : std::nullopt});
+            row.append(Cell{grid[r].cells[c].text,
+                            value ? std::optional<QString>(CellNumber::text(*value)) : std::nullopt,
+                            grid[r].cells[c].words});
         }
         cells.append(row);
     }
     return cells;
 }
 
-} // namespace PDFTools::detail
+} // namespace tables

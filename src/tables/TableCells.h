@@ -1,12 +1,12 @@
 // A table's cells as the export writes them: each cell's text, and its number read with the
-// other cells of its column, else of its table (see CellNumber). Internal to table detection.
+// other cells of its column, else of its table (see CellNumber).
 #pragma once
 
-#include "tables/TableDetection.h"
 #include "tables/TablePieces.h"
+#include "tables/TableReader.h"
 
-namespace PDFTools::detail {
+namespace tables {
 
-QList<QList<TableCell>> tableCellsOf(const CellGrid &grid);
+Table tableCellsOf(const CellGrid &grid);
 
-} // namespace PDFTools::detail
+} // namespace tables

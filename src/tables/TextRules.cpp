@@ -1,23 +1,18 @@
 #include "tables/TextRules.h"
 
+#include "tables/TableRuns.h"
+#include "tables/Tuning.h"
+
 #include <QString>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 
-namespace PDFTools::detail {
+namespace tables {
 
 namespace {
-
-// A horizontal rule has at least this many characters; fewer are a dash in a cell.
-constexpr int kShortestRule = 4;
-// Bars stacked down at least this many lines make a vertical rule.
-constexpr int kStackedBars = 3;
-// Bars within this share of a character width of one x are stacked.
-constexpr double kStackReach = 0.5;
-// The character width of a line without one: a share of its font size.
-constexpr double kWidthPerSize = 0.5;
 
 bool isRuleCharacter(QChar c)
 {
@@ -53,11 +48,13 @@ struct Bar {
     std::size_t word;
     double x; // the bar's centre
     double reach;
+    bool inRun; // a word space or less from a neighbour on its line
 };
 
 } // namespace
 
-void takeTextRules(std::vector<PDFTextWord> &words, std::vector<platform::PdfRuling> &rulings)
+std::vector<int> takeTextRules(const std::vector<Word> &words, std::vector<platform::PdfRuling> &rulings,
+                               const TextUnits &units)
 {
     std::vector<bool> taken(words.size(), false);
     std::vector<Bar> bars;
@@ -71,69 +68,72 @@ void takeTextRules(std::vector<PDFTextWord> &words, std::vector<platform::PdfRul
             widths += words[end].characterWidths;
             // A lone dash is a cell's placeholder ("-"), not a piece of a rule.
             const int inWord = ruleCharactersOf(words[end].text);
-            onlyRules = onlyRules && isRuleText(words[end].text) && inWord != 1;
+            onlyRules = onlyRules && words[end].upright() && isRuleText(words[end].text) && inWord != 1;
             ruleCharacters += inWord;
             ++end;
         }
-        const double size = words[start].fontSize;
-        const double width = characters > 0 ? widths / characters : kWidthPerSize * size;
-        if (onlyRules && ruleCharacters >= kShortestRule) {
-            double left = words[start].x, right = words[start].x + words[start].width;
-            double bottom = words[start].y, top = words[start].y + words[start].height;
+        const double width = characters > 0 ? widths / characters : tuning::kWidthPerSize * units.em;
+        if (onlyRules && ruleCharacters >= tuning::kShortestRule) {
+            double left = words[start].left, right = words[start].right;
+            double bottom = words[start].bottom, top = words[start].top;
             for (std::size_t i = start; i < end; ++i) {
                 taken[i] = true;
-                left = std::min(left, words[i].x);
-                right = std::max(right, words[i].x + words[i].width);
-                bottom = std::min(bottom, words[i].y);
-                top = std::max(top, words[i].y + words[i].height);
+                left = std::min(left, words[i].left);
+                right = std::max(right, words[i].right);
+                bottom = std::min(bottom, words[i].bottom);
+                top = std::max(top, words[i].top);
             }
             const double middle = (bottom + top) / 2;
             rulings.push_back({QRectF(QPointF(left, middle), QPointF(right, middle))});
         } else {
+            const double cut = runCut(width, units);
             for (std::size_t i = start; i < end; ++i) {
-                if (isBar(words[i].text))
-                    bars.push_back({i, words[i].x + words[i].width / 2, kStackReach * width});
+                if (!isBar(words[i].text))
+                    continue;
+                const bool closeBefore = i > start && words[i].left - words[i - 1].right <= cut;
+                const bool closeAfter = i + 1 < end && words[i + 1].left - words[i].right <= cut;
+                bars.push_back({i, words[i].midX(), tuning::kStackReach * width, closeBefore && closeAfter});
             }
         }
         start = end;
     }
     // Bars left to right; each stack those within reach of the stack's first.
-    std::sort(bars.begin(), bars.end(), [](const Bar &a, const Bar &b) { return a.x < b.x; });
+    std::sort(bars.begin(), bars.end(), [](const Bar &a, const Bar &b) { return std::tie(a.x, a.word) < std::tie(b.x, b.word); });
     for (std::size_t first = 0; first < bars.size();) {
         std::size_t end = first + 1;
-        while (end < bars.size() &&
-               bars[end].x - bars[first].x <= std::max(bars[first].reach, bars[end].reach))
+        while (end < bars.size() && bars[end].x - bars[first].x <= std::max(bars[first].reach, bars[end].reach))
             ++end;
         std::map<int, std::size_t> lines; // one bar per line counts
         for (std::size_t b = first; b < end; ++b)
             lines.emplace(words[bars[b].word].line, b);
-        if (int(lines.size()) >= kStackedBars) {
-            double x = 0, bottom = words[bars[first].word].y, top = bottom;
+        if (int(lines.size()) >= tuning::kStackedBars) {
+            double x = 0, bottom = words[bars[first].word].bottom, top = bottom;
             for (std::size_t b = first; b < end; ++b) {
-                const PDFTextWord &bar = words[bars[b].word];
+                const Word &bar = words[bars[b].word];
                 x += bars[b].x;
-                bottom = std::min(bottom, bar.y);
-                top = std::max(top, bar.y + bar.height);
+                bottom = std::min(bottom, bar.bottom);
+                top = std::max(top, bar.top);
+                taken[bars[b].word] = true;
             }
             x /= double(end - first);
             rulings.push_back({QRectF(QPointF(x, bottom), QPointF(x, top))});
         } else {
             for (std::size_t b = first; b < end; ++b) {
-                const PDFTextWord &bar = words[bars[b].word];
-                rulings.push_back(
-                    {QRectF(QPointF(bars[b].x, bar.y), QPointF(bars[b].x, bar.y + bar.height))});
+                if (bars[b].inRun)
+                    continue;
+                const Word &bar = words[bars[b].word];
+                rulings.push_back({QRectF(QPointF(bars[b].x, bar.bottom), QPointF(bars[b].x, bar.top))});
+                taken[bars[b].word] = true;
             }
         }
-        for (std::size_t b = first; b < end; ++b)
-            taken[bars[b].word] = true;
         first = end;
     }
-    std::size_t kept = 0;
+    std::vector<int> rules;
     for (std::size_t i = 0; i < words.size(); ++i) {
-        if (!taken[i])
-            words[kept++] = std::move(words[i]);
+        if (taken[i])
+            rules.push_back(int(i));
     }
-    words.resize(kept);
+    return rules;
 }
 
-} // namespace PDFTools::detail
+} // namespace tables

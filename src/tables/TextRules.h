@@ -1,20 +1,21 @@
 // Lines a page draws with characters, as printouts and OCR text layers do: a text line made only
 // of "-", "=", "_", "─" or "━" (spaces, and the "+" or "|" where it meets a column's rule, aside) is
-// a horizontal rule, and "|", "¦" or "│" stacked
-// down three or more lines within half a character width of one x a vertical one. A bar standing
-// alone between the words of a line (a scanned line read in only some rows) is a rule that high.
-// They become rulings and leave the words, so no rule is ever a cell's text or a column of cells.
-// Internal to table detection.
+// a horizontal rule, and "|", "¦" or "│" stacked down kStackedBars lines or more within half a
+// character width of one x a vertical one. A bar standing alone in a gap between the runs of its
+// line (a scanned line read in only some rows) is a rule that high; one a word space from its
+// neighbours is text ("SMS | E-post").
 #pragma once
 
-#include "pdf/PDFTextWord.h"
 #include "platform/pdf/PdfRuling.h"
+#include "tables/TextUnits.h"
+#include "tables/Word.h"
 
 #include <vector>
 
-namespace PDFTools::detail {
+namespace tables {
 
-// Moves the rules words draw into rulings.
-void takeTextRules(std::vector<PDFTextWord> &words, std::vector<platform::PdfRuling> &rulings);
+// The words that draw rules, ascending; their rulings are added to rulings.
+std::vector<int> takeTextRules(const std::vector<Word> &words, std::vector<platform::PdfRuling> &rulings,
+                               const TextUnits &units);
 
-} // namespace PDFTools::detail
+} // namespace tables

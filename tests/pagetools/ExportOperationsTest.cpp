@@ -276,7 +276,7 @@ TEST_F(ExportOperations, ExcelOfARealDocumentHoldsItsTable)
     for (const QJsonValue &sheet : sheets) {
         const QString name = sheet.toObject()["name"].toString();
         ASSERT_TRUE(name.startsWith(QStringLiteral("Sida "))) << name.toStdString();
-        const PDFTools::TableRows rows = PDFTools::detectTableCells(document.page(name.mid(5).toInt() - 1));
+        const PDFTools::TableRows rows = *PDFTools::detectTables(document.page(name.mid(5).toInt() - 1));
         const QJsonArray read = sheet.toObject()["rows"].toArray();
         ASSERT_EQ(read.size(), rows.size());
         for (qsizetype r = 0; r < rows.size(); ++r) {

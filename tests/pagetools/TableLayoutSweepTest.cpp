@@ -6,7 +6,6 @@
 #include "ExportTestSupport.h"
 
 #include "pagetools/PDFTools.h"
-#include "tables/TableDetection.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
 
@@ -190,7 +189,7 @@ TEST(TableLayoutSweep, EveryPaddingAlignmentRulingAndSizeGivesTheSameGrid)
     const platform::PdfDocument document = platform::PdfDocument::fromData(bytes);
     ASSERT_EQ(document.pageCount(), int(all.size()));
     for (std::size_t i = 0; i < all.size(); ++i) {
-        const auto read = tablesweep::readingOf(PDFTools::detectTableCells(document.page(int(i))));
+        const auto read = tablesweep::readingOf(PDFTools::detectTables(document.page(int(i))).value());
         EXPECT_TRUE(read == tablesweep::kExpected) << all[i].name() << tablesweep::shown(read);
     }
 

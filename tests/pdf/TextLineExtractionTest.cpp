@@ -16,7 +16,7 @@ PdfTextChar ch(const QString &text, double x, double y, double w = 5, double h =
     PdfTextChar c;
     c.code = text.toUcs4().value(0);
     c.box = QRectF(x, y, w, h);
-    c.baseline = y + 0.2 * h;
+    c.origin = QPointF(x, y + 0.2 * h);
     c.fontName = font;
     c.fontSize = size;
     return c;
@@ -24,7 +24,7 @@ PdfTextChar ch(const QString &text, double x, double y, double w = 5, double h =
 
 PdfTextChar onBaseline(PdfTextChar c, double baseline)
 {
-    c.baseline = baseline;
+    c.origin.setY(baseline);
     return c;
 }
 

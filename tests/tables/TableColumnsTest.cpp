@@ -3,14 +3,13 @@
 // with their column.
 #include "TableWords.h"
 
-#include "tables/TableDetection.h"
+#include "tables/TableReader.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-using PDFTools::TableCell;
-using PDFTools::TableRows;
+using TableRows = QList<QList<tables::Cell>>;
 using tablewords::Page;
 
 namespace {
@@ -18,9 +17,9 @@ namespace {
 QList<QStringList> numbers(const TableRows &rows)
 {
     QList<QStringList> result;
-    for (const QList<TableCell> &row : rows) {
+    for (const QList<tables::Cell> &row : rows) {
         QStringList line;
-        for (const TableCell &cell : row)
+        for (const tables::Cell &cell : row)
             line << cell.number.value_or(QStringLiteral("-"));
         result << line;
     }
@@ -37,7 +36,7 @@ TEST(TableColumns, RunsAreCutAtGapsWiderThanTheRowsAverageCharacter)
     page.row(700, {{"Austria", 50}, {"8.9", 100}, {"83,879", 127}})
         .row(680, {{"Germany", 50}, {"83.2", 95}, {"357,588", 122}})
         .row(660, {{"Sweden", 50}, {"10.5", 95}, {"450,295", 122}, {"(land", 165}, {"area)", 193}});
-    EXPECT_EQ(PDFTools::tableTexts(page.tables()),
+    EXPECT_EQ(tables::texts(page.tables()),
               (QList<QStringList>{{"Austria", "8.9", "83,879", ""},
                                   {"Germany", "83.2", "357,588", ""},
                                   {"Sweden", "10.5", "450,295", "(land area)"}}));
@@ -51,7 +50,7 @@ TEST(TableColumns, AWideRunJoinsTheNearestColumnItsRowLeavesEmpty)
     page.row(700, {{"Region", 50}, {"Befolkning_och_yta_2023", 150}})
         .row(680, {{"Norr", 50}, {"120", 150}, {"45", 250}})
         .row(660, {{"Syd", 50}, {"340", 150}, {"12", 250}});
-    EXPECT_EQ(PDFTools::tableTexts(page.tables()),
+    EXPECT_EQ(tables::texts(page.tables()),
               (QList<QStringList>{
                   {"Region", "Befolkning_och_yta_2023", ""}, {"Norr", "120", "45"}, {"Syd", "340", "12"}}));
 }
@@ -64,7 +63,7 @@ TEST(TableColumns, ARunOverAGapIsCutAtItsWordSpaceThere)
         .row(680, {{"Skåne", 50}, {"Malmö", 150}, {"1 414 537", 230}})
         .row(660, {{"Gotland", 50}, {"Visby", 150}, {"61 001", 245}});
     const TableRows tables = page.tables();
-    EXPECT_EQ(PDFTools::tableTexts(tables), (QList<QStringList>{{"Län", "Residensstad", "Folkmängd"},
+    EXPECT_EQ(tables::texts(tables), (QList<QStringList>{{"Län", "Residensstad", "Folkmängd"},
                                                                 {"Skåne", "Malmö", "1 414 537"},
                                                                 {"Gotland", "Visby", "61 001"}}));
 }
@@ -78,7 +77,7 @@ TEST(TableColumns, AHeaderOnlyOneRowUsesJoinsTheColumnBesideIt)
         .row(660, {{"Bord", 50}, {"12", 190}})
         .row(640, {{"Lampa", 50}, {"6", 195}, {"5", 295}});
     EXPECT_EQ(
-        PDFTools::tableTexts(page.tables()),
+        tables::texts(page.tables()),
         (QList<QStringList>{
             {"Artikel", "Antal", "Rabatt"}, {"Stol", "4", "10"}, {"Bord", "12", ""}, {"Lampa", "6", "5"}}));
 }

@@ -3,7 +3,7 @@
 // columns are none of its rows.
 #include "TableWords.h"
 
-#include "tables/TableDetection.h"
+#include "tables/TableReader.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // never its cells' text nor columns of their own.
 #include "TableWords.h"
 
-#include "tables/TableDetection.h"
+#include "tables/TableReader.h"
 
 #include <gtest/gtest.h>
 

@@ -198,7 +198,8 @@ void readCharacters(detail::PageData &page, const std::function<void(const PdfTe
                 c.red = float((ch->color >> 16) & 0xff) / 255.0f;
                 c.green = float((ch->color >> 8) & 0xff) / 255.0f;
                 c.blue = float(ch->color & 0xff) / 255.0f;
-                c.baseline = fz_transform_point(ch->origin, page.fromMu).y;
+                const fz_point origin = fz_transform_point(ch->origin, page.fromMu);
+                c.origin = QPointF(origin.x, origin.y);
                 std::optional<std::u32string> spelled;
                 if (ch->c == detail::kStandsForNoText) {
                     spelled.emplace();

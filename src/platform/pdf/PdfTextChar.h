@@ -12,7 +12,7 @@ struct PdfTextChar {
     // Page space; its height spans the font's ascender to descender, or for a font that claims
     // a far taller line than its glyphs fill, the glyph's own top to bottom.
     QRectF box;
-    double baseline = 0; // page-space y of the glyph's origin, on its baseline
+    QPointF origin; // page space: where the glyph starts on its baseline
     QString fontName;    // PostScript name as in /BaseFont, subset prefix included
     QString fontFamily;  // the family as word processors name it (FontFamily)
     double fontSize = 0;

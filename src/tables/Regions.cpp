@@ -1,0 +1,346 @@
+#include "tables/Regions.h"
+
+#include "tables/RunningText.h"
+#include "tables/Tuning.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <tuple>
+
+namespace tables {
+
+namespace {
+
+// A vertical white strip [lo, hi] over rows [top, bottom] (indices, top down).
+struct Strip {
+    double lo = 0, hi = 0;
+    std::size_t top = 0, bottom = 0;
+    int proseRows = 0; // rows with running text on both sides of it
+};
+
+// The words of a row on one side of a strip, back to the nearest gap a gutter could be.
+struct Side {
+    bool any = false;
+    bool prose = false;  // running text
+    bool single = false; // no gap wider than a word's in it: one line of text
+    double start = 0;    // where its first word starts
+};
+
+// Words grouped in rows, top down, each row's words left to right (indices into the page's words).
+using Rows = std::vector<std::vector<int>>;
+
+class Cutter {
+public:
+    Cutter(const std::vector<Word> &words, const std::vector<platform::PdfRuling> &rulings, const TextUnits &units)
+        : m_words(words), m_units(units), m_least(tuning::kGutter * units.em)
+    {
+        for (const platform::PdfRuling &ruling : rulings) {
+            if (ruling.horizontal())
+                m_horizontals.push_back(ruling.area);
+            else
+                m_verticals.push_back(ruling.area);
+        }
+        std::sort(m_horizontals.begin(), m_horizontals.end(), [](const QRectF &a, const QRectF &b) {
+            return std::tuple(a.center().y(), a.left(), a.right()) < std::tuple(b.center().y(), b.left(), b.right());
+        });
+    }
+
+    Rows rowsOf(std::vector<int> which) const
+    {
+        const auto key = [&](int i) {
+            const Word &w = m_words[std::size_t(i)];
+            return std::tuple(-w.midY(), w.left, w.right, w.text);
+        };
+        std::sort(which.begin(), which.end(), [&](int a, int b) { return key(a) < key(b); });
+        Rows rows;
+        for (const int i : which) {
+            const Word &w = m_words[std::size_t(i)];
+            if (!rows.empty()) {
+                const Word &first = m_words[std::size_t(rows.back().front())];
+                if (std::abs(first.midY() - w.midY()) < tuning::kRowTolerance * std::min(first.height(), w.height())) {
+                    rows.back().push_back(i);
+                    continue;
+                }
+            }
+            rows.push_back({i});
+        }
+        for (std::vector<int> &row : rows) {
+            std::sort(row.begin(), row.end(), [&](int a, int b) {
+                const Word &x = m_words[std::size_t(a)];
+                const Word &y = m_words[std::size_t(b)];
+                return std::tuple(x.left, x.right, x.text) < std::tuple(y.left, y.right, y.text);
+            });
+        }
+        return rows;
+    }
+
+    void cut(Rows rows, std::vector<std::vector<int>> &regions) const
+    {
+        const std::optional<Strip> gutter = bestGutter(rows);
+        if (!gutter) {
+            std::vector<int> region;
+            for (const std::vector<int> &row : rows)
+                region.insert(region.end(), row.begin(), row.end());
+            std::sort(region.begin(), region.end());
+            if (!region.empty())
+                regions.push_back(std::move(region));
+            return;
+        }
+        const double middle = (gutter->lo + gutter->hi) / 2;
+        Rows above, left, right, below;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            if (r < gutter->top) {
+                above.push_back(std::move(rows[r]));
+            } else if (r > gutter->bottom) {
+                below.push_back(std::move(rows[r]));
+            } else {
+                std::vector<int> l, rt;
+                for (const int i : rows[r])
+                    (m_words[std::size_t(i)].midX() < middle ? l : rt).push_back(i);
+                if (!l.empty())
+                    left.push_back(std::move(l));
+                if (!rt.empty())
+                    right.push_back(std::move(rt));
+            }
+        }
+        for (Rows *part : {&above, &left, &right, &below})
+            cut(std::move(*part), regions);
+    }
+
+private:
+    const Word &word(int i) const { return m_words[std::size_t(i)]; }
+
+    // The words of row between from and to (xs of their centres): one side of a strip.
+    Side sideOf(const std::vector<int> &row, double from, double to) const
+    {
+        std::vector<int> side;
+        for (const int i : row) {
+            if (word(i).midX() > from && word(i).midX() < to)
+                side.push_back(i);
+        }
+        Side s;
+        if (side.empty())
+            return s;
+        s.any = true;
+        s.start = word(side.front()).left;
+        std::vector<double> spaces;
+        int characters = 0;
+        double widths = 0;
+        for (std::size_t k = 0; k < side.size(); ++k) {
+            characters += word(side[k]).characters;
+            widths += word(side[k]).characterWidths;
+            if (k > 0 && !word(side[k]).attached)
+                spaces.push_back(word(side[k]).left - word(side[k - 1]).right);
+        }
+        const double average = characters > 0 ? widths / characters : 0;
+        s.prose = runningText::isLine(spaces, average);
+        s.single = std::all_of(spaces.begin(), spaces.end(),
+                               [&](double space) { return space < tuning::kRunningTextSpace * average; });
+        return s;
+    }
+
+    double rowMiddle(const std::vector<int> &row) const { return word(row.front()).midY(); }
+    double rowHeight(const std::vector<int> &row) const
+    {
+        double height = 0;
+        for (const int i : row)
+            height = std::max(height, word(i).height());
+        return height;
+    }
+    double topOf(const std::vector<int> &row) const
+    {
+        double top = -std::numeric_limits<double>::max();
+        for (const int i : row)
+            top = std::max(top, word(i).top);
+        return top;
+    }
+    double bottomOf(const std::vector<int> &row) const
+    {
+        double bottom = std::numeric_limits<double>::max();
+        for (const int i : row)
+            bottom = std::min(bottom, word(i).bottom);
+        return bottom;
+    }
+
+    // Whether a horizontal ruling between heights to and from (to < from) runs across [lo, hi].
+    bool ruledAcross(double from, double to, double lo, double hi) const
+    {
+        auto it = std::lower_bound(m_horizontals.begin(), m_horizontals.end(), to,
+                                   [](const QRectF &a, double y) { return a.center().y() < y; });
+        for (; it != m_horizontals.end() && it->center().y() <= from; ++it) {
+            if (it->left() < lo && it->right() > hi)
+                return true;
+        }
+        return false;
+    }
+
+    // Whether a vertical ruling stands in [lo, hi] alongside heights from bottom to top.
+    bool ruledAlong(double lo, double hi, double top, double bottom) const
+    {
+        return std::any_of(m_verticals.begin(), m_verticals.end(), [&](const QRectF &v) {
+            return v.center().x() > lo && v.center().x() < hi && v.top() <= top && v.bottom() >= bottom;
+        });
+    }
+
+    // A strip narrowed to what row r leaves white; none when the row closes it.
+    std::optional<Strip> whiteThrough(const std::vector<int> &row, Strip strip) const
+    {
+        const double middle = (strip.lo + strip.hi) / 2;
+        for (const int i : row) {
+            const Word &w = word(i);
+            if (w.midX() < middle)
+                strip.lo = std::max(strip.lo, w.right);
+            else
+                strip.hi = std::min(strip.hi, w.left);
+        }
+        const bool ruled = ruledAlong(strip.lo, strip.hi, topOf(row), bottomOf(row));
+        if (strip.hi - strip.lo < m_least && !(ruled && strip.hi > strip.lo))
+            return std::nullopt;
+        return strip;
+    }
+
+    // The white strips a gutter may be: kGutter em wide (or ruled), white in kGutterRows rows or
+    // more, left to right by where they start.
+    std::vector<Strip> whiteStrips(const Rows &rows) const
+    {
+        std::vector<Strip> strips;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            for (std::size_t k = 1; k < rows[r].size(); ++k) {
+                const double lo = word(rows[r][k - 1]).right, hi = word(rows[r][k]).left;
+                const bool known = std::any_of(strips.begin(), strips.end(), [&](const Strip &s) {
+                    return r >= s.top && r <= s.bottom && s.lo < hi && s.hi > lo;
+                });
+                if (known)
+                    continue;
+                std::optional<Strip> strip = whiteThrough(rows[r], Strip{lo, hi, r, r, 0});
+                if (!strip)
+                    continue;
+                for (std::size_t up = r; up-- > 0;) {
+                    const std::optional<Strip> narrowed = whiteThrough(rows[up], *strip);
+                    if (!narrowed)
+                        break;
+                    strip = narrowed;
+                    strip->top = up;
+                }
+                for (std::size_t down = r + 1; down < rows.size(); ++down) {
+                    const std::optional<Strip> narrowed = whiteThrough(rows[down], *strip);
+                    if (!narrowed)
+                        break;
+                    strip = narrowed;
+                    strip->bottom = down;
+                }
+                if (strip->bottom - strip->top + 1 >= std::size_t(tuning::kGutterRows))
+                    strips.push_back(*strip);
+            }
+        }
+        std::sort(strips.begin(), strips.end(), [](const Strip &a, const Strip &b) {
+            return std::tuple(a.lo, a.top, a.hi) < std::tuple(b.lo, b.top, b.hi);
+        });
+        return strips;
+    }
+
+    // The sides of strip s in row r: bounded by the nearest other strips through the row.
+    std::pair<Side, Side> sidesOf(const Rows &rows, std::size_t r, const Strip &s,
+                                  const std::vector<Strip> &strips) const
+    {
+        double from = -std::numeric_limits<double>::max(), to = std::numeric_limits<double>::max();
+        for (const Strip &other : strips) {
+            if (r < other.top || r > other.bottom)
+                continue;
+            if (other.hi <= s.lo)
+                from = std::max(from, (other.lo + other.hi) / 2);
+            else if (other.lo >= s.hi)
+                to = std::min(to, (other.lo + other.hi) / 2);
+        }
+        const double middle = (s.lo + s.hi) / 2;
+        return {sideOf(rows[r], from, middle), sideOf(rows[r], middle, to)};
+    }
+
+    // Whether a side, in row r, belongs to running text: it is, or it is one line of text that
+    // starts where running text on its side starts in the row above or under it, a line's pitch
+    // away (the last line of a paragraph, a heading over it).
+    bool inRunningText(const Rows &rows, std::size_t r, const Side &side, bool left, const Strip &s,
+                       const std::vector<Strip> &strips) const
+    {
+        if (side.prose)
+            return true;
+        if (!side.single)
+            return false;
+        const double height = rowHeight(rows[r]);
+        for (const std::size_t n : {r - 1, r + 1}) {
+            if (n >= rows.size() || n < s.top || n > s.bottom)
+                continue;
+            const auto [l, rt] = sidesOf(rows, n, s, strips);
+            const Side &other = left ? l : rt;
+            if (other.prose && std::abs(other.start - side.start) <= m_units.linedUp() &&
+                std::abs(rowMiddle(rows[n]) - rowMiddle(rows[r])) <= tuning::kLinePitch * height)
+                return true;
+        }
+        return false;
+    }
+
+    // The stretches of a white strip that are gutters: parted where a row crosses it (words on both
+    // sides, running text on neither) or a horizontal ruling runs across it, each with running text
+    // on both sides in kGutterRows rows.
+    void gutterStretches(const Rows &rows, const Strip &s, const std::vector<Strip> &strips,
+                         std::vector<Strip> &gutters) const
+    {
+        std::optional<Strip> open;
+        const auto close = [&] {
+            if (open && open->proseRows >= tuning::kGutterRows)
+                gutters.push_back(*open);
+            open.reset();
+        };
+        for (std::size_t r = s.top; r <= s.bottom; ++r) {
+            const auto [left, right] = sidesOf(rows, r, s, strips);
+            const bool leftProse = left.any && inRunningText(rows, r, left, true, s, strips);
+            const bool rightProse = right.any && inRunningText(rows, r, right, false, s, strips);
+            if (left.any && right.any && !leftProse && !rightProse) {
+                close();
+                continue;
+            }
+            if (open && ruledAcross(bottomOf(rows[r - 1]), topOf(rows[r]), s.lo, s.hi))
+                close();
+            if (!open)
+                open = Strip{s.lo, s.hi, r, r, 0};
+            open->bottom = r;
+            open->proseRows += leftProse && rightProse ? 1 : 0;
+        }
+        close();
+    }
+
+    std::optional<Strip> bestGutter(const Rows &rows) const
+    {
+        const std::vector<Strip> strips = whiteStrips(rows);
+        std::vector<Strip> gutters;
+        for (const Strip &s : strips)
+            gutterStretches(rows, s, strips, gutters);
+        const auto rank = [](const Strip &s) { return std::tuple(-(long(s.bottom) - long(s.top)), s.top, s.lo); };
+        const auto best = std::min_element(gutters.begin(), gutters.end(),
+                                           [&](const Strip &a, const Strip &b) { return rank(a) < rank(b); });
+        if (best == gutters.end())
+            return std::nullopt;
+        return *best;
+    }
+
+    const std::vector<Word> &m_words;
+    TextUnits m_units;
+    double m_least;
+    std::vector<QRectF> m_horizontals; // by height, ascending
+    std::vector<QRectF> m_verticals;
+};
+
+} // namespace
+
+std::vector<std::vector<int>> regionsOf(const std::vector<Word> &words, const std::vector<int> &which,
+                                        const std::vector<platform::PdfRuling> &rulings, const TextUnits &units)
+{
+    std::vector<std::vector<int>> regions;
+    const Cutter cutter(words, rulings, units);
+    cutter.cut(cutter.rowsOf(which), regions);
+    return regions;
+}
+
+} // namespace tables

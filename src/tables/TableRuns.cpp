@@ -1,0 +1,355 @@
+#include "tables/TableRuns.h"
+
+#include "tables/RaisedMark.h"
+#include "tables/RunningText.h"
+#include "tables/Tuning.h"
+
+#include <QStringView>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <tuple>
+
+namespace tables {
+
+namespace {
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The digits at the start of text, after an optional minus.
+qsizetype digitsAt(QStringView text, qsizetype from)
+{
+    qsizetype end = from;
+    while (end < text.size() && isDigit(text[end]))
+        ++end;
+    return end - from;
+}
+
+qsizetype signLength(QStringView text)
+{
+    return !text.isEmpty() && (text[0] == u'-' || text[0] == u'\u2212') ? 1 : 0;
+}
+
+// One to three digits, a minus before them allowed: the first group of a grouped number.
+bool isLeadingGroup(QStringView text)
+{
+    const qsizetype sign = signLength(text);
+    const qsizetype digits = digitsAt(text, sign);
+    return digits >= 1 && digits <= 3 && sign + digits == text.size();
+}
+
+// Three digits, and when last, a decimal part after them.
+bool isGroup(QStringView text, bool last)
+{
+    if (digitsAt(text, 0) != 3)
+        return false;
+    if (text.size() == 3)
+        return true;
+    return last && (text[3] == u',' || text[3] == u'.') && text.size() > 4 &&
+           digitsAt(text, 4) == text.size() - 4;
+}
+
+// Digits with points and commas, a minus before them allowed.
+bool isNumber(QStringView text)
+{
+    const qsizetype sign = signLength(text);
+    if (text.size() <= sign || !isDigit(text[sign]))
+        return false;
+    for (qsizetype i = sign; i < text.size(); ++i) {
+        if (!isDigit(text[i]) && text[i] != u'.' && text[i] != u',')
+            return false;
+    }
+    return true;
+}
+
+// A unit or a currency: up to three letters (a point after them allowed), or a sign of one.
+bool isUnit(QStringView text)
+{
+    static const QString signs = QStringLiteral("%\u2030\u20ac$\u00a3");
+    if (text.size() == 1 && signs.contains(text[0]))
+        return true;
+    const qsizetype letters = text.endsWith(u'.') ? text.size() - 1 : text.size();
+    if (letters < 1 || letters > 3)
+        return false;
+    for (qsizetype i = 0; i < letters; ++i) {
+        if (!text[i].isLetter())
+            return false;
+    }
+    return true;
+}
+
+// Whether word continues the value that before ends: a group of three digits after digits, or a
+// unit or currency after a number.
+bool continuesValue(const Piece &before, const Piece &word)
+{
+    const double size = std::max({before.fontSize, word.fontSize, 0.1});
+    const double gap = word.minX - before.maxX;
+    const bool groupBefore =
+        isLeadingGroup(before.numberText) || (before.sameValue && isGroup(before.numberText, false));
+    if (groupBefore && isGroup(word.numberText, true) && gap <= tuning::kDigitGroupSpace * size)
+        return true;
+    return isNumber(before.numberText) && isUnit(word.text) && gap <= tuning::kUnitSpace * size;
+}
+
+// The vertical rulings' x and extent, left to right.
+struct Vertical {
+    double x, from, to;
+};
+
+std::vector<Vertical> verticalsOf(const std::vector<platform::PdfRuling> &rulings)
+{
+    std::vector<Vertical> verticals;
+    for (const platform::PdfRuling &ruling : rulings) {
+        if (!ruling.horizontal())
+            verticals.push_back({ruling.area.center().x(), ruling.area.top(), ruling.area.bottom()});
+    }
+    std::sort(verticals.begin(), verticals.end(), [](const Vertical &a, const Vertical &b) {
+        return std::tie(a.x, a.from, a.to) < std::tie(b.x, b.from, b.to);
+    });
+    return verticals;
+}
+
+// Whether a vertical ruling stands between x0 and x1 at height y.
+bool ruledBetween(const std::vector<Vertical> &verticals, double x0, double x1, double y, double slack)
+{
+    auto it = std::lower_bound(verticals.begin(), verticals.end(), x0 - slack,
+                               [](const Vertical &v, double x) { return v.x < x; });
+    for (; it != verticals.end() && it->x <= x1 + slack; ++it) {
+        if (y >= it->from && y <= it->to)
+            return true;
+    }
+    return false;
+}
+
+Piece pieceOf(const Word &word, int index)
+{
+    Piece piece;
+    piece.text = word.text;
+    piece.numberText = word.baselineText;
+    piece.minX = word.left;
+    piece.maxX = word.right;
+    piece.minY = word.bottom;
+    piece.maxY = word.top;
+    piece.fontSize = word.fontSize;
+    piece.attached = word.attached;
+    piece.upright = word.upright();
+    piece.words = {index};
+    return piece;
+}
+
+// The spaces between a run's words.
+std::vector<double> spacesOf(const Run &run)
+{
+    std::vector<double> spaces;
+    for (std::size_t k = 1; k < run.words.size(); ++k) {
+        if (!run.words[k].attached)
+            spaces.push_back(run.words[k].minX - run.words[k - 1].maxX);
+    }
+    return spaces;
+}
+
+bool isRaisedBeside(const Piece &mark, const Piece &word)
+{
+    return raisedMark::isRaised(mark.height(), mark.minY, word.height(), word.minY) &&
+           raisedMark::isBeside(mark.minX, mark.maxX, word.minX, word.maxX, word.height());
+}
+
+} // namespace
+
+double runCut(double average, const TextUnits &units)
+{
+    return std::max(tuning::kMinimumCut * units.em, tuning::kCutPerAverageWidth * average);
+}
+
+Run runOf(std::vector<Piece> pieces)
+{
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        const bool after = k > 0 && isRaisedBeside(pieces[k], pieces[k - 1]);
+        if (after || (k + 1 < pieces.size() && isRaisedBeside(pieces[k], pieces[k + 1]))) {
+            pieces[k].numberText.clear();
+            pieces[k].attached = pieces[k].attached || after;
+        }
+    }
+    Run run;
+    run.whole = joinedPiece(pieces.begin(), pieces.end());
+    run.words = std::move(pieces);
+    return run;
+}
+
+namespace {
+
+// One line of the words: [begin, end) of which, and what its words show.
+struct Line {
+    std::size_t begin = 0, end = 0;
+    double average = 0; // character width
+    double left = 0, right = 0;
+    bool running = false;
+    bool justified = false; // its spaces alike enough for a justified line
+};
+
+// Whether x lies within slack of one of edges (ascending).
+bool near(const std::vector<double> &edges, double x, double slack)
+{
+    const auto it = std::lower_bound(edges.begin(), edges.end(), x - slack);
+    return it != edges.end() && *it <= x + slack;
+}
+
+} // namespace
+
+std::vector<Run> runsOf(const std::vector<Word> &words, const std::vector<int> &which,
+                        const std::vector<platform::PdfRuling> &rulings, const TextUnits &units)
+{
+    const auto word = [&](std::size_t k) -> const Word & { return words[std::size_t(which[k])]; };
+    std::vector<Line> lines;
+    std::vector<double> lefts, rights; // of the lines of running text
+    for (std::size_t start = 0; start < which.size();) {
+        Line line{start, start};
+        int characters = 0;
+        double widths = 0;
+        // The reader's lines of one row, left to right: a justified line whose wide spaces parted it
+        // is read whole.
+        const auto sameRow = [&](std::size_t k) {
+            const Word &w = word(k), &before = word(k - 1);
+            return w.line == before.line ||
+                   (w.left >= before.right && std::abs(w.bottom - before.bottom) <
+                                                  tuning::kRowTolerance * std::min(w.height(), before.height()));
+        };
+        while (line.end < which.size() && (line.end == start || sameRow(line.end))) {
+            characters += word(line.end).characters;
+            widths += word(line.end).characterWidths;
+            ++line.end;
+        }
+        line.average = characters > 0 ? widths / characters : 0;
+        line.left = word(line.begin).left;
+        line.right = word(line.end - 1).right;
+        std::vector<double> spaces;
+        for (std::size_t i = line.begin + 1; i < line.end; ++i) {
+            if (!word(i).attached)
+                spaces.push_back(word(i).left - word(i - 1).right);
+        }
+        // Running text spaces its words alike, however justified: such a line stays whole; table
+        // detection may still cut it where other rows leave a gap.
+        line.running = runningText::isLine(spaces, line.average);
+        line.justified = runningText::isJustified(spaces);
+        if (line.running) {
+            lefts.push_back(line.left);
+            rights.push_back(line.right);
+        }
+        lines.push_back(line);
+        start = line.end;
+    }
+    std::sort(lefts.begin(), lefts.end());
+    std::sort(rights.begin(), rights.end());
+    const std::vector<Vertical> verticals = verticalsOf(rulings);
+    const double slack = units.columnGap();
+    std::vector<Run> runs;
+    for (const Line &line : lines) {
+        // A line set from where the running text beside it starts to where it ends is justified
+        // running text, however few and far apart its words.
+        const bool running =
+            line.running || (line.justified && near(lefts, line.left, slack) && near(rights, line.right, slack));
+        const double cut = runCut(line.average, units);
+        std::vector<Piece> pieces;
+        const auto close = [&] {
+            Run run = runOf(std::move(pieces));
+            run.whole.runningText = running || runningText::isLine(spacesOf(run), line.average);
+            runs.push_back(std::move(run));
+            pieces.clear();
+        };
+        for (std::size_t i = line.begin; i < line.end; ++i) {
+            const Word &w = word(i);
+            Piece piece = pieceOf(w, which[i]);
+            if (!pieces.empty()) {
+                const bool ruled =
+                    !verticals.empty() && ruledBetween(verticals, pieces.back().maxX, w.left, w.midY(), slack);
+                piece.sameValue = !ruled && !w.attached && continuesValue(pieces.back(), piece);
+                if (ruled || (!running && !piece.sameValue && w.left - pieces.back().maxX > cut))
+                    close();
+            }
+            pieces.push_back(std::move(piece));
+        }
+        if (!pieces.empty())
+            close();
+    }
+    return runs;
+}
+
+namespace {
+
+// Folds each raised mark of the row into the run it belongs to, the nearest.
+void foldRaisedMarks(Row &row)
+{
+    for (std::size_t m = 0; m < row.size();) {
+        std::optional<std::size_t> into;
+        for (std::size_t r = 0; r < row.size(); ++r) {
+            if (r != m && row[m].whole.upright && row[r].whole.upright &&
+                isRaisedBeside(row[m].whole, row[r].whole) &&
+                (!into ||
+                 std::abs(row[r].whole.minX - row[m].whole.minX) < std::abs(row[*into].whole.minX - row[m].whole.minX)))
+                into = r;
+        }
+        if (!into) {
+            ++m;
+            continue;
+        }
+        Run &run = row[*into];
+        for (Piece piece : row[m].words) {
+            piece.attached = true;
+            piece.numberText.clear();
+            const auto at = std::upper_bound(run.words.begin(), run.words.end(), piece.minX,
+                                             [](double x, const Piece &p) { return x < p.minX; });
+            run.words.insert(at, piece);
+        }
+        const bool running = run.whole.runningText;
+        run.whole = joinedPiece(run.words.begin(), run.words.end());
+        run.whole.runningText = running;
+        row.erase(row.begin() + std::ptrdiff_t(m));
+        m = 0;
+    }
+}
+
+// Whether run lies in the row whose first run is first: their vertical centres within half the
+// smaller height; a run set across the lines (as tall as its words run) lies in the row whose centre
+// it holds when it is taller than the row's runs: a cell's text turned on its side, not a page number
+// in the margin.
+bool sameRow(const Piece &run, const Piece &first)
+{
+    if (run.upright != first.upright) {
+        const Piece &across = run.upright ? first : run;
+        const Piece &along = run.upright ? run : first;
+        return across.height() >= along.height() && along.midY() > across.minY && along.midY() < across.maxY;
+    }
+    return std::abs(run.midY() - first.midY()) < tuning::kRowTolerance * std::min(run.height(), first.height());
+}
+
+} // namespace
+
+std::vector<Row> rowsOf(std::vector<Run> runs)
+{
+    const auto key = [](const Run &run) {
+        return std::tuple(-run.whole.midY(), run.whole.minX, run.whole.maxX, run.whole.minY, run.whole.text);
+    };
+    std::sort(runs.begin(), runs.end(), [&](const Run &a, const Run &b) { return key(a) < key(b); });
+    std::vector<Row> rows;
+    for (Run &run : runs) {
+        if (!rows.empty() && sameRow(run.whole, rows.back().front().whole)) {
+            rows.back().push_back(std::move(run));
+            continue;
+        }
+        rows.push_back({std::move(run)});
+    }
+    for (Row &row : rows) {
+        std::sort(row.begin(), row.end(), [](const Run &a, const Run &b) {
+            return std::tuple(a.whole.minX, a.whole.maxX, -a.whole.midY(), a.whole.text) <
+                   std::tuple(b.whole.minX, b.whole.maxX, -b.whole.midY(), b.whole.text);
+        });
+        foldRaisedMarks(row);
+    }
+    return rows;
+}
+
+} // namespace tables

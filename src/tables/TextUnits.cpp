@@ -1,0 +1,76 @@
+#include "tables/TextUnits.h"
+
+#include "tables/Tuning.h"
+
+#include <algorithm>
+
+namespace tables {
+
+double TextUnits::columnGap() const
+{
+    return tuning::kColumnGap * em;
+}
+
+double TextUnits::linedUp() const
+{
+    return columnGap();
+}
+
+namespace {
+
+TextUnits unitsOf(std::vector<double> sizes, std::vector<double> heights)
+{
+    TextUnits units;
+    const double size = medianOf(std::move(sizes));
+    const double height = medianOf(std::move(heights));
+    if (size > 0)
+        units.em = size;
+    else if (height > 0)
+        units.em = height;
+    return units;
+}
+
+} // namespace
+
+TextUnits TextUnits::of(const std::vector<Word> &words)
+{
+    std::vector<double> sizes, heights;
+    for (const Word &word : words) {
+        if (!word.upright())
+            continue;
+        if (word.fontSize > 0)
+            sizes.push_back(word.fontSize);
+        heights.push_back(word.height());
+    }
+    return unitsOf(std::move(sizes), std::move(heights));
+}
+
+TextUnits TextUnits::of(const std::vector<Word> &words, const std::vector<int> &which)
+{
+    std::vector<double> sizes, heights;
+    for (const int i : which) {
+        const Word &word = words[std::size_t(i)];
+        if (!word.upright())
+            continue;
+        if (word.fontSize > 0)
+            sizes.push_back(word.fontSize);
+        heights.push_back(word.height());
+    }
+    return unitsOf(std::move(sizes), std::move(heights));
+}
+
+double rowPitch(std::vector<double> distances)
+{
+    return medianOf(std::move(distances));
+}
+
+double medianOf(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+} // namespace tables

@@ -1,0 +1,129 @@
+// Every tuned value of the table reader, in one place. Lengths are shares of the text's own units
+// (TextUnits: em, the usual font size; a line's average character width; a row pitch; a word
+// space), never points, so a page scaled reads the same. Each line says why the value is what it is
+// and which test sweeps it (tests/tables unless named otherwise).
+#pragma once
+
+#include <cstddef>
+
+namespace tables::tuning {
+
+// Words (PageWords, RaisedMark).
+// A glyph set further than this share of the size from where the one before it ended starts a part
+// of its own: glyphs of one run of text follow each other, kerning aside. TableWordsSweep.PartsApart
+inline constexpr double kPartApart = 0.1;
+// A raised mark is at most this share of its text's size (a footnote mark is about 0.6–0.7), raised
+// by at least kMarkRaise of it, within kMarkReach of its height beside it. TableThresholds.RaisedMark
+inline constexpr double kMarkSize = 0.85;
+inline constexpr double kMarkRaise = 0.2;
+inline constexpr double kMarkReach = 0.5;
+
+// Rules drawn with characters (TextRules).
+// A horizontal rule has at least this many rule characters; fewer are a dash in a cell
+// ("---"). TableTextRules.ALineOfRuleCharactersIsARule
+inline constexpr int kShortestRule = 4;
+// Bars stacked down this many lines make a vertical rule, within kStackReach of a character width
+// of one x (a scanner's bars wander). TableTextRules.BarsAreRulesNeverCells
+inline constexpr int kStackedBars = 3;
+inline constexpr double kStackReach = 0.5;
+// The character width of a line without upright characters, a share of em.
+// TableTextRules.TextTablesReadAsTheirCells
+inline constexpr double kWidthPerSize = 0.5;
+
+// Distances within a line (TextUnits, TableRuns).
+// Texts closer than this share of em are in one column; edges this close line up; a ruling this far
+// outside a gap still parts it. TableThresholds.ColumnGap
+inline constexpr double kColumnGap = 0.1;
+// A line's words join into one run unless they stand further apart than its average character width
+// (kCutPerAverageWidth), and kMinimumCut em at least: word spaces (about 0.25 em) stay inside a
+// cell. TableColumns.RunsAreCutAtGapsWiderThanTheRowsAverageCharacter, TableThresholds.RunCut
+inline constexpr double kCutPerAverageWidth = 1.0;
+inline constexpr double kMinimumCut = 0.3;
+// Shares of the font size: digit groups stand at most a space of their font apart (a thin, a no-break
+// or a plain space), a unit after its number at most a normal word space. TableThresholds.OneValue
+inline constexpr double kDigitGroupSpace = 0.36;
+inline constexpr double kUnitSpace = 0.5;
+// Running text (RunningText): at least this many words, every space narrower than kRunningTextSpace
+// average character widths, the widest under kAlike times the narrowest (a sentence's end is a little
+// wider). TableThresholds.RunningText
+inline constexpr int kRunningTextWords = 5;
+inline constexpr double kRunningTextSpace = 2.5;
+inline constexpr double kAlike = 2.0;
+// A line of few words set where a region's running text starts and ends is justified running text
+// when it has this many words and its widest space is under kJustifiedAlike times its narrowest (a
+// sentence's end is set wider). TableThresholds.RunningText
+inline constexpr int kJustifiedWords = 3;
+inline constexpr double kJustifiedAlike = 3.0;
+
+// Rows (TableRuns, TableBlocks, RowBands, Continuation).
+// Runs whose vertical centres differ by less than this share of the smaller height are in one row.
+// TableThresholds.RowTolerance
+inline constexpr double kRowTolerance = 0.5;
+// A table has rows of at least two runs, at least two of them, and two columns at least two rows use.
+// TableDetection.TablesAreConsecutiveRowsOfSeveralRuns
+inline constexpr std::size_t kMinimumRunsPerRow = 2;
+inline constexpr std::size_t kMinimumRowsPerTable = 2;
+inline constexpr long kMinimumSharedColumns = 2;
+// A table holds at most this many lines of one run in a row (the lines of a tall cell); a line of one
+// run is checked against the columns of kNeighbours rows of several runs either side.
+// TableRows.AWrappedHeaderCellKeepsItsLinesWhereverItIsSet
+inline constexpr std::size_t kMostLoneLines = 8;
+inline constexpr std::ptrdiff_t kNeighbours = 3;
+// Shares of the row pitch: a gap wider than kTableGap ends a table, kRuledGap where a rule stands in
+// it (a rule under a header stands in a wider gap). TableThresholds.TableGap
+inline constexpr double kTableGap = 1.5;
+inline constexpr double kRuledGap = 3.0;
+// A line closer under the row above than this share of the row pitch may continue its cells
+// (Continuation). TableRows.ALineOfOneCellBetweenTwoRowsContinuesTheRowAbove, TableThresholds.Continuation
+inline constexpr double kContinuation = 0.8;
+// A line over a table that crosses its columns is a heading when a wider white than this share of
+// the white between its rows parts it from the table. TableRows.ATitleOverATableThatCrossesItsColumnsIsAHeading
+inline constexpr double kHeadingGap = 1.2;
+// A horizontal rule of a table spans at least this share of its width. TableThresholds.RuleSpan
+inline constexpr double kRuleSpan = 0.8;
+// A cell's lines stand at most kLineStep × their font size apart; a table's rows stand further
+// apart than its cells' lines by more than kDistinctStep × that step; distances under kLeastStep of a
+// line's height are marks set on one line. TableLayoutSweep (pagetools), TableThresholds.LineStep
+inline constexpr double kLineStep = 1.35;
+inline constexpr double kDistinctStep = 1.1;
+inline constexpr double kLeastStep = 0.5;
+// Cells in two columns lie beside each other (one row) when they share this share of the lower's
+// height. TableRows.AWrappedHeaderCellKeepsItsLinesWhereverItIsSet
+inline constexpr double kBeside = 0.5;
+// Running text is no table: a column of cells of running text filling kProseFill of its width in
+// kProseShare of its rows, kProseColumns such columns. TableThresholds.Prose
+inline constexpr double kProseFill = 0.6;
+inline constexpr double kProseShare = 0.6;
+inline constexpr int kProseColumns = 2;
+
+// Columns (AlignedColumns).
+// A text is centred on columns when its centre lies within this share of their width of theirs.
+// TableRows.AHeaderSpreadOverColumnsRightOverTheTableIsARow
+inline constexpr double kCentred = 0.05;
+// Columns stand at least this many word spaces apart. TableThresholds.ColumnsApart
+inline constexpr double kChannelPerWordSpace = 1.5;
+// A gap running down a table parts columns when it has text on both sides in this many rows, and is
+// wider than the table's usual word space by this share.
+// TableColumns.AGapRunningDownTheTablePartsColumnsWiderThanItsWordSpaces
+inline constexpr int kStripRows = 3;
+inline constexpr double kStripOverWordSpace = 1.15;
+// Two tables side by side: the strip between them is wider than every other strip between their
+// columns by this factor. TableThresholds.SideBySide
+inline constexpr double kSideBySide = 2.0;
+
+// Ruled grids (RulingGrid), shares of em: lines this close across are at one position; ends this
+// close along them meet. TableThresholds.RulingGrid
+inline constexpr double kSamePosition = 0.15;
+inline constexpr double kMeets = 0.2;
+
+// Regions (Regions): a page-column gutter is at least this many em wide (two-column layouts set
+// 1–2 em; justified word spaces stay under 0.6 em) and has running text beside it in kGutterRows rows.
+// TableThresholds.Gutter
+inline constexpr double kGutter = 0.8;
+inline constexpr int kGutterRows = 3;
+// Lines of running text stand at most this many times a line's height apart (a line pitch of 1.2
+// em against a box 1.1 em high); a short line that far from running text and starting where it does
+// is its last line. TableThresholds.Gutter
+inline constexpr double kLinePitch = 1.5;
+
+} // namespace tables::tuning
