@@ -338,7 +338,9 @@ std::optional<std::vector<Column>> columnsOf(const Candidate &table, const std::
     for (const auto &[row, run] : settled)
         bandRuns.push_back(&run->whole);
     std::sort(bandRuns.begin(), bandRuns.end(), [](const Piece *a, const Piece *b) {
-        return std::tuple(a->minX, a->maxX, -a->midY(), a->text) < std::tuple(b->minX, b->maxX, -b->midY(), b->text);
+        const auto ka = std::tuple(a->minX, a->maxX, -a->midY());
+        const auto kb = std::tuple(b->minX, b->maxX, -b->midY());
+        return ka != kb ? ka < kb : tieBefore(*a, *b);
     });
     // Runs of one column overlap; cells set edge to edge (a header starting where the column
     // before ends) only touch.
@@ -635,7 +637,7 @@ std::optional<CellGrid> alignedCells(Candidate table, const std::vector<platform
     const std::vector<Span> strips = cutAtGapStrips(table, rulings, units);
     cutAtAlignedEdges(table, rulings, units);
     RowFlags flags;
-    const std::optional<std::vector<Column>> columns = columnsOf(table, strips, rulings, units, flags);
+    std::optional<std::vector<Column>> columns = columnsOf(table, strips, rulings, units, flags);
     if (!columns)
         return std::nullopt;
     const std::size_t width = columns->size();
@@ -653,10 +655,11 @@ std::optional<CellGrid> alignedCells(Candidate table, const std::vector<platform
         }
     }
     for (std::size_t c = 0; c < width; ++c) {
-        std::vector<std::pair<std::size_t, Piece>> items = (*columns)[c].items;
+        std::vector<std::pair<std::size_t, Piece>> &items = (*columns)[c].items;
         std::sort(items.begin(), items.end(), [](const auto &a, const auto &b) {
-            return std::tuple(a.first, a.second.minX, a.second.maxX, a.second.text) <
-                   std::tuple(b.first, b.second.minX, b.second.maxX, b.second.text);
+            const auto ka = std::tuple(a.first, a.second.minX, a.second.maxX);
+            const auto kb = std::tuple(b.first, b.second.minX, b.second.maxX);
+            return ka != kb ? ka < kb : tieBefore(a.second, b.second);
         });
         for (const auto &[row, piece] : items)
             appendToCell(grid[row].cells[c], piece);

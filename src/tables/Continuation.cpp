@@ -15,20 +15,24 @@ bool continues(const CellRow &line, const CellRow &above, double pitch, bool bet
     return between && line.filled() == 1 && line.cells.front().text.isEmpty() && above.filled() >= 2;
 }
 
+void joinInto(CellRow &row, const CellRow &below)
+{
+    for (std::size_t c = 0; c < row.cells.size(); ++c) {
+        if (!below.cells[c].text.isEmpty())
+            appendLine(row.cells[c], below.cells[c]);
+    }
+    row.top = std::max(row.top, below.top);
+    row.bottom = std::min(row.bottom, below.bottom);
+    row.crosses = row.crosses || below.crosses;
+    row.alone = row.alone || below.alone;
+    row.spread = row.spread || below.spread;
+}
+
 CellRow joinedRows(CellGrid::const_iterator first, CellGrid::const_iterator last)
 {
     CellRow row = *first;
-    for (auto it = std::next(first); it != last; ++it) {
-        for (std::size_t c = 0; c < row.cells.size(); ++c) {
-            if (!it->cells[c].text.isEmpty())
-                appendLine(row.cells[c], it->cells[c]);
-        }
-        row.top = std::max(row.top, it->top);
-        row.bottom = std::min(row.bottom, it->bottom);
-        row.crosses = row.crosses || it->crosses;
-        row.alone = row.alone || it->alone;
-        row.spread = row.spread || it->spread;
-    }
+    for (auto it = std::next(first); it != last; ++it)
+        joinInto(row, *it);
     return row;
 }
 
@@ -48,8 +52,7 @@ CellGrid joinContinuations(CellGrid grid)
     for (std::size_t r = 0; r < grid.size(); ++r) {
         CellRow &row = grid[r];
         if (!joined.empty() && continues(row, joined.back(), pitch, r + 1 < grid.size())) {
-            const CellGrid two{joined.back(), row};
-            joined.back() = joinedRows(two.begin(), two.end());
+            joinInto(joined.back(), row);
             continue;
         }
         joined.push_back(std::move(row));

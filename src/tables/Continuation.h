@@ -14,6 +14,8 @@ namespace tables {
 // between: another row follows line.
 bool continues(const CellRow &line, const CellRow &above, double pitch, bool between);
 
+// Row grown by the line below it, each column's text by the line's.
+void joinInto(CellRow &row, const CellRow &below);
 // The lines of rows [first, last) as one row, each column's lines joined top down.
 CellRow joinedRows(CellGrid::const_iterator first, CellGrid::const_iterator last);
 

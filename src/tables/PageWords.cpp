@@ -74,18 +74,18 @@ struct Line {
 
 // A word's characters in parts: a new part where a glyph stands apart from where the one before
 // it ended. Raised marks are left out of the baseline text.
-void makeWords(std::span<const Glyph> word, std::vector<Word> &words)
+void makeWords(std::span<const Glyph *const> word, std::vector<Word> &words)
 {
     double largest = 0;
-    for (const Glyph &c : word)
-        largest = std::max(largest, c.fontSize);
+    for (const Glyph *c : word)
+        largest = std::max(largest, c->fontSize);
     std::vector<double> bottoms;
-    for (const Glyph &c : word) {
-        if (c.fontSize > tuning::kMarkSize * largest)
-            bottoms.push_back(c.minY);
+    for (const Glyph *c : word) {
+        if (c->fontSize > tuning::kMarkSize * largest)
+            bottoms.push_back(c->minY);
     }
     std::sort(bottoms.begin(), bottoms.end());
-    const double baseline = bottoms.empty() ? word.front().minY : bottoms[bottoms.size() / 2];
+    const double baseline = bottoms.empty() ? word.front()->minY : bottoms[bottoms.size() / 2];
 
     Word part;
     QRectF box;
@@ -101,9 +101,9 @@ void makeWords(std::span<const Glyph> word, std::vector<Word> &words)
         box = QRectF();
     };
     for (std::size_t i = 0; i < word.size(); ++i) {
-        const Glyph &c = word[i];
-        const double jump = i > 0 ? c.minX - word[i - 1].maxX : 0;
-        if (i > 0 && std::abs(jump) > tuning::kPartApart * std::max(c.fontSize, word[i - 1].fontSize)) {
+        const Glyph &c = *word[i];
+        const double jump = i > 0 ? c.minX - word[i - 1]->maxX : 0;
+        if (i > 0 && std::abs(jump) > tuning::kPartApart * std::max(c.fontSize, word[i - 1]->fontSize)) {
             close();
             part.attached = true;
         }
@@ -120,7 +120,7 @@ void makeWords(std::span<const Glyph> word, std::vector<Word> &words)
 }
 
 // One line cut into words: at blanks and word spaces, and where a glyph stands apart.
-std::vector<Word> wordsOf(std::span<const Glyph> row)
+std::vector<Word> wordsOf(std::span<const Glyph *const> row)
 {
     std::vector<Word> words;
     std::size_t start = 0;
@@ -129,14 +129,14 @@ std::vector<Word> wordsOf(std::span<const Glyph> row)
             makeWords(row.subspan(start, end - start), words);
     };
     for (std::size_t i = 0; i < row.size(); ++i) {
-        if (TextLineGrouping::isBlank(row[i].code)) {
+        if (TextLineGrouping::isBlank(row[i]->code)) {
             close(i);
             start = i + 1;
             continue;
         }
-        if (i > start && (TextLineGrouping::separatesWords(row[i - 1].neighbour(), row[i].neighbour()) ||
-                          row[i].minX - row[i - 1].maxX >
-                              TextLineGrouping::kWordGap * std::max(row[i - 1].fontSize, row[i].fontSize))) {
+        if (i > start && (TextLineGrouping::separatesWords(row[i - 1]->neighbour(), row[i]->neighbour()) ||
+                          row[i]->minX - row[i - 1]->maxX >
+                              TextLineGrouping::kWordGap * std::max(row[i - 1]->fontSize, row[i]->fontSize))) {
             close(i);
             start = i;
         }
@@ -175,14 +175,14 @@ std::vector<Line> linesOf(std::vector<Glyph> glyphs, bool upright)
         grouped.push_back({g.minX, g.maxX, TextLineGrouping::lineBaseline(g.minY, g.maxY, g.baseline, g.bodySize()),
                            g.bodySize(), TextLineGrouping::isBlank(g.code)});
     std::vector<Line> lines;
-    std::vector<Glyph> row;
+    std::vector<const Glyph *> row;
     // No floor in points: the row's own glyph widths alone say what gap cuts it.
     for (const std::vector<std::size_t> &indices : TextLineGrouping::lines(grouped, 0)) {
         row.clear();
         // A glyph that stands for no text (an accent set on its letter) neither starts nor parts a word.
         for (const std::size_t i : indices) {
             if (glyphs[i].code != 0)
-                row.push_back(glyphs[i]);
+                row.push_back(&glyphs[i]);
         }
         std::vector<Word> words = wordsOf(row);
         if (words.empty())
@@ -200,6 +200,7 @@ PageWords PageWords::of(const PageText &page)
 {
     const DisplayedPage shown(page.rotation);
     std::array<std::vector<Glyph>, 4> frames;
+    frames[0].reserve(page.characters.size());
     int order = 0;
     for (const platform::PdfTextChar &c : page.characters) {
         const int at = order++;

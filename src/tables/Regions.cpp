@@ -51,7 +51,7 @@ public:
     {
         const auto key = [&](int i) {
             const Word &w = m_words[std::size_t(i)];
-            return std::tuple(-w.midY(), w.left, w.right, w.text);
+            return std::tuple(-w.midY(), w.left, w.right, i);
         };
         std::sort(which.begin(), which.end(), [&](int a, int b) { return key(a) < key(b); });
         Rows rows;
@@ -70,7 +70,7 @@ public:
             std::sort(row.begin(), row.end(), [&](int a, int b) {
                 const Word &x = m_words[std::size_t(a)];
                 const Word &y = m_words[std::size_t(b)];
-                return std::tuple(x.left, x.right, x.text) < std::tuple(y.left, y.right, y.text);
+                return std::tuple(x.left, x.right, a) < std::tuple(y.left, y.right, b);
             });
         }
         return rows;

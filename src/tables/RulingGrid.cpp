@@ -95,8 +95,10 @@ std::size_t intervalOf(const std::vector<double> &edges, double value)
 // left to right.
 Piece cellText(std::vector<Piece> pieces)
 {
-    const auto down = [](const Piece &p) { return std::tuple(-p.midY(), p.minX, p.maxX, p.text); };
-    std::sort(pieces.begin(), pieces.end(), [&](const Piece &a, const Piece &b) { return down(a) < down(b); });
+    const auto down = [](const Piece &p) { return std::tuple(-p.midY(), p.minX, p.maxX); };
+    std::sort(pieces.begin(), pieces.end(), [&](const Piece &a, const Piece &b) {
+        return down(a) != down(b) ? down(a) < down(b) : tieBefore(a, b);
+    });
     std::vector<std::vector<Piece>> lines;
     for (Piece &piece : pieces) {
         if (!lines.empty()) {
@@ -112,7 +114,9 @@ Piece cellText(std::vector<Piece> pieces)
     Piece cell;
     for (std::vector<Piece> &line : lines) {
         std::sort(line.begin(), line.end(), [](const Piece &a, const Piece &b) {
-            return std::tuple(a.minX, a.maxX, -a.midY(), a.text) < std::tuple(b.minX, b.maxX, -b.midY(), b.text);
+            const auto ka = std::tuple(a.minX, a.maxX, -a.midY());
+            const auto kb = std::tuple(b.minX, b.maxX, -b.midY());
+            return ka != kb ? ka < kb : tieBefore(a, b);
         });
         for (std::size_t i = 0; i < line.size(); ++i) {
             if (i == 0)

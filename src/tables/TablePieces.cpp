@@ -42,6 +42,15 @@ bool brokenAtHyphen(const QString &text)
 
 } // namespace
 
+bool tieBefore(const Piece &a, const Piece &b)
+{
+    const int first = a.words.empty() ? -1 : a.words.front();
+    const int second = b.words.empty() ? -1 : b.words.front();
+    if (first != second)
+        return first < second;
+    return a.text < b.text;
+}
+
 Piece joinedPiece(std::vector<Piece>::const_iterator first, std::vector<Piece>::const_iterator last)
 {
     Piece piece = *first;

@@ -72,6 +72,10 @@ struct Span {
     bool operator==(const Span &) const = default;
 };
 
+// Orders pieces alike in their geometry: by their first words (whose order PageWords fixes from the
+// page's geometry alone), then by their texts.
+bool tieBefore(const Piece &a, const Piece &b);
+
 // The pieces [first, last) as one, joined with a space unless attached.
 Piece joinedPiece(std::vector<Piece>::const_iterator first, std::vector<Piece>::const_iterator last);
 // A cell's text grown by piece, one space between.

@@ -331,9 +331,11 @@ bool sameRow(const Piece &run, const Piece &first)
 std::vector<Row> rowsOf(std::vector<Run> runs)
 {
     const auto key = [](const Run &run) {
-        return std::tuple(-run.whole.midY(), run.whole.minX, run.whole.maxX, run.whole.minY, run.whole.text);
+        return std::tuple(-run.whole.midY(), run.whole.minX, run.whole.maxX, run.whole.minY);
     };
-    std::sort(runs.begin(), runs.end(), [&](const Run &a, const Run &b) { return key(a) < key(b); });
+    std::sort(runs.begin(), runs.end(), [&](const Run &a, const Run &b) {
+        return key(a) != key(b) ? key(a) < key(b) : tieBefore(a.whole, b.whole);
+    });
     std::vector<Row> rows;
     for (Run &run : runs) {
         if (!rows.empty() && sameRow(run.whole, rows.back().front().whole)) {
@@ -344,8 +346,9 @@ std::vector<Row> rowsOf(std::vector<Run> runs)
     }
     for (Row &row : rows) {
         std::sort(row.begin(), row.end(), [](const Run &a, const Run &b) {
-            return std::tuple(a.whole.minX, a.whole.maxX, -a.whole.midY(), a.whole.text) <
-                   std::tuple(b.whole.minX, b.whole.maxX, -b.whole.midY(), b.whole.text);
+            const auto ka = std::tuple(a.whole.minX, a.whole.maxX, -a.whole.midY());
+            const auto kb = std::tuple(b.whole.minX, b.whole.maxX, -b.whole.midY());
+            return ka != kb ? ka < kb : tieBefore(a.whole, b.whole);
         });
         foldRaisedMarks(row);
     }
