@@ -345,15 +345,15 @@ expected["reportlab-statement.pdf"] = {"Sida 1": [["Kontonummer:", "8327-9 123 4
                                                   ["Datum", "Text", "Belopp", "Saldo"]] + [
     [d, t, number(b) if b else None, number(s)] for d, t, b, s in STATEMENT]}
 
-# --- ReportLab: activities in groups, a thin grey rule between two groups, the group's name only
-# in its first row (the rows under it leave the first cell empty), hours with a decimal comma.
+# --- ReportLab: activities in groups, each group's name on a row of its own over its rows, which
+# leave the first cell empty; a thin grey rule between two groups; hours with a decimal comma.
 GROUPS = [("Ekonomi", [("Bokslut 2026", "142,5", "K. Ström"), ("Budgetarbete", "38", "K. Ström"),
                        ("Internkontroll", "7,25", "O. Nilsson")]),
           ("Personal", [("Rekrytering", "64", "L. Ahmadi"), ("Lönerevision", "22,5", "L. Ahmadi")]),
           ("IT", [("Byte av brandvägg", "16", "M. Berg"), ("Licensgenomgång", "9,75", "M. Berg"),
                   ("Säkerhetskopiering", "12", "J. Falk")]),
           ("Fastighet", [("Ventilationsbyte", "80", "P. Öst")])]
-GROUP_ROWS = [[group if i == 0 else "", *row] for group, rows in GROUPS for i, row in enumerate(rows)]
+GROUP_ROWS = [r for group, rows in GROUPS for r in [[group, "", "", ""]] + [["", *row] for row in rows]]
 reportlab("reportlab-groups", """import sys
 from reportlab.lib import colors
 from reportlab.lib.pagesizes import A4
@@ -365,15 +365,17 @@ styles = getSampleStyleSheet()
 table = Table([["Område", "Aktivitet", "Timmar", "Ansvarig"]] + rows, colWidths=[90, 150, 60, 100], hAlign="LEFT")
 style = [("FONT", (0, 0), (-1, 0), "Helvetica-Bold", 10), ("FONT", (0, 1), (-1, -1), "Helvetica", 10),
          ("LINEBELOW", (0, 0), (-1, 0), 0.75, colors.black), ("ALIGN", (2, 0), (2, -1), "RIGHT")]
-# A thin grey rule above each group but the first.
+# The group's name in bold, a thin grey rule above each group but the first.
 for i, row in enumerate(rows):
-    if row[0] and i > 0:
-        style.append(("LINEABOVE", (0, i + 1), (-1, i + 1), 0.25, colors.grey))
+    if row[0]:
+        style.append(("FONT", (0, i + 1), (0, i + 1), "Helvetica-Bold", 10))
+        if i > 0:
+            style.append(("LINEABOVE", (0, i + 1), (-1, i + 1), 0.25, colors.grey))
 table.setStyle(TableStyle(style))
 doc.build([Paragraph("Tidsredovisning per område", styles["Heading2"]), Spacer(1, 6), table])
 """ % (GROUP_ROWS,))
 expected["reportlab-groups.pdf"] = {"Sida 1": [["Område", "Aktivitet", "Timmar", "Ansvarig"]] + [
-    [g or None, a, number(h), r] for g, a, h, r in GROUP_ROWS]}
+    [g] if g else [None, a, number(h), r] for g, a, h, r in GROUP_ROWS]}
 
 
 def plain_table(head, rows, right=(), attributes=""):
@@ -388,7 +390,7 @@ def plain_table(head, rows, right=(), attributes=""):
 PLAIN_STYLE = """@page { size: A4; margin: 20mm; }
 body { font-family: sans-serif; font-size: 10pt; }
 table { border-collapse: collapse; }
-th, td { padding: 3px 8px; text-align: left; vertical-align: top; }
+th, td { padding: 3px 8px; text-align: left; }
 th { border-bottom: 1px solid #000; }
 .n { text-align: right; }
 """
