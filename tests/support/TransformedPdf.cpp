@@ -1,7 +1,7 @@
 #include "TransformedPdf.h"
 
+#include "MupdfDocument.h"
 #include "platform/pdf/MuContext.h"
-#include "platform/pdf/MuHandles.h"
 
 namespace testsupport {
 
@@ -164,24 +164,8 @@ QTransform PageTransform::matrix(const QRectF &mediaBox) const
 
 QByteArray transformedPdf(const QByteArray &pdf, const PageTransform &transform)
 {
-    pdf_document *doc = nullptr;
-    mu::guard([&](fz_context *ctx) {
-        fz_stream *stream =
-            fz_open_memory(ctx, reinterpret_cast<const unsigned char *>(pdf.constData()), size_t(pdf.size()));
-        fz_try(ctx)
-        {
-            doc = pdf_open_document_with_stream(ctx, stream);
-        }
-        fz_always(ctx)
-        {
-            fz_drop_stream(ctx, stream);
-        }
-        fz_catch(ctx)
-        {
-            fz_rethrow(ctx);
-        }
-    });
-    mu::Owned<pdf_document> owner(doc);
+    const mu::Owned<pdf_document> owner = openWithMupdf(pdf);
+    pdf_document *doc = owner.get();
     pdf_obj *done = nullptr;
     mu::guard([&](fz_context *ctx) { done = pdf_new_array(ctx, doc, 8); });
     mu::Owned<pdf_obj> doneOwner(done);
