@@ -372,6 +372,12 @@ def tabular_rows(rows):
     return "".join(" & ".join(c.replace("&", r"\&") for c in r) + r" \\" + "\n" for r in rows)
 
 
+def ruled_tabular(columns, rows):
+    """A tabular with a rule over and under its header row (the first) and under its last row."""
+    return (rf"\begin{{tabular}}{{{columns}}}" + "\n\\hline\n" + tabular_rows(rows[:1]) + "\\hline\n"
+            + tabular_rows(rows[1:]) + "\\hline\n\\end{tabular}\n")
+
+
 # A landscape page (pdflscape): the table is set on its side and the page carries /Rotate 90.
 rows = [("Nr", "Åtgärd", "Ansvarig", "Start", "Slut", "Timmar", "Kostnad (kr)", "Status"),
         ("1", "Förstudie", "Anna Berg", "2026-01-12", "2026-02-06", "120", "96000", "Klar"),
@@ -394,12 +400,7 @@ latex("latex-landscape", r"""\documentclass[11pt,a4paper]{article}
 \section*{Tidplan för ombyggnaden av kvarteret Svanen}
 Tidplanen gäller från januari 2026 och stäms av vid varje byggmöte.
 
-\begin{tabular}{rllllrrl}
-\hline
-""" + tabular_rows(rows[:1]) + r"""\hline
-""" + tabular_rows(rows[1:]) + r"""\hline
-\end{tabular}
-\end{landscape}
+""" + ruled_tabular("rllllrrl", rows) + r"""\end{landscape}
 \end{document}
 """)
 expected["latex-landscape.pdf"] = {"Sida 1": grid(rows)}
@@ -423,12 +424,7 @@ latex("latex-twocolumn", r"""\documentclass[10pt,a4paper,twocolumn]{article}
 """ + "\n\n".join(ARTICLE) + r"""
 
 \begin{center}
-\begin{tabular}{lrr}
-\hline
-""" + tabular_rows(rows[:1]) + r"""\hline
-""" + tabular_rows(rows[1:]) + r"""\hline
-\end{tabular}
-\end{center}
+""" + ruled_tabular("lrr", rows) + r"""\end{center}
 
 """ + "\n\n".join(ARTICLE[:2] * 4) + r"""
 \end{document}
