@@ -7,7 +7,8 @@
 
 using namespace platform;
 
-QByteArray generatedDocument(int pages, const std::function<void(fz_context *, fz_buffer *, int)> &writePage)
+QByteArray generatedDocument(int pages, const std::function<void(fz_context *, fz_buffer *, int)> &writePage,
+                             QSizeF size)
 {
     QByteArray out;
     mu::guard([&](fz_context *ctx) {
@@ -19,7 +20,8 @@ QByteArray generatedDocument(int pages, const std::function<void(fz_context *, f
             pdf_dict_putp(ctx, resources, "Font/F1", fontRef);
             fz_buffer *content = fz_new_buffer(ctx, 4096);
             writePage(ctx, content, p);
-            pdf_obj *page = pdf_add_page(ctx, doc, fz_make_rect(0, 0, 595, 842), 0, resources, content);
+            pdf_obj *page = pdf_add_page(ctx, doc, fz_make_rect(0, 0, float(size.width()), float(size.height())), 0,
+                                         resources, content);
             pdf_insert_page(ctx, doc, -1, page);
             pdf_drop_obj(ctx, page);
             fz_drop_buffer(ctx, content);

@@ -6,13 +6,15 @@
 #include "platform/pdf/MuContext.h"
 
 #include <QByteArray>
+#include <QSizeF>
 
 #include <functional>
 
 const QByteArray &generatedTextDocument(int pages);
-// A document of pages A4 pages with Helvetica as /F1, each page's content written by
-// writePage(ctx, content, page index), inside mu::guard.
-QByteArray generatedDocument(int pages, const std::function<void(fz_context *, fz_buffer *, int)> &writePage);
+// A document of pages pages of size points (A4 unless given) with Helvetica as /F1, each page's
+// content written by writePage(ctx, content, page index), inside mu::guard.
+QByteArray generatedDocument(int pages, const std::function<void(fz_context *, fz_buffer *, int)> &writePage,
+                             QSizeF size = QSizeF(595, 842));
 
 // Opens bytes as a PDF with MuPDF alone.
 pdf_document *openPlainDocument(fz_context *ctx, const QByteArray &bytes);

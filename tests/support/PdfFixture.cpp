@@ -1,6 +1,7 @@
 #include "PdfFixture.h"
 
 #include "ExternalTool.h"
+#include "MupdfDocument.h"
 #include "platform/pdf/MuContext.h"
 #include "platform/pdf/MuHandles.h"
 
@@ -185,24 +186,8 @@ PdfFacts readFacts(const QByteArray &pdf)
     using namespace platform;
     PdfFacts facts;
     fz_context *ctx = mu::context();
-    pdf_document *doc = nullptr;
-    mu::guard([&](fz_context *c) {
-        fz_stream *stream =
-            fz_open_memory(c, reinterpret_cast<const unsigned char *>(pdf.constData()), size_t(pdf.size()));
-        fz_try(c)
-        {
-            doc = pdf_open_document_with_stream(c, stream);
-        }
-        fz_always(c)
-        {
-            fz_drop_stream(c, stream);
-        }
-        fz_catch(c)
-        {
-            fz_rethrow(c);
-        }
-    });
-    mu::Owned<pdf_document> owner(doc);
+    const mu::Owned<pdf_document> owner = openWithMupdf(pdf);
+    pdf_document *doc = owner.get();
     mu::guard([&](fz_context *c) { facts.pageCount = pdf_count_pages(c, doc); });
     for (int i = 0; i < facts.pageCount; ++i) {
         pdf_obj *page = nullptr;

@@ -27,19 +27,31 @@ def wanted(name):
     return not ONLY or name in ONLY
 
 
-def chromium(html_name, *flags):
-    path = os.path.join(WORK, html_name)
+def chromium(path, *flags):
     subprocess.run(["chromium", "--headless", "--no-sandbox", "--disable-gpu", "--no-pdf-header-footer",
                     f"--user-data-dir={WORK}/profile", *flags, "file://" + path],
                    check=True, env=ENV, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
+def source(name, text):
+    """Writes a layout's source (name with its extension) beside its PDF; answers its path."""
+    path = os.path.join(HERE, name)
+    with open(path, "w") as f:
+        f.write(text)
+    return path
+
+
 def print_pdf(name, html):
-    if not wanted(name):
-        return
-    with open(os.path.join(WORK, name + ".html"), "w") as f:
-        f.write(html)
-    chromium(name + ".html", f"--print-to-pdf={os.path.join(HERE, name + '.pdf')}")
+    path = source(name + ".html", html)
+    if wanted(name):
+        chromium(path, f"--print-to-pdf={os.path.join(HERE, name + '.pdf')}")
+
+
+def reportlab(name, script):
+    """Runs a ReportLab script (Debian's python3-reportlab) that writes the PDF named by its argument."""
+    path = source(name + ".py", script)
+    if wanted(name):
+        subprocess.run(["/usr/bin/python3", path, os.path.join(HERE, name + ".pdf")], check=True)
 
 
 def page_texts(name):
@@ -242,7 +254,7 @@ if wanted("scanned-stock"):
     with open(os.path.join(WORK, "scan.html"), "w") as f:
         f.write(scan_html())
     shot = os.path.join(WORK, "scan.png")
-    chromium("scan.html", f"--screenshot={shot}", "--window-size=900,620", "--hide-scrollbars")
+    chromium(os.path.join(WORK, "scan.html"), f"--screenshot={shot}", "--window-size=900,620", "--hide-scrollbars")
     rough = os.path.join(WORK, "rough.png")
     subprocess.run(["/usr/bin/convert", shot, "-colorspace", "Gray", "-rotate", "0.3", "-background", "white",
                     "-flatten", "-attenuate", "0.3", "+noise", "Gaussian", "-density", "150", rough],
@@ -309,9 +321,7 @@ STATEMENT = [("2026-10-01", "Ingående saldo", "", "24 310,00"),
              ("2026-10-09", "Swish Anna Berg", "-350,00", "45 316,50"),
              ("2026-10-14", "Autogiro elnät", "-612,00", "44 704,50"),
              ("2026-10-20", "Ränta", "12,40", "44 716,90")]
-if wanted("reportlab-statement"):
-    script = """
-import sys
+reportlab("reportlab-statement", """import sys
 from reportlab.lib import colors
 from reportlab.lib.pagesizes import A4
 from reportlab.platypus import SimpleDocTemplate, Table, TableStyle, Paragraph, Spacer
@@ -329,12 +339,151 @@ table.setStyle(TableStyle([
     ("LINEBELOW", (0, 0), (-1, 0), 0.75, colors.black), ("ALIGN", (2, 0), (-1, -1), "RIGHT"),
     ("ROWBACKGROUNDS", (0, 1), (-1, -1), [colors.white, colors.HexColor("#eeeeee")])]))
 doc.build([Paragraph("Kontoutdrag", styles["Title"]), info, Spacer(1, 12), table])
-""" % (STATEMENT,)
-    subprocess.run(["/usr/bin/python3", "-c", script, os.path.join(HERE, "reportlab-statement.pdf")], check=True)
+""" % (STATEMENT,))
 expected["reportlab-statement.pdf"] = {"Sida 1": [["Kontonummer:", "8327-9 123 456 789-0"],
                                                   ["Period:", "2026-10-01 - 2026-10-31"], [],
                                                   ["Datum", "Text", "Belopp", "Saldo"]] + [
     [d, t, number(b) if b else None, number(s)] for d, t, b, s in STATEMENT]}
+
+# --- ReportLab: activities in groups, each group's name on a row of its own over its rows, which
+# leave the first cell empty; a thin grey rule between two groups; hours with a decimal comma.
+GROUPS = [("Ekonomi", [("Bokslut 2026", "142,5", "K. Ström"), ("Budgetarbete", "38", "K. Ström"),
+                       ("Internkontroll", "7,25", "O. Nilsson")]),
+          ("Personal", [("Rekrytering", "64", "L. Ahmadi"), ("Lönerevision", "22,5", "L. Ahmadi")]),
+          ("IT", [("Byte av brandvägg", "16", "M. Berg"), ("Licensgenomgång", "9,75", "M. Berg"),
+                  ("Säkerhetskopiering", "12", "J. Falk")]),
+          ("Fastighet", [("Ventilationsbyte", "80", "P. Öst")])]
+GROUP_ROWS = [r for group, rows in GROUPS for r in [[group, "", "", ""]] + [["", *row] for row in rows]]
+reportlab("reportlab-groups", """import sys
+from reportlab.lib import colors
+from reportlab.lib.pagesizes import A4
+from reportlab.platypus import SimpleDocTemplate, Table, TableStyle, Paragraph, Spacer
+from reportlab.lib.styles import getSampleStyleSheet
+rows = %r
+doc = SimpleDocTemplate(sys.argv[1], pagesize=A4, invariant=1)
+styles = getSampleStyleSheet()
+table = Table([["Område", "Aktivitet", "Timmar", "Ansvarig"]] + rows, colWidths=[90, 150, 60, 100], hAlign="LEFT")
+style = [("FONT", (0, 0), (-1, 0), "Helvetica-Bold", 10), ("FONT", (0, 1), (-1, -1), "Helvetica", 10),
+         ("LINEBELOW", (0, 0), (-1, 0), 0.75, colors.black), ("ALIGN", (2, 0), (2, -1), "RIGHT")]
+# The group's name in bold, a thin grey rule above each group but the first.
+for i, row in enumerate(rows):
+    if row[0]:
+        style.append(("FONT", (0, i + 1), (0, i + 1), "Helvetica-Bold", 10))
+        if i > 0:
+            style.append(("LINEABOVE", (0, i + 1), (-1, i + 1), 0.25, colors.grey))
+table.setStyle(TableStyle(style))
+doc.build([Paragraph("Tidsredovisning per område", styles["Heading2"]), Spacer(1, 6), table])
+""" % (GROUP_ROWS,))
+expected["reportlab-groups.pdf"] = {"Sida 1": [["Område", "Aktivitet", "Timmar", "Ansvarig"]] + [
+    [g] if g else [None, a, number(h), r] for g, a, h, r in GROUP_ROWS]}
+
+
+def plain_table(head, rows, right=(), attributes=""):
+    """An HTML table: a header row, then rows; the columns numbered in right are right-aligned."""
+    def tr(cells, tag):
+        return "<tr>" + "".join(f'<{tag}{" class=n" if c in right else ""}>{esc(v)}</{tag}>'
+                                for c, v in enumerate(cells)) + "</tr>\n"
+    return f"<table{attributes}><thead>{tr(head, 'th')}</thead><tbody>\n" + "".join(tr(r, "td") for r in rows) + \
+        "</tbody></table>"
+
+
+PLAIN_STYLE = """@page { size: A4; margin: 20mm; }
+body { font-family: sans-serif; font-size: 10pt; }
+table { border-collapse: collapse; }
+th, td { padding: 3px 8px; text-align: left; }
+th { border-bottom: 1px solid #000; }
+.n { text-align: right; }
+"""
+
+# --- Two tables printed side by side, each its own rows (of different counts) and header.
+INCOME_SIDE = [("Kafé", "18720", "21310"), ("Butik", "40115", "43870"), ("Evenemang", "9350", "12400"),
+               ("Uthyrning", "6200", "6200"), ("Summa", "74385", "83780")]
+COSTS_SIDE = [("Material", "22310", "19870"), ("Lokal", "30000", "31500"), ("Personal", "15400", "16900"),
+              ("Summa", "67710", "68270")]
+print_pdf("browser-side-by-side", f"""<!DOCTYPE html><html lang="sv"><head><meta charset="utf-8"><style>
+{PLAIN_STYLE}.pair {{ display: flex; gap: 48px; align-items: flex-start; }}
+</style></head><body>
+<h2>Föreningens budget (kr)</h2>
+<div class="pair">
+{plain_table(("Intäkter", "2025", "2026"), INCOME_SIDE, right=(1, 2))}
+{plain_table(("Kostnader", "2025", "2026"), COSTS_SIDE, right=(1, 2))}
+</div>
+<p>Budgeten fastställdes av årsmötet den 14 mars 2026.</p>
+</body></html>""")
+expected["browser-side-by-side.pdf"] = {"Sida 1": [["Intäkter", 2025, 2026]] + [[a, number(b), number(c)]
+                                                                             for a, b, c in INCOME_SIDE]
+                                        + [[], ["Kostnader", 2025, 2026]] + [[a, number(b), number(c)]
+                                                                             for a, b, c in COSTS_SIDE]}
+
+# --- Running text in two columns above and under a table across the page whose middle gap lies
+# where the columns' gutter does: the table's rows (its header rule, its shaded rows) cross that
+# gap, so it stays one table.
+NEWS = ("Biblioteken i kommunen hade ett bra år. Fler besökare kom till filialerna, och utlåningen av "
+        "e-böcker ökade för tredje året i rad. Öppettiderna utökades på lördagar under hösten, och "
+        "sommarlovsläsningen samlade fler barn än någonsin tidigare. ")
+BRANCHES = [("Centrum", "48210", "Eva Lund", "61430"), ("Norrby", "12875", "Ali Rahimi", "15210"),
+            ("Söderhamnen", "9940", "Maja Ek", "11085"), ("Västra Skogen", "7315", "Nils Berg", "8620"),
+            ("Bokbussen", "2480", "Sofia Holm", "3905")]
+print_pdf("browser-gutter", f"""<!DOCTYPE html><html lang="sv"><head><meta charset="utf-8"><style>
+{PLAIN_STYLE}.columns {{ column-count: 2; column-gap: 24px; text-align: justify; }}
+table {{ width: 100%; margin: 12px 0; table-layout: fixed; }}
+th, td {{ padding: 3px 12px; }}
+tbody tr:nth-child(odd) {{ background: #e8eef6; }}
+</style></head><body>
+<h2>Biblioteken 2026</h2>
+<div class="columns"><p>{NEWS * 3}</p></div>
+{plain_table(("Filial", "Besökare", "Ansvarig", "Utlån"), BRANCHES, right=(1, 3))}
+<div class="columns"><p>{NEWS * 3}</p></div>
+</body></html>""")
+expected["browser-gutter.pdf"] = {"Sida 1": [["Filial", "Besökare", "Ansvarig", "Utlån"]] + [
+    [a, number(b), c, number(d)] for a, b, c, d in BRANCHES]}
+
+# --- A table whose last row wraps onto a second line, a sentence under the table.
+RETENTION = [("Avtal", "Ekonomi", "Tio år i brandsäkert skåp"), ("Fakturor", "Ekonomi", "Sju år i ekonomisystemet"),
+             ("Signerade dokument", "Kansliet", "Förvaring i tio år och gallring av signerade handlingar")]
+print_pdf("browser-last-row-wrapped", f"""<!DOCTYPE html><html lang="sv"><head><meta charset="utf-8"><style>
+{PLAIN_STYLE}td:nth-child(3) {{ width: 250px; }}
+</style></head><body>
+<h2>Gallringsplan</h2>
+{plain_table(("Handling", "Ansvarig", "Hantering"), RETENTION)}
+<p>Planen ses över varje år av arkivansvarig.</p>
+</body></html>""")
+expected["browser-last-row-wrapped.pdf"] = {"Sida 1": [["Handling", "Ansvarig", "Hantering"]] + [
+    list(r) for r in RETENTION]}
+
+# --- A "|" inside a cell, a word space from its neighbours: text, no rule.
+NOTICES = [("Dokument skickat", "E-post", "Alla parter", "0"),
+           ("Dokument signerat", "SMS | E-post", "Avsändaren", "0"),
+           ("Påminnelse", "E-post", "Parter som inte signerat", "3"),
+           ("Dokument avvisat", "SMS | E-post", "Avsändaren", "0"),
+           ("Dokument utgånget", "E-post", "Alla parter", "30")]
+print_pdf("browser-bar-in-cell", f"""<!DOCTYPE html><html lang="sv"><head><meta charset="utf-8"><style>
+{PLAIN_STYLE}</style></head><body>
+<h2>Aviseringar</h2>
+{plain_table(("Händelse", "Kanal", "Mottagare", "Dagar"), NOTICES, right=(3,))}
+</body></html>""")
+expected["browser-bar-in-cell.pdf"] = {"Sida 1": [["Händelse", "Kanal", "Mottagare", "Dagar"]] + [
+    [a, b, c, number(d)] for a, b, c, d in NOTICES]}
+
+# --- An invoice: line items ruled off at the bottom, the totals block right under that rule at
+# the right margin, its labels across the item columns.
+ITEMS = [("Konsulttimmar, februari", "10", "tim", "820,00", "8\u00a0200,00"),
+         ("Resekostnader", "1", "st", "640,00", "640,00"),
+         ("Licens, dokumentsignering", "4", "mån", "250,00", "1\u00a0000,00")]
+TOTALS = [("Summa exkl. moms", "9\u00a0840,00"), ("Moms 25 %", "2\u00a0460,00"), ("Att betala", "12\u00a0300,00")]
+totals_rows = "".join(f"<tr><td>{esc(a)}</td><td class=n>{esc(b)}</td></tr>" for a, b in TOTALS)
+print_pdf("browser-invoice-totals", f"""<!DOCTYPE html><html lang="sv"><head><meta charset="utf-8"><style>
+{PLAIN_STYLE}.items {{ width: 100%; border-bottom: 1px solid #000; }}
+.totals {{ margin-left: auto; width: 45%; }}
+.totals tr:last-child td {{ font-weight: bold; }}
+</style></head><body>
+<h2>Faktura 2026-0117</h2>
+<p>Förfallodatum 2026-04-30. Ange fakturanumret vid betalning.</p>
+{plain_table(("Beskrivning", "Antal", "Enhet", "À-pris", "Belopp"), ITEMS, right=(1, 3, 4), attributes=' class="items"')}
+<table class="totals">{totals_rows}</table>
+</body></html>""")
+expected["browser-invoice-totals.pdf"] = {"Sida 1": [["Beskrivning", "Antal", "Enhet", "À-pris", "Belopp"]] + [
+    [a, number(b), c, number(d), number(e)] for a, b, c, d, e in ITEMS] + [[]] + [[a, number(b)] for a, b in TOTALS]}
 
 path = os.path.join(HERE, "expected.json")
 everything = json.load(open(path)) if os.path.exists(path) else {}
