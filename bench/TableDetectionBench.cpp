@@ -43,8 +43,8 @@ void detectOurs(benchmark::State &state)
     const PdfPage page = doc.page(0);
     qsizetype rows = 0;
     for (auto _ : state) {
-        const QList<QStringList> tables = PDFTools::detectTables(page);
-        rows = tables.size();
+        const std::optional<PDFTools::TableRows> tables = PDFTools::detectTables(page);
+        rows = tables ? tables->size() : 0;
         benchmark::DoNotOptimize(tables);
     }
     // 3,200 when the page reads as one table.

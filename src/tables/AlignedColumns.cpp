@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <optional>
 #include <set>
@@ -118,11 +117,15 @@ struct Column {
     {
         return std::any_of(items.begin(), items.end(), [row](const auto &item) { return item.first == row; });
     }
-    std::set<std::size_t> rows() const
+    // The rows it holds text of, ascending.
+    std::vector<std::size_t> rows() const
     {
-        std::set<std::size_t> used;
+        std::vector<std::size_t> used;
+        used.reserve(items.size());
         for (const auto &item : items)
-            used.insert(item.first);
+            used.push_back(item.first);
+        std::sort(used.begin(), used.end());
+        used.erase(std::unique(used.begin(), used.end()), used.end());
         return used;
     }
 };
@@ -169,12 +172,12 @@ Column &columnFor(std::vector<Column> &columns, std::size_t row, const Piece &pi
 void joinSingleRowColumns(std::vector<Column> &columns)
 {
     for (std::size_t c = 0; c < columns.size();) {
-        const std::set<std::size_t> rows = columns[c].rows();
+        const std::vector<std::size_t> rows = columns[c].rows();
         if (rows.size() != 1 || columns.size() < 2) {
             ++c;
             continue;
         }
-        const std::size_t row = *rows.begin();
+        const std::size_t row = rows.front();
         std::optional<std::size_t> target;
         double nearest = 0;
         const double centre = (columns[c].lo + columns[c].hi) / 2;
@@ -202,7 +205,7 @@ void joinSingleRowColumns(std::vector<Column> &columns)
 
 // The space a table keeps between the words of a cell: the median of the word spaces inside its
 // runs; none without any.
-std::optional<double> wordSpace(const std::vector<std::pair<std::size_t, const Run *>> &runs)
+std::optional<double> wordSpace(const std::vector<std::pair<std::size_t, Run *>> &runs)
 {
     std::vector<double> spaces;
     for (const auto &[row, run] : runs) {
@@ -308,7 +311,7 @@ struct RowFlags {
 
 // The table's columns with every piece of every row in one of them; none when the rows share
 // fewer than two columns.
-std::optional<std::vector<Column>> columnsOf(const Candidate &table, const std::vector<Span> &strips,
+std::optional<std::vector<Column>> columnsOf(Candidate &table, const std::vector<Span> &strips,
                                              const std::vector<platform::PdfRuling> &rulings, const TextUnits &units,
                                              RowFlags &flags)
 {
@@ -317,7 +320,7 @@ std::optional<std::vector<Column>> columnsOf(const Candidate &table, const std::
     flags.spread.assign(table.size(), false);
     const double gap = units.columnGap();
     const Coverage coverage(table);
-    std::vector<std::pair<std::size_t, const Run *>> settled;
+    std::vector<std::pair<std::size_t, Run *>> settled;
     struct Loose {
         std::size_t row;
         const Run *run;
@@ -325,7 +328,7 @@ std::optional<std::vector<Column>> columnsOf(const Candidate &table, const std::
     };
     std::vector<Loose> loose;
     for (std::size_t r = 0; r < table.size(); ++r) {
-        for (const Run &run : table[r]) {
+        for (Run &run : table[r]) {
             std::vector<Span> gaps = coverage.gapsUnder(run.whole.minX, run.whole.maxX, gap);
             if (gaps.empty()) {
                 settled.push_back({r, &run});
@@ -353,6 +356,8 @@ std::optional<std::vector<Column>> columnsOf(const Candidate &table, const std::
     }
     if (columns.empty())
         return std::nullopt;
+    for (Column &column : columns)
+        column.items.reserve(table.size());
     for (const auto &[row, run] : settled) {
         const double centre = run->whole.midX();
         // The leftmost column holding the centre (neighbours may overlap by a column gap).
@@ -364,7 +369,7 @@ std::optional<std::vector<Column>> columnsOf(const Candidate &table, const std::
         while (at != columns.begin() && std::prev(at)->hi >= centre)
             --at;
         if (centre <= at->hi)
-            at->items.push_back({row, run->whole});
+            at->items.emplace_back(row, std::move(run->whole)); // its extent stays for the grid's rows
     }
     joinSingleRowColumns(columns);
     joinCloseColumns(columns, wordSpace(settled), strips, table.size(), units);
@@ -395,9 +400,9 @@ std::optional<std::vector<Column>> columnsOf(const Candidate &table, const std::
     }
     // Text in a column of its row alone, between two others.
     for (std::size_t c = 1; c + 1 < columns.size(); ++c) {
-        const std::set<std::size_t> rows = columns[c].rows();
+        const std::vector<std::size_t> rows = columns[c].rows();
         if (rows.size() == 1)
-            flags.alone[*rows.begin()] = true;
+            flags.alone[rows.front()] = true;
     }
     const auto shared = std::count_if(columns.begin(), columns.end(),
                                       [](const Column &column) { return column.rows().size() >= 2; });
@@ -556,14 +561,31 @@ const Row &headerOf(const Candidate &table)
     return table.front();
 }
 
-// The xs, ascending, of which more than half the rows have an edge within linedUp: each row's
-// edges given by edgesOf(row), ascending.
+// Where a row's words start (not the parts attached to the one before), or end (not before a part
+// attached to them), into edges, ascending.
+void edgesOf(const Row &row, bool starts, std::vector<double> &edges)
+{
+    edges.clear();
+    for (const Run &run : row) {
+        for (std::size_t i = 0; i < run.words.size(); ++i) {
+            if (starts && !run.words[i].attached)
+                edges.push_back(run.words[i].minX);
+            if (!starts && (i + 1 == run.words.size() || !run.words[i + 1].attached))
+                edges.push_back(run.words[i].maxX);
+        }
+    }
+    std::sort(edges.begin(), edges.end());
+}
+
+// The xs of candidates, ascending, of which more than half the rows have a start (or an end) of a
+// word within linedUp.
 std::vector<double> alignedEdges(const Candidate &table, const std::vector<double> &candidates, double linedUp,
-                                 const std::function<std::vector<double>(const Row &)> &edgesOf)
+                                 bool starts)
 {
     std::vector<std::size_t> rows(candidates.size(), 0);
+    std::vector<double> edges;
     for (const Row &row : table) {
-        const std::vector<double> edges = edgesOf(row);
+        edgesOf(row, starts, edges);
         for (std::size_t i = 0; i < candidates.size(); ++i) {
             const auto near = std::lower_bound(edges.begin(), edges.end(), candidates[i] - linedUp);
             rows[i] += near != edges.end() && *near <= candidates[i] + linedUp ? 1 : 0;
@@ -576,30 +598,6 @@ std::vector<double> alignedEdges(const Candidate &table, const std::vector<doubl
     }
     std::sort(aligned.begin(), aligned.end());
     return aligned;
-}
-
-// Where a row's words start (not the parts attached to the one before), ascending.
-std::vector<double> startsOf(const Row &row)
-{
-    std::vector<double> starts;
-    for (const Run &run : row)
-        for (const Piece &p : run.words)
-            if (!p.attached)
-                starts.push_back(p.minX);
-    std::sort(starts.begin(), starts.end());
-    return starts;
-}
-
-// Where a row's words end (not before a part attached to them), ascending.
-std::vector<double> endsOf(const Row &row)
-{
-    std::vector<double> ends;
-    for (const Run &run : row)
-        for (std::size_t i = 0; i < run.words.size(); ++i)
-            if (i + 1 == run.words.size() || !run.words[i + 1].attached)
-                ends.push_back(run.words[i].maxX);
-    std::sort(ends.begin(), ends.end());
-    return ends;
 }
 
 // Each run cut where the table's aligned edges part its words: where the header row starts a word
@@ -618,8 +616,8 @@ void cutAtAlignedEdges(Candidate &table, const std::vector<platform::PdfRuling> 
         }
     }
     const double linedUp = units.linedUp();
-    const std::vector<double> starts = alignedEdges(table, headerStarts, linedUp, startsOf);
-    const std::vector<double> ends = alignedEdges(table, headerEnds, linedUp, endsOf);
+    const std::vector<double> starts = alignedEdges(table, headerStarts, linedUp, true);
+    const std::vector<double> ends = alignedEdges(table, headerEnds, linedUp, false);
     const auto near = [linedUp](const std::vector<double> &edges, double x) {
         const auto it = std::lower_bound(edges.begin(), edges.end(), x - linedUp);
         return it != edges.end() && *it <= x + linedUp;
@@ -656,22 +654,28 @@ std::optional<CellGrid> alignedCells(Candidate table, const std::vector<platform
     }
     for (std::size_t c = 0; c < width; ++c) {
         std::vector<std::pair<std::size_t, Piece>> &items = (*columns)[c].items;
-        std::sort(items.begin(), items.end(), [](const auto &a, const auto &b) {
+        const auto before = [](const auto &a, const auto &b) {
             const auto ka = std::tuple(a.first, a.second.minX, a.second.maxX);
             const auto kb = std::tuple(b.first, b.second.minX, b.second.maxX);
             return ka != kb ? ka < kb : tieBefore(a.second, b.second);
-        });
-        for (const auto &[row, piece] : items)
-            appendToCell(grid[row].cells[c], piece);
+        };
+        // Mostly in order already: the settled ones went in row by row.
+        if (!std::is_sorted(items.begin(), items.end(), before))
+            std::sort(items.begin(), items.end(), before);
+        for (auto &[row, piece] : items)
+            appendToCell(grid[row].cells[c], std::move(piece));
     }
     return grid;
 }
 
 std::vector<CellGrid> sideBySide(CellGrid grid)
 {
+    std::vector<CellGrid> whole;
     const std::size_t width = grid.empty() ? 0 : grid.front().cells.size();
-    if (width < 4)
-        return {std::move(grid)};
+    if (width < 4) {
+        whole.push_back(std::move(grid));
+        return whole;
+    }
     std::vector<std::optional<Span>> extents(width);
     for (const CellRow &row : grid) {
         for (std::size_t c = 0; c < width; ++c) {
@@ -713,9 +717,15 @@ std::vector<CellGrid> sideBySide(CellGrid grid)
             left[r].cells.erase(left[r].cells.begin() + std::ptrdiff_t(k), left[r].cells.end());
             right[r].cells.erase(right[r].cells.begin(), right[r].cells.begin() + std::ptrdiff_t(k));
         }
-        return {std::move(left), std::move(right)};
+        // Each table its own rows: one side's rows may end before the other's.
+        for (CellGrid *side : {&left, &right}) {
+            std::erase_if(*side, [](const CellRow &row) { return row.filled() == 0; });
+            whole.push_back(std::move(*side));
+        }
+        return whole;
     }
-    return {std::move(grid)};
+    whole.push_back(std::move(grid));
+    return whole;
 }
 
 } // namespace tables

@@ -20,7 +20,7 @@ namespace tables {
 std::optional<CellGrid> alignedCells(Candidate table, const std::vector<platform::PdfRuling> &rulings,
                                      const TextUnits &units);
 
-// A table's cells as the tables they are: two tables side by side where a white strip runs down it
+// A finished table as the tables it is: two tables side by side where a white strip runs down it
 // wider than kSideBySide times every other strip between its columns, with two columns or more on
 // each side, each side's first column holding labels (no number under its header), as a second
 // table's row labels do; else the table alone. A table across a gutter has no such strip: its

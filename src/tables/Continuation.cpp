@@ -2,8 +2,6 @@
 
 #include "tables/Tuning.h"
 
-#include <optional>
-
 namespace tables {
 
 bool continues(const CellRow &line, const CellRow &above, double pitch, bool between)
@@ -23,6 +21,7 @@ void joinInto(CellRow &row, const CellRow &below)
     }
     row.top = std::max(row.top, below.top);
     row.bottom = std::min(row.bottom, below.bottom);
+    row.lines += below.lines;
     row.crosses = row.crosses || below.crosses;
     row.alone = row.alone || below.alone;
     row.spread = row.spread || below.spread;
@@ -38,14 +37,11 @@ CellRow joinedRows(CellGrid::const_iterator first, CellGrid::const_iterator last
 
 CellGrid joinContinuations(CellGrid grid)
 {
+    // From a row's last line to the next row's line, over rows of several cells the later of one line.
     std::vector<double> distances;
-    std::optional<std::size_t> previous; // row of several cells
-    for (std::size_t r = 0; r < grid.size(); ++r) {
-        if (grid[r].filled() < 2)
-            continue;
-        if (previous)
-            distances.push_back(grid[*previous].bottom - grid[r].bottom);
-        previous = r;
+    for (std::size_t r = 1; r < grid.size(); ++r) {
+        if (grid[r - 1].filled() >= 2 && grid[r].filled() >= 2 && grid[r].lines == 1)
+            distances.push_back(grid[r - 1].bottom - grid[r].bottom);
     }
     const double pitch = rowPitch(std::move(distances));
     CellGrid joined;

@@ -7,12 +7,8 @@ namespace tables {
 
 PageText PageText::of(const platform::PdfPage &page)
 {
-    PageText text;
-    text.characters.reserve(4096);
-    text.rulings = platform::forEachCharacterAndRuling(
-        page, [&](const platform::PdfTextChar &c) { text.characters.push_back(c); });
-    text.rotation = page.rotation();
-    return text;
+    return {[page](const Visit &visit) { return platform::forEachCharacterAndRuling(page, visit); },
+            page.rotation()};
 }
 
 } // namespace tables

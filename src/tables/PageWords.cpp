@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <cmath>
 #include <numeric>
 #include <span>
@@ -25,9 +26,16 @@ struct Glyph {
     double fontSize;
     double minX, minY, maxX, maxY;
     double baseline;
-    QRectF shown; // the box as the page is shown
+    int turns; // of its line's direction on the shown page (DisplayedPage::quarterTurns)
 
     double width() const { return maxX - minX; }
+    // The box as the page is shown: the frame's box turned back.
+    QRectF shown() const
+    {
+        return QRectF(DisplayedPage::alongReading(QPointF(minX, minY), -turns),
+                      DisplayedPage::alongReading(QPointF(maxX, maxY), -turns))
+            .normalized();
+    }
     double height() const { return maxY - minY; }
     double bodySize() const { return fontSize > 0 ? fontSize : height(); }
     TextLineGrouping::Neighbour neighbour() const
@@ -56,15 +64,37 @@ void appendCode(QString &text, char32_t code)
     }
 }
 
+// The glyphs of one direction, kept in blocks so that collecting many never moves them.
+class Glyphs {
+public:
+    void push(const Glyph &glyph)
+    {
+        if (m_size % kBlock == 0)
+            m_blocks.push_back(std::make_unique_for_overwrite<Glyph[]>(kBlock));
+        m_blocks.back()[m_size % kBlock] = glyph;
+        ++m_size;
+    }
+    std::size_t size() const { return m_size; }
+    const Glyph &operator[](std::size_t i) const { return m_blocks[i / kBlock][i % kBlock]; }
+
+private:
+    static constexpr std::size_t kBlock = 1024;
+    std::vector<std::unique_ptr<Glyph[]>> m_blocks;
+    std::size_t m_size = 0;
+};
+
 // The glyphs of one frame in an order of their own geometry: the engine's order of its lines
 // never reaches the lines made of them.
-void sortCanonically(std::vector<Glyph> &glyphs)
+std::vector<const Glyph *> sortedCanonically(const Glyphs &glyphs)
 {
-    const auto key = [](const Glyph &g) {
-        return std::tuple(-g.baseline, g.minX, g.maxX, g.minY, g.maxY, g.code, g.fontSize);
+    std::vector<const Glyph *> sorted(glyphs.size());
+    for (std::size_t i = 0; i < glyphs.size(); ++i)
+        sorted[i] = &glyphs[i];
+    const auto key = [](const Glyph *g) {
+        return std::tuple(-g->baseline, g->minX, g->maxX, g->minY, g->maxY, g->code, g->fontSize);
     };
-    std::stable_sort(glyphs.begin(), glyphs.end(),
-                     [&](const Glyph &a, const Glyph &b) { return key(a) < key(b); });
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const Glyph *a, const Glyph *b) { return key(a) < key(b); });
+    return sorted;
 }
 
 struct Line {
@@ -87,36 +117,54 @@ void makeWords(std::span<const Glyph *const> word, std::vector<Word> &words)
     std::sort(bottoms.begin(), bottoms.end());
     const double baseline = bottoms.empty() ? word.front()->minY : bottoms[bottoms.size() / 2];
 
-    Word part;
-    QRectF box;
-    const auto close = [&] {
-        if (!part.text.isEmpty()) {
-            part.left = box.left();
-            part.right = box.right();
-            part.bottom = box.top(); // QRectF's top is its smaller y
-            part.top = box.bottom();
-            words.push_back(part);
+    // Parts [from, to) of the word's glyphs.
+    const auto part = [&](std::size_t from, std::size_t to, bool attached) {
+        Word w;
+        w.attached = attached;
+        w.fontSize = largest;
+        w.text.reserve(qsizetype(to - from));
+        bool raised = false;
+        double left = word[from]->minX, right = word[from]->maxX, bottom = word[from]->minY, top = word[from]->maxY;
+        for (std::size_t i = from; i < to; ++i) {
+            const Glyph &c = *word[i];
+            appendCode(w.text, c.code);
+            raised = raised || raisedMark::isRaised(c.fontSize, c.minY, largest, baseline);
+            left = std::min(left, c.minX);
+            right = std::max(right, c.maxX);
+            bottom = std::min(bottom, c.minY);
+            top = std::max(top, c.maxY);
+            ++w.characters;
+            w.characterWidths += c.width();
         }
-        part = Word();
-        box = QRectF();
+        if (w.text.isEmpty())
+            return;
+        if (!raised) {
+            w.baselineText = w.text;
+        } else {
+            for (std::size_t i = from; i < to; ++i) {
+                if (!raisedMark::isRaised(word[i]->fontSize, word[i]->minY, largest, baseline))
+                    appendCode(w.baselineText, word[i]->code);
+            }
+        }
+        // The box in the frame, turned back to the page as shown.
+        const QRectF shown = Glyph{0, 0, 0, 0, left, bottom, right, top, 0, word[from]->turns}.shown();
+        w.left = shown.left();
+        w.right = shown.right();
+        w.bottom = shown.top(); // QRectF's top is its smaller y
+        w.top = shown.bottom();
+        words.push_back(std::move(w));
     };
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        const Glyph &c = *word[i];
-        const double jump = i > 0 ? c.minX - word[i - 1]->maxX : 0;
-        if (i > 0 && std::abs(jump) > tuning::kPartApart * std::max(c.fontSize, word[i - 1]->fontSize)) {
-            close();
-            part.attached = true;
+    std::size_t start = 0;
+    bool attached = false;
+    for (std::size_t i = 1; i < word.size(); ++i) {
+        const double jump = word[i]->minX - word[i - 1]->maxX;
+        if (std::abs(jump) > tuning::kPartApart * std::max(word[i]->fontSize, word[i - 1]->fontSize)) {
+            part(start, i, attached);
+            start = i;
+            attached = true;
         }
-        if (part.characters == 0)
-            part.fontSize = largest;
-        appendCode(part.text, c.code);
-        if (!raisedMark::isRaised(c.fontSize, c.minY, largest, baseline))
-            appendCode(part.baselineText, c.code);
-        box = box.isNull() ? c.shown : box.united(c.shown);
-        ++part.characters;
-        part.characterWidths += c.width();
     }
-    close();
+    part(start, word.size(), attached);
 }
 
 // One line cut into words: at blanks and word spaces, and where a glyph stands apart.
@@ -166,14 +214,15 @@ Word wholeLine(const std::vector<Word> &words)
 }
 
 // The lines of one frame's glyphs.
-std::vector<Line> linesOf(std::vector<Glyph> glyphs, bool upright)
+std::vector<Line> linesOf(const Glyphs &collected, bool upright)
 {
-    sortCanonically(glyphs);
+    const std::vector<const Glyph *> glyphs = sortedCanonically(collected);
     std::vector<TextLineGrouping::Glyph> grouped;
     grouped.reserve(glyphs.size());
-    for (const Glyph &g : glyphs)
-        grouped.push_back({g.minX, g.maxX, TextLineGrouping::lineBaseline(g.minY, g.maxY, g.baseline, g.bodySize()),
-                           g.bodySize(), TextLineGrouping::isBlank(g.code)});
+    for (const Glyph *g : glyphs)
+        grouped.push_back({g->minX, g->maxX,
+                           TextLineGrouping::lineBaseline(g->minY, g->maxY, g->baseline, g->bodySize()),
+                           g->bodySize(), TextLineGrouping::isBlank(g->code)});
     std::vector<Line> lines;
     std::vector<const Glyph *> row;
     // No floor in points: the row's own glyph widths alone say what gap cuts it.
@@ -181,8 +230,8 @@ std::vector<Line> linesOf(std::vector<Glyph> glyphs, bool upright)
         row.clear();
         // A glyph that stands for no text (an accent set on its letter) neither starts nor parts a word.
         for (const std::size_t i : indices) {
-            if (glyphs[i].code != 0)
-                row.push_back(&glyphs[i]);
+            if (glyphs[i]->code != 0)
+                row.push_back(glyphs[i]);
         }
         std::vector<Word> words = wordsOf(row);
         if (words.empty())
@@ -199,39 +248,40 @@ std::vector<Line> linesOf(std::vector<Glyph> glyphs, bool upright)
 PageWords PageWords::of(const PageText &page)
 {
     const DisplayedPage shown(page.rotation);
-    std::array<std::vector<Glyph>, 4> frames;
-    frames[0].reserve(page.characters.size());
+    std::array<Glyphs, 4> frames;
     int order = 0;
-    for (const platform::PdfTextChar &c : page.characters) {
+    std::vector<platform::PdfRuling> rulings = page.read([&](const platform::PdfTextChar &c) {
         const int at = order++;
         if (c.code == U'\n' || c.code == U'\r' || c.code == U'\t')
-            continue;
+            return;
         if (!(c.box.width() > 0) || !(c.box.height() > 0))
-            continue;
-        const QRectF box = shown.rect(c.box);
-        const int turns = DisplayedPage::quarterTurns(shown.vector(c.direction));
+            return;
+        const QRectF box = page.rotation % 360 == 0 ? c.box : shown.rect(c.box);
+        const int turns = c.direction == QPointF(1, 0) && page.rotation % 360 == 0
+                              ? 0
+                              : DisplayedPage::quarterTurns(shown.vector(c.direction));
         const QPointF a = DisplayedPage::alongReading(box.topLeft(), turns);
         const QPointF b = DisplayedPage::alongReading(box.bottomRight(), turns);
-        Glyph glyph{c.code,
-                    c.line,
-                    at,
-                    c.fontSize,
-                    std::min(a.x(), b.x()),
-                    std::min(a.y(), b.y()),
-                    std::max(a.x(), b.x()),
-                    std::max(a.y(), b.y()),
-                    DisplayedPage::alongReading(shown.point(c.origin), turns).y(),
-                    box};
+        const Glyph glyph{c.code,
+                          c.line,
+                          at,
+                          c.fontSize,
+                          std::min(a.x(), b.x()),
+                          std::min(a.y(), b.y()),
+                          std::max(a.x(), b.x()),
+                          std::max(a.y(), b.y()),
+                          DisplayedPage::alongReading(shown.point(c.origin), turns).y(),
+                          turns};
         // A space wider than it is tall stands for a gap, not for a character.
         if (c.code == U' ' && glyph.height() < glyph.width())
-            continue;
-        frames[std::size_t(turns)].push_back(glyph);
-    }
-    std::vector<Line> lines = linesOf(std::move(frames[0]), true);
+            return;
+        frames[std::size_t(turns)].push(glyph);
+    });
+    std::vector<Line> lines = linesOf(frames[0], true);
     // Lines read across the page's lines, after those along them, top down and left to right.
     std::vector<Line> across;
     for (std::size_t turns = 1; turns < frames.size(); ++turns) {
-        std::vector<Line> turned = linesOf(std::move(frames[turns]), false);
+        std::vector<Line> turned = linesOf(frames[turns], false);
         across.insert(across.end(), std::make_move_iterator(turned.begin()), std::make_move_iterator(turned.end()));
     }
     const auto key = [](const Line &line) {
@@ -242,14 +292,18 @@ PageWords PageWords::of(const PageText &page)
     lines.insert(lines.end(), std::make_move_iterator(across.begin()), std::make_move_iterator(across.end()));
 
     PageWords result;
+    std::size_t count = 0;
+    for (const Line &line : lines)
+        count += line.words.size();
+    result.words.reserve(count);
     for (std::size_t l = 0; l < lines.size(); ++l) {
         for (Word &word : lines[l].words) {
             word.line = int(l);
             result.words.push_back(std::move(word));
         }
     }
-    result.rulings.reserve(page.rulings.size());
-    for (const platform::PdfRuling &ruling : page.rulings)
+    result.rulings.reserve(rulings.size());
+    for (const platform::PdfRuling &ruling : rulings)
         result.rulings.push_back({shown.rect(ruling.area)});
     return result;
 }

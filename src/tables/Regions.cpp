@@ -4,6 +4,7 @@
 #include "tables/Tuning.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -258,27 +259,31 @@ private:
         return {sideOf(rows[r], from, middle), sideOf(rows[r], middle, to)};
     }
 
-    // Whether a side, in row r, belongs to running text: it is, or it is one line of text that
-    // starts where running text on its side starts in the row above or under it, a line's pitch
-    // away (the last line of a paragraph, a heading over it).
-    bool inRunningText(const Rows &rows, std::size_t r, const Side &side, bool left, const Strip &s,
-                       const std::vector<Strip> &strips) const
+    // Which sides of a strip's rows belong to running text: those that are, and each line of text
+    // that starts where running text on its side starts in the row above or under it, a line's
+    // pitch away (the short last lines of a paragraph, a heading over it), line after line.
+    std::vector<std::array<bool, 2>> inRunningText(const Rows &rows, const Strip &s,
+                                                   const std::vector<std::array<Side, 2>> &sides) const
     {
-        if (side.prose)
-            return true;
-        if (!side.single)
-            return false;
-        const double height = rowHeight(rows[r]);
-        for (const std::size_t n : {r - 1, r + 1}) {
-            if (n >= rows.size() || n < s.top || n > s.bottom)
-                continue;
-            const auto [l, rt] = sidesOf(rows, n, s, strips);
-            const Side &other = left ? l : rt;
-            if (other.prose && std::abs(other.start - side.start) <= m_units.linedUp() &&
-                std::abs(rowMiddle(rows[n]) - rowMiddle(rows[r])) <= tuning::kLinePitch * height)
-                return true;
+        const std::size_t n = s.bottom - s.top + 1;
+        std::vector<std::array<bool, 2>> running(n);
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t k = 0; k < 2; ++k)
+                running[i][k] = sides[i][k].prose;
+        const auto joins = [&](std::size_t i, std::size_t from, std::size_t k) {
+            const Side &side = sides[i][k], &other = sides[from][k];
+            return !running[i][k] && side.any && side.single && running[from][k] &&
+                   std::abs(other.start - side.start) <= m_units.linedUp() &&
+                   std::abs(rowMiddle(rows[s.top + from]) - rowMiddle(rows[s.top + i])) <=
+                       tuning::kLinePitch * rowHeight(rows[s.top + i]);
+        };
+        for (std::size_t k = 0; k < 2; ++k) {
+            for (std::size_t i = 1; i < n; ++i)
+                running[i][k] = running[i][k] || joins(i, i - 1, k);
+            for (std::size_t i = n - 1; i-- > 0;)
+                running[i][k] = running[i][k] || joins(i, i + 1, k);
         }
-        return false;
+        return running;
     }
 
     // The stretches of a white strip that are gutters: parted where a row crosses it (words on both
@@ -287,6 +292,24 @@ private:
     void gutterStretches(const Rows &rows, const Strip &s, const std::vector<Strip> &strips,
                          std::vector<Strip> &gutters) const
     {
+        // Running text on a side starts from a line of running text's words there: without one on
+        // each side the strip is no gutter.
+        const double middle = (s.lo + s.hi) / 2;
+        std::array<bool, 2> wordy{false, false};
+        for (std::size_t r = s.top; r <= s.bottom; ++r) {
+            const auto left = std::count_if(rows[r].begin(), rows[r].end(),
+                                            [&](int w) { return word(w).midX() < middle; });
+            wordy[0] = wordy[0] || left >= tuning::kRunningTextWords;
+            wordy[1] = wordy[1] || long(rows[r].size()) - left >= tuning::kRunningTextWords;
+        }
+        if (!wordy[0] || !wordy[1])
+            return;
+        std::vector<std::array<Side, 2>> sides;
+        for (std::size_t r = s.top; r <= s.bottom; ++r) {
+            const auto [left, right] = sidesOf(rows, r, s, strips);
+            sides.push_back({left, right});
+        }
+        const std::vector<std::array<bool, 2>> running = inRunningText(rows, s, sides);
         std::optional<Strip> open;
         const auto close = [&] {
             if (open && open->proseRows >= tuning::kGutterRows)
@@ -294,10 +317,10 @@ private:
             open.reset();
         };
         for (std::size_t r = s.top; r <= s.bottom; ++r) {
-            const auto [left, right] = sidesOf(rows, r, s, strips);
-            const bool leftProse = left.any && inRunningText(rows, r, left, true, s, strips);
-            const bool rightProse = right.any && inRunningText(rows, r, right, false, s, strips);
-            if (left.any && right.any && !leftProse && !rightProse) {
+            const std::size_t i = r - s.top;
+            const bool leftProse = sides[i][0].any && running[i][0];
+            const bool rightProse = sides[i][1].any && running[i][1];
+            if (sides[i][0].any && sides[i][1].any && !leftProse && !rightProse) {
                 close();
                 continue;
             }

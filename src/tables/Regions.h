@@ -5,7 +5,7 @@
 // in; the rows above and under that stretch are regions of their own, and the stretch is parted into
 // its left and right sides. A strip stops at a row that crosses it: a row with words on both sides
 // of it, neither side running text nor a short line starting where running text beside it starts
-// (the last line of a paragraph, a heading) — the rows of a table across the page, whose middle gap
+// (the last lines of a paragraph, a heading) — the rows of a table across the page, whose middle gap
 // may lie where the gutter does — and at a horizontal ruling across it. So a table in one page
 // column is read apart from the prose beside it, and a table whose rows cross the gutter stays one
 // table. Two tables side by side, with no running text beside them, are told apart by their columns

@@ -149,7 +149,10 @@ CellGrid rowBands(CellGrid lines)
         std::size_t end = r + 1;
         for (std::size_t k = r; k < end; ++k)
             end = std::max(end, lastOf[rootOf(parent, k)] + 1);
-        rows.push_back(joinedRows(lines.begin() + std::ptrdiff_t(r), lines.begin() + std::ptrdiff_t(end)));
+        if (end == r + 1)
+            rows.push_back(std::move(lines[r]));
+        else
+            rows.push_back(joinedRows(lines.begin() + std::ptrdiff_t(r), lines.begin() + std::ptrdiff_t(end)));
         r = end;
     }
     return rows;

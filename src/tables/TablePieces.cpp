@@ -70,6 +70,14 @@ void appendToCell(Piece &cell, const Piece &piece)
     appendWith(cell, piece, QStringLiteral(" "));
 }
 
+void appendToCell(Piece &cell, Piece &&piece)
+{
+    if (cell.text.isEmpty())
+        cell = std::move(piece);
+    else
+        appendWith(cell, piece, QStringLiteral(" "));
+}
+
 void appendLine(Piece &cell, const Piece &line)
 {
     appendWith(cell, line, brokenAtHyphen(cell.text) ? QString() : QStringLiteral(" "));

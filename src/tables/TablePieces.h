@@ -54,6 +54,7 @@ struct CellRow {
     bool alone = false;   // holds text in a column between two others that no other row uses
     bool spread = false;  // holds text centred over several columns (a header spread over them)
     bool section = false; // a section row: one cell, in the first column, between rows of the table
+    int lines = 1;        // the lines of text joined into it
 
     // The number of cells that hold text.
     std::size_t filled() const;
@@ -80,6 +81,7 @@ bool tieBefore(const Piece &a, const Piece &b);
 Piece joinedPiece(std::vector<Piece>::const_iterator first, std::vector<Piece>::const_iterator last);
 // A cell's text grown by piece, one space between.
 void appendToCell(Piece &cell, const Piece &piece);
+void appendToCell(Piece &cell, Piece &&piece);
 // A cell's text grown by the line below it: one space between, none after a value broken at its
 // hyphen or slash ("2026-" over "1001").
 void appendLine(Piece &cell, const Piece &line);

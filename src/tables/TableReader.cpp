@@ -57,9 +57,9 @@ std::vector<Found> tablesOfRegion(std::vector<Run> runs, const std::vector<Rulin
         std::optional<CellGrid> cells = alignedCells(std::move(candidate), rulings, units);
         if (!cells)
             continue;
-        for (CellGrid &sides : sideBySide(std::move(*cells))) {
-            for (const CellGrid &finished : finishedTables(std::move(sides), rulings, units))
-                found.push_back({finished.front().top, tableCellsOf(finished)});
+        for (CellGrid &finished : finishedTables(std::move(*cells), rulings, units)) {
+            for (const CellGrid &table : sideBySide(std::move(finished)))
+                found.push_back({table.front().top, tableCellsOf(table)});
         }
     }
     std::stable_sort(found.begin(), found.end(), [](const Found &a, const Found &b) { return a.top > b.top; });

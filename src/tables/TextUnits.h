@@ -23,9 +23,9 @@ struct TextUnits {
     static TextUnits of(const std::vector<Word> &words, const std::vector<int> &which);
 };
 
-// The row pitch: the usual distance between consecutive rows of a table, the median of the
-// distances between its consecutive rows of several cells (of their bottoms); 0 without any. The
-// lines of a wrapped cell, which stand closer, are no rows of several cells.
+// The row pitch: the usual distance from a row of a table to the next, the median of the distances
+// from the last line of a row of several cells to the line of the next such row set on one line
+// (bottom to bottom); 0 without any. The lines of a wrapped cell stand closer.
 double rowPitch(std::vector<double> distances);
 
 // The middle of values, the upper one of two; 0 without any.

@@ -1,0 +1,193 @@
+// The reader's contract on every table fixture (tests/data/tables) and every page of the sweep: the
+// same cells whatever order the engine gives its lines in, for the page moved, scaled by a half and
+// by two, and turned with /Rotate by a quarter, a half and three quarters with its content turned to
+// match; and nothing lost on any of them.
+#include "TableInvariants.h"
+
+#include "platform/pdf/PageRulings.h"
+#include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfPage.h"
+#include "support/TableSweep.h"
+#include "support/TransformedPdf.h"
+#include "tables/TableReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <numeric>
+#include <random>
+
+using tableinvariants::Cells;
+
+namespace {
+
+const QString kTables = QStringLiteral(MIRVO_TEST_SUPPORT_DIR "/../data/tables/");
+
+struct Fixture {
+    std::string name;
+    QByteArray pdf;
+};
+
+// Every PDF of tests/data/tables, and the sweep's pages as one document.
+std::vector<Fixture> fixtures()
+{
+    std::vector<Fixture> all;
+    for (const QString &name : QDir(kTables).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name)) {
+        QFile file(kTables + name);
+        if (file.open(QIODevice::ReadOnly))
+            all.push_back({name.toStdString(), file.readAll()});
+    }
+    all.push_back({"the sweep", tablesweep::documentOf(tablesweep::layouts())});
+    return all;
+}
+
+std::vector<Cells> pagesOf(const QByteArray &pdf)
+{
+    const platform::PdfDocument document = platform::PdfDocument::fromData(pdf);
+    std::vector<Cells> pages;
+    for (int i = 0; i < document.pageCount(); ++i)
+        pages.push_back(tableinvariants::cellsOf(*tables::read(tables::PageText::of(document.page(i)))));
+    return pages;
+}
+
+// The page's characters as the engine reads them, whole lines put in another order.
+struct Characters {
+    std::vector<platform::PdfTextChar> characters;
+    std::vector<platform::PdfRuling> rulings;
+    int rotation = 0;
+
+    static Characters of(const platform::PdfPage &page)
+    {
+        Characters read;
+        read.rulings = platform::forEachCharacterAndRuling(
+            page, [&](const platform::PdfTextChar &c) { read.characters.push_back(c); });
+        read.rotation = page.rotation();
+        return read;
+    }
+
+    // The lines in order, numbered as the engine numbers them.
+    Characters reordered(const std::function<void(std::vector<std::vector<platform::PdfTextChar>> &)> &order) const
+    {
+        std::vector<std::vector<platform::PdfTextChar>> lines;
+        for (const platform::PdfTextChar &c : characters) {
+            if (lines.empty() || lines.back().front().line != c.line)
+                lines.emplace_back();
+            lines.back().push_back(c);
+        }
+        order(lines);
+        Characters moved{{}, rulings, rotation};
+        for (std::size_t l = 0; l < lines.size(); ++l) {
+            for (platform::PdfTextChar c : lines[l]) {
+                c.line = int(l);
+                moved.characters.push_back(c);
+            }
+        }
+        return moved;
+    }
+
+    tables::PageText text() const
+    {
+        return {[this](const tables::PageText::Visit &visit) {
+                    for (const platform::PdfTextChar &c : characters)
+                        visit(c);
+                    return rulings;
+                },
+                rotation};
+    }
+};
+
+} // namespace
+
+TEST(TableInvariants, TheSameCellsWhateverOrderTheEngineGivesItsLinesIn)
+{
+    for (const Fixture &fixture : fixtures()) {
+        SCOPED_TRACE(fixture.name);
+        const platform::PdfDocument document = platform::PdfDocument::fromData(fixture.pdf);
+        for (int i = 0; i < document.pageCount(); ++i) {
+            SCOPED_TRACE(i + 1);
+            const Characters read = Characters::of(document.page(i));
+            const tables::Reading reading = *tables::read(read.text());
+            const Cells cells = tableinvariants::cellsOf(reading);
+            tableinvariants::expectNothingLost(reading);
+            std::mt19937 random(unsigned(i) + 77);
+            const std::pair<const char *, std::function<void(std::vector<std::vector<platform::PdfTextChar>> &)>>
+                orders[] = {
+                    {"reversed", [](auto &lines) { std::reverse(lines.begin(), lines.end()); }},
+                    {"shuffled", [&](auto &lines) { std::shuffle(lines.begin(), lines.end(), random); }},
+                    {"shuffled again", [&](auto &lines) { std::shuffle(lines.begin(), lines.end(), random); }},
+                };
+            for (const auto &[name, order] : orders) {
+                const Characters moved = read.reordered(order);
+                const Cells again = tableinvariants::cellsOf(*tables::read(moved.text()));
+                EXPECT_TRUE(again == cells) << name << tableinvariants::shown(again) << "\nfirst"
+                                            << tableinvariants::shown(cells);
+            }
+        }
+    }
+}
+
+TEST(TableInvariants, TheSameCellsForThePageMovedScaledOrTurned)
+{
+    const testsupport::PageTransform transforms[] = {
+        {0, 1, QPointF(137.5, -61.25)}, {0, 0.5, QPointF()}, {0, 2, QPointF()},
+        {90, 1, QPointF()},             {180, 1, QPointF()}, {270, 1, QPointF()},
+    };
+    for (const Fixture &fixture : fixtures()) {
+        SCOPED_TRACE(fixture.name);
+        const std::vector<Cells> pages = pagesOf(fixture.pdf);
+        for (const testsupport::PageTransform &transform : transforms) {
+            SCOPED_TRACE(testing::Message() << "turned " << transform.rotation << ", scaled " << transform.scale
+                                            << ", moved " << transform.offset.x() << ", " << transform.offset.y());
+            const std::vector<Cells> again = pagesOf(testsupport::transformedPdf(fixture.pdf, transform));
+            ASSERT_EQ(again.size(), pages.size());
+            for (std::size_t p = 0; p < pages.size(); ++p)
+                EXPECT_TRUE(again[p] == pages[p]) << "page " << p + 1 << tableinvariants::shown(again[p]) << "\nfirst"
+                                                  << tableinvariants::shown(pages[p]);
+        }
+    }
+}
+
+// A ruled cell holding three words set a little lower each, left to right, reads in that order
+// whatever order they come in: lines first, then left to right.
+TEST(TableInvariants, AStaggeredRuledCellReadsLeftToRight)
+{
+    const auto word = [](const char *text, double x, double y) {
+        tables::Word w;
+        w.text = w.baselineText = QString::fromUtf8(text);
+        w.left = x;
+        w.right = x + 5;
+        w.bottom = y;
+        w.top = y + 10;
+        w.fontSize = 10;
+        w.characters = 1;
+        w.characterWidths = 5;
+        return w;
+    };
+    // A grid of two rows and two columns; the cell at the top right holds the staggered words.
+    std::vector<platform::PdfRuling> rulings;
+    for (const double y : {700.0, 670.0, 640.0})
+        rulings.push_back({QRectF(QPointF(50, y), QPointF(250, y))});
+    for (const double x : {50.0, 150.0, 250.0})
+        rulings.push_back({QRectF(QPointF(x, 640), QPointF(x, 700))});
+    std::vector<tables::Word> words = {word("Kod", 60, 680), word("A", 160, 684),  word("B", 170, 681),
+                                       word("C", 180, 678), word("K1", 60, 650), word("Text", 160, 650)};
+    std::vector<int> order(words.size());
+    std::iota(order.begin(), order.end(), 0);
+    do {
+        std::vector<tables::Word> given;
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            given.push_back(words[std::size_t(order[k])]);
+            given.back().line = int(k);
+        }
+        const tables::Reading reading = *tables::read(given, rulings);
+        ASSERT_EQ(reading.tables.size(), 1u);
+        EXPECT_EQ(tables::texts(reading.tables.front()),
+                  (QList<QStringList>{{"Kod", "A B C"}, {"K1", "Text"}}));
+    } while (std::next_permutation(order.begin(), order.end()));
+}
