@@ -1,8 +1,8 @@
 // One export running on a worker thread: it opens a private copy of the document's bytes, so the
 // tab's document is never touched off the GUI thread, runs the export on it and reports each page
-// done. cancel() stops it at the next page (an Excel export also between the stages of reading a
-// page), and a cancelled export writes nothing. Made and
-// deleted on the GUI thread, after run() has returned; run() is the worker's.
+// done. cancel() stops it at the next page, an Excel export also between the stages of reading a
+// page's tables, and a cancelled export writes nothing. Made and deleted on the GUI thread, after
+// run() has returned; run() is the worker's.
 #pragma once
 
 #include "pagetools/PDFTools.h"

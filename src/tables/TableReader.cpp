@@ -21,8 +21,8 @@ struct Found {
     Table cells;
 };
 
-// The tables of one region's runs, top down.
-std::vector<Found> tablesOfRegion(std::vector<Run> runs, const std::vector<RulingGrid> &grids,
+// The tables of one region's runs, top down; none when stopped.
+std::optional<std::vector<Found>> tablesOfRegion(std::vector<Run> runs, const std::vector<RulingGrid> &grids,
                                   const std::vector<platform::PdfRuling> &rulings, const TextUnits &units,
                                   const Cancelled &stop)
 {
@@ -53,7 +53,7 @@ std::vector<Found> tablesOfRegion(std::vector<Run> runs, const std::vector<Rulin
     }
     for (Candidate &candidate : tablesOf(rowsOf(std::move(rest)), rulings, units)) {
         if (stop())
-            return {};
+            return std::nullopt;
         std::optional<CellGrid> cells = alignedCells(std::move(candidate), rulings, units);
         if (!cells)
             continue;
@@ -104,15 +104,16 @@ std::optional<Reading> read(std::vector<Word> words, std::vector<platform::PdfRu
     for (const std::vector<int> &region : regions) {
         const TextUnits units = TextUnits::of(reading.words, region);
         std::vector<Run> runs = runsOf(reading.words, region, rulings, units);
-        for (Found &table : tablesOfRegion(std::move(runs), grids, rulings, units, stop)) {
+        std::optional<std::vector<Found>> found = tablesOfRegion(std::move(runs), grids, rulings, units, stop);
+        if (!found)
+            return std::nullopt;
+        for (Found &table : *found) {
             for (const QList<Cell> &row : table.cells)
                 for (const Cell &cell : row)
                     for (const int w : cell.words)
                         inTable[std::size_t(w)] = true;
             reading.tables.push_back(std::move(table.cells));
         }
-        if (stop())
-            return std::nullopt;
     }
     for (const int i : text) {
         if (!inTable[std::size_t(i)])

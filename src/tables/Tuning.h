@@ -26,13 +26,13 @@ inline constexpr int kShortestRule = 4;
 // of one x (a scanner's bars wander). TableTextRules.BarsAreRulesNeverCells
 inline constexpr int kStackedBars = 3;
 inline constexpr double kStackReach = 0.5;
-// The character width of a line without upright characters, a share of em.
-// TableTextRules.TextTablesReadAsTheirCells
+// The character width of a line without upright characters, a share of em (a bar's reach).
+// TableTextRules.BarsAreRulesNeverCells
 inline constexpr double kWidthPerSize = 0.5;
 
 // Distances within a line (TextUnits, TableRuns).
 // Texts closer than this share of em are in one column; edges this close line up; a ruling this far
-// outside a gap still parts it. TableThresholds.ColumnGap
+// outside a gap still parts it. TableDetection.ExtentsMergeUntilAGapOfMoreThanAColumnGap
 inline constexpr double kColumnGap = 0.1;
 // A line's words join into one run unless they stand further apart than its average character width
 // (kCutPerAverageWidth), and kMinimumCut em at least: word spaces (about 0.25 em) stay inside a
@@ -57,7 +57,7 @@ inline constexpr double kJustifiedAlike = 3.0;
 
 // Rows (TableRuns, TableBlocks, RowBands, Continuation).
 // Runs whose vertical centres differ by less than this share of the smaller height are in one row.
-// TableThresholds.RowTolerance
+// TableDetection.RowsGoTopDownAndLeftToRight
 inline constexpr double kRowTolerance = 0.5;
 // A table has rows of at least two runs, at least two of them, and two columns at least two rows use.
 // TableDetection.TablesAreConsecutiveRowsOfSeveralRuns
@@ -83,7 +83,7 @@ inline constexpr double kHeadingGap = 1.2;
 inline constexpr double kRuleSpan = 0.8;
 // A cell's lines stand at most kLineStep × their font size apart; a table's rows stand further
 // apart than its cells' lines by more than kDistinctStep × that step; distances under kLeastStep of a
-// line's height are marks set on one line. TableLayoutSweep (pagetools), TableThresholds.LineStep
+// line's height are marks set on one line. TableLayoutSweep (its line spacings 1.15 to 1.3)
 inline constexpr double kLineStep = 1.35;
 inline constexpr double kDistinctStep = 1.1;
 inline constexpr double kLeastStep = 0.5;
@@ -91,7 +91,8 @@ inline constexpr double kLeastStep = 0.5;
 // height. TableRows.AWrappedHeaderCellKeepsItsLinesWhereverItIsSet
 inline constexpr double kBeside = 0.5;
 // Running text is no table: a column of cells of running text filling kProseFill of its width in
-// kProseShare of its rows, kProseColumns such columns. TableThresholds.Prose
+// kProseShare of its rows, kProseColumns such columns. TableRows.MarkersBesideRunningTextAreAListNotATable,
+// ExcelOfOtherPrograms (pagetools: writer-two-column)
 inline constexpr double kProseFill = 0.6;
 inline constexpr double kProseShare = 0.6;
 inline constexpr int kProseColumns = 2;
@@ -123,7 +124,7 @@ inline constexpr double kGutter = 0.8;
 inline constexpr int kGutterRows = 3;
 // Lines of running text stand at most this many times a line's height apart (a line pitch of 1.2
 // em against a box 1.1 em high); a short line that far from running text and starting where it does
-// is its last line. TableThresholds.Gutter
+// is its last line. TableLayoutSweep (prose in two columns around a table)
 inline constexpr double kLinePitch = 1.5;
 
 } // namespace tables::tuning

@@ -2,6 +2,7 @@
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
 #include "support/PdfFixture.h"
+#include "tables/DisplayedPage.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,20 @@ TEST(AttributedPageText, ALineOnTheSameRowContinuesIt)
     };
     for (const auto &c : cases)
         EXPECT_EQ(textOf(AttributedPageText::fromCharacters(c.characters)), c.text) << c.name;
+    // The same rows on a page turned each way, its text set to read as shown (a landscape page):
+    // rows are read as the page is shown.
+    for (const int rotation : {90, 180, 270}) {
+        const DisplayedPage back(-rotation);
+        for (const auto &c : cases) {
+            std::vector<PdfTextChar> turned = c.characters;
+            for (PdfTextChar &t : turned) {
+                t.box = back.rect(t.box);
+                t.direction = back.vector(QPointF(1, 0));
+            }
+            EXPECT_EQ(textOf(AttributedPageText::fromCharacters(turned, rotation)), c.text)
+                << c.name << ", turned " << rotation;
+        }
+    }
 }
 
 TEST(AttributedPageText, APagesLinesInReadingOrderWithTheirStyles)

@@ -325,6 +325,26 @@ TEST_F(ExportOperations, ACancelledExportWritesNothing)
     }
 }
 
+// Cancelled while a page's tables are being read, the Excel export stops before the page ends and
+// writes nothing.
+TEST_F(ExportOperations, AnExcelExportCancelledWithinAPageWritesNothing)
+{
+    const PdfDocument document = PdfDocument::fromData(exporttest::tableDocument());
+    const QString file = path(QStringLiteral("ut"));
+    ASSERT_TRUE(exporttest::writeFile(file, "was here"));
+    int asked = 0;
+    QList<int> pages;
+    const PDFTools::PageProgress progress(
+        [&pages](int done) {
+            pages << done;
+            return true;
+        },
+        [&asked] { return ++asked > 1; });
+    EXPECT_FALSE(PDFTools::exportExcel(document, file, progress));
+    EXPECT_TRUE(pages.isEmpty()) << "the first page ended";
+    EXPECT_EQ(exporttest::readFile(file), QByteArray("was here"));
+}
+
 TEST_F(ExportOperations, AFolderThatIsNotThereIsToldInSwedish)
 {
     const PdfDocument document = PdfDocument::fromData(exporttest::threePageText());

@@ -153,7 +153,7 @@ TEST(TableDetection, TablesAreConsecutiveRowsOfSeveralRuns)
             .row(686, {{"En", 50}, {"rad", 65}, {"i", 85}, {"taget.", 95}})
             .row(672, {{"Och", 50}, {"en", 70}, {"till.", 85}});
     };
-    tablewords::Page prose, one, two, bottom, heading, lacking, short_;
+    tablewords::Page prose, one, two, bottom, heading, section, lacking, short_;
     runningText(prose);
     tableRow(one, {"a", "b", "c"}, 700);
     tableRow(tableRow(two, {"a", "b"}, 700), {"c", "d"}, 680);
@@ -161,6 +161,8 @@ TEST(TableDetection, TablesAreConsecutiveRowsOfSeveralRuns)
     tableRow(tableRow(heading, {"a", "b"}, 700), {"c", "d"}, 680)
         .row(650, {{"Rubrik_over_tabellen_som_korsar", 50}});
     tableRow(tableRow(heading, {"e", "f", "g"}, 620), {"h", "i", "j"}, 600);
+    tableRow(tableRow(section, {"a", "b"}, 700), {"c", "d"}, 680).row(650, {{"Rubrik", 50}});
+    tableRow(tableRow(section, {"e", "f"}, 620), {"h", "i"}, 600);
     tableRow(lacking, {"a", "b", "c"}, 700).row(680, {{"d", 50}, {"f", 250}});
     short_.row(700, {{"Rubrik_som_korsar_tabellen", 50}});
     tableRow(short_, {"a", "b"}, 680).row(660, {{"Slut_under_tabellen_korsar", 50}});
@@ -175,6 +177,8 @@ TEST(TableDetection, TablesAreConsecutiveRowsOfSeveralRuns)
         {"a table running to the bottom of the page", bottom, {{"x", "y"}, {"z", "w"}}},
         // The heading's blocks do not share their columns: it parts two tables.
         {"a heading between two tables", heading, {{"a", "b"}, {"c", "d"}, {}, {"e", "f", "g"}, {"h", "i", "j"}}},
+        // Blocks that share their columns: a section row of one table, its text in the first column.
+        {"a section row between two blocks", section, {{"a", "b"}, {"c", "d"}, {"Rubrik", ""}, {"e", "f"}, {"h", "i"}}},
         {"a row lacking a column", lacking, {{"a", "b", "c"}, {"d", "", "f"}}},
         {"a short run of rows between single lines is dropped", short_, {}},
     };

@@ -47,7 +47,8 @@ TEST(TableTextRules, ALineOfRuleCharactersIsARule)
 }
 
 // Bars a scanner's vertical lines left in the text, a little off one x from line to line, stacked
-// down the rows or standing in one alone, are never text nor a column.
+// down the rows or standing alone in a gap between columns, are never text nor a column; a bar a
+// word space from its neighbours inside a column, in a row or two, is text of its cell.
 TEST(TableTextRules, BarsAreRulesNeverCells)
 {
     const QList<QStringList> table{{"Artikel", "Lager", "Antal"},
@@ -69,6 +70,28 @@ TEST(TableTextRules, BarsAreRulesNeverCells)
                     .row(640, {{"Spik", 50}, barAt(3, 105), {"Syd", 120}, {"48", 185}});
                 EXPECT_EQ(page.texts(), table) << tablewords::shown(page.texts());
             }
+        }
+    }
+}
+
+TEST(TableTextRules, ALoneBarInsideAColumnIsText)
+{
+    for (const int rows : {1, 2}) {
+        for (const char *bar : {"|", "\u00a6", "\u2502"}) {
+            SCOPED_TRACE(testing::Message() << bar << " in " << rows << " rows");
+            Page page;
+            page.row(700, {{"H\u00e4ndelse", 50}, {"Kanal", 120}, {"Dagar", 220}});
+            for (int r = 0; r < 3; ++r) {
+                const double y = 680 - 20 * r;
+                if (r < rows)
+                    page.row(y, {{"Signerat", 50}, {"SMS", 120}, {bar, 138}, {"E-post", 146}, {"0", 225}});
+                else
+                    page.row(y, {{"Skickat", 50}, {"E-post", 120}, {"3", 225}});
+            }
+            const QList<QStringList> read = page.texts();
+            ASSERT_EQ(read.size(), 4) << tablewords::shown(read);
+            EXPECT_EQ(read[1], (QStringList{"Signerat", QStringLiteral("SMS %1 E-post").arg(QString::fromUtf8(bar)), "0"}))
+                << tablewords::shown(read);
         }
     }
 }

@@ -1,0 +1,361 @@
+// Each tuned value of the reader (tables/Tuning.h) swept across its quantity: what it decides flips
+// where the value says, and nowhere else; at two sizes of text, as every value is a share of the
+// text's own units.
+#include "TableWords.h"
+
+#include "tables/PageWords.h"
+#include "tables/Regions.h"
+#include "tables/RunningText.h"
+#include "tables/TableReader.h"
+#include "tables/TableRuns.h"
+#include "tables/Tuning.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+using namespace tables::tuning;
+
+namespace {
+
+// A word of text at (x, y), characters of width 0.5 × size, a box size high.
+tables::Word word(const char *text, double x, double y, double size = 10, int line = 0)
+{
+    tables::Word w;
+    w.text = w.baselineText = QString::fromUtf8(text);
+    w.left = x;
+    w.right = x + 0.5 * size * double(w.text.size());
+    w.bottom = y;
+    w.top = y + size;
+    w.fontSize = size;
+    w.line = line;
+    w.characters = int(w.text.size());
+    w.characterWidths = w.width();
+    return w;
+}
+
+std::vector<int> all(const std::vector<tables::Word> &words)
+{
+    std::vector<int> indices(words.size());
+    std::iota(indices.begin(), indices.end(), 0);
+    return indices;
+}
+
+tables::TextUnits unitsOf(double size)
+{
+    tables::TextUnits units;
+    units.em = size;
+    return units;
+}
+
+// A glyph of a line of text in page space, as the PDF layer reports it.
+platform::PdfTextChar glyph(char32_t code, double x, double bottom, double width, double size, int line = 0)
+{
+    platform::PdfTextChar c;
+    c.code = code;
+    c.box = QRectF(x, bottom, width, size);
+    c.origin = QPointF(x, bottom + 0.2 * size);
+    c.fontSize = size;
+    c.line = line;
+    return c;
+}
+
+tables::PageWords wordsOf(const std::vector<platform::PdfTextChar> &characters)
+{
+    return tables::PageWords::of({[&](const tables::PageText::Visit &visit) {
+                                      for (const platform::PdfTextChar &c : characters)
+                                          visit(c);
+                                      return std::vector<platform::PdfRuling>();
+                                  },
+                                  0});
+}
+
+} // namespace
+
+// Within a word, a glyph further than kPartApart of the size from where the one before it ended
+// starts a part of its own (attached, no space between).
+TEST(TableWordsSweep, PartsApart)
+{
+    for (const double size : {10.0, 20.0}) {
+        for (const double apart : {0.05, 0.09, 0.11, 0.2}) {
+            SCOPED_TRACE(testing::Message() << size << " pt, " << apart << " apart");
+            const double width = 0.5 * size;
+            const std::vector<platform::PdfTextChar> characters = {
+                glyph(U'A', 100, 700, width, size), glyph(U'B', 100 + width + apart * size, 700, width, size)};
+            const tables::PageWords read = wordsOf(characters);
+            ASSERT_EQ(read.words.size(), apart > kPartApart ? 2u : 1u);
+            if (apart > kPartApart) {
+                EXPECT_TRUE(read.words[1].attached);
+            }
+        }
+    }
+}
+
+// A mark no larger than kMarkSize of the number's height, raised by kMarkRaise of it, beside it,
+// is left out of the number.
+TEST(TableThresholds, RaisedMark)
+{
+    for (const double size : {10.0, 20.0}) {
+        for (const double share : {0.6, 0.84, 0.86, 1.0}) {
+            for (const double raise : {0.15, 0.19, 0.21, 0.4}) {
+                SCOPED_TRACE(testing::Message() << size << " pt, mark " << share << " high, raised " << raise);
+                const double unit = size / 10;
+                std::vector<tables::Word> words = {word("Land", 50 * unit, 700 * unit, size, 0),
+                                                   word("Yta", 150 * unit, 700 * unit, size, 0),
+                                                   word("Sverige", 50 * unit, 680 * unit, size, 1),
+                                                   word("450295", 150 * unit, 680 * unit, size, 1)};
+                tables::Word mark = word("a", words.back().right + 0.5 * unit, 680 * unit + raise * size, share * size, 2);
+                words.push_back(mark);
+                const tables::Reading reading = *tables::read(words, {});
+                ASSERT_EQ(reading.tables.size(), 1u);
+                const bool left = share <= kMarkSize && raise >= kMarkRaise;
+                EXPECT_EQ(reading.tables[0][1][1].number.value_or(QString()), left ? "450295" : "");
+            }
+        }
+    }
+}
+
+// A line's words join into one run unless a gap is wider than the line's average character width
+// (and kMinimumCut em at least).
+TEST(TableThresholds, RunCut)
+{
+    for (const double size : {10.0, 20.0}) {
+        const double average = 0.5 * size; // the words' characters
+        for (const double gap : {0.9, 0.99, 1.01, 1.2}) {
+            SCOPED_TRACE(testing::Message() << size << " pt, " << gap << " characters apart");
+            const tables::Word first = word("Malm\u00f6", 100, 700, size);
+            const std::vector<tables::Word> words = {first, word("Lund", first.right + gap * average, 700, size)};
+            const std::vector<tables::Run> runs = tables::runsOf(words, all(words), {}, unitsOf(size));
+            EXPECT_EQ(runs.size(), gap * average > std::max(kCutPerAverageWidth * average, kMinimumCut * size) ? 2u : 1u);
+        }
+        // Narrow characters: the cut is kMinimumCut em.
+        for (const double gap : {0.25, 0.29, 0.31, 0.4}) {
+            SCOPED_TRACE(testing::Message() << size << " pt, narrow, " << gap << " em apart");
+            tables::Word first = word("ii", 100, 700, size), second = word("ll", 0, 700, size);
+            first.right = first.left + 0.1 * size;
+            first.characterWidths = first.width();
+            second.left = first.right + gap * size;
+            second.right = second.left + 0.1 * size;
+            second.characterWidths = second.width();
+            const std::vector<tables::Word> words = {first, second};
+            EXPECT_EQ(tables::runsOf(words, all(words), {}, unitsOf(size)).size(), gap > kMinimumCut ? 2u : 1u);
+        }
+    }
+}
+
+// Digit groups up to kDigitGroupSpace of the size apart make one value, and so does a unit up to
+// kUnitSpace after its number; a wider gap parts them as any other.
+TEST(TableThresholds, OneValue)
+{
+    for (const double size : {10.0, 20.0}) {
+        for (const double apart : {0.3, 0.35, 0.37, 0.45}) {
+            SCOPED_TRACE(testing::Message() << size << " pt, groups " << apart << " apart");
+            const tables::Word first = word("12", 100, 700, size);
+            const std::vector<tables::Word> words = {first, word("500,00", first.right + apart * size, 700, size)};
+            const std::vector<tables::Run> runs = tables::runsOf(words, all(words), {}, unitsOf(size));
+            ASSERT_EQ(runs.size(), 1u);
+            EXPECT_EQ(runs.front().words.back().sameValue, apart <= kDigitGroupSpace);
+        }
+        for (const double apart : {0.4, 0.49, 0.51, 0.6}) {
+            SCOPED_TRACE(testing::Message() << size << " pt, unit " << apart << " apart");
+            const tables::Word first = word("450", 100, 700, size);
+            const std::vector<tables::Word> words = {first, word("kr", first.right + apart * size, 700, size)};
+            const std::vector<tables::Run> runs = tables::runsOf(words, all(words), {}, unitsOf(size));
+            EXPECT_EQ(runs.front().words.back().sameValue, apart <= kUnitSpace);
+        }
+    }
+}
+
+// Running text: kRunningTextWords words or more, every space under kRunningTextSpace average
+// character widths, the widest under kAlike times the narrowest; a justified line of few words:
+// kJustifiedWords words, the widest space under kJustifiedAlike times the narrowest.
+TEST(TableThresholds, RunningText)
+{
+    const double average = 5;
+    for (int words = 3; words <= 6; ++words)
+        EXPECT_EQ(tables::runningText::isLine(std::vector<double>(std::size_t(words - 1), 3.0), average),
+                  words >= kRunningTextWords)
+            << words << " words";
+    for (const double space : {2.4, 2.49, 2.51, 2.6})
+        EXPECT_EQ(tables::runningText::isLine(std::vector<double>(5, space * average), average),
+                  space < kRunningTextSpace)
+            << space << " characters wide";
+    for (const double ratio : {1.5, 1.99, 2.01, 2.5})
+        EXPECT_EQ(tables::runningText::isLine({3, 3, 3, 3 * ratio}, average), ratio < kAlike) << ratio << " times";
+    for (int words = 2; words <= 4; ++words)
+        EXPECT_EQ(tables::runningText::isJustified(std::vector<double>(std::size_t(words - 1), 15.0)),
+                  words >= kJustifiedWords)
+            << words << " justified words";
+    for (const double ratio : {2.5, 2.99, 3.01, 3.5})
+        EXPECT_EQ(tables::runningText::isJustified({10, 10 * ratio}), ratio < kJustifiedAlike) << ratio << " times";
+}
+
+// A gap between two blocks of rows wider than kTableGap row pitches ends a table; where a rule
+// stands in it, kRuledGap.
+TEST(TableThresholds, TableGap)
+{
+    for (const bool ruled : {false, true}) {
+        const double limit = ruled ? kRuledGap : kTableGap;
+        for (const double gap : {limit - 0.1, limit - 0.01, limit + 0.01, limit + 0.1}) {
+            SCOPED_TRACE(testing::Message() << (ruled ? "ruled, " : "") << gap << " pitches apart");
+            tablewords::Page page;
+            const double pitch = 20;
+            double y = 700;
+            for (const char *name : {"Kaffe", "Te"}) {
+                page.row(y, {{name, 50}, {"12", 150}, {"Norr", 250}});
+                y -= pitch;
+            }
+            y += pitch - gap * pitch;
+            for (const char *name : {"Socker", "Mj\u00f6lk"}) {
+                page.row(y, {{name, 50}, {"34", 150}, {"Syd", 250}});
+                y -= pitch;
+            }
+            std::vector<platform::PdfRuling> rulings;
+            if (ruled) {
+                const double between = 680 - (gap * pitch) / 2 + 5;
+                rulings.push_back({QRectF(QPointF(45, between), QPointF(275, between))});
+            }
+            EXPECT_EQ(page.reading(rulings).tables.size(), gap > limit ? 2u : 1u) << tablewords::shown(page.texts(rulings));
+        }
+    }
+}
+
+// A line of one cell in the first column closer under a row than kContinuation row pitches continues
+// it; further down, between rows that share their columns, it is a section row of its own.
+TEST(TableThresholds, Continuation)
+{
+    for (const double below : {0.7, 0.79, 0.81, 0.9}) {
+        SCOPED_TRACE(testing::Message() << below << " pitches under the row");
+        const double pitch = 20;
+        tablewords::Page page;
+        page.row(700, {{"Kod", 50}, {"Text", 150}, {"Antal", 250}})
+            .row(680, {{"A1", 50}, {"Planering", 150}, {"12", 250}})
+            .row(680 - below * pitch, {{"forts", 50}})
+            .row(640, {{"B2", 50}, {"Bygge", 150}, {"64", 250}})
+            .row(620, {{"C3", 50}, {"Syn", 150}, {"6", 250}});
+        const QList<QStringList> read = page.texts();
+        if (below < kContinuation)
+            EXPECT_EQ(read.value(1), (QStringList{"A1 forts", "Planering", "12"})) << tablewords::shown(read);
+        else
+            EXPECT_EQ(read.value(2), (QStringList{"forts", "", ""})) << tablewords::shown(read);
+    }
+}
+
+// A rule under a header spread over two columns that spans at least kRuleSpan of it (and little
+// more) keeps the header one cell, in the first column of its span.
+TEST(TableThresholds, RuleSpan)
+{
+    for (const double span : {0.7, 0.79, 0.81, 1.0}) {
+        SCOPED_TRACE(testing::Message() << "a rule under " << span << " of the header");
+        tablewords::Page page;
+        page.row(720, {{"Int\u00e4kter", 130}, {"(tkr)", 175}})
+            .row(700, {{"Region", 50}, {"2025", 130}, {"2026", 185}})
+            .row(680, {{"Norr", 50}, {"1240", 130}, {"1315", 185}})
+            .row(660, {{"Syd", 50}, {"2907", 130}, {"3188", 185}});
+        const double left = 130, right = 200;
+        const double middle = (left + right) / 2, half = span * (right - left) / 2;
+        const std::vector<platform::PdfRuling> rulings = {
+            {QRectF(QPointF(middle - half, 716), QPointF(middle + half, 716))}};
+        const QList<QStringList> read = page.texts(rulings);
+        if (span >= kRuleSpan)
+            EXPECT_EQ(read.value(0), (QStringList{"", "Int\u00e4kter (tkr)", ""})) << tablewords::shown(read);
+        else
+            EXPECT_EQ(read.value(0), (QStringList{"", "Int\u00e4kter", "(tkr)"})) << tablewords::shown(read);
+    }
+}
+
+// Two neighbouring columns stand at least kChannelPerWordSpace word spaces (the spaces inside the
+// table's cells) apart in some row; closer, they are one.
+TEST(TableThresholds, ColumnsApart)
+{
+    for (const double apart : {1.3, 1.45, 1.55, 1.7}) {
+        SCOPED_TRACE(testing::Message() << apart << " word spaces apart");
+        // Cells of two words 4 pt apart ending at 100; the next column apart × 4 pt after them.
+        const double space = 4, start = 100 + apart * space;
+        tablewords::Page page;
+        page.row(700, {{"ab", 66}, {"cdef", 80}, {"gh", start}, {"9", 300}})
+            .row(680, {{"abcd", 66}, {"ef", 90}, {"ij", start}, {"8", 300}});
+        const QList<QStringList> read = page.texts();
+        ASSERT_FALSE(read.isEmpty());
+        EXPECT_EQ(read.front().size(), apart >= kChannelPerWordSpace ? 3 : 2) << tablewords::shown(read);
+    }
+}
+
+// Two tables side by side: the strip between them wider than kSideBySide times every other strip
+// between their columns.
+TEST(TableThresholds, SideBySide)
+{
+    for (const double ratio : {1.8, 1.95, 2.05, 2.5}) {
+        SCOPED_TRACE(testing::Message() << "the middle strip " << ratio << " times the others");
+        // Columns of labels (5 pt a character) and numbers, 20 pt strips between a table's columns.
+        tablewords::Page page;
+        const double strip = 20;
+        const auto row = [&](double y, const char *a, const char *b, const char *c, const char *d) {
+            // The widest texts: six letters, five digits, eight letters.
+            const double first = 50, second = first + 30 + strip, third = second + 25 + ratio * strip,
+                         fourth = third + 40 + strip;
+            page.row(y, {{a, first}, {b, second}, {c, third}, {d, fourth}});
+        };
+        row(700, "Int\u00e4kt", "2025", "Kostnad", "2025");
+        row(680, "Kaf\u00e9", "18720", "Material", "22310");
+        row(660, "Butik", "40115", "Lokal", "30000");
+        const QList<QStringList> read = page.texts();
+        EXPECT_EQ(read.size(), ratio > kSideBySide ? 7 : 3) << tablewords::shown(read);
+    }
+}
+
+// Ruled lines whose ends lie within kMeets em of each other meet, and cross into a grid.
+TEST(TableThresholds, RulingGrid)
+{
+    for (const double size : {10.0, 20.0}) {
+        for (const double shortBy : {0.1, 0.19, 0.21, 0.4}) {
+            SCOPED_TRACE(testing::Message() << size << " pt, the verticals " << shortBy << " em short");
+            const double unit = size / 10;
+            std::vector<tables::Word> words = {word("Kod", 60 * unit, 680 * unit, size, 0),
+                                               word("Namn", 160 * unit, 680 * unit, size, 1),
+                                               word("A1", 60 * unit, 650 * unit, size, 2),
+                                               word("Alfa", 160 * unit, 650 * unit, size, 3)};
+            std::vector<platform::PdfRuling> rulings;
+            for (const double y : {700.0, 670.0, 640.0})
+                rulings.push_back({QRectF(QPointF(50 * unit, y * unit), QPointF(250 * unit, y * unit))});
+            const double gap = shortBy * size;
+            for (const double x : {50.0, 150.0, 250.0})
+                rulings.push_back({QRectF(QPointF(x * unit, 640 * unit + gap), QPointF(x * unit, 700 * unit - gap))});
+            // Read as a grid, the words of one line each stay apart; the cells are the grid's.
+            const tables::Reading reading = *tables::read(words, rulings);
+            ASSERT_EQ(reading.tables.size(), 1u);
+            EXPECT_EQ(tables::texts(reading.tables.front()), (QList<QStringList>{{"Kod", "Namn"}, {"A1", "Alfa"}}));
+        }
+    }
+}
+
+// A page-column gutter: a white strip kGutter em wide at least with running text on both sides in
+// kGutterRows rows.
+TEST(TableThresholds, Gutter)
+{
+    const char *prose = "Avtalet g\u00e4ller fr\u00e5n den dag b\u00e5da parter skrivit";
+    for (const double size : {10.0, 20.0}) {
+        for (const double gutter : {0.7, 0.79, 0.81, 1.2}) {
+            for (const int rows : {2, 3}) {
+                SCOPED_TRACE(testing::Message() << size << " pt, " << gutter << " em, " << rows << " rows");
+                std::vector<tables::Word> words;
+                int line = 0;
+                for (int r = 0; r < rows; ++r) {
+                    double x = 50 * size / 10;
+                    const double y = (700 - 14 * r) * size / 10;
+                    for (int column = 0; column < 2; ++column) {
+                        for (const QString &w : QString::fromUtf8(prose).split(' ')) {
+                            words.push_back(word(w.toUtf8().constData(), x, y, size, line));
+                            x = words.back().right + 0.3 * size;
+                        }
+                        x += gutter * size - 0.3 * size;
+                        ++line;
+                    }
+                }
+                const std::size_t regions =
+                    tables::regionsOf(words, all(words), {}, unitsOf(size)).size();
+                EXPECT_EQ(regions, gutter >= kGutter && rows >= kGutterRows ? 2u : 1u);
+            }
+        }
+    }
+}
