@@ -79,18 +79,6 @@ std::vector<PDFTextLine> CorePDFDocument::linesOf(const Collection &collection)
 
 namespace {
 
-void appendCode(QString &text, char32_t code)
-{
-    if (code == 0) // a glyph that stands for no text
-        return;
-    if (QChar::requiresSurrogates(code)) {
-        text += QChar(QChar::highSurrogate(code));
-        text += QChar(QChar::lowSurrogate(code));
-    } else {
-        text += QChar(char16_t(code));
-    }
-}
-
 QString trimmed(const QString &text)
 {
     qsizetype start = 0;
@@ -117,7 +105,7 @@ void CorePDFDocument::makeTextLine(std::span<const CharInfo> piece, const std::v
     for (size_t i = 0; i < piece.size(); ++i) {
         if (i > 0 && separatesWords(piece[i - 1], piece[i]))
             text += QLatin1Char(' ');
-        appendCode(text, piece[i].code);
+        TextLineGrouping::appendText(text, piece[i].code);
     }
     text = trimmed(text);
     if (text.isEmpty())

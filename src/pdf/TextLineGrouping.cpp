@@ -371,3 +371,15 @@ bool TextLineGrouping::isMark(char32_t code)
     const QChar::Category category = QChar::category(code);
     return category == QChar::Symbol_Modifier || category == QChar::Mark_NonSpacing;
 }
+
+void TextLineGrouping::appendText(QString &text, char32_t code)
+{
+    if (code == 0)
+        return;
+    if (QChar::requiresSurrogates(code)) {
+        text += QChar(QChar::highSurrogate(code));
+        text += QChar(QChar::lowSurrogate(code));
+    } else {
+        text += QChar(char16_t(code));
+    }
+}

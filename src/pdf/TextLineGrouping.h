@@ -4,6 +4,8 @@
 // changes, so glyphs of different lines never share a word.
 #pragma once
 
+#include <QString>
+
 #include <cstddef>
 #include <vector>
 
@@ -48,6 +50,8 @@ public:
 
     // A tab or a space separator.
     static bool isBlank(char32_t code);
+    // The glyph's text appended to text: nothing for a glyph that stands for no text (code 0).
+    static void appendText(QString &text, char32_t code);
     // An accent set apart from its letter, which a word keeps whatever its baseline; so is a glyph
     // that stands for no text (code 0), such as an accent read into its letter.
     static bool isMark(char32_t code);

@@ -52,18 +52,6 @@ struct Glyph {
     }
 };
 
-void appendCode(QString &text, char32_t code)
-{
-    if (code == 0) // a glyph that stands for no text
-        return;
-    if (QChar::requiresSurrogates(code)) {
-        text += QChar(QChar::highSurrogate(code));
-        text += QChar(QChar::lowSurrogate(code));
-    } else {
-        text += QChar(char16_t(code));
-    }
-}
-
 // The glyphs of one direction, kept in blocks so that collecting many never moves them.
 class Glyphs {
 public:
@@ -127,7 +115,7 @@ void makeWords(std::span<const Glyph *const> word, std::vector<Word> &words)
         double left = word[from]->minX, right = word[from]->maxX, bottom = word[from]->minY, top = word[from]->maxY;
         for (std::size_t i = from; i < to; ++i) {
             const Glyph &c = *word[i];
-            appendCode(w.text, c.code);
+            TextLineGrouping::appendText(w.text, c.code);
             raised = raised || raisedMark::isRaised(c.fontSize, c.minY, largest, baseline);
             left = std::min(left, c.minX);
             right = std::max(right, c.maxX);
@@ -143,7 +131,7 @@ void makeWords(std::span<const Glyph *const> word, std::vector<Word> &words)
         } else {
             for (std::size_t i = from; i < to; ++i) {
                 if (!raisedMark::isRaised(word[i]->fontSize, word[i]->minY, largest, baseline))
-                    appendCode(w.baselineText, word[i]->code);
+                    TextLineGrouping::appendText(w.baselineText, word[i]->code);
             }
         }
         // The box in the frame, turned back to the page as shown.

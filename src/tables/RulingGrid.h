@@ -3,7 +3,7 @@
 // lines of a wrapped cell joined with a space, whatever the padding; a run that crosses a ruling
 // stays in the cell where it starts; a cell whose inner ruling is missing spans its neighbours and
 // keeps its text in the first of them. A page border, a framed paragraph, an underline or a
-// signature line rules no grid. Internal to table detection.
+// signature line rules no grid.
 #pragma once
 
 #include "tables/TablePieces.h"

@@ -3,6 +3,7 @@
 #include "tables/Tuning.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace tables {
 
@@ -34,15 +35,9 @@ TextUnits unitsOf(std::vector<double> sizes, std::vector<double> heights)
 
 TextUnits TextUnits::of(const std::vector<Word> &words)
 {
-    std::vector<double> sizes, heights;
-    for (const Word &word : words) {
-        if (!word.upright())
-            continue;
-        if (word.fontSize > 0)
-            sizes.push_back(word.fontSize);
-        heights.push_back(word.height());
-    }
-    return unitsOf(std::move(sizes), std::move(heights));
+    std::vector<int> all(words.size());
+    std::iota(all.begin(), all.end(), 0);
+    return of(words, all);
 }
 
 TextUnits TextUnits::of(const std::vector<Word> &words, const std::vector<int> &which)
