@@ -3,6 +3,7 @@
 #include "pdf/TextLineGrouping.h"
 #include "tables/DisplayedPage.h"
 #include "tables/RaisedMark.h"
+#include "tables/TextUnits.h"
 #include "tables/Tuning.h"
 
 #include <algorithm>
@@ -17,6 +18,8 @@ namespace tables {
 
 namespace {
 
+using tuning::kLinePieceGap;
+
 // One kept character, its box in its line's own frame (DisplayedPage::alongReading): x along
 // the line, y up across it.
 struct Glyph {
@@ -27,6 +30,7 @@ struct Glyph {
     double minX, minY, maxX, maxY;
     double baseline;
     int turns; // of its line's direction on the shown page (DisplayedPage::quarterTurns)
+    bool blank, mark; // TextLineGrouping::isBlank, isMark
 
     double width() const { return maxX - minX; }
     // The box as the page is shown: the frame's box turned back.
@@ -45,8 +49,8 @@ struct Glyph {
                 baseline,
                 bodySize(),
                 fontSize,
-                TextLineGrouping::isBlank(code),
-                TextLineGrouping::isMark(code),
+                blank,
+                mark,
                 line,
                 order};
     }
@@ -75,13 +79,27 @@ private:
 // never reaches the lines made of them.
 std::vector<const Glyph *> sortedCanonically(const Glyphs &glyphs)
 {
-    std::vector<const Glyph *> sorted(glyphs.size());
-    for (std::size_t i = 0; i < glyphs.size(); ++i)
-        sorted[i] = &glyphs[i];
-    const auto key = [](const Glyph *g) {
-        return std::tuple(-g->baseline, g->minX, g->maxX, g->minY, g->maxY, g->code, g->fontSize);
+    struct Entry {
+        double down, left; // the baseline from the top down, the left edge
+        const Glyph *glyph;
     };
-    std::stable_sort(sorted.begin(), sorted.end(), [&](const Glyph *a, const Glyph *b) { return key(a) < key(b); });
+    std::vector<Entry> entries(glyphs.size());
+    for (std::size_t i = 0; i < glyphs.size(); ++i)
+        entries[i] = {-glyphs[i].baseline, glyphs[i].minX, &glyphs[i]};
+    const auto rest = [](const Glyph *g) { return std::tuple(g->maxX, g->minY, g->maxY, g->code, g->fontSize); };
+    const auto before = [&](const Entry &a, const Entry &b) {
+        if (a.down != b.down)
+            return a.down < b.down;
+        if (a.left != b.left)
+            return a.left < b.left;
+        return rest(a.glyph) < rest(b.glyph);
+    };
+    // Pages mostly set their text from the top down and left to right already.
+    if (!std::is_sorted(entries.begin(), entries.end(), before))
+        std::sort(entries.begin(), entries.end(), before);
+    std::vector<const Glyph *> sorted(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        sorted[i] = entries[i].glyph;
     return sorted;
 }
 
@@ -135,7 +153,7 @@ void makeWords(std::span<const Glyph *const> word, std::vector<Word> &words)
             }
         }
         // The box in the frame, turned back to the page as shown.
-        const QRectF shown = Glyph{0, 0, 0, 0, left, bottom, right, top, 0, word[from]->turns}.shown();
+        const QRectF shown = Glyph{0, 0, 0, 0, left, bottom, right, top, 0, word[from]->turns, false, false}.shown();
         w.left = shown.left();
         w.right = shown.right();
         w.bottom = shown.top(); // QRectF's top is its smaller y
@@ -165,7 +183,7 @@ std::vector<Word> wordsOf(std::span<const Glyph *const> row)
             makeWords(row.subspan(start, end - start), words);
     };
     for (std::size_t i = 0; i < row.size(); ++i) {
-        if (TextLineGrouping::isBlank(row[i]->code)) {
+        if (row[i]->blank) {
             close(i);
             start = i + 1;
             continue;
@@ -210,11 +228,17 @@ std::vector<Line> linesOf(const Glyphs &collected, bool upright)
     for (const Glyph *g : glyphs)
         grouped.push_back({g->minX, g->maxX,
                            TextLineGrouping::lineBaseline(g->minY, g->maxY, g->baseline, g->bodySize()),
-                           g->bodySize(), TextLineGrouping::isBlank(g->code)});
+                           g->bodySize(), g->blank});
+    // The pieces of a row part at wide gaps, and never at gaps under kLinePieceGap of the text's
+    // usual size (not a length in points: a page scaled reads the same).
+    std::vector<double> sizes;
+    sizes.reserve(glyphs.size());
+    for (const Glyph *g : glyphs)
+        sizes.push_back(g->bodySize());
+    const double least = kLinePieceGap * medianOf(std::move(sizes));
     std::vector<Line> lines;
     std::vector<const Glyph *> row;
-    // No floor in points: the row's own glyph widths alone say what gap cuts it.
-    for (const std::vector<std::size_t> &indices : TextLineGrouping::lines(grouped, 0)) {
+    for (const std::vector<std::size_t> &indices : TextLineGrouping::lines(grouped, least)) {
         row.clear();
         // A glyph that stands for no text (an accent set on its letter) neither starts nor parts a word.
         for (const std::size_t i : indices) {
@@ -236,6 +260,7 @@ std::vector<Line> linesOf(const Glyphs &collected, bool upright)
 PageWords PageWords::of(const PageText &page)
 {
     const DisplayedPage shown(page.rotation);
+    const bool upright = DisplayedPage::quarterTurns(shown.vector(QPointF(1, 0))) == 0;
     std::array<Glyphs, 4> frames;
     int order = 0;
     std::vector<platform::PdfRuling> rulings = page.read([&](const platform::PdfTextChar &c) {
@@ -244,22 +269,27 @@ PageWords PageWords::of(const PageText &page)
             return;
         if (!(c.box.width() > 0) || !(c.box.height() > 0))
             return;
-        const QRectF box = page.rotation % 360 == 0 ? c.box : shown.rect(c.box);
-        const int turns = c.direction == QPointF(1, 0) && page.rotation % 360 == 0
-                              ? 0
-                              : DisplayedPage::quarterTurns(shown.vector(c.direction));
-        const QPointF a = DisplayedPage::alongReading(box.topLeft(), turns);
-        const QPointF b = DisplayedPage::alongReading(box.bottomRight(), turns);
-        const Glyph glyph{c.code,
-                          c.line,
-                          at,
-                          c.fontSize,
-                          std::min(a.x(), b.x()),
-                          std::min(a.y(), b.y()),
-                          std::max(a.x(), b.x()),
-                          std::max(a.y(), b.y()),
-                          DisplayedPage::alongReading(shown.point(c.origin), turns).y(),
-                          turns};
+        Glyph glyph{c.code, c.line, at, c.fontSize, 0, 0, 0, 0, 0, 0,
+                    TextLineGrouping::isBlank(c.code), TextLineGrouping::isMark(c.code)};
+        if (upright && c.direction == QPointF(1, 0)) {
+            // Set left to right on a page not turned: its box as it is.
+            glyph.minX = c.box.left();
+            glyph.minY = c.box.top(); // QRectF's top is its smaller y
+            glyph.maxX = c.box.right();
+            glyph.maxY = c.box.bottom();
+            glyph.baseline = c.origin.y();
+        } else {
+            const QRectF box = shown.rect(c.box);
+            glyph.turns = DisplayedPage::quarterTurns(shown.vector(c.direction));
+            const QPointF a = DisplayedPage::alongReading(box.topLeft(), glyph.turns);
+            const QPointF b = DisplayedPage::alongReading(box.bottomRight(), glyph.turns);
+            glyph.minX = std::min(a.x(), b.x());
+            glyph.minY = std::min(a.y(), b.y());
+            glyph.maxX = std::max(a.x(), b.x());
+            glyph.maxY = std::max(a.y(), b.y());
+            glyph.baseline = DisplayedPage::alongReading(shown.point(c.origin), glyph.turns).y();
+        }
+        const int turns = glyph.turns;
         // A space wider than it is tall stands for a gap, not for a character.
         if (c.code == U' ' && glyph.height() < glyph.width())
             return;

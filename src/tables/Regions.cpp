@@ -50,11 +50,15 @@ public:
 
     Rows rowsOf(std::vector<int> which) const
     {
-        const auto key = [&](int i) {
+        std::vector<std::tuple<double, double, double, int>> keys;
+        keys.reserve(which.size());
+        for (const int i : which) {
             const Word &w = m_words[std::size_t(i)];
-            return std::tuple(-w.midY(), w.left, w.right, i);
-        };
-        std::sort(which.begin(), which.end(), [&](int a, int b) { return key(a) < key(b); });
+            keys.emplace_back(-w.midY(), w.left, w.right, i);
+        }
+        std::sort(keys.begin(), keys.end());
+        for (std::size_t k = 0; k < keys.size(); ++k)
+            which[k] = std::get<3>(keys[k]);
         Rows rows;
         for (const int i : which) {
             const Word &w = m_words[std::size_t(i)];
@@ -196,8 +200,8 @@ private:
             else
                 strip.hi = std::min(strip.hi, w.left);
         }
-        const bool ruled = ruledAlong(strip.lo, strip.hi, topOf(row), bottomOf(row));
-        if (strip.hi - strip.lo < m_least && !(ruled && strip.hi > strip.lo))
+        if (strip.hi - strip.lo < m_least &&
+            !(strip.hi > strip.lo && ruledAlong(strip.lo, strip.hi, topOf(row), bottomOf(row))))
             return std::nullopt;
         return strip;
     }

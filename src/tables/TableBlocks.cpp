@@ -416,9 +416,9 @@ std::size_t fullLines(const CellGrid &lines)
 }
 
 // The table's rows from its lines. Where horizontal rules part most of its lines, the band
-// between two rules is one row, unless two or more of its lines fill every column (rows the page
-// did not rule apart), and a line that leaves the first column empty continues the row above at
-// any distance; elsewhere rows are the bands their cells fill.
+// between two rules is one row, unless two or more of its lines fill every column the band fills (a
+// group of rows the page did not rule apart): then its own lines make its rows. Elsewhere rows are
+// the bands their cells fill.
 CellGrid rowsFromLines(CellGrid grid, const std::vector<double> &rules)
 {
     std::size_t ruled = 0;

@@ -57,7 +57,7 @@ Table tableCellsOf(const CellGrid &grid)
             }
             row.append(Cell{grid[r].cells[c].text,
                             value ? std::optional<QString>(CellNumber::text(*value)) : std::nullopt,
-                            grid[r].cells[c].words});
+                            std::vector<int>(grid[r].cells[c].words.begin(), grid[r].cells[c].words.end())});
         }
         cells.append(row);
     }

@@ -19,7 +19,7 @@ void merge(Piece &into, const Piece &piece)
     into.fontSize = std::max(into.fontSize, piece.fontSize);
     into.upright = into.upright && piece.upright;
     into.runningText = into.runningText || piece.runningText;
-    into.words.insert(into.words.end(), piece.words.begin(), piece.words.end());
+    into.words.append(piece.words.constData(), piece.words.size());
 }
 
 void appendWith(Piece &cell, const Piece &piece, const QString &space)

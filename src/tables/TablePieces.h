@@ -8,6 +8,7 @@
 #include "tables/Word.h"
 
 #include <QString>
+#include <QVarLengthArray>
 
 #include <vector>
 
@@ -28,7 +29,7 @@ struct Piece {
     bool sameValue = false;
     bool upright = true;      // its words are set along the page's lines
     bool runningText = false; // holds a line of running text (RunningText)
-    std::vector<int> words; // the page's words it holds
+    QVarLengthArray<int, 4> words; // the page's words it holds
 
     double midX() const { return (minX + maxX) / 2; }
     double midY() const { return (minY + maxY) / 2; }

@@ -137,7 +137,7 @@ Piece pieceOf(const Word &word, int index)
     piece.fontSize = word.fontSize;
     piece.attached = word.attached;
     piece.upright = word.upright();
-    piece.words = {index};
+    piece.words.append(index);
     return piece;
 }
 
@@ -206,6 +206,7 @@ std::vector<Run> runsOf(const std::vector<Word> &words, const std::vector<int> &
     const auto word = [&](std::size_t k) -> const Word & { return words[std::size_t(which[k])]; };
     std::vector<Line> lines;
     std::vector<double> lefts, rights; // of the lines of running text
+    std::vector<double> spaces;
     for (std::size_t start = 0; start < which.size();) {
         Line line{start, start};
         int characters = 0;
@@ -226,7 +227,7 @@ std::vector<Run> runsOf(const std::vector<Word> &words, const std::vector<int> &
         line.average = characters > 0 ? widths / characters : 0;
         line.left = word(line.begin).left;
         line.right = word(line.end - 1).right;
-        std::vector<double> spaces;
+        spaces.clear();
         for (std::size_t i = line.begin + 1; i < line.end; ++i) {
             if (!word(i).attached)
                 spaces.push_back(word(i).left - word(i - 1).right);
@@ -256,7 +257,9 @@ std::vector<Run> runsOf(const std::vector<Word> &words, const std::vector<int> &
         std::vector<Piece> pieces;
         const auto close = [&] {
             Run run = runOf(std::move(pieces));
-            run.whole.runningText = running || runningText::isLine(spacesOf(run), line.average);
+            run.whole.runningText =
+                running || (run.words.size() >= std::size_t(tuning::kRunningTextWords) &&
+                            runningText::isLine(spacesOf(run), line.average));
             runs.push_back(std::move(run));
             pieces.clear();
         };

@@ -18,6 +18,11 @@ inline constexpr double kMarkSize = 0.85;
 inline constexpr double kMarkRaise = 0.2;
 inline constexpr double kMarkReach = 0.5;
 
+// The pieces of a row of glyphs (TextLineGrouping) part at gaps over 2.5 average glyph widths and
+// never at gaps under this share of the text's usual size: the editor's 6 points at a size of 10.
+// TableColumns.AGapRunningDownTheTablePartsColumnsWiderThanItsWordSpaces, TableLayoutSweep
+inline constexpr double kLinePieceGap = 0.6;
+
 // Rules drawn with characters (TextRules).
 // A horizontal rule has at least this many rule characters; fewer are a dash in a cell
 // ("---"). TableTextRules.ALineOfRuleCharactersIsARule
