@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -130,6 +132,21 @@ struct Column {
     }
 };
 
+// A column's items joined into another's, row by row (each kept in row order), the left column's
+// first in a row.
+void mergeItems(Column &into, Column &&from)
+{
+    const bool left = into.lo <= from.lo;
+    std::vector<std::pair<std::size_t, Piece>> merged;
+    merged.reserve(into.items.size() + from.items.size());
+    auto &first = left ? into.items : from.items;
+    auto &second = left ? from.items : into.items;
+    std::merge(std::make_move_iterator(first.begin()), std::make_move_iterator(first.end()),
+               std::make_move_iterator(second.begin()), std::make_move_iterator(second.end()),
+               std::back_inserter(merged), [](const auto &a, const auto &b) { return a.first < b.first; });
+    into.items = std::move(merged);
+}
+
 double overlap(double lo, double hi, const Column &column)
 {
     return std::min(hi, column.hi) - std::max(lo, column.lo);
@@ -197,7 +214,7 @@ void joinSingleRowColumns(std::vector<Column> &columns)
         Column &into = columns[*target];
         into.lo = std::min(into.lo, columns[c].lo);
         into.hi = std::max(into.hi, columns[c].hi);
-        into.items.insert(into.items.end(), columns[c].items.begin(), columns[c].items.end());
+        mergeItems(into, std::move(columns[c]));
         columns.erase(columns.begin() + std::ptrdiff_t(c));
         c = 0; // the joined column may now be used by more rows
     }
@@ -256,7 +273,7 @@ void joinCloseColumns(std::vector<Column> &columns, std::optional<double> space,
         }
         Column &into = columns[c - 1];
         into.hi = std::max(into.hi, columns[c].hi);
-        into.items.insert(into.items.end(), columns[c].items.begin(), columns[c].items.end());
+        mergeItems(into, std::move(columns[c]));
         columns.erase(columns.begin() + std::ptrdiff_t(c));
     }
 }
@@ -654,16 +671,19 @@ std::optional<CellGrid> alignedCells(Candidate table, const std::vector<platform
     }
     for (std::size_t c = 0; c < width; ++c) {
         std::vector<std::pair<std::size_t, Piece>> &items = (*columns)[c].items;
-        const auto before = [](const auto &a, const auto &b) {
+        std::vector<std::size_t> order(items.size());
+        std::iota(order.begin(), order.end(), std::size_t(0));
+        const auto before = [&](std::size_t i, std::size_t j) {
+            const auto &a = items[i], &b = items[j];
             const auto ka = std::tuple(a.first, a.second.minX, a.second.maxX);
             const auto kb = std::tuple(b.first, b.second.minX, b.second.maxX);
             return ka != kb ? ka < kb : tieBefore(a.second, b.second);
         };
         // Mostly in order already: the settled ones went in row by row.
-        if (!std::is_sorted(items.begin(), items.end(), before))
-            std::sort(items.begin(), items.end(), before);
-        for (auto &[row, piece] : items)
-            appendToCell(grid[row].cells[c], std::move(piece));
+        if (!std::is_sorted(order.begin(), order.end(), before))
+            std::sort(order.begin(), order.end(), before);
+        for (const std::size_t i : order)
+            appendToCell(grid[items[i].first].cells[c], std::move(items[i].second));
     }
     return grid;
 }

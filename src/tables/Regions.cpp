@@ -56,7 +56,9 @@ public:
             const Word &w = m_words[std::size_t(i)];
             keys.emplace_back(-w.midY(), w.left, w.right, i);
         }
-        std::sort(keys.begin(), keys.end());
+        // Mostly in order already: PageWords gives the rows from the top down.
+        if (!std::is_sorted(keys.begin(), keys.end()))
+            std::sort(keys.begin(), keys.end());
         for (std::size_t k = 0; k < keys.size(); ++k)
             which[k] = std::get<3>(keys[k]);
         Rows rows;
@@ -214,6 +216,9 @@ private:
         for (std::size_t r = 0; r < rows.size(); ++r) {
             for (std::size_t k = 1; k < rows[r].size(); ++k) {
                 const double lo = word(rows[r][k - 1]).right, hi = word(rows[r][k]).left;
+                // A word space: no strip (unless a ruling stands in it).
+                if (hi - lo < m_least && !(hi > lo && ruledAlong(lo, hi, topOf(rows[r]), bottomOf(rows[r]))))
+                    continue;
                 const bool known = std::any_of(strips.begin(), strips.end(), [&](const Strip &s) {
                     return r >= s.top && r <= s.bottom && s.lo < hi && s.hi > lo;
                 });

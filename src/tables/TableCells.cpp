@@ -57,7 +57,7 @@ Table tableCellsOf(const CellGrid &grid)
             }
             row.append(Cell{grid[r].cells[c].text,
                             value ? std::optional<QString>(CellNumber::text(*value)) : std::nullopt,
-                            std::vector<int>(grid[r].cells[c].words.begin(), grid[r].cells[c].words.end())});
+                            grid[r].cells[c].words});
         }
         cells.append(row);
     }

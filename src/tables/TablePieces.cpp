@@ -54,12 +54,23 @@ bool tieBefore(const Piece &a, const Piece &b)
 Piece joinedPiece(std::vector<Piece>::const_iterator first, std::vector<Piece>::const_iterator last)
 {
     Piece piece = *first;
+    if (std::next(first) == last)
+        return piece;
+    qsizetype length = 0;
+    for (auto it = first; it != last; ++it)
+        length += it->text.size() + 1;
+    piece.text.reserve(length);
+    piece.numberText.reserve(length);
     for (auto it = std::next(first); it != last; ++it) {
-        const QString space = it->attached ? QString() : QStringLiteral(" ");
-        piece.text += space + it->text;
+        if (!it->attached)
+            piece.text += u' ';
+        piece.text += it->text;
         // A raised mark left out leaves no space behind.
-        if (!it->numberText.isEmpty())
-            piece.numberText += (piece.numberText.isEmpty() ? QString() : space) + it->numberText;
+        if (!it->numberText.isEmpty()) {
+            if (!it->attached && !piece.numberText.isEmpty())
+                piece.numberText += u' ';
+            piece.numberText += it->numberText;
+        }
         merge(piece, *it);
     }
     return piece;

@@ -36,6 +36,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <functional>
 #include <optional>
@@ -51,7 +52,7 @@ using Cancelled = std::function<bool()>;
 struct Cell {
     QString text;
     std::optional<QString> number;
-    std::vector<int> words;
+    QVarLengthArray<int, 4> words;
 
     // The same text and number, whatever words they came from.
     bool operator==(const Cell &other) const { return text == other.text && number == other.number; }

@@ -336,9 +336,12 @@ std::vector<Row> rowsOf(std::vector<Run> runs)
     const auto key = [](const Run &run) {
         return std::tuple(-run.whole.midY(), run.whole.minX, run.whole.maxX, run.whole.minY);
     };
-    std::sort(runs.begin(), runs.end(), [&](const Run &a, const Run &b) {
+    const auto before = [&](const Run &a, const Run &b) {
         return key(a) != key(b) ? key(a) < key(b) : tieBefore(a.whole, b.whole);
-    });
+    };
+    // Mostly in order already: the words come row by row from the top down.
+    if (!std::is_sorted(runs.begin(), runs.end(), before))
+        std::sort(runs.begin(), runs.end(), before);
     std::vector<Row> rows;
     for (Run &run : runs) {
         if (!rows.empty() && sameRow(run.whole, rows.back().front().whole)) {
