@@ -83,9 +83,7 @@ std::vector<const Glyph *> sortedCanonically(const Glyphs &glyphs)
         double down, left; // the baseline from the top down, the left edge
         const Glyph *glyph;
     };
-    std::vector<Entry> entries(glyphs.size());
-    for (std::size_t i = 0; i < glyphs.size(); ++i)
-        entries[i] = {-glyphs[i].baseline, glyphs[i].minX, &glyphs[i]};
+    const auto entryOf = [](const Glyph *g) { return Entry{-g->baseline, g->minX, g}; };
     const auto rest = [](const Glyph *g) { return std::tuple(g->maxX, g->minY, g->maxY, g->code, g->fontSize); };
     const auto before = [&](const Entry &a, const Entry &b) {
         if (a.down != b.down)
@@ -94,10 +92,17 @@ std::vector<const Glyph *> sortedCanonically(const Glyphs &glyphs)
             return a.left < b.left;
         return rest(a.glyph) < rest(b.glyph);
     };
-    // Pages mostly set their text from the top down and left to right already.
-    if (!std::is_sorted(entries.begin(), entries.end(), before))
-        std::sort(entries.begin(), entries.end(), before);
-    std::vector<const Glyph *> sorted(entries.size());
+    std::vector<const Glyph *> sorted(glyphs.size());
+    for (std::size_t i = 0; i < glyphs.size(); ++i)
+        sorted[i] = &glyphs[i];
+    // Pages mostly set their text from the top down and left to right already: then no keys are
+    // kept (a long page's would be megabytes).
+    if (std::is_sorted(sorted.begin(), sorted.end(),
+                       [&](const Glyph *a, const Glyph *b) { return before(entryOf(a), entryOf(b)); }))
+        return sorted;
+    std::vector<Entry> entries(sorted.size());
+    std::transform(sorted.begin(), sorted.end(), entries.begin(), entryOf);
+    std::sort(entries.begin(), entries.end(), before);
     for (std::size_t i = 0; i < entries.size(); ++i)
         sorted[i] = entries[i].glyph;
     return sorted;
