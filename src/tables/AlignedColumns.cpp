@@ -17,8 +17,8 @@ namespace tables {
 
 namespace {
 
-// How many of the table's runs cover each stretch of x, in blocks of alike cover (none, one, two
-// or more): what each run's own row leaves to the others.
+// How many of the table's runs cover each stretch of x, in blocks of alike cover: what each run's
+// own row leaves to the others.
 class Coverage {
 public:
     explicit Coverage(const Candidate &table)
@@ -36,38 +36,45 @@ public:
             const double x = edges[i].first;
             for (; i < edges.size() && edges[i].first == x; ++i)
                 count += edges[i].second;
-            const int level = std::min(count, 2);
-            if (m_blocks.empty() || m_blocks.back().level != level)
-                m_blocks.push_back({x, level});
+            if (m_blocks.empty() || m_blocks.back().level != count)
+                m_blocks.push_back({x, count});
         }
     }
 
     // The gaps the rows other than a run's own leave inside the run's span [lo, hi] that it
-    // reaches over (RunCoverage): stretches only the run covers, wider than gap, past both of which
-    // it reaches by more than gap, left to right.
+    // reaches over: stretches that fewer than half as many other runs cover as the most covering
+    // stretch on each side of it within the span (so a cell spread over a gap in two rows leaves it
+    // a gap), wider than gap, past both of which the run reaches by more than gap, left to right.
     std::vector<Span> gapsUnder(double lo, double hi, double gap) const
     {
+        // The blocks within the span, the block holding lo first; a block runs to the next one's start.
+        auto first = std::upper_bound(m_blocks.begin(), m_blocks.end(), lo,
+                                      [](double x, const Block &b) { return x < b.from; });
+        if (first != m_blocks.begin())
+            --first;
+        auto last = first;
+        while (last != m_blocks.end() && last->from < hi)
+            ++last;
+        const std::size_t n = std::size_t(last - first);
+        // Within the run's span the run itself is one of those covering.
+        const auto others = [&](std::size_t i) { return first[std::ptrdiff_t(i)].level - 1; };
+        std::vector<int> after(n + 1, 0);
+        for (std::size_t i = n; i-- > 0;)
+            after[i] = std::max(after[i + 1], others(i));
         std::vector<Span> gaps;
-        // The block holding lo; blocks start at their x and run to the next one's.
-        auto it = std::upper_bound(m_blocks.begin(), m_blocks.end(), lo,
-                                   [](double x, const Block &b) { return x < b.from; });
-        if (it != m_blocks.begin())
-            --it;
-        bool open = false; // in a stretch only the run covers, from start on
-        double start = 0;
-        for (; it != m_blocks.end() && it->from < hi; ++it) {
-            const double from = std::max(it->from, lo);
-            // Within the run's span the run itself is one of those covering.
-            const bool others = it->level >= 2;
-            if (!others && !open) {
-                open = true;
+        int before = 0;
+        std::optional<double> start; // of the low stretch open
+        for (std::size_t i = 0; i < n; ++i) {
+            const double from = std::max(first[std::ptrdiff_t(i)].from, lo);
+            const bool low = 2 * others(i) < std::min(before, after[i + 1]);
+            if (low && !start)
                 start = from;
+            if (!low && start) {
+                if (*start > lo && from - *start > gap && reachesOver(lo, hi, *start, from, gap))
+                    gaps.push_back({*start, from});
+                start.reset();
             }
-            if (others && open) {
-                if (start > lo && from - start > gap && reachesOver(lo, hi, start, from, gap))
-                    gaps.push_back({start, from});
-                open = false;
-            }
+            before = std::max(before, others(i));
         }
         return gaps;
     }
@@ -278,6 +285,17 @@ void joinCloseColumns(std::vector<Column> &columns, std::optional<double> space,
     }
 }
 
+// The column under a piece's centre; none when its centre lies between columns.
+std::optional<std::size_t> columnUnder(const Piece &piece, const std::vector<Column> &columns)
+{
+    const double centre = piece.midX();
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        if (centre >= columns[c].lo && centre <= columns[c].hi)
+            return c;
+    }
+    return std::nullopt;
+}
+
 // The column a piece overlaps most; none when it overlaps none.
 std::optional<std::size_t> overlapped(const Piece &piece, const std::vector<Column> &columns)
 {
@@ -290,14 +308,22 @@ std::optional<std::size_t> overlapped(const Piece &piece, const std::vector<Colu
     return best;
 }
 
-// A cut run's pieces joined again where they lie in one column.
-std::vector<Piece> withinColumns(std::vector<Piece> pieces, const std::vector<Column> &columns)
+// A cut run's pieces joined again where they lie in one column. The words of a header spread over
+// columns go to the columns they overlap; any other run's piece whose centre lies in no column and
+// that follows the piece before it at no more than the table's word space is text that runs on from
+// its cell over the white beside it ("Delsumma Norr" over the column after it), not a cell of its own.
+std::vector<Piece> withinColumns(std::vector<Piece> pieces, const std::vector<Column> &columns, bool spread,
+                                 std::optional<double> space)
 {
     std::vector<Piece> joined;
     std::optional<std::size_t> last;
     for (Piece &piece : pieces) {
-        const std::optional<std::size_t> column = overlapped(piece, columns);
-        if (!joined.empty() && column && column == last) {
+        std::optional<std::size_t> column = spread ? overlapped(piece, columns) : columnUnder(piece, columns);
+        const bool runsOn = !column && !joined.empty() && space &&
+                            piece.minX - joined.back().maxX <= tuning::kStripOverWordSpace * *space;
+        if (!column && !runsOn)
+            column = overlapped(piece, columns);
+        if (!joined.empty() && (runsOn || !column || column == last)) {
             std::vector<Piece> two{joined.back(), piece};
             joined.back() = joinedPiece(two.begin(), two.end());
             continue;
@@ -389,7 +415,8 @@ std::optional<std::vector<Column>> columnsOf(Candidate &table, const std::vector
             at->items.emplace_back(row, std::move(run->whole)); // its extent stays for the grid's rows
     }
     joinSingleRowColumns(columns);
-    joinCloseColumns(columns, wordSpace(settled), strips, table.size(), units);
+    const std::optional<double> space = wordSpace(settled);
+    joinCloseColumns(columns, space, strips, table.size(), units);
     // A run over several columns centred on them is a header spread over them; any other crosses
     // the table's columns. Either is cut in the gaps it reaches over.
     std::vector<Span> extents;
@@ -410,7 +437,7 @@ std::optional<std::vector<Column>> columnsOf(Candidate &table, const std::vector
             first->items.push_back({item.row, item.run->whole});
             continue;
         }
-        for (Piece &piece : withinColumns(cutInGaps(*item.run, item.gaps, gap), columns)) {
+        for (Piece &piece : withinColumns(cutInGaps(*item.run, item.gaps, gap), columns, over >= 2 && centred, space)) {
             piece.runningText = item.run->whole.runningText;
             columnFor(columns, item.row, piece).items.push_back({item.row, std::move(piece)});
         }

@@ -451,8 +451,9 @@ std::vector<CellGrid> finishedTables(CellGrid grid, const std::vector<platform::
     const std::vector<double> rules = rulesAcross(grid, rulings);
     CellGrid rows = rowsFromLines(std::move(grid), rules);
     // Over the table, a line that crosses its columns is a heading when a rule or a wide gap parts
-    // it from the table; under it, such a line is no row either. Lines of one cell there are none
-    // of its rows.
+    // it from the table; a line of several cells that sit over its columns is its header, whatever
+    // parts it from the rows under it. Under the table, a line that crosses its columns is no row.
+    // Lines of one cell there are none of its rows.
     std::vector<double> gaps; // the white between a row and the next
     for (std::size_t r = 1; r < rows.size(); ++r)
         gaps.push_back(rows[r - 1].bottom - rows[r].top);
@@ -465,10 +466,24 @@ std::vector<CellGrid> finishedTables(CellGrid grid, const std::vector<platform::
     const auto spreadHeader = [&](std::size_t r) {
         return rows[r].spread && r + 1 < rows.size() && !apart(r);
     };
+    // A row of cells that sit over the table's columns: none of its text crosses them, and it heads
+    // most of the columns the rows under it fill.
+    const auto heads = [&](std::size_t r) {
+        if (rows[r].crosses)
+            return false;
+        std::size_t body = 0, headed = 0;
+        for (std::size_t c = 0; c < rows[r].cells.size(); ++c) {
+            const bool filledUnder = std::any_of(rows.begin() + std::ptrdiff_t(r + 1), rows.end(),
+                                                 [c](const CellRow &row) { return !row.cells[c].text.isEmpty(); });
+            body += filledUnder ? 1 : 0;
+            headed += filledUnder && !rows[r].cells[c].text.isEmpty() ? 1 : 0;
+        }
+        return 2 * headed > body;
+    };
     std::size_t first = 0;
     while (first < rows.size() &&
            ((rows[first].filled() < kMinimumRunsPerRow && !spreadHeader(first)) ||
-            ((rows[first].crosses || rows[first].alone || rows[first].spread) && apart(first))))
+            ((rows[first].crosses || rows[first].alone || rows[first].spread) && apart(first) && !heads(first))))
         ++first;
     std::size_t last = rows.size();
     while (last > first &&

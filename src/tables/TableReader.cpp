@@ -1,6 +1,7 @@
 #include "tables/TableReader.h"
 
 #include "tables/AlignedColumns.h"
+#include "tables/DoubleRules.h"
 #include "tables/PageWords.h"
 #include "tables/Regions.h"
 #include "tables/RulingGrid.h"
@@ -94,6 +95,7 @@ std::optional<Reading> read(std::vector<Word> words, std::vector<platform::PdfRu
                 text.push_back(int(i));
         }
     }
+    rulings = joinedDoubleRules(std::move(rulings), reading.words, text, page);
     if (stop())
         return std::nullopt;
     const std::vector<RulingGrid> grids = gridsOf(rulings, page);
