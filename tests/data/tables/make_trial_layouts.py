@@ -1,0 +1,797 @@
+#!/usr/bin/env python3
+# Writes the sources of a second round of table layouts, none of them like the layouts of
+# make_layouts.py and make_printed_layouts.py, converts them to PDF (pdflatex, ReportLab, groff,
+# a headless Chromium, LibreOffice) and adds their grids to expected.json the same way: every
+# table's whole grid as a reader of the page sees it, sheet by sheet ("Sida N"), texts as strings
+# and numbers as numbers, an empty cell as null, no trailing empty cells.
+# Needs TeX Live (with texlive-latex-extra), Debian's python3-reportlab, groff, chromium and
+# LibreOffice; only to make the files.
+# Run in this folder: python3 make_trial_layouts.py [name …] (makes only the named layouts again).
+import json, os, re, subprocess, sys, tempfile
+
+ONLY = set(sys.argv[1:])
+HERE = os.path.dirname(os.path.abspath(__file__))
+WORK = tempfile.mkdtemp(prefix="trial-layouts-")
+expected = {}
+
+
+def wanted(name):
+    return not ONLY or name in ONLY
+
+
+def source(name, text):
+    """Writes a layout's source (name with its extension) beside its PDF; answers its path."""
+    path = os.path.join(HERE, name)
+    with open(path, "w") as f:
+        f.write(text)
+    return path
+
+
+def run(command, **options):
+    subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=HERE, **options)
+
+
+def page_text(name, page=None, crop=None):
+    """pdftotext of the layout (one page, or a part of it: crop = x, y, w, h in points)."""
+    command = ["pdftotext"]
+    if page:
+        command += ["-f", str(page), "-l", str(page)]
+    if crop:
+        command += ["-x", str(crop[0]), "-y", str(crop[1]), "-W", str(crop[2]), "-H", str(crop[3]), "-r", "72"]
+    out = subprocess.run(command + [name + ".pdf", "-"], capture_output=True, text=True, cwd=HERE, check=True)
+    return out.stdout
+
+
+def value(text, english=False):
+    """The value a spreadsheet cell holds for a printed number (Swedish: groups set apart by a
+    space of any kind, a decimal comma; English: groups by commas, a decimal point; either with a
+    hyphen-minus or a minus sign), else the text itself; "" is an empty cell."""
+    if text == "":
+        return None
+    plain = text.replace("\u2212", "-")
+    for space in ("\u00a0", "\u202f", "\u2009"):
+        plain = plain.replace(space, " ")
+    if english:
+        ok = re.fullmatch(r"-?\d{1,3}(,\d{3})*(\.\d+)?", plain) or re.fullmatch(r"-?\d+(\.\d+)?", plain)
+        digits = plain.replace(",", "")
+    else:
+        ok = re.fullmatch(r"-?\d{1,3}( \d{3})*(,\d+)?", plain) or re.fullmatch(r"-?\d+(,\d+)?", plain)
+        digits = plain.replace(" ", "").replace(",", ".")
+    if not ok:
+        return text
+    number = float(digits)
+    return int(number) if number == int(number) else number
+
+
+def row(cells, english=False):
+    """A row as a reader of the sheet sees it: values, without its empty cells at the end."""
+    out = [value(c, english) if isinstance(c, str) else c for c in cells]
+    while out and out[-1] is None:
+        out.pop()
+    return out
+
+
+def grid(rows, english=False):
+    return [row(r, english) for r in rows]
+
+
+def latex(name, text, runs=1):
+    """pdfLaTeX (TeX Live 2022); runs: passes (a longtable settles its widths in the second)."""
+    source(name + ".tex", text)
+    if wanted(name):
+        for _ in range(runs):
+            run(["pdflatex", "-interaction=nonstopmode", "-output-directory", WORK, name + ".tex"])
+        os.replace(os.path.join(WORK, name + ".pdf"), os.path.join(HERE, name + ".pdf"))
+
+
+LATEX_SWEDISH = r"""\usepackage[utf8]{inputenc}
+\usepackage[T1]{fontenc}
+\usepackage{lmodern}
+"""
+
+
+def tex(cell):
+    return cell.replace("&", r"\&").replace("%", r"\%")
+
+
+def tabular_rows(rows):
+    return "".join(" & ".join(tex(c) for c in r) + r" \\" + "\n" for r in rows)
+
+
+def thousands(n, space="\u00a0"):
+    """n with its groups of three set apart (Swedish)."""
+    text = f"{abs(n):,}".replace(",", space)
+    return ("-" if n < 0 else "") + text
+
+
+# --- A landscape page turned the other way: the content set on its side clockwise and the page
+# carrying /Rotate 270. booktabs rules only, a rule between groups of rows, digit groups set apart
+# by a thin space (a kern, no space character), negative numbers with a math minus, footnote marks
+# after two numbers and the notes under the table.
+STAFF_GROUPS = [
+    [("Kommunledning", 84, 52, "4,1", 47, 56210, "2,3"), ("Ekonomi", 41, 29, "3,2", 45, 28940, "-1,4"),
+     ("IT", 36, 11, "2,7", 41, 26120, "5,8")],
+    [("Förskola", 612, 571, "8,4", 43, 318600, "1,9"), ("Grundskola", 1205, 903, "6,9", 45, 712350, "3,1"),
+     ("Gymnasium", 298, 171, "5,2", 48, 201480, "-0,6")],
+    [("Äldreomsorg", 1480, 1242, "9,7", 46, 802770, "4,4"), ("Hemtjänst", 522, 451, "8,9", 42, 271040, "2,0")]]
+STAFF_HEAD = ("Förvaltning", "Anställda", "Kvinnor", "Sjukfrånvaro (%)", "Medelålder", "Lönekostnad (tkr)",
+              "Förändring (%)")
+staff = [r for group in STAFF_GROUPS for r in group]
+STAFF_TOTAL = ("Totalt", sum(r[1] for r in staff), sum(r[2] for r in staff), "7,6", 45, sum(r[5] for r in staff), "2,9")
+MARKS = {("Grundskola", 1): "1", ("Gymnasium", 6): "2"}
+
+
+def staff_tex(r):
+    cells = []
+    for c, v in enumerate(r):
+        if isinstance(v, int):
+            text = thousands(v, r"\,")
+        else:
+            text = v.replace("-", "$-$") if c else v
+        if (r[0], c) in MARKS:
+            text += r"\textsuperscript{" + MARKS[(r[0], c)] + "}"
+        cells.append(text)
+    return " & ".join(cells) + r" \\" + "\n"
+
+
+latex("latex-rotate270", r"""\documentclass[11pt,a4paper]{article}
+""" + LATEX_SWEDISH + r"""\usepackage[margin=1.5cm]{geometry}
+\usepackage{graphicx}
+\usepackage{booktabs}
+\pdfpageattr{/Rotate 270}
+\pagestyle{empty}
+\begin{document}
+\noindent\rotatebox[origin=c]{-90}{\begin{minipage}[c][17cm][t]{25cm}
+\section*{Personalstatistik per förvaltning 2026}
+Uppgifterna avser tillsvidareanställda den 1 november 2026 och har hämtats ur lönesystemet.
+
+\bigskip
+\begin{tabular}{lrrrrrr}
+\toprule
+""" + " & ".join(STAFF_HEAD).replace("%", r"\%") + r""" \\
+\midrule
+""" + "\\midrule\n".join("".join(staff_tex(r) for r in group) for group in STAFF_GROUPS) + r"""\midrule
+""" + staff_tex(STAFF_TOTAL) + r"""\bottomrule
+\end{tabular}
+
+\smallskip
+{\footnotesize \textsuperscript{1} Inklusive fritidshemmen. \textsuperscript{2} Två enheter slogs samman under året.}
+
+\bigskip
+Sjukfrånvaron anges som andel av den ordinarie arbetstiden.
+\end{minipage}}
+\end{document}
+""")
+expected["latex-rotate270.pdf"] = {"Sida 1": [list(STAFF_HEAD)] + [row(list(r)) for r in staff + [STAFF_TOTAL]]}
+
+
+
+# --- A two-column article whose first table runs across both columns (set over them with
+# \twocolumn[…], its caption above it), and a second, small table with its caption in the right
+# column; negative numbers with a math minus.
+KEY_FIGURES = [("Nyckeltal", "2022", "2023", "2024", "2025", "2026"),
+               ("Nettoomsättning (mkr)", "412,6", "438,1", "455,9", "470,2", "498,7"),
+               ("Rörelseresultat (mkr)", "31,4", "28,9", "-4,2", "12,7", "35,1"),
+               ("Rörelsemarginal (%)", "7,6", "6,6", "-0,9", "2,7", "7,0"),
+               ("Soliditet (%)", "41,2", "43,5", "39,8", "40,1", "44,6"),
+               ("Antal anställda", "312", "318", "305", "309", "321")]
+SITES = [("Ort", "Anställda"), ("Luleå", "118"), ("Umeå", "96"), ("Sundsvall", "107"), ("Summa", "321")]
+REVIEW = ["Året präglades av en stark efterfrågan i alla regioner. Orderingången var den högsta i "
+          "bolagets historia, och leveranserna kunde hållas trots brist på vissa komponenter under "
+          "våren. Rörelsemarginalen återhämtade sig efter det svaga året 2024.",
+          "Investeringarna i den nya produktionslinjen i Umeå har gett lägre kostnader per enhet. "
+          "Linjen togs i full drift i maj, och kapaciteten har sedan dess ökat med en femtedel. "
+          "Ytterligare effektiviseringar väntas under nästa år.",
+          "Personalstyrkan ökade något. Rekryteringen har främst skett inom produktion och service, "
+          "där behovet av tekniker är stort. Sjukfrånvaron minskade till 4,1 procent."]
+
+
+def minus(cell):
+    return cell.replace("-", "$-$") if re.fullmatch(r"-[\d,]+", cell) else cell
+
+
+latex("latex-twocolumn-across", r"""\documentclass[10pt,a4paper,twocolumn]{article}
+""" + LATEX_SWEDISH + r"""\usepackage[margin=2cm]{geometry}
+\usepackage{caption}
+\renewcommand{\tablename}{Tabell}
+\pagestyle{empty}
+\begin{document}
+\twocolumn[{
+\section*{Förvaltningsberättelse 2026}
+\begin{center}
+\captionof{table}{Nyckeltal 2022--2026}
+\begin{tabular}{lrrrrr}
+\hline
+""" + tabular_rows(KEY_FIGURES[:1]) + r"""\hline
+""" + tabular_rows([[minus(c) for c in r] for r in KEY_FIGURES[1:]]) + r"""\hline
+\end{tabular}
+\end{center}
+\bigskip
+}]
+""" + "\n\n".join(REVIEW * 3) + r"""
+
+\begin{table}[h]
+\centering
+\caption{Anställda per ort}
+\begin{tabular}{lr}
+\hline
+""" + tabular_rows(SITES[:1]) + r"""\hline
+""" + tabular_rows(SITES[1:-1]) + r"""\hline
+""" + tabular_rows(SITES[-1:]) + r"""\hline
+\end{tabular}
+\end{table}
+
+""" + "\n\n".join(REVIEW[:2]) + r"""
+\end{document}
+""")
+expected["latex-twocolumn-across.pdf"] = {"Sida 1": grid(KEY_FIGURES) + [[]] + grid(SITES)}
+
+# --- A full grid with a double rule under the header and a double bar after the first column,
+# header cells set over both header rows (\multirow{2}, centred between them) and one spread over
+# two columns, and each school's name set over its three rows (\multirow{3}: on the middle one).
+SCHOOLS = [("Ekskolan", [("7", "54", "49", "91,2"), ("8", "51", "56", "88,7"), ("9", "47", "52", "93,0")]),
+           ("Björkskolan", [("7", "38", "41", "85,4"), ("8", "44", "39", "90,1"), ("9", "40", "45", "87,6")])]
+girls = sum(int(r[1]) for _, rows in SCHOOLS for r in rows)
+boys = sum(int(r[2]) for _, rows in SCHOOLS for r in rows)
+body = ""
+for school, rows in SCHOOLS:
+    for i, r in enumerate(rows):
+        first = r"\multirow{3}{*}{" + school + "}" if i == 0 else ""
+        body += first + " & " + " & ".join(r) + r" \\" + ("\n\\cline{2-5}\n" if i < 2 else "\n\\hline\n")
+latex("latex-multirow-grid", r"""\documentclass[11pt,a4paper]{article}
+""" + LATEX_SWEDISH + r"""\usepackage{multirow}
+\pagestyle{empty}
+\begin{document}
+\section*{Elever och behörighet per skola}
+Behörighet avser behörighet till gymnasiets yrkesprogram vid läsårets slut.
+
+\medskip
+\begin{tabular}{|l||c|r|r|r|}
+\hline
+\multirow{2}{*}{Skola} & \multirow{2}{*}{Årskurs} & \multicolumn{2}{c|}{Antal elever} & \multirow{2}{*}{Behöriga (\%)} \\
+\cline{3-4}
+ & & Flickor & Pojkar & \\
+\hline\hline
+""" + body + r"""\hline
+Totalt & & """ + f"{girls} & {boys}" + r""" & 89,4 \\
+\hline
+\end{tabular}
+\end{document}
+""")
+# In a ruled grid a cell set over several rows or columns is one cell of the grid: its text stands
+# in the first row and the first column of the cell, as a spreadsheet's merged cell holds it.
+multirow_rows = [["Skola", "Årskurs", "Antal elever", None, "Behöriga (%)"], [None, None, "Flickor", "Pojkar"]]
+for school, rows in SCHOOLS:
+    for i, r in enumerate(rows):
+        multirow_rows.append(row([school if i == 0 else ""] + list(r)))
+multirow_rows.append(row(["Totalt", "", str(girls), str(boys), "89,4"]))
+expected["latex-multirow-grid.pdf"] = {"Sida 1": multirow_rows}
+
+# --- A landscape page by its size (geometry: a wide media box, no /Rotate), a longtable in small
+# type, tightly set, over two pages: its header only on the first; negative numbers with a math
+# minus; the page number under the table.
+TOWNS = ["Ale", "Alingsås", "Arvika", "Askersund", "Avesta", "Bengtsfors", "Bjuv", "Bollnäs", "Borgholm",
+         "Boxholm", "Bräcke", "Degerfors", "Dorotea", "Eda", "Eksjö", "Emmaboda", "Enköping", "Falköping",
+         "Filipstad", "Flen", "Forshaga", "Gagnef", "Gislaved", "Gnesta", "Gnosjö", "Grums", "Gällivare",
+         "Hagfors", "Hallsberg", "Haparanda", "Heby", "Hedemora", "Hjo", "Hofors", "Hultsfred", "Hylte",
+         "Håbo", "Högsby", "Hörby", "Höör", "Jokkmokk", "Kalix", "Karlsborg", "Kinda", "Kramfors",
+         "Kumla", "Laxå", "Lekeberg", "Leksand", "Lindesberg", "Ljusdal", "Lomma", "Ludvika", "Lysekil",
+         "Malung-Sälen", "Mellerud", "Munkedal", "Mönsterås", "Nora", "Norberg", "Nordanstig", "Nybro",
+         "Ockelbo", "Orsa", "Osby", "Ovanåker", "Pajala", "Perstorp", "Ragunda", "Rättvik", "Sala",
+         "Sandviken", "Sorsele", "Storuman", "Sunne", "Säffle"]
+COUNTIES = ["Västra Götaland", "Värmland", "Örebro", "Dalarna", "Kalmar", "Gävleborg", "Skåne", "Jämtland"]
+towns = []
+for i, town in enumerate(TOWNS):
+    people = (i * 7919) % 38000 + 2400
+    change = (i * 131) % 900 - 450
+    share = f"{abs(change) * 100 / people:.2f}".replace(".", ",")
+    tax = f"{31 + (i * 37) % 300 / 100:.2f}".replace(".", ",")
+    area = (i * 613) % 3900 + 120
+    towns.append((str(i + 1), town, COUNTIES[i % len(COUNTIES)], thousands(people, " "), thousands(change, " "),
+                  ("-" if change < 0 else "") + share, tax, thousands(area, " ")))
+TOWN_HEAD = ("Nr", "Kommun", "Län", "Invånare", "Förändring", "Förändring (%)", "Skattesats (%)", "Areal (kvkm)")
+
+
+def town_tex(r):
+    cells = [minus(c.replace(" ", r"\,")) for c in r]
+    return " & ".join(cells) + r" \\" + "\n"
+
+
+latex("latex-wide-longtable", r"""\documentclass[11pt]{article}
+""" + LATEX_SWEDISH + r"""\usepackage[a4paper,landscape,margin=2cm]{geometry}
+\usepackage{longtable}
+\usepackage{booktabs}
+\begin{document}
+\section*{Befolkning i urval av kommuner 2026}
+{\footnotesize
+\renewcommand{\arraystretch}{0.85}
+\begin{longtable}{rllrrrrr}
+\toprule
+""" + tabular_rows([TOWN_HEAD]) + r"""\midrule
+\endfirsthead
+\endhead
+\bottomrule
+\endlastfoot
+""" + "".join(town_tex(r) for r in towns) + r"""\end{longtable}
+}
+\end{document}
+""", runs=2)
+if os.path.exists(os.path.join(HERE, "latex-wide-longtable.pdf")):
+    first = page_text("latex-wide-longtable", page=1).split()
+    on_first = [r for r in towns if r[1] in first]
+    expected["latex-wide-longtable.pdf"] = {"Sida 1": [list(TOWN_HEAD)] + grid(on_first),
+                                            "Sida 2": grid(towns[len(on_first):])}
+
+
+def reportlab(name, script):
+    """Runs a ReportLab script (Debian's python3-reportlab) that writes the PDF named by its argument."""
+    path = source(name + ".py", script)
+    if wanted(name):
+        run(["/usr/bin/python3", path, os.path.join(HERE, name + ".pdf")])
+
+
+# --- A landscape page made by turning the page (/Rotate 90) and drawing the content on its side, as
+# a report generator does: 6 pt type, tight cells in a full grid, two tables one above the other
+# with a caption each, the second in English number format; a footer line.
+WEEKS = []
+for week in range(36, 48):
+    for k, store in enumerate(("Jönköping", "Borås")):
+        i = (week - 36) * 2 + k
+        orders = 310 + (i * 97) % 240
+        lines = orders * 3 + (i * 31) % 90
+        units = lines * 4 + (i * 53) % 400
+        returns = (i * 13) % 40 + 2
+        WEEKS.append((str(week), store, str(orders), str(lines), thousands(units, " "), str(returns),
+                      f"{returns * 100 / orders:.1f} %".replace(".", ","),
+                      f"{8 + (i * 37) % 900 / 100:.2f}".replace(".", ","), str((i * 7) % 31 - 15)))
+WEEK_HEAD = ("Vecka", "Lager", "Order", "Orderrader", "Plockade enheter", "Returer", "Returandel", "Snittvikt (kg)",
+             "Avvikelse (st)")
+MARKETS = [("Market", "Units", "Revenue", "Share", "Change"),
+           ("Norway", "1,240", "1,845,300.00", "31.2%", "+4.5%"), ("Denmark", "860", "1,102,750.50", "18.6%", "-2.1%"),
+           ("Finland", "1,015", "1,390,120.00", "23.5%", "+0.8%"), ("Germany", "402", "968,400.25", "16.4%", "+12.0%"),
+           ("Poland", "317", "611,900.00", "10.3%", "-6.4%"), ("Total", "3,834", "5,918,470.75", "100.0%", "+2.9%")]
+reportlab("reportlab-rotate90", """import sys
+from reportlab.lib import colors
+from reportlab.lib.pagesizes import A4, landscape
+from reportlab.pdfgen import canvas
+from reportlab.platypus import Table, TableStyle
+weeks, head, markets = %r, %r, %r
+W, H = A4
+# The page is stored upright (ReportLab takes the size as shown) and shown turned a quarter
+# clockwise; the content is drawn as the page is shown (842 wide, 595 high) and turned back onto
+# the stored page.
+c = canvas.Canvas(sys.argv[1], pagesize=landscape(A4), invariant=1)
+c.setPageRotation(90)
+c.transform(0, 1, -1, 0, W, 0)
+style = [("FONT", (0, 0), (-1, -1), "Helvetica", 6), ("FONT", (0, 0), (-1, 0), "Helvetica-Bold", 6),
+         ("GRID", (0, 0), (-1, -1), 0.25, colors.black), ("ALIGN", (2, 1), (-1, -1), "RIGHT"),
+         ("TOPPADDING", (0, 0), (-1, -1), 1), ("BOTTOMPADDING", (0, 0), (-1, -1), 1),
+         ("LEFTPADDING", (0, 0), (-1, -1), 2), ("RIGHTPADDING", (0, 0), (-1, -1), 2)]
+c.setFont("Helvetica-Bold", 12)
+c.drawString(40, 555, "Lagerstatistik hösten 2026")
+c.setFont("Helvetica", 7)
+c.drawString(40, 530, "Tabell 1. Utleveranser per vecka och lager, vecka 36–47")
+t1 = Table([list(head)] + [list(r) for r in weeks])
+t1.setStyle(TableStyle(style))
+w, h = t1.wrapOn(c, 760, 500)
+t1.drawOn(c, 40, 524 - h)
+y = 524 - h - 22
+c.setFont("Helvetica", 7)
+c.drawString(40, y, "Table 2. Export sales by market (USD)")
+t2 = Table([list(r) for r in markets])
+t2.setStyle(TableStyle(style[:3] + [("ALIGN", (1, 1), (-1, -1), "RIGHT")] + style[4:]))
+w, h = t2.wrapOn(c, 760, 500)
+t2.drawOn(c, 40, y - 6 - h)
+c.setFont("Helvetica", 6)
+c.drawRightString(800, 30, "Utskrift 2026-11-30 08:14   Sida 1 av 1")
+c.showPage()
+c.save()
+""" % (WEEKS, WEEK_HEAD, MARKETS))
+expected["reportlab-rotate90.pdf"] = {"Sida 1": [list(WEEK_HEAD)] + grid(WEEKS) + [[]] + grid(MARKETS, english=True)}
+
+# --- A price list set in two page columns (two frames): the table runs down the left column and
+# on in the right one, its header repeated there; 6 pt type, a rule under the header only.
+GOODS = ["Skruv", "Mutter", "Bricka", "Spik", "Plugg", "Gångjärn", "Handtag", "Vinkeljärn", "Krok", "Kedja"]
+SIZES = ["M4", "M5", "M6", "M8", "M10", "40 mm", "60 mm", "80 mm"]
+FINISH = ["förzinkad", "rostfri", "svartlackerad", "mässing"]
+UNITS = ["st", "fp", "ask", "m"]
+PRICES = []
+for i in range(140):
+    price = (i * 7919) % 40000 + 95
+    PRICES.append((f"{10 + i // 40}-{1000 + i * 7}", f"{GOODS[i % 10]} {SIZES[i % 8]} {FINISH[i % 4]}",
+                   UNITS[(i // 3) % 4], thousands(price // 100, " ") + f",{price % 100:02d}"))
+PRICE_HEAD = ("Artikelnr", "Benämning", "Enhet", "Pris (kr)")
+reportlab("reportlab-two-frames", """import sys
+from reportlab.lib import colors
+from reportlab.lib.pagesizes import A4
+from reportlab.lib.styles import getSampleStyleSheet
+from reportlab.platypus import BaseDocTemplate, Frame, PageTemplate, Paragraph, Table, TableStyle
+rows, head = %r, %r
+W, H = A4
+doc = BaseDocTemplate(sys.argv[1], pagesize=A4, invariant=1, leftMargin=36, rightMargin=36, topMargin=60,
+                      bottomMargin=36)
+width = (W - 72 - 18) / 2
+frames = [Frame(36, 36, width, H - 96, id="left"), Frame(36 + width + 18, 36, width, H - 96, id="right")]
+
+
+def title(canvas, doc):
+    canvas.setFont("Helvetica-Bold", 14)
+    canvas.drawString(36, H - 44, "Prislista järnhandel 2026")
+
+
+doc.addPageTemplates([PageTemplate(id="two", frames=frames, onPage=title)])
+styles = getSampleStyleSheet()
+table = Table([list(head)] + [list(r) for r in rows], repeatRows=1, colWidths=[44, 150, 26, 44])
+table.setStyle(TableStyle([("FONT", (0, 0), (-1, -1), "Helvetica", 6), ("FONT", (0, 0), (-1, 0), "Helvetica-Bold", 6),
+                           ("LINEBELOW", (0, 0), (-1, 0), 0.5, colors.black), ("ALIGN", (3, 0), (3, -1), "RIGHT"),
+                           ("TOPPADDING", (0, 0), (-1, -1), 1), ("BOTTOMPADDING", (0, 0), (-1, -1), 1)]))
+note = styles["BodyText"]
+doc.build([Paragraph("Alla priser är exklusive moms och gäller från den 1 januari 2026 tills vidare.", note),
+           table, Paragraph("Frakt tillkommer för order under 500 kr.", note)])
+""" % (PRICES, PRICE_HEAD))
+if os.path.exists(os.path.join(HERE, "reportlab-two-frames.pdf")):
+    left = page_text("reportlab-two-frames", page=1, crop=(0, 0, 297, 842)).split()
+    in_left = [r for r in PRICES if r[0] in left]
+    expected["reportlab-two-frames.pdf"] = {"Sida 1": [list(PRICE_HEAD)] + grid(in_left) + [[], list(PRICE_HEAD)]
+                                            + grid(PRICES[len(in_left):])}
+
+# --- groff ms: two tbl tables under headings with prose between them: a full grid (allbox), and a
+# table without rules but a double rule under its header and a rule over its total, its amounts
+# in English format aligned on the decimal point.
+DEPARTMENTS = [("Avdelning", "Q1", "Q2", "Q3"), ("Barn", "118", "124", "131"), ("Ungdom", "86", "79", "92"),
+               ("Vuxna", "204", "211", "198"), ("Seniorer", "57", "63", "66")]
+ACCOUNTS = [("Post", "Budget", "Utfall"), ("Medlemsavgifter", "48,200.00", "49,150.00"),
+            ("Bidrag", "125,000.00", "125,000.00"), ("Lokalhyra", "-96,000.00", "-96,000.00"),
+            ("Aktiviteter", "-61,500.00", "-58,342.50")]
+ACCOUNTS_TOTAL = ("Resultat", "15,700.00", "19,807.50")
+if True:
+    text = (".TL\nKvartalsrapport för idrottsföreningen\n.SH\nMedlemmar\n.PP\n"
+            "Medlemsantalet har ökat i alla avdelningar utom ungdom, där två lag har slagits ihop. "
+            "Tabellen visar antalet aktiva medlemmar i slutet av varje kvartal.\n"
+            ".TS\ncenter allbox;\nl c c c\nl n n n.\n" + "".join("\t".join(r) + "\n" for r in DEPARTMENTS) + ".TE\n"
+            ".SH\nEkonomi\n.PP\nResultatet för årets tre första kvartal är bättre än budget, "
+            "främst tack vare lägre kostnader för aktiviteter.\n"
+            ".TS\ncenter;\nl c c\nl n n.\n" + "\t".join(ACCOUNTS[0]) + "\n=\n"
+            + "".join("\t".join(r) + "\n" for r in ACCOUNTS[1:]) + "_\n" + "\t".join(ACCOUNTS_TOTAL) + "\n.TE\n"
+            ".PP\nStyrelsen föreslår att överskottet förs över till nästa år.\n")
+    source("groff-two-tables.ms", text)
+    if wanted("groff-two-tables"):
+        with open(os.path.join(HERE, "groff-two-tables.pdf"), "wb") as f:
+            f.write(subprocess.run(["groff", "-ms", "-t", "-Tpdf", "-Kutf8", "groff-two-tables.ms"], cwd=HERE,
+                                   check=True, capture_output=True).stdout)
+expected["groff-two-tables.pdf"] = {"Sida 1": grid(DEPARTMENTS) + [[]] + grid(ACCOUNTS + [ACCOUNTS_TOTAL], english=True)}
+
+
+FONTS = os.path.join(WORK, "fonts.conf")
+with open(FONTS, "w") as f:
+    f.write(f"""<?xml version="1.0"?><!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir><cachedir>{WORK}/fc-cache</cachedir>
+<alias><family>sans-serif</family><prefer><family>DejaVu Sans</family></prefer></alias>
+<alias><family>serif</family><prefer><family>DejaVu Serif</family></prefer></alias>
+</fontconfig>""")
+BROWSER_ENV = dict(os.environ, FONTCONFIG_FILE=FONTS, HOME=WORK)
+
+
+def print_pdf(name, html):
+    """Prints HTML with a headless Chromium, its fonts pinned to DejaVu."""
+    path = source(name + ".html", html)
+    if wanted(name):
+        subprocess.run(["chromium", "--headless", "--no-sandbox", "--disable-gpu", "--no-pdf-header-footer",
+                        f"--user-data-dir={WORK}/profile", f"--print-to-pdf={os.path.join(HERE, name + '.pdf')}",
+                        "file://" + path], check=True, env=BROWSER_ENV, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+
+
+def esc(text):
+    return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+
+
+def html_table(head, rows, right=(), attributes=""):
+    """A table: a header row, then rows; the columns numbered in right are right-aligned."""
+    def tr(cells, tag):
+        return "<tr>" + "".join(f'<{tag}{" class=n" if c in right else ""}>{esc(v)}</{tag}>'
+                                for c, v in enumerate(cells)) + "</tr>\n"
+    return f"<table{attributes}><thead>{tr(head, 'th')}</thead><tbody>\n" + "".join(tr(r, "td") for r in rows) + \
+        "</tbody></table>"
+
+
+# --- A ledger printed over two pages, its header row only on the first (part of the body, not
+# repeated), each month a section row of its own (bold, over all columns, a grey rule above it),
+# a total at the end.
+TEXTS = ["Kontorsmaterial", "Hyra lokal", "Medlemsavgift", "Bankavgift", "Försäljning kafé", "Städning",
+         "El och värme", "Porto", "Resor styrelsen", "Bidrag kommunen", "Försäkring", "Telefon"]
+LEDGER = []
+number = 1001
+for month, days in (("Januari", 26), ("Februari", 24), ("Mars", 26)):
+    rows = []
+    for d in range(days):
+        cents = (number * 37) % 100
+        amount = (number * 7919) % 9000 + 40
+        negative = number % 3 != 0
+        rows.append((f"2026-{['Januari', 'Februari', 'Mars'].index(month) + 1:02d}-{d + 1:02d}", f"V{number}",
+                     TEXTS[number % len(TEXTS)], ("-" if negative else "") + thousands(amount, " ") + f",{cents:02d}"))
+        number += 1
+    LEDGER.append((month, rows))
+cents_total = sum(round(float(r[3].replace(" ", "").replace(",", ".")) * 100) for _, rows in LEDGER for r in rows)
+LEDGER_TOTAL = ("", "", "Summa", ("-" if cents_total < 0 else "") + thousands(abs(cents_total) // 100, " ")
+                + f",{abs(cents_total) % 100:02d}")
+ledger_body = "<tr class=head><td>Datum</td><td>Ver.nr</td><td>Text</td><td class=n>Belopp</td></tr>\n"
+for month, rows in LEDGER:
+    ledger_body += f"<tr class=month><td colspan=4>{month}</td></tr>\n"
+    ledger_body += "".join("<tr>" + "".join(f"<td{' class=n' if c == 3 else ''}>{esc(v)}</td>" for c, v in enumerate(r))
+                           + "</tr>\n" for r in rows)
+ledger_body += "<tr class=total>" + "".join(f"<td{' class=n' if c == 3 else ''}>{esc(v)}</td>"
+                                             for c, v in enumerate(LEDGER_TOTAL)) + "</tr>\n"
+print_pdf("browser-continued", f"""<!DOCTYPE html><html lang="sv"><head><meta charset="utf-8"><style>
+@page {{ size: A4; margin: 18mm; }}
+body {{ font-family: sans-serif; font-size: 10pt; }}
+table {{ border-collapse: collapse; width: 100%; }}
+td {{ padding: 3px 8px; }}
+tr {{ break-inside: avoid; }}
+.n {{ text-align: right; }}
+.head td {{ font-weight: bold; border-bottom: 1px solid #000; }}
+.month td {{ font-weight: bold; border-top: 1px solid #999; padding-top: 8px; }}
+.total td {{ font-weight: bold; border-top: 1px solid #000; }}
+</style></head><body>
+<h2>Huvudbok, första kvartalet 2026</h2>
+<table>
+{ledger_body}</table>
+<p>Utskriven ur bokföringsprogrammet den 4 april 2026.</p>
+</body></html>""")
+if os.path.exists(os.path.join(HERE, "browser-continued.pdf")):
+    first = page_text("browser-continued", page=1).split()
+    sheets = {"Sida 1": [["Datum", "Ver.nr", "Text", "Belopp"]], "Sida 2": []}
+    for month, rows in LEDGER:
+        # A month's section row stands on the page of its first row.
+        sheets["Sida 1" if rows[0][1] in first else "Sida 2"].append([month])
+        for r in rows:
+            sheets["Sida 1" if r[1] in first else "Sida 2"].append(row(r))
+    sheets["Sida 2"].append(row(LEDGER_TOTAL))
+    expected["browser-continued.pdf"] = sheets
+
+
+NS = '''xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0"
+ xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
+ xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
+ xmlns:presentation="urn:oasis:names:tc:opendocument:xmlns:presentation:1.0"'''
+
+
+def soffice(name, extension, document):
+    """Writes a flat OpenDocument file and prints it to PDF with LibreOffice 7.4."""
+    source(name + "." + extension, document)
+    if wanted(name):
+        run(["soffice", "--headless", "--convert-to", "pdf", "--outdir", HERE, name + "." + extension])
+
+
+class Cells:
+    """Automatic table-cell styles made on demand from their properties."""
+
+    def __init__(self, prefix):
+        self.prefix = prefix
+        self.styles = {}
+
+    def __call__(self, cell="", paragraph="", text="", data=""):
+        key = (cell, paragraph, text, data)
+        if key not in self.styles:
+            self.styles[key] = f"{self.prefix}{len(self.styles)}"
+        return self.styles[key]
+
+    def xml(self):
+        out = ""
+        for (cell, paragraph, text, data), name in self.styles.items():
+            out += (f'<style:style style:name="{name}" style:family="table-cell"'
+                    + (f' style:data-style-name="{data}"' if data else "") + ">"
+                    + (f"<style:table-cell-properties {cell}/>" if cell else "")
+                    + (f"<style:paragraph-properties {paragraph}/>" if paragraph else "")
+                    + (f"<style:text-properties {text}/>" if text else "") + "</style:style>")
+        return out
+
+
+def para(text, style="Body"):
+    return f'<text:p text:style-name="{style}">{esc(text)}</text:p>'
+
+
+def writer_document(page, paragraph_styles, automatic, body):
+    """A Writer document: page = (width, height) in cm; its text in 10 pt Liberation Sans."""
+    width, height = page
+    return f'''<?xml version="1.0" encoding="UTF-8"?>
+<office:document {NS} office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.text">
+<office:styles>
+ <style:default-style style:family="paragraph"><style:paragraph-properties fo:margin-top="0cm" fo:margin-bottom="0cm"/><style:text-properties style:font-name="Liberation Sans" fo:font-family="'Liberation Sans'" fo:font-size="10pt" fo:language="sv" fo:country="SE"/></style:default-style>
+ <style:style style:name="Body" style:family="paragraph"><style:paragraph-properties fo:margin-bottom="0.2cm"/></style:style>
+ <style:style style:name="Title" style:family="paragraph"><style:paragraph-properties fo:margin-bottom="0.3cm"/><style:text-properties fo:font-size="16pt" fo:font-weight="bold"/></style:style>
+ <style:style style:name="Cell" style:family="paragraph"/>
+ <style:style style:name="CellRight" style:family="paragraph"><style:paragraph-properties fo:text-align="end"/></style:style>
+ <style:style style:name="CellBold" style:family="paragraph"><style:text-properties fo:font-weight="bold"/></style:style>
+ <style:style style:name="CellBoldRight" style:family="paragraph"><style:paragraph-properties fo:text-align="end"/><style:text-properties fo:font-weight="bold"/></style:style>
+ <style:style style:name="CellBoldCentre" style:family="paragraph"><style:paragraph-properties fo:text-align="center"/><style:text-properties fo:font-weight="bold"/></style:style>
+ {paragraph_styles}
+</office:styles>
+<office:automatic-styles>
+ <style:page-layout style:name="pm1"><style:page-layout-properties fo:page-width="{width}cm" fo:page-height="{height}cm" style:print-orientation="{"landscape" if width > height else "portrait"}" fo:margin-top="2cm" fo:margin-bottom="2cm" fo:margin-left="2cm" fo:margin-right="2cm"/></style:page-layout>
+ {automatic}
+</office:automatic-styles>
+<office:master-styles><style:master-page style:name="Standard" style:page-layout-name="pm1"/></office:master-styles>
+<office:body><office:text>{body}</office:text></office:body></office:document>'''
+
+
+def writer_table(name, widths, rows, cells):
+    """A Writer table: widths in cm; rows of cells (text, paragraph style, cell style, columns
+    spanned, rows spanned), None where a cell spanned from above or the left covers it."""
+    styles = (f'<style:style style:name="{name}" style:family="table"><style:table-properties '
+              f'style:width="{sum(widths)}cm" table:align="left"/></style:style>')
+    styles += "".join(f'<style:style style:name="{name}c{i}" style:family="table-column"><style:table-column-properties '
+                      f'style:column-width="{w}cm"/></style:style>' for i, w in enumerate(widths))
+    xml = f'<table:table table:name="{name}" table:style-name="{name}">'
+    xml += "".join(f'<table:table-column table:style-name="{name}c{i}"/>' for i in range(len(widths)))
+    for r in rows:
+        xml += "<table:table-row>"
+        for cell in r:
+            if cell is None:
+                xml += "<table:covered-table-cell/>"
+                continue
+            text, paragraph, style = cell[:3]
+            across = cell[3] if len(cell) > 3 else 1
+            down = cell[4] if len(cell) > 4 else 1
+            spans = (f' table:number-columns-spanned="{across}"' if across > 1 else "") + \
+                    (f' table:number-rows-spanned="{down}"' if down > 1 else "")
+            xml += (f'<table:table-cell table:style-name="{style}"{spans} office:value-type="string">'
+                    + (para(text, paragraph) if text else f'<text:p text:style-name="{paragraph}"/>') + "</table:table-cell>")
+        xml += "</table:table-row>"
+    return styles, xml + "</table:table>"
+
+
+# --- Writer: a table framed by a double rule, a double rule under its header, single rules between
+# rows and no rules between columns; each region's name in a cell spanning its three rows (set at
+# their top), a subtotal row whose label spans two columns; negative results with a minus sign.
+REGIONS = [("Norr", [("Luleå", 1240, 980), ("Umeå", 1115, 1020), ("Sundsvall", 890, 935)]),
+           ("Syd", [("Malmö", 2310, 2005), ("Lund", 1480, 1390), ("Helsingborg", 1205, 1260)])]
+
+
+def signed(n):
+    return ("\u2212" if n < 0 else "") + thousands(abs(n), "\u00a0")
+
+
+cells = Cells("d")
+DOUBLE = "1.1pt double #000000"
+SINGLE = "0.5pt solid #000000"
+region_rows = [[("Region", "CellBold"), ("Ort", "CellBold"), ("Intäkter (tkr)", "CellBoldRight"),
+                ("Kostnader (tkr)", "CellBoldRight"), ("Resultat (tkr)", "CellBoldRight")]]
+region_expected = [["Region", "Ort", "Intäkter (tkr)", "Kostnader (tkr)", "Resultat (tkr)"]]
+total_in = total_out = 0
+for region, towns_of in REGIONS:
+    for i, (town, income, cost) in enumerate(towns_of):
+        region_rows.append([(region, "Cell", 1, 3) if i == 0 else None, (town, "Cell"), (thousands(income), "CellRight"),
+                            (thousands(cost), "CellRight"), (signed(income - cost), "CellRight")])
+        region_expected.append([region if i == 0 else None, town, income, cost, income - cost])
+    income = sum(t[1] for t in towns_of)
+    cost = sum(t[2] for t in towns_of)
+    total_in, total_out = total_in + income, total_out + cost
+    region_rows.append([(f"Delsumma {region}", "CellBold", 2), None, (thousands(income), "CellBoldRight"),
+                        (thousands(cost), "CellBoldRight"), (signed(income - cost), "CellBoldRight")])
+    region_expected.append([f"Delsumma {region}", None, income, cost, income - cost])
+region_rows.append([("Totalt", "CellBold", 2), None, (thousands(total_in), "CellBoldRight"),
+                    (thousands(total_out), "CellBoldRight"), (signed(total_in - total_out), "CellBoldRight")])
+region_expected.append(["Totalt", None, total_in, total_out, total_in - total_out])
+# Each cell's borders from where it stands: double round the table and under the header. A cell
+# here is (text, paragraph style[, columns spanned[, rows spanned]]).
+styled = []
+for r, cells_of in enumerate(region_rows):
+    out = []
+    for c, cell in enumerate(cells_of):
+        if cell is None:
+            out.append(None)
+            continue
+        across = cell[2] if len(cell) > 2 else 1
+        down = cell[3] if len(cell) > 3 else 1
+        last_row = r + down - 1 == len(region_rows) - 1
+        props = (f'fo:padding="0.1cm" fo:border-top="{DOUBLE if r == 0 else "none"}" '
+                 f'fo:border-bottom="{DOUBLE if r == 0 or last_row else SINGLE}" '
+                 f'fo:border-left="{DOUBLE if c == 0 else "none"}" '
+                 f'fo:border-right="{DOUBLE if c + across == 5 else "none"}"'
+                 + (' style:border-line-width-top="0.035cm 0.035cm 0.035cm"' if r == 0 else "")
+                 + (' style:border-line-width-bottom="0.035cm 0.035cm 0.035cm"' if r == 0 or last_row else "")
+                 + (' style:border-line-width-left="0.035cm 0.035cm 0.035cm"' if c == 0 else "")
+                 + (' style:border-line-width-right="0.035cm 0.035cm 0.035cm"' if c + across == 5 else ""))
+        out.append((cell[0], cell[1], cells(props), across, down))
+    styled.append(out)
+table_styles, table_xml = writer_table("Regioner", [2.4, 3.2, 3.0, 3.0, 3.0], styled, cells)
+soffice("writer-double-rules", "fodt", writer_document(
+    (21, 29.7), "", table_styles + cells.xml(),
+    para("Resultat per region och ort 2026", "Title")
+    + para("Beloppen anges i tusentals kronor. Delsummorna avser regionens samtliga orter.") + table_xml
+    + para("") + para("Resultatet för Sundsvall och Helsingborg belastas av engångskostnader för flytt.")))
+expected["writer-double-rules.pdf"] = {"Sida 1": [row(r) for r in region_expected]}
+
+# --- Writer on a landscape page (a wide media box): a full grid of ten columns, the
+# quarters spread over two columns each over a header row of years, negative values with a minus
+# sign, percentages, a bold total.
+cells = Cells("w")
+grid_cell = cells('fo:padding="0.08cm" fo:border="0.5pt solid #000000"')
+QUARTERS = [("Abonnemang", [1240, 1315, 1402, 1488, 1377, 1502, 1455, 1610]),
+            ("Licenser", [860, 910, 875, 1020, 902, 866, 941, 1012]),
+            ("Konsulttjänster", [455, 502, 538, 611, 490, 470, 575, 598]),
+            ("Utbildning", [120, 96, 143, 170, 88, 102, 131, 164]),
+            ("Support", [310, 298, 320, 335, 342, 351, 360, 372]),
+            ("Returer och krediter", [-42, -55, -38, -61, -47, -40, -52, -49])]
+
+
+def change(values):
+    before, after = sum(values[0::2]), sum(values[1::2])
+    percent = f"{(after - before) * 100 / abs(before):.1f}".replace(".", ",").replace("-", "\u2212")
+    return percent + " %"
+
+
+totals = [sum(v[i] for _, v in QUARTERS) for i in range(8)]
+wide_rows = [[("Produkt", "CellBold", grid_cell)] + [y for q in range(1, 5) for y in
+                                                    ((f"Kv {q}", "CellBoldCentre", grid_cell, 2), None)]
+             + [("Förändring", "CellBold", grid_cell)],
+             [("", "Cell", grid_cell)] + [(str(y), "CellBoldRight", grid_cell) for _ in range(4) for y in (2025, 2026)]
+             + [("", "Cell", grid_cell)]]
+for product, values in QUARTERS + [("Summa", totals)]:
+    style = "CellBold" if product == "Summa" else "Cell"
+    wide_rows.append([(product, style, grid_cell)] + [(signed(v), style + "Right", grid_cell) for v in values]
+                     + [(change(values), style + "Right", grid_cell)])
+wide_styles, wide_xml = writer_table("Kvartal", [4.2] + [2.0] * 8 + [2.6], wide_rows, cells)
+soffice("writer-landscape", "fodt", writer_document(
+    (29.7, 21), "", wide_styles + cells.xml(),
+    para("Intäkter per produkt och kvartal (tkr)", "Title")
+    + para("Jämförelse mellan 2025 och 2026. Förändringen avser helåret.") + wide_xml
+    + para("") + para("Returer och krediter redovisas som negativa intäkter.")))
+expected["writer-landscape.pdf"] = {"Sida 1": [["Produkt"] + [x for q in range(1, 5) for x in (f"Kv {q}", None)]
+                                               + ["Förändring"], [None] + [2025, 2026] * 4]
+                                    + [[p] + v + [change(v)] for p, v in QUARTERS + [("Summa", totals)]]}
+
+
+# --- Chromium on a landscape page (@page A4 landscape, a wide media box): a light grey grid of nine
+# columns, one of them empty under its header, empty cells, dates written out, percentages,
+# negative amounts with a minus sign, footnote marks after a number and after a name, and the
+# notes under the table.
+CONTRACTS = [("Avtal", "Leverantör", "Tecknat", "Löper ut", "Anteckning", "Värde (kr)", "Förändring", "Uppsägning",
+              "Ansvarig"),
+             ("Städning", "Renhållning Syd AB", "1 mars 2024", "28 februari 2027", "", "1 240 000", "3,5 %",
+              "6 mån", "Eva Lund"),
+             ("Kontorsmaterial", "Kontorsgrossisten", "15 januari 2025", "14 januari 2027", "", "186 500", "\u22122,0 %",
+              "3 mån", ""),
+             ("IT-drift", "Nordisk Drift AB", "1 juli 2023", "30 juni 2027", "", "3 450 000", "12,5 %", "9 mån",
+              "Omar Haddad"),
+             ("Telefoni", "Telebolaget", "1 april 2025", "", "", "96 000", "", "1 mån", "Eva Lund"),
+             ("Fordon", "Billeasing Norr", "1 oktober 2024", "30 september 2027", "", "\u2212410 000", "\u22124,2 %",
+              "", "Per Lind")]
+marked = [list(r) for r in CONTRACTS]
+marked[3][5] += "<sup>1</sup>"
+marked[4][1] += "<sup>2</sup>"
+contract_rows = "".join("<tr>" + "".join(f"<{'th' if i == 0 else 'td'}{' class=n' if c in (5, 6) else ''}>"
+                                         f"{v if '<sup>' in v else esc(v)}</{'th' if i == 0 else 'td'}>"
+                                         for c, v in enumerate(r)) + "</tr>\n" for i, r in enumerate(marked))
+print_pdf("browser-landscape-notes", f"""<!DOCTYPE html><html lang="sv"><head><meta charset="utf-8"><style>
+@page {{ size: A4 landscape; margin: 15mm; }}
+body {{ font-family: sans-serif; font-size: 9pt; }}
+table {{ border-collapse: collapse; }}
+th, td {{ border: 0.75px solid #b0b0b0; padding: 3px 6px; text-align: left; }}
+th {{ background: #f0f0f0; }}
+td:nth-child(5) {{ width: 90px; }}
+.n {{ text-align: right; }}
+.notes {{ font-size: 7.5pt; }}
+</style></head><body>
+<h2>Avtalsförteckning</h2>
+<p>Gällande avtal per den 1 november 2026.</p>
+<table>
+{contract_rows}</table>
+<p class="notes"><sup>1</sup> Inklusive option på förlängning.<br><sup>2</sup> Avtalet löper tills vidare.</p>
+</body></html>""")
+contract_grid = [list(CONTRACTS[0])] + grid(CONTRACTS[1:])
+contract_grid[4][1] = "Telebolaget2"  # the raised "2" stays with the name it marks
+expected["browser-landscape-notes.pdf"] = {"Sida 1": contract_grid}
+
+
+# The other scripts' grids stay as they are.
+path = os.path.join(HERE, "expected.json")
+everything = json.load(open(path)) if os.path.exists(path) else {}
+everything.update(expected)
+json.dump(everything, open(path, "w"), ensure_ascii=False, indent=1)
