@@ -1,6 +1,5 @@
 #include "tables/AlignedColumns.h"
 
-#include "tables/CellNumber.h"
 #include "tables/TableRuns.h"
 #include "tables/Tuning.h"
 
@@ -63,16 +62,19 @@ public:
             after[i] = std::max(after[i + 1], others(i));
         std::vector<Span> gaps;
         int before = 0;
-        std::optional<double> start; // of the low stretch open
+        bool open = false; // in a low stretch, from start on
+        double start = lo;
         for (std::size_t i = 0; i < n; ++i) {
             const double from = std::max(first[std::ptrdiff_t(i)].from, lo);
             const bool low = 2 * others(i) < std::min(before, after[i + 1]);
-            if (low && !start)
+            if (low && !open) {
+                open = true;
                 start = from;
-            if (!low && start) {
-                if (*start > lo && from - *start > gap && reachesOver(lo, hi, *start, from, gap))
-                    gaps.push_back({*start, from});
-                start.reset();
+            }
+            if (!low && open) {
+                if (start > lo && from - start > gap && reachesOver(lo, hi, start, from, gap))
+                    gaps.push_back({start, from});
+                open = false;
             }
             before = std::max(before, others(i));
         }
@@ -713,66 +715,6 @@ std::optional<CellGrid> alignedCells(Candidate table, const std::vector<platform
             appendToCell(grid[items[i].first].cells[c], std::move(items[i].second));
     }
     return grid;
-}
-
-std::vector<CellGrid> sideBySide(CellGrid grid)
-{
-    std::vector<CellGrid> whole;
-    const std::size_t width = grid.empty() ? 0 : grid.front().cells.size();
-    if (width < 4) {
-        whole.push_back(std::move(grid));
-        return whole;
-    }
-    std::vector<std::optional<Span>> extents(width);
-    for (const CellRow &row : grid) {
-        for (std::size_t c = 0; c < width; ++c) {
-            const Piece &cell = row.cells[c];
-            if (cell.text.isEmpty())
-                continue;
-            extents[c] = extents[c] ? Span{std::min(extents[c]->lo, cell.minX), std::max(extents[c]->hi, cell.maxX)}
-                                    : Span{cell.minX, cell.maxX};
-        }
-    }
-    std::vector<double> strips(width, 0); // strips[k]: between columns k - 1 and k
-    for (std::size_t c = 1; c < width; ++c) {
-        if (extents[c - 1] && extents[c])
-            strips[c] = std::max(0.0, extents[c]->lo - extents[c - 1]->hi);
-    }
-    // A column of labels: no number in it under its first row.
-    const auto labels = [&](std::size_t c) {
-        std::size_t filled = 0;
-        for (std::size_t r = 0; r < grid.size(); ++r) {
-            const Piece &cell = grid[r].cells[c];
-            if (cell.text.isEmpty())
-                continue;
-            ++filled;
-            if (r > 0 && CellNumber::read(cell.numberText).isNumber())
-                return false;
-        }
-        return filled >= std::size_t(tuning::kMinimumRowsPerTable);
-    };
-    for (std::size_t k = 2; k + 2 <= width; ++k) {
-        double others = 0;
-        for (std::size_t j = 1; j < width; ++j) {
-            if (j != k)
-                others = std::max(others, strips[j]);
-        }
-        if (!(strips[k] > tuning::kSideBySide * others) || !labels(0) || !labels(k))
-            continue;
-        CellGrid left = grid, right = grid;
-        for (std::size_t r = 0; r < grid.size(); ++r) {
-            left[r].cells.erase(left[r].cells.begin() + std::ptrdiff_t(k), left[r].cells.end());
-            right[r].cells.erase(right[r].cells.begin(), right[r].cells.begin() + std::ptrdiff_t(k));
-        }
-        // Each table its own rows: one side's rows may end before the other's.
-        for (CellGrid *side : {&left, &right}) {
-            std::erase_if(*side, [](const CellRow &row) { return row.filled() == 0; });
-            whole.push_back(std::move(*side));
-        }
-        return whole;
-    }
-    whole.push_back(std::move(grid));
-    return whole;
 }
 
 } // namespace tables

@@ -20,11 +20,4 @@ namespace tables {
 std::optional<CellGrid> alignedCells(Candidate table, const std::vector<platform::PdfRuling> &rulings,
                                      const TextUnits &units);
 
-// A finished table as the tables it is: two tables side by side where a white strip runs down it
-// wider than kSideBySide times every other strip between its columns, with two columns or more on
-// each side, each side's first column holding labels (no number under its header), as a second
-// table's row labels do; else the table alone. A table across a gutter has no such strip: its
-// columns stand about as far apart as the gutter is wide.
-std::vector<CellGrid> sideBySide(CellGrid grid);
-
 } // namespace tables

@@ -5,6 +5,7 @@
 #include "tables/PageWords.h"
 #include "tables/Regions.h"
 #include "tables/RulingGrid.h"
+#include "tables/SideBySide.h"
 #include "tables/TableBlocks.h"
 #include "tables/TableCells.h"
 #include "tables/TableRuns.h"
@@ -58,8 +59,8 @@ std::optional<std::vector<Found>> tablesOfRegion(std::vector<Run> runs, const st
         std::optional<CellGrid> cells = alignedCells(std::move(candidate), rulings, units);
         if (!cells)
             continue;
-        for (CellGrid &finished : finishedTables(std::move(*cells), rulings, units)) {
-            for (const CellGrid &table : sideBySide(std::move(finished)))
+        for (CellGrid &side : sideBySide(std::move(*cells), rulings, units)) {
+            for (const CellGrid &table : finishedTables(std::move(side), rulings, units))
                 found.push_back({table.front().top, tableCellsOf(table)});
         }
     }

@@ -1,0 +1,144 @@
+#include "tables/SideBySide.h"
+
+#include "tables/CellNumber.h"
+#include "tables/Tuning.h"
+
+#include <algorithm>
+#include <optional>
+#include <tuple>
+
+namespace tables {
+
+namespace {
+
+// The horizontal rules over the lines' heights, pieces drawn end to end joined into one (a border
+// drawn cell by cell), left to right in each, by height.
+std::vector<Span> rulesOver(const CellGrid &grid, const std::vector<platform::PdfRuling> &rulings,
+                            const TextUnits &units)
+{
+    const double top = grid.front().top + units.em, bottom = grid.back().bottom - units.em;
+    const double same = tuning::kSamePosition * units.em, meets = tuning::kMeets * units.em;
+    std::vector<std::tuple<double, double, double>> lines; // y, left, right
+    for (const platform::PdfRuling &ruling : rulings) {
+        const QRectF &a = ruling.area;
+        if (ruling.horizontal() && a.center().y() <= top && a.center().y() >= bottom)
+            lines.emplace_back(a.center().y(), a.left(), a.right());
+    }
+    std::sort(lines.begin(), lines.end());
+    std::vector<Span> rules;
+    double y = 0;
+    for (const auto &[at, left, right] : lines) {
+        if (!rules.empty() && at - y <= same && left <= rules.back().hi + meets) {
+            rules.back().hi = std::max(rules.back().hi, right);
+            continue;
+        }
+        rules.push_back({left, right});
+        y = at;
+    }
+    return rules;
+}
+
+class Sides {
+public:
+    Sides(const CellGrid &grid, const std::vector<platform::PdfRuling> &rulings, const TextUnits &units)
+        : m_grid(grid), m_width(grid.front().cells.size()), m_extents(m_width), m_strips(m_width, 0),
+          m_rules(rulesOver(grid, rulings, units)), m_gap(units.columnGap())
+    {
+        for (const CellRow &row : grid) {
+            for (std::size_t c = 0; c < m_width; ++c) {
+                const Piece &cell = row.cells[c];
+                if (cell.text.isEmpty())
+                    continue;
+                m_extents[c] = m_extents[c] ? Span{std::min(m_extents[c]->lo, cell.minX),
+                                                   std::max(m_extents[c]->hi, cell.maxX)}
+                                            : Span{cell.minX, cell.maxX};
+            }
+        }
+        for (std::size_t c = 1; c < m_width; ++c) {
+            if (m_extents[c - 1] && m_extents[c])
+                m_strips[c] = std::max(0.0, m_extents[c]->lo - m_extents[c - 1]->hi);
+        }
+    }
+
+    // The first column where a second table starts, from the third on; none when the table is one.
+    std::optional<std::size_t> split() const
+    {
+        if (m_width < 4 || !labels(0))
+            return std::nullopt;
+        for (std::size_t k = 2; k + 2 <= m_width; ++k) {
+            if (!m_extents[k - 1] || !m_extents[k] || !labels(k))
+                continue;
+            const double lo = m_extents[k - 1]->hi, hi = m_extents[k]->lo;
+            if (hi <= lo)
+                continue;
+            const bool across = std::any_of(m_rules.begin(), m_rules.end(), [&](const Span &rule) {
+                return rule.lo < lo - m_gap && rule.hi > hi + m_gap;
+            });
+            if (across)
+                continue;
+            // A rule that ends in the strip, from a side's column beside it on.
+            const bool endsIn = std::any_of(m_rules.begin(), m_rules.end(), [&](const Span &rule) {
+                return (rule.hi > lo - m_gap && rule.hi < hi + m_gap && rule.lo < m_extents[k - 1]->lo) ||
+                       (rule.lo > lo - m_gap && rule.lo < hi + m_gap && rule.hi > m_extents[k]->hi);
+            });
+            double others = 0;
+            for (std::size_t j = 1; j < m_width; ++j) {
+                if (j != k)
+                    others = std::max(others, m_strips[j]);
+            }
+            if (endsIn || m_strips[k] > tuning::kSideBySide * others)
+                return k;
+        }
+        return std::nullopt;
+    }
+
+private:
+    // A column of labels: most of its cells under its first line hold no number (a value broken
+    // over two lines leaves a number on the second), text in two lines at least.
+    bool labels(std::size_t c) const
+    {
+        std::size_t filled = 0, numbers = 0;
+        for (std::size_t r = 0; r < m_grid.size(); ++r) {
+            const Piece &cell = m_grid[r].cells[c];
+            if (cell.text.isEmpty())
+                continue;
+            ++filled;
+            numbers += r > 0 && CellNumber::read(cell.numberText).isNumber() ? 1 : 0;
+        }
+        return filled >= std::size_t(tuning::kMinimumRowsPerTable) && 2 * numbers < filled;
+    }
+
+    const CellGrid &m_grid;
+    std::size_t m_width;
+    std::vector<std::optional<Span>> m_extents;
+    std::vector<double> m_strips; // m_strips[k]: between columns k - 1 and k
+    std::vector<Span> m_rules;
+    double m_gap;
+};
+
+} // namespace
+
+std::vector<CellGrid> sideBySide(CellGrid grid, const std::vector<platform::PdfRuling> &rulings,
+                                 const TextUnits &units)
+{
+    std::vector<CellGrid> tables;
+    while (!grid.empty()) {
+        const std::optional<std::size_t> k = Sides(grid, rulings, units).split();
+        if (!k)
+            break;
+        CellGrid left = grid;
+        for (std::size_t r = 0; r < grid.size(); ++r) {
+            left[r].cells.erase(left[r].cells.begin() + std::ptrdiff_t(*k), left[r].cells.end());
+            grid[r].cells.erase(grid[r].cells.begin(), grid[r].cells.begin() + std::ptrdiff_t(*k));
+        }
+        // Each table its own lines: one side's may end before the other's.
+        std::erase_if(left, [](const CellRow &row) { return row.filled() == 0; });
+        std::erase_if(grid, [](const CellRow &row) { return row.filled() == 0; });
+        tables.push_back(std::move(left));
+    }
+    if (!grid.empty())
+        tables.push_back(std::move(grid));
+    return tables;
+}
+
+} // namespace tables
