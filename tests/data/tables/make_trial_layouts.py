@@ -495,6 +495,38 @@ def html_table(head, rows, right=(), attributes=""):
         "</tbody></table>"
 
 
+# --- Three tables side by side, each of two columns with its own header and number of rows,
+# horizontal rules only (over and under each table, under its header); names that wrap onto a
+# second line with their amounts centred between the two lines.
+INCOME3 = [("Medlemsavgifter", "48 200"), ("Bidrag från kommunen", "125 000"), ("Kaféförsäljning", "31 870"),
+           ("Summa", "205 070")]
+COSTS3 = [("Lokalhyra", "96 000"), ("Arvoden", "42 500"), ("Material och förbrukning", "18 340"),
+          ("Summa", "156 840")]
+FIGURES3 = [("Medlemmar", "412"), ("Aktiva ledare", "38"), ("Resultat (kr)", "48 230"), ("Soliditet", "62 %"),
+            ("Antal träningar", "1 146")]
+print_pdf("browser-three-side-by-side", f"""<!DOCTYPE html><html lang="sv"><head><meta charset="utf-8"><style>
+@page {{ size: A4; margin: 20mm; }}
+body {{ font-family: sans-serif; font-size: 10pt; }}
+.three {{ display: flex; gap: 28px; align-items: flex-start; }}
+table {{ border-collapse: collapse; border-top: 1.5px solid #000; border-bottom: 1.5px solid #000; }}
+th, td {{ padding: 3px 6px; text-align: left; }}
+th {{ border-bottom: 0.75px solid #000; }}
+td:first-child {{ width: 95px; }}
+.n {{ text-align: right; }}
+</style></head><body>
+<h2>Föreningens ekonomi i korthet</h2>
+<p>Siffrorna avser verksamhetsåret 2026 och är hämtade ur bokslutet.</p>
+<div class="three">
+{html_table(("Intäkter", "Belopp"), INCOME3, right=(1,))}
+{html_table(("Kostnader", "Belopp"), COSTS3, right=(1,))}
+{html_table(("Nyckeltal", "Värde"), FIGURES3, right=(1,))}
+</div>
+<p>Revisorerna har granskat räkenskaperna och tillstyrker ansvarsfrihet för styrelsen.</p>
+</body></html>""")
+expected["browser-three-side-by-side.pdf"] = {"Sida 1": [["Intäkter", "Belopp"]] + grid(INCOME3) + [[]]
+                                              + [["Kostnader", "Belopp"]] + grid(COSTS3) + [[]]
+                                              + [["Nyckeltal", "Värde"]] + grid(FIGURES3)}
+
 # --- A ledger printed over two pages, its header row only on the first (part of the body, not
 # repeated), each month a section row of its own (bold, over all columns, a grey rule above it),
 # a total at the end.
@@ -747,6 +779,91 @@ expected["writer-landscape.pdf"] = {"Sida 1": [["Produkt"] + [x for q in range(1
                                                + ["Förändring"], [None] + [2025, 2026] * 4]
                                     + [[p] + v + [change(v)] for p, v in QUARTERS + [("Summa", totals)]]}
 
+
+# --- Calc on a landscape page (a wide media box), 9 pt: project costs in groups, each group's name in
+# its first row only, a rule under each group, a double rule under the header; dates, grouped
+# amounts, negative deviations, percentages, an empty comment column, a bold total.
+PROJECTS = [("Skola", [("Ekskolan, ombyggnad", "A. Berg", "2026-01-15", "2026-08-31", 4250000, 4512300, "Klar"),
+                       ("Björkskolan, ventilation", "J. Ek", "2026-03-01", "2026-06-30", 1180000, 1096450, "Klar"),
+                       ("Skolgårdar", "L. Holm", "2026-04-01", "2026-09-30", 620000, 655900, "Klar")]),
+            ("Vård", [("Äldreboendet Linden", "P. Lind", "2026-02-01", "2026-12-15", 8900000, 8412750, "Pågår"),
+                      ("Vårdcentral Norrby", "S. Nyberg", "2026-05-01", "2026-11-30", 2300000, 2455100, "Pågår")]),
+            ("Gata", [("Beläggning Storgatan", "O. Haddad", "2026-04-15", "2026-07-15", 3450000, 3298000, "Klar"),
+                      ("Gång- och cykelväg", "O. Haddad", "2026-05-01", "2026-10-31", 1760000, 1902600, "Pågår"),
+                      ("Belysning", "M. Berg", "2026-08-01", "2026-12-31", 540000, 512480, "Pågår")])]
+PROJECT_HEAD = ("Område", "Projekt", "Ansvarig", "Start", "Slut", "Budget (kr)", "Utfall (kr)", "Avvikelse (kr)",
+                "Avvikelse (%)", "Kommentar", "Status")
+
+
+def percent_text(share):
+    return f"{share * 100:.1f}".replace(".", ",") + " %"
+
+
+def calc_cell(value, style, kind="string"):
+    if value is None:
+        return f'<table:table-cell table:style-name="{style}"/>'
+    if kind == "string":
+        return (f'<table:table-cell table:style-name="{style}" office:value-type="string"><text:p>{esc(value)}</text:p>'
+                "</table:table-cell>")
+    if kind == "date":
+        return (f'<table:table-cell table:style-name="{style}" office:value-type="date" office:date-value="{value}">'
+                f"<text:p>{value}</text:p></table:table-cell>")
+    return (f'<table:table-cell table:style-name="{style}" office:value-type="{kind}" office:value="{value}">'
+            f"<text:p>{value}</text:p></table:table-cell>")
+
+
+RULE = "0.75pt solid #000000"
+calc_styles = ""
+for suffix, border in (("", ""), ("-g", f' fo:border-bottom="{RULE}"'),
+                       ("-h", ' fo:border-bottom="1.1pt double #000000" style:border-line-width-bottom="0.035cm 0.035cm 0.035cm"')):
+    calc_styles += (f'<style:style style:name="t{suffix}" style:family="table-cell"><style:table-cell-properties{border}/></style:style>'
+                    f'<style:style style:name="n{suffix}" style:family="table-cell" style:data-style-name="N0"><style:table-cell-properties{border}/></style:style>'
+                    f'<style:style style:name="p{suffix}" style:family="table-cell" style:data-style-name="P1"><style:table-cell-properties{border}/></style:style>'
+                    f'<style:style style:name="d{suffix}" style:family="table-cell" style:data-style-name="D1"><style:table-cell-properties{border}/></style:style>'
+                    f'<style:style style:name="b{suffix}" style:family="table-cell"><style:table-cell-properties{border}/><style:text-properties fo:font-weight="bold"/></style:style>'
+                    f'<style:style style:name="bn{suffix}" style:family="table-cell" style:data-style-name="N0"><style:table-cell-properties{border}/><style:text-properties fo:font-weight="bold"/></style:style>'
+                    f'<style:style style:name="bp{suffix}" style:family="table-cell" style:data-style-name="P1"><style:table-cell-properties{border}/><style:text-properties fo:font-weight="bold"/></style:style>')
+widths = [1.8, 4.6, 2.1, 2.2, 2.2, 2.4, 2.4, 2.7, 2.7, 2.3, 1.6]
+project_body = "<table:table-row>" + "".join(calc_cell(h, "b-h") for h in PROJECT_HEAD) + "</table:table-row>\n"
+project_expected = [list(PROJECT_HEAD)]
+budget_total = outcome_total = 0
+for area, projects in PROJECTS:
+    for i, (name, owner, start, end, budget, outcome, status) in enumerate(projects):
+        g = "-g" if i == len(projects) - 1 else ""
+        deviation = outcome - budget
+        budget_total, outcome_total = budget_total + budget, outcome_total + outcome
+        project_body += ("<table:table-row>" + calc_cell(area if i == 0 else None, "b" + g) + calc_cell(name, "t" + g)
+                         + calc_cell(owner, "t" + g) + calc_cell(start, "d" + g, "date") + calc_cell(end, "d" + g, "date")
+                         + calc_cell(budget, "n" + g, "float") + calc_cell(outcome, "n" + g, "float")
+                         + calc_cell(deviation, "n" + g, "float") + calc_cell(f"{deviation / budget:.4f}", "p" + g, "percentage")
+                         + calc_cell(None, "t" + g) + calc_cell(status, "t" + g) + "</table:table-row>\n")
+        project_expected.append([area if i == 0 else None, name, owner, start, end, budget, outcome, deviation,
+                                 percent_text(round(deviation / budget, 4)), None, status])
+deviation = outcome_total - budget_total
+project_body += ("<table:table-row>" + calc_cell("Totalt", "b") + calc_cell(None, "t") * 4
+                 + calc_cell(budget_total, "bn", "float") + calc_cell(outcome_total, "bn", "float")
+                 + calc_cell(deviation, "bn", "float") + calc_cell(f"{deviation / budget_total:.4f}", "bp", "percentage")
+                 + "</table:table-row>\n")
+project_expected.append(["Totalt", None, None, None, None, budget_total, outcome_total, deviation,
+                         percent_text(round(deviation / budget_total, 4))])
+soffice("calc-landscape-groups", "fods", f"""<?xml version="1.0" encoding="UTF-8"?>
+<office:document {NS} office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+<office:styles>
+ <style:default-style style:family="table-cell"><style:text-properties fo:font-size="9pt" fo:language="sv" fo:country="SE"/></style:default-style>
+ <number:number-style style:name="N0" number:language="sv" number:country="SE"><number:number number:decimal-places="0" number:min-integer-digits="1" number:grouping="true"/></number:number-style>
+ <number:percentage-style style:name="P1" number:language="sv" number:country="SE"><number:number number:decimal-places="1" number:min-decimal-places="1" number:min-integer-digits="1"/><number:text> %</number:text></number:percentage-style>
+ <number:date-style style:name="D1" number:language="sv" number:country="SE"><number:year number:style="long"/><number:text>-</number:text><number:month number:style="long"/><number:text>-</number:text><number:day number:style="long"/></number:date-style>
+</office:styles>
+<office:automatic-styles>
+ <style:page-layout style:name="pmL"><style:page-layout-properties fo:page-width="29.7cm" fo:page-height="21cm" style:print-orientation="landscape" fo:margin-top="1.2cm" fo:margin-bottom="1.2cm" fo:margin-left="1.2cm" fo:margin-right="1.2cm"/></style:page-layout>
+ <style:style style:name="ta1" style:family="table" style:master-page-name="Liggande"><style:table-properties table:display="true"/></style:style>
+ {"".join(f'<style:style style:name="co{i}" style:family="table-column"><style:table-column-properties style:column-width="{w}cm"/></style:style>' for i, w in enumerate(widths))}
+ {calc_styles}
+</office:automatic-styles>
+<office:master-styles><style:master-page style:name="Liggande" style:page-layout-name="pmL"/></office:master-styles>
+<office:body><office:spreadsheet><table:table table:name="Projekt" table:style-name="ta1">{"".join(f'<table:table-column table:style-name="co{i}"/>' for i in range(len(widths)))}
+{project_body}</table:table></office:spreadsheet></office:body></office:document>""")
+expected["calc-landscape-groups.pdf"] = {"Sida 1": [row(r) for r in project_expected]}
 
 # --- Chromium on a landscape page (@page A4 landscape, a wide media box): a light grey grid of nine
 # columns, one of them empty under its header, empty cells, dates written out, percentages,
