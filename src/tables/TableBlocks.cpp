@@ -1,5 +1,6 @@
 #include "tables/TableBlocks.h"
 
+#include "tables/CellNumber.h"
 #include "tables/Continuation.h"
 #include "tables/RowBands.h"
 #include "tables/Tuning.h"
@@ -149,11 +150,12 @@ bool isListMarker(const QString &text)
     return marker.match(text).hasMatch();
 }
 
-// Two or more columns of full lines of running text, or a list: markers beside running text.
+// Two or more columns of full lines of running text, or a list: a column of markers beside running
+// text, or beside one column of items that are no numbers (short items: "• Budget för 2027").
 bool isProse(const CellGrid &grid)
 {
     const std::size_t width = grid.front().cells.size();
-    int proseColumns = 0, markerColumns = 0;
+    int proseColumns = 0, markerColumns = 0, used = 0, textColumns = 0;
     for (std::size_t c = 0; c < width; ++c) {
         double left = 0, right = 0;
         bool any = false;
@@ -165,7 +167,7 @@ bool isProse(const CellGrid &grid)
             right = any ? std::max(right, cell.maxX) : cell.maxX;
             any = true;
         }
-        int cells = 0, prose = 0, markers = 0;
+        int cells = 0, prose = 0, markers = 0, numbers = 0;
         for (const CellRow &row : grid) {
             const Piece &cell = row.cells[c];
             if (cell.text.isEmpty())
@@ -173,14 +175,20 @@ bool isProse(const CellGrid &grid)
             ++cells;
             prose += isProseCell(cell, right - left) ? 1 : 0;
             markers += isListMarker(cell.text) ? 1 : 0;
+            numbers += CellNumber::read(cell.numberText).isNumber() ? 1 : 0;
         }
+        used += cells > 0 ? 1 : 0;
         if (cells > 0 && prose >= tuning::kProseShare * cells)
             ++proseColumns;
         else if (cells > 0 && markers == cells)
             ++markerColumns;
+        else if (cells > 0 && numbers == 0)
+            ++textColumns;
     }
-    // A list: its markers (numbers, letters, bullets) beside items of running text.
-    if (proseColumns >= 1 && markerColumns >= 1 && std::size_t(proseColumns + markerColumns) == width)
+    // A list: its markers (numbers, letters, bullets) beside its items.
+    if (markerColumns >= 1 && proseColumns >= 1 && proseColumns + markerColumns == used)
+        return true;
+    if (markerColumns >= 1 && proseColumns + textColumns == 1 && markerColumns + 1 == used)
         return true;
     return proseColumns >= tuning::kProseColumns;
 }

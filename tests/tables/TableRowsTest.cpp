@@ -195,6 +195,34 @@ TEST(TableRows, MarkersBesideRunningTextAreAListNotATable)
         EXPECT_TRUE(page(markers).isEmpty()) << markers.back() << tablewords::shown(page(markers));
 }
 
+// Markers beside short items (no running text) are a list too, from one item to five; markers
+// beside several columns, or beside amounts, are a table's numbered rows.
+TEST(TableRows, MarkersBesideShortItemsAreAListNotATable)
+{
+    const char *items[] = {"Verksamhetsberättelse för 2026", "Budget för 2027", "Protokoll från årsmötet",
+                           "Stadgar", "Medlemsförteckning"};
+    for (const std::vector<const char *> &markers : {std::vector<const char *>{"•", "•", "•", "•", "•"},
+                                                     {"1.", "2.", "3.", "4.", "5."},
+                                                     {"a)", "b)", "c)", "d)", "e)"},
+                                                     {"–", "–", "–", "–", "–"}}) {
+        for (std::size_t count = 1; count <= 5; ++count) {
+            SCOPED_TRACE(testing::Message() << count << " items after " << markers.front());
+            Page page;
+            for (std::size_t i = 0; i < count; ++i)
+                page.row(700 - 14 * double(i), {{markers[i], 40}, {items[i], 60}});
+            EXPECT_TRUE(page.texts().isEmpty()) << tablewords::shown(page.texts());
+        }
+        Page numbered;
+        for (std::size_t i = 0; i < 3; ++i)
+            numbered.row(700 - 14 * double(i), {{markers[i], 40}, {items[i], 60}, {"1250", 260}});
+        EXPECT_EQ(numbered.texts().size(), 3) << tablewords::shown(numbered.texts());
+        Page amounts;
+        for (std::size_t i = 0; i < 3; ++i)
+            amounts.row(700 - 14 * double(i), {{markers[i], 40}, {"1250", 60}});
+        EXPECT_EQ(amounts.texts().size(), 3) << tablewords::shown(amounts.texts());
+    }
+}
+
 // A row of several cells that sit over the table's columns, each wider than the values under it, is
 // the table's header whatever white or rule parts it from the body (a longtable's header, a header
 // under a double border); a line that crosses the columns there stays a heading.
