@@ -740,6 +740,44 @@ soffice("writer-double-rules", "fodt", writer_document(
     + para("") + para("Resultatet för Sundsvall och Helsingborg belastas av engångskostnader för flytt.")))
 expected["writer-double-rules.pdf"] = {"Sida 1": [row(r) for r in region_expected]}
 
+# --- Writer: a form. A label/value block set as a borderless table of two pairs a row, a bulleted
+# list, then a ruled table (Writer's defaults) whose first, a middle and the last body row wrap,
+# with empty cells and a total; prose under it.
+cells = Cells("f")
+plain = cells('fo:padding="0.1cm" fo:border="none"')
+ruled = cells('fo:padding="0.097cm" fo:border="0.5pt solid #000000"')
+LABELS = [("Förening:", "Idrottsföreningen Kvarnen", "Org.nummer:", "802400-1234"),
+          ("Kontaktperson:", "Eva Lund", "Telefon:", "070-123 45 67"),
+          ("Adress:", "Kvarnvägen 4, 123 45 Storby", "Datum:", "2026-11-02")]
+label_styles, label_xml = writer_table("Uppgifter", [3.0, 5.6, 3.8, 4.6],
+                                       [[(v, "CellBold" if c % 2 == 0 else "Cell", plain) for c, v in enumerate(r)]
+                                        for r in LABELS], cells)
+GRANTS_HEAD = ("Aktivitet", "Deltagare", "Tillfällen", "Sökt belopp (kr)", "Kommentar")
+GRANTS = [("Träningsläger för ungdomar i fjällen under sportlovet", "34", "1", "45 000", ""),
+          ("Simskola", "48", "20", "12 500", "Tillsammans med badhuset"),
+          ("Ledarutbildning i första hjälpen och hjärt-lungräddning", "12", "2", "8 400", ""),
+          ("Material", "", "", "15 000", "Bollar, koner och västar"),
+          ("Öppen hall på fredagskvällar för unga mellan 13 och 17 år", "60", "30", "36 000",
+           "Samarbete med fritidsgården i centrum"),
+          ("Summa", "", "", "116 900", "")]
+grant_rows = [[(v, "CellBold", ruled) for v in GRANTS_HEAD]]
+grant_rows += [[(v.replace(" ", "\u00a0") if c == 3 else v, "CellRight" if c in (1, 2, 3) else "Cell", ruled)
+                for c, v in enumerate(r)] for r in GRANTS]
+grant_styles, grant_xml = writer_table("Bidrag", [5.0, 2.2, 2.2, 3.0, 4.6], grant_rows, cells)
+BULLET_LIST = ('<text:list-style style:name="Bullets"><text:list-level-style-bullet text:level="1" text:bullet-char="•">'
+               '<style:list-level-properties text:list-level-position-and-space-mode="label-alignment">'
+               '<style:list-level-label-alignment text:label-followed-by="listtab" text:list-tab-stop-position="0.6cm" '
+               'fo:text-indent="-0.6cm" fo:margin-left="0.6cm"/></style:list-level-properties>'
+               '</text:list-level-style-bullet></text:list-style>')
+ATTACHMENTS = ["Verksamhetsberättelse för 2026", "Budget för 2027", "Protokoll från senaste årsmötet"]
+soffice("writer-form", "fodt", writer_document(
+    (21, 29.7), BULLET_LIST, label_styles + grant_styles + cells.xml(),
+    para("Ansökan om föreningsbidrag 2027", "Title") + label_xml + para("") + para("Bilagor:")
+    + '<text:list text:style-name="Bullets">' + "".join(f"<text:list-item>{para(a)}</text:list-item>" for a in ATTACHMENTS)
+    + "</text:list>" + para("Sökta bidrag per aktivitet:") + grant_xml + para("")
+    + para("Ansökan ska vara kommunen till handa senast den 30 november 2026.")))
+expected["writer-form.pdf"] = {"Sida 1": grid(LABELS) + [[]] + [list(GRANTS_HEAD)] + grid(GRANTS)}
+
 # --- Writer on a landscape page (a wide media box): a full grid of ten columns, the
 # quarters spread over two columns each over a header row of years, negative values with a minus
 # sign, percentages, a bold total.
