@@ -154,12 +154,16 @@ CellGrid bandRows(const std::vector<std::vector<Piece>> &band)
             extents[line].second = std::max(extents[line].second, piece.maxY);
         }
     }
-    if (lines.empty())
-        return {};
+    if (lines.empty()) {
+        CellRow row;
+        row.cells.resize(columns);
+        return {row};
+    }
     std::vector<std::size_t> order(lines.size());
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return std::tuple(-extents[a].second, -extents[a].first, a) < std::tuple(-extents[b].second, -extents[b].first, b);
+        return std::tuple(-extents[a].second, -extents[a].first, a) <
+               std::tuple(-extents[b].second, -extents[b].first, b);
     });
     std::size_t full = 0;
     for (const auto &line : lines) {
@@ -262,7 +266,8 @@ std::vector<RulingGrid> gridsOf(const std::vector<platform::PdfRuling> &rulings,
     return grids;
 }
 
-std::optional<CellGrid> gridCells(const RulingGrid &grid, const std::vector<Run> &runs, const TextUnits &units)
+std::optional<CellGrid> gridCells(const RulingGrid &grid, const std::vector<Run> &runs,
+                                  const TextUnits &units)
 {
     const Tolerance t = toleranceOf(units);
     const std::size_t columns = grid.xs.size() - 1;
@@ -305,30 +310,57 @@ std::optional<CellGrid> gridCells(const RulingGrid &grid, const std::vector<Run>
             }
             const Piece piece =
                 joinedPiece(run.words.begin() + std::ptrdiff_t(start), run.words.begin() + std::ptrdiff_t(k));
-            const std::size_t column = ownerColumn[band][intervalOf(grid.xs, piece.minX + units.columnGap() / 2)];
+            const std::size_t column =
+                ownerColumn[band][intervalOf(grid.xs, piece.minX + units.columnGap() / 2)];
             pieces[ownerBand[band][column]][column].push_back(piece);
             start = k;
         }
     }
-    CellGrid rows;
+    // The page draws a cell where rulings close it on all four sides: its rows and columns are
+    // the table's, empty or not (an empty first row, a column left blank). Strips no such cell
+    // lies in (a frame's margin round the grid, a rule's end past the last vertical) are none,
+    // unless text stands in them. (A double rule is one rule by now: DoubleRules.)
+    std::vector<bool> drawnBand(bands, false), drawnColumn(columns, false);
     for (std::size_t b = 0; b < bands; ++b) {
-        for (CellRow &row : bandRows(pieces[b]))
-            rows.push_back(std::move(row));
+        const double middle = (grid.ys[b] + grid.ys[b + 1]) / 2;
+        for (std::size_t c = 0; c < columns; ++c) {
+            const double centre = (grid.xs[c] + grid.xs[c + 1]) / 2;
+            if (covered(grid.verticals, grid.xs[c], middle, t) &&
+                covered(grid.verticals, grid.xs[c + 1], middle, t) &&
+                covered(grid.horizontals, grid.ys[b], centre, t) &&
+                covered(grid.horizontals, grid.ys[b + 1], centre, t)) {
+                drawnBand[b] = true;
+                drawnColumn[c] = true;
+            }
+        }
     }
-    // Columns nothing was written in are no columns of the table.
+    CellGrid rows;
+    std::size_t rowsWithText = 0;
     std::vector<bool> used(columns, false);
-    for (const CellRow &row : rows)
-        for (std::size_t c = 0; c < columns; ++c)
-            used[c] = used[c] || !row.cells[c].text.isEmpty();
+    for (std::size_t b = 0; b < bands; ++b) {
+        for (CellRow &row : bandRows(pieces[b])) {
+            const std::size_t filled = row.filled();
+            for (std::size_t c = 0; c < columns; ++c)
+                used[c] = used[c] || !row.cells[c].text.isEmpty();
+            if (filled == 0 && !drawnBand[b])
+                continue;
+            if (filled == 0) {
+                row.top = grid.ys[b];
+                row.bottom = grid.ys[b + 1];
+            }
+            rowsWithText += filled > 0 ? 1 : 0;
+            rows.push_back(std::move(row));
+        }
+    }
+    if (rowsWithText < 2 || std::count(used.begin(), used.end(), true) < 2)
+        return std::nullopt;
     for (CellRow &row : rows) {
         std::vector<Piece> kept;
         for (std::size_t c = 0; c < columns; ++c)
-            if (used[c])
+            if (used[c] || drawnColumn[c])
                 kept.push_back(std::move(row.cells[c]));
         row.cells = std::move(kept);
     }
-    if (rows.size() < 2 || std::count(used.begin(), used.end(), true) < 2)
-        return std::nullopt;
     return rows;
 }
 

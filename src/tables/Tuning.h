@@ -118,7 +118,8 @@ inline constexpr double kStripOverWordSpace = 1.15;
 inline constexpr double kSideBySide = 2.0;
 
 // Two parallel rulings closer than this share of em with no text between them are one rule: a row
-// of text needs a line's height, a double rule sets its lines 1–3 points apart. TableRulesSweep.DoubleRules
+// of text needs a line's height, a double rule sets its lines 1–3 points apart.
+// TableRulesSweep.DoubleRules, TableRulingGrid.ThinStripsAreNoCells
 inline constexpr double kDoubleRule = 1.0;
 
 // Ruled grids (RulingGrid), shares of em: lines this close across are at one position; ends this

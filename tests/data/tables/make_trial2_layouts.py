@@ -294,6 +294,21 @@ calc("calc-timetable", "Linje 4", [3.6] + [1.5] * 8, styles, sheet,
      '<number:minutes number:style="long"/></number:time-style>')
 expected["calc-timetable.pdf"] = {"Sida 1": timetable}
 
+# --- A Calc driving log ruled as a grid whose first row is empty (left for a title never written),
+# the header under it wrapping in its cells, odometer readings with digit groups.
+LOG = [("2026-09-01", 45210, 45484, "Kundbesök Skellefteå", "KE"), ("2026-09-03", 45484, 45522, "Möte Holmsund", "KE"),
+       ("2026-09-08", 45522, 45748, "Mässa Örnsköldsvik", "PL"), ("2026-09-12", 45748, 45810, "Leverans Vännäs", "PL"),
+       ("2026-09-19", 45810, 46058, "Service Lycksele", "KE"), ("2026-09-26", 46058, 46071, "Posten", "AS")]
+LOG_HEAD = ("Datum", "Mätarställning start", "Mätarställning slut", "Körda km", "Resans ändamål", "Förare")
+styles = (cell_style("e", cell=ALL)
+          + cell_style("hw", cell=ALL + ' fo:wrap-option="wrap" style:vertical-align="top"', text=BOLD)
+          + cell_style("t", cell=ALL) + cell_style("n", cell=ALL, data="N0") + cell_style("c", cell=ALL, paragraph=CENTRE))
+sheet = [(None, [(None, "e")] * 6), (None, [(h, "hw") for h in LOG_HEAD])]
+sheet += [(None, [(d, "t"), (a, "n"), (b, "n"), (b - a, "n"), (why, "t"), (who, "c")]) for d, a, b, why, who in LOG]
+calc("calc-empty-first-row", "Körjournal", [2.4, 3.0, 3.0, 1.9, 4.6, 1.6], styles, sheet, GROUPED)
+expected["calc-empty-first-row.pdf"] = {"Sida 1": [[], list(LOG_HEAD)] + [
+    [d, a, b, b - a, why, who] for d, a, b, why, who in LOG]}
+
 # --- A Calc price list in three currencies and with units, each from a number format, on a
 # landscape page: pieces in stock ("14 st"), fitting time ("6,5 h"), prices in kronor
 # ("89 900,00 kr"), euros ("7 890,00 €") and dollars ("$8,450.00"), a margin in per cent ("18,2 %",

@@ -1,0 +1,173 @@
+// Tables the page rules as a grid: its rows and columns are the ones the rulings draw, whatever
+// text stands in them.
+#include "TableWords.h"
+
+#include "tables/TableReader.h"
+#include "tables/Tuning.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kGridColumns = 4;
+constexpr int kGridRows = 5;
+
+// A ruled grid of kGridColumns × kGridRows cells, each cell 30 × 20 pt at scale 1, its top left at
+// (50, 700), a word of 10 pt in every cell but those of the empty row and column (-1: none); with a
+// frame margin pt outside it (none at 0), its horizontals running past its right edge by
+// overshoot, and a double rule under its first row and after its first column, doubleRule pt apart
+// (none at 0).
+struct RuledGrid {
+    int emptyRow = -1;
+    int emptyColumn = -1;
+    double margin = 0;
+    double overshoot = 0;
+    double doubleRule = 0;
+    double scale = 1;
+
+    double rowTop(int r) const { return 700 - 20 * r - (r >= 1 ? doubleRule : 0); }
+    double columnLeft(int c) const { return 50 + 30 * c + (c >= 1 ? doubleRule : 0); }
+
+    std::vector<tables::Word> words() const
+    {
+        std::vector<tables::Word> words;
+        for (int r = 0; r < kGridRows; ++r) {
+            for (int c = 0; c < kGridColumns; ++c) {
+                if (r == emptyRow || c == emptyColumn)
+                    continue;
+                tables::Word word;
+                word.text = word.baselineText = QStringLiteral("%1%2").arg(QChar(u'A' + c)).arg(r);
+                word.left = (columnLeft(c) + 4) * scale;
+                word.right = word.left + 10 * scale;
+                word.bottom = (rowTop(r) - 15) * scale;
+                word.top = word.bottom + 10 * scale;
+                word.fontSize = 10 * scale;
+                word.line = r;
+                word.characters = 2;
+                word.characterWidths = word.width();
+                words.push_back(word);
+            }
+        }
+        return words;
+    }
+
+    std::vector<platform::PdfRuling> rulings() const
+    {
+        const double left = columnLeft(0), right = columnLeft(kGridColumns), top = rowTop(0),
+                     bottom = rowTop(kGridRows);
+        const auto line = [this](double x0, double y0, double x1, double y1) {
+            return platform::PdfRuling{
+                QRectF(QPointF(x0 * scale, y0 * scale), QPointF(x1 * scale, y1 * scale))};
+        };
+        std::vector<platform::PdfRuling> rulings;
+        for (int r = 0; r <= kGridRows; ++r)
+            rulings.push_back(line(left, rowTop(r), right + overshoot, rowTop(r)));
+        for (int c = 0; c <= kGridColumns; ++c)
+            rulings.push_back(line(columnLeft(c), bottom, columnLeft(c), top));
+        if (doubleRule > 0) {
+            rulings.push_back(line(left, rowTop(0) - 20, right + overshoot, rowTop(0) - 20));
+            rulings.push_back(line(columnLeft(0) + 30, bottom, columnLeft(0) + 30, top));
+        }
+        if (margin > 0) {
+            const double l = left - margin, r = right + overshoot + margin, t = top + margin,
+                         b = bottom - margin;
+            rulings.push_back(line(l, t, r, t));
+            rulings.push_back(line(l, b, r, b));
+            rulings.push_back(line(l, b, l, t));
+            rulings.push_back(line(r, b, r, t));
+        }
+        return rulings;
+    }
+
+    // The cells as the page shows them: an empty text where no word stands.
+    QList<QStringList> expected() const
+    {
+        QList<QStringList> rows;
+        for (int r = 0; r < kGridRows; ++r) {
+            QStringList row;
+            for (int c = 0; c < kGridColumns; ++c)
+                row << (r == emptyRow || c == emptyColumn
+                            ? QString()
+                            : QStringLiteral("%1%2").arg(QChar(u'A' + c)).arg(r));
+            rows << row;
+        }
+        return rows;
+    }
+
+    QList<QStringList> read() const
+    {
+        const tables::Reading reading = *tables::read(words(), rulings());
+        return reading.tables.size() == 1 ? tables::texts(reading.tables.front()) : QList<QStringList>();
+    }
+};
+
+} // namespace
+
+// An empty row or column the grid draws stays a row or column of the table: the cells after it
+// keep their places (an empty first row, a column left blank under a header the page lost).
+TEST(TableRulingGrid, EmptyRowsAndColumnsTheGridDrawsAreKept)
+{
+    for (const double scale : {0.5, 1.0, 2.0}) {
+        for (int empty = -1; empty < kGridRows; ++empty) {
+            for (int column = -1; column < kGridColumns; ++column) {
+                RuledGrid grid;
+                grid.scale = scale;
+                grid.emptyRow = empty;
+                grid.emptyColumn = column;
+                SCOPED_TRACE(testing::Message() << "scale " << scale << ", row " << empty << " empty, column "
+                                                << column << " empty");
+                const QList<QStringList> read = grid.read();
+                EXPECT_EQ(read, grid.expected()) << tablewords::shown(read);
+            }
+        }
+    }
+}
+
+// A frame drawn round the grid a margin away, or rules running on past the grid's last vertical,
+// add no row or column: no cell is drawn there.
+TEST(TableRulingGrid, AFramesMarginAndARulesOvershootAreNoCells)
+{
+    for (const double scale : {0.5, 1.0, 2.0}) {
+        // A frame within kMeets of the grid touches it (closing the cells an overshoot makes), one
+        // further away is a drawing of its own.
+        for (const auto &[margin, overshoot] : std::vector<std::pair<double, double>>{
+                 {0, 0}, {1, 0}, {2, 0}, {5, 0}, {20, 0}, {0, 3}, {0, 15}, {5, 3}, {20, 15}}) {
+            for (const int empty : {-1, 0, kGridRows - 1}) {
+                RuledGrid grid;
+                grid.scale = scale;
+                grid.margin = margin;
+                grid.overshoot = overshoot;
+                grid.emptyRow = empty;
+                grid.emptyColumn = empty < 0 ? -1 : kGridColumns - 1;
+                SCOPED_TRACE(testing::Message()
+                             << "scale " << scale << ", margin " << margin << ", overshoot " << overshoot
+                             << ", row and column " << empty << " empty");
+                const QList<QStringList> read = grid.read();
+                EXPECT_EQ(read, grid.expected()) << tablewords::shown(read);
+            }
+        }
+    }
+}
+
+// The white inside a double rule round a grid's cells is a row or column of the table only when a
+// line of the text fits in it (kDoubleRule em).
+TEST(TableRulingGrid, ThinStripsAreNoCells)
+{
+    for (const double scale : {0.5, 1.0, 2.0}) {
+        for (const double apart : {0.3, 0.6, 0.9, 0.99, 1.01, 1.5}) {
+            RuledGrid grid;
+            grid.scale = scale;
+            grid.doubleRule = apart * 10;
+            SCOPED_TRACE(testing::Message()
+                         << "scale " << scale << ", a double rule " << apart << " em apart");
+            QList<QStringList> expected = grid.expected();
+            if (apart >= tables::tuning::kDoubleRule) {
+                for (QStringList &row : expected)
+                    row.insert(1, QString());
+                expected.insert(1, QStringList(kGridColumns + 1, QString()));
+            }
+            const QList<QStringList> read = grid.read();
+            EXPECT_EQ(read, expected) << tablewords::shown(read);
+        }
+    }
+}
