@@ -93,8 +93,8 @@ QByteArray PdfFixture::build() const
     QByteArray kids;
     for (int page : pages)
         kids += QByteArray::number(page) + " 0 R ";
-    all[size_t(pagesNumber - 1)] =
-        "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(qsizetype(pages.size())) + " >>";
+    all[size_t(pagesNumber - 1)] = "<< /Type /Pages /Kids [" + kids + "] /Count " +
+                                   QByteArray::number(qsizetype(pages.size())) + " " + pagesExtra + " >>";
     all.push_back("<< /Type /Catalog /Pages " + QByteArray::number(pagesNumber) + " 0 R " + catalogExtra +
                   " >>");
     const int root = int(all.size());

@@ -33,6 +33,7 @@ public:
     int addObject(const QByteArray &body);
     int addStream(const QByteArray &dictEntries, const QByteArray &data);
     QByteArray catalogExtra; // e.g. "/Outlines 9 0 R"
+    QByteArray pagesExtra;   // into the page tree's root, which every page inherits from: "/Rotate 90"
     QByteArray trailerExtra; // e.g. "/Encrypt 9 0 R /ID [<…> <…>]"
 
     QByteArray build() const;

@@ -62,11 +62,13 @@ struct DocumentData {
     struct KnownPages {
         std::optional<std::vector<int>> objectNumbers;
         std::map<PdfBox, std::vector<QRectF>> boxes;
+        std::map<PdfBox, std::vector<QSizeF>> displaySizes;
         std::optional<std::vector<PageGeometry>> geometries;
         // Read with the page count: what a sidebar's first screen asks for, answered without
         // waiting while page one is recorded for the page view.
         std::vector<int> firstObjectNumbers;
         std::map<PdfBox, QRectF> firstPageBoxes;
+        std::map<PdfBox, QSizeF> firstPageDisplaySizes;
     };
     mutable std::mutex knownLock;
     mutable KnownPages known;

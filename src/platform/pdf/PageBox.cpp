@@ -1,6 +1,7 @@
 #include "platform/pdf/PageBox.h"
 
 #include "platform/pdf/PageData.h"
+#include "platform/pdf/PageRotation.h"
 
 namespace platform::detail {
 
@@ -52,6 +53,20 @@ QRectF pageBox(pdf_obj *page, PdfBox which)
         return crop;
     const QRectF other = readBox(page, boxName(which), false).intersected(media);
     return other.isEmpty() ? crop : other;
+}
+
+int pageRotation(pdf_obj *page)
+{
+    int rotate = 0;
+    mu::guard([&](fz_context *ctx) {
+        rotate = pdf_to_int(ctx, pdf_dict_get_inheritable(ctx, page, PDF_NAME(Rotate)));
+    });
+    return shownRotation(rotate);
+}
+
+QSizeF pageDisplaySize(pdf_obj *page, PdfBox which)
+{
+    return turnedSize(pageBox(page, which).size(), pageRotation(page));
 }
 
 } // namespace platform::detail

@@ -163,15 +163,19 @@ quint64 PdfDocument::pageContentRevision(int objectNumber) const
 
 namespace {
 
-// What a sidebar's first screen reads (the first pages' objects, page one's media box), read with
-// the page count while the tree is at hand. Under the document's lock.
+// What a sidebar's first screen reads (the first pages' objects, page one's media box and its
+// size as shown), read with the page count while the tree is at hand. Under the document's lock.
 void readFirstPages(DocumentData &d, int count)
 {
     std::map<PdfBox, QRectF> boxes;
+    std::map<PdfBox, QSizeF> sizes;
     std::vector<int> numbers;
     try {
-        if (count > 0)
-            boxes[PdfBox::Media] = detail::pageBox(d.pages.lookup(d.doc.get(), 0), PdfBox::Media);
+        if (count > 0) {
+            pdf_obj *first = d.pages.lookup(d.doc.get(), 0);
+            boxes[PdfBox::Media] = detail::pageBox(first, PdfBox::Media);
+            sizes[PdfBox::Media] = detail::pageDisplaySize(first, PdfBox::Media);
+        }
         for (int i = 0; i < std::min(count, detail::PageTable::kWalkedPages); ++i)
             numbers.push_back(d.pages.objectNumber(d.doc.get(), i));
     } catch (const PdfError &) {
@@ -179,6 +183,7 @@ void readFirstPages(DocumentData &d, int count)
     }
     const std::lock_guard<std::mutex> held(d.knownLock);
     d.known.firstPageBoxes = std::move(boxes);
+    d.known.firstPageDisplaySizes = std::move(sizes);
     d.known.firstObjectNumbers = std::move(numbers);
 }
 
@@ -267,40 +272,85 @@ std::vector<int> PdfDocument::pageObjectNumbers() const
     return numbers;
 }
 
-QRectF PdfDocument::pageBox(int index, PdfBox which) const
+namespace {
+
+// A value one page's dictionary gives for a box (read, under the lock), page one's taken from
+// what came with the page count when it is there.
+template <class Value>
+Value readPage(const PdfDocument &document, int index, PdfBox which,
+               std::map<PdfBox, Value> DocumentData::KnownPages::*first, Value (*read)(pdf_obj *, PdfBox))
 {
+    DocumentData &d = document.data();
     if (index == 0) {
-        const std::lock_guard<std::mutex> held(d->knownLock);
-        if (const auto found = d->known.firstPageBoxes.find(which); found != d->known.firstPageBoxes.end())
+        const std::lock_guard<std::mutex> held(d.knownLock);
+        const std::map<PdfBox, Value> &known = d.known.*first;
+        if (const auto found = known.find(which); found != known.end())
             return found->second;
     }
-    const detail::UseDocument use(*d);
-    if (index < 0 || index >= pageCount())
+    const detail::UseDocument use(d);
+    if (index < 0 || index >= document.pageCount())
         throw PdfError("no page " + std::to_string(index));
-    return detail::pageBox(d->pages.lookup(d->doc.get(), index), which);
+    return read(d.pages.lookup(d.doc.get(), index), which);
 }
 
-std::optional<std::vector<QRectF>> PdfDocument::knownPageBoxes(PdfBox which) const
+template <class Value>
+std::optional<std::vector<Value>>
+knownOfEveryPage(const DocumentData &d, PdfBox which,
+                 std::map<PdfBox, std::vector<Value>> DocumentData::KnownPages::*all)
 {
-    const std::lock_guard<std::mutex> held(d->knownLock);
-    if (const auto found = d->known.boxes.find(which); found != d->known.boxes.end())
+    const std::lock_guard<std::mutex> held(d.knownLock);
+    const std::map<PdfBox, std::vector<Value>> &known = d.known.*all;
+    if (const auto found = known.find(which); found != known.end())
         return found->second;
     return std::nullopt;
 }
 
+// The value for every page, kept until the page tree changes or a page turns.
+template <class Value>
+std::vector<Value> readEveryPage(const PdfDocument &document, PdfBox which,
+                                 std::map<PdfBox, std::vector<Value>> DocumentData::KnownPages::*all,
+                                 Value (*read)(pdf_obj *, PdfBox))
+{
+    DocumentData &d = document.data();
+    if (std::optional<std::vector<Value>> known = knownOfEveryPage(d, which, all))
+        return std::move(*known);
+    const detail::UseDocument use(d);
+    const int count = document.pageCount();
+    std::vector<Value> values;
+    values.reserve(size_t(count));
+    for (int i = 0; i < count; ++i)
+        values.push_back(read(d.pages.lookup(d.doc.get(), i), which));
+    const std::lock_guard<std::mutex> held(d.knownLock);
+    (d.known.*all)[which] = values;
+    return values;
+}
+
+} // namespace
+
+QRectF PdfDocument::pageBox(int index, PdfBox which) const
+{
+    return readPage(*this, index, which, &DocumentData::KnownPages::firstPageBoxes, &detail::pageBox);
+}
+
+std::optional<std::vector<QRectF>> PdfDocument::knownPageBoxes(PdfBox which) const
+{
+    return knownOfEveryPage(*d, which, &DocumentData::KnownPages::boxes);
+}
+
 std::vector<QRectF> PdfDocument::pageBoxes(PdfBox which) const
 {
-    if (std::optional<std::vector<QRectF>> known = knownPageBoxes(which))
-        return std::move(*known);
-    const detail::UseDocument use(*d);
-    const int count = pageCount();
-    std::vector<QRectF> boxes;
-    boxes.reserve(size_t(count));
-    for (int i = 0; i < count; ++i)
-        boxes.push_back(detail::pageBox(d->pages.lookup(d->doc.get(), i), which));
-    const std::lock_guard<std::mutex> held(d->knownLock);
-    d->known.boxes[which] = boxes;
-    return boxes;
+    return readEveryPage(*this, which, &DocumentData::KnownPages::boxes, &detail::pageBox);
+}
+
+QSizeF PdfDocument::pageDisplaySize(int index, PdfBox which) const
+{
+    return readPage(*this, index, which, &DocumentData::KnownPages::firstPageDisplaySizes,
+                    &detail::pageDisplaySize);
+}
+
+std::vector<QSizeF> PdfDocument::pageDisplaySizes(PdfBox which) const
+{
+    return readEveryPage(*this, which, &DocumentData::KnownPages::displaySizes, &detail::pageDisplaySize);
 }
 
 bool PdfDocument::readsEveryPageCheaply() const

@@ -67,7 +67,8 @@ public:
     bool isPasswordProtected() const;
 
     // Read once per page-tree edit: later calls take no lock and never wait for a writer. The
-    // first pages' object numbers and page one's media box are read with it and kept alike.
+    // first pages' object numbers and page one's media box (and its size as shown) are read with
+    // it and kept alike.
     int pageCount() const;
     // The catalog's /Lang as text; nullopt when the catalog has none.
     std::optional<QString> language() const;
@@ -88,6 +89,13 @@ public:
     // What pageBoxes gives when it was read since the page tree last changed; none otherwise.
     // Never takes the lock.
     std::optional<std::vector<QRectF>> knownPageBoxes(PdfBox which) const;
+    // The box's size as the page is shown, where pageBox gives page space: the page's /Rotate
+    // (its own or inherited) applied as it is drawn, a quarter turn swapping width and height.
+    // Read as pageBox is, without loading the page; page one's media box size comes with the page
+    // count. Throws PdfError for an index outside the document.
+    QSizeF pageDisplaySize(int index, PdfBox which) const;
+    // Every page's, kept as pageBoxes are.
+    std::vector<QSizeF> pageDisplaySizes(PdfBox which) const;
     // Whether reading every page's object or box costs little now: few pages, or the page table
     // loaded. Otherwise the first read past the first few pages loads the table, which parses
     // every page object: a worker's job in a large document. Takes no lock once the count is known.

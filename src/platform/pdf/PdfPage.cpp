@@ -105,14 +105,7 @@ QRectF PdfPage::box(PdfBox which) const
 int PdfPage::rotation() const
 {
     const detail::UseDocument use(*d->document);
-    int rotate = 0;
-    mu::guard([&](fz_context *ctx) {
-        rotate = pdf_to_int(ctx, pdf_dict_get_inheritable(ctx, d->page->obj, PDF_NAME(Rotate)));
-    });
-    rotate %= 360;
-    if (rotate < 0)
-        rotate += 360;
-    return (rotate / 90) * 90;
+    return detail::pageRotation(d->page->obj);
 }
 
 void PdfPage::setRotation(int degrees)

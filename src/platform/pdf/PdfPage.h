@@ -38,7 +38,8 @@ public:
     // The box as the page dictionary gives it, inherited and defaulted as PDF prescribes (crop
     // falls back to media, the others to crop), clipped to the media box.
     QRectF box(PdfBox which) const;
-    // The page's /Rotate normalised to 0, 90, 180 or 270.
+    // The page's /Rotate as the page is drawn: 0, 90, 180 or 270 (shownRotation), inherited from
+    // the page tree when the page has none.
     int rotation() const;
     // Sets /Rotate on the page itself; degrees must be a multiple of 90 (else PdfError).
     void setRotation(int degrees);
