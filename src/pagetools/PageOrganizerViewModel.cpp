@@ -3,7 +3,6 @@
 #include "document/DocumentEdits.h"
 #include "document/DocumentTab.h"
 #include "pdf/PDFCatalogPatch.h"
-#include "platform/pdf/PdfPage.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -198,10 +197,7 @@ QSizeF PageOrganizerViewModel::blankPageSize(int position) const
     if (!m_tab || position <= 0 || position > m_tab->document().pageCount())
         return kA4;
     try {
-        const platform::PdfPage page = m_tab->document().page(position - 1);
-        QSizeF size = page.box(platform::PdfBox::Crop).size();
-        if (page.rotation() % 180 != 0)
-            size.transpose();
+        const QSizeF size = m_tab->document().pageDisplaySize(position - 1, platform::PdfBox::Crop);
         if (size.width() > 0 && size.height() > 0)
             return size;
     } catch (const platform::PdfError &) {

@@ -1,32 +1,21 @@
 #include "pdf/PageThumbnail.h"
 
+#include "platform/pdf/PageRotation.h"
+
 #include <algorithm>
-#include <utility>
-
-namespace {
-
-bool isQuarterTurn(int rotation)
-{
-    return ((rotation % 360) + 360) % 180 != 0;
-}
-
-} // namespace
 
 QSizeF fittedThumbnailSize(const QSizeF &cropBox, int rotation, const QSizeF &bounds)
 {
-    double w = cropBox.width();
-    double h = cropBox.height();
-    if (w <= 0 || h <= 0)
+    if (cropBox.width() <= 0 || cropBox.height() <= 0)
         return {};
-    if (isQuarterTurn(rotation))
-        std::swap(w, h);
-    const double s = std::min(bounds.width() / w, bounds.height() / h);
-    return {w * s, h * s};
+    const QSizeF shown = platform::turnedSize(cropBox, rotation);
+    const double s = std::min(bounds.width() / shown.width(), bounds.height() / shown.height());
+    return shown * s;
 }
 
-double pageThumbnailAspect(const QSizeF &mediaBox)
+double pageThumbnailAspect(const QSizeF &shownMediaBox)
 {
-    if (mediaBox.width() > 0 && mediaBox.height() > 0)
-        return mediaBox.height() / mediaBox.width();
+    if (shownMediaBox.width() > 0 && shownMediaBox.height() > 0)
+        return shownMediaBox.height() / shownMediaBox.width();
     return 1.414;
 }

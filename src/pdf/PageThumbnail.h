@@ -5,9 +5,10 @@
 
 #include <QSizeF>
 
-// The size of a page whose crop box is cropBox points, shown with rotation degrees, fitted into
-// bounds; empty for an empty box.
+// The size of a page whose crop box is cropBox points, shown with rotation degrees (a /Rotate,
+// turned as the page is drawn: platform::shownRotation), fitted into bounds; empty for an empty box.
 QSizeF fittedThumbnailSize(const QSizeF &cropBox, int rotation, const QSizeF &bounds);
 
-// Height over width of a page's media box; 1.414 when the box has no area.
-double pageThumbnailAspect(const QSizeF &mediaBox);
+// Height over width of a page's media box as the page is shown (its rotation applied:
+// PdfDocument::pageDisplaySize); 1.414 when the box has no area.
+double pageThumbnailAspect(const QSizeF &shownMediaBox);

@@ -186,8 +186,13 @@ void ThumbnailCardView::showPage(int pageIndex, double aspect)
 
 void ThumbnailCardView::setAspect(double aspect)
 {
-    if (m_aspect != aspect)
-        showPage(m_pageIndex, aspect);
+    if (m_aspect == aspect)
+        return;
+    // The same page, turned or its own shape read: its image stays, fitted into the new box, until
+    // the one drawn for that box arrives.
+    m_aspect = aspect;
+    m_requestedRevision = -1;
+    resizeToThumbnail();
 }
 
 void ThumbnailCardView::setDimmed(bool dimmed)

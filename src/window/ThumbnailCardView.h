@@ -28,7 +28,7 @@ public:
     // Room around the box for the ring and the shadow, inside the card's rectangle.
     static constexpr int kMargin = 6;
 
-    // aspect: height over width of the page's media box (pageThumbnailAspect).
+    // aspect: height over width of the page's media box as the page is shown (pageThumbnailAspect).
     // revision: PdfDocument::pageContentRevision of the page.
     ThumbnailCardView(platform::PdfDocument document, int pageIndex, double thumbWidth, double aspect,
                       quint64 revision, QWidget *parent = nullptr);
@@ -52,7 +52,8 @@ public:
     // Takes the card over for another page (a card scrolled out of sight, used again): no image
     // until it has rendered the new one.
     void showPage(int pageIndex, double aspect);
-    // The page's shape, known only now (a long document's boxes are read after its cards show).
+    // The page's shape, known only now (a long document's boxes are read after its cards show) or
+    // changed (the page turned). The image there is kept until the new one arrives.
     void setAspect(double aspect);
     // Drawn at reduced opacity: the list takes no page input.
     void setDimmed(bool dimmed);

@@ -91,13 +91,13 @@ ThumbnailListView::PageList ThumbnailListView::readPages(const platform::PdfDocu
     PageList pages;
     pages.layoutRevision = document.layoutRevision();
     try {
-        const std::vector<QRectF> boxes = document.pageBoxes(platform::PdfBox::Media);
-        pages.boxes.assign(boxes.begin(), boxes.end());
+        const std::vector<QSizeF> sizes = document.pageDisplaySizes(platform::PdfBox::Media);
+        pages.sizes.assign(sizes.begin(), sizes.end());
     } catch (const platform::PdfError &) {
         return pages; // a page tree that cannot be read shows no cards
     }
-    pages.objects.reserve(pages.boxes.size());
-    for (int i = 0; i < int(pages.boxes.size()); ++i) {
+    pages.objects.reserve(pages.sizes.size());
+    for (int i = 0; i < int(pages.sizes.size()); ++i) {
         try {
             pages.objects.push_back(document.pageObjectNumber(i));
         } catch (const platform::PdfError &) {
@@ -131,8 +131,9 @@ void ThumbnailListView::rebuild()
     PageList standIn;
     try {
         standIn.layoutRevision = document.layoutRevision();
-        standIn.boxes.assign(size_t(document.pageCount()), document.pageBox(0, platform::PdfBox::Media));
-        standIn.objects.assign(standIn.boxes.size(), kUnread);
+        standIn.sizes.assign(size_t(document.pageCount()),
+                             document.pageDisplaySize(0, platform::PdfBox::Media));
+        standIn.objects.assign(standIn.sizes.size(), kUnread);
     } catch (const platform::PdfError &) {
         standIn = {};
     }
@@ -175,7 +176,7 @@ void ThumbnailListView::takePages(const PageList &pages)
             continue;
         m_objects.push_back(pages.objects[size_t(i)]);
         m_indices.push_back(i);
-        m_aspects.push_back(pageThumbnailAspect(pages.boxes[size_t(i)].size()));
+        m_aspects.push_back(pageThumbnailAspect(pages.sizes[size_t(i)]));
     }
     // Cards stay with their pages; those of pages that are gone are put aside. The pages are
     // looked up among the few cards, not the other way round: a document has thousands of pages.

@@ -308,15 +308,22 @@ TEST_F(OrganizerModel, ABlankPageTakesTheSizeOfThePageBeforeIt)
         QByteArray mediaBox;
         QByteArray extra;
         QSizeF expected;
+        QByteArray inherited = {}; // the page tree's /Rotate
     };
     const std::vector<Case> cases = {
         {"[0 0 612 792]", {}, QSizeF(612, 792)},
         {"[0 0 842 595]", {}, QSizeF(842, 595)},
         {"[0 0 612 792]", "/Rotate 90", QSizeF(792, 612)},
         {"[0 0 612 792]", "/CropBox [100 100 400 600]", QSizeF(300, 500)},
+        // Turned as the page is shown: to the nearest quarter turn, or as the page tree says.
+        {"[0 0 612 792]", "/Rotate 45", QSizeF(792, 612)},
+        {"[0 0 612 792]", "/Rotate 44", QSizeF(612, 792)},
+        {"[0 0 612 792]", {}, QSizeF(792, 612), "/Rotate 270"},
+        {"[0 0 612 792]", "/Rotate 180", QSizeF(612, 792), "/Rotate 90"},
     };
     for (const Case &c : cases) {
         testsupport::PdfFixture pdf;
+        pdf.pagesExtra = c.inherited;
         pdf.addPage("BT /F1 12 Tf 72 300 Td (A) Tj ET", c.extra, c.mediaBox);
         openBytes(pdf.build());
         makeModel();

@@ -6,6 +6,7 @@
 #include "pagetools/PageOrganizerListModel.h"
 #include "pagetools/PageOrganizerToolBar.h"
 #include "pagetools/PageOrganizerViewModel.h"
+#include "platform/pdf/PageGeometry.h"
 #include "support/AwaitTask.h"
 #include "support/DocumentLockHolder.h"
 #include "support/PdfFixture.h"
@@ -25,6 +26,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 using namespace organizertest;
 using Button = PageOrganizerToolBar::Button;
@@ -553,6 +556,51 @@ TEST_F(OrganizerView, RendersOfPagesAsTheyWereAreWithdrawnAndTheCellsDrawnAnew)
         return !image.isNull() && image.width() > image.height();
     }));
     EXPECT_EQ(centreColour(grid().thumbnail(0)), QColor(Qt::blue));
+}
+
+// Each page's image in the overview has the shape the page is shown in (its /Rotate, its own or
+// inherited, turning it as the page view does) within the cell's fixed box, and a turned page's
+// image takes its new shape.
+TEST_F(OrganizerView, EachImageHasItsPagesShapeAsShown)
+{
+    testsupport::PdfFixture pdf;
+    pdf.pagesExtra = "/Rotate 90";
+    const QByteArray turns[] = {
+        "",           "/Rotate 0", "/Rotate 90", "/Rotate 180", "/Rotate 270", "/Rotate -90",
+        "/Rotate 44", "/Rotate 45"};
+    for (const QByteArray &turn : turns)
+        pdf.addPage("0 0 1 rg 0 0 300 842 re f", turn, "[0 0 595 842]");
+    openBytes(pdf.build());
+    makeView();
+    view->resize(900, 1000); // every cell on screen
+    const int rows = int(std::size(turns));
+    ASSERT_EQ(view->listModel().rowCount(), rows);
+    const auto shapesFollow = [&] {
+        for (int row = 0; row < rows; ++row) {
+            const QImage image = grid().thumbnail(row);
+            const QSizeF shown = tab->document().pageDisplaySize(row, platform::PdfBox::Media);
+            if (image.isNull() ||
+                std::abs(double(image.height()) / image.width() - shown.height() / shown.width()) > 0.02)
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(testsupport::runUntil(shapesFollow));
+    const auto landscape = [&](int row) {
+        const QImage image = grid().thumbnail(row);
+        return image.width() > image.height();
+    };
+    const bool expected[] = {true, false, true, false, true, true, false, true};
+    for (int row = 0; row < rows; ++row) {
+        EXPECT_EQ(landscape(row), expected[row]) << row;
+        const QSizeF canvas = platform::PageGeometry::of(tab->document().page(row)).size;
+        EXPECT_EQ(canvas.width() > canvas.height(), expected[row]) << row;
+    }
+
+    model().rotatePages({0, 1, 7}, 90);
+    ASSERT_TRUE(testsupport::runUntil(shapesFollow));
+    for (int row = 0; row < rows; ++row)
+        EXPECT_EQ(landscape(row), row == 0 || row == 1 || row == 7 ? !expected[row] : expected[row]) << row;
 }
 
 // However narrow the column, the toolbar keeps every text whole and every control inside it: its

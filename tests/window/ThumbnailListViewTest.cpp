@@ -2,6 +2,7 @@
 #include "SidebarTesting.h"
 #include "document/DocumentEdits.h"
 #include "pdf/PageThumbnail.h"
+#include "platform/pdf/PageGeometry.h"
 #include "platform/pdf/PdfPage.h"
 #include "platform/pdf/RenderService.h"
 #include "support/DocumentLockHolder.h"
@@ -18,6 +19,8 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
+#include <set>
 
 using sidebartest::tabOf;
 
@@ -223,8 +226,9 @@ TEST_F(ThumbnailList, AnEditOfOnePageRendersOnlyItsCard)
     ASSERT_EQ(rendered.size(), 1);
     EXPECT_EQ(rendered[0].page, 2);
     EXPECT_NE(cards[2]->thumbnail().cacheKey(), images[2]);
-    // A quarter turn makes the portrait page's image landscape within the card's box.
+    // A quarter turn makes the portrait page's image landscape, and its card with it.
     EXPECT_GT(cards[2]->thumbnail().width(), cards[2]->thumbnail().height());
+    EXPECT_LT(cards[2]->aspect(), 1);
     for (int i : {0, 1, 3})
         EXPECT_EQ(cards[i]->thumbnail().cacheKey(), images[size_t(i)]) << i;
 
@@ -235,6 +239,134 @@ TEST_F(ThumbnailList, AnEditOfOnePageRendersOnlyItsCard)
     EXPECT_TRUE(allRendered());
     EXPECT_EQ(platform::RenderService::instance().pendingCount(), 0);
     EXPECT_TRUE(rendered.isEmpty());
+}
+
+namespace {
+
+// A page's /Rotate (its own, or the page tree's when empty) and the quarter turn it is drawn with.
+struct Turn {
+    QByteArray own;
+    int shown;
+};
+
+// Portrait pages with every kind of /Rotate: quarter turns, past a turn, below zero, between
+// quarter turns (drawn turned to the nearest one).
+QByteArray turnedPortraitPages(const std::vector<Turn> &turns, const QByteArray &inherited)
+{
+    testsupport::PdfFixture pdf;
+    pdf.pagesExtra = inherited;
+    for (const Turn &turn : turns)
+        pdf.addPage("0 0 1 rg 0 0 300 842 re f BT /F1 48 Tf 320 700 Td (" + turn.own + ") Tj ET", turn.own,
+                    "[0 0 595 842]");
+    return pdf.build();
+}
+
+constexpr double kPortrait = 842.0 / 595;
+
+double imageAspect(const QImage &image)
+{
+    return double(image.height()) / image.width();
+}
+
+} // namespace
+
+// Each card has the shape of its page as the page view shows it: its media box turned by its
+// /Rotate, its own or the one it inherits, as the page's rendered image is.
+TEST(ThumbnailListTurned, EachCardHasTheShapeOfItsRenderedPage)
+{
+    const std::vector<Turn> turns = {{"", -1},
+                                     {"/Rotate 0", 0},
+                                     {"/Rotate 90", 90},
+                                     {"/Rotate 180", 180},
+                                     {"/Rotate 270", 270},
+                                     {"/Rotate -90", 270},
+                                     {"/Rotate 450", 90},
+                                     {"/Rotate 44", 0},
+                                     {"/Rotate 45", 90},
+                                     {"/Rotate 135", 180}};
+    for (const auto &[inherited, turnOfTree] :
+         std::vector<std::pair<QByteArray, int>>{{{}, 0}, {"/Rotate 90", 90}, {"/Rotate -90", 270}}) {
+        SCOPED_TRACE(inherited.constData());
+        DocumentTab tab(platform::PdfDocument::fromData(turnedPortraitPages(turns, inherited)), std::nullopt);
+        ThumbnailListView list(tab);
+        list.resize(200, 4000);
+        list.show();
+        ASSERT_EQ(list.cards().size(), qsizetype(turns.size()));
+        const auto rendered = [&] {
+            list.viewport()->grab();
+            const auto cards = list.cards();
+            return std::all_of(cards.begin(), cards.end(),
+                               [](ThumbnailCardView *card) { return !card->thumbnail().isNull(); });
+        };
+        ASSERT_TRUE(testsupport::runUntil(rendered));
+        for (ThumbnailCardView *card : list.cards()) {
+            const Turn &turn = turns[size_t(card->pageIndex())];
+            SCOPED_TRACE(turn.own.constData());
+            const int shown = turn.own.isEmpty() ? turnOfTree : turn.shown;
+            EXPECT_NEAR(card->aspect(), shown % 180 ? 595.0 / 842 : kPortrait, 1e-9);
+            // The card as the page view shows the page, and as its image is drawn.
+            const QSizeF canvas = platform::PageGeometry::of(tab.document().page(card->pageIndex())).size;
+            EXPECT_NEAR(card->aspect(), canvas.height() / canvas.width(), 1e-6);
+            EXPECT_NEAR(imageAspect(card->thumbnail()), card->aspect(), 0.02);
+        }
+    }
+}
+
+// A page turned from the sidebar's pages, the overview or a menu (all through the tab's page
+// edits) gets a card of its new shape at once, and its image follows.
+TEST(ThumbnailListTurned, ARotatedPagesCardTakesItsNewShapeAtOnce)
+{
+    DocumentTab tab(platform::PdfDocument::fromData(
+                        turnedPortraitPages({{"", 90}, {"/Rotate 0", 0}, {"/Rotate 45", 90}}, "/Rotate 90")),
+                    std::nullopt);
+    ThumbnailListView list(tab);
+    list.resize(200, 2000);
+    list.show();
+    const auto aspects = [&] {
+        std::vector<double> result;
+        for (ThumbnailCardView *card : list.cards())
+            result.push_back(card->aspect());
+        return result;
+    };
+    const auto imagesFollow = [&] {
+        list.viewport()->grab();
+        const auto cards = list.cards();
+        return std::all_of(cards.begin(), cards.end(), [](ThumbnailCardView *card) {
+            return !card->thumbnail().isNull() && card->thumbnailRevision() == qint64(card->revision()) &&
+                   std::abs(imageAspect(card->thumbnail()) - card->aspect()) < 0.02;
+        });
+    };
+    const double portrait = kPortrait;
+    const double landscape = 595.0 / 842;
+    ASSERT_EQ(aspects(), (std::vector<double>{landscape, portrait, landscape}));
+    ASSERT_TRUE(testsupport::runUntil(imagesFollow));
+    const QList<ThumbnailCardView *> cards = list.cards();
+
+    struct Step {
+        std::function<bool()> edit;
+        std::vector<double> after;
+    };
+    const std::vector<Step> steps = {
+        {[&] { return tab.edits().rotatePage(nullptr, 0, 90); }, {portrait, portrait, landscape}},
+        {[&] { return tab.edits().rotatePage(nullptr, 1, -90); }, {portrait, landscape, landscape}},
+        {[&] {
+             return tab.edits().rotatePages(nullptr, {0, 1, 2}, 180);
+         },
+         {portrait, landscape, landscape}},
+        {[&] {
+             return tab.edits().rotatePages(nullptr, {0, 2}, 270);
+         },
+         {landscape, landscape, portrait}},
+        {[&] { return tab.edits().rotatePage(nullptr, 2, -90); }, {landscape, landscape, landscape}},
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(steps[i].edit());
+        EXPECT_EQ(aspects(), steps[i].after);
+        // The same cards, their pages kept.
+        EXPECT_EQ(list.cards(), cards);
+        ASSERT_TRUE(testsupport::runUntil(imagesFollow));
+    }
 }
 
 TEST_F(ThumbnailList, AnotherDocumentBringsNewCards)
@@ -452,6 +584,37 @@ TEST(ThumbnailListLong, CardsTakeTheirPagesShapeOnceTheBoxesAreRead)
         for (const ThumbnailCardView *card : list.cards())
             EXPECT_NEAR(card->aspect(), shapeOf(card), 1e-9) << card->pageIndex();
         expectEvenGaps();
+    }
+}
+
+// The same with pages turned by their /Rotate: page one's shape as shown stands in, not its media
+// box's, and after a page turns the cards take the shapes read anew.
+TEST(ThumbnailListLong, TurnedPagesTakeTheirShapeAsShown)
+{
+    testsupport::PdfFixture pdf;
+    for (int i = 0; i < 300; ++i)
+        pdf.addPage("BT /F1 24 Tf 20 100 Td (P" + QByteArray::number(i) + ") Tj ET",
+                    i % 2 ? "" : "/Rotate 90", "[0 0 842 595]");
+    DocumentTab tab(platform::PdfDocument::fromData(pdf.build()), std::nullopt);
+    ThumbnailListView list(tab);
+    list.resize(200, 900);
+    list.show();
+    ASSERT_EQ(list.rowCount(), 300);
+    ASSERT_GE(list.cards().size(), 4);
+    EXPECT_DOUBLE_EQ(list.cards()[1]->aspect(), 842.0 / 595); // page one's, turned, standing in
+    std::set<int> turned;
+    const auto shapesRead = [&] {
+        const auto cards = list.cards();
+        return std::all_of(cards.begin(), cards.end(), [&](const ThumbnailCardView *card) {
+            const bool portrait = (card->pageIndex() % 2 == 0) != turned.contains(card->pageIndex());
+            return std::abs(card->aspect() - (portrait ? 842.0 / 595 : 595.0 / 842)) < 1e-9;
+        });
+    };
+    ASSERT_TRUE(testsupport::runUntil(shapesRead));
+    for (const int page : {1, 2}) {
+        ASSERT_TRUE(tab.edits().rotatePage(nullptr, page, 90));
+        turned.insert(page);
+        ASSERT_TRUE(testsupport::runUntil(shapesRead)) << page;
     }
 }
 
