@@ -457,8 +457,15 @@ std::optional<std::vector<Column>> columnsOf(Candidate &table, const std::vector
     return columns;
 }
 
-// Each run of the table cut before every word k for which cutBefore(run, k) holds; a header spread
-// over columns with a rule under it stays whole.
+// Whether word continues a number as its next digit group: the groups of one number are never cut
+// (a unit after a number may stand in a column of its own, a currency's beside the amounts).
+bool continuesDigits(const Piece &word)
+{
+    return word.sameValue && !word.numberText.isEmpty() && word.numberText.front().isDigit();
+}
+
+// Each run of the table cut before every word k for which cutBefore(run, k) holds, never between
+// the digit groups of a number; a header spread over columns with a rule under it stays whole.
 template <class CutBefore>
 void cutRuns(Candidate &table, const std::vector<platform::PdfRuling> &rulings, const TextUnits &units,
              CutBefore cutBefore)
@@ -472,7 +479,7 @@ void cutRuns(Candidate &table, const std::vector<platform::PdfRuling> &rulings, 
             }
             std::size_t start = 0;
             for (std::size_t k = 1; k <= run.words.size(); ++k) {
-                if (k < run.words.size() && !cutBefore(run, k))
+                if (k < run.words.size() && (continuesDigits(run.words[k]) || !cutBefore(run, k)))
                     continue;
                 if (start == 0 && k == run.words.size()) {
                     cut.push_back(std::move(run));

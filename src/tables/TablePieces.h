@@ -25,7 +25,7 @@ struct Piece {
     double fontSize = 0;
     bool attached = false; // follows the piece before it with no space between
     // Belongs to one value with the piece before it (digit groups, a unit after a number): only a
-    // ruling or the table's aligned edges part them.
+    // ruling parts digit groups; a ruling or the table's aligned edges part a number and its unit.
     bool sameValue = false;
     bool upright = true;      // its words are set along the page's lines
     bool runningText = false; // holds a line of running text (RunningText)

@@ -160,3 +160,62 @@ TEST(TableColumns, AGapBetweenTheDigitGroupsOfAColumnPartsNothing)
     EXPECT_EQ(numbers(page.tables()),
               (QList<QStringList>{{"-", "-"}, {"-", "1200"}, {"-", "3400"}, {"-", "5600"}}));
 }
+
+// A number's digit groups stay one value where a column's aligned edge falls between them: the
+// last group of "1 122" starts where the header and most of the column's three-digit amounts start
+// (right-aligned amounts), whatever the group space and at any size.
+TEST(TableColumns, AnAlignedEdgeNeverCutsANumbersDigitGroups)
+{
+    const std::vector<std::pair<const char *, const char *>> body = {
+        {"274", "685"}, {"226", "565"}, {"62", "155"}, {"248", "620"}, {"38", "95"}, {"274", "685"}};
+    for (const double scale : {0.5, 1.0, 2.0}) {
+        for (const double groupSpace : {0.1, 0.2, 0.3, 0.35}) {
+            for (const double headerOffset : {-0.5, 0.0, 0.5}) {
+                SCOPED_TRACE(testing::Message() << "scale " << scale << ", group space " << groupSpace
+                                                << " em, header " << headerOffset << " pt off");
+                std::vector<tables::Word> words;
+                int line = 0;
+                // Words of a 10 pt font, 5 pt per character, at scale; right-aligned ones end at x.
+                const auto add = [&](const char *text, double x, double y, bool right = false) {
+                    tables::Word word;
+                    word.text = word.baselineText = QString::fromUtf8(text);
+                    const double width = 5.0 * double(word.text.size());
+                    word.left = (right ? x - width : x) * scale;
+                    word.right = word.left + width * scale;
+                    word.bottom = y * scale;
+                    word.top = (y + 10) * scale;
+                    word.fontSize = 10 * scale;
+                    word.line = line;
+                    word.characters = int(word.text.size());
+                    word.characterWidths = word.width();
+                    words.push_back(word);
+                };
+                add("Datum", 50, 700);
+                add("Km", 150 + headerOffset, 700);
+                add("Belopp", 250, 700);
+                double y = 700;
+                for (const auto &[km, amount] : body) {
+                    y -= 16;
+                    ++line;
+                    add("2026-10-02", 50, y);
+                    add(km, 165, y, true);
+                    add(amount, 280, y, true);
+                }
+                y -= 16;
+                ++line;
+                add("Summa", 50, y);
+                add("1", 150 - groupSpace * 10, y, true);
+                add("122", 165, y, true);
+                add("2 805", 280, y, true);
+                const std::optional<tables::Reading> reading = tables::read(words, {});
+                ASSERT_TRUE(reading && reading->tables.size() == 1);
+                const tables::Table &table = reading->tables.front();
+                const QList<tables::Cell> &sum = table.back();
+                EXPECT_EQ(table.size(), 8);
+                EXPECT_EQ(tables::texts({sum}), (QList<QStringList>{{"Summa", "1 122", "2 805"}}))
+                    << tablewords::shown(tables::texts(table));
+                EXPECT_EQ(sum.value(1).number, QStringLiteral("1122"));
+            }
+        }
+    }
+}

@@ -148,6 +148,32 @@ def tab_stops(*stops):
     return f"<style:tab-stops>{out}</style:tab-stops>"
 
 
+# --- A Word-like expense claim set with tab stops, no table: left stops for the date, the route and
+# the errand, a right stop for the distance and a decimal stop (on the comma) for the amount; the
+# header line underlined by a paragraph border, the sum line over a paragraph border, prose around.
+TRIPS = [("2026-10-02", "Umeå–Skellefteå", "Kundbesök Nordbygg", 274),
+         ("2026-10-06", "Umeå–Örnsköldsvik", "Mässa", 226),
+         ("2026-10-09", "Umeå–Vännäs", "Leverans", 62),
+         ("2026-10-15", "Umeå–Lycksele", "Service av kylaggregat", 248),
+         ("2026-10-21", "Umeå–Holmsund", "Möte", 38),
+         ("2026-10-28", "Umeå–Skellefteå", "Uppföljning", 274)]
+TRIP_HEAD = ("Datum", "Sträcka", "Ärende", "Km", "Ersättning (kr)")
+trip_lines = [(d, route, errand, str(km), kronor(km * 250)) for d, route, errand, km in TRIPS]
+trip_sum = ("Summa", "", "", thousands(sum(t[3] for t in TRIPS)), kronor(sum(t[3] for t in TRIPS) * 250))
+stops = tab_stops((2.6, "left", None), (6.4, "left", None), (12.2, "right", None), (15.4, "char", None))
+writer("writer-tab-stops", "Nimbus Sans", 10, f'''
+ <style:style style:name="Tabs" style:family="paragraph"><style:paragraph-properties fo:margin-bottom="0.08cm">{stops}</style:paragraph-properties></style:style>
+ <style:style style:name="TabsHead" style:family="paragraph" style:parent-style-name="Tabs"><style:paragraph-properties fo:border-bottom="0.5pt solid #000000" fo:padding-bottom="0.05cm" fo:margin-bottom="0.12cm"/><style:text-properties fo:font-weight="bold"/></style:style>
+ <style:style style:name="TabsSum" style:family="paragraph" style:parent-style-name="Tabs"><style:paragraph-properties fo:border-top="0.5pt solid #000000" fo:padding-top="0.05cm" fo:margin-top="0.1cm" fo:margin-bottom="0.6cm"/><style:text-properties fo:font-weight="bold"/></style:style>''',
+       "", para("Reseräkning", "Title")
+       + para("Bilersättning för tjänsteresor med egen bil i oktober 2026. Ersättningen är 2,50 kr per "
+              "kilometer enligt gällande reseavtal och betalas ut med novemberlönen.")
+       + para("\t".join(TRIP_HEAD), "TabsHead") + "".join(para("\t".join(t), "Tabs") for t in trip_lines)
+       + para("\t".join(trip_sum), "TabsSum")
+       + para("Jag intygar att resorna har gjorts i tjänsten och att uppgifterna ovan är riktiga.")
+       + para("Umeå den 31 oktober 2026") + para("Karin Ek, projektledare"))
+expected["writer-tab-stops.pdf"] = {"Sida 1": grid([TRIP_HEAD] + trip_lines + [trip_sum])}
+
 # --- A filled-in form: a label/value block set with a tab stop, a bold heading, a ruled table of
 # questions with check boxes (☒ ticked, ☐ not) under "Ja" and "Nej", its first, a middle and its
 # last question wrapping, a comment in one row only; a signature line under it.
