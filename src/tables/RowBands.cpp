@@ -62,8 +62,11 @@ double cellStep(const CellGrid &lines, std::size_t columns)
                 // Lines of other columns between two alike: a cell set in the middle of a taller
                 // one; that holds over and under the rows too.
                 const bool between = filled[r] == filled[*above] && r > *above + 1;
-                const bool oneCell =
-                    between || lines[r].fillsPartOf(lines[*above]) || lines[*above].fillsPartOf(lines[r]);
+                // Two lines of this column alone: the lines of a cell taller than the cells beside
+                // it (set at their middle), one under the other.
+                const bool alone = filled[r] == filled[*above] && lines[r].filled() == 1;
+                const bool oneCell = between || alone || lines[r].fillsPartOf(lines[*above]) ||
+                                     lines[*above].fillsPartOf(lines[r]);
                 const bool inside = (*above >= first && r < last) || between;
                 const double size = std::max(upper.fontSize, piece.fontSize);
                 if (d >= tuning::kLeastStep * height) {

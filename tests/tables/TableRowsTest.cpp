@@ -255,3 +255,48 @@ TEST(TableRows, AHeaderOfCellsOverTheColumnsIsARowWhateverPartsItFromTheBody)
         }
     }
 }
+
+// A cell wrapped onto one to five lines beside cells of one line set at its middle or its top
+// makes one row with them, whatever the padding of the rows and the step of the lines, in its
+// first, a middle or its last row.
+TEST(TableRows, ACellOfManyLinesBesideCellsSetAtItsMiddleOrTopIsOneRow)
+{
+    const char *words[] = {"Orientering", "och", "skidor", "för", "barn"};
+    for (const bool middle : {true, false}) {
+        // Rows of one line stand further apart than the lines of a cell by kDistinctStep at least.
+        for (const double padding : {3.0, 6.0, 12.0}) {
+            for (const double step : {11.5, 12.0, 13.0}) {
+                for (std::size_t lines = 1; lines <= 5; ++lines) {
+                    for (std::size_t tall = 0; tall < 3; ++tall) {
+                        SCOPED_TRACE(testing::Message() << (middle ? "middle, " : "top, ") << padding << " pt padding, "
+                                                        << step << " pt step, " << lines << " lines in row " << tall);
+                        Page page;
+                        QList<QStringList> expected{{"Avdelning", "Medlemmar", "Dag"}};
+                        double top = 700;
+                        page.row(top - padding - 10, {{"Avdelning", 50}, {"Medlemmar", 160}, {"Dag", 240}});
+                        top -= 2 * padding + 10;
+                        const char *names[] = {"Fotboll", "Simning", "Innebandy"};
+                        const char *counts[] = {"310", "96", "143"};
+                        for (std::size_t r = 0; r < 3; ++r) {
+                            const std::size_t n = r == tall ? lines : 1;
+                            QStringList name;
+                            for (std::size_t k = 0; k < n; ++k) {
+                                const char *word = n == 1 ? names[r] : words[k];
+                                name << QString::fromUtf8(word);
+                                page.row(top - padding - 10 - step * double(k), {{word, 50}});
+                            }
+                            const double height = 10 + step * double(n - 1);
+                            const double y = middle ? top - padding - height / 2 - 5 : top - padding - 10;
+                            page.row(y, {{counts[r], 160}, {"Tisdag", 240}});
+                            expected.append({name.join(QLatin1Char(' ')), QString::fromUtf8(counts[r]),
+                                             QStringLiteral("Tisdag")});
+                            top -= 2 * padding + height;
+                        }
+                        const QList<QStringList> read = page.texts();
+                        EXPECT_EQ(read, expected) << tablewords::shown(read);
+                    }
+                }
+            }
+        }
+    }
+}
