@@ -527,6 +527,33 @@ expected["browser-three-side-by-side.pdf"] = {"Sida 1": [["Intäkter", "Belopp"]
                                               + [["Kostnader", "Belopp"]] + grid(COSTS3) + [[]]
                                               + [["Nyckeltal", "Värde"]] + grid(FIGURES3)}
 
+# --- Large type (14 pt) set loosely: a heading, prose, a bulleted list, a caption over a table
+# without rules (zebra rows) whose first and last rows wrap, prose under it.
+SECTIONS = [("Friidrott och terränglöpning för vuxna", "124", "18", "6", "Tisdag"),
+            ("Fotboll", "310", "42", "22", "Måndag"), ("Simning", "96", "11", "5", "Onsdag"),
+            ("Innebandy", "143", "27", "9", "Torsdag"),
+            ("Orientering och skidor för barn och ungdom", "88", "14", "7", "Lördag")]
+SECTION_HEAD = ("Avdelning", "Medlemmar", "Nya i år", "Ledare", "Träningsdag")
+BULLETS = ["Mötet öppnades kl. 18.30 av ordföranden.", "Dagordningen godkändes.",
+           "Till justerare valdes Eva Lund och Omar Haddad.", "Årsredovisningen för 2025 lades till handlingarna."]
+print_pdf("browser-large-loose", f"""<!DOCTYPE html><html lang="sv"><head><meta charset="utf-8"><style>
+@page {{ size: A4; margin: 18mm; }}
+body {{ font-family: serif; font-size: 14pt; }}
+table {{ border-collapse: collapse; margin: 18px 0; }}
+caption {{ caption-side: top; text-align: left; font-style: italic; padding-bottom: 8px; }}
+th, td {{ padding: 12px 14px; text-align: left; }}
+td:first-child {{ width: 190px; }}
+tbody tr:nth-child(odd) {{ background: #f0f0e8; }}
+.n {{ text-align: right; }}
+</style></head><body>
+<h1>Årsmöte 2026</h1>
+<p>Protokoll fört vid idrottsföreningens årsmöte den 12 mars 2026 i klubbstugan.</p>
+<ul>{"".join(f"<li>{esc(b)}</li>" for b in BULLETS)}</ul>
+{html_table(SECTION_HEAD, SECTIONS, right=(1, 2, 3)).replace("<table>", "<table><caption>Tabell 1. Medlemmar per avdelning</caption>")}
+<p>Styrelsen tackar alla ledare för ett fint år.</p>
+</body></html>""")
+expected["browser-large-loose.pdf"] = {"Sida 1": [list(SECTION_HEAD)] + grid(SECTIONS)}
+
 # --- A ledger printed over two pages, its header row only on the first (part of the body, not
 # repeated), each month a section row of its own (bold, over all columns, a grey rule above it),
 # a total at the end.
