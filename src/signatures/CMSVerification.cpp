@@ -11,6 +11,9 @@ namespace {
 constexpr int kFirstSigner = 0;
 // id-kp-timeStamping (RFC 3161 section 2.3).
 const QByteArray kTimeStamping = QByteArrayLiteral("1.3.6.1.5.5.7.3.8");
+// How far a token's time may lie ahead of our clock: clocks differ, so only a time no one can
+// have stamped yet is refused.
+constexpr qint64 kClockAllowanceSeconds = 24 * 60 * 60;
 
 // The first signer verifies over the content: through the crypto library, or here for Ed25519
 // and Ed448 signers, whose CMS check the library cannot do.
@@ -33,7 +36,8 @@ bool CMSVerification::authorityMayStamp(const platform::Certificate &authority, 
         return false;
     const std::optional<QDateTime> notBefore = authority.notBefore();
     const std::optional<QDateTime> notAfter = authority.notAfter();
-    return notBefore && notAfter && *notBefore <= genTime && genTime <= *notAfter;
+    return notBefore && notAfter && *notBefore <= genTime && genTime <= *notAfter &&
+           genTime <= QDateTime::currentDateTimeUtc().addSecs(kClockAllowanceSeconds);
 }
 
 std::optional<platform::CmsDecoder>

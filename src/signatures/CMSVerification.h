@@ -47,7 +47,8 @@ struct CMSVerification {
     static std::optional<Timestamp> verifyTimestampToken(const SignerParts &parts);
     // Whether a certificate is a time-stamping authority's at genTime: its extended key usage is
     // critical and lists id-kp-timeStamping and nothing else, and genTime lies within its
-    // validity. Anyone can sign a token; only such a certificate vouches for its time.
+    // validity and is not over a day ahead of the present. Anyone can sign a token; only such a
+    // certificate vouches for its time, and only for a time that has come.
     static bool authorityMayStamp(const platform::Certificate &authority, const QDateTime &genTime);
 
     // A decoder with at least one signer.

@@ -27,9 +27,10 @@ const CertificateTrust &CertificateTrust::shipped()
 
 bool CertificateTrust::evaluate(const platform::Certificate &signer,
                                 const QList<platform::Certificate> &certificates,
-                                const std::optional<QDateTime> &date) const
+                                const std::optional<QDateTime> &date,
+                                platform::TrustStore::Purpose purpose) const
 {
-    return m_store.verify(chainOf(signer, certificates), date);
+    return m_store.verify(chainOf(signer, certificates), date, purpose);
 }
 
 QList<platform::Certificate> CertificateTrust::chainOf(const platform::Certificate &leaf,

@@ -30,9 +30,12 @@ public:
     static const CertificateTrust &shipped();
 
     // True when signer leads to an anchor through certificates (the signature's own) and the
-    // intermediates, every one valid at date (the present time when none).
+    // intermediates, every one valid at date (the present time when none), and signer is fit for
+    // purpose: a signature's signer for documentSigning, a document timestamp's for
+    // timestampSigning; any asks only whether the chain leads to an anchor.
     bool evaluate(const platform::Certificate &signer, const QList<platform::Certificate> &certificates,
-                  const std::optional<QDateTime> &date) const;
+                  const std::optional<QDateTime> &date,
+                  platform::TrustStore::Purpose purpose = platform::TrustStore::Purpose::any) const;
 
     // The date at which a signature's chain is judged: the time of its timestamp when the
     // timestamp's own signer was a time-stamping authority then (CMSVerification::

@@ -99,7 +99,11 @@ PDFSignatureReport PDFSignatureReport::makeReport(const LocatedSignature &signat
     if (verification->signer) {
         const platform::Certificate &signer = *verification->signer;
         verificationDate = settings.trust.verificationDate(*verification);
-        report.trust = settings.trust.evaluate(signer, verification->certificates, verificationDate)
+        // A document timestamp's signer stamps times; every other signer signs documents.
+        const auto purpose = verification->isDocumentTimestamp
+                                 ? platform::TrustStore::Purpose::timestampSigning
+                                 : platform::TrustStore::Purpose::documentSigning;
+        report.trust = settings.trust.evaluate(signer, verification->certificates, verificationDate, purpose)
                            ? Trust::trusted
                            : Trust::untrusted;
         report.signerName = signer.subjectCommonName();
@@ -112,6 +116,7 @@ PDFSignatureReport PDFSignatureReport::makeReport(const LocatedSignature &signat
                          report.kind == Kind::signature && report.signerName == settings.sealCommonName &&
                          report.issuerName == settings.sealIssuerCommonName &&
                          settings.sealTrust.evaluate(*verification->signer, verification->certificates,
-                                                     settings.sealTrust.verificationDate(*verification));
+                                                     settings.sealTrust.verificationDate(*verification),
+                                                     platform::TrustStore::Purpose::documentSigning);
     return report;
 }

@@ -281,6 +281,11 @@ TEST(CMSVerificationTest, ATimeCountsOnlyFromATimeStampingAuthorityWithinItsVali
     static const testsupport::TestIdentity besideAny =
         authority("Beside Any", "critical,timeStamping,anyExtendedKeyUsage");
     static const testsupport::TestIdentity otherUsage = authority("Code Signing", "critical,codeSigning");
+    // Valid past every time below, so that only the present bounds them.
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC);
+    static const testsupport::TestIdentity longLived =
+        authority("Long-lived TSA", "critical,timeStamping", utc(2020, 1, 1), utc(2101, 1, 1));
+    constexpr qint64 day = 24 * 3600;
     const struct {
         const char *name;
         const testsupport::TestIdentity *authority;
@@ -302,6 +307,12 @@ TEST(CMSVerificationTest, ATimeCountsOnlyFromATimeStampingAuthorityWithinItsVali
         {"at notAfter", &stamping, until, true},
         {"a second after notAfter", &stamping, until.addSecs(1), false},
         {"years before notBefore", &stamping, utc(2020, 1, 2), false},
+        // Ahead of the present: clocks may differ by up to a day; beyond that nobody stamped it.
+        {"an hour ahead", &longLived, now.addSecs(3600), true},
+        {"a minute short of a day ahead", &longLived, now.addSecs(day - 60), true},
+        {"a minute over a day ahead", &longLived, now.addSecs(day + 60), false},
+        {"two days ahead", &longLived, now.addDays(2), false},
+        {"in 2100", &longLived, utc(2100, 6, 1), false},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);

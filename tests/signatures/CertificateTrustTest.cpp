@@ -87,6 +87,54 @@ TEST(CertificateTrustTest, ChainsToTheAnchor)
     }
 }
 
+TEST(CertificateTrustTest, WhatTheLeafMayDoDecidesForItsPurpose)
+{
+    const TestPki &pki = TestPki::shared();
+    const CertificateTrust trust = pki.trust();
+    const auto issued = [&pki](const char *name, const std::optional<QByteArray> &keyUsage,
+                               const QByteArray &extendedKeyUsage) {
+        CertificateSpec made = spec(name, Role::signer);
+        made.keyUsage = keyUsage;
+        made.extendedKeyUsage = extendedKeyUsage;
+        return TestPki::issue(made, &pki.intermediate).certificate;
+    };
+    using Purpose = platform::TrustStore::Purpose;
+    const struct {
+        const char *name;
+        platform::Certificate leaf;
+        bool documentSigning;
+        bool timestampSigning;
+    } rows[] = {
+        {"the test signer", pki.signer.certificate, true, false},
+        {"nonRepudiation alone", issued("Non-repudiation", "critical,nonRepudiation", ""), true, false},
+        {"keyCertSign and cRLSign only", issued("Certifier", "critical,keyCertSign,cRLSign", ""), false,
+         false},
+        {"no key usage, no extended key usage", issued("Bare", "", ""), true, false},
+        {"emailProtection", issued("Mail", std::nullopt, "emailProtection"), true, false},
+        {"id-kp-documentSigning", issued("Documents", std::nullopt, "1.3.6.1.5.5.7.3.36"), true, false},
+        {"clientAuth alone", issued("Client", std::nullopt, "clientAuth"), false, false},
+        {"a timestamp authority", pki.timestampAuthority.certificate, false, true},
+        // The root signs certificates, not documents, though it is trusted as an anchor.
+        {"the anchor itself", pki.root.certificate, false, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QList<platform::Certificate> chain{pki.intermediate.certificate};
+        EXPECT_TRUE(trust.evaluate(row.leaf, chain, std::nullopt, Purpose::any));
+        EXPECT_EQ(trust.evaluate(row.leaf, chain, std::nullopt, Purpose::documentSigning),
+                  row.documentSigning);
+        EXPECT_EQ(trust.evaluate(row.leaf, chain, std::nullopt, Purpose::timestampSigning),
+                  row.timestampSigning);
+    }
+    // Fit to sign, yet no anchor: the usage adds nothing to trust.
+    const TestIdentity otherRoot = TestPki::issue(spec("Other Root", Role::root), nullptr);
+    const TestIdentity stranger = TestPki::issue(spec("Stranger", Role::signer), &otherRoot);
+    EXPECT_FALSE(trust.evaluate(stranger.certificate, {otherRoot.certificate}, std::nullopt,
+                                Purpose::documentSigning));
+    EXPECT_TRUE(CertificateTrust({{otherRoot.certificate}, {}, false})
+                    .evaluate(stranger.certificate, {}, std::nullopt, Purpose::documentSigning));
+}
+
 TEST(CertificateTrustTest, IntermediatesOfTheTrustCompleteAChain)
 {
     const TestPki &pki = TestPki::shared();
@@ -142,6 +190,7 @@ TEST(CertificateTrustTest, ATimestampSetsTheDateOnlyWhenItsAuthorityIsTrustedTod
         {"a certificate without the timestamping usage", &withoutTimestamping, -60, false, false},
         {"an authority not yet valid at the stamped time", &issuedFiveDaysAgo, -60, false, false},
         {"an authority expired at the stamped time", &runningOutInAMonth, 60, false, false},
+        {"a time two days ahead of the present", &pki.timestampAuthority, 2, false, false},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);

@@ -346,6 +346,11 @@ TEST(PDFSignatureReportTest, ATimestampCountsOnlyFromATimeStampingAuthorityWithi
         QStringLiteral("Beside Unknown"), "critical,timeStamping,1.3.6.1.4.1.99999.7");
     static const TestIdentity issuedLater =
         pki.issueTimestampAuthority(QStringLiteral("Issued Later"), "critical,timeStamping");
+    // Valid past every time below, so that only the present bounds them.
+    static const TestIdentity longLived =
+        pki.issueTimestampAuthority(QStringLiteral("Long-lived TSA"), "critical,timeStamping",
+                                    now.addDays(-1), QDateTime(QDate(2101, 1, 1), QTime(0, 0), Qt::UTC));
+    constexpr qint64 day = 24 * 3600;
     const struct {
         const char *name;
         const TestIdentity *authority;
@@ -358,6 +363,12 @@ TEST(PDFSignatureReportTest, ATimestampCountsOnlyFromATimeStampingAuthorityWithi
         {"id-kp-timeStamping beside an unknown purpose", &besideUnknown, now.addSecs(-600), false},
         {"a genTime before the authority's notBefore", &issuedLater, now.addDays(-2), false},
         {"the signer's own key", &pki.signer, now.addSecs(-600), false},
+        // A time ahead of the present counts while clocks may differ, up to a day.
+        {"an hour ahead", &longLived, now.addSecs(3600), true},
+        {"a minute short of a day ahead", &longLived, now.addSecs(day - 60), true},
+        {"a minute over a day ahead", &longLived, now.addSecs(day + 60), false},
+        {"two days ahead", &longLived, now.addDays(2), false},
+        {"in 2100", &longLived, QDateTime(QDate(2100, 6, 1), QTime(12, 0), Qt::UTC), false},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -416,6 +427,52 @@ TEST(PDFSignatureReportTest, ADocumentTimestamp)
     EXPECT_FALSE(stamp.isMirvoSeal);
     EXPECT_EQ(reports[0].kind, Kind::signature);
     EXPECT_EQ(reports[0].integrity, Integrity::intact);
+}
+
+TEST(PDFSignatureReportTest, ASignerIsTrustedOnlyWhenItsCertificateMaySignDocuments)
+{
+    const TestPki &pki = TestPki::shared();
+    // Each signer bears the seal's name under the seal's issuer: a seal needs trust too.
+    const struct {
+        const char *name;
+        std::optional<QByteArray> keyUsage; // unset: digitalSignature and nonRepudiation
+        QByteArray extendedKeyUsage;        // empty: none
+        Trust trust;
+    } rows[] = {
+        {"digitalSignature and nonRepudiation", std::nullopt, "", Trust::trusted},
+        {"digitalSignature alone", "critical,digitalSignature", "", Trust::trusted},
+        {"nonRepudiation alone", "critical,nonRepudiation", "", Trust::trusted},
+        {"keyEncipherment alone", "critical,keyEncipherment", "", Trust::untrusted},
+        {"keyCertSign and cRLSign only", "critical,keyCertSign,cRLSign", "", Trust::untrusted},
+        {"keyAgreement and dataEncipherment", "keyAgreement,dataEncipherment", "", Trust::untrusted},
+        {"neither key usage nor extended key usage", "", "", Trust::trusted},
+        {"id-kp-timeStamping alone, critical", std::nullopt, "critical,timeStamping", Trust::untrusted},
+        {"clientAuth alone", std::nullopt, "clientAuth", Trust::untrusted},
+        {"codeSigning and serverAuth", std::nullopt, "critical,codeSigning,serverAuth", Trust::untrusted},
+        {"emailProtection", std::nullopt, "emailProtection", Trust::trusted},
+        {"id-kp-documentSigning", std::nullopt, "critical,1.3.6.1.5.5.7.3.36", Trust::trusted},
+        {"a vendor's document-signing purpose", std::nullopt, "1.2.840.113583.1.1.5", Trust::trusted},
+        {"another vendor's document-signing purpose", std::nullopt, "1.3.6.1.4.1.311.10.3.12",
+         Trust::trusted},
+        {"anyExtendedKeyUsage", std::nullopt, "anyExtendedKeyUsage", Trust::trusted},
+        {"clientAuth beside emailProtection", std::nullopt, "clientAuth,emailProtection", Trust::trusted},
+        {"nonRepudiation with clientAuth alone", "critical,nonRepudiation", "clientAuth", Trust::untrusted},
+        {"keyCertSign with id-kp-documentSigning", "critical,keyCertSign", "1.3.6.1.5.5.7.3.36",
+         Trust::untrusted},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        CertificateSpec spec = CertificateSpec::named(kSealName, Role::signer);
+        spec.keyUsage = row.keyUsage;
+        spec.extendedKeyUsage = row.extendedKeyUsage;
+        const TestIdentity signer = TestPki::issue(spec, &pki.intermediate);
+        const QList<PDFSignatureReport> reports =
+            validate(signedPdf(TestPdfSigner::unsignedPdf(), signedBy(signer, pki.intermediate.certificate)));
+        ASSERT_EQ(reports.size(), 1);
+        EXPECT_EQ(reports[0].integrity, Integrity::intact);
+        EXPECT_EQ(reports[0].trust, row.trust);
+        EXPECT_EQ(reports[0].isMirvoSeal, row.trust == Trust::trusted);
+    }
 }
 
 TEST(PDFSignatureReportTest, TheSealNeedsItsNamesAndTheSealAnchor)

@@ -22,6 +22,9 @@ public:
         any,
         // Signing RFC 3161 timestamps: the extended key usage timeStamping, and nothing else.
         timestampSigning,
+        // Signing documents: the key usage, when there is one, allows digitalSignature or
+        // nonRepudiation, and the extended key usage, when there is one, allows signing documents.
+        documentSigning,
     };
 
     // Anchors need not be self-signed: each one given is trusted as it stands.

@@ -78,22 +78,25 @@ TestIdentity TestPki::issue(const CertificateSpec &spec, const TestIdentity *iss
     X509_set_issuer_name(certificate, X509_get_subject_name(issuerCertificate));
 
     using Role = CertificateSpec::Role;
+    QByteArray keyUsage;
     switch (spec.role) {
     case Role::root:
     case Role::intermediate:
         addExtension(certificate, issuerCertificate, NID_basic_constraints, "critical,CA:TRUE");
-        addExtension(certificate, issuerCertificate, NID_key_usage, "critical,keyCertSign,cRLSign");
+        keyUsage = "critical,keyCertSign,cRLSign";
         break;
     case Role::signer:
         addExtension(certificate, issuerCertificate, NID_basic_constraints, "critical,CA:FALSE");
-        addExtension(certificate, issuerCertificate, NID_key_usage,
-                     "critical,digitalSignature,nonRepudiation");
+        keyUsage = "critical,digitalSignature,nonRepudiation";
         break;
     case Role::timestampAuthority:
         addExtension(certificate, issuerCertificate, NID_basic_constraints, "critical,CA:FALSE");
-        addExtension(certificate, issuerCertificate, NID_key_usage, "critical,digitalSignature");
+        keyUsage = "critical,digitalSignature";
         break;
     }
+    keyUsage = spec.keyUsage.value_or(keyUsage);
+    if (!keyUsage.isEmpty())
+        addExtension(certificate, issuerCertificate, NID_key_usage, keyUsage.constData());
     const QByteArray usage = spec.extendedKeyUsage.value_or(
         spec.role == Role::timestampAuthority ? QByteArray("critical,timeStamping") : QByteArray());
     if (!usage.isEmpty())

@@ -40,6 +40,9 @@ struct CertificateSpec {
     // object identifiers allowed); unset: the role's own (a timestamp authority's
     // "critical,timeStamping", none for the others); empty: none.
     std::optional<QByteArray> extendedKeyUsage;
+    // The key usage written the same way ("critical,nonRepudiation"); unset: the role's own;
+    // empty: none.
+    std::optional<QByteArray> keyUsage;
 
     static CertificateSpec named(const QString &commonName, Role role);
 };
