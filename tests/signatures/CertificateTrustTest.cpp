@@ -98,6 +98,10 @@ TEST(CertificateTrustTest, WhatTheLeafMayDoDecidesForItsPurpose)
         made.extendedKeyUsage = extendedKeyUsage;
         return TestPki::issue(made, &pki.intermediate).certificate;
     };
+    CertificateSpec twice = spec("Twice", Role::signer);
+    twice.extendedKeyUsage = "emailProtection";
+    twice.secondExtendedKeyUsage = "emailProtection";
+    const platform::Certificate usageTwice = TestPki::issue(twice, &pki.intermediate).certificate;
     using Purpose = platform::TrustStore::Purpose;
     const struct {
         const char *name;
@@ -126,6 +130,10 @@ TEST(CertificateTrustTest, WhatTheLeafMayDoDecidesForItsPurpose)
         EXPECT_EQ(trust.evaluate(row.leaf, chain, std::nullopt, Purpose::timestampSigning),
                   row.timestampSigning);
     }
+    // An extension twice: which of the two holds cannot be told, so the certificate is fit for
+    // nothing.
+    for (const Purpose purpose : {Purpose::any, Purpose::documentSigning, Purpose::timestampSigning})
+        EXPECT_FALSE(trust.evaluate(usageTwice, {pki.intermediate.certificate}, std::nullopt, purpose));
     // Fit to sign, yet no anchor: the usage adds nothing to trust.
     const TestIdentity otherRoot = TestPki::issue(spec("Other Root", Role::root), nullptr);
     const TestIdentity stranger = TestPki::issue(spec("Stranger", Role::signer), &otherRoot);

@@ -101,6 +101,9 @@ TestIdentity TestPki::issue(const CertificateSpec &spec, const TestIdentity *iss
         spec.role == Role::timestampAuthority ? QByteArray("critical,timeStamping") : QByteArray());
     if (!usage.isEmpty())
         addExtension(certificate, issuerCertificate, NID_ext_key_usage, usage.constData());
+    if (!spec.secondExtendedKeyUsage.isEmpty())
+        addExtension(certificate, issuerCertificate, NID_ext_key_usage,
+                     spec.secondExtendedKeyUsage.constData());
 
     EVP_PKEY *signingKey = issuer ? issuer->key.get() : key.get();
     // Edwards keys sign without a digest of the caller's.

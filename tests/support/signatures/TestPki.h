@@ -43,6 +43,9 @@ struct CertificateSpec {
     // The key usage written the same way ("critical,nonRepudiation"); unset: the role's own;
     // empty: none.
     std::optional<QByteArray> keyUsage;
+    // A second extended key usage extension written the same way, as a malformed certificate
+    // may carry; empty: none.
+    QByteArray secondExtendedKeyUsage;
 
     static CertificateSpec named(const QString &commonName, Role role);
 };
