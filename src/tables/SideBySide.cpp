@@ -1,6 +1,7 @@
 #include "tables/SideBySide.h"
 
 #include "tables/CellNumber.h"
+#include "tables/ProseBlock.h"
 #include "tables/Tuning.h"
 
 #include <algorithm>
@@ -86,13 +87,31 @@ public:
                 if (j != k)
                     others = std::max(others, m_strips[j]);
             }
-            if (endsIn || m_strips[k] > tuning::kSideBySide * others)
+            if (endsIn || m_strips[k] > tuning::kSideBySide * others || proseBeside(k))
                 return k;
         }
         return std::nullopt;
     }
 
 private:
+    // Whether the columns before k, or those from k on, read as running text or a list: a text box
+    // beside a table.
+    bool proseBeside(std::size_t k) const
+    {
+        CellGrid left, right;
+        for (const CellRow &row : m_grid) {
+            CellRow l = row, r = row;
+            l.cells.assign(row.cells.begin(), row.cells.begin() + std::ptrdiff_t(k));
+            r.cells.assign(row.cells.begin() + std::ptrdiff_t(k), row.cells.end());
+            if (l.filled() > 0)
+                left.push_back(std::move(l));
+            if (r.filled() > 0)
+                right.push_back(std::move(r));
+        }
+        return (left.size() >= tuning::kMinimumRowsPerTable && isProse(left)) ||
+               (right.size() >= tuning::kMinimumRowsPerTable && isProse(right));
+    }
+
     // A column of labels: most of its cells under its first line hold no number (a value broken
     // over two lines leaves a number on the second), text in two lines at least.
     bool labels(std::size_t c) const

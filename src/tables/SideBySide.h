@@ -1,9 +1,10 @@
 // Tables side by side: a table's lines, before they make its rows, read as the tables set beside
 // each other that they are. Where a white strip runs down the table with two columns or more on each
 // side and each side's first column holds labels, the sides are two tables when a reader sees them
-// apart: a rule of the table ends in the strip (each table's rules end at its own edges), or the
-// strip is wider than kSideBySide times every other strip between its columns; never when a rule runs
-// across it (one table, its rules across all its columns). Each side then makes its own rows, so
+// apart: a rule of the table ends in the strip (each table's rules end at its own edges), one side
+// reads as running text or a list (a text box beside a table, ProseBlock), or the strip is wider
+// than kSideBySide times every other strip between its columns; never when a rule runs across it
+// (one table, its rules across all its columns). Each side then makes its own rows, so
 // tables whose rows stand at different heights keep theirs.
 #pragma once
 

@@ -1,11 +1,9 @@
 #include "tables/TableBlocks.h"
 
-#include "tables/CellNumber.h"
 #include "tables/Continuation.h"
+#include "tables/ProseBlock.h"
 #include "tables/RowBands.h"
 #include "tables/Tuning.h"
-
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -131,66 +129,6 @@ std::size_t rowsOfSeveralRuns(const Candidate &table)
 {
     return std::size_t(std::count_if(table.begin(), table.end(),
                                      [](const Row &row) { return row.size() >= kMinimumRunsPerRow; }));
-}
-
-bool isProseCell(const Piece &cell, double columnWidth)
-{
-    return cell.runningText && cell.maxX - cell.minX >= tuning::kProseFill * columnWidth;
-}
-
-// The marker of a list item: a number or a letter with a point or a parenthesis ("3.", "b)",
-// "iv."), or a bullet.
-bool isListMarker(const QString &text)
-{
-    // No marker is longer ("viii."): most cells need no match.
-    if (text.size() > 5)
-        return false;
-    static const QRegularExpression marker(
-        QStringLiteral("^(\\d{1,3}|[A-Za-z]|[ivxIVX]{1,4})[.)]$|^[\u2022\u2013\u25aa\u25e6*-]$"));
-    return marker.match(text).hasMatch();
-}
-
-// Two or more columns of full lines of running text, or a list: a column of markers beside running
-// text, or beside one column of items that are no numbers (short items: "• Budget för 2027").
-bool isProse(const CellGrid &grid)
-{
-    const std::size_t width = grid.front().cells.size();
-    int proseColumns = 0, markerColumns = 0, used = 0, textColumns = 0;
-    for (std::size_t c = 0; c < width; ++c) {
-        double left = 0, right = 0;
-        bool any = false;
-        for (const CellRow &row : grid) {
-            const Piece &cell = row.cells[c];
-            if (cell.text.isEmpty())
-                continue;
-            left = any ? std::min(left, cell.minX) : cell.minX;
-            right = any ? std::max(right, cell.maxX) : cell.maxX;
-            any = true;
-        }
-        int cells = 0, prose = 0, markers = 0, numbers = 0;
-        for (const CellRow &row : grid) {
-            const Piece &cell = row.cells[c];
-            if (cell.text.isEmpty())
-                continue;
-            ++cells;
-            prose += isProseCell(cell, right - left) ? 1 : 0;
-            markers += isListMarker(cell.text) ? 1 : 0;
-            numbers += CellNumber::read(cell.numberText).isNumber() ? 1 : 0;
-        }
-        used += cells > 0 ? 1 : 0;
-        if (cells > 0 && prose >= tuning::kProseShare * cells)
-            ++proseColumns;
-        else if (cells > 0 && markers == cells)
-            ++markerColumns;
-        else if (cells > 0 && numbers == 0)
-            ++textColumns;
-    }
-    // A list: its markers (numbers, letters, bullets) beside its items.
-    if (markerColumns >= 1 && proseColumns >= 1 && proseColumns + markerColumns == used)
-        return true;
-    if (markerColumns >= 1 && proseColumns + textColumns == 1 && markerColumns + 1 == used)
-        return true;
-    return proseColumns >= tuning::kProseColumns;
 }
 
 std::vector<std::size_t> filledColumns(const CellRow &row)

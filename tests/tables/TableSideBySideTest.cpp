@@ -100,3 +100,40 @@ TEST(TablesSideBySide, RulesAcrossAllColumnsMakeOneTable)
         EXPECT_EQ(reading.tables.front().front().size(), 6);
     }
 }
+
+// A bulleted text box beside a table is a list, not columns of the table: the table reads alone,
+// however close the box stands, whatever bullet it uses and however many items it holds.
+TEST(TablesSideBySide, AListBesideATableIsNoPartOfIt)
+{
+    const char *items[][2] = {{"Intäkterna ökade", "med åtta procent"},
+                              {"Mitt växte mest", "inom konsulting"},
+                              {"Två nya kontor", "öppnade i höstas"},
+                              {"Målet för 2027", "är femton miljoner"}};
+    const QList<QStringList> table = {
+        {"Region", "2025", "2026"}, {"Norr", "3180", "3455"}, {"Mitt", "5420", "5910"}, {"Syd", "4095", "4380"}};
+    for (const char *bullet : {"\u25cf", "\u2022", "\u25aa", "\u2013"}) {
+        for (const std::size_t count : {2u, 3u, 4u}) {
+            for (const double apart : {0.8, 1.5, 2.5, 4.0}) {
+                SCOPED_TRACE(testing::Message() << count << " items after " << bullet << ", " << apart << " em apart");
+                tablewords::Page page;
+                // The items' lines 14 apart, two to an item; the table's rows 22 apart.
+                for (std::size_t i = 0; i < count; ++i) {
+                    for (std::size_t k = 0; k < 2; ++k) {
+                        const double y = 700 - 30 * double(i) - 14 * double(k);
+                        if (k == 0)
+                            page.row(y, {{bullet, 50}, {items[i][k], 62}});
+                        else
+                            page.row(y, {{items[i][k], 62}});
+                    }
+                }
+                const double x = 62 + 90 + apart * 10; // the longest item is 18 characters
+                for (qsizetype r = 0; r < table.size(); ++r) {
+                    const QByteArray a = table[r][0].toUtf8(), b = table[r][1].toUtf8(), c = table[r][2].toUtf8();
+                    page.row(703 - 22 * double(r), {{a.constData(), x}, {b.constData(), x + 60}, {c.constData(), x + 100}});
+                }
+                const QList<QStringList> read = page.texts();
+                EXPECT_EQ(read, table) << tablewords::shown(read);
+            }
+        }
+    }
+}
