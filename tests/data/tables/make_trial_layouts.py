@@ -930,6 +930,47 @@ soffice("calc-landscape-groups", "fods", f"""<?xml version="1.0" encoding="UTF-8
 {project_body}</table:table></office:spreadsheet></office:body></office:document>""")
 expected["calc-landscape-groups.pdf"] = {"Sida 1": [row(r) for r in project_expected]}
 
+# --- An Impress slide: a bulleted text box on the left, a table beside it on the right (its header
+# row dark, its rows banded), a title over both.
+SLIDE_ROWS = [("Region", "2025", "2026"), ("Norr", "3 180", "3 455"), ("Mitt", "5 420", "5 910"),
+              ("Syd", "4 095", "4 380"), ("Summa", "12 695", "13 745")]
+SLIDE_BULLETS = ["Intäkterna ökade med 8 % jämfört med 2025", "Mitt växte mest, främst inom konsulting",
+                 "Två nya kontor öppnade under hösten", "Målet för 2027 är 15 miljoner kronor"]
+CELL = ('<style:style style:name="{name}" style:family="table-cell"><style:graphic-properties draw:fill="solid" '
+        'draw:fill-color="{fill}"/><style:paragraph-properties fo:border="0.03cm solid #ffffff" '
+        'fo:padding="0.15cm"/><style:text-properties fo:font-size="16pt" fo:color="{color}" fo:font-weight="{weight}"/></style:style>')
+slide_cells = "".join([CELL.format(name="head", fill="#1e4d2b", color="#ffffff", weight="bold"),
+                       CELL.format(name="odd", fill="#e4efe6", color="#000000", weight="normal"),
+                       CELL.format(name="even", fill="#c6dccb", color="#000000", weight="normal")])
+slide_table = ""
+for i, r in enumerate(SLIDE_ROWS):
+    style = "head" if i == 0 else ("odd" if i % 2 else "even")
+    slide_table += "<table:table-row>" + "".join(
+        f'<table:table-cell table:style-name="{style}"><text:p{"" if c == 0 else " text:style-name=" + chr(34) + "R" + chr(34)}>'
+        f"{esc(v)}</text:p></table:table-cell>" for c, v in enumerate(r)) + "</table:table-row>"
+soffice("impress-bullets-table", "fodp", f"""<?xml version="1.0" encoding="UTF-8"?>
+<office:document {NS} office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.presentation">
+<office:styles>
+ <style:default-style style:family="paragraph"><style:text-properties style:font-name="DejaVu Sans" fo:font-family="'DejaVu Sans'" fo:language="sv" fo:country="SE"/></style:default-style>
+</office:styles>
+<office:automatic-styles>
+ <style:page-layout style:name="PM1"><style:page-layout-properties fo:margin-top="0cm" fo:margin-bottom="0cm" fo:margin-left="0cm" fo:margin-right="0cm" fo:page-width="28cm" fo:page-height="15.75cm" style:print-orientation="landscape"/></style:page-layout>
+ <style:style style:name="plain" style:family="graphic"><style:graphic-properties draw:fill="none" draw:stroke="none"/></style:style>
+ <style:style style:name="title" style:family="paragraph"><style:text-properties fo:font-size="30pt" fo:font-weight="bold"/></style:style>
+ <style:style style:name="point" style:family="paragraph"><style:paragraph-properties fo:margin-bottom="0.3cm"/><style:text-properties fo:font-size="18pt"/></style:style>
+ <style:style style:name="R" style:family="paragraph"><style:paragraph-properties fo:text-align="end"/></style:style>
+ <text:list-style style:name="L1"><text:list-level-style-bullet text:level="1" text:bullet-char="●"><style:list-level-properties text:space-before="0cm" text:min-label-width="0.8cm"/><style:text-properties fo:font-size="60%"/></text:list-level-style-bullet></text:list-style>
+ {slide_cells}
+</office:automatic-styles>
+<office:master-styles><style:master-page style:name="Default" style:page-layout-name="PM1"/></office:master-styles>
+<office:body><office:presentation><draw:page draw:name="Sida1" draw:master-page-name="Default">
+ <draw:frame draw:style-name="plain" svg:x="1.5cm" svg:y="1cm" svg:width="25cm" svg:height="2cm"><draw:text-box><text:p text:style-name="title">Intäkter per region (tkr)</text:p></draw:text-box></draw:frame>
+ <draw:frame draw:style-name="plain" svg:x="1.5cm" svg:y="4cm" svg:width="12cm" svg:height="9cm"><draw:text-box><text:list text:style-name="L1">{"".join(f'<text:list-item><text:p text:style-name="point">{esc(b)}</text:p></text:list-item>' for b in SLIDE_BULLETS)}</text:list></draw:text-box></draw:frame>
+ <draw:frame svg:x="15cm" svg:y="4cm" svg:width="11.5cm" svg:height="6cm"><table:table><table:table-column/><table:table-column/><table:table-column/>{slide_table}</table:table></draw:frame>
+</draw:page></office:presentation></office:body></office:document>""")
+expected["impress-bullets-table.pdf"] = {"Sida 1": grid(SLIDE_ROWS)}
+
+
 # --- Chromium on a landscape page (@page A4 landscape, a wide media box): a light grey grid of nine
 # columns, one of them empty under its header, empty cells, dates written out, percentages,
 # negative amounts with a minus sign, footnote marks after a number and after a name, and the
