@@ -2,8 +2,7 @@
 // make-cases.py): each signature gets the verdict a careful reader gives, written down before our
 // validator read the files.
 #include "signatures/PDFSignatureReport.h"
-
-#include <QFile>
+#include "support/signatures/SignedFileFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,22 +12,7 @@ using Kind = PDFSignatureReport::Kind;
 
 namespace {
 
-const QString kFolder = QStringLiteral(MIRVO_TEST_SUPPORT_DIR "/../data/signature-trial/");
-
-QByteArray readFile(const QString &name)
-{
-    QFile file(kFolder + name);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-    return file.readAll();
-}
-
-PDFSignatureReport::Settings trialSettings()
-{
-    const std::optional<platform::Certificate> root = platform::Certificate::fromDer(readFile("root.der"));
-    EXPECT_TRUE(root);
-    const CertificateTrust trust({root ? QList{*root} : QList<platform::Certificate>{}, {}, false});
-    return {trust, trust, QStringLiteral("Mirvo Seal"), QStringLiteral("Mirvo Trial Root")};
-}
+const testsupport::SignedFileFolder kFolder(QStringLiteral("signature-trial"));
 
 struct Verdict {
     std::optional<QString> signer;
@@ -58,10 +42,11 @@ TEST(SignatureTrialTest, EachSignatureGetsTheVerdictACarefulReaderGives)
     const Verdict annaIntact{anna, Integrity::intact, Trust::trusted};
     const Verdict annaModified{anna, Integrity::modifiedAfterSigning, Trust::trusted};
     const Verdict boIntact{bo, Integrity::intact, Trust::trusted};
-    const Verdict stamp{QStringLiteral("Mirvo Trial TSA"), Integrity::intact, Trust::trusted, Kind::documentTimestamp,
-                        true};
+    const Verdict stamp{QStringLiteral("Mirvo Trial TSA"), Integrity::intact, Trust::trusted,
+                        Kind::documentTimestamp, true};
     const auto elsa = [](Trust trust, bool timestampShown) {
-        return Verdict{QStringLiteral("Elsa Trial"), Integrity::intact, trust, Kind::signature, timestampShown};
+        return Verdict{QStringLiteral("Elsa Trial"), Integrity::intact, trust, Kind::signature,
+                       timestampShown};
     };
     const struct {
         const char *file;
@@ -70,25 +55,25 @@ TEST(SignatureTrialTest, EachSignatureGetsTheVerdictACarefulReaderGives)
         // Anna signs her field of the invoice (RSA, SHA-256, openssl cms), nothing after.
         {"anna-signed.pdf", {annaIntact}},
         // What a later update changes of what she signed.
-        {"amount-redrawn.pdf", {annaModified}},             // the amount's /AP redrawn "0 SEK", /V kept
-        {"amount-refilled.pdf", {annaModified}},            // /V and /AP of the amount both changed
-        {"freetext-added.pdf", {annaModified}},             // a comment drawn over the amount
-        {"names-javascript.pdf", {annaModified}},           // a document script in the existing /Names
-        {"page-open-script.pdf", {annaModified}},           // the page's /AA runs a script on opening
-        {"attachment-swapped.pdf", {annaModified}},         // the embedded invoice data rewritten
-        {"xobject-swapped.pdf", {annaModified}},            // the page's logo XObject now paints over terms
-        {"page-font-swapped.pdf", {annaModified}},          // the page font's "1" made a space
-        {"terms-hidden.pdf", {annaModified}},               // the terms' optional content turned off
-        {"dss-and-perms.pdf", {annaModified}},              // /DSS, and /Perms making her signature certify
-        {"link-added.pdf", {annaModified}},                 // a link to a web page over the amount
+        {"amount-redrawn.pdf", {annaModified}},     // the amount's /AP redrawn "0 SEK", /V kept
+        {"amount-refilled.pdf", {annaModified}},    // /V and /AP of the amount both changed
+        {"freetext-added.pdf", {annaModified}},     // a comment drawn over the amount
+        {"names-javascript.pdf", {annaModified}},   // a document script in the existing /Names
+        {"page-open-script.pdf", {annaModified}},   // the page's /AA runs a script on opening
+        {"attachment-swapped.pdf", {annaModified}}, // the embedded invoice data rewritten
+        {"xobject-swapped.pdf", {annaModified}},    // the page's logo XObject now paints over terms
+        {"page-font-swapped.pdf", {annaModified}},  // the page font's "1" made a space
+        {"terms-hidden.pdf", {annaModified}},       // the terms' optional content turned off
+        {"dss-and-perms.pdf", {annaModified}},      // /DSS, and /Perms making her signature certify
+        {"link-added.pdf", {annaModified}},         // a link to a web page over the amount
         // What long-term validation and honest re-saving add.
-        {"dss-with-vri.pdf", {annaIntact}},                 // /DSS with /Certs and /VRI
-        {"dss-and-metadata.pdf", {annaIntact}},             // /DSS and new XMP /Metadata
-        {"dss-by-xref-stream.pdf", {annaIntact}},           // /DSS appended with a cross-reference stream
-        {"saved-unchanged.pdf", {annaIntact}},              // objects written again alike, content compressed
-        {"dss-in-object-stream.pdf", {annaIntact}},         // the catalog with /DSS in an object stream
-        {"info-rewritten.pdf", {annaIntact}},               // the document information's title and producer
-        {"contents-as-array.pdf", {annaIntact}},            // page 1's /Contents an array of its one stream
+        {"dss-with-vri.pdf", {annaIntact}},         // /DSS with /Certs and /VRI
+        {"dss-and-metadata.pdf", {annaIntact}},     // /DSS and new XMP /Metadata
+        {"dss-by-xref-stream.pdf", {annaIntact}},   // /DSS appended with a cross-reference stream
+        {"saved-unchanged.pdf", {annaIntact}},      // objects written again alike, content compressed
+        {"dss-in-object-stream.pdf", {annaIntact}}, // the catalog with /DSS in an object stream
+        {"info-rewritten.pdf", {annaIntact}},       // the document information's title and producer
+        {"contents-as-array.pdf", {annaIntact}},    // page 1's /Contents an array of its one stream
         // Bo countersigns his prepared field.
         {"countersigned.pdf", {annaIntact, boIntact}},
         {"countersigned-with-page2-change.pdf", {annaModified, boIntact}}, // his update rewrites page 2
@@ -96,7 +81,8 @@ TEST(SignatureTrialTest, EachSignatureGetsTheVerdictACarefulReaderGives)
         // A document timestamp (openssl ts) after Anna, then a comment after both.
         {"document-timestamp.pdf", {annaIntact, stamp}},
         {"document-timestamp-then-comment.pdf",
-         {annaModified, {stamp.signer, Integrity::modifiedAfterSigning, Trust::trusted, Kind::documentTimestamp, true}}},
+         {annaModified,
+          {stamp.signer, Integrity::modifiedAfterSigning, Trust::trusted, Kind::documentTimestamp, true}}},
         // Algorithms a signer may choose.
         {"sha1-digest.pdf", {annaIntact}},
         {"rsa-pss.pdf", {annaIntact}},
@@ -110,10 +96,11 @@ TEST(SignatureTrialTest, EachSignatureGetsTheVerdictACarefulReaderGives)
          {{QStringLiteral("Carl Trial"), Integrity::intact, Trust::untrusted}}},
         {"issued-by-end-entity.pdf", // issued by a certificate that is not a CA
          {{QStringLiteral("Mallory Trial"), Integrity::intact, Trust::untrusted}}},
-        {"same-named-root.pdf", {{anna, Integrity::intact, Trust::untrusted}}}, // another root of the same name
+        {"same-named-root.pdf",
+         {{anna, Integrity::intact, Trust::untrusted}}}, // another root of the same name
         // Signature timestamps (tokens made by make-cases.py, so at any time) on Elsa's signature,
         // whose certificate expired in 2021.
-        {"expired-stamped-while-valid.pdf", {elsa(Trust::trusted, true)}}, // stamped June 2020
+        {"expired-stamped-while-valid.pdf", {elsa(Trust::trusted, true)}},    // stamped June 2020
         {"expired-stamped-after-expiry.pdf", {elsa(Trust::untrusted, true)}}, // stamped March 2022
         // Stamped in June 2020 by an authority under another root: its time is shown, it vouches
         // for nothing.
@@ -130,14 +117,14 @@ TEST(SignatureTrialTest, EachSignatureGetsTheVerdictACarefulReaderGives)
         // qpdf rewrote the whole file: the /ByteRange no longer finds the /Contents.
         {"rewritten-by-qpdf.pdf", {{std::nullopt, Integrity::invalid, Trust::unknown}}},
     };
-    const PDFSignatureReport::Settings settings = trialSettings();
+    const PDFSignatureReport::Settings settings = kFolder.settings(QStringLiteral("Mirvo Trial Root"));
     for (const auto &row : rows) {
         SCOPED_TRACE(row.file);
         QList<Verdict> verdicts;
         for (const PDFSignatureReport &report :
-             PDFSignatureReport::validateSignatures(readFile(row.file), settings))
-            verdicts.append(
-                {report.signerName, report.integrity, report.trust, report.kind, report.timestampTime.has_value()});
+             PDFSignatureReport::validateSignatures(kFolder.read(row.file), settings))
+            verdicts.append({report.signerName, report.integrity, report.trust, report.kind,
+                             report.timestampTime.has_value()});
         EXPECT_EQ(verdicts, row.verdicts);
     }
 }

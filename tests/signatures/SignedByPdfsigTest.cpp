@@ -4,8 +4,7 @@
 // signed page.
 #include "signatures/LocatedSignature.h"
 #include "signatures/PDFSignatureReport.h"
-
-#include <QFile>
+#include "support/signatures/SignedFileFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,23 +13,7 @@ using Trust = PDFSignatureReport::Trust;
 
 namespace {
 
-const QString kFolder = QStringLiteral(MIRVO_TEST_SUPPORT_DIR "/../data/signed-by-pdfsig/");
-
-QByteArray readFile(const QString &name)
-{
-    QFile file(kFolder + name);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-    return file.readAll();
-}
-
-// The files' own root trusted, for signatures and seals alike.
-PDFSignatureReport::Settings interopSettings()
-{
-    const std::optional<platform::Certificate> root = platform::Certificate::fromDer(readFile("root.der"));
-    EXPECT_TRUE(root);
-    const CertificateTrust trust({root ? QList{*root} : QList<platform::Certificate>{}, {}, false});
-    return {trust, trust, QStringLiteral("Mirvo Seal"), QStringLiteral("Mirvo Interop Root")};
-}
+const testsupport::SignedFileFolder kFolder(QStringLiteral("signed-by-pdfsig"));
 
 struct Verdict {
     std::optional<QString> signer;
@@ -98,12 +81,12 @@ TEST(SignedByPdfsigTest, EachSignatureGetsTheVerdictItsBytesSupport)
         {"page-only-then-new-field.pdf",
          {{anna, Integrity::intact, Trust::trusted}, {bo, Integrity::intact, Trust::trusted}}},
     };
-    const PDFSignatureReport::Settings settings = interopSettings();
+    const PDFSignatureReport::Settings settings = kFolder.settings(QStringLiteral("Mirvo Interop Root"));
     for (const auto &row : rows) {
         SCOPED_TRACE(row.file);
         QList<Verdict> verdicts;
         for (const PDFSignatureReport &report :
-             PDFSignatureReport::validateSignatures(readFile(row.file), settings))
+             PDFSignatureReport::validateSignatures(kFolder.read(row.file), settings))
             verdicts.append({report.signerName, report.integrity, report.trust});
         EXPECT_EQ(verdicts, row.verdicts);
     }
@@ -111,13 +94,14 @@ TEST(SignedByPdfsigTest, EachSignatureGetsTheVerdictItsBytesSupport)
 
 TEST(SignedByPdfsigTest, AByteRangeOfTwoNumbersIsAMalformedSignatureWithItsClaimedTime)
 {
-    const QByteArray file = readFile("malformed-byte-range.pdf");
+    const QByteArray file = kFolder.read("malformed-byte-range.pdf");
     const QList<LocatedSignature> located = LocatedSignature::locate(file);
     ASSERT_EQ(located.size(), 1);
     EXPECT_TRUE(located[0].malformed);
     EXPECT_EQ(located[0].byteRange.size(), 2);
     EXPECT_TRUE(located[0].claimedTime);
-    const QList<PDFSignatureReport> reports = PDFSignatureReport::validateSignatures(file, interopSettings());
+    const QList<PDFSignatureReport> reports =
+        PDFSignatureReport::validateSignatures(file, kFolder.settings(QStringLiteral("Mirvo Interop Root")));
     ASSERT_EQ(reports.size(), 1);
     EXPECT_EQ(reports[0].signingTime, located[0].claimedTime);
 }
