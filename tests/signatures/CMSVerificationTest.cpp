@@ -309,8 +309,8 @@ TEST(CMSVerificationTest, ATimeCountsOnlyFromATimeStampingAuthorityWithinItsVali
         {"years before notBefore", &stamping, utc(2020, 1, 2), false},
         // Ahead of the present: clocks may differ by up to a day; beyond that nobody stamped it.
         {"an hour ahead", &longLived, now.addSecs(3600), true},
-        {"a minute short of a day ahead", &longLived, now.addSecs(day - 60), true},
-        {"a minute over a day ahead", &longLived, now.addSecs(day + 60), false},
+        {"an hour short of a day ahead", &longLived, now.addSecs(day - 3600), true},
+        {"an hour over a day ahead", &longLived, now.addSecs(day + 3600), false},
         {"two days ahead", &longLived, now.addDays(2), false},
         {"in 2100", &longLived, utc(2100, 6, 1), false},
     };

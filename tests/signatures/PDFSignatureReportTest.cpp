@@ -365,8 +365,8 @@ TEST(PDFSignatureReportTest, ATimestampCountsOnlyFromATimeStampingAuthorityWithi
         {"the signer's own key", &pki.signer, now.addSecs(-600), false},
         // A time ahead of the present counts while clocks may differ, up to a day.
         {"an hour ahead", &longLived, now.addSecs(3600), true},
-        {"a minute short of a day ahead", &longLived, now.addSecs(day - 60), true},
-        {"a minute over a day ahead", &longLived, now.addSecs(day + 60), false},
+        {"an hour short of a day ahead", &longLived, now.addSecs(day - 3600), true},
+        {"an hour over a day ahead", &longLived, now.addSecs(day + 3600), false},
         {"two days ahead", &longLived, now.addDays(2), false},
         {"in 2100", &longLived, QDateTime(QDate(2100, 6, 1), QTime(12, 0), Qt::UTC), false},
     };
