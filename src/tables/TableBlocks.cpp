@@ -389,6 +389,26 @@ CellGrid rowsFromLines(CellGrid grid, const std::vector<double> &rules)
     return rows;
 }
 
+// Whether row r holds text after its first and each of those cells lines up with the nearest cell
+// over it in its column, in rows [from, r): starts or ends where it does.
+bool othersLineUp(const CellGrid &rows, std::size_t from, std::size_t r, const TextUnits &units)
+{
+    const std::vector<std::size_t> filled = filledColumns(rows[r]);
+    if (filled.size() < kMinimumRunsPerRow)
+        return false;
+    return std::all_of(filled.begin() + 1, filled.end(), [&](std::size_t c) {
+        const Piece &cell = rows[r].cells[c];
+        for (std::size_t above = r; above-- > from;) {
+            const Piece &over = rows[above].cells[c];
+            if (over.text.isEmpty())
+                continue;
+            return std::abs(over.minX - cell.minX) <= units.linedUp() ||
+                   std::abs(over.maxX - cell.maxX) <= units.linedUp();
+        }
+        return false;
+    });
+}
+
 } // namespace
 
 std::vector<CellGrid> finishedTables(CellGrid grid, const std::vector<platform::PdfRuling> &rulings,
@@ -431,9 +451,14 @@ std::vector<CellGrid> finishedTables(CellGrid grid, const std::vector<platform::
            ((rows[first].filled() < kMinimumRunsPerRow && !spreadHeader(first)) ||
             ((rows[first].crosses || rows[first].alone || rows[first].spread) && apart(first) && !heads(first))))
         ++first;
+    // A row under the table's rows whose first text runs on over the columns (a totals label) is the
+    // table's last row when its other cells line up with the columns over them.
+    const auto totals = [&](std::size_t r) {
+        return r > first && rows[r].crosses && !rows[r].alone && othersLineUp(rows, first, r, units);
+    };
     std::size_t last = rows.size();
-    while (last > first &&
-           (rows[last - 1].filled() < kMinimumRunsPerRow || rows[last - 1].crosses || rows[last - 1].alone))
+    while (last > first && (rows[last - 1].filled() < kMinimumRunsPerRow ||
+                            ((rows[last - 1].crosses || rows[last - 1].alone) && !totals(last - 1))))
         --last;
     markSections(rows, first, last);
     std::vector<CellGrid> tables(1);

@@ -300,3 +300,33 @@ TEST(TableRows, ACellOfManyLinesBesideCellsSetAtItsMiddleOrTopIsOneRow)
         }
     }
 }
+
+// A totals row under the table whose label runs on over the columns beside the first is its last
+// row when its other cells line up with their columns (right-aligned amounts ending where the
+// column's do); one whose amount stands apart from the column is text under the table.
+TEST(TableRows, ATotalsRowWhoseLabelRunsOverTheColumnsIsTheLastRow)
+{
+    const QList<QStringList> table{{"Artikelnr", "Vara", "Lager", "Värde"},
+                                   {"A-100001", "Skruv", "Norr", "1 200,00"},
+                                   {"B-100002", "Bricka", "Syd", "300,00"}};
+    // The label runs into the second column, or past it; the amount's right edge against the
+    // column's (300), and whether it lines up (within a tenth of the text's size).
+    for (const char *label : {"Lagervärdet", "Lagervärdessummeringen"}) {
+        for (const auto &[end, linesUp] : std::vector<std::pair<double, bool>>{
+                 {300, true}, {300.9, true}, {299.1, true}, {301.5, false}, {304, false}, {318, false}}) {
+            SCOPED_TRACE(testing::Message() << label << ", the sum ending at " << end);
+            const QString text = QString::fromUtf8(label);
+            const std::vector<std::pair<const char *, double>> words = {
+                {label, 50}, {"1", end - 38}, {"500,00", end - 30}};
+            Page page;
+            page.row(700, {{"Artikelnr", 50}, {"Vara", 100}, {"Lager", 180}, {"Värde", 275}})
+                .row(680, {{"A-100001", 50}, {"Skruv", 100}, {"Norr", 180}, {"1", 262}, {"200,00", 270}})
+                .row(660, {{"B-100002", 50}, {"Bricka", 100}, {"Syd", 180}, {"300,00", 270}})
+                .row(640, words);
+            QList<QStringList> expected = table;
+            if (linesUp)
+                expected.append({text, "", "", "1 500,00"});
+            EXPECT_EQ(page.texts(), expected) << tablewords::shown(page.texts());
+        }
+    }
+}

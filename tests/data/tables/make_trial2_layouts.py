@@ -538,6 +538,94 @@ def reportlab(name, script):
         run(["/usr/bin/python3", path, os.path.join(HERE, name + ".pdf")])
 
 
+# --- A stock-take list drawn line by line (a report generator's canvas) over two pages: the header
+# on each page, on the first the sum carried forward under a rule ("Att transportera"), on the second
+# that sum brought forward first ("Transport"); the labels of both and of the total start in the
+# first column and run on over the second; 8 pt type; a signature line and the page numbers.
+THINGS = ["Skruvdragare 18 V", "Borrmaskin 750 W", "Bits PH2 25 mm", "Slippapper K120", "Vinkelslip 125 mm",
+          "Sticksåg", "Tumstock 2 m", "Vattenpass 60 cm", "Hammare 450 g", "Fogsvans 550 mm", "Skyddsglasögon",
+          "Hörselskydd", "Arbetshandskar", "Kabelvinda 25 m", "Spackel 10 l", "Målartejp 36 mm", "Pensel 50 mm",
+          "Roller 18 cm", "Silikon vit", "Lim trä"]
+UNITS_OF = ["st", "st", "fp", "fp", "st", "st", "st", "st", "st", "st", "st", "st", "par", "st", "hink", "rl", "st",
+            "st", "tub", "fl"]
+stock = []
+for i in range(75):
+    k = (i * 7) % len(THINGS)
+    count = (i * 37) % 180 + 1
+    price = (i * 7919) % 250000 + 500
+    stock.append((str(100210 + i * 37), THINGS[k], f"{'ABCD'[i % 4]}-{(i // 4) % 12 + 1:02d}-{i % 5 + 1}", str(count),
+                  UNITS_OF[k], kronor(price), kronor(count * price), count * price))
+STOCK_HEAD = ("Artikelnr", "Benämning", "Lagerplats", "Antal", "Enhet", "Inpris", "Värde")
+ON_FIRST = 55
+carried = sum(s[7] for s in stock[:ON_FIRST])
+stock_total = sum(s[7] for s in stock)
+reportlab("reportlab-transport", """import sys
+from reportlab.lib.pagesizes import A4
+from reportlab.pdfgen import canvas
+stock, head, on_first, carried, total = %r, %r, %r, %r, %r
+W, H = A4
+c = canvas.Canvas(sys.argv[1], pagesize=A4, invariant=1)
+LEFT = {0: 40, 1: 92, 2: 285, 4: 392}
+RIGHT = {3: 385, 5: 470, 6: 555}
+
+
+def line(y, texts, font="Helvetica"):
+    c.setFont(font, 8)
+    for col, text in enumerate(texts):
+        if text:
+            if col in LEFT:
+                c.drawString(LEFT[col], y, text)
+            else:
+                c.drawRightString(RIGHT[col], y, text)
+
+
+def rule(y):
+    c.setLineWidth(0.5)
+    c.line(40, y, 555, y)
+
+
+def footer(page):
+    c.setFont("Helvetica", 7)
+    c.drawCentredString(W / 2, 30, "Sida %%d av 2" %% page)
+
+
+c.setFont("Helvetica-Bold", 14)
+c.drawString(40, H - 50, "Inventeringslista")
+c.setFont("Helvetica", 9)
+c.drawString(40, H - 66, "Lager Borlänge · Inventeringsdag 2026-12-31 · Belopp i kronor")
+line(H - 95, head, "Helvetica-Bold")
+rule(H - 99)
+y = H - 112
+for s in stock[:on_first]:
+    line(y, s[:7])
+    y -= 11
+rule(y + 5)
+line(y - 7, ["Att transportera", "", "", "", "", "", carried], "Helvetica-Bold")
+footer(1)
+c.showPage()
+c.setFont("Helvetica", 9)
+c.drawString(40, H - 50, "Inventeringslista, forts.")
+line(H - 75, head, "Helvetica-Bold")
+rule(H - 79)
+line(H - 92, ["Transport", "", "", "", "", "", carried], "Helvetica-Bold")
+y = H - 105
+for s in stock[on_first:]:
+    line(y, s[:7])
+    y -= 11
+rule(y + 5)
+line(y - 7, ["Summa lagervärde", "", "", "", "", "", total], "Helvetica-Bold")
+c.setFont("Helvetica", 9)
+c.drawString(40, y - 60, "Inventerat av: ______________________")
+c.drawString(300, y - 60, "Kontrollerat av: ______________________")
+footer(2)
+c.showPage()
+c.save()
+""" % (stock, STOCK_HEAD, ON_FIRST, kronor(carried), kronor(stock_total)))
+expected["reportlab-transport.pdf"] = {
+    "Sida 1": grid([STOCK_HEAD] + [s[:7] for s in stock[:ON_FIRST]] + [("Att transportera", "", "", "", "", "", kronor(carried))]),
+    "Sida 2": grid([STOCK_HEAD, ("Transport", "", "", "", "", "", kronor(carried))] + [s[:7] for s in stock[ON_FIRST:]]
+                   + [("Summa lagervärde", "", "", "", "", "", kronor(stock_total))])}
+
 # --- An on-call roster whose rows are told apart by alternate shading alone: no rules at all, the
 # header bold on the unshaded first row, 8 pt type in tight cells, the week numbers centred, the
 # reserve left empty in some weeks, phone numbers with spaces and a hyphen.
