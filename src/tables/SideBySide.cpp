@@ -61,9 +61,18 @@ public:
         }
     }
 
-    // The first column where a second table starts, from the third on; none when the table is one.
+    // The first column where a second table starts; none when the table is one.
     std::optional<std::size_t> split() const
     {
+        // Label/value pairs start where their labels do: text before the first column of labels
+        // (an address beside an invoice's "Fakturanummer:") is beside them, not their first column.
+        for (std::size_t k = 0; k + 1 < m_width; ++k) {
+            if (!colonLabels(k))
+                continue;
+            if (k > 0)
+                return k;
+            break;
+        }
         if (m_width < 4 || !labels(0))
             return std::nullopt;
         for (std::size_t k = 2; k + 2 <= m_width; ++k) {
@@ -110,6 +119,22 @@ private:
         }
         return (left.size() >= tuning::kMinimumRowsPerTable && isProse(left)) ||
                (right.size() >= tuning::kMinimumRowsPerTable && isProse(right));
+    }
+
+    // A column of the labels of label/value pairs: each of its cells ends with a colon, in two lines
+    // at least.
+    bool colonLabels(std::size_t c) const
+    {
+        std::size_t filled = 0;
+        for (const CellRow &row : m_grid) {
+            const QString &text = row.cells[c].text;
+            if (text.isEmpty())
+                continue;
+            if (!text.endsWith(QLatin1Char(':')))
+                return false;
+            ++filled;
+        }
+        return filled >= std::size_t(tuning::kMinimumRowsPerTable);
     }
 
     // A column of labels: most of its cells under its first line hold no number (a value broken

@@ -4,8 +4,10 @@
 // apart: a rule of the table ends in the strip (each table's rules end at its own edges), one side
 // reads as running text or a list (a text box beside a table, ProseBlock), or the strip is wider
 // than kSideBySide times every other strip between its columns; never when a rule runs across it
-// (one table, its rules across all its columns). Each side then makes its own rows, so
-// tables whose rows stand at different heights keep theirs.
+// (one table, its rules across all its columns). Label/value pairs start at their first column of
+// labels (each ending with a colon): lines of text before it (an address beside an invoice's
+// number and dates) are beside the pairs. Each side then makes its own rows, so tables whose rows
+// stand at different heights keep theirs.
 #pragma once
 
 #include "platform/pdf/PdfRuling.h"

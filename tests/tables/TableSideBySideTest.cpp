@@ -137,3 +137,38 @@ TEST(TablesSideBySide, AListBesideATableIsNoPartOfIt)
         }
     }
 }
+
+// Label/value pairs start where their labels do: lines of text set beside them (a sender's address
+// beside an invoice's number and dates) are no column of theirs, however many lines they have; two
+// pairs a row stay one table of four columns.
+TEST(TablesSideBySide, TextBesideLabelValuePairsIsNoColumnOfTheirs)
+{
+    const char *address[] = {"Mirvo Konsult AB", "Sveavägen 12", "111 57 Stockholm", "Tel. 08-123 456 78"};
+    const QList<QStringList> pairs = {{"Fakturanummer:", "2026-0117"},
+                                      {"Fakturadatum:", "2026-11-02"},
+                                      {"Förfallodatum:", "2026-12-02"},
+                                      {"Kundnummer:", "10087"}};
+    for (std::size_t lines = 2; lines <= 4; ++lines) {
+        for (const double x : {200.0, 300.0}) {
+            SCOPED_TRACE(testing::Message() << lines << " lines of address, the pairs from " << x);
+            tablewords::Page page;
+            for (qsizetype r = 0; r < pairs.size(); ++r) {
+                const QByteArray label = pairs[r][0].toUtf8(), value = pairs[r][1].toUtf8();
+                std::vector<std::pair<const char *, double>> words;
+                if (std::size_t(r) < lines)
+                    words.push_back({address[r], 50});
+                words.push_back({label.constData(), x});
+                words.push_back({value.constData(), x + 90});
+                page.row(700 - 14 * double(r), words);
+            }
+            const QList<QStringList> read = page.texts();
+            EXPECT_EQ(read, pairs) << tablewords::shown(read);
+        }
+    }
+    tablewords::Page two;
+    two.row(700, {{"Förening:", 50}, {"Kvarnen", 110}, {"Org.nummer:", 175}, {"802400-1234", 240}})
+        .row(686, {{"Kontakt:", 50}, {"Eva Lund", 110}, {"Telefon:", 175}, {"070-123 45 67", 240}});
+    EXPECT_EQ(two.texts(), (QList<QStringList>{{"Förening:", "Kvarnen", "Org.nummer:", "802400-1234"},
+                                               {"Kontakt:", "Eva Lund", "Telefon:", "070-123 45 67"}}))
+        << tablewords::shown(two.texts());
+}
