@@ -27,6 +27,7 @@ struct Side {
     bool prose = false;  // running text
     bool single = false; // no gap wider than a word's in it: one line of text
     double start = 0;    // where its first word starts
+    double end = 0;      // where its last word ends
 };
 
 // Words grouped in rows, top down, each row's words left to right (indices into the page's words).
@@ -132,6 +133,7 @@ private:
             return s;
         s.any = true;
         s.start = word(side.front()).left;
+        s.end = word(side.back()).right;
         std::vector<double> spaces;
         int characters = 0;
         double widths = 0;
@@ -270,7 +272,9 @@ private:
 
     // Which sides of a strip's rows belong to running text: those that are, and each line of text
     // that starts where running text on its side starts in the row above or under it, a line's
-    // pitch away (the short last lines of a paragraph, a heading over it), line after line.
+    // pitch away (the short last lines of a paragraph, a heading over it), line after line; and a
+    // line that also ends where that running text ends, whatever its spaces (a justified line whose
+    // few words stand far apart).
     std::vector<std::array<bool, 2>> inRunningText(const Rows &rows, const Strip &s,
                                                    const std::vector<std::array<Side, 2>> &sides) const
     {
@@ -281,7 +285,8 @@ private:
                 running[i][k] = sides[i][k].prose;
         const auto joins = [&](std::size_t i, std::size_t from, std::size_t k) {
             const Side &side = sides[i][k], &other = sides[from][k];
-            return !running[i][k] && side.any && side.single && running[from][k] &&
+            const bool flush = std::abs(other.end - side.end) <= m_units.linedUp();
+            return !running[i][k] && side.any && (side.single || flush) && running[from][k] &&
                    std::abs(other.start - side.start) <= m_units.linedUp() &&
                    std::abs(rowMiddle(rows[s.top + from]) - rowMiddle(rows[s.top + i])) <=
                        tuning::kLinePitch * rowHeight(rows[s.top + i]);

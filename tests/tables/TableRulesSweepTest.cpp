@@ -15,7 +15,7 @@ using namespace tables::tuning;
 
 namespace {
 
-tables::Word word(const char *text, double x, double y, double size, int line = 0)
+tables::Word ruledWord(const char *text, double x, double y, double size, int line = 0)
 {
     tables::Word w;
     w.text = w.baselineText = QString::fromUtf8(text);
@@ -30,12 +30,12 @@ tables::Word word(const char *text, double x, double y, double size, int line = 
     return w;
 }
 
-platform::PdfRuling horizontal(double y, double from, double to)
+platform::PdfRuling horizontalRule(double y, double from, double to)
 {
     return {QRectF(QPointF(from, y), QPointF(to, y))};
 }
 
-platform::PdfRuling vertical(double x, double from, double to)
+platform::PdfRuling verticalRule(double x, double from, double to)
 {
     return {QRectF(QPointF(x, from), QPointF(x, to))};
 }
@@ -60,7 +60,7 @@ Framed framed(double size, double spacing, bool barred)
     const double xs[] = {60, 160, 260};
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (std::size_t c = 0; c < 3; ++c)
-            page.words.push_back(word(rows[r][c], xs[c] * u, (680 - 30 * double(r)) * u, size, int(r)));
+            page.words.push_back(ruledWord(rows[r][c], xs[c] * u, (680 - 30 * double(r)) * u, size, int(r)));
     const double left = 50 * u, right = 350 * u;
     // Each rule under a row's top: where it stands and whether it is drawn twice (the second line
     // under the first).
@@ -70,9 +70,9 @@ Framed framed(double size, double spacing, bool barred)
         lines.push_back({(700 - 30 * r) * u + (r == 0 && twice ? d : 0.0), twice});
     }
     for (const auto &[y, twice] : lines) {
-        page.rulings.push_back(horizontal(y, left, right));
+        page.rulings.push_back(horizontalRule(y, left, right));
         if (twice)
-            page.rulings.push_back(horizontal(y - d, left, right));
+            page.rulings.push_back(horizontalRule(y - d, left, right));
         page.doubles += twice ? 1 : 0;
     }
     if (barred) {
@@ -80,20 +80,20 @@ Framed framed(double size, double spacing, bool barred)
         for (std::size_t k = 1; k < lines.size(); ++k) {
             const double top = lines[k - 1].first - (lines[k - 1].second ? d : 0.0), bottom = lines[k].first;
             for (const double x : {left, 150 * u, 250 * u, right})
-                page.rulings.push_back(vertical(x, bottom, top));
+                page.rulings.push_back(verticalRule(x, bottom, top));
         }
     } else {
         const double top = lines.front().first, bottom = lines.back().first - d;
         for (const double x : {left, right}) {
-            page.rulings.push_back(vertical(x, bottom, top));
-            page.rulings.push_back(vertical(x == left ? x - d : x + d, bottom, top));
+            page.rulings.push_back(verticalRule(x, bottom, top));
+            page.rulings.push_back(verticalRule(x == left ? x - d : x + d, bottom, top));
         }
         page.doubles += 2;
     }
     return page;
 }
 
-std::vector<int> all(const std::vector<tables::Word> &words)
+std::vector<int> everyWord(const std::vector<tables::Word> &words)
 {
     std::vector<int> indices(words.size());
     std::iota(indices.begin(), indices.end(), 0);
@@ -117,7 +117,7 @@ TEST(TableRulesSweep, DoubleRules)
                 tables::TextUnits units;
                 units.em = size;
                 const std::size_t joined =
-                    tables::joinedDoubleRules(page.rulings, page.words, all(page.words), units).size();
+                    tables::joinedDoubleRules(page.rulings, page.words, everyWord(page.words), units).size();
                 EXPECT_EQ(joined, page.rulings.size() - (spacing < kDoubleRule ? page.doubles : 0));
                 if (spacing < kDoubleRule) {
                     const tables::Reading reading = *tables::read(page.words, page.rulings);
@@ -140,10 +140,10 @@ TEST(TableRulesSweep, TextBetweenRulesKeepsThemApart)
         const double u = size / 10;
         tables::TextUnits units;
         units.em = size;
-        const std::vector<tables::Word> words = {word("Norr", 60 * u, 682 * u, 0.6 * size)};
-        const std::vector<platform::PdfRuling> rulings = {horizontal(681 * u, 50 * u, 150 * u),
-                                                          horizontal(689 * u, 50 * u, 150 * u)};
-        EXPECT_EQ(tables::joinedDoubleRules(rulings, words, all(words), units).size(), 2u);
+        const std::vector<tables::Word> words = {ruledWord("Norr", 60 * u, 682 * u, 0.6 * size)};
+        const std::vector<platform::PdfRuling> rulings = {horizontalRule(681 * u, 50 * u, 150 * u),
+                                                          horizontalRule(689 * u, 50 * u, 150 * u)};
+        EXPECT_EQ(tables::joinedDoubleRules(rulings, words, everyWord(words), units).size(), 2u);
         EXPECT_EQ(tables::joinedDoubleRules(rulings, words, {}, units).size(), 1u);
     }
 }

@@ -9,12 +9,12 @@
 
 namespace {
 
-struct Side {
+struct SideTable {
     const char *head[2];
     std::vector<std::pair<const char *, const char *>> rows;
 };
 
-const std::vector<Side> kSides = {
+const std::vector<SideTable> kSideTables = {
     {{"Intäkter", "Belopp"}, {{"Avgifter", "48200"}, {"Bidrag", "125000"}, {"Summa", "173200"}}},
     {{"Kostnader", "Belopp"}, {{"Hyra", "96000"}, {"Arvoden", "42500"}, {"Material", "18340"}, {"Summa", "156840"}}},
     {{"Nyckeltal", "Värde"}, {{"Medlemmar", "412"}, {"Ledare", "38"}}},
@@ -23,7 +23,7 @@ const std::vector<Side> kSides = {
 // The three tables beside each other, apart em of the 10 pt text between one's rules and the
 // next's; ownRules: each table's rules over, under its header and under it span that table only,
 // else rules over and under the header run across all three.
-tablewords::Page page(double apart, bool ownRules, std::vector<platform::PdfRuling> &rulings)
+tablewords::Page threeTables(double apart, bool ownRules, std::vector<platform::PdfRuling> &rulings)
 {
     tablewords::Page page;
     // A table: labels from x, amounts from x + 60 (at most six digits: 30 wide), rules from x - 3
@@ -31,18 +31,18 @@ tablewords::Page page(double apart, bool ownRules, std::vector<platform::PdfRuli
     const double width = 96, step = width + apart * 10;
     const double x0 = 53;
     std::size_t most = 0;
-    for (const Side &side : kSides)
+    for (const SideTable &side : kSideTables)
         most = std::max(most, side.rows.size());
     for (std::size_t r = 0; r <= most; ++r) {
         std::vector<std::pair<const char *, double>> words;
-        for (std::size_t t = 0; t < kSides.size(); ++t) {
+        for (std::size_t t = 0; t < kSideTables.size(); ++t) {
             const double x = x0 + double(t) * step;
             if (r == 0) {
-                words.push_back({kSides[t].head[0], x});
-                words.push_back({kSides[t].head[1], x + 60});
-            } else if (r <= kSides[t].rows.size()) {
-                words.push_back({kSides[t].rows[r - 1].first, x});
-                words.push_back({kSides[t].rows[r - 1].second, x + 60});
+                words.push_back({kSideTables[t].head[0], x});
+                words.push_back({kSideTables[t].head[1], x + 60});
+            } else if (r <= kSideTables[t].rows.size()) {
+                words.push_back({kSideTables[t].rows[r - 1].first, x});
+                words.push_back({kSideTables[t].rows[r - 1].second, x + 60});
             }
         }
         page.row(700 - 20 * double(r), words);
@@ -50,12 +50,12 @@ tablewords::Page page(double apart, bool ownRules, std::vector<platform::PdfRuli
     const auto rule = [&](double y, double from, double to) {
         rulings.push_back({QRectF(QPointF(from, y), QPointF(to, y))});
     };
-    for (std::size_t t = 0; t < kSides.size(); ++t) {
+    for (std::size_t t = 0; t < kSideTables.size(); ++t) {
         const double left = x0 - 3 + double(t) * step, right = left + width;
         if (ownRules) {
             rule(714, left, right);
             rule(696, left, right);
-            rule(696 - 20 * double(kSides[t].rows.size()), left, right);
+            rule(696 - 20 * double(kSideTables[t].rows.size()), left, right);
         }
     }
     if (!ownRules) {
@@ -72,7 +72,7 @@ tablewords::Page page(double apart, bool ownRules, std::vector<platform::PdfRuli
 TEST(TablesSideBySide, EachTablesRulesEndAtItsEdges)
 {
     QList<QStringList> expected;
-    for (const Side &side : kSides) {
+    for (const SideTable &side : kSideTables) {
         if (!expected.isEmpty())
             expected.append(QStringList());
         expected.append({QString::fromUtf8(side.head[0]), QString::fromUtf8(side.head[1])});
@@ -82,7 +82,7 @@ TEST(TablesSideBySide, EachTablesRulesEndAtItsEdges)
     for (const double apart : {0.8, 1.2, 1.5, 2.0, 3.0, 4.0}) {
         SCOPED_TRACE(testing::Message() << apart << " em apart");
         std::vector<platform::PdfRuling> rulings;
-        const tablewords::Page three = page(apart, true, rulings);
+        const tablewords::Page three = threeTables(apart, true, rulings);
         const QList<QStringList> read = three.texts(rulings);
         EXPECT_EQ(read, expected) << tablewords::shown(read);
     }
@@ -93,7 +93,7 @@ TEST(TablesSideBySide, RulesAcrossAllColumnsMakeOneTable)
     for (const double apart : {0.8, 2.0, 4.0, 8.0}) {
         SCOPED_TRACE(testing::Message() << apart << " em apart");
         std::vector<platform::PdfRuling> rulings;
-        const tablewords::Page three = page(apart, false, rulings);
+        const tablewords::Page three = threeTables(apart, false, rulings);
         const tables::Reading reading = three.reading(rulings);
         ASSERT_EQ(reading.tables.size(), 1u) << tablewords::shown(three.texts(rulings));
         EXPECT_EQ(reading.tables.front().size(), 5);
