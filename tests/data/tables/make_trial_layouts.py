@@ -166,6 +166,48 @@ expected["latex-rotate270.pdf"] = {"Sida 1": [list(STAFF_HEAD)] + [row(list(r)) 
 
 
 
+# --- A newsletter in three columns (multicol): a small table in the middle column, prose above and
+# under it, the other columns' prose beside it.
+NEWS = ["Biblioteket har under hösten haft längre öppettider på torsdagar, och fler besökare har "
+        "kommit på kvällarna. Barnavdelningen har fått nya möbler och en läshörna med kuddar.",
+        "Sagostunderna på lördagar har varit fullsatta, och vi planerar därför ett extra tillfälle "
+        "varje månad. Anmälan görs i informationsdisken eller på webbplatsen.",
+        "Under oktober firade vi läsfrämjandeveckan med författarbesök, bokcirklar och en tävling "
+        "för skolklasser. Vinnarklassen fick välja tjugo nya böcker till sitt klassrum.",
+        "Tabellen visar antalet besök och lån per månad under hösten."]
+LIBRARY = [("Månad", "Besök", "Lån"), ("Augusti", "4210", "6845"), ("September", "5980", "8120"),
+           ("Oktober", "6415", "8930"), ("November", "6002", "8411"), ("December", "3877", "5264")]
+MORE_NEWS = ["Den nya självbetjäningsautomaten har tagits emot väl, och köerna vid disken har blivit "
+             "kortare. Personalen hjälper gärna till om något krånglar.",
+             "Vi tar tacksamt emot synpunkter på utbudet. Lämna gärna ett förslag på en bok eller en "
+             "tidskrift som du saknar, så försöker vi köpa in den.",
+             "Under vintern startar en ny kurs i släktforskning för nybörjare. Kursen hålls i "
+             "studierummet på övervåningen och leds av föreningen Rötter.",
+             "Lokalhistoriska arkivet har fått en större donation av fotografier från femtiotalet, som "
+             "nu skannas och läggs ut på webbplatsen under våren."]
+latex("latex-threecolumn", r"""\documentclass[10pt,a4paper]{article}
+""" + LATEX_SWEDISH + r"""\usepackage[margin=2cm]{geometry}
+\usepackage{multicol}
+\pagestyle{empty}
+\begin{document}
+\section*{Biblioteksnytt hösten 2026}
+\begin{multicols}{3}
+""" + "\n\n".join(NEWS * 2) + r"""
+
+\begin{center}
+\begin{tabular}{lrr}
+\hline
+""" + tabular_rows(LIBRARY[:1]) + r"""\hline
+""" + tabular_rows(LIBRARY[1:]) + r"""\hline
+\end{tabular}
+\end{center}
+
+""" + "\n\n".join(MORE_NEWS * 2) + r"""
+\end{multicols}
+\end{document}
+""")
+expected["latex-threecolumn.pdf"] = {"Sida 1": grid(LIBRARY)}
+
 # --- A two-column article whose first table runs across both columns (set over them with
 # \twocolumn[…], its caption above it), and a second, small table with its caption in the right
 # column; negative numbers with a math minus.
