@@ -260,6 +260,75 @@ std::vector<Line> linesOf(const Glyphs &collected, bool upright)
     return lines;
 }
 
+// A glyph set at a slant (neither along nor across the page's lines), as the page is shown.
+struct SlantedGlyph {
+    char32_t code;
+    int line;
+    int order;
+    double fontSize;
+    QRectF box;
+    QPointF origin, direction;
+    bool blank;
+};
+
+// Whether a direction on the shown page leaves its nearest quarter turn by more than kSlant.
+bool slanted(QPointF direction)
+{
+    const double angle = std::atan2(direction.y(), direction.x());
+    const double offQuarter = std::abs(std::remainder(angle, M_PI / 2));
+    return offQuarter > tuning::kSlant * M_PI / 180;
+}
+
+// The lines of glyphs set at a slant, each one word in its own direction (a header cell turned by
+// 45°): the glyphs of one reader line that share their direction, in order along it, a blank
+// between two of them a space.
+std::vector<Line> slantedLines(std::vector<SlantedGlyph> glyphs)
+{
+    const auto along = [](const SlantedGlyph &g) {
+        return g.origin.x() * g.direction.x() + g.origin.y() * g.direction.y();
+    };
+    const auto key = [&](const SlantedGlyph &g) {
+        return std::tuple(g.line, g.direction.x(), g.direction.y(), along(g), g.order);
+    };
+    std::sort(glyphs.begin(), glyphs.end(),
+              [&](const SlantedGlyph &a, const SlantedGlyph &b) { return key(a) < key(b); });
+    std::vector<Line> lines;
+    for (std::size_t start = 0; start < glyphs.size();) {
+        std::size_t end = start + 1;
+        while (end < glyphs.size() && glyphs[end].line == glyphs[start].line &&
+               glyphs[end].direction == glyphs[start].direction)
+            ++end;
+        Word word;
+        bool space = false;
+        QRectF box;
+        for (std::size_t i = start; i < end; ++i) {
+            const SlantedGlyph &g = glyphs[i];
+            box = box.isNull() ? g.box : box.united(g.box);
+            word.fontSize = std::max(word.fontSize, g.fontSize);
+            if (g.blank) {
+                space = !word.text.isEmpty();
+                continue;
+            }
+            if (g.code == 0)
+                continue;
+            if (space)
+                word.text += QLatin1Char(' ');
+            space = false;
+            TextLineGrouping::appendText(word.text, g.code);
+        }
+        if (!word.text.isEmpty()) {
+            word.baselineText = word.text;
+            word.left = box.left();
+            word.right = box.right();
+            word.bottom = box.top(); // QRectF's top is its smaller y
+            word.top = box.bottom();
+            lines.push_back({{std::move(word)}, false});
+        }
+        start = end;
+    }
+    return lines;
+}
+
 } // namespace
 
 PageWords PageWords::of(const PageText &page)
@@ -267,6 +336,7 @@ PageWords PageWords::of(const PageText &page)
     const DisplayedPage shown(page.rotation);
     const bool upright = DisplayedPage::quarterTurns(shown.vector(QPointF(1, 0))) == 0;
     std::array<Glyphs, 4> frames;
+    std::vector<SlantedGlyph> slantedGlyphs;
     int order = 0;
     std::vector<platform::PdfRuling> rulings = page.read([&](const platform::PdfTextChar &c) {
         const int at = order++;
@@ -276,6 +346,11 @@ PageWords PageWords::of(const PageText &page)
             return;
         Glyph glyph{c.code, c.line, at, c.fontSize, 0, 0, 0, 0, 0, 0,
                     TextLineGrouping::isBlank(c.code), TextLineGrouping::isMark(c.code)};
+        if (c.direction != QPointF(1, 0) && slanted(shown.vector(c.direction))) {
+            slantedGlyphs.push_back({c.code, c.line, at, c.fontSize, shown.rect(c.box), shown.point(c.origin),
+                                     shown.vector(c.direction), glyph.blank});
+            return;
+        }
         if (upright && c.direction == QPointF(1, 0)) {
             // Set left to right on a page not turned: its box as it is.
             glyph.minX = c.box.left();
@@ -307,6 +382,9 @@ PageWords PageWords::of(const PageText &page)
         std::vector<Line> turned = linesOf(frames[turns], false);
         across.insert(across.end(), std::make_move_iterator(turned.begin()), std::make_move_iterator(turned.end()));
     }
+    std::vector<Line> slantedRuns = slantedLines(std::move(slantedGlyphs));
+    across.insert(across.end(), std::make_move_iterator(slantedRuns.begin()),
+                  std::make_move_iterator(slantedRuns.end()));
     const auto key = [](const Line &line) {
         const Word &w = line.words.front();
         return std::tuple(-w.top, w.left, -w.bottom, w.right, w.text);

@@ -2,7 +2,8 @@
 // character is turned by the page's /Rotate (DisplayedPage) and read in its own line's direction:
 // the characters of each direction make lines and words as TextLineGrouping groups them, so a
 // landscape page reads as its rows and a header cell turned by 90° reads as one word in reading
-// order. The words come in the order of their lines, rows from the top down and pieces left to
+// order. A line set at a slant (kSlant off a quarter turn, a header cell turned by 45°) is one word
+// in its own direction. The words come in the order of their lines, rows from the top down and pieces left to
 // right, whatever order the engine gave the lines in.
 #pragma once
 

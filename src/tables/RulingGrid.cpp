@@ -286,8 +286,12 @@ std::optional<CellGrid> gridCells(const RulingGrid &grid, const std::vector<Run>
                 b > 0 && !covered(grid.horizontals, grid.ys[b], centre, t) ? ownerBand[b - 1][c] : b;
         }
     }
-    // Pieces per band and column.
-    std::vector<std::vector<std::vector<Piece>>> pieces(bands, std::vector<std::vector<Piece>>(columns));
+    // Pieces per band and the column each starts in.
+    struct Placed {
+        std::size_t band, column;
+        Piece piece;
+    };
+    std::vector<Placed> placed;
     for (const Run &run : runs) {
         if (!grid.holds(run.whole))
             continue;
@@ -310,11 +314,30 @@ std::optional<CellGrid> gridCells(const RulingGrid &grid, const std::vector<Run>
             }
             const Piece piece =
                 joinedPiece(run.words.begin() + std::ptrdiff_t(start), run.words.begin() + std::ptrdiff_t(k));
-            const std::size_t column =
-                ownerColumn[band][intervalOf(grid.xs, piece.minX + units.columnGap() / 2)];
-            pieces[ownerBand[band][column]][column].push_back(piece);
+            placed.push_back({band, intervalOf(grid.xs, piece.minX + units.columnGap() / 2), piece});
             start = k;
         }
+    }
+    // Texts side by side in a cell the rulings leave open over several columns, each starting in
+    // a column of its own, are that many cells (header cells whose borders are drawn at a slant):
+    // each stays in its column. Otherwise the spanning cell holds them all.
+    std::vector<std::vector<bool>> apart(bands, std::vector<bool>(columns, false)); // by owner
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        const Placed &a = placed[i];
+        const std::size_t owner = ownerColumn[a.band][a.column];
+        for (std::size_t j = i + 1; j < placed.size() && !apart[a.band][owner]; ++j) {
+            const Placed &b = placed[j];
+            if (b.band != a.band || b.column == a.column || ownerColumn[b.band][b.column] != owner)
+                continue;
+            const double shared = std::min(a.piece.maxY, b.piece.maxY) - std::max(a.piece.minY, b.piece.minY);
+            apart[a.band][owner] = shared > tuning::kBeside * std::min(a.piece.height(), b.piece.height());
+        }
+    }
+    std::vector<std::vector<std::vector<Piece>>> pieces(bands, std::vector<std::vector<Piece>>(columns));
+    for (Placed &p : placed) {
+        const std::size_t owner = ownerColumn[p.band][p.column];
+        const std::size_t column = apart[p.band][owner] ? p.column : owner;
+        pieces[ownerBand[p.band][column]][column].push_back(std::move(p.piece));
     }
     // The page draws a cell where rulings close it on all four sides: its rows and columns are
     // the table's, empty or not (an empty first row, a column left blank). Strips no such cell

@@ -2,8 +2,9 @@
 // cells. The grid gives the rows and columns, the empty ones it draws as well: all text inside one
 // cell is that cell's text, the lines of a wrapped cell joined with a space, whatever the padding;
 // a run that crosses a ruling stays in the cell where it starts; a cell whose inner ruling is
-// missing spans its neighbours and keeps its text in the first of them. A page border, a framed
-// paragraph, an underline or a signature line rules no grid.
+// missing spans its neighbours and keeps its text in the first of them, unless texts stand side by
+// side in it each in a column of its own (header cells bordered at a slant). A page border, a
+// framed paragraph, an underline or a signature line rules no grid.
 #pragma once
 
 #include "tables/TablePieces.h"

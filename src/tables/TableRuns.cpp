@@ -212,12 +212,12 @@ std::vector<Run> runsOf(const std::vector<Word> &words, const std::vector<int> &
         int characters = 0;
         double widths = 0;
         // The reader's lines of one row, left to right: a justified line whose wide spaces parted it
-        // is read whole.
+        // is read whole. A line set across the page's lines or at a slant is a run of its own.
         const auto sameRow = [&](std::size_t k) {
             const Word &w = word(k), &before = word(k - 1);
             return w.line == before.line ||
-                   (w.left >= before.right && std::abs(w.bottom - before.bottom) <
-                                                  tuning::kRowTolerance * std::min(w.height(), before.height()));
+                   (w.upright() && before.upright() && w.left >= before.right &&
+                    std::abs(w.bottom - before.bottom) < tuning::kRowTolerance * std::min(w.height(), before.height()));
         };
         while (line.end < which.size() && (line.end == start || sameRow(line.end))) {
             characters += word(line.end).characters;

@@ -12,6 +12,10 @@ namespace tables::tuning {
 // A glyph set further than this share of the size from where the one before it ended starts a part
 // of its own: glyphs of one run of text follow each other, kerning aside. TableWordsSweep.PartsApart
 inline constexpr double kPartApart = 0.1;
+// A line whose direction leaves the nearest quarter turn by more than this many degrees is set at a
+// slant (a header cell turned by 45°) and read as one word in its own direction; a scanner's tilt of
+// a degree or two keeps its quarter turn. TableWordsSweep.SlantedLines
+inline constexpr double kSlant = 10.0;
 // A raised mark is at most this share of its text's size (a footnote mark is about 0.6–0.7), raised
 // by at least kMarkRaise of it, within kMarkReach of its height beside it. TableThresholds.RaisedMark
 inline constexpr double kMarkSize = 0.85;
@@ -93,7 +97,8 @@ inline constexpr double kLineStep = 1.35;
 inline constexpr double kDistinctStep = 1.1;
 inline constexpr double kLeastStep = 0.5;
 // Cells in two columns lie beside each other (one row) when they share this share of the lower's
-// height. TableRows.AWrappedHeaderCellKeepsItsLinesWhereverItIsSet
+// height. TableRows.AWrappedHeaderCellKeepsItsLinesWhereverItIsSet,
+// TableRulingGrid.TextsSideBySideInAnOpenBandStayInTheirColumns
 inline constexpr double kBeside = 0.5;
 // Running text is no table: a column of cells of running text filling kProseFill of its width in
 // kProseShare of its rows, kProseColumns such columns. TableRows.MarkersBesideRunningTextAreAListNotATable,

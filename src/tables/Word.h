@@ -18,7 +18,8 @@ struct Word {
     int line = 0;        // its text line, counted in reading order
     bool attached = false; // a part that follows the one before it with no space between
     // Its characters set along the page's lines, and the sum of their widths: none for a run set
-    // across the lines (a header cell turned by 90°), which is one word, read in its own direction.
+    // across the lines or at a slant (a header cell turned by 90° or 45°), which is one word, read
+    // in its own direction.
     int characters = 0;
     double characterWidths = 0;
 

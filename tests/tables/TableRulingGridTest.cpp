@@ -171,3 +171,69 @@ TEST(TableRulingGrid, ThinStripsAreNoCells)
         }
     }
 }
+
+// A header band the rulings leave open over the columns (borders drawn at a slant round header
+// cells turned by 45°): texts side by side in it, each starting in a column of its own, are that
+// many cells; texts stacked in it (a title's two lines) are one cell spanning the columns, in the
+// first. Side by side is sharing over kBeside of the lower text's height.
+TEST(TableRulingGrid, TextsSideBySideInAnOpenBandStayInTheirColumns)
+{
+    for (const double scale : {0.5, 1.0, 2.0}) {
+        for (const double shared : {0.0, 0.3, 0.49, 0.51, 0.8, 1.0}) {
+            SCOPED_TRACE(testing::Message() << "scale " << scale << ", the header texts sharing " << shared
+                                            << " of their height");
+            const auto line = [scale](double x0, double y0, double x1, double y1) {
+                return platform::PdfRuling{
+                    QRectF(QPointF(x0 * scale, y0 * scale), QPointF(x1 * scale, y1 * scale))};
+            };
+            // Three columns 60 pt wide from x 50, a header band 40 pt high over two rows of 20.
+            std::vector<platform::PdfRuling> rulings = {line(50, 700, 230, 700), line(50, 660, 230, 660),
+                                                        line(50, 640, 230, 640), line(50, 620, 230, 620),
+                                                        line(50, 620, 50, 700), line(230, 620, 230, 700)};
+            for (const double x : {110.0, 170.0})
+                rulings.push_back(line(x, 620, x, 660));
+            std::vector<tables::Word> words;
+            const auto add = [&](const char *text, double x, double bottom, int line) {
+                tables::Word word;
+                word.text = word.baselineText = QString::fromUtf8(text);
+                word.left = x * scale;
+                word.right = (x + 5.0 * double(word.text.size())) * scale;
+                word.bottom = bottom * scale;
+                word.top = (bottom + 10) * scale;
+                word.fontSize = 10 * scale;
+                word.line = line;
+                word.characters = int(word.text.size());
+                word.characterWidths = word.width();
+                words.push_back(word);
+            };
+            // Each header text 10 pt high, the next one lower by what they do not share.
+            add("Alfa", 55, 685, 0);
+            add("Beta", 115, 685 - 10 * (1 - shared), 1);
+            add("Gamma", 175, 685 - 2 * 10 * (1 - shared), 2);
+            add("A1", 55, 645, 3);
+            add("B1", 115, 645, 3);
+            add("C1", 175, 645, 3);
+            add("A2", 55, 625, 4);
+            add("B2", 115, 625, 4);
+            add("C2", 175, 625, 4);
+            const tables::Reading reading = *tables::read(words, rulings);
+            ASSERT_EQ(reading.tables.size(), 1u);
+            const QList<QStringList> read = tables::texts(reading.tables.front());
+            ASSERT_GE(read.size(), 3) << tablewords::shown(read);
+            EXPECT_EQ(read.mid(read.size() - 2), (QList<QStringList>{{"A1", "B1", "C1"}, {"A2", "B2", "C2"}}))
+                << tablewords::shown(read);
+            if (shared > tables::tuning::kBeside) {
+                EXPECT_EQ(read.first(read.size() - 2), (QList<QStringList>{{"Alfa", "Beta", "Gamma"}}))
+                    << tablewords::shown(read);
+            } else {
+                // The spanning cell's text, in its first column, however its lines make rows.
+                QStringList first;
+                for (const QStringList &row : read.first(read.size() - 2)) {
+                    first << row.value(0);
+                    EXPECT_EQ(row.mid(1), QStringList({"", ""})) << tablewords::shown(read);
+                }
+                EXPECT_EQ(first.join(QLatin1Char(' ')), QStringLiteral("Alfa Beta Gamma"));
+            }
+        }
+    }
+}

@@ -10,7 +10,11 @@
 #include "tables/TableRuns.h"
 #include "tables/Tuning.h"
 
+#include <QPolygonF>
+
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <numeric>
 
@@ -86,6 +90,50 @@ TEST(TableWordsSweep, PartsApart)
             ASSERT_EQ(read.words.size(), apart > kPartApart ? 2u : 1u);
             if (apart > kPartApart) {
                 EXPECT_TRUE(read.words[1].attached);
+            }
+        }
+    }
+}
+
+// A line set at an angle further than kSlant from a quarter turn reads as one word in its own
+// direction ("2 sep" turned by 45°), not as a line per glyph; closer to a quarter turn it reads
+// along it, at any size and whichever way it leans.
+TEST(TableWordsSweep, SlantedLines)
+{
+    const char32_t text[] = {U'2', U' ', U's', U'e', U'p'};
+    for (const double size : {10.0, 20.0}) {
+        for (const double degrees : {0.0, 9.0, 11.0, 30.0, 45.0, 60.0, 79.0, 81.0, 90.0, 120.0, -45.0, 225.0}) {
+            SCOPED_TRACE(testing::Message() << size << " pt, at " << degrees << " degrees");
+            const double angle = degrees * M_PI / 180;
+            const QPointF along(std::cos(angle), std::sin(angle)), up(-along.y(), along.x());
+            const double advance = 0.5 * size;
+            std::vector<platform::PdfTextChar> characters;
+            for (std::size_t i = 0; i < std::size(text); ++i) {
+                // The glyph's box turned with it, as the engine reports it: the box round its corners.
+                const QPointF origin = QPointF(300, 400) + along * (advance * double(i));
+                QPolygonF corners;
+                for (const auto &[x, y] : {std::pair{0.0, -0.2}, {1.0, -0.2}, {1.0, 0.8}, {0.0, 0.8}})
+                    corners << origin + along * (advance * x) + up * (size * y);
+                platform::PdfTextChar c;
+                c.code = text[i];
+                c.box = corners.boundingRect();
+                c.origin = origin;
+                c.direction = along;
+                c.fontSize = size;
+                characters.push_back(c);
+            }
+            const tables::PageWords read = wordsOf(characters);
+            const double off = std::abs(std::remainder(angle, M_PI / 2)) * 180 / M_PI;
+            if (off > kSlant) {
+                ASSERT_EQ(read.words.size(), 1u);
+                EXPECT_EQ(read.words.front().text, QStringLiteral("2 sep"));
+                EXPECT_FALSE(read.words.front().upright());
+            } else {
+                // Read along its quarter turn, the glyphs in their order (a tilted box may part them).
+                QString glyphs;
+                for (const tables::Word &word : read.words)
+                    glyphs += word.text;
+                EXPECT_EQ(glyphs.remove(QLatin1Char(' ')), QStringLiteral("2sep"));
             }
         }
     }

@@ -372,6 +372,32 @@ calc("calc-currency-units", "Prislista", [5.0, 1.9, 3.0, 3.2, 2.8, 2.8, 2.2], st
      page='fo:page-width="29.7cm" fo:page-height="21cm" style:print-orientation="landscape" fo:margin="1.5cm"')
 expected["calc-currency-units.pdf"] = {"Sida 1": [list(GOODS_HEAD)] + grid([goods_texts(g) for g in GOODS])}
 
+# --- A Calc attendance sheet in a full grid: the dates' header cells turned by 45°, an "x" where
+# someone came (the count's header upright), a date whose rehearsal was cancelled left empty down its column, a count per
+# person and per date.
+DATES = ["2 sep", "9 sep", "16 sep", "23 sep", "30 sep", "7 okt", "14 okt", "21 okt"]
+SINGERS = ["Anna Berg", "Bo Ek", "Cecilia Holm", "David Nyström", "Eva Lund", "Fredrik Sjö", "Greta Åberg",
+           "Hassan Ali", "Ingrid Öst", "Johan Dahl"]
+attended = {(s, d) for s in range(len(SINGERS)) for d in range(len(DATES)) if d != 6 and (s * 5 + d * 3) % 7 != 0}
+styles = (cell_style("up", cell=ALL + ' style:rotation-angle="45" style:vertical-align="bottom"', text=BOLD)
+          + cell_style("hb", cell=ALL + ' style:vertical-align="bottom"', text=BOLD)
+          + cell_style("t", cell=ALL) + cell_style("x", cell=ALL, paragraph=CENTRE) + cell_style("n", cell=ALL)
+          + cell_style("b", cell=ALL, text=BOLD) + cell_style("bn", cell=ALL, text=BOLD)
+          + '<style:style style:name="tall" style:family="table-row"><style:table-row-properties style:row-height="2.0cm" '
+            'style:use-optimal-row-height="false"/></style:style>')
+sheet = [("tall", [("Namn", "hb")] + [(d, "up") for d in DATES] + [("Summa", "hb")])]
+attendance = [["Namn"] + DATES + ["Summa"]]
+for s, name in enumerate(SINGERS):
+    marks = ["x" if (s, d) in attended else None for d in range(len(DATES))]
+    count = sum(1 for m in marks if m)
+    sheet.append((None, [(name, "t")] + [(m, "x") for m in marks] + [(count, "n")]))
+    attendance.append([name] + marks + [count])
+per_date = [sum(1 for s in range(len(SINGERS)) if (s, d) in attended) or None for d in range(len(DATES))]
+sheet.append((None, [("Närvarande", "b")] + [(c, "bn") for c in per_date] + [(None, "bn")]))
+attendance.append(row(["Närvarande"] + per_date))
+calc("calc-diagonal-header", "Närvaro", [3.4] + [1.3] * 8 + [1.5], styles, sheet)
+expected["calc-diagonal-header.pdf"] = {"Sida 1": attendance}
+
 # --- An Impress slide holding nothing but a table of two rows: its header and one row.
 MEETING = [("Möte", "Datum", "Tid", "Lokal", "Ansvarig"), ("Årsmöte", "2027-02-11", "18:30", "Stora salen", "Maria Holm")]
 cells = ('<style:style style:name="th" style:family="table-cell"><style:graphic-properties draw:fill="none"/>'
