@@ -163,6 +163,7 @@ void makeWords(std::span<const Glyph *const> word, std::vector<Word> &words)
         w.right = shown.right();
         w.bottom = shown.top(); // QRectF's top is its smaller y
         w.top = shown.bottom();
+        w.turns = word[from]->turns;
         words.push_back(std::move(w));
     };
     std::size_t start = 0;

@@ -1,5 +1,6 @@
 #include "tables/TablePieces.h"
 
+#include "tables/DisplayedPage.h"
 #include "tables/Tuning.h"
 
 #include <algorithm>
@@ -22,14 +23,27 @@ void merge(Piece &into, const Piece &piece)
     into.words.append(piece.words.constData(), piece.words.size());
 }
 
+// Where a piece of turned text stands across its own lines: further up, an earlier line.
+double acrossTurned(const Piece &piece)
+{
+    return DisplayedPage::alongReading(QPointF(piece.midX(), piece.midY()), piece.turns).y();
+}
+
 void appendWith(Piece &cell, const Piece &piece, const QString &space)
 {
     if (cell.text.isEmpty()) {
         cell = piece;
         return;
     }
-    cell.text += space + piece.text;
-    cell.numberText += space + piece.numberText;
+    // The lines of a turned cell follow each other in their own reading direction, not down the
+    // page: a cell read upwards has its first line on the left.
+    if (!cell.upright && !piece.upright && cell.turns == piece.turns && acrossTurned(piece) > acrossTurned(cell)) {
+        cell.text = piece.text + space + cell.text;
+        cell.numberText = piece.numberText + space + cell.numberText;
+    } else {
+        cell.text += space + piece.text;
+        cell.numberText += space + piece.numberText;
+    }
     merge(cell, piece);
 }
 
@@ -53,9 +67,17 @@ bool tieBefore(const Piece &a, const Piece &b)
 
 Piece joinedPiece(std::vector<Piece>::const_iterator first, std::vector<Piece>::const_iterator last)
 {
-    Piece piece = *first;
     if (std::next(first) == last)
-        return piece;
+        return *first;
+    // Lines of one turned cell side by side join in their own reading direction.
+    const bool turned = std::all_of(first, last, [&](const Piece &p) { return !p.upright && p.turns == first->turns; });
+    if (turned && !std::is_sorted(first, last, [](const Piece &a, const Piece &b) { return acrossTurned(a) > acrossTurned(b); })) {
+        std::vector<Piece> ordered(first, last);
+        std::stable_sort(ordered.begin(), ordered.end(),
+                         [](const Piece &a, const Piece &b) { return acrossTurned(a) > acrossTurned(b); });
+        return joinedPiece(ordered.cbegin(), ordered.cend());
+    }
+    Piece piece = *first;
     qsizetype length = 0;
     for (auto it = first; it != last; ++it)
         length += it->text.size() + 1;

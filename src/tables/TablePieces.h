@@ -28,6 +28,7 @@ struct Piece {
     // ruling parts digit groups; a ruling or the table's aligned edges part a number and its unit.
     bool sameValue = false;
     bool upright = true;      // its words are set along the page's lines
+    int turns = 0;            // else the quarter turns of their reading direction (Word::turns)
     bool runningText = false; // holds a line of running text (RunningText)
     QVarLengthArray<int, 4> words; // the page's words it holds
 

@@ -137,6 +137,7 @@ Piece pieceOf(const Word &word, int index)
     piece.fontSize = word.fontSize;
     piece.attached = word.attached;
     piece.upright = word.upright();
+    piece.turns = word.turns;
     piece.words.append(index);
     return piece;
 }

@@ -22,6 +22,9 @@ struct Word {
     // in its own direction.
     int characters = 0;
     double characterWidths = 0;
+    // The quarter turns of its reading direction as the page is shown (DisplayedPage::quarterTurns):
+    // 0 along the page's lines.
+    int turns = 0;
 
     double width() const { return right - left; }
     double height() const { return top - bottom; }
