@@ -309,6 +309,58 @@ for school, rows in SCHOOLS:
 multirow_rows.append(row(["Totalt", "", str(girls), str(boys), "89,4"]))
 expected["latex-multirow-grid.pdf"] = {"Sida 1": multirow_rows}
 
+# --- Header cells turned by 90° in a booktabs table (graphicx \rotatebox), one of them on two
+# lines; a caption above (threeparttable), footnote marks after a name and after a number, and the
+# notes under the table.
+CLINICS = [("Centrum", "9", "14", "38", "4,2", "12 480"), ("Norrby", "5", "8", "21", "9,5", "7 215"),
+           ("Söderhamnen", "6", "11", "27", "0,0", "9 030"), ("Västra Skogen", "4", "7", "18", "12,5", "5 640"),
+           ("Kvarnbacken", "7", "12", "31", "3,1", "10 905")]
+CLINIC_HEAD = ["Vårdcentral", "Läkare", "Sjuksköterskor", "Antal anställda", "Andel vakanser (%)",
+               "Listade patienter"]
+
+
+def clinic_tex(r):
+    cells = [r[0] + (r"\tnote{a}" if r[0] == "Norrby" else "")] + list(r[1:])
+    cells[2] += r"\tnote{b}" if r[0] == "Söderhamnen" else ""
+    cells[5] = cells[5].replace(" ", r"\,")
+    return " & ".join(cells) + r" \\" + "\n"
+
+
+latex("latex-rotated-headers", r"""\documentclass[11pt,a4paper]{article}
+""" + LATEX_SWEDISH + r"""\usepackage{booktabs}
+\usepackage{graphicx}
+\usepackage{threeparttable}
+\renewcommand{\tablename}{Tabell}
+\pagestyle{empty}
+\begin{document}
+\section*{Primärvården i kommunen}
+Bemanningen redovisas i antal personer, inte i heltidstjänster.
+
+\begin{table}[h]
+\centering
+\begin{threeparttable}
+\caption{Bemanning per vårdcentral, oktober 2026}
+\begin{tabular}{lrrrrr}
+\toprule
+Vårdcentral & \rotatebox{90}{Läkare} & \rotatebox{90}{Sjuksköterskor} & \rotatebox{90}{Antal anställda} &
+\rotatebox{90}{\begin{tabular}{@{}l@{}}Andel\\ vakanser (\%)\end{tabular}} & \rotatebox{90}{Listade patienter} \\
+\midrule
+""" + "".join(clinic_tex(r) for r in CLINICS) + r"""\bottomrule
+\end{tabular}
+\begin{tablenotes}\footnotesize
+\item[a] Öppnade i mars 2026.
+\item[b] Varav två på distriktssköterskemottagningen.
+\end{tablenotes}
+\end{threeparttable}
+\end{table}
+
+Vakanserna avser tjänster som varit obesatta i mer än tre månader.
+\end{document}
+""")
+clinic_rows = [row(r) for r in CLINICS]
+clinic_rows[1][0] = "Norrbya"  # the raised "a" stays with the name it marks
+expected["latex-rotated-headers.pdf"] = {"Sida 1": [CLINIC_HEAD] + clinic_rows}
+
 # --- A landscape page by its size (geometry: a wide media box, no /Rotate), a longtable in small
 # type, tightly set, over two pages: its header only on the first; negative numbers with a math
 # minus; the page number under the table.
