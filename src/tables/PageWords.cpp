@@ -68,6 +68,15 @@ public:
     }
     std::size_t size() const { return m_size; }
     const Glyph &operator[](std::size_t i) const { return m_blocks[i / kBlock][i % kBlock]; }
+    // Each glyph's direction as seen on the page turned clockwise by quarterTurns: its box in its
+    // own line's frame stays as it is.
+    void turnPage(int quarterTurns)
+    {
+        for (std::size_t i = 0; i < m_size; ++i) {
+            int &turns = m_blocks[i / kBlock][i % kBlock].turns;
+            turns = (((turns - quarterTurns) % 4) + 4) % 4;
+        }
+    }
 
 private:
     static constexpr std::size_t kBlock = 1024;
@@ -330,6 +339,44 @@ std::vector<Line> slantedLines(std::vector<SlantedGlyph> glyphs)
     return lines;
 }
 
+// The page's words from its glyphs in their frames; its rulings as shown.
+PageWords pageWordsOf(const std::array<Glyphs, 4> &frames, std::vector<SlantedGlyph> slantedGlyphs,
+                      const std::vector<platform::PdfRuling> &rulings, const DisplayedPage &shown)
+{
+    std::vector<Line> lines = linesOf(frames[0], true);
+    // Lines read across the page's lines, after those along them, top down and left to right.
+    std::vector<Line> across;
+    for (std::size_t turns = 1; turns < frames.size(); ++turns) {
+        std::vector<Line> turned = linesOf(frames[turns], false);
+        across.insert(across.end(), std::make_move_iterator(turned.begin()), std::make_move_iterator(turned.end()));
+    }
+    std::vector<Line> slantedRuns = slantedLines(std::move(slantedGlyphs));
+    across.insert(across.end(), std::make_move_iterator(slantedRuns.begin()),
+                  std::make_move_iterator(slantedRuns.end()));
+    const auto key = [](const Line &line) {
+        const Word &w = line.words.front();
+        return std::tuple(-w.top, w.left, -w.bottom, w.right, w.text);
+    };
+    std::sort(across.begin(), across.end(), [&](const Line &a, const Line &b) { return key(a) < key(b); });
+    lines.insert(lines.end(), std::make_move_iterator(across.begin()), std::make_move_iterator(across.end()));
+
+    PageWords result;
+    std::size_t count = 0;
+    for (const Line &line : lines)
+        count += line.words.size();
+    result.words.reserve(count);
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        for (Word &word : lines[l].words) {
+            word.line = int(l);
+            result.words.push_back(std::move(word));
+        }
+    }
+    result.rulings.reserve(rulings.size());
+    for (const platform::PdfRuling &ruling : rulings)
+        result.rulings.push_back({shown.rect(ruling.area)});
+    return result;
+}
+
 } // namespace
 
 PageWords PageWords::of(const PageText &page)
@@ -376,38 +423,30 @@ PageWords PageWords::of(const PageText &page)
             return;
         frames[std::size_t(turns)].push(glyph);
     });
-    std::vector<Line> lines = linesOf(frames[0], true);
-    // Lines read across the page's lines, after those along them, top down and left to right.
-    std::vector<Line> across;
-    for (std::size_t turns = 1; turns < frames.size(); ++turns) {
-        std::vector<Line> turned = linesOf(frames[turns], false);
-        across.insert(across.end(), std::make_move_iterator(turned.begin()), std::make_move_iterator(turned.end()));
-    }
-    std::vector<Line> slantedRuns = slantedLines(std::move(slantedGlyphs));
-    across.insert(across.end(), std::make_move_iterator(slantedRuns.begin()),
-                  std::make_move_iterator(slantedRuns.end()));
-    const auto key = [](const Line &line) {
-        const Word &w = line.words.front();
-        return std::tuple(-w.top, w.left, -w.bottom, w.right, w.text);
-    };
-    std::sort(across.begin(), across.end(), [&](const Line &a, const Line &b) { return key(a) < key(b); });
-    lines.insert(lines.end(), std::make_move_iterator(across.begin()), std::make_move_iterator(across.end()));
-
-    PageWords result;
-    std::size_t count = 0;
-    for (const Line &line : lines)
-        count += line.words.size();
-    result.words.reserve(count);
-    for (std::size_t l = 0; l < lines.size(); ++l) {
-        for (Word &word : lines[l].words) {
-            word.line = int(l);
-            result.words.push_back(std::move(word));
+    // A page whose text mostly runs up or down (a table set on its side without /Rotate) is read
+    // turned so that it reads left to right, as a person turns it.
+    std::size_t all = 0;
+    for (const Glyphs &frame : frames)
+        all += frame.size();
+    for (const int turns : {1, 3}) {
+        if (2 * frames[std::size_t(turns)].size() <= all)
+            continue;
+        for (Glyphs &frame : frames)
+            frame.turnPage(turns);
+        std::rotate(frames.begin(), frames.begin() + turns, frames.end());
+        const auto turned = [turns](QPointF p) { return DisplayedPage::alongReading(p, turns); };
+        for (SlantedGlyph &g : slantedGlyphs) {
+            g.box = QRectF(turned(g.box.topLeft()), turned(g.box.bottomRight())).normalized();
+            g.origin = turned(g.origin);
+            g.direction = turned(g.direction);
         }
+        for (platform::PdfRuling &ruling : rulings) {
+            const QRectF area = shown.rect(ruling.area);
+            ruling.area = QRectF(turned(area.topLeft()), turned(area.bottomRight())).normalized();
+        }
+        return pageWordsOf(frames, std::move(slantedGlyphs), rulings, DisplayedPage());
     }
-    result.rulings.reserve(rulings.size());
-    for (const platform::PdfRuling &ruling : rulings)
-        result.rulings.push_back({shown.rect(ruling.area)});
-    return result;
+    return pageWordsOf(frames, std::move(slantedGlyphs), rulings, shown);
 }
 
 } // namespace tables
