@@ -3,6 +3,7 @@
 #include "pdf/TextLineGrouping.h"
 #include "tables/DisplayedPage.h"
 #include "tables/RaisedMark.h"
+#include "tables/TextRules.h"
 #include "tables/TextUnits.h"
 #include "tables/Tuning.h"
 
@@ -123,7 +124,7 @@ struct Line {
 };
 
 // A word's characters in parts: a new part where a glyph stands apart from where the one before
-// it ended. Raised marks are left out of the baseline text.
+// it ended, and where a leader starts or ends. Raised marks are left out of the baseline text.
 void makeWords(std::span<const Glyph *const> word, std::vector<Word> &words)
 {
     double largest = 0;
@@ -175,11 +176,23 @@ void makeWords(std::span<const Glyph *const> word, std::vector<Word> &words)
         w.turns = word[from]->turns;
         words.push_back(std::move(w));
     };
+    // A leader (dots set from a text to the next) is a part of its own, whatever touches it.
+    std::vector<bool> leader(word.size(), false);
+    for (std::size_t i = 0; i < word.size();) {
+        std::size_t end = i;
+        int dots = 0;
+        while (end < word.size() && leaderDots(word[end]->code) > 0)
+            dots += leaderDots(word[end++]->code);
+        if (dots >= tuning::kLeaderDots)
+            std::fill(leader.begin() + std::ptrdiff_t(i), leader.begin() + std::ptrdiff_t(end), true);
+        i = std::max(end, i + 1);
+    }
     std::size_t start = 0;
     bool attached = false;
     for (std::size_t i = 1; i < word.size(); ++i) {
         const double jump = word[i]->minX - word[i - 1]->maxX;
-        if (std::abs(jump) > tuning::kPartApart * std::max(word[i]->fontSize, word[i - 1]->fontSize)) {
+        if (leader[i] != leader[i - 1] ||
+            std::abs(jump) > tuning::kPartApart * std::max(word[i]->fontSize, word[i - 1]->fontSize)) {
             part(start, i, attached);
             start = i;
             attached = true;

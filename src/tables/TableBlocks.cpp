@@ -73,6 +73,33 @@ bool outOfLine(const Candidate &candidate, std::size_t above, std::size_t from, 
     return from < to;
 }
 
+// Whether kMinimumSharedColumns of row's runs at least start or end where a run of the last
+// kNeighbours rows of several runs among rows [from, to) does.
+bool linesUpWith(const Candidate &candidate, std::size_t from, std::size_t to, const Row &row, const TextUnits &units)
+{
+    std::vector<double> lefts, rights;
+    std::ptrdiff_t neighbours = 0;
+    for (std::size_t r = to; r-- > from && neighbours < tuning::kNeighbours;) {
+        if (candidate[r].size() < kMinimumRunsPerRow)
+            continue;
+        ++neighbours;
+        for (const Run &run : candidate[r]) {
+            lefts.push_back(run.whole.minX);
+            rights.push_back(run.whole.maxX);
+        }
+    }
+    std::sort(lefts.begin(), lefts.end());
+    std::sort(rights.begin(), rights.end());
+    const auto near = [&](const std::vector<double> &edges, double x) {
+        const auto it = std::lower_bound(edges.begin(), edges.end(), x - units.linedUp());
+        return it != edges.end() && *it <= x + units.linedUp();
+    };
+    const auto lined = std::count_if(row.begin(), row.end(), [&](const Run &run) {
+        return near(lefts, run.whole.minX) || near(rights, run.whole.maxX);
+    });
+    return lined >= tuning::kMinimumSharedColumns;
+}
+
 // The candidate cut where a gap over kTableGap × its row pitch (between its rows of several runs)
 // opens, kRuledGap × where a rule lies in it; and where a rule parts a table of several rows from a
 // block under it that does not follow its columns (a totals block ruled off under line items).
@@ -96,6 +123,17 @@ std::vector<Candidate> splitAtGaps(Candidate candidate, const std::vector<platfo
         apart[r] =
             distances[r - 1] > tuning::kTableGap * pitch &&
             (distances[r - 1] > tuning::kRuledGap * pitch || !ruledBetween(candidate[r - 1], candidate[r], rulings));
+    }
+    // A line of one run set apart over rows that follow the columns of the rows above it is a
+    // section's heading (a group's name with space over it): the white above it parts nothing.
+    for (std::size_t r = 1, since = 0; r + 1 < candidate.size(); ++r) {
+        if (!apart[r])
+            continue;
+        if (candidate[r].size() < kMinimumRunsPerRow && !apart[r + 1] &&
+            candidate[r + 1].size() >= kMinimumRunsPerRow && linesUpWith(candidate, since, r, candidate[r + 1], units))
+            apart[r] = false;
+        else
+            since = r;
     }
     std::vector<std::size_t> ruled{0}; // where rules part the rows, and the end
     for (std::size_t r = 1; r < candidate.size(); ++r) {

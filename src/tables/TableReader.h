@@ -68,7 +68,7 @@ struct Reading {
     std::vector<Word> words;        // the page's words, in reading order
     std::vector<Table> tables;      // in reading order: regions as they come, each top down
     std::vector<int> outside;       // the words in no table
-    std::vector<int> rules;         // the words that draw rules
+    std::vector<int> rules;         // the words that draw rules or leaders
 };
 
 // The page's tables; none when cancelled.

@@ -44,6 +44,19 @@ int ruleCharactersOf(const QString &text)
     return int(std::count_if(text.begin(), text.end(), isRuleCharacter));
 }
 
+// The dots of a word made of leader characters alone; none for any other word.
+int leaderDotsOf(const QString &text)
+{
+    int dots = 0;
+    for (const QChar c : text) {
+        const int d = leaderDots(c.unicode());
+        if (d == 0)
+            return 0;
+        dots += d;
+    }
+    return dots;
+}
+
 struct Bar {
     std::size_t word;
     double x; // the bar's centre
@@ -52,6 +65,11 @@ struct Bar {
 };
 
 } // namespace
+
+int leaderDots(char32_t code)
+{
+    return code == U'.' || code == U'\u00b7' ? 1 : code == U'\u2026' ? 3 : 0;
+}
 
 std::vector<int> takeTextRules(const std::vector<Word> &words, std::vector<platform::PdfRuling> &rulings,
                                const TextUnits &units)
@@ -87,6 +105,31 @@ std::vector<int> takeTextRules(const std::vector<Word> &words, std::vector<platf
             rulings.push_back({QRectF(QPointF(left, middle), QPointF(right, middle))});
         } else {
             const double cut = runCut(width, units);
+            // Leaders: words of dots alone, kLeaderDots together at least, from a text to the next,
+            // a word space at most from either (an ellipsis ending a cell stands a column gap from
+            // the next).
+            for (std::size_t i = start; i < end;) {
+                std::size_t last = i;
+                int dots = 0;
+                while (last < end && words[last].upright() && leaderDotsOf(words[last].text) > 0)
+                    dots += leaderDotsOf(words[last++].text);
+                if (dots >= tuning::kLeaderDots && i > start && last < end &&
+                    words[i].left - words[i - 1].right <= cut && words[last].left - words[last - 1].right <= cut) {
+                    // It parts the texts as a rule that high in its middle would, however short.
+                    double left = words[i].left, right = words[i].right;
+                    double bottom = words[i].bottom, top = words[i].top;
+                    for (std::size_t k = i; k < last; ++k) {
+                        taken[k] = true;
+                        left = std::min(left, words[k].left);
+                        right = std::max(right, words[k].right);
+                        bottom = std::min(bottom, words[k].bottom);
+                        top = std::max(top, words[k].top);
+                    }
+                    const double middle = (left + right) / 2;
+                    rulings.push_back({QRectF(QPointF(middle, bottom), QPointF(middle, top))});
+                }
+                i = std::max(last, i + 1);
+            }
             for (std::size_t i = start; i < end; ++i) {
                 if (!isBar(words[i].text))
                     continue;

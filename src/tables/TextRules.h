@@ -3,7 +3,9 @@
 // a horizontal rule, and "|", "¦" or "│" stacked down kStackedBars lines or more within half a
 // character width of one x a vertical one. A bar standing alone in a gap between the runs of its
 // line (a scanned line read in only some rows) is a rule that high; one a word space from its
-// neighbours is text ("SMS | E-post").
+// neighbours is text ("SMS | E-post"). Dot leaders ("Damklippning……30 min") are no text either:
+// a run of kLeaderDots dots or more from a text of a line to the next (a word space from either at
+// most) parts them as a rule that high in its middle would.
 #pragma once
 
 #include "platform/pdf/PdfRuling.h"
@@ -14,7 +16,10 @@
 
 namespace tables {
 
-// The words that draw rules, ascending; their rulings are added to rulings.
+// The dots a leader character sets ("." and "·" one, "…" three); none for any other character.
+int leaderDots(char32_t code);
+
+// The words that draw rules or leaders, ascending; their rulings are added to rulings.
 std::vector<int> takeTextRules(const std::vector<Word> &words, std::vector<platform::PdfRuling> &rulings,
                                const TextUnits &units);
 

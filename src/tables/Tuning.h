@@ -28,6 +28,9 @@ inline constexpr double kMarkReach = 0.5;
 inline constexpr double kLinePieceGap = 0.6;
 
 // Rules drawn with characters (TextRules).
+// A leader is at least this many dots ("." or "·" one each, "…" three) between two texts of a line;
+// fewer are a point or an ellipsis. TableTextRules.LeadersPartCellsAndAreNoText
+inline constexpr int kLeaderDots = 3;
 // A horizontal rule has at least this many rule characters; fewer are a dash in a cell
 // ("---"). TableTextRules.ALineOfRuleCharactersIsARule
 inline constexpr int kShortestRule = 4;
@@ -79,7 +82,8 @@ inline constexpr long kMinimumSharedColumns = 2;
 inline constexpr std::size_t kMostLoneLines = 8;
 inline constexpr std::ptrdiff_t kNeighbours = 3;
 // Shares of the row pitch: a gap wider than kTableGap ends a table, kRuledGap where a rule stands in
-// it (a rule under a header stands in a wider gap). TableThresholds.TableGap
+// it (a rule under a header stands in a wider gap); over a section's name followed by rows in the
+// table's columns none does. TableThresholds.TableGap, TableRows.AGroupsNameWithSpaceOverItIsASectionRow
 inline constexpr double kTableGap = 1.5;
 inline constexpr double kRuledGap = 3.0;
 // A line closer under the row above than this share of the row pitch may continue its cells

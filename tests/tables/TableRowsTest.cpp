@@ -4,6 +4,7 @@
 #include "TableWords.h"
 
 #include "tables/TableReader.h"
+#include "tables/Tuning.h"
 
 #include <gtest/gtest.h>
 
@@ -327,6 +328,34 @@ TEST(TableRows, ATotalsRowWhoseLabelRunsOverTheColumnsIsTheLastRow)
             if (linesUp)
                 expected.append({text, "", "", "1 500,00"});
             EXPECT_EQ(page.texts(), expected) << tablewords::shown(page.texts());
+        }
+    }
+}
+
+// A group's name on a line of its own with more white over it than the rows stand apart (a
+// heading's space, over kTableGap row pitches or not) is a section row of the table when the rows
+// under it follow the columns of the rows over it; over rows in columns of their own it is a
+// heading between two tables.
+TEST(TableRows, AGroupsNameWithSpaceOverItIsASectionRow)
+{
+    for (const double over : {20.0, 28.0, 32.0, 40.0, 60.0}) {
+        for (const bool sameColumns : {true, false}) {
+            SCOPED_TRACE(testing::Message() << over << " pt over the name, "
+                                            << (sameColumns ? "the same columns" : "other columns"));
+            Page page;
+            page.row(700, {{"Behandling", 50}, {"Tid", 200}, {"Pris", 300}})
+                .row(680, {{"Toning", 50}, {"60", 200}, {"890", 300}})
+                .row(660, {{"Slingor", 50}, {"90", 200}, {"1250", 300}});
+            const double y = 660 - over;
+            page.row(y, {{"Klippning", 50}});
+            const double second = sameColumns ? 200 : 140, third = sameColumns ? 300 : 380;
+            page.row(y - 20, {{"Dam", 50}, {"30", second}, {"520", third}})
+                .row(y - 40, {{"Herr", 50}, {"30", second}, {"450", third}});
+            const QList<QStringList> read = page.texts();
+            const QList<QStringList> above{{"Behandling", "Tid", "Pris"}, {"Toning", "60", "890"}, {"Slingor", "90", "1250"}};
+            const QList<QStringList> under{{"Dam", "30", "520"}, {"Herr", "30", "450"}};
+            EXPECT_EQ(read, above + (sameColumns ? QList<QStringList>{{"Klippning", "", ""}} : QList<QStringList>{{}}) + under)
+                << tablewords::shown(read);
         }
     }
 }

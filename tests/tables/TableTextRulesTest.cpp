@@ -3,6 +3,7 @@
 #include "TableWords.h"
 
 #include "tables/TableReader.h"
+#include "tables/Tuning.h"
 
 #include <gtest/gtest.h>
 
@@ -124,4 +125,94 @@ TEST(TableTextRules, TextTablesReadAsTheirCells)
         .row(676, {{"|", 45}, {"1", 60}, {"|", 70}, {"Kaffe", 80}, {"|", 110}, {"12,50", 125}, {"|", 170}})
         .row(664, {{"|", 45}, {"2", 60}, {"|", 70}, {"Te", 80}, {"|", 110}, {"8,00", 130}, {"|", 170}});
     EXPECT_EQ(markdown.texts(), table) << tablewords::shown(markdown.texts());
+}
+
+namespace {
+
+// A page of glyphs 5 pt wide in a 10 pt font, as the PDF layer reports them: each line a text set
+// from its left edge (a space a blank glyph) and more texts at their own left edges.
+tables::PageText leaderPage(const std::vector<std::pair<double, std::vector<std::pair<QString, double>>>> &lines)
+{
+    std::vector<platform::PdfTextChar> characters;
+    int line = 0;
+    for (const auto &[y, texts] : lines) {
+        for (const auto &[text, left] : texts) {
+            double x = left;
+            for (const char32_t code : text.toUcs4()) {
+                platform::PdfTextChar c;
+                c.code = code;
+                c.box = QRectF(x, y, 5, 10);
+                c.origin = QPointF(x, y + 2);
+                c.fontSize = 10;
+                c.line = line;
+                characters.push_back(c);
+                x += 5;
+            }
+        }
+        ++line;
+    }
+    return {[characters](const tables::PageText::Visit &visit) {
+                for (const platform::PdfTextChar &c : characters)
+                    visit(c);
+                return std::vector<platform::PdfRuling>();
+            },
+            0};
+}
+
+} // namespace
+
+// Dot leaders from a text to the next ("Damklippning……30 min") part the two and are no text of
+// either, set tight against both or a blank apart, of ".", "·" or "…": kLeaderDots dots at least.
+// Fewer, or dots a column gap from the next text (an ellipsis ending a cell), are text.
+TEST(TableTextRules, LeadersPartCellsAndAreNoText)
+{
+    const std::vector<std::pair<const char *, const char *>> items = {
+        {"Damklippning", "520 kr"}, {"Herrklippning", "450 kr"}, {"Toning", "890 kr"}};
+    for (const QString &dot : {QStringLiteral("."), QStringLiteral("\u00b7"), QStringLiteral("\u2026")}) {
+        const int perGlyph = dot == QStringLiteral("\u2026") ? 3 : 1;
+        for (const int glyphs : {1, 2, 3, 0}) { // 0: the leader fills the white to the time
+            for (const bool blanks : {false, true}) {
+                SCOPED_TRACE(testing::Message() << glyphs << " × " << dot.toStdString()
+                                                << (blanks ? ", a blank either side" : ", tight"));
+                const QString blank = blanks ? QStringLiteral(" ") : QString();
+                std::vector<std::pair<double, std::vector<std::pair<QString, double>>>> lines = {
+                    {700, {{QStringLiteral("Behandling"), 50}, {QStringLiteral("Tid"), 215}, {QStringLiteral("Pris"), 300}}}};
+                double y = 700;
+                int dots = 0;
+                for (const auto &[name, price] : items) {
+                    y -= 16;
+                    // The time right-aligned at 230, after the name and its dots, tight or a blank
+                    // apart; a few dots leave a column gap before it.
+                    const QString before = QString::fromUtf8(name) + blank;
+                    const int fill = int((200 - 50) / 5 - before.size() - blank.size());
+                    const int count = glyphs > 0 ? glyphs : fill;
+                    dots = count * perGlyph;
+                    const QString text = before + dot.repeated(count) + (glyphs > 0 ? QString() : blank);
+                    if (glyphs > 0)
+                        lines.push_back({y, {{text, 50}, {QStringLiteral("30 min"), 200}, {QString::fromUtf8(price), 300}}});
+                    else
+                        lines.push_back({y, {{text + QStringLiteral("30 min"), 50}, {QString::fromUtf8(price), 300}}});
+                }
+                const tables::Reading reading = *tables::read(leaderPage(lines));
+                ASSERT_EQ(reading.tables.size(), 1u);
+                const QList<QStringList> read = tables::texts(reading.tables.front());
+                if (glyphs == 0) {
+                    EXPECT_GE(dots, tables::tuning::kLeaderDots);
+                    EXPECT_EQ(read, (QList<QStringList>{{"Behandling", "Tid", "Pris"},
+                                                        {"Damklippning", "30 min", "520 kr"},
+                                                        {"Herrklippning", "30 min", "450 kr"},
+                                                        {"Toning", "30 min", "890 kr"}}))
+                        << tablewords::shown(read);
+                    EXPECT_EQ(reading.rules.size(), items.size());
+                } else {
+                    // The dots stay the name's text.
+                    EXPECT_TRUE(reading.rules.empty());
+                    ASSERT_EQ(read.size(), 4) << tablewords::shown(read);
+                    EXPECT_EQ(read[1].value(0), QStringLiteral("Damklippning") + blank + dot.repeated(glyphs))
+                        << tablewords::shown(read);
+                    EXPECT_EQ(read[1].value(1), QStringLiteral("30 min")) << tablewords::shown(read);
+                }
+            }
+        }
+    }
 }

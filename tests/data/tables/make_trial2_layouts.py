@@ -174,6 +174,35 @@ writer("writer-tab-stops", "Nimbus Sans", 10, f'''
        + para("Umeå den 31 oktober 2026") + para("Karin Ek, projektledare"))
 expected["writer-tab-stops.pdf"] = {"Sida 1": grid([TRIP_HEAD] + trip_lines + [trip_sum])}
 
+# --- A price list set with tab stops in a serif face: the treatment, dot leaders to a right stop
+# for the time, the price at a second right stop; a header line and a bold section line over each
+# group ("Klippning"), a closing note.
+TREATMENTS = [("Klippning", [("Damklippning, kort hår", "30 min", "520 kr"),
+                             ("Damklippning, långt hår", "45 min", "640 kr"),
+                             ("Herrklippning", "30 min", "450 kr"),
+                             ("Barnklippning upp till 12 år", "20 min", "320 kr")]),
+              ("Färgning", [("Toning", "60 min", "från 890 kr"),
+                            ("Slingor, halvt huvud", "90 min", "1 250 kr"),
+                            ("Helfärgning", "120 min", "från 1 490 kr")]),
+              ("Övrigt", [("Skäggtrimning", "15 min", "220 kr"), ("Uppsättning", "45 min", "750 kr"),
+                          ("Konsultation", "15 min", "Kostnadsfri")])]
+leaders = tab_stops((11.0, "right", "."), (15.5, "right", None))
+plain_stops = tab_stops((11.0, "right", None), (15.5, "right", None))
+body = para("Salong Lugnet – prislista 2027", "Title") + para("Behandling\tTid\tPris", "PriceHead")
+for group, items in TREATMENTS:
+    body += para(group, "PriceGroup") + "".join(para("\t".join(i), "Price") for i in items)
+body += para("") + para("Alla priser är inklusive moms. Vi tar kort och Swish. Avbokning senast 24 timmar före "
+                        "besöket, annars debiteras halva priset.")
+body += para("Kyrkogatan 4, 791 30 Falun · 023-123 45 · Öppet tisdag–lördag")
+writer("writer-price-leaders", "P052", 11, f'''
+ <style:style style:name="Price" style:family="paragraph"><style:paragraph-properties fo:margin-bottom="0.1cm">{leaders}</style:paragraph-properties></style:style>
+ <style:style style:name="PriceHead" style:family="paragraph"><style:paragraph-properties fo:margin-bottom="0.15cm">{plain_stops}</style:paragraph-properties><style:text-properties fo:font-style="italic"/></style:style>
+ <style:style style:name="PriceGroup" style:family="paragraph"><style:paragraph-properties fo:margin-top="0.3cm" fo:margin-bottom="0.12cm"/><style:text-properties fo:font-weight="bold" fo:font-size="12pt"/></style:style>''',
+       "", body)
+expected["writer-price-leaders.pdf"] = {"Sida 1": [["Behandling", "Tid", "Pris"]] + [
+    r for group, items in TREATMENTS for r in [[group]] + grid(items)]}
+
+
 # --- A filled-in form: a label/value block set with a tab stop, a bold heading, a ruled table of
 # questions with check boxes (☒ ticked, ☐ not) under "Ja" and "Nej", its first, a middle and its
 # last question wrapping, a comment in one row only; a signature line under it.
