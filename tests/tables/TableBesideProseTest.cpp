@@ -55,22 +55,25 @@ TEST(TableBesideProse, AJustifiedLineWithWideSpacesBesideTheTableStaysProse)
                     line.push_back(pool[next++ % 20]);
                 }
             }
+            // The sentence's end from x: its first space wide, the others a word space.
+            const auto sentenceEnd = [&](std::vector<std::pair<const char *, double>> &line, double x) {
+                line.push_back({end[0], x});
+                x += 35 + wide * 10;
+                for (std::size_t k = 1; k < end.size(); ++k) {
+                    line.push_back({end[k], x});
+                    x += 5.0 * double(QString::fromUtf8(end[k]).size()) + 3;
+                }
+            };
             // Three lines of prose in each column over the table and under it; the table's rows beside
             // lines of the other columns' prose.
             tablewords::Page page;
             for (std::size_t r = 0; r < prose.size(); ++r) {
                 std::vector<std::pair<const char *, double>> line;
                 const qsizetype row = qsizetype(r) - 3;
-                if (row == beside) {
-                    line.push_back({end[0], left});
-                    double x = left + 35 + wide * 10;
-                    for (std::size_t k = 1; k < end.size(); ++k) {
-                        line.push_back({end[k], x});
-                        x += 5.0 * double(QString::fromUtf8(end[k]).size()) + 3;
-                    }
-                } else {
+                if (row == beside)
+                    sentenceEnd(line, left);
+                else
                     justifiedLine(line, prose[r], left, left + width);
-                }
                 QList<QByteArray> cells;
                 if (row >= 0 && row < table.size()) {
                     for (const QString &cell : table[row])
@@ -81,16 +84,10 @@ TEST(TableBesideProse, AJustifiedLineWithWideSpacesBesideTheTableStaysProse)
                 } else {
                     justifiedLine(line, prose[(r + 5) % prose.size()], middle, middle + width);
                 }
-                if (row == beside) {
-                    line.push_back({end[0], right});
-                    double x = right + 35 + wide * 10;
-                    for (std::size_t k = 1; k < end.size(); ++k) {
-                        line.push_back({end[k], x});
-                        x += 5.0 * double(QString::fromUtf8(end[k]).size()) + 3;
-                    }
-                } else {
+                if (row == beside)
+                    sentenceEnd(line, right);
+                else
                     justifiedLine(line, prose[prose.size() - 1 - r], right, right + width);
-                }
                 page.row(700 - 12 * double(r), line);
             }
             const QList<QStringList> read = page.texts();

@@ -15,21 +15,6 @@ using namespace tables::tuning;
 
 namespace {
 
-tables::Word ruledWord(const char *text, double x, double y, double size, int line = 0)
-{
-    tables::Word w;
-    w.text = w.baselineText = QString::fromUtf8(text);
-    w.left = x;
-    w.right = x + 0.5 * size * double(w.text.size());
-    w.bottom = y;
-    w.top = y + size;
-    w.fontSize = size;
-    w.line = line;
-    w.characters = int(w.text.size());
-    w.characterWidths = w.width();
-    return w;
-}
-
 platform::PdfRuling horizontalRule(double y, double from, double to)
 {
     return {QRectF(QPointF(from, y), QPointF(to, y))};
@@ -60,7 +45,7 @@ Framed framed(double size, double spacing, bool barred)
     const double xs[] = {60, 160, 260};
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (std::size_t c = 0; c < 3; ++c)
-            page.words.push_back(ruledWord(rows[r][c], xs[c] * u, (680 - 30 * double(r)) * u, size, int(r)));
+            page.words.push_back(tablewords::word(rows[r][c], xs[c] * u, (680 - 30 * double(r)) * u, size, int(r)));
     const double left = 50 * u, right = 350 * u;
     // Each rule under a row's top: where it stands and whether it is drawn twice (the second line
     // under the first).
@@ -93,13 +78,6 @@ Framed framed(double size, double spacing, bool barred)
     return page;
 }
 
-std::vector<int> everyWord(const std::vector<tables::Word> &words)
-{
-    std::vector<int> indices(words.size());
-    std::iota(indices.begin(), indices.end(), 0);
-    return indices;
-}
-
 } // namespace
 
 // A table with double rules reads as the same table drawn with single ones: no empty row or
@@ -117,7 +95,7 @@ TEST(TableRulesSweep, DoubleRules)
                 tables::TextUnits units;
                 units.em = size;
                 const std::size_t joined =
-                    tables::joinedDoubleRules(page.rulings, page.words, everyWord(page.words), units).size();
+                    tables::joinedDoubleRules(page.rulings, page.words, tablewords::all(page.words), units).size();
                 EXPECT_EQ(joined, page.rulings.size() - (spacing < kDoubleRule ? page.doubles : 0));
                 if (spacing < kDoubleRule) {
                     const tables::Reading reading = *tables::read(page.words, page.rulings);
@@ -140,10 +118,10 @@ TEST(TableRulesSweep, TextBetweenRulesKeepsThemApart)
         const double u = size / 10;
         tables::TextUnits units;
         units.em = size;
-        const std::vector<tables::Word> words = {ruledWord("Norr", 60 * u, 682 * u, 0.6 * size)};
+        const std::vector<tables::Word> words = {tablewords::word("Norr", 60 * u, 682 * u, 0.6 * size)};
         const std::vector<platform::PdfRuling> rulings = {horizontalRule(681 * u, 50 * u, 150 * u),
                                                           horizontalRule(689 * u, 50 * u, 150 * u)};
-        EXPECT_EQ(tables::joinedDoubleRules(rulings, words, everyWord(words), units).size(), 2u);
+        EXPECT_EQ(tables::joinedDoubleRules(rulings, words, tablewords::all(words), units).size(), 2u);
         EXPECT_EQ(tables::joinedDoubleRules(rulings, words, {}, units).size(), 1u);
     }
 }

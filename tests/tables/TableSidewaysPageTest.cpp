@@ -51,13 +51,7 @@ TEST(TableSidewaysPage, ATableSetOnItsSideReadsAsSetUpright)
         }
         // The page number, upright in the page's margin.
         setTurned(chars, "12", -300, -300, 0, line);
-        const tables::PageText page{[&](const tables::PageText::Visit &visit) {
-                                        for (const platform::PdfTextChar &c : chars)
-                                            visit(c);
-                                        return std::vector<platform::PdfRuling>();
-                                    },
-                                    0};
-        const std::optional<tables::Reading> reading = tables::read(page);
+        const std::optional<tables::Reading> reading = tablewords::readCharacters(chars);
         ASSERT_TRUE(reading);
         ASSERT_EQ(reading->tables.size(), 1u);
         const QList<QStringList> read = tables::texts(reading->tables.front());

@@ -22,29 +22,6 @@ using namespace tables::tuning;
 
 namespace {
 
-// A word of text at (x, y), characters of width 0.5 × size, a box size high.
-tables::Word word(const char *text, double x, double y, double size = 10, int line = 0)
-{
-    tables::Word w;
-    w.text = w.baselineText = QString::fromUtf8(text);
-    w.left = x;
-    w.right = x + 0.5 * size * double(w.text.size());
-    w.bottom = y;
-    w.top = y + size;
-    w.fontSize = size;
-    w.line = line;
-    w.characters = int(w.text.size());
-    w.characterWidths = w.width();
-    return w;
-}
-
-std::vector<int> all(const std::vector<tables::Word> &words)
-{
-    std::vector<int> indices(words.size());
-    std::iota(indices.begin(), indices.end(), 0);
-    return indices;
-}
-
 tables::TextUnits unitsOf(double size)
 {
     tables::TextUnits units;
@@ -148,11 +125,11 @@ TEST(TableThresholds, RaisedMark)
             for (const double raise : {0.15, 0.19, 0.21, 0.4}) {
                 SCOPED_TRACE(testing::Message() << size << " pt, mark " << share << " high, raised " << raise);
                 const double unit = size / 10;
-                std::vector<tables::Word> words = {word("Land", 50 * unit, 700 * unit, size, 0),
-                                                   word("Yta", 150 * unit, 700 * unit, size, 0),
-                                                   word("Sverige", 50 * unit, 680 * unit, size, 1),
-                                                   word("450295", 150 * unit, 680 * unit, size, 1)};
-                tables::Word mark = word("a", words.back().right + 0.5 * unit, 680 * unit + raise * size, share * size, 2);
+                std::vector<tables::Word> words = {tablewords::word("Land", 50 * unit, 700 * unit, size, 0),
+                                                   tablewords::word("Yta", 150 * unit, 700 * unit, size, 0),
+                                                   tablewords::word("Sverige", 50 * unit, 680 * unit, size, 1),
+                                                   tablewords::word("450295", 150 * unit, 680 * unit, size, 1)};
+                tables::Word mark = tablewords::word("a", words.back().right + 0.5 * unit, 680 * unit + raise * size, share * size, 2);
                 words.push_back(mark);
                 const tables::Reading reading = *tables::read(words, {});
                 ASSERT_EQ(reading.tables.size(), 1u);
@@ -171,22 +148,22 @@ TEST(TableThresholds, RunCut)
         const double average = 0.5 * size; // the words' characters
         for (const double gap : {0.9, 0.99, 1.01, 1.2}) {
             SCOPED_TRACE(testing::Message() << size << " pt, " << gap << " characters apart");
-            const tables::Word first = word("Malm\u00f6", 100, 700, size);
-            const std::vector<tables::Word> words = {first, word("Lund", first.right + gap * average, 700, size)};
-            const std::vector<tables::Run> runs = tables::runsOf(words, all(words), {}, unitsOf(size));
+            const tables::Word first = tablewords::word("Malm\u00f6", 100, 700, size);
+            const std::vector<tables::Word> words = {first, tablewords::word("Lund", first.right + gap * average, 700, size)};
+            const std::vector<tables::Run> runs = tables::runsOf(words, tablewords::all(words), {}, unitsOf(size));
             EXPECT_EQ(runs.size(), gap * average > std::max(kCutPerAverageWidth * average, kMinimumCut * size) ? 2u : 1u);
         }
         // Narrow characters: the cut is kMinimumCut em.
         for (const double gap : {0.25, 0.29, 0.31, 0.4}) {
             SCOPED_TRACE(testing::Message() << size << " pt, narrow, " << gap << " em apart");
-            tables::Word first = word("ii", 100, 700, size), second = word("ll", 0, 700, size);
+            tables::Word first = tablewords::word("ii", 100, 700, size), second = tablewords::word("ll", 0, 700, size);
             first.right = first.left + 0.1 * size;
             first.characterWidths = first.width();
             second.left = first.right + gap * size;
             second.right = second.left + 0.1 * size;
             second.characterWidths = second.width();
             const std::vector<tables::Word> words = {first, second};
-            EXPECT_EQ(tables::runsOf(words, all(words), {}, unitsOf(size)).size(), gap > kMinimumCut ? 2u : 1u);
+            EXPECT_EQ(tables::runsOf(words, tablewords::all(words), {}, unitsOf(size)).size(), gap > kMinimumCut ? 2u : 1u);
         }
     }
 }
@@ -198,17 +175,17 @@ TEST(TableThresholds, OneValue)
     for (const double size : {10.0, 20.0}) {
         for (const double apart : {0.3, 0.35, 0.37, 0.45}) {
             SCOPED_TRACE(testing::Message() << size << " pt, groups " << apart << " apart");
-            const tables::Word first = word("12", 100, 700, size);
-            const std::vector<tables::Word> words = {first, word("500,00", first.right + apart * size, 700, size)};
-            const std::vector<tables::Run> runs = tables::runsOf(words, all(words), {}, unitsOf(size));
+            const tables::Word first = tablewords::word("12", 100, 700, size);
+            const std::vector<tables::Word> words = {first, tablewords::word("500,00", first.right + apart * size, 700, size)};
+            const std::vector<tables::Run> runs = tables::runsOf(words, tablewords::all(words), {}, unitsOf(size));
             ASSERT_EQ(runs.size(), 1u);
             EXPECT_EQ(runs.front().words.back().sameValue, apart <= kDigitGroupSpace);
         }
         for (const double apart : {0.4, 0.49, 0.51, 0.6}) {
             SCOPED_TRACE(testing::Message() << size << " pt, unit " << apart << " apart");
-            const tables::Word first = word("450", 100, 700, size);
-            const std::vector<tables::Word> words = {first, word("kr", first.right + apart * size, 700, size)};
-            const std::vector<tables::Run> runs = tables::runsOf(words, all(words), {}, unitsOf(size));
+            const tables::Word first = tablewords::word("450", 100, 700, size);
+            const std::vector<tables::Word> words = {first, tablewords::word("kr", first.right + apart * size, 700, size)};
+            const std::vector<tables::Run> runs = tables::runsOf(words, tablewords::all(words), {}, unitsOf(size));
             EXPECT_EQ(runs.front().words.back().sameValue, apart <= kUnitSpace);
         }
     }
@@ -359,10 +336,10 @@ TEST(TableThresholds, RulingGrid)
         for (const double shortBy : {0.1, 0.19, 0.21, 0.4}) {
             SCOPED_TRACE(testing::Message() << size << " pt, the verticals " << shortBy << " em short");
             const double unit = size / 10;
-            std::vector<tables::Word> words = {word("Kod", 60 * unit, 680 * unit, size, 0),
-                                               word("Namn", 160 * unit, 680 * unit, size, 1),
-                                               word("A1", 60 * unit, 650 * unit, size, 2),
-                                               word("Alfa", 160 * unit, 650 * unit, size, 3)};
+            std::vector<tables::Word> words = {tablewords::word("Kod", 60 * unit, 680 * unit, size, 0),
+                                               tablewords::word("Namn", 160 * unit, 680 * unit, size, 1),
+                                               tablewords::word("A1", 60 * unit, 650 * unit, size, 2),
+                                               tablewords::word("Alfa", 160 * unit, 650 * unit, size, 3)};
             std::vector<platform::PdfRuling> rulings;
             for (const double y : {700.0, 670.0, 640.0})
                 rulings.push_back({QRectF(QPointF(50 * unit, y * unit), QPointF(250 * unit, y * unit))});
@@ -393,7 +370,7 @@ TEST(TableThresholds, Gutter)
                     const double y = (700 - 14 * r) * size / 10;
                     for (int column = 0; column < 2; ++column) {
                         for (const QString &w : QString::fromUtf8(prose).split(' ')) {
-                            words.push_back(word(w.toUtf8().constData(), x, y, size, line));
+                            words.push_back(tablewords::word(w.toUtf8().constData(), x, y, size, line));
                             x = words.back().right + 0.3 * size;
                         }
                         x += gutter * size - 0.3 * size;
@@ -401,7 +378,7 @@ TEST(TableThresholds, Gutter)
                     }
                 }
                 const std::size_t regions =
-                    tables::regionsOf(words, all(words), {}, unitsOf(size)).size();
+                    tables::regionsOf(words, tablewords::all(words), {}, unitsOf(size)).size();
                 EXPECT_EQ(regions, gutter >= kGutter && rows >= kGutterRows ? 2u : 1u);
             }
         }

@@ -69,13 +69,7 @@ TEST(TableTurnedCells, TheLinesOfATurnedCellFollowTheirOwnReadingDirection)
                 upright(chars, rows[r][1], 150, y, line);
                 upright(chars, rows[r][2], 230, y, line++);
             }
-            const tables::PageText page{[&](const tables::PageText::Visit &visit) {
-                                            for (const platform::PdfTextChar &c : chars)
-                                                visit(c);
-                                            return std::vector<platform::PdfRuling>();
-                                        },
-                                        0};
-            const std::optional<tables::Reading> reading = tables::read(page);
+            const std::optional<tables::Reading> reading = tablewords::readCharacters(chars);
             ASSERT_TRUE(reading);
             ASSERT_EQ(reading->tables.size(), 1u);
             QStringList header;

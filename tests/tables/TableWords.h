@@ -5,7 +5,10 @@
 
 #include "tables/TableReader.h"
 
+#include "tables/PageText.h"
+
 #include <initializer_list>
+#include <numeric>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,6 +69,41 @@ private:
     std::vector<tables::Word> m_words;
     int m_row = 0;
 };
+
+// A word of text at (x, y), characters of width 0.5 × size, a box size high.
+inline tables::Word word(const char *text, double x, double y, double size = 10, int line = 0)
+{
+    tables::Word w;
+    w.text = w.baselineText = QString::fromUtf8(text);
+    w.left = x;
+    w.right = x + 0.5 * size * double(w.text.size());
+    w.bottom = y;
+    w.top = y + size;
+    w.fontSize = size;
+    w.line = line;
+    w.characters = int(w.text.size());
+    w.characterWidths = w.width();
+    return w;
+}
+
+// The indices of all the words.
+inline std::vector<int> all(const std::vector<tables::Word> &words)
+{
+    std::vector<int> indices(words.size());
+    std::iota(indices.begin(), indices.end(), 0);
+    return indices;
+}
+
+// The reading of a page of these characters, in this order, without rulings or /Rotate.
+inline std::optional<tables::Reading> readCharacters(const std::vector<platform::PdfTextChar> &characters)
+{
+    return tables::read(tables::PageText{[&](const tables::PageText::Visit &visit) {
+                                             for (const platform::PdfTextChar &c : characters)
+                                                 visit(c);
+                                             return std::vector<platform::PdfRuling>();
+                                         },
+                                         0});
+}
 
 // Rows as "[a | b]" lines, for failure messages.
 inline std::string shown(const QList<QStringList> &rows)
