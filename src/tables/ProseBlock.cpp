@@ -30,11 +30,11 @@ bool isListMarker(const QString &text)
 
 } // namespace
 
-bool isProse(const CellGrid &grid)
+bool isProse(const CellGrid &grid, std::size_t from, std::size_t to)
 {
-    const std::size_t width = grid.front().cells.size();
+    const std::size_t width = std::min(grid.front().cells.size(), to);
     int proseColumns = 0, markerColumns = 0, used = 0, textColumns = 0;
-    for (std::size_t c = 0; c < width; ++c) {
+    for (std::size_t c = from; c < width; ++c) {
         double left = 0, right = 0;
         bool any = false;
         for (const CellRow &row : grid) {

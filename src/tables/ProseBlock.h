@@ -7,7 +7,7 @@
 
 namespace tables {
 
-// Whether the lines or rows of a table are running text or a list.
-bool isProse(const CellGrid &grid);
+// Whether the lines or rows of a table, in its columns [from, to), are running text or a list.
+bool isProse(const CellGrid &grid, std::size_t from = 0, std::size_t to = std::size_t(-1));
 
 } // namespace tables

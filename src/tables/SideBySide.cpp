@@ -107,18 +107,17 @@ private:
     // beside a table.
     bool proseBeside(std::size_t k) const
     {
-        CellGrid left, right;
+        std::size_t left = 0, right = 0; // lines with text on each side
         for (const CellRow &row : m_grid) {
-            CellRow l = row, r = row;
-            l.cells.assign(row.cells.begin(), row.cells.begin() + std::ptrdiff_t(k));
-            r.cells.assign(row.cells.begin() + std::ptrdiff_t(k), row.cells.end());
-            if (l.filled() > 0)
-                left.push_back(std::move(l));
-            if (r.filled() > 0)
-                right.push_back(std::move(r));
+            const auto filled = [&](std::size_t from, std::size_t to) {
+                return std::any_of(row.cells.begin() + std::ptrdiff_t(from), row.cells.begin() + std::ptrdiff_t(to),
+                                   [](const Piece &cell) { return !cell.text.isEmpty(); });
+            };
+            left += filled(0, k) ? 1 : 0;
+            right += filled(k, m_width) ? 1 : 0;
         }
-        return (left.size() >= tuning::kMinimumRowsPerTable && isProse(left)) ||
-               (right.size() >= tuning::kMinimumRowsPerTable && isProse(right));
+        return (left >= tuning::kMinimumRowsPerTable && isProse(m_grid, 0, k)) ||
+               (right >= tuning::kMinimumRowsPerTable && isProse(m_grid, k, m_width));
     }
 
     // A column of the labels of label/value pairs: each of its cells ends with a colon, in two lines
