@@ -56,22 +56,27 @@ void exportOurs(benchmark::State &state,
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("export"));
+    const auto round = [&] { return exporter(PdfDocument::fromData(tableDocument()), path, {}); };
+    // A round before timing, as on the other side: both sides timed from a warm process.
+    round();
     for (auto _ : state) {
-        const PdfDocument doc = PdfDocument::fromData(tableDocument());
-        if (!exporter(doc, path, {}))
+        if (!round())
             state.SkipWithError("the export did not write its file");
     }
 }
 
 void textOfEveryPageMupdf(benchmark::State &state)
 {
-    for (auto _ : state) {
+    const auto round = [] {
         mu::guard([&](fz_context *c) {
             pdf_document *doc = openPlainDocument(c, tableDocument());
             readPlainTexts(c, doc, kPages);
             pdf_drop_document(c, doc);
         });
-    }
+    };
+    round(); // as on the other side
+    for (auto _ : state)
+        round();
 }
 
 void wordOurs(benchmark::State &state)

@@ -1,6 +1,7 @@
 // Table detection on one tall page, 3,200 rows of 5 columns of 4 pt text at 1.2 line spacing,
 // against plain MuPDF reading the same page's structured text (what detection starts from). Both
-// sides open the bytes and load the page once; each round reads the page afresh.
+// sides open the bytes and load the page once, and read it once before they are timed (whichever
+// ran before in the process, each side starts warm); each round reads the page afresh.
 #include "GeneratedDocument.h"
 #include "pagetools/PDFTools.h"
 #include "platform/pdf/MuContext.h"
@@ -42,6 +43,8 @@ void detectOurs(benchmark::State &state)
     const PdfDocument doc = PdfDocument::fromData(tallTable());
     const PdfPage page = doc.page(0);
     qsizetype rows = 0;
+    // A round before timing, as on the other side: both sides timed from a warm process.
+    benchmark::DoNotOptimize(PDFTools::detectTables(page));
     for (auto _ : state) {
         const std::optional<PDFTools::TableRows> tables = PDFTools::detectTables(page);
         rows = tables ? tables->size() : 0;
@@ -59,9 +62,12 @@ void structuredTextMupdf(benchmark::State &state)
         doc = openPlainDocument(c, tallTable());
         page = fz_load_page(c, &doc->super, 0);
     });
-    for (auto _ : state) {
+    const auto round = [&] {
         mu::guard([&](fz_context *c) { fz_drop_stext_page(c, fz_new_stext_page_from_page(c, page, nullptr)); });
-    }
+    };
+    round(); // as on the other side
+    for (auto _ : state)
+        round();
     mu::guard([&](fz_context *c) {
         fz_drop_page(c, page);
         pdf_drop_document(c, doc);
