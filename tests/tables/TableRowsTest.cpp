@@ -226,33 +226,50 @@ TEST(TableRows, MarkersBesideShortItemsAreAListNotATable)
 
 // A row of several cells that sit over the table's columns, each wider than the values under it, is
 // the table's header whatever white or rule parts it from the body (a longtable's header, a header
-// under a double border); a line that crosses the columns there stays a heading.
+// under a double border), also where one of its cells heads a column no row fills (a comment
+// column left empty).
 TEST(TableRows, AHeaderOfCellsOverTheColumnsIsARowWhateverPartsItFromTheBody)
 {
     const double pitch = 20;
-    for (const bool ruled : {false, true}) {
-        for (const double gap : ruled ? std::vector<double>{1.2, 2.0, 2.9} : std::vector<double>{1.2, 1.35, 1.45}) {
-            SCOPED_TRACE(testing::Message() << (ruled ? "a rule under it, " : "") << gap << " pitches apart");
-            Page page;
-            // Each header cell centred over its column, reaching into the white on both sides.
-            page.row(700, {{"Beskrivning", 50}, {"Antal enheter", 122.5}, {"Belopp i kronor", 237.5}});
-            double y = 700 - gap * pitch;
-            for (const auto &[name, count, amount] : {std::tuple("Kaffe", "12", "340"), std::tuple("Te", "4", "96"),
-                                                      std::tuple("Socker", "20", "410")}) {
-                page.row(y, {{name, 50}, {count, 150}, {amount, 260}});
-                y -= pitch;
+    for (const bool emptyColumn : {false, true}) {
+        for (const bool ruled : {false, true}) {
+            for (const double gap :
+                 ruled ? std::vector<double>{1.2, 2.0, 2.9} : std::vector<double>{1.2, 1.35, 1.45}) {
+                SCOPED_TRACE(testing::Message() << (emptyColumn ? "a column nobody fills, " : "")
+                                                << (ruled ? "a rule under it, " : "") << gap << " pitches apart");
+                Page page;
+                // Each header cell centred over its column, reaching into the white on both sides; a
+                // comment column that no row fills.
+                std::vector<std::pair<const char *, double>> head{
+                    {"Beskrivning", 50}, {"Antal enheter", 122.5}, {"Belopp i kronor", 237.5}};
+                if (emptyColumn)
+                    head.push_back({"Kommentar", 330});
+                head.push_back({"Status", 400});
+                page.row(700, head);
+                double y = 700 - gap * pitch;
+                for (const auto &[name, count, amount] : {std::tuple("Kaffe", "12", "340"),
+                                                          std::tuple("Te", "4", "96"),
+                                                          std::tuple("Socker", "20", "410")}) {
+                    page.row(y, {{name, 50}, {count, 150}, {amount, 260}, {"Klar", 400}});
+                    y -= pitch;
+                }
+                std::vector<platform::PdfRuling> rulings;
+                if (ruled) {
+                    const double under = 700 - gap * pitch / 2 + 5;
+                    rulings.push_back({QRectF(QPointF(45, under), QPointF(440, under))});
+                }
+                QStringList header{"Beskrivning", "Antal enheter", "Belopp i kronor"};
+                if (emptyColumn)
+                    header << "Kommentar";
+                header << "Status";
+                const QStringList blank = emptyColumn ? QStringList{""} : QStringList();
+                const QList<QStringList> read = page.texts(rulings);
+                EXPECT_EQ(read, (QList<QStringList>{header,
+                                                    QStringList{"Kaffe", "12", "340"} + blank + QStringList{"Klar"},
+                                                    QStringList{"Te", "4", "96"} + blank + QStringList{"Klar"},
+                                                    QStringList{"Socker", "20", "410"} + blank + QStringList{"Klar"}}))
+                    << tablewords::shown(read);
             }
-            std::vector<platform::PdfRuling> rulings;
-            if (ruled) {
-                const double under = 700 - gap * pitch / 2 + 5;
-                rulings.push_back({QRectF(QPointF(45, under), QPointF(320, under))});
-            }
-            const QList<QStringList> read = page.texts(rulings);
-            EXPECT_EQ(read, (QList<QStringList>{{"Beskrivning", "Antal enheter", "Belopp i kronor"},
-                                                {"Kaffe", "12", "340"},
-                                                {"Te", "4", "96"},
-                                                {"Socker", "20", "410"}}))
-                << tablewords::shown(read);
         }
     }
 }
