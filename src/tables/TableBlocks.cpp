@@ -47,27 +47,44 @@ bool ruledBetween(const Row &above, const Row &below, const std::vector<platform
     });
 }
 
+// The left and right edges of runs, each ascending, and whether an edge lines up with x.
+struct RunEdges {
+    std::vector<double> lefts, rights;
+
+    void add(const Row &row)
+    {
+        for (const Run &run : row) {
+            lefts.push_back(run.whole.minX);
+            rights.push_back(run.whole.maxX);
+        }
+    }
+    void sort()
+    {
+        std::sort(lefts.begin(), lefts.end());
+        std::sort(rights.begin(), rights.end());
+    }
+    // Whether the piece starts where a run starts or ends where one ends.
+    bool linesUp(const Piece &piece, const TextUnits &units) const
+    {
+        const auto near = [&](const std::vector<double> &edges, double x) {
+            const auto it = std::lower_bound(edges.begin(), edges.end(), x - units.linedUp());
+            return it != edges.end() && *it <= x + units.linedUp();
+        };
+        return near(lefts, piece.minX) || near(rights, piece.maxX);
+    }
+};
+
 // Whether every row of rows [from, to) starts with a run whose edges line up with none of the edges
 // of the runs of rows [above, from): the block does not follow their columns.
 bool outOfLine(const Candidate &candidate, std::size_t above, std::size_t from, std::size_t to,
                const TextUnits &units)
 {
-    std::vector<double> lefts, rights;
-    for (std::size_t r = above; r < from; ++r) {
-        for (const Run &run : candidate[r]) {
-            lefts.push_back(run.whole.minX);
-            rights.push_back(run.whole.maxX);
-        }
-    }
-    std::sort(lefts.begin(), lefts.end());
-    std::sort(rights.begin(), rights.end());
-    const auto near = [&](const std::vector<double> &edges, double x) {
-        const auto it = std::lower_bound(edges.begin(), edges.end(), x - units.linedUp());
-        return it != edges.end() && *it <= x + units.linedUp();
-    };
+    RunEdges edges;
+    for (std::size_t r = above; r < from; ++r)
+        edges.add(candidate[r]);
+    edges.sort();
     for (std::size_t r = from; r < to; ++r) {
-        const Piece &first = candidate[r].front().whole;
-        if (near(lefts, first.minX) || near(rights, first.maxX))
+        if (edges.linesUp(candidate[r].front().whole, units))
             return false;
     }
     return from < to;
@@ -77,26 +94,17 @@ bool outOfLine(const Candidate &candidate, std::size_t above, std::size_t from, 
 // kNeighbours rows of several runs among rows [from, to) does.
 bool linesUpWith(const Candidate &candidate, std::size_t from, std::size_t to, const Row &row, const TextUnits &units)
 {
-    std::vector<double> lefts, rights;
+    RunEdges edges;
     std::ptrdiff_t neighbours = 0;
     for (std::size_t r = to; r-- > from && neighbours < tuning::kNeighbours;) {
         if (candidate[r].size() < kMinimumRunsPerRow)
             continue;
         ++neighbours;
-        for (const Run &run : candidate[r]) {
-            lefts.push_back(run.whole.minX);
-            rights.push_back(run.whole.maxX);
-        }
+        edges.add(candidate[r]);
     }
-    std::sort(lefts.begin(), lefts.end());
-    std::sort(rights.begin(), rights.end());
-    const auto near = [&](const std::vector<double> &edges, double x) {
-        const auto it = std::lower_bound(edges.begin(), edges.end(), x - units.linedUp());
-        return it != edges.end() && *it <= x + units.linedUp();
-    };
-    const auto lined = std::count_if(row.begin(), row.end(), [&](const Run &run) {
-        return near(lefts, run.whole.minX) || near(rights, run.whole.maxX);
-    });
+    edges.sort();
+    const auto lined =
+        std::count_if(row.begin(), row.end(), [&](const Run &run) { return edges.linesUp(run.whole, units); });
     return lined >= tuning::kMinimumSharedColumns;
 }
 

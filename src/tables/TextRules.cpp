@@ -57,6 +57,20 @@ int leaderDotsOf(const QString &text)
     return dots;
 }
 
+// The words [from, to) taken as drawing, and the area they cover (y up: top() is the bottom).
+QRectF takenArea(const std::vector<Word> &words, std::size_t from, std::size_t to, std::vector<bool> &taken)
+{
+    double left = words[from].left, right = words[from].right, bottom = words[from].bottom, top = words[from].top;
+    for (std::size_t i = from; i < to; ++i) {
+        taken[i] = true;
+        left = std::min(left, words[i].left);
+        right = std::max(right, words[i].right);
+        bottom = std::min(bottom, words[i].bottom);
+        top = std::max(top, words[i].top);
+    }
+    return QRectF(QPointF(left, bottom), QPointF(right, top));
+}
+
 struct Bar {
     std::size_t word;
     double x; // the bar's centre
@@ -92,17 +106,9 @@ std::vector<int> takeTextRules(const std::vector<Word> &words, std::vector<platf
         }
         const double width = characters > 0 ? widths / characters : tuning::kWidthPerSize * units.em;
         if (onlyRules && ruleCharacters >= tuning::kShortestRule) {
-            double left = words[start].left, right = words[start].right;
-            double bottom = words[start].bottom, top = words[start].top;
-            for (std::size_t i = start; i < end; ++i) {
-                taken[i] = true;
-                left = std::min(left, words[i].left);
-                right = std::max(right, words[i].right);
-                bottom = std::min(bottom, words[i].bottom);
-                top = std::max(top, words[i].top);
-            }
-            const double middle = (bottom + top) / 2;
-            rulings.push_back({QRectF(QPointF(left, middle), QPointF(right, middle))});
+            const QRectF area = takenArea(words, start, end, taken);
+            const double middle = area.center().y();
+            rulings.push_back({QRectF(QPointF(area.left(), middle), QPointF(area.right(), middle))});
         } else {
             const double cut = runCut(width, units);
             // Leaders: words of dots alone, kLeaderDots together at least, from a text to the next,
@@ -116,17 +122,9 @@ std::vector<int> takeTextRules(const std::vector<Word> &words, std::vector<platf
                 if (dots >= tuning::kLeaderDots && i > start && last < end &&
                     words[i].left - words[i - 1].right <= cut && words[last].left - words[last - 1].right <= cut) {
                     // It parts the texts as a rule that high in its middle would, however short.
-                    double left = words[i].left, right = words[i].right;
-                    double bottom = words[i].bottom, top = words[i].top;
-                    for (std::size_t k = i; k < last; ++k) {
-                        taken[k] = true;
-                        left = std::min(left, words[k].left);
-                        right = std::max(right, words[k].right);
-                        bottom = std::min(bottom, words[k].bottom);
-                        top = std::max(top, words[k].top);
-                    }
-                    const double middle = (left + right) / 2;
-                    rulings.push_back({QRectF(QPointF(middle, bottom), QPointF(middle, top))});
+                    const QRectF area = takenArea(words, i, last, taken);
+                    const double middle = area.center().x();
+                    rulings.push_back({QRectF(QPointF(middle, area.top()), QPointF(middle, area.bottom()))});
                 }
                 i = std::max(last, i + 1);
             }
