@@ -177,18 +177,8 @@ TEST(TableColumns, AnAlignedEdgeNeverCutsANumbersDigitGroups)
                 int line = 0;
                 // Words of a 10 pt font, 5 pt per character, at scale; right-aligned ones end at x.
                 const auto add = [&](const char *text, double x, double y, bool right = false) {
-                    tables::Word word;
-                    word.text = word.baselineText = QString::fromUtf8(text);
-                    const double width = 5.0 * double(word.text.size());
-                    word.left = (right ? x - width : x) * scale;
-                    word.right = word.left + width * scale;
-                    word.bottom = y * scale;
-                    word.top = (y + 10) * scale;
-                    word.fontSize = 10 * scale;
-                    word.line = line;
-                    word.characters = int(word.text.size());
-                    word.characterWidths = word.width();
-                    words.push_back(word);
+                    const double width = 5.0 * double(QString::fromUtf8(text).size());
+                    words.push_back(tablewords::word(text, (right ? x - width : x) * scale, y * scale, 10 * scale, line));
                 };
                 add("Datum", 50, 700);
                 add("Km", 150 + headerOffset, 700);

@@ -35,17 +35,9 @@ struct RuledGrid {
             for (int c = 0; c < kGridColumns; ++c) {
                 if (r == emptyRow || c == emptyColumn)
                     continue;
-                tables::Word word;
-                word.text = word.baselineText = QStringLiteral("%1%2").arg(QChar(u'A' + c)).arg(r);
-                word.left = (columnLeft(c) + 4) * scale;
-                word.right = word.left + 10 * scale;
-                word.bottom = (rowTop(r) - 15) * scale;
-                word.top = word.bottom + 10 * scale;
-                word.fontSize = 10 * scale;
-                word.line = r;
-                word.characters = 2;
-                word.characterWidths = word.width();
-                words.push_back(word);
+                const QByteArray text = QStringLiteral("%1%2").arg(QChar(u'A' + c)).arg(r).toUtf8();
+                words.push_back(tablewords::word(text.constData(), (columnLeft(c) + 4) * scale,
+                                                 (rowTop(r) - 15) * scale, 10 * scale, r));
             }
         }
         return words;
@@ -194,17 +186,7 @@ TEST(TableRulingGrid, TextsSideBySideInAnOpenBandStayInTheirColumns)
                 rulings.push_back(line(x, 620, x, 660));
             std::vector<tables::Word> words;
             const auto add = [&](const char *text, double x, double bottom, int line) {
-                tables::Word word;
-                word.text = word.baselineText = QString::fromUtf8(text);
-                word.left = x * scale;
-                word.right = (x + 5.0 * double(word.text.size())) * scale;
-                word.bottom = bottom * scale;
-                word.top = (bottom + 10) * scale;
-                word.fontSize = 10 * scale;
-                word.line = line;
-                word.characters = int(word.text.size());
-                word.characterWidths = word.width();
-                words.push_back(word);
+                words.push_back(tablewords::word(text, x * scale, bottom * scale, 10 * scale, line));
             };
             // Each header text 10 pt high, the next one lower by what they do not share.
             add("Alfa", 55, 685, 0);
