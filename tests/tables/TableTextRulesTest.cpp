@@ -129,9 +129,10 @@ TEST(TableTextRules, TextTablesReadAsTheirCells)
 
 namespace {
 
-// A page of glyphs 5 pt wide in a 10 pt font, as the PDF layer reports them: each line a text set
-// from its left edge (a space a blank glyph) and more texts at their own left edges.
-tables::PageText leaderPage(const std::vector<std::pair<double, std::vector<std::pair<QString, double>>>> &lines)
+// Glyphs 5 pt wide in a 10 pt font, as the PDF layer reports them: each line a text set from its
+// left edge (a space a blank glyph) and more texts at their own left edges.
+std::vector<platform::PdfTextChar>
+leaderPage(const std::vector<std::pair<double, std::vector<std::pair<QString, double>>>> &lines)
 {
     std::vector<platform::PdfTextChar> characters;
     int line = 0;
@@ -151,12 +152,7 @@ tables::PageText leaderPage(const std::vector<std::pair<double, std::vector<std:
         }
         ++line;
     }
-    return {[characters](const tables::PageText::Visit &visit) {
-                for (const platform::PdfTextChar &c : characters)
-                    visit(c);
-                return std::vector<platform::PdfRuling>();
-            },
-            0};
+    return characters;
 }
 
 } // namespace
@@ -193,7 +189,7 @@ TEST(TableTextRules, LeadersPartCellsAndAreNoText)
                     else
                         lines.push_back({y, {{text + QStringLiteral("30 min"), 50}, {QString::fromUtf8(price), 300}}});
                 }
-                const tables::Reading reading = *tables::read(leaderPage(lines));
+                const tables::Reading reading = *tablewords::readCharacters(leaderPage(lines));
                 ASSERT_EQ(reading.tables.size(), 1u);
                 const QList<QStringList> read = tables::texts(reading.tables.front());
                 if (glyphs == 0) {
