@@ -322,16 +322,32 @@ std::optional<CellGrid> gridCells(const RulingGrid &grid, const std::vector<Run>
     // a column of its own, are that many cells (header cells whose borders are drawn at a slant):
     // each stays in its column. Otherwise the spanning cell holds them all.
     std::vector<std::vector<bool>> apart(bands, std::vector<bool>(columns, false)); // by owner
-    for (std::size_t i = 0; i < placed.size(); ++i) {
-        const Placed &a = placed[i];
-        const std::size_t owner = ownerColumn[a.band][a.column];
-        for (std::size_t j = i + 1; j < placed.size() && !apart[a.band][owner]; ++j) {
-            const Placed &b = placed[j];
-            if (b.band != a.band || b.column == a.column || ownerColumn[b.band][b.column] != owner)
-                continue;
-            const double shared = std::min(a.piece.maxY, b.piece.maxY) - std::max(a.piece.minY, b.piece.minY);
-            apart[a.band][owner] = shared > tuning::kBeside * std::min(a.piece.height(), b.piece.height());
+    std::vector<std::size_t> order(placed.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    const auto spanOf = [&](std::size_t i) {
+        return std::tuple(placed[i].band, ownerColumn[placed[i].band][placed[i].column], placed[i].column, i);
+    };
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return spanOf(a) < spanOf(b); });
+    for (std::size_t from = 0; from < order.size();) {
+        const Placed &first = placed[order[from]];
+        const std::size_t owner = ownerColumn[first.band][first.column];
+        std::size_t to = from + 1;
+        while (to < order.size() && placed[order[to]].band == first.band &&
+               ownerColumn[first.band][placed[order[to]].column] == owner)
+            ++to;
+        // The pieces of one spanning cell, by the column each starts in (none to compare when all
+        // start in one).
+        const bool several = placed[order[to - 1]].column != first.column;
+        for (std::size_t i = from; several && i < to && !apart[first.band][owner]; ++i) {
+            for (std::size_t j = i + 1; j < to && !apart[first.band][owner]; ++j) {
+                const Piece &a = placed[order[i]].piece, &b = placed[order[j]].piece;
+                if (placed[order[i]].column == placed[order[j]].column)
+                    continue;
+                const double shared = std::min(a.maxY, b.maxY) - std::max(a.minY, b.minY);
+                apart[first.band][owner] = shared > tuning::kBeside * std::min(a.height(), b.height());
+            }
         }
+        from = to;
     }
     std::vector<std::vector<std::vector<Piece>>> pieces(bands, std::vector<std::vector<Piece>>(columns));
     for (Placed &p : placed) {
