@@ -176,9 +176,12 @@ void makeWords(std::span<const Glyph *const> word, std::vector<Word> &words)
         w.turns = word[from]->turns;
         words.push_back(std::move(w));
     };
-    // A leader (dots set from a text to the next) is a part of its own, whatever touches it.
-    std::vector<bool> leader(word.size(), false);
-    for (std::size_t i = 0; i < word.size();) {
+    // A leader (dots set from a text to the next) is a part of its own, whatever touches it. Most
+    // words hold no dot: they keep no marks.
+    std::vector<bool> leader;
+    if (std::any_of(word.begin(), word.end(), [](const Glyph *c) { return leaderDots(c->code) > 0; }))
+        leader.assign(word.size(), false);
+    for (std::size_t i = 0; i < leader.size();) {
         std::size_t end = i;
         int dots = 0;
         while (end < word.size() && leaderDots(word[end]->code) > 0)
@@ -191,7 +194,7 @@ void makeWords(std::span<const Glyph *const> word, std::vector<Word> &words)
     bool attached = false;
     for (std::size_t i = 1; i < word.size(); ++i) {
         const double jump = word[i]->minX - word[i - 1]->maxX;
-        if (leader[i] != leader[i - 1] ||
+        if ((!leader.empty() && leader[i] != leader[i - 1]) ||
             std::abs(jump) > tuning::kPartApart * std::max(word[i]->fontSize, word[i - 1]->fontSize)) {
             part(start, i, attached);
             start = i;
