@@ -551,9 +551,41 @@ std::vector<Span> cutAtGapStrips(Candidate &table, const std::vector<platform::P
             }
         }
     }
+    // A candidate that is the space between two words of one run, with no other row's text ending
+    // or starting at its edges, is that cell's word space over the white the other rows leave
+    // ("Areal (kvkm)" over narrow numbers set right): no gap running down the table.
+    std::vector<int> edgesMet(candidates.size(), 0);
+    std::vector<bool> wordSpaceOfOne(candidates.size(), false);
+    const double linedUp = units.linedUp();
+    for (const Row &row : table) {
+        if (row.size() < 2)
+            continue;
+        std::vector<bool> met(candidates.size(), false);
+        for (const Run &run : row) {
+            for (std::size_t k = 0; k < run.words.size(); ++k) {
+                const Piece &word = run.words[k];
+                auto it = std::lower_bound(candidates.begin(), candidates.end(), word.maxX - linedUp,
+                                           [](const Span &s, double x) { return s.lo < x; });
+                for (; it != candidates.end() && it->lo <= word.maxX + linedUp; ++it)
+                    met[std::size_t(it - candidates.begin())] = true;
+                it = std::lower_bound(candidates.begin(), candidates.end(), word.minX - linedUp,
+                                      [](const Span &s, double x) { return s.hi < x; });
+                for (; it != candidates.end() && it->hi <= word.minX + linedUp; ++it)
+                    met[std::size_t(it - candidates.begin())] = true;
+                if (k == 0)
+                    continue;
+                it = std::lower_bound(candidates.begin(), candidates.end(), run.words[k - 1].maxX,
+                                      [](const Span &s, double x) { return s.lo < x; });
+                if (it != candidates.end() && it->lo == run.words[k - 1].maxX && it->hi == word.minX)
+                    wordSpaceOfOne[std::size_t(it - candidates.begin())] = true;
+            }
+        }
+        for (std::size_t j = 0; j < candidates.size(); ++j)
+            edgesMet[j] += met[j] ? 1 : 0;
+    }
     std::vector<Span> strips;
     for (std::size_t j = 0; j < candidates.size(); ++j) {
-        if (sides[j] >= tuning::kStripRows && !inValue[j])
+        if (sides[j] >= tuning::kStripRows && !inValue[j] && !(wordSpaceOfOne[j] && edgesMet[j] == 1))
             strips.push_back(candidates[j]);
     }
     // The widest word space beside each strip (in the text between it and its neighbours), and

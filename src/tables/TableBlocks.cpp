@@ -33,10 +33,12 @@ double topOf(const Row &row)
     return top;
 }
 
-// Whether a horizontal ruling lies between the rows above and below, across their text.
+// Whether a horizontal ruling lies between the rows above and below, across their text: between
+// their middles, as a font's box reaches past its letters and tight small type sets the rule under
+// a header inside the box of the row under it.
 bool ruledBetween(const Row &above, const Row &below, const std::vector<platform::PdfRuling> &rulings)
 {
-    const double top = bottomOf(above), bottom = topOf(below);
+    const double top = (bottomOf(above) + topOf(above)) / 2, bottom = (bottomOf(below) + topOf(below)) / 2;
     double left = above.front().whole.minX, right = above.back().whole.maxX;
     left = std::min(left, below.front().whole.minX);
     right = std::max(right, below.back().whole.maxX);
