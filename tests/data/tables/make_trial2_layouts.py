@@ -545,6 +545,62 @@ Kundtjänst 090-10 20 30</p>
 </body></html>""")
 expected["browser-bank-balance.pdf"] = {"Sida 1": grid([STATEMENT_HEAD] + statement) + [[]] + grid(SUMMARY)}
 
+# --- A report set in two page columns (CSS columns): the heading across both; in the left column
+# prose and a figure (an SVG bar chart with its own numbers and month names) with its caption under
+# it; in the right column prose, a caption over a table ruled above, under its header and below,
+# one note wrapping in a middle row, empty notes, and prose under it.
+BATHS = [("Badplats", "Prover", "Tjänligt", "Anmärkning"), ("Nydalasjön", "8", "8", ""),
+         ("Gammlia strand", "6", "5", "Algblomning vecka 31, badet avrått i fyra dagar"),
+         ("Bettnessand", "8", "8", ""), ("Sörmjöle havsbad", "7", "6", "Höga halter E. coli 12 juli"),
+         ("Hissjösjön", "4", "4", "")]
+MONTHS = [("Maj", 12), ("Jun", 31), ("Jul", 44), ("Aug", 27)]
+WATER = ["Miljö- och hälsoskyddskontoret tar varje sommar vattenprover vid kommunens strandbad. Proverna "
+         "analyseras av ett ackrediterat laboratorium, och resultaten publiceras på kommunens webbplats inom "
+         "en vecka.",
+         "Sommaren 2026 var varmare än normalt, och antalet prover ökade därför i juli, när fler badade och "
+         "risken för algblomning var som störst. Provtagningen följer Havs- och vattenmyndighetens "
+         "föreskrifter.",
+         "Ett prov bedöms som tjänligt när halterna av E. coli och intestinala enterokocker ligger under "
+         "gränsvärdena. Vid tjänligt med anmärkning tas ett nytt prov inom en vecka."]
+chart = ('<svg width="250" height="150" xmlns="http://www.w3.org/2000/svg" font-family="Nimbus Sans" font-size="9">'
+         '<line x1="30" y1="10" x2="30" y2="125" stroke="#000"/><line x1="30" y1="125" x2="240" y2="125" stroke="#000"/>')
+for k, label in enumerate(("0", "10", "20", "30", "40", "50")):
+    y = 125 - k * 22
+    chart += f'<text x="24" y="{y + 3}" text-anchor="end">{label}</text>'
+for k, (month, count) in enumerate(MONTHS):
+    x = 45 + k * 48
+    chart += (f'<rect x="{x}" y="{125 - count * 2.2}" width="30" height="{count * 2.2}" fill="#7a9cc6"/>'
+              f'<text x="{x + 15}" y="138" text-anchor="middle">{month}</text>'
+              f'<text x="{x + 15}" y="{121 - count * 2.2}" text-anchor="middle">{count}</text>')
+chart += "</svg>"
+print_pdf("browser-columns-figure", f"""<!DOCTYPE html><html lang="sv"><head><meta charset="utf-8"><style>
+@page {{ size: A4; margin: 20mm; }}
+body {{ font-family: serif; font-size: 10pt; line-height: 1.35; }}
+h1 {{ font-size: 18pt; margin: 0 0 12px; }}
+.cols {{ column-count: 2; column-gap: 8mm; text-align: justify; }}
+figure {{ margin: 10px 0; break-inside: avoid; }}
+figcaption, .caption {{ font-size: 8.5pt; font-style: italic; }}
+.right {{ break-before: column; }}
+table {{ border-collapse: collapse; width: 100%; font-size: 8.5pt; line-height: 1.2; text-align: left;
+         border-top: 1px solid #000; border-bottom: 1px solid #000; margin: 4px 0 10px; }}
+th {{ border-bottom: 0.6px solid #000; padding: 3px 3px; }}
+td {{ padding: 3px 3px; vertical-align: top; }}
+.n {{ text-align: right; }}
+</style></head><body>
+<h1>Badvattenkvalitet sommaren 2026</h1>
+<div class="cols">
+<p>{WATER[0]}</p><p>{WATER[1]}</p>
+<figure>{chart}<figcaption>Figur 1. Antal vattenprover per månad, maj–augusti 2026.</figcaption></figure>
+<p>{WATER[2]}</p>
+<div class="right">
+<p>{WATER[2]}</p>
+<div class="caption">Tabell 1. Provresultat per badplats.</div>
+<table>{tr(BATHS[0], ("", "n", "n", ""), "th")}{"".join(tr(r, ("", "n", "n", "")) for r in BATHS[1:])}</table>
+<p>{WATER[0]}</p>
+</div></div>
+</body></html>""")
+expected["browser-columns-figure.pdf"] = {"Sida 1": grid(BATHS)}
+
 # --- A shop receipt printed to a narrow page (80 mm wide, as a receipt printer's roll): a centred
 # head, items with their quantity and price in small type (a weighed item's quantity in kilograms,
 # a member discount on a row of its own with a negative amount), the total in large type as the
