@@ -382,18 +382,22 @@ std::optional<std::vector<Column>> columnsOf(Candidate &table, const std::vector
             loose.push_back({r, &run, std::move(gaps)});
         }
     }
-    std::vector<const Piece *> bandRuns;
+    // Sorted by keys kept beside the runs: a tall table has many runs to compare.
+    struct BandRun {
+        std::tuple<double, double, double> key;
+        const Piece *run;
+    };
+    std::vector<BandRun> bandRuns;
+    bandRuns.reserve(settled.size());
     for (const auto &[row, run] : settled)
-        bandRuns.push_back(&run->whole);
-    std::sort(bandRuns.begin(), bandRuns.end(), [](const Piece *a, const Piece *b) {
-        const auto ka = std::tuple(a->minX, a->maxX, -a->midY());
-        const auto kb = std::tuple(b->minX, b->maxX, -b->midY());
-        return ka != kb ? ka < kb : tieBefore(*a, *b);
+        bandRuns.push_back({{run->whole.minX, run->whole.maxX, -run->whole.midY()}, &run->whole});
+    std::sort(bandRuns.begin(), bandRuns.end(), [](const BandRun &a, const BandRun &b) {
+        return a.key != b.key ? a.key < b.key : tieBefore(*a.run, *b.run);
     });
     // Runs of one column overlap; cells set edge to edge (a header starting where the column
     // before ends) only touch.
     std::vector<Column> columns;
-    for (const Piece *run : bandRuns) {
+    for (const auto &[key, run] : bandRuns) {
         if (columns.empty() || run->minX > columns.back().hi - gap)
             columns.push_back({run->minX, run->maxX, {}});
         else

@@ -7,6 +7,8 @@
 #include "tables/TextUnits.h"
 #include "tables/Tuning.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -130,7 +132,7 @@ void makeWords(std::span<const Glyph *const> word, std::vector<Word> &words)
     double largest = 0;
     for (const Glyph *c : word)
         largest = std::max(largest, c->fontSize);
-    std::vector<double> bottoms;
+    QVarLengthArray<double, 32> bottoms; // on the stack for all but the longest words
     for (const Glyph *c : word) {
         if (c->fontSize > tuning::kMarkSize * largest)
             bottoms.push_back(c->minY);
@@ -262,10 +264,9 @@ std::vector<Line> linesOf(const Glyphs &collected, bool upright)
                            g->bodySize(), g->blank});
     // The pieces of a row part at wide gaps, and never at gaps under kLinePieceGap of the text's
     // usual size (not a length in points: a page scaled reads the same).
-    std::vector<double> sizes;
-    sizes.reserve(glyphs.size());
-    for (const Glyph *g : glyphs)
-        sizes.push_back(g->bodySize());
+    std::vector<double> sizes(grouped.size());
+    std::transform(grouped.begin(), grouped.end(), sizes.begin(),
+                   [](const TextLineGrouping::Glyph &g) { return g.size; });
     const double least = kLinePieceGap * medianOf(std::move(sizes));
     std::vector<Line> lines;
     std::vector<const Glyph *> row;

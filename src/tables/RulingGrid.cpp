@@ -109,7 +109,7 @@ Piece cellText(std::vector<Piece> pieces)
                 continue;
             }
         }
-        lines.push_back({std::move(piece)});
+        lines.emplace_back().push_back(std::move(piece)); // a braced list would copy the piece
     }
     Piece cell;
     for (std::vector<Piece> &line : lines) {

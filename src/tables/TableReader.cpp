@@ -49,6 +49,7 @@ std::optional<std::vector<Found>> tablesOfRegion(std::vector<Run> runs, const st
         found.push_back({grid.top(), tableCellsOf(*cells)});
     }
     std::vector<Run> rest;
+    rest.reserve(runs.size());
     for (std::size_t i = 0; i < runs.size(); ++i) {
         if (!taken[i])
             rest.push_back(std::move(runs[i]));

@@ -345,11 +345,9 @@ std::vector<Row> rowsOf(std::vector<Run> runs)
         std::sort(runs.begin(), runs.end(), before);
     std::vector<Row> rows;
     for (Run &run : runs) {
-        if (!rows.empty() && sameRow(run.whole, rows.back().front().whole)) {
-            rows.back().push_back(std::move(run));
-            continue;
-        }
-        rows.push_back({std::move(run)});
+        if (rows.empty() || !sameRow(run.whole, rows.back().front().whole))
+            rows.emplace_back(); // not {std::move(run)}: a braced list would copy the run
+        rows.back().push_back(std::move(run));
     }
     for (Row &row : rows) {
         std::sort(row.begin(), row.end(), [](const Run &a, const Run &b) {
