@@ -305,9 +305,9 @@ std::vector<std::vector<size_t>> TextLineGrouping::lines(const std::vector<Glyph
     for (size_t i = 0; i < pieces.size(); ++i) {
         if (pieces[i].host >= 0)
             continue;
-        const std::vector<size_t> &own = pieces[i].glyphs;
+        std::vector<size_t> &own = pieces[i].glyphs;
         if (guests[i].empty()) {
-            result.push_back(own);
+            result.push_back(std::move(own)); // a host is never another's guest: read no more
             continue;
         }
         // The guests go in among the line's glyphs by x, each piece whole: the numerator and the

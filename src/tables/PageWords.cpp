@@ -256,21 +256,26 @@ Word wholeLine(const std::vector<Word> &words)
 std::vector<Line> linesOf(const Glyphs &collected, bool upright)
 {
     const std::vector<const Glyph *> glyphs = sortedCanonically(collected);
-    std::vector<TextLineGrouping::Glyph> grouped;
-    grouped.reserve(glyphs.size());
-    for (const Glyph *g : glyphs)
-        grouped.push_back({g->minX, g->maxX,
-                           TextLineGrouping::lineBaseline(g->minY, g->maxY, g->baseline, g->bodySize()),
-                           g->bodySize(), g->blank});
-    // The pieces of a row part at wide gaps, and never at gaps under kLinePieceGap of the text's
-    // usual size (not a length in points: a page scaled reads the same).
-    std::vector<double> sizes(grouped.size());
-    std::transform(grouped.begin(), grouped.end(), sizes.begin(),
-                   [](const TextLineGrouping::Glyph &g) { return g.size; });
-    const double least = kLinePieceGap * medianOf(std::move(sizes));
+    std::vector<std::vector<std::size_t>> grouping;
+    {
+        std::vector<TextLineGrouping::Glyph> grouped;
+        grouped.reserve(glyphs.size());
+        for (const Glyph *g : glyphs)
+            grouped.push_back({g->minX, g->maxX,
+                               TextLineGrouping::lineBaseline(g->minY, g->maxY, g->baseline, g->bodySize()),
+                               g->bodySize(), g->blank});
+        // The pieces of a row part at wide gaps, and never at gaps under kLinePieceGap of the text's
+        // usual size (not a length in points: a page scaled reads the same).
+        std::vector<double> sizes(grouped.size());
+        std::transform(grouped.begin(), grouped.end(), sizes.begin(),
+                       [](const TextLineGrouping::Glyph &g) { return g.size; });
+        const double least = kLinePieceGap * medianOf(std::move(sizes));
+        grouping = TextLineGrouping::lines(grouped, least);
+    } // freed here, so that the words below reuse its memory rather than grow the heap
     std::vector<Line> lines;
+    lines.reserve(grouping.size());
     std::vector<const Glyph *> row;
-    for (const std::vector<std::size_t> &indices : TextLineGrouping::lines(grouped, least)) {
+    for (const std::vector<std::size_t> &indices : grouping) {
         row.clear();
         // A glyph that stands for no text (an accent set on its letter) neither starts nor parts a word.
         for (const std::size_t i : indices) {
