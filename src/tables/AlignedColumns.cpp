@@ -25,6 +25,8 @@ public:
         std::vector<std::pair<double, int>> edges;
         for (const Row &row : table) {
             for (const Run &run : row) {
+                if (run.whole.paragraph)
+                    continue;
                 edges.push_back({run.whole.minX, 1});
                 edges.push_back({run.whole.maxX, -1});
             }
@@ -354,6 +356,49 @@ struct RowFlags {
     std::vector<bool> crossing, alone, spread;
 };
 
+// The lines of a paragraph over the table (an introduction set over a table in one page column): a
+// line of running text that reaches over the gaps the other rows leave, with no row of several
+// runs over it where it stands and no run of its size beside it; and each line under such a line that starts where it starts, no
+// wider, within a line pitch (the paragraph's next or last line). Prose is never cut at the
+// table's column edges.
+void markParagraphs(Candidate &table, const TextUnits &units)
+{
+    const Coverage coverage(table);
+    std::vector<Span> covered; // by the rows of several runs so far, but their paragraphs' lines
+    std::optional<Piece> line; // the paragraph's last line so far
+    for (Row &row : table) {
+        std::optional<Piece> next;
+        std::vector<Span> kept;
+        for (Run &run : row) {
+            Piece &whole = run.whole;
+            const bool under = std::any_of(covered.begin(), covered.end(), [&](const Span &span) {
+                return span.lo < whole.maxX && span.hi > whole.minX;
+            });
+            // Beside another page column's text a paragraph's line shares a row by chance, in
+            // a size of its own; a table's own row (a header cell that happens to read as prose)
+            // sets its cells in one size.
+            const bool apart = std::all_of(row.begin(), row.end(), [&](const Run &other) {
+                return &other == &run || std::min(other.whole.fontSize, whole.fontSize) <
+                                             tuning::kSameSize * std::max(other.whole.fontSize, whole.fontSize);
+            });
+            const bool opens = whole.runningText && !under && apart &&
+                               !coverage.gapsUnder(whole.minX, whole.maxX, units.columnGap()).empty();
+            const bool continues = line && whole.upright && std::abs(whole.minX - line->minX) <= units.linedUp() &&
+                                   whole.maxX <= line->maxX + units.columnGap() && whole.minY < line->minY &&
+                                   line->minY - whole.minY <= tuning::kLinePitch * line->height();
+            whole.paragraph = opens || continues;
+            if (whole.paragraph)
+                next = whole;
+            else
+                kept.push_back({whole.minX, whole.maxX});
+        }
+        if (next)
+            line = next;
+        if (row.size() >= tuning::kMinimumRunsPerRow)
+            covered.insert(covered.end(), kept.begin(), kept.end());
+    }
+}
+
 // The table's columns with every piece of every row in one of them; none when the rows share
 // fewer than two columns.
 std::optional<std::vector<Column>> columnsOf(Candidate &table, const std::vector<Span> &strips,
@@ -374,6 +419,8 @@ std::optional<std::vector<Column>> columnsOf(Candidate &table, const std::vector
     std::vector<Loose> loose;
     for (std::size_t r = 0; r < table.size(); ++r) {
         for (Run &run : table[r]) {
+            if (run.whole.paragraph)
+                continue;
             std::vector<Span> gaps = coverage.gapsUnder(run.whole.minX, run.whole.maxX, gap);
             if (gaps.empty()) {
                 settled.push_back({r, &run});
@@ -477,7 +524,7 @@ void cutRuns(Candidate &table, const std::vector<platform::PdfRuling> &rulings, 
     for (Row &row : table) {
         Row cut;
         for (Run &run : row) {
-            if (ruledUnder(run.whole, rulings, units)) {
+            if (run.whole.paragraph || ruledUnder(run.whole, rulings, units)) {
                 cut.push_back(std::move(run));
                 continue;
             }
@@ -515,7 +562,8 @@ std::vector<Span> cutAtGapStrips(Candidate &table, const std::vector<platform::P
             continue;
         for (const Run &run : row)
             for (const Piece &word : run.words)
-                words.push_back({word.minX, word.maxX});
+                if (!run.whole.paragraph)
+                    words.push_back({word.minX, word.maxX});
     }
     std::sort(words.begin(), words.end(),
               [](const Span &a, const Span &b) { return a.lo != b.lo ? a.lo < b.lo : a.hi < b.hi; });
@@ -721,6 +769,7 @@ void cutAtAlignedEdges(Candidate &table, const std::vector<platform::PdfRuling> 
 std::optional<CellGrid> alignedCells(Candidate table, const std::vector<platform::PdfRuling> &rulings,
                                      const TextUnits &units)
 {
+    markParagraphs(table, units);
     const std::vector<Span> strips = cutAtGapStrips(table, rulings, units);
     cutAtAlignedEdges(table, rulings, units);
     RowFlags flags;
@@ -736,7 +785,12 @@ std::optional<CellGrid> alignedCells(Candidate table, const std::vector<platform
         grid[r].crosses = flags.crossing[r];
         grid[r].alone = flags.alone[r];
         grid[r].spread = flags.spread[r];
+        // A paragraph's line shares its row's extent only when it is all the row holds.
+        const bool allProse =
+            std::all_of(table[r].begin(), table[r].end(), [](const Run &run) { return run.whole.paragraph; });
         for (const Run &run : table[r]) {
+            if (!allProse && run.whole.paragraph)
+                continue;
             grid[r].top = std::max(grid[r].top, run.whole.maxY);
             grid[r].bottom = std::min(grid[r].bottom, run.whole.minY);
         }

@@ -173,6 +173,17 @@ std::vector<Candidate> splitAtGaps(Candidate candidate, const std::vector<platfo
     return tables;
 }
 
+// Whether a run of the table's rows other than running text stands over x-span of piece.
+bool reachedOver(const Candidate &table, const Piece &piece, const TextUnits &units)
+{
+    return std::any_of(table.begin(), table.end(), [&](const Row &row) {
+        return std::any_of(row.begin(), row.end(), [&](const Run &run) {
+            return !run.whole.runningText && run.whole.minX < piece.maxX - units.columnGap() &&
+                   run.whole.maxX > piece.minX + units.columnGap();
+        });
+    });
+}
+
 std::size_t rowsOfSeveralRuns(const Candidate &table)
 {
     return std::size_t(std::count_if(table.begin(), table.end(),
@@ -338,6 +349,10 @@ std::vector<Candidate> tablesOf(std::vector<Row> rows, const std::vector<platfor
         }
         // Only over a table may such a line be its header spread over several columns.
         if (crossesColumns[r] && (rowsOfSeveralRuns(candidate) > 0 || !centred[r])) {
+            // Beside the table's text, with none of it over the line (a paragraph over a table in
+            // one page column, beside the other column's rows), it ends nothing: it is no row.
+            if (rowsOfSeveralRuns(candidate) > 0 && !reachedOver(candidate, rows[r].front().whole, units))
+                continue;
             close();
             continue;
         }

@@ -30,6 +30,7 @@ struct Piece {
     bool upright = true;      // its words are set along the page's lines
     int turns = 0;            // else the quarter turns of their reading direction (Word::turns)
     bool runningText = false; // holds a line of running text (RunningText)
+    bool paragraph = false;   // a run: a line of a paragraph over the table, in none of its cells
     QVarLengthArray<int, 4> words; // the page's words it holds
 
     double midX() const { return (minX + maxX) / 2; }

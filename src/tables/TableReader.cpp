@@ -12,6 +12,7 @@
 #include "tables/TextRules.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace tables {
 
@@ -60,10 +61,18 @@ std::optional<std::vector<Found>> tablesOfRegion(std::vector<Run> runs, const st
         std::optional<CellGrid> cells = alignedCells(std::move(candidate), rulings, units);
         if (!cells)
             continue;
+        // Tables side by side read as page columns do, left to right, each side top down: they
+        // stand in the page's order where the highest of them starts.
+        const std::size_t group = found.size();
+        double top = -std::numeric_limits<double>::max();
         for (CellGrid &side : sideBySide(std::move(*cells), rulings, units)) {
-            for (const CellGrid &table : finishedTables(std::move(side), rulings, units))
+            for (const CellGrid &table : finishedTables(std::move(side), rulings, units)) {
+                top = std::max(top, table.front().top);
                 found.push_back({table.front().top, tableCellsOf(table)});
+            }
         }
+        for (std::size_t i = group; i < found.size(); ++i)
+            found[i].top = top;
     }
     std::stable_sort(found.begin(), found.end(), [](const Found &a, const Found &b) { return a.top > b.top; });
     return found;

@@ -112,6 +112,10 @@ inline constexpr double kProseShare = 0.6;
 inline constexpr int kProseColumns = 2;
 
 // Columns (AlignedColumns).
+// Runs whose font sizes differ by less than this share of the larger are set in one size: a line of
+// running text over a table beside runs of another size shares their row by chance (a paragraph
+// over a table in one page column beside the other column's rows). TableParagraphOver
+inline constexpr double kSameSize = 0.9;
 // A text is centred on columns when its centre lies within this share of their width of theirs.
 // TableRows.AHeaderSpreadOverColumnsRightOverTheTableIsARow
 inline constexpr double kCentred = 0.05;

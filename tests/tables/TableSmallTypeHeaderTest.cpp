@@ -45,7 +45,7 @@ QStringList bodyRow(int r)
             QString::number(2400 + 791 * r), QStringLiteral("31,%1").arg(10 + r), QString::number(120 + 97 * r)};
 }
 
-struct Page {
+struct TightTable {
     std::vector<tables::Word> words;
     std::vector<platform::PdfRuling> rulings;
 };
@@ -53,7 +53,7 @@ struct Page {
 // The header's baseline headerStep row pitches over the first row's, the rule under it at share
 // `at` of the white between the header's letters and the row's; the row pitch 1.04 × size, a word
 // space `space` × size (a thin one inside a county's name), columns `wide` × their width apart.
-Page tightTable(double size, double headerStep, double at, double wide, double space = 0.35)
+TightTable tightTable(double size, double headerStep, double at, double wide, double space = 0.35)
 {
     const double pitch = 1.04 * size, charWidth = 0.5 * size;
     std::vector<QStringList> rows = {{}};
@@ -66,7 +66,7 @@ Page tightTable(double size, double headerStep, double at, double wide, double s
     for (const QStringList &row : rows)
         for (std::size_t c = 0; c < widths.size(); ++c)
             widths[c] = std::max(widths[c], charWidth * double(row[int(c)].size()) + space * size);
-    Page page;
+    TightTable page;
     const double headerBaseline = 500, left = 80;
     int line = 0;
     for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -121,7 +121,7 @@ TEST(TableSmallTypeHeader, TheRuleUnderTheHeaderKeepsItOverItsRowsWhereverTheBox
                 for (const double wide : {1.0, 2.5}) {
                     SCOPED_TRACE(testing::Message() << size << " pt, the header " << headerStep
                                                     << " pitches up, its rule at " << at << ", columns x" << wide);
-                    const Page page = tightTable(size, headerStep, at, wide);
+                    const TightTable page = tightTable(size, headerStep, at, wide);
                     const tables::Reading reading = *tables::read(page.words, page.rulings);
                     ASSERT_EQ(reading.tables.size(), 1u);
                     EXPECT_EQ(tables::texts(reading.tables.front()), expectedGrid())
@@ -141,7 +141,7 @@ TEST(TableSmallTypeHeader, AHeaderCellsWordSpaceOverTheWhiteBesideItsNumbersIsNo
         for (const double space : {0.25, 0.35, 0.45}) {
             for (const double wide : {1.0, 2.5}) {
                 SCOPED_TRACE(testing::Message() << size << " pt, word space " << space << ", columns x" << wide);
-                const Page page = tightTable(size, 2.0, 0.5, wide, space);
+                const TightTable page = tightTable(size, 2.0, 0.5, wide, space);
                 const tables::Reading reading = *tables::read(page.words, page.rulings);
                 ASSERT_EQ(reading.tables.size(), 1u);
                 EXPECT_EQ(tables::texts(reading.tables.front()), expectedGrid())
