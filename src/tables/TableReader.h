@@ -16,7 +16,7 @@
 //     a wrapped last line, rules between groups of rows), and blocks whose columns differ are
 //     tables of their own.
 //  4. Columns (AlignedColumns; RulingGrid where the page rules a grid): how the text lines up and
-//     the gaps running down the table. Tables side by side come apart here (SideBySide), where
+//     the gaps running down the table; the lines of a short paragraph over it are none of its cells. Tables side by side come apart here (SideBySide), where
 //     their rules end between them, before each makes its own rows from its lines.
 //  5. Cells (TableCells, CellNumber): each cell's text, and its number read with its column.
 //
