@@ -445,12 +445,13 @@ PageWords PageWords::of(const PageText &page)
             return;
         frames[std::size_t(turns)].push(glyph);
     });
-    // A page whose text mostly runs up or down (a table set on its side without /Rotate) is read
-    // turned so that it reads left to right, as a person turns it.
+    // A page whose text mostly runs up or down (a table set on its side without /Rotate), or upside
+    // down (such a page turned once more), is read turned so that it reads left to right, as a
+    // person turns it.
     std::size_t all = 0;
     for (const Glyphs &frame : frames)
         all += frame.size();
-    for (const int turns : {1, 3}) {
+    for (const int turns : {1, 2, 3}) {
         if (2 * frames[std::size_t(turns)].size() <= all)
             continue;
         for (Glyphs &frame : frames)

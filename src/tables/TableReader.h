@@ -3,9 +3,9 @@
 //
 // The pipeline, each stage a file of this folder:
 //  1. Words (PageWords): the page's words in reading order as the page is shown: its /Rotate
-//     applied (DisplayedPage), and turned further where most of its text runs up or down (a table
-//     set on its side without /Rotate), each line read in its own direction, a line set across the page's
-//     lines (a header cell turned by 90°) or at a slant (by 45°) one word. Rules drawn with characters become rulings
+//     applied (DisplayedPage), and turned further where most of its text runs up, down or upside
+//     down (a table set on its side without /Rotate), each line read in its own direction, a line
+//     set across the page's lines (a header cell turned by 90°) or at a slant (by 45°) one word. Rules drawn with characters become rulings
 //     (TextRules); a rule drawn twice, its lines closer than a line of text with none between, is
 //     one (DoubleRules), and the rules that end at it meet it.
 //  2. Regions (Regions): recursive X-Y cuts along white strips that run on through running text (a

@@ -180,7 +180,8 @@ QByteArray transformedPdf(const QByteArray &pdf, const PageTransform &transform)
         });
         const fz_matrix m = fzMatrix(transform.matrix(QRectF(media.x0, media.y0, media.x1 - media.x0,
                                                              media.y1 - media.y0)));
-        mu::guard([&](fz_context *ctx) { transformPage(ctx, doc, page, m, transform.rotation, done); });
+        const int rotation = transform.addedToRotate ? transform.rotation : 0;
+        mu::guard([&](fz_context *ctx) { transformPage(ctx, doc, page, m, rotation, done); });
     }
     QByteArray out;
     mu::guard([&](fz_context *ctx) {

@@ -14,12 +14,15 @@ namespace testsupport {
 
 struct PageTransform {
     // Added to each page's /Rotate (a multiple of 90, either sign); the content and boxes turn
-    // the other way round their lower-left corner, so the page displays as before.
+    // the other way round their lower-left corner, so the page displays as before (but see
+    // addedToRotate).
     int rotation = 0;
     // Then content and boxes are scaled about the origin …
     double scale = 1;
     // … and moved by this much (points).
     QPointF offset;
+    // When false, /Rotate stays as it is: the page shows its content turned (set on its side).
+    bool addedToRotate = true;
 
     // Where a point of a page whose media box is mediaBox lands (page space, y up).
     QTransform matrix(const QRectF &mediaBox) const;

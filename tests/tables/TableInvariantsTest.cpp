@@ -153,6 +153,34 @@ TEST(TableInvariants, TheSameCellsForThePageMovedScaledOrTurned)
     }
 }
 
+// A page's content set on its side or upside down without /Rotate (as a sideways table is set)
+// reads as the page did upright, turned any way: the glyphs of every font, formula fonts too, keep
+// their height across their line.
+TEST(TableInvariants, TheSameCellsForTheContentSetOnItsSide)
+{
+    for (const Fixture &fixture : fixtures()) {
+        SCOPED_TRACE(fixture.name);
+        const std::vector<Cells> pages = pagesOf(fixture.pdf);
+        for (const int rotation : {90, 180, 270}) {
+            SCOPED_TRACE(testing::Message() << "content turned " << rotation);
+            testsupport::PageTransform transform;
+            transform.rotation = rotation;
+            transform.addedToRotate = false;
+            const platform::PdfDocument turned =
+                platform::PdfDocument::fromData(testsupport::transformedPdf(fixture.pdf, transform));
+            ASSERT_EQ(std::size_t(turned.pageCount()), pages.size());
+            for (int p = 0; p < turned.pageCount(); ++p) {
+                const tables::Reading reading = *tables::read(tables::PageText::of(turned.page(p)));
+                tableinvariants::expectNothingLost(reading);
+                const Cells again = tableinvariants::cellsOf(reading);
+                const Cells &first = pages[std::size_t(p)];
+                EXPECT_TRUE(again == first) << "page " << p + 1 << tableinvariants::shown(again) << "\nfirst"
+                                            << tableinvariants::shown(first);
+            }
+        }
+    }
+}
+
 // A ruled cell holding three words set a little lower each, left to right, reads in that order
 // whatever order they come in: lines first, then left to right.
 TEST(TableInvariants, AStaggeredRuledCellReadsLeftToRight)

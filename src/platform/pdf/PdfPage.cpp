@@ -134,14 +134,27 @@ std::vector<PdfTextChar> PdfPage::characters() const
 
 namespace {
 
-// The box of a glyph of a tall font on a horizontal line: its ink from top to bottom (a blank's
-// the usual body around its baseline), across as the reader has it.
-fz_rect tallGlyphBox(const fz_quad &quad, const std::optional<fz_rect> &ink, const fz_stext_char &ch)
+// The box of a glyph of a tall font on a line that runs along either axis (a page or a table set on
+// its side turns its lines): along the line as the reader has it, across the line its ink (a blank's
+// the usual body around its baseline).
+fz_rect tallGlyphBox(const fz_quad &quad, const std::optional<fz_rect> &ink, const fz_stext_char &ch,
+                     fz_point direction)
 {
-    const fz_rect across = fz_rect_from_quad(quad);
-    if (ink)
-        return fz_make_rect(across.x0, ink->y0, across.x1, ink->y1);
-    return fz_make_rect(across.x0, ch.origin.y - 0.8f * ch.size, across.x1, ch.origin.y + 0.2f * ch.size);
+    const fz_rect along = fz_rect_from_quad(quad);
+    fz_rect across{};
+    if (ink) {
+        across = *ink;
+    } else {
+        // Up from the baseline is the line's direction turned a quarter back (y runs down).
+        const fz_point up{direction.y, -direction.x};
+        const fz_point top{ch.origin.x + 0.8f * ch.size * up.x, ch.origin.y + 0.8f * ch.size * up.y};
+        const fz_point foot{ch.origin.x - 0.2f * ch.size * up.x, ch.origin.y - 0.2f * ch.size * up.y};
+        across = fz_make_rect(std::min(top.x, foot.x), std::min(top.y, foot.y), std::max(top.x, foot.x),
+                              std::max(top.y, foot.y));
+    }
+    if (std::abs(direction.x) > std::abs(direction.y))
+        return fz_make_rect(along.x0, across.y0, along.x1, across.y1);
+    return fz_make_rect(across.x0, along.y0, across.x1, along.y1);
 }
 
 } // namespace
@@ -174,7 +187,8 @@ void readCharacters(detail::PageData &page, const std::function<void(const PdfTe
         for (fz_stext_line *line = block->u.t.first_line; line; line = line->next) {
             ++c.line;
             const std::vector<fz_quad> quads = detail::letterQuads(line);
-            const bool horizontal = std::abs(line->dir.y) < 0.01f && line->dir.x > 0;
+            const fz_point along = fz_normalize_vector(line->dir);
+            const bool axial = std::abs(along.x) < 0.01f || std::abs(along.y) < 0.01f;
             const fz_point direction = fz_normalize_vector(fz_transform_vector(line->dir, page.fromMu));
             c.direction = QPointF(direction.x, direction.y);
             std::size_t index = 0;
@@ -202,8 +216,9 @@ void readCharacters(detail::PageData &page, const std::function<void(const PdfTe
                     spelled = unmapped->textOf(*ch);
                 }
                 const auto boxOf = [&](const fz_quad &quad) {
-                    if (tall && horizontal)
-                        return page.toPageSpace(tallGlyphBox(quad, inks.inkAt(ch->font, ch->origin), *ch));
+                    if (tall && axial)
+                        return page.toPageSpace(
+                            tallGlyphBox(quad, inks.inkAt(ch->font, ch->origin), *ch, along));
                     return page.toPageSpace(fz_rect_from_quad(quad));
                 };
                 if (!spelled) {
