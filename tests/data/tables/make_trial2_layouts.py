@@ -802,6 +802,44 @@ def tabular_rows(rows, cell=tex):
     return "".join(" & ".join(cell(c) for c in r) + r" \\" + "\n" for r in rows)
 
 
+# --- A table set sideways on a portrait page (rotating's sidewaystable: the content turned by a
+# quarter, no /Rotate), on the page after the prose that points to it; its caption turned with it,
+# the page number upright under it.
+HOUSING = [("Gävleborgs län", "287 382", "1 204", "1 388", "1 012", "1 140", "4,0", "12,6"),
+           ("Västernorrlands län", "244 193", "986", "1 102", "874", "931", "3,8", "6,5"),
+           ("Jämtlands län", "132 054", "712", "655", "598", "689", "5,2", "15,2"),
+           ("Västerbottens län", "275 891", "2 145", "1 876", "1 730", "2 012", "7,3", "16,3"),
+           ("Norrbottens län", "248 480", "1 980", "2 410", "1 255", "1 190", "4,8", "-5,2"),
+           ("Dalarnas län", "288 387", "1 322", "1 207", "1 141", "1 263", "4,4", "10,7")]
+HOUSING_HEAD = ("Län", "Invånare", "Påbörjade 2025", "Påbörjade 2026", "Färdigställda 2025", "Färdigställda 2026",
+                "Per 1 000 inv.", "Förändring (%)")
+latex("latex-sidewaystable", r"""\documentclass[11pt,a4paper]{article}
+""" + LATEX_SWEDISH + r"""\usepackage[margin=2.5cm]{geometry}
+\usepackage{rotating}
+\renewcommand{\tablename}{Tabell}
+\begin{document}
+\section*{Bostadsbyggandet i Norrland och Dalarna}
+Bostadsbyggandet ökade under 2026 i fem av sex län. Ökningen var störst i Västerbottens och Jämtlands län,
+där flera större projekt påbörjades under våren. I Norrbottens län minskade antalet färdigställda
+lägenheter, eftersom flera projekt har skjutits upp i väntan på nya detaljplaner.
+
+Tabell~\ref{bostad} på nästa sida visar påbörjade och färdigställda lägenheter per län. Uppgifterna för
+2026 är preliminära och kan komma att justeras när den slutliga statistiken publiceras i maj.
+
+\begin{sidewaystable}
+\centering
+\caption{Påbörjade och färdigställda lägenheter per län 2025--2026}\label{bostad}
+\medskip
+\begin{tabular}{lrrrrrrr}
+\hline
+""" + tabular_rows([HOUSING_HEAD]) + r"""\hline
+""" + tabular_rows(HOUSING) + r"""\hline
+\end{tabular}
+\end{sidewaystable}
+\end{document}
+""", runs=2)
+expected["latex-sidewaystable.pdf"] = {"Sida 2": grid([HOUSING_HEAD] + HOUSING)}
+
 # --- 14 pt type (extarticle): a caption over a table whose numbers stand aligned on their decimal
 # comma (dcolumn), whole numbers and one to two decimals in one column, a double rule under the
 # header, a math minus, a raised note mark after a number and one after a name, the notes under it.
