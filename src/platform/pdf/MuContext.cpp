@@ -173,4 +173,25 @@ void throwCaught(fz_context *ctx)
     throw PdfError(fz_caught_message(ctx));
 }
 
+pdf_document *openDocument(const unsigned char *start, size_t size)
+{
+    pdf_document *doc = nullptr;
+    guard([&](fz_context *ctx) {
+        fz_stream *stream = fz_open_memory(ctx, start, size);
+        fz_try(ctx)
+        {
+            doc = pdf_open_document_with_stream(ctx, stream);
+        }
+        fz_always(ctx)
+        {
+            fz_drop_stream(ctx, stream);
+        }
+        fz_catch(ctx)
+        {
+            fz_rethrow(ctx);
+        }
+    });
+    return doc;
+}
+
 } // namespace platform::mu

@@ -100,4 +100,8 @@ template <class Body> void guard(Body &&body)
     }
 }
 
+// The document in size bytes at start, which must outlive it (MuPDF reads them in place); throws a
+// PdfError when MuPDF cannot open them.
+pdf_document *openDocument(const unsigned char *start, size_t size);
+
 } // namespace platform::mu

@@ -39,21 +39,7 @@ PdfDocument PdfDocument::fromData(const QByteArray &bytes)
     const auto *start = reinterpret_cast<const unsigned char *>(data->bytes.constData());
     const size_t size = static_cast<size_t>(data->bytes.size());
     try {
-        mu::guard([&](fz_context *ctx) {
-            fz_stream *stream = fz_open_memory(ctx, start, size);
-            fz_try(ctx)
-            {
-                doc = pdf_open_document_with_stream(ctx, stream);
-            }
-            fz_always(ctx)
-            {
-                fz_drop_stream(ctx, stream);
-            }
-            fz_catch(ctx)
-            {
-                fz_rethrow(ctx);
-            }
-        });
+        doc = mu::openDocument(start, size);
     } catch (const PdfError &) {
         if (detail::namesPublicKeySecurity(data->bytes))
             throw PdfEncryptedForCertificates();
