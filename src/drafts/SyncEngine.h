@@ -91,16 +91,26 @@ public:
 
     // --- Sending for signing.
 
+    // What a send that returned did; either way the draft was read back as sent.
+    enum class SendOutcome {
+        // The service took this send, or an earlier one with the same message.
+        sent,
+        // An earlier send had gone through with another message (or none), so this one's message
+        // reached nobody.
+        alreadySent,
+    };
+
     // Sends the draft to its signers, with the message when one is given. Brings the service up
     // to date first (creating the document when needed) and refuses a draft that is not then in
     // step (SyncError notSynced with the reason). The send carries a key recorded on disk before
     // it goes out, and a document the service (or the draft) no longer holds as a draft is never
-    // sent again: returning means this send or an earlier one was accepted and the draft was read
-    // back. An answer that cannot be read counts as accepted only when the service then shows the
-    // document sent; otherwise its error is thrown and the key stays for the next send. One send
+    // sent again. Whenever the request's outcome is unknown (no answer, a lost connection, a 5xx,
+    // or a success whose body cannot be read) the service is read before anything is reported:
+    // a document it shows sent counts as accepted; otherwise the request's error is thrown and
+    // the key stays for the next send. Returning means the draft was read back as sent. One send
     // of a draft at a time; pushes of the draft wait for it. Throws the store's, the record's and
     // the service's errors.
-    QCoro::Task<> send(QUuid draftID, std::optional<QString> message);
+    QCoro::Task<SendOutcome> send(QUuid draftID, std::optional<QString> message);
 
     // After a send: reads the document and its blocks, stores the service's status and the new
     // base snapshot in the draft (name, parties and fields stay), then drops the send intent and
@@ -225,7 +235,15 @@ private:
     // The push itself, run while the caller holds the draft's turn.
     QCoro::Task<> runPush(QUuid draftID);
     // The send's steps, run while it holds the draft's turn.
-    QCoro::Task<> sendInTurn(QUuid draftID, std::optional<QString> message);
+    QCoro::Task<SendOutcome> sendInTurn(QUuid draftID, std::optional<QString> message);
+    // A send that finds the document sent already: reads it back and tells whether the message
+    // went with the earlier send (recorded: that send's intent, none when it is unknown).
+    QCoro::Task<SendOutcome> takeEarlierSend(DraftDocument draft, QString documentID,
+                                            std::optional<SyncRecord::SendIntent> recorded,
+                                            std::optional<QString> message);
+    // Whether a failed send request may have reached the service: no answer, a 5xx, or a success
+    // that could not be read.
+    static bool mayHaveBeenApplied(const APIError &error);
     void cancelScheduled(const QUuid &draftID);
     void dropSendIntent(const QUuid &draftID, const SyncRecord::SendIntent &intent);
     // Whether the service holds the document as no longer a draft; false when it cannot be read.

@@ -41,39 +41,38 @@ private:
     QUuid m_draftID;
 };
 
-QCoro::Task<> SyncEngine::send(QUuid draftID, std::optional<QString> message)
+QCoro::Task<SyncEngine::SendOutcome> SyncEngine::send(QUuid draftID, std::optional<QString> message)
 {
     const SendingMark sending(*this, draftID);
     // One send at a time, and no push of the draft between its steps.
     const std::optional<DraftQueue::Turn> turn = co_await m_queue.enter(draftID);
     if (!turn)
         throw TaskCancelled();
-    co_await sendInTurn(draftID, std::move(message));
+    co_return co_await sendInTurn(draftID, std::move(message));
 }
 
-QCoro::Task<> SyncEngine::sendInTurn(QUuid draftID, std::optional<QString> message)
+QCoro::Task<SyncEngine::SendOutcome> SyncEngine::sendInTurn(QUuid draftID, std::optional<QString> message)
 {
     QPointer<SyncEngine> self(this);
     APIClient *api = m_session.api();
     std::optional<DraftDocument> draft = m_repository.draft(draftID);
     if (!draft)
         throw SyncError::notSynced(notSavedMessage());
+    // Taken before the sync, which drops it once it finds the document sent.
+    const std::optional<SyncRecord::SendIntent> earlier = m_records.record(draftID).send;
     // Read back already: an earlier send went through.
     if (draft->status != kDraftStatus) {
         if (!draft->serverID)
             throw SyncError::notSynced(alreadySentMessage());
-        co_await refresh(*draft, *draft->serverID);
-        co_return;
+        co_return co_await takeEarlierSend(*draft, *draft->serverID, earlier, message);
     }
 
     // An earlier send may have reached the service without its answer reaching us.
-    if (m_records.record(draftID).send && draft->serverID) {
+    if (earlier && draft->serverID) {
         const DocumentDetail detail = co_await api->document(*draft->serverID);
         ensureAlive(self);
-        if (detail.status != DocumentStatus::draft) {
-            co_await refresh(currentDraft(draftID), *draft->serverID);
-            co_return;
-        }
+        if (detail.status != DocumentStatus::draft)
+            co_return co_await takeEarlierSend(currentDraft(draftID), *draft->serverID, earlier, message);
     }
 
     // This sync takes the place of a waiting debounce.
@@ -98,10 +97,8 @@ QCoro::Task<> SyncEngine::sendInTurn(QUuid draftID, std::optional<QString> messa
         throw SyncError::notSynced(notSavedMessage());
     const QString documentID = *draft->serverID;
     // The sync found the document sent and took the service's state over: never send twice.
-    if (draft->status != kDraftStatus) {
-        co_await refresh(*draft, documentID);
-        co_return;
-    }
+    if (draft->status != kDraftStatus)
+        co_return co_await takeEarlierSend(*draft, documentID, earlier, message);
 
     const QList<DraftParty> parties = draft->parties;
     if (std::any_of(parties.begin(), parties.end(),
@@ -125,28 +122,55 @@ QCoro::Task<> SyncEngine::sendInTurn(QUuid draftID, std::optional<QString> messa
         saveRecordMembers(changed, draftID, sendMember);
     }
 
-    std::optional<APIError> unreadable;
+    std::optional<APIError> unknown;
     try {
         co_await api->sendDocument(documentID, message, intent.key);
     } catch (const APIError &error) {
-        if (error.kind() != APIError::Kind::Decoding) {
+        if (!mayHaveBeenApplied(error)) {
             if (self && isPermanentFailure(error))
                 dropSendIntent(draftID, intent);
             throw;
         }
-        unreadable = error;
+        unknown = error;
     }
     ensureAlive(self);
-    // A 2xx whose answer cannot be read may or may not have sent: only the service's state tells.
-    // Not sent (or not known), the intent and its key stay, so a repeated press sends once at most.
-    if (unreadable) {
+    // Whether the request went through only the service's state tells. Not sent (or not known),
+    // the intent and its key stay, so a repeated press sends once at most.
+    if (unknown) {
         QCoro::Task<bool> reading = sentMeanwhile(documentID);
         const bool sent = co_await std::move(reading);
         ensureAlive(self);
         if (!sent)
-            throw *unreadable;
+            throw *unknown;
     }
     co_await refresh(currentDraft(draftID), documentID);
+    co_return SendOutcome::sent;
+}
+
+QCoro::Task<SyncEngine::SendOutcome> SyncEngine::takeEarlierSend(DraftDocument draft, QString documentID,
+                                                                 std::optional<SyncRecord::SendIntent> recorded,
+                                                                 std::optional<QString> message)
+{
+    co_await refresh(std::move(draft), std::move(documentID));
+    // Without a recorded intent the earlier send's message is unknown: only a message of this send
+    // is known to be lost.
+    const bool sameMessage = recorded ? recorded->message == message : !message.has_value();
+    co_return sameMessage ? SendOutcome::sent : SendOutcome::alreadySent;
+}
+
+bool SyncEngine::mayHaveBeenApplied(const APIError &error)
+{
+    switch (error.kind()) {
+    case APIError::Kind::Http:
+        return error.status() >= 500;
+    case APIError::Kind::Transport:
+    case APIError::Kind::Offline:
+    case APIError::Kind::Decoding:
+        return true;
+    case APIError::Kind::SessionExpired:
+        break;
+    }
+    return false;
 }
 
 QCoro::Task<bool> SyncEngine::sentMeanwhile(QString documentID)

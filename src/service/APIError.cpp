@@ -10,10 +10,11 @@ APIError APIError::http(int status, std::optional<APIErrorBody> body)
     return error;
 }
 
-APIError APIError::transport(QString detail)
+APIError APIError::transport(QString detail, int answerStatus)
 {
     APIError error(Kind::Transport);
     error.m_detail = std::move(detail);
+    error.m_status = answerStatus;
     return error;
 }
 
@@ -29,9 +30,11 @@ APIError APIError::sessionExpired()
     return APIError(Kind::SessionExpired);
 }
 
-APIError APIError::offline()
+APIError APIError::offline(int answerStatus)
 {
-    return APIError(Kind::Offline);
+    APIError error(Kind::Offline);
+    error.m_status = answerStatus;
+    return error;
 }
 
 QString APIError::description() const

@@ -1,6 +1,8 @@
 // Every failure of a request to the service: an HTTP status outside 2xx (with the service's error
 // body when it could be read), a transport failure, an unreadable answer, an expired session, or
-// no network. The carried texts are technical; description() gives the Swedish user text.
+// no network. A transport failure or lost connection after the answer's status arrived keeps that
+// status, so that a success whose body did not arrive is told from a request never answered. The
+// carried texts are technical; description() gives the Swedish user text.
 #pragma once
 
 #include "service/APIErrorBody.h"
@@ -15,13 +17,15 @@ public:
     enum class Kind { Http, Transport, Decoding, SessionExpired, Offline };
 
     static APIError http(int status, std::optional<APIErrorBody> body = std::nullopt);
-    static APIError transport(QString detail);
+    // answerStatus: the HTTP status of an answer whose body could not be read, 0 when none came.
+    static APIError transport(QString detail, int answerStatus = 0);
     static APIError decoding(QString detail);
     static APIError sessionExpired();
-    static APIError offline();
+    static APIError offline(int answerStatus = 0);
 
     Kind kind() const { return m_kind; }
-    int status() const { return m_status; }                            // Http only
+    // Http: its status. Transport and Offline: the status of an answer cut short, else 0.
+    int status() const { return m_status; }
     const std::optional<APIErrorBody> &body() const { return m_body; } // Http only
     const QString &detail() const { return m_detail; }                 // Transport, Decoding
 

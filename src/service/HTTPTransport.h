@@ -1,6 +1,7 @@
 // The one seam through which a prepared HTTP request leaves the application. send() returns any
 // HTTP answer whatever its status; it throws APIError::offline when the network is gone,
-// TaskCancelled when the request was cancelled, and APIError::transport for every other failure.
+// TaskCancelled when the request was cancelled, and APIError::transport for every other failure;
+// both keep the status of an answer whose body did not arrive whole.
 #pragma once
 
 #include "service/RequestCancellation.h"

@@ -64,19 +64,26 @@ bool isNetworkLayerError(QNetworkReply::NetworkError error)
     return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
 }
 
+// The status of the answer when its head arrived, else 0.
+int answerStatusOf(const QNetworkReply &reply)
+{
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    return status.isValid() ? status.toInt() : 0;
+}
+
 } // namespace
 
 std::optional<APIError> URLSessionTransport::failureOf(const QNetworkReply &reply)
 {
     const QNetworkReply::NetworkError error = reply.error();
     if (isOffline(error))
-        return APIError::offline();
+        return APIError::offline(answerStatusOf(reply));
     if (error == QNetworkReply::OperationCanceledError)
         // Nobody else aborts our replies: this is the transfer time-out firing.
-        return APIError::transport(QStringLiteral("The request timed out."));
+        return APIError::transport(QStringLiteral("The request timed out."), answerStatusOf(reply));
     if (error == QNetworkReply::InsecureRedirectError || error == QNetworkReply::TooManyRedirectsError ||
         isNetworkLayerError(error))
-        return APIError::transport(reply.errorString());
+        return APIError::transport(reply.errorString(), answerStatusOf(reply));
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
         return APIError::transport(error == QNetworkReply::NoError ? QStringLiteral("Not an HTTP response")
@@ -85,7 +92,7 @@ std::optional<APIError> URLSessionTransport::failureOf(const QNetworkReply &repl
     // to unpack far beyond the cap): what came is no answer to read. Other statuses carry their
     // own error, which the client makes of the status.
     if (error != QNetworkReply::NoError && status.toInt() >= 200 && status.toInt() < 300)
-        return APIError::transport(reply.errorString());
+        return APIError::transport(reply.errorString(), status.toInt());
     return std::nullopt;
 }
 
@@ -164,7 +171,8 @@ QCoro::Task<HTTPResponse> URLSessionTransport::send(HTTPRequest request)
         throw TaskCancelled();
     if (abort->tooLarge)
         throw APIError::transport(QStringLiteral("The answer is larger than ") + QString::number(cap) +
-                                  QStringLiteral(" bytes."));
+                                      QStringLiteral(" bytes."),
+                                  answerStatusOf(*raw));
     if (const std::optional<APIError> failure = failureOf(*raw))
         throw *failure;
     HTTPResponse response;

@@ -37,8 +37,9 @@ public:
     // How a finished reply failed below its HTTP answer, as send() reports it: APIError::offline when
     // the network is gone or the connection dropped, APIError::transport for a time-out, a refused
     // redirect, any other connection failure, an answer that is not HTTP or a success whose body did
-    // not arrive whole. Nothing when the reply carries an HTTP answer otherwise, whatever its
-    // status. A reply the caller aborted is the caller's to report.
+    // not arrive whole, each with the answer's status when its head had arrived. Nothing when the
+    // reply carries an HTTP answer otherwise, whatever its status. A reply the caller aborted is
+    // the caller's to report.
     static std::optional<APIError> failureOf(const QNetworkReply &reply);
 
 private:

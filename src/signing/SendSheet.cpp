@@ -2,6 +2,7 @@
 
 #include "document/DocumentTab.h"
 #include "drafts/DraftRepository.h"
+#include "drafts/DraftStoreError.h"
 #include "drafts/SyncEngine.h"
 #include "service/AppSession.h"
 #include "tasks/StartTask.h"
@@ -124,6 +125,12 @@ SendSheet::SendSheet(DocumentTab &tab, DraftDocument draft, SyncEngine &sync, QW
     connect(&session, &AppSession::meChanged, this, &SendSheet::activeWorkspaceChanged);
     connect(&tab, &DocumentTab::draftChanged, this, &SendSheet::update);
     connect(&m_sync, &SyncEngine::sendingChanged, this, &SendSheet::engineSendingChanged);
+    // Learned sent by any road (a read after a failed send, a sync, another sheet): nothing is
+    // left to send here.
+    connect(&m_sync.repository(), &DraftRepository::draftChanged, this, [this](const QUuid &draftID) {
+        if (draftID == m_draft.id)
+            closeIfSent();
+    });
     update();
 }
 
@@ -244,19 +251,53 @@ QCoro::Task<> SendSheet::send()
 
     const QString text = m_message->toPlainText();
     const std::optional<QString> message = text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+    SyncEngine::SendOutcome outcome = SyncEngine::SendOutcome::sent;
     try {
-        co_await sync->send(draftID, message);
+        outcome = co_await sync->send(draftID, message);
     } catch (...) {
         if (self) {
             setErrorMessage(SyncEngine::userText(std::current_exception()));
             setSendingHere(false);
+            // The send failed, yet the draft may have been learned sent meanwhile.
+            closeIfSent();
         }
         co_return;
     }
     if (!self)
         co_return;
+    if (outcome == SyncEngine::SendOutcome::alreadySent) {
+        // Stays until the user closes it: the document went out, but not with what was typed.
+        m_shownAlreadySent = true;
+        setErrorMessage(alreadySentText());
+        setSendingHere(false);
+        co_return;
+    }
     accept();
     setSendingHere(false);
+}
+
+QString SendSheet::alreadySentText()
+{
+    return tr("Dokumentet var redan skickat. Det nya meddelandet skickades inte.");
+}
+
+bool SendSheet::isDraftSent() const
+{
+    try {
+        const std::optional<DraftDocument> stored = m_sync.repository().draft(m_draft.id);
+        return stored && stored->status != kDraftStatus;
+    } catch (const DraftStoreError &) {
+        return false;
+    }
+}
+
+bool SendSheet::closeIfSent()
+{
+    // A send of this sheet decides for itself how the sheet ends.
+    if (m_isSendingHere || m_shownAlreadySent || !isDraftSent())
+        return false;
+    accept();
+    return true;
 }
 
 void SendSheet::setErrorMessage(std::optional<QString> message)
@@ -288,13 +329,8 @@ void SendSheet::engineSendingChanged(const QUuid &draftID)
     if (draftID != m_draft.id)
         return;
     // A send started by an earlier sheet has ended: a sent draft needs this sheet no more.
-    if (!m_isSendingHere && !m_sync.isSending(draftID)) {
-        const std::optional<DraftDocument> stored = m_sync.repository().draft(draftID);
-        if (stored && stored->status != kDraftStatus) {
-            accept();
-            return;
-        }
-    }
+    if (!m_sync.isSending(draftID) && closeIfSent())
+        return;
     update();
     emit isSendingChanged();
 }
@@ -322,7 +358,7 @@ void SendSheet::update()
 
     const bool sending = isSending();
     m_indicator->setVisible(sending);
-    m_send->setEnabled(!sending);
+    m_send->setEnabled(!sending && draft.status == kDraftStatus);
     m_send->setText(session.state() == AppSession::State::signedIn ? tr("Skicka")
                                                                    : tr("Logga in och skicka"));
 }

@@ -2,8 +2,11 @@
 // recipients and, when a choice is needed, the workspace; takes an optional message; checks that
 // every party can be reached; signs the user in when needed and hands the draft to the sync
 // engine. A send closes the sheet when it succeeds and leaves it open with the reason when it
-// fails. A send keeps running after the sheet closes, and a sheet opened while one of the draft
-// runs shows it running and starts no second one.
+// fails; a send that finds the document sent already with another message says so and stays until
+// the user closes it. Whenever else the draft is learned sent while the sheet is open (read after
+// a failed send, a sync, another sheet's send), the sheet closes as after a successful send. A
+// send keeps running after the sheet closes, and a sheet opened while one of the draft runs shows
+// it running and starts no second one.
 #pragma once
 
 #include "drafts/DraftModels.h"
@@ -52,6 +55,9 @@ public:
     // Whether a send of this draft runs, started here or from an earlier sheet.
     bool isSending() const;
 
+    // Shown when a send finds the document sent already and its message went nowhere.
+    static QString alreadySentText();
+
     const std::optional<QString> &errorMessage() const { return m_errorMessage; }
     const std::optional<QString> &workspaceID() const { return m_workspaceID; }
     void setWorkspaceID(const std::optional<QString> &id);
@@ -81,6 +87,11 @@ private:
     void setSendingHere(bool sending);
     void activeWorkspaceChanged();
     void engineSendingChanged(const QUuid &draftID);
+    // Whether the store holds the draft as sent (no longer a draft).
+    bool isDraftSent() const;
+    // Closes as after a successful send when the draft is sent, unless a send of this sheet runs
+    // or the sheet tells that the message was not sent; answers whether it closed.
+    bool closeIfSent();
     void update();
     std::optional<QString> activeWorkspaceID() const;
 
@@ -89,6 +100,7 @@ private:
     SyncEngine &m_sync;
     std::optional<QString> m_errorMessage;
     bool m_isSendingHere = false;
+    bool m_shownAlreadySent = false;
     std::optional<QString> m_workspaceID;
     std::optional<QString> m_lastActiveWorkspace;
 

@@ -18,9 +18,9 @@ const QString kSendPath = QStringLiteral("documents/[^/]+/send");
 
 class SyncSendTest : public SyncFixture {
 protected:
-    void send(const QUuid &id, const std::optional<QString> &message = std::nullopt)
+    SyncEngine::SendOutcome send(const QUuid &id, const std::optional<QString> &message = std::nullopt)
     {
-        testsupport::await(engine->send(id, message));
+        return testsupport::await(engine->send(id, message));
     }
 
     // The text of the SyncError the send ends with; empty when it ends otherwise.
@@ -263,8 +263,8 @@ TEST_F(SyncSendTest, OneSendOfADraftAtATime)
     const QUuid id = syncedDraft();
     QSignalSpy sending(engine.get(), &SyncEngine::sendingChanged);
     service.arm(Fault{FaultKind::holdBefore}, QStringLiteral("POST"), kSendPath);
-    testsupport::StartedTask<void> first(engine->send(id, std::nullopt));
-    testsupport::StartedTask<void> second(engine->send(id, QStringLiteral("Annat")));
+    testsupport::StartedTask<SyncEngine::SendOutcome> first(engine->send(id, std::nullopt));
+    testsupport::StartedTask<SyncEngine::SendOutcome> second(engine->send(id, QStringLiteral("Annat")));
     ASSERT_TRUE(service.waitUntilHeld());
     EXPECT_TRUE(engine->isSending(id));
     EXPECT_FALSE(engine->isSending(QUuid::createUuid()));
@@ -275,6 +275,9 @@ TEST_F(SyncSendTest, OneSendOfADraftAtATime)
     ASSERT_TRUE(second.finish());
     EXPECT_TRUE(first.succeeded());
     EXPECT_TRUE(second.succeeded());
+    EXPECT_EQ(first.value(), SyncEngine::SendOutcome::sent);
+    // The second found the document sent by the first: its message went nowhere, and it says so.
+    EXPECT_EQ(second.value(), SyncEngine::SendOutcome::alreadySent);
 
     EXPECT_EQ(sendRequests().size(), 1);
     EXPECT_EQ(sendsApplied(), 1);
@@ -305,7 +308,7 @@ TEST_F(SyncSendTest, ADebouncedPushDuringTheSigningOrderPatchKeepsTheSendIntent)
 
     service.arm(Fault{FaultKind::holdBefore}, QStringLiteral("PATCH"), QStringLiteral("documents/[^/]+"));
     service.arm(Fault{FaultKind::holdBefore}, QStringLiteral("POST"), kSendPath);
-    testsupport::StartedTask<void> sending(engine->send(id, std::nullopt));
+    testsupport::StartedTask<SyncEngine::SendOutcome> sending(engine->send(id, std::nullopt));
     ASSERT_TRUE(service.waitUntilHeld());
 
     // An edit while the signing order goes out; its debounce ends and its push waits its turn.
@@ -333,15 +336,18 @@ TEST_F(SyncSendTest, ADebouncedPushDuringTheSigningOrderPatchKeepsTheSendIntent)
     EXPECT_EQ(draft(id).fields.size(), 1);
 }
 
-// The service took the send, and the connection dropped before its answer (the application may
-// have stopped there): the next sync, not only the next send, finds the document sent and clears
-// the intent. A later run's catch-up syncs the draft for it.
+// The service took the send, and the connection dropped before its answer while the service
+// could not be read either (the application may have stopped there): the next sync, not only the
+// next send, finds the document sent and clears the intent. A later run's catch-up syncs the draft
+// for it.
 TEST_F(SyncSendTest, ASendTheServiceTookWithoutAnsweringIsClearedAtTheNextSync)
 {
     for (const bool restarted : {false, true}) {
         SCOPED_TRACE(restarted ? "catch-up of a later run" : "sync");
         const QUuid id = syncedDraft();
         service.arm(Fault{FaultKind::dropAfter}, QStringLiteral("POST"), kSendPath);
+        // The push reads the document first; the second read is the one after the send.
+        service.arm(Fault{FaultKind::refuse, 503}, QStringLiteral("GET"), QStringLiteral("documents/[^/]+"), 1);
         EXPECT_TRUE(testsupport::awaitError<APIError>(engine->send(id, std::nullopt)).has_value());
         ASSERT_TRUE(recordOnDisk(id).send.has_value());
         EXPECT_EQ(draft(id).status, QStringLiteral("DRAFT"));
@@ -427,4 +433,119 @@ TEST_F(SyncSendTest, AnAnswerAboveTheSizeCapKeepsTheTransportsText)
     EXPECT_EQ(sendsApplied(), 0);
     EXPECT_TRUE(recordOnDisk(id).send.has_value());
     EXPECT_EQ(draft(id).status, QStringLiteral("DRAFT"));
+}
+
+// Every send whose outcome is unknown (an answer cut short or unreadable, a lost connection, a 5xx)
+// reads the service before it reports anything. A service that took the send shows it sent: the
+// send returns as accepted and the draft reads as sent. One that did not leaves the request's own
+// error, the draft a draft and the key kept, so that pressing again sends once, under that key.
+TEST_F(SyncSendTest, EverySendWhoseOutcomeIsUnknownIsReadBackBeforeItFails)
+{
+    const QList<QPair<QByteArray, QByteArray>> gzip{{QByteArray("Content-Encoding"), QByteArray("gzip")}};
+    const QByteArray oversized(HTTPRequest::kDefaultMaxResponseBytes + 1, ' ');
+    struct Case {
+        const char *name;
+        Fault applied;
+        Fault notApplied;
+        APIError::Kind kind;
+        int status; // the status the error keeps
+    };
+    const Case cases[] = {
+        // A type the server leaves alone: it would otherwise pack the body itself.
+        {"2xx said to be gzip that is not",
+         Fault{FaultKind::answerAfter, 200, "not gzip at all", gzip, "application/octet-stream"},
+         Fault{FaultKind::refuse, 200, "not gzip at all", gzip, "application/octet-stream"},
+         APIError::Kind::Transport, 200},
+        {"2xx above the size cap", Fault{FaultKind::answerAfter, 200, oversized},
+         Fault{FaultKind::refuse, 200, oversized}, APIError::Kind::Transport, 200},
+        {"500", Fault{FaultKind::answerAfter, 500}, Fault{FaultKind::refuse, 500}, APIError::Kind::Http, 500},
+        {"503", Fault{FaultKind::answerAfter, 503}, Fault{FaultKind::refuse, 503}, APIError::Kind::Http, 503},
+        {"dropped connection", Fault{FaultKind::dropAfter}, Fault{FaultKind::dropBefore},
+         APIError::Kind::Offline, 200},
+    };
+    for (const Case &c : cases) {
+        for (const bool applied : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (applied ? ", applied" : ", not applied"));
+            const QUuid id = syncedDraft();
+            const QString doc = documentID(id);
+            const QString sendPath = api(QStringLiteral("documents/%1/send").arg(doc));
+            const auto sendsOfThis = [&] {
+                return service.appliedWrites().count(QStringLiteral("POST documents/%1/send").arg(doc));
+            };
+            service.arm(applied ? c.applied : c.notApplied, QStringLiteral("POST"), kSendPath);
+            harness.service.clearRequests();
+            if (applied) {
+                EXPECT_EQ(send(id, QStringLiteral("Hej")), SyncEngine::SendOutcome::sent);
+                EXPECT_EQ(sendsOfThis(), 1);
+                expectReadAsSent(id);
+                EXPECT_EQ(service.document(doc)->sentMessage, QStringLiteral("Hej"));
+                // The read after the send came before the read-back's blocks.
+                const QStringList lines = sent();
+                EXPECT_EQ(lines.mid(lines.indexOf(QStringLiteral("POST documents/%1/send").arg(doc))),
+                          (QStringList{QStringLiteral("POST documents/%1/send").arg(doc),
+                                       QStringLiteral("GET documents/") + doc,
+                                       QStringLiteral("GET documents/") + doc,
+                                       QStringLiteral("GET documents/%1/pdf-blocks").arg(doc)}));
+                continue;
+            }
+            const std::optional<APIError> error =
+                testsupport::awaitError<APIError>(engine->send(id, QStringLiteral("Hej")));
+            ASSERT_TRUE(error.has_value());
+            EXPECT_EQ(error->kind(), c.kind);
+            EXPECT_EQ(error->status(), c.status);
+            EXPECT_EQ(sendsOfThis(), 0);
+            // The service was read after the send before the error came back.
+            const QStringList lines = sent();
+            EXPECT_EQ(lines.mid(lines.indexOf(QStringLiteral("POST documents/%1/send").arg(doc))),
+                      (QStringList{QStringLiteral("POST documents/%1/send").arg(doc),
+                                   QStringLiteral("GET documents/") + doc}));
+            const std::optional<SyncRecord::SendIntent> intent = recordOnDisk(id).send;
+            ASSERT_TRUE(intent.has_value());
+            EXPECT_EQ(draft(id).status, QStringLiteral("DRAFT"));
+
+            EXPECT_EQ(send(id, QStringLiteral("Hej")), SyncEngine::SendOutcome::sent);
+            const QList<testsupport::RecordedRequest> sends =
+                harness.service.requests(QStringLiteral("POST"), sendPath);
+            ASSERT_EQ(sends.size(), 2);
+            for (const testsupport::RecordedRequest &request : sends)
+                EXPECT_EQ(request.header("Idempotency-Key"), intent->key.toUtf8());
+            EXPECT_EQ(sendsOfThis(), 1);
+            expectReadAsSent(id);
+        }
+    }
+}
+
+// A send that went through while neither its answer nor the read after it came back, then a send
+// with the message changed: the document is sent already, the new message went nowhere, and the
+// send tells its caller so. The same message again is simply the earlier send.
+TEST_F(SyncSendTest, ASendWithAnotherMessageThatFindsTheDocumentSentSaysSo)
+{
+    const std::optional<QString> none;
+    struct Case {
+        std::optional<QString> first;
+        std::optional<QString> second;
+        SyncEngine::SendOutcome outcome;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Hej"), QStringLiteral("Hej igen"), SyncEngine::SendOutcome::alreadySent},
+        {none, QStringLiteral("Hej"), SyncEngine::SendOutcome::alreadySent},
+        {QStringLiteral("Hej"), none, SyncEngine::SendOutcome::alreadySent},
+        {QStringLiteral("Hej"), QStringLiteral("Hej"), SyncEngine::SendOutcome::sent},
+        {none, none, SyncEngine::SendOutcome::sent},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.first.value_or(QStringLiteral("(none)")).toStdString() + " then " +
+                     c.second.value_or(QStringLiteral("(none)")).toStdString());
+        const QUuid id = syncedDraft();
+        const QString doc = documentID(id);
+        service.arm(Fault{FaultKind::answerAfter, 500}, QStringLiteral("POST"), kSendPath);
+        service.arm(Fault{FaultKind::refuse, 503}, QStringLiteral("GET"), QStringLiteral("documents/[^/]+"), 1);
+        EXPECT_TRUE(testsupport::awaitError<APIError>(engine->send(id, c.first)).has_value());
+        ASSERT_EQ(service.document(doc)->status, DocumentStatus::pending);
+
+        EXPECT_EQ(send(id, c.second), c.outcome);
+        EXPECT_EQ(service.appliedWrites().count(QStringLiteral("POST documents/%1/send").arg(doc)), 1);
+        EXPECT_EQ(service.document(doc)->sentMessage, c.first);
+        expectReadAsSent(id);
+    }
 }

@@ -111,7 +111,9 @@ TEST(URLSessionTransport, SendsMethodHeadersAndBodyAsGiven)
     EXPECT_FALSE(recorded[0].hasHeader("Authorization"));
 }
 
-TEST(URLSessionTransport, DroppedConnectionIsOffline)
+// The answer's head had come: its status stays with the error, so a success cut short is told
+// from a request that was never answered.
+TEST(URLSessionTransport, DroppedConnectionIsOfflineAndKeepsTheStatusThatCame)
 {
     FakeService service;
     service.on(QStringLiteral("GET"), QStringLiteral("/drop"), FakeResponse::dropped());
@@ -120,6 +122,7 @@ TEST(URLSessionTransport, DroppedConnectionIsOffline)
         testsupport::awaitError<APIError>(transport.send(get(at(service, QStringLiteral("/drop")))));
     ASSERT_TRUE(error);
     EXPECT_EQ(error->kind(), APIError::Kind::Offline);
+    EXPECT_EQ(error->status(), 200);
 }
 
 TEST(URLSessionTransport, RefusedConnectionIsATransportFailure)
@@ -135,6 +138,7 @@ TEST(URLSessionTransport, RefusedConnectionIsATransportFailure)
     ASSERT_TRUE(error);
     EXPECT_EQ(error->kind(), APIError::Kind::Transport);
     EXPECT_FALSE(error->detail().isEmpty());
+    EXPECT_EQ(error->status(), 0);
 }
 
 TEST(URLSessionTransport, TimeoutIsATransportFailureNotACancellation)
@@ -216,13 +220,15 @@ TEST(URLSessionTransport, AnswerAboveTheCapIsRefused)
     const auto error = testsupport::awaitError<APIError>(transport.send(request));
     ASSERT_TRUE(error);
     EXPECT_EQ(error->kind(), APIError::Kind::Transport);
+    EXPECT_EQ(error->status(), 200);
 
     request.maxResponseBytes = 5000;
     EXPECT_EQ(testsupport::await(transport.send(request)).body.size(), 5000);
 }
 
 // A success whose body cannot be unpacked (or unpacks far beyond the cap, which Qt refuses before
-// the cap is reached) is no answer: a transport failure, never a body to decode.
+// the cap is reached) is no answer: a transport failure that keeps the success's status, never a
+// body to decode.
 TEST(URLSessionTransport, ASuccessWhoseBodyCannotBeUnpackedIsATransportFailure)
 {
     FakeService service;
@@ -238,6 +244,7 @@ TEST(URLSessionTransport, ASuccessWhoseBodyCannotBeUnpackedIsATransportFailure)
         const auto error = testsupport::awaitError<APIError>(transport.send(get(at(service, path))));
         ASSERT_TRUE(error);
         EXPECT_EQ(error->kind(), APIError::Kind::Transport);
+        EXPECT_EQ(error->status(), 200);
     }
 }
 

@@ -241,6 +241,126 @@ TEST_F(SendSheetTest, AFailedSendStaysOpenWithTheReasonAndTheMessage)
     EXPECT_EQ(sends(), 0);
 }
 
+// A send whose answer tells nothing sure (cut short, unreadable, lost, 5xx) is read back first: the
+// sheet closes as sent when the service took it, and shows the error with "Skicka" ready again
+// when it did not.
+TEST_F(SendSheetTest, ASendWhoseAnswerIsLostClosesWhenTheServiceTookItAndStaysWhenNot)
+{
+    using Fault = FakeDocumentService::Fault;
+    using Kind = FakeDocumentService::FaultKind;
+    const QList<QPair<QByteArray, QByteArray>> gzip{{QByteArray("Content-Encoding"), QByteArray("gzip")}};
+    struct Case {
+        const char *name;
+        Fault applied;
+        Fault notApplied;
+    };
+    const Case cases[] = {
+        {"2xx said to be gzip that is not",
+         Fault{Kind::answerAfter, 200, "not gzip", gzip, "application/octet-stream"},
+         Fault{Kind::refuse, 200, "not gzip", gzip, "application/octet-stream"}},
+        {"500", Fault{Kind::answerAfter, 500}, Fault{Kind::refuse, 500}},
+        {"dropped connection", Fault{Kind::dropAfter}, Fault{Kind::dropBefore}},
+    };
+    restoreSignedIn();
+    for (const Case &c : cases) {
+        for (const bool applied : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (applied ? ", applied" : ", not applied"));
+            makeDraft({{QStringLiteral("Anna")}});
+            service.arm(applied ? c.applied : c.notApplied, QStringLiteral("POST"), kSendPath);
+            const int before = sends();
+            auto shown = sheet();
+            shown->messageField()->setPlainText(QStringLiteral("Hej"));
+            QSignalSpy sending(shown.get(), &SendSheet::isSendingChanged);
+            shown->sendAction();
+            if (applied) {
+                ASSERT_TRUE(waitForClose(*shown));
+                EXPECT_EQ(shown->result(), QDialog::Accepted);
+                EXPECT_FALSE(shown->errorMessage());
+                EXPECT_EQ(sends(), before + 1);
+                EXPECT_NE(storedDraft().status, QStringLiteral("DRAFT"));
+                continue;
+            }
+            while (shown->isSending())
+                ASSERT_TRUE(sending.wait(testsupport::kWaitLimitMs));
+            EXPECT_TRUE(shown->isVisible());
+            ASSERT_TRUE(shown->errorMessage());
+            EXPECT_TRUE(shown->errorLabel()->isVisibleTo(shown.get()));
+            EXPECT_TRUE(shown->sendButton()->isEnabled());
+            EXPECT_EQ(sends(), before);
+            EXPECT_EQ(storedDraft().status, QStringLiteral("DRAFT"));
+        }
+    }
+}
+
+// The send went through but neither its answer nor the read after it came: the sheet shows the
+// error. A sync that then finds the document sent closes it as a successful send would.
+TEST_F(SendSheetTest, TheSheetClosesAsSentWhenASyncLearnsTheDraftWasSent)
+{
+    restoreSignedIn();
+    const QUuid id = makeDraft({{QStringLiteral("Anna")}});
+    testsupport::await(engine->syncNow(id));
+    service.arm({FakeDocumentService::FaultKind::answerAfter, 500}, QStringLiteral("POST"), kSendPath);
+    // The send's push reads the document first; the second read is the one after the send.
+    service.arm({FakeDocumentService::FaultKind::refuse, 503}, QStringLiteral("GET"),
+                QStringLiteral("documents/[^/]+"), 1);
+    auto shown = sheet();
+    QSignalSpy sending(shown.get(), &SendSheet::isSendingChanged);
+    shown->sendAction();
+    while (shown->isSending())
+        ASSERT_TRUE(sending.wait(testsupport::kWaitLimitMs));
+    ASSERT_TRUE(shown->isVisible());
+    ASSERT_TRUE(shown->errorMessage());
+    EXPECT_EQ(sends(), 1);
+
+    testsupport::await(engine->syncNow(id));
+    ASSERT_TRUE(waitForClose(*shown));
+    EXPECT_EQ(shown->result(), QDialog::Accepted);
+    EXPECT_EQ(sends(), 1);
+}
+
+// A second press with the message changed, after a first send that went through unseen: the
+// sheet says that the document was sent before and the new message was not, and stays with it
+// until the user closes it; nothing more can be sent from it.
+TEST_F(SendSheetTest, ASecondPressWithAnotherMessageTellsThatTheDocumentWasSentBefore)
+{
+    restoreSignedIn();
+    const QUuid id = makeDraft({{QStringLiteral("Anna")}});
+    testsupport::await(engine->syncNow(id));
+    service.arm({FakeDocumentService::FaultKind::answerAfter, 500}, QStringLiteral("POST"), kSendPath);
+    service.arm({FakeDocumentService::FaultKind::refuse, 503}, QStringLiteral("GET"),
+                QStringLiteral("documents/[^/]+"), 1);
+    auto shown = sheet();
+    shown->messageField()->setPlainText(QStringLiteral("Hej"));
+    QSignalSpy sending(shown.get(), &SendSheet::isSendingChanged);
+    shown->sendAction();
+    while (shown->isSending())
+        ASSERT_TRUE(sending.wait(testsupport::kWaitLimitMs));
+    ASSERT_TRUE(shown->errorMessage());
+
+    shown->messageField()->setPlainText(QStringLiteral("Hej, skriv under i dag"));
+    shown->sendAction();
+    while (shown->isSending())
+        ASSERT_TRUE(sending.wait(testsupport::kWaitLimitMs));
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->errorMessage(),
+              QStringLiteral("Dokumentet var redan skickat. Det nya meddelandet skickades inte."));
+    EXPECT_EQ(shown->errorLabel()->text(), SendSheet::alreadySentText());
+    EXPECT_TRUE(shown->errorLabel()->isVisibleTo(shown.get()));
+    EXPECT_FALSE(shown->sendButton()->isEnabled());
+    EXPECT_EQ(sends(), 1);
+    EXPECT_EQ(service.documents().first().sentMessage, QStringLiteral("Hej"));
+    EXPECT_NE(storedDraft().status, QStringLiteral("DRAFT"));
+
+    // A later sync of the sent draft leaves the sentence in place.
+    testsupport::await(engine->syncNow(id));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->errorMessage(), SendSheet::alreadySentText());
+    shown->cancelButton()->click();
+    EXPECT_FALSE(shown->isVisible());
+    EXPECT_EQ(shown->result(), QDialog::Rejected);
+}
+
 TEST_F(SendSheetTest, ASheetOpenedAgainWhileASendRunsStartsNoSecondSend)
 {
     restoreSignedIn();

@@ -182,7 +182,9 @@ struct FakeDocumentService::State {
         if (fault && fault->kind == FaultKind::holdBefore)
             hold();
         if (fault && fault->kind == FaultKind::refuse)
-            return FakeResponse::json(fault->status, fault->body);
+            return scripted(*fault);
+        if (fault && fault->kind == FaultKind::dropBefore)
+            return FakeResponse::dropped();
 
         FakeResponse response;
         {
@@ -196,14 +198,26 @@ struct FakeDocumentService::State {
         case FaultKind::holdAfter:
             hold();
             return response;
+        case FaultKind::answerAfter:
+            return scripted(*fault);
         case FaultKind::dropAfter:
             return FakeResponse::dropped();
         case FaultKind::garbageAfter:
             return FakeResponse::json(200, "<html>not json");
         case FaultKind::holdBefore:
         case FaultKind::refuse:
+        case FaultKind::dropBefore:
             break;
         }
+        return response;
+    }
+
+    // The answer a fault names.
+    static FakeResponse scripted(const Fault &fault)
+    {
+        FakeResponse response = FakeResponse::json(fault.status, fault.body);
+        response.headers = fault.headers;
+        response.contentType = fault.contentType;
         return response;
     }
 

@@ -7,9 +7,10 @@
 //
 // Faults are armed for the n-th matching request from now on: hold it before it is applied, or
 // after it was applied with its answer withheld, until the test releases it; answer with a chosen
-// status without applying it; apply it and drop the connection; apply it and answer 200 with a body
-// that is no JSON. "Web" edits change the state from the test. Safe to use from the test's thread
-// while the server answers on its own.
+// status, body and headers without applying it, or after applying it; apply it, or not, and drop
+// the connection in the middle of the answer; apply it and answer 200 with a body that is no JSON.
+// "Web" edits change the state from the test. Safe to use from the test's thread while the server
+// answers on its own.
 #pragma once
 
 #include "service/DocumentWireTypes.h"
@@ -44,12 +45,15 @@ struct FakeDocument {
 
 class FakeDocumentService {
 public:
-    enum class FaultKind { holdBefore, holdAfter, refuse, dropAfter, garbageAfter };
+    enum class FaultKind { holdBefore, holdAfter, refuse, answerAfter, dropBefore, dropAfter, garbageAfter };
 
     struct Fault {
         FaultKind kind = FaultKind::holdBefore;
-        int status = 500;     // refuse: the answer's status
-        QByteArray body = {}; // refuse: the answer's body
+        int status = 500;     // refuse, answerAfter: the answer's status
+        QByteArray body = {}; // refuse, answerAfter: the answer's body
+        QList<QPair<QByteArray, QByteArray>> headers = {}; // refuse, answerAfter: headers added
+        // refuse, answerAfter: the body's type; the server compresses some types on its own.
+        QByteArray contentType = "application/json";
     };
 
     // Answers the service's requests for `service` from now on; `service` must outlive this.
