@@ -4,11 +4,14 @@
 #include "platform/view/PdfView.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QStaticText>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +31,26 @@ QColor blended(const QColor &color, const QColor &toward, double fraction)
     const auto mix = [fraction](double a, double b) { return a + (b - a) * fraction; };
     return QColor::fromRgbF(float(mix(c.redF(), toward.redF())), float(mix(c.greenF(), toward.greenF())),
                             float(mix(c.blueF(), toward.blueF())), c.alphaF());
+}
+
+// Sizes are view points, which are the device's logical pixels.
+int labelPixelSize(double boxHeight)
+{
+    return std::max(1, int(std::lround(FieldOverlay::labelFontSize(boxHeight))));
+}
+
+QFont labelFont(const QFont &base, int pixelSize)
+{
+    QFont font = base;
+    font.setPixelSize(pixelSize);
+    font.setWeight(QFont::Medium);
+    return font;
+}
+
+// The room for a label inside its box.
+QRectF labelArea(const QRectF &viewRect)
+{
+    return viewRect.adjusted(5, 0, -5, 0);
 }
 
 QRectF spanning(QPointF a, QPointF b)
@@ -209,36 +232,71 @@ void FieldOverlay::drawBox(QPainter &painter, const QRectF &viewRect, const QCol
         painter.restore();
     }
 
-    const double fontSize = labelFontSize(viewRect.height());
-    if (!(viewRect.width() > 12 && viewRect.height() > fontSize) || label.isEmpty())
+    if (!hasLabelRoom(viewRect) || label.isEmpty())
         return;
-    // Sizes are view points, which are the device's logical pixels.
-    const int pixelSize = std::max(1, int(std::lround(fontSize)));
+    const int pixelSize = labelPixelSize(viewRect.height());
+    const QFont font = labelFont(painter.font(), pixelSize);
     LabelCache local;
     LabelCache &labels = cache ? *cache : local;
-    QStaticText &text = labels.texts[qMakePair(label, pixelSize)];
-    QFont font = painter.font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(QFont::Medium);
-    if (text.text().isEmpty()) {
-        text.setText(label);
-        text.setTextFormat(Qt::PlainText);
-        text.setPerformanceHint(QStaticText::AggressiveCaching);
-        text.prepare(QTransform(), font);
-    }
-    const QRectF area = viewRect.adjusted(5, 0, -5, 0);
-    const QSizeF size = text.size();
-    // Clipping costs more than the text: only a label too wide for its box is clipped.
-    const bool clips = size.width() > area.width();
-    if (clips) {
-        painter.save();
-        painter.setClipRect(area, Qt::IntersectClip);
+    const auto prepared = [&](const QString &shown) -> QStaticText & {
+        QStaticText &text = labels.texts[qMakePair(shown, pixelSize)];
+        if (text.text().isEmpty()) {
+            text.setText(shown);
+            text.setTextFormat(Qt::PlainText);
+            text.setPerformanceHint(QStaticText::AggressiveCaching);
+            text.prepare(QTransform(), font);
+        }
+        return text;
+    };
+    const QRectF area = labelArea(viewRect);
+    // A label too wide for its box is cut with "…", never in the middle of a letter.
+    QStaticText *text = &prepared(label);
+    if (text->size().width() > area.width()) {
+        const auto key = qMakePair(label, qMakePair(pixelSize, int(std::lround(area.width() * 100))));
+        auto cut = labels.cut.find(key);
+        if (cut == labels.cut.end()) {
+            if (labels.cut.size() > kMaximumCachedFrames)
+                labels.cut.clear();
+            cut = labels.cut.insert(key, QFontMetricsF(font).elidedText(label, Qt::ElideRight, area.width()));
+        }
+        text = &prepared(*cut);
     }
     painter.setFont(font);
     painter.setPen(blended(color, Qt::black, 0.35));
-    painter.drawStaticText(QPointF(area.left(), viewRect.center().y() - size.height() / 2), text);
-    if (clips)
-        painter.restore();
+    painter.drawStaticText(QPointF(area.left(), viewRect.center().y() - text->size().height() / 2), *text);
+}
+
+bool FieldOverlay::hasLabelRoom(const QRectF &viewRect)
+{
+    return viewRect.width() > 12 && viewRect.height() > labelFontSize(viewRect.height());
+}
+
+QString FieldOverlay::shownLabel(const QString &label, const QRectF &viewRect, const QFont &base)
+{
+    if (!hasLabelRoom(viewRect) || label.isEmpty())
+        return {};
+    const QFontMetricsF metrics(labelFont(base, labelPixelSize(viewRect.height())));
+    const double room = labelArea(viewRect).width();
+    return metrics.horizontalAdvance(label) > room ? metrics.elidedText(label, Qt::ElideRight, room) : label;
+}
+
+QString FieldOverlay::shownLabel(const FieldBox &box) const
+{
+    if (!m_view || box.pageIndex < 0 || box.pageIndex >= m_view->pageCount())
+        return {};
+    return shownLabel(box.label, m_view->convertToView(box.rect, box.pageIndex).normalized(), font());
+}
+
+std::optional<FieldBox> FieldOverlay::boxShownAt(QPointF viewPoint) const
+{
+    if (!m_view)
+        return std::nullopt;
+    const int page = m_view->pageAt(viewPoint);
+    for (auto box = m_boxes.crbegin(); box != m_boxes.crend(); ++box) {
+        if (box->pageIndex == page && m_view->convertToView(box->rect, page).normalized().contains(viewPoint))
+            return *box;
+    }
+    return std::nullopt;
 }
 
 void FieldOverlay::paintBoxes(QPainter &painter, const QRectF &dirty) const
@@ -274,6 +332,15 @@ bool FieldOverlay::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_view && watched == m_view->viewport() && event->type() == QEvent::Resize)
         setGeometry(m_view->viewport()->rect());
+    // A label cut short shows whole where the mouse rests on its box.
+    if (m_view && watched == m_view->viewport() && event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const std::optional<FieldBox> box = boxShownAt(help->pos());
+        if (box && shownLabel(*box) != box->label) {
+            QToolTip::showText(help->globalPos(), box->label, m_view->viewport());
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -88,13 +88,25 @@ public:
     struct LabelCache {
         QHash<QPair<QString, int>, QStaticText> texts;
         QHash<FrameKey, QPixmap> frames;
+        // Labels cut to a room: by label, and pixel size and room in hundredths of a point.
+        QHash<QPair<QString, QPair<int, int>>, QString> cut;
     };
     // One box: rounded, filled with the colour paled toward white (less for the edited one),
-    // bordered in it, its label on the left in a darker shade when there is room.
+    // bordered in it, its label on the left in a darker shade when there is room, cut with "…"
+    // when the box is narrower than the label (the whole label shows as the box's tooltip).
     static void drawBox(QPainter &painter, const QRectF &viewRect, const QColor &color, const QString &label,
                         bool isEditing, LabelCache *cache = nullptr);
     // 0.45 × the box's height, within 7 … 11.
     static double labelFontSize(double boxHeight);
+    // Whether a box of this size in the view shows a label at all.
+    static bool hasLabelRoom(const QRectF &viewRect);
+    // The label as a box of this size shows it, drawn in base's family: whole, cut with "…", or
+    // empty when the box has no room for one.
+    static QString shownLabel(const QString &label, const QRectF &viewRect, const QFont &base);
+    // The label as the box shows it now.
+    QString shownLabel(const FieldBox &box) const;
+    // The box drawn at the view point, the last drawn first.
+    std::optional<FieldBox> boxShownAt(QPointF viewPoint) const;
     // The box whose grown page rectangle holds the page point, the last drawn first.
     std::optional<FieldBox> boxAt(int pageIndex, QPointF pagePoint) const;
 

@@ -2,7 +2,7 @@
 
 #include "signing/DraftLabels.h"
 #include "signing/FieldSettingsRules.h"
-#include "widgets/ToneLabel.h"
+#include "widgets/ElidedLabel.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -15,7 +15,7 @@
 FieldSettings::FieldSettings(const PlacedField &field, const std::optional<QString> &partyName,
                              std::function<void(const PlacedField &)> onChange, QWidget *parent)
     : QWidget(parent), m_field(field), m_onChange(std::move(onChange)),
-      m_heading(new QLabel(DraftLabels::inputType(field.inputType))), m_party(new ToneLabel(QString())),
+      m_heading(new QLabel(DraftLabels::inputType(field.inputType))), m_party(new ElidedLabel),
       m_label(new QLineEdit(field.label.value_or(QString()))), m_labelPause(new QTimer(this))
 {
     setObjectName(QStringLiteral("fieldSettings"));
@@ -28,12 +28,14 @@ FieldSettings::FieldSettings(const PlacedField &field, const std::optional<QStri
     headline.setWeight(QFont::DemiBold);
     m_heading->setFont(headline);
     m_heading->setTextFormat(Qt::PlainText);
-    m_party->setTextFormat(Qt::PlainText);
+    m_party->setTone(TextTone::secondary);
     heading->addWidget(m_heading);
     heading->addWidget(m_party, 1);
     layout->addLayout(heading);
     showParty(partyName);
 
+    // A label longer than the field shows from its start, as it reads.
+    m_label->setCursorPosition(0);
     m_label->setPlaceholderText(tr("Visas för parten"));
     m_label->setAccessibleName(tr("Etikett"));
     m_label->setToolTip(tr("Etikett"));
@@ -94,6 +96,16 @@ QString FieldSettings::heading() const
 QString FieldSettings::partyName() const
 {
     return m_party->isVisibleTo(this) ? m_party->text() : QString();
+}
+
+QString FieldSettings::shownPartyName() const
+{
+    return m_party->isVisibleTo(this) ? m_party->shownText() : QString();
+}
+
+QString FieldSettings::partyNameToolTip() const
+{
+    return m_party->toolTip();
 }
 
 void FieldSettings::hideEvent(QHideEvent *event)

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+class ElidedLabel;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -33,6 +34,9 @@ public:
 
     QString heading() const;
     QString partyName() const;
+    // The party's name as drawn, cut with "…" when the line has no room; whole in its tooltip.
+    QString shownPartyName() const;
+    QString partyNameToolTip() const;
     QLineEdit *labelField() const { return m_label; }
     // Null for signatures and initials.
     QCheckBox *requiredToggle() const { return m_required; }
@@ -53,7 +57,7 @@ private:
     PlacedField m_field;
     std::function<void(const PlacedField &)> m_onChange;
     QLabel *m_heading;
-    QLabel *m_party;
+    ElidedLabel *m_party;
     QLineEdit *m_label;
     QCheckBox *m_required = nullptr;
     QTimer *m_labelPause;

@@ -107,6 +107,8 @@ PartiesPanel::PartiesPanel(DocumentTab &tab, SyncEngine *sync, QWidget *parent)
     auto *scroll = new QScrollArea;
     scroll->setWidget(m_list);
     scroll->setWidgetResizable(true);
+    // The rows take the column's width and cut what has no room: never a sideways scroll.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFrameShape(QFrame::NoFrame);
     // The rows take the clicks; the list itself is no Tab stop that would show nothing.
     scroll->setFocusPolicy(Qt::NoFocus);

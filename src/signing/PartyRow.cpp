@@ -3,11 +3,11 @@
 #include "document/SystemColor.h"
 #include "signing/PartyColors.h"
 #include "signing/PartyRowText.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/ToneLabel.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -34,7 +34,7 @@ PartyRow::PartyRow(const DraftParty &party, const DraftDocument &draft, bool isS
                    const std::optional<DocumentSigner> &signer, QWidget *parent)
     : QWidget(parent), m_partyID(party.id), m_initials(PartyRowText::initials(party.name)),
       m_color(PartyColors::partyColor(party.id, draft)),
-      m_name(new QLabel(PartyRowText::displayName(party.name))), m_secondLine(new QLabel)
+      m_name(new ElidedLabel(PartyRowText::displayName(party.name))), m_secondLine(new ElidedLabel)
 {
     setObjectName(QStringLiteral("partyRow"));
     auto *row = new QHBoxLayout(this);
@@ -42,9 +42,8 @@ PartyRow::PartyRow(const DraftParty &party, const DraftDocument &draft, bool isS
     row->setSpacing(10);
     auto *text = new QVBoxLayout;
     text->setSpacing(1);
-    m_name->setTextFormat(Qt::PlainText);
+    // However long the name, the row takes the width it is given and cuts the name with "…".
     text->addWidget(m_name);
-    m_secondLine->setTextFormat(Qt::PlainText);
     QFont callout = m_secondLine->font();
     callout.setPointSizeF(callout.pointSizeF() * 0.92);
     m_secondLine->setFont(callout);
@@ -53,8 +52,8 @@ PartyRow::PartyRow(const DraftParty &party, const DraftDocument &draft, bool isS
         m_secondTone = status->tone;
     } else if (const std::optional<QString> subtitle = PartyRowText::subtitle(party)) {
         // Long addresses lose their middle, so both the name and the domain stay readable.
-        m_secondLine->setText(fontMetrics().elidedText(*subtitle, Qt::ElideMiddle, 220));
-        m_secondLine->setToolTip(*subtitle);
+        m_secondLine->setElideMode(Qt::ElideMiddle);
+        m_secondLine->setText(*subtitle);
     }
     colorSecondLine();
     text->addWidget(m_secondLine);
@@ -75,9 +74,24 @@ QString PartyRow::nameText() const
     return m_name->text();
 }
 
+QString PartyRow::shownName() const
+{
+    return m_name->shownText();
+}
+
+QString PartyRow::nameToolTip() const
+{
+    return m_name->toolTip();
+}
+
 QString PartyRow::secondLine() const
 {
-    return m_secondLine->toolTip().isEmpty() ? m_secondLine->text() : m_secondLine->toolTip();
+    return m_secondLine->text();
+}
+
+QString PartyRow::shownSecondLine() const
+{
+    return m_secondLine->shownText();
 }
 
 QString PartyRow::orderText() const

@@ -12,7 +12,7 @@
 
 #include <optional>
 
-class QLabel;
+class ElidedLabel;
 class ToneLabel;
 
 class PartyRow : public QWidget {
@@ -25,8 +25,14 @@ public:
     const QUuid &partyID() const { return m_partyID; }
     QString initials() const { return m_initials; }
     QString nameText() const;
+    // The name as drawn at the row's width, cut with "…" when it has no room; the whole name is
+    // its tooltip.
+    QString shownName() const;
+    QString nameToolTip() const;
     // The status line when there is one, else the subtitle; empty when the row has one line.
     QString secondLine() const;
+    // The second line as drawn: a subtitle without room loses its middle.
+    QString shownSecondLine() const;
     // Empty when no order number shows.
     QString orderText() const;
 
@@ -46,8 +52,8 @@ private:
     QUuid m_partyID;
     QString m_initials;
     QColor m_color;
-    QLabel *m_name;
-    QLabel *m_secondLine;
+    ElidedLabel *m_name;
+    ElidedLabel *m_secondLine;
     PartyRowText::Tone m_secondTone = PartyRowText::Tone::secondary;
     ToneLabel *m_order = nullptr;
 };

@@ -1,6 +1,7 @@
-// A one-line label that, given less width than its text needs, shows the text cut at the end with
-// "…" rather than clipped (the whole text in its tooltip). It asks for its whole text's width and
-// accepts any narrower one. Drawn in its palette's foreground or in a text tone.
+// A one-line label that, given less width than its text needs, shows the text cut with "…" rather
+// than clipped (the whole text in its tooltip): at the end, or where its elide mode says. It asks
+// for its whole text's width and accepts any narrower one. Drawn in its palette's foreground or in
+// a text tone.
 #pragma once
 
 #include "widgets/ToneLabel.h"
@@ -22,6 +23,8 @@ public:
     bool isElided() const { return shownText() != m_text; }
     // Drawn in the tone's colour under the current palette, none for the palette's foreground.
     void setTone(std::optional<TextTone> tone);
+    // Where the text is cut; Qt::ElideRight unless set.
+    void setElideMode(Qt::TextElideMode mode);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -32,4 +35,5 @@ protected:
 private:
     QString m_text;
     std::optional<TextTone> m_tone;
+    Qt::TextElideMode m_elideMode = Qt::ElideRight;
 };

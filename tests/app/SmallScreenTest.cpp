@@ -5,6 +5,8 @@
 // from 900 points wide the document group stays in sight, "Skicka", "Parter och fält" and the sync
 // status included, and on any width "Skicka" and the sync status are the last to give way; the row
 // looks the same for the same tab however the user got there; picking from "››" closes its row.
+// The inspector never scrolls sideways: a long party name or field label is cut with "…" (the whole
+// text in its tooltip) in the rows, the field settings and on the page.
 // With MIRVO_SCREENSHOT_DIR set, the window is written there as a PNG.
 #include "DraftWindowTesting.h"
 #include "app/DocumentToolbar.h"
@@ -14,6 +16,9 @@
 #include "app/ToolbarOverflowRow.h"
 #include "app/ViewModePicker.h"
 #include "app/WindowPlacement.h"
+#include "canvas/FieldOverlay.h"
+#include "canvas/PDFKitView.h"
+#include "platform/view/PdfView.h"
 #include "document/AppState.h"
 #include "document/DocumentTab.h"
 #include "drafts/DraftRepository.h"
@@ -22,6 +27,10 @@
 #include "service/AppConfig.h"
 #include "service/AppSession.h"
 #include "settings/SettingsStore.h"
+#include "signing/DocumentInspector.h"
+#include "signing/FieldSettings.h"
+#include "signing/PartiesPanel.h"
+#include "signing/PartyRow.h"
 #include "signing/SyncStatusButton.h"
 #include "support/TabTestPdfs.h"
 #include "support/WaitLimit.h"
@@ -29,6 +38,10 @@
 #include "widgets/ProminentButton.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QHelpEvent>
+#include <QScrollBar>
+#include <QToolTip>
 #include <QDir>
 #include <QGuiApplication>
 #include <QFile>
@@ -251,4 +264,92 @@ TEST_F(SmallScreen, PickingFromTheOverflowRowClosesIt)
     QTest::mouseClick(standIn, Qt::LeftButton);
     EXPECT_NE(original->isChecked(), wasChecked);
     EXPECT_TRUE(testsupport::runUntil([&] { return !toolbar().overflowRow(); }));
+}
+
+// A party named by 60 characters and a field with a long label, in the inspector at the laptop's
+// size: nothing of the inspector reaches past its right edge and nothing in it scrolls sideways;
+// the name and the label are cut with "…" and whole in their tooltips, in the party's row, in the
+// field settings and on the page.
+TEST_F(SmallScreen, LongNamesAreCutWithAnEllipsisAndTheInspectorNeverScrollsSideways)
+{
+    const QString name = QStringLiteral("Cecilia Långnamnsdotter-Wikström af Östergötlands Ädla Släkte");
+    const QString label = QStringLiteral("Ort och datum för underskrift enligt avtalets punkt 14.3 a");
+    DocumentTab *tab = open(QStringLiteral("Utkast.pdf"), true);
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(testsupport::runUntil([&] { return tab->draft().has_value(); }));
+    const QUuid draftID = tab->draft()->id;
+    const DraftParty party = repository.addParty(draftID, name, QStringLiteral("cecilia.langnamnsdotter@example.se"),
+                                                 std::nullopt, QStringLiteral("SIGNER"));
+    PlacedField field;
+    field.id = QStringLiteral("f-1");
+    field.inputType = PlacedFieldInputType::text;
+    field.page = 1;
+    field.label = label;
+    field.rect = {72, 600, 200, 24};
+    field.unit = PlacedFieldUnit::points;
+    field.origin = PlacedFieldOrigin::bottomLeft;
+    repository.upsertFields(field, std::nullopt, party.id, draftID);
+    state.setActiveTool(ActiveTool::fields);
+    tab->setInspectorPane(InspectorPane::parties);
+    tab->setInspectorVisible(true);
+    tab->setSelectedFieldID(field.id);
+
+    DocumentInspector *inspector = nullptr;
+    PartiesPanel *panel = nullptr;
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        inspector = window->findChild<DocumentInspector *>();
+        panel = inspector ? inspector->findChild<PartiesPanel *>() : nullptr;
+        return panel && panel->isVisible() && panel->rows().size() == 1 && panel->fieldSettings() &&
+               panel->fieldSettings()->isVisible();
+    }));
+    settleLayout();
+    picture(QStringLiteral("small-screen-inspector"));
+    std::cout << "[ figures  ] inspector " << inspector->width() << " points wide\n";
+
+    // Nothing scrolls sideways, and nothing shown reaches past the inspector's edges.
+    for (QAbstractScrollArea *area : inspector->findChildren<QAbstractScrollArea *>()) {
+        if (area->isVisible()) {
+            EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << area->metaObject()->className();
+        }
+    }
+    for (QWidget *child : inspector->findChildren<QWidget *>()) {
+        if (!child->isVisible() || child->isWindow())
+            continue;
+        const int left = child->mapTo(inspector, QPoint()).x();
+        EXPECT_GE(left, 0) << child->metaObject()->className();
+        EXPECT_LE(left + child->width(), inspector->width()) << child->metaObject()->className();
+    }
+
+    // The party's row and the field settings cut the name with "…".
+    PartyRow *row = panel->rows().first();
+    EXPECT_EQ(row->nameText(), name);
+    EXPECT_TRUE(row->shownName().endsWith(QStringLiteral("…"))) << row->shownName().toStdString();
+    EXPECT_TRUE(row->shownName().startsWith(QStringLiteral("Ceci"))) << row->shownName().toStdString();
+    EXPECT_EQ(row->nameToolTip(), name);
+    FieldSettings *settingsView = panel->fieldSettings();
+    EXPECT_EQ(settingsView->partyName(), name);
+    EXPECT_TRUE(settingsView->shownPartyName().endsWith(QStringLiteral("…")))
+        << settingsView->shownPartyName().toStdString();
+    EXPECT_EQ(settingsView->partyNameToolTip(), name);
+
+    // On the page: the box's label is cut with "…" and shown whole when the mouse rests on it.
+    PDFKitView *canvas = window->currentCanvas();
+    ASSERT_NE(canvas, nullptr);
+    auto *overlay = qobject_cast<FieldOverlay *>(canvas->fieldOverlay());
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_EQ(overlay->boxes().size(), 1);
+    const FieldBox box = overlay->boxes().first();
+    EXPECT_TRUE(box.label.contains(name));
+    const QString shown = overlay->shownLabel(box);
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("…"))) << shown.toStdString();
+    EXPECT_GT(shown.size(), 3);
+    const QPoint at = canvas->pdfView()->convertToView(box.rect, box.pageIndex).center().toPoint();
+    QWidget *viewport = overlay->parentWidget();
+    ASSERT_NE(viewport, nullptr);
+    ASSERT_EQ(overlay->boxShownAt(at).value_or(FieldBox{}).id, box.id);
+    QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QCoreApplication::sendEvent(viewport, &help);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), box.label);
+    QToolTip::hideText();
 }

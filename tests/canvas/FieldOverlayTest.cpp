@@ -4,10 +4,13 @@
 #include "platform/view/PdfView.h"
 #include "support/PageViewTesting.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -163,6 +166,55 @@ TEST_F(FieldOverlayTest, LabelsShowOnlyWhereTheyFit)
     EXPECT_GT(inkOf(QRectF(10, 10, 120, 30)), 0);
     EXPECT_EQ(inkOf(QRectF(10, 10, 12, 30)), 0);
     EXPECT_EQ(inkOf(QRectF(10, 10, 120, 7)), 0);
+}
+
+// Over every box width a label is shown whole when it fits and cut with "…" when it does not,
+// never wider than the room inside the box; it stays within the box's drawing too: no ink right of
+// the box's inner edge.
+TEST_F(FieldOverlayTest, ALabelWiderThanItsBoxIsCutWithAnEllipsisAtEveryWidth)
+{
+    const QString label = QStringLiteral("Signatur · Cecilia Långnamnsdotter-Wikström af Östergötland");
+    const QFont base = overlay.font();
+    for (int height : {12, 24, 40}) {
+        QFont font = base;
+        font.setPixelSize(std::max(1, int(std::lround(FieldOverlay::labelFontSize(height)))));
+        font.setWeight(QFont::Medium);
+        const QFontMetricsF metrics(font);
+        for (int width = 1; width <= 600; ++width) {
+            SCOPED_TRACE(testing::Message() << width << " × " << height);
+            const QRectF rect(10, 10, width, height);
+            const QString shown = FieldOverlay::shownLabel(label, rect, base);
+            if (!FieldOverlay::hasLabelRoom(rect)) {
+                EXPECT_TRUE(shown.isEmpty());
+                continue;
+            }
+            const double room = width - 10;
+            if (metrics.horizontalAdvance(label) <= room) {
+                EXPECT_EQ(shown, label);
+                continue;
+            }
+            // A box with no room even for "…" shows nothing.
+            if (shown.isEmpty()) {
+                EXPECT_GT(metrics.horizontalAdvance(QStringLiteral("…")), room);
+                continue;
+            }
+            ASSERT_TRUE(shown.endsWith(QStringLiteral("…"))) << shown.toStdString();
+            // Qt cuts by its own rounded advances: within a pixel of the room, inside the padding.
+            EXPECT_LE(metrics.horizontalAdvance(shown), room + 1);
+            EXPECT_TRUE(label.startsWith(shown.chopped(1))) << shown.toStdString();
+        }
+    }
+    // In the picture: a narrow box's label ends inside it.
+    QImage image(400, 60, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(base);
+    const QRectF narrow(10, 10, 120, 30);
+    FieldOverlay::drawBox(painter, narrow, QColor(0, 122, 255), label, false);
+    painter.end();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = int(narrow.right()) + 2; x < image.width(); ++x)
+            ASSERT_EQ(image.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
 }
 
 TEST_F(FieldOverlayTest, OnlyBoxesOnVisiblePagesAreDrawn)

@@ -1,18 +1,23 @@
 // The field tool row over every width from 560 to 2200 points and party names of 1 to 60
 // characters, with and without its messages: no two shown items overlap, every button and the picker
-// stand whole inside the row, the picker shows its colour dot and at least the name's first letters,
-// and the buttons drop their text only in their fixed order. Its own ctest entry runs it again with
+// stand whole inside the row, the picker shows its colour dot and at least the name's first letters
+// (a name without room ends in "…"), and the buttons drop their text only in their fixed order. Its own ctest entry runs it again with
 // QT_SCALE_FACTOR=1.5.
 #include "FieldDraftFixture.h"
 
+#include "signing/FieldSettings.h"
 #include "signing/FieldToolRow.h"
 #include "signing/Graphemes.h"
+#include "signing/PartiesPanel.h"
 #include "signing/PartyPicker.h"
+#include "signing/PartyRow.h"
 #include "support/WaitLimit.h"
 #include "widgets/ElidedLabel.h"
 
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <iostream>
@@ -67,9 +72,12 @@ protected:
                     return;
                 }
             }
-            if (!inside.contains(picker->geometry()) || !picker->shownText().startsWith(firstLetters)) {
-                ADD_FAILURE() << "width " << width << ": the picker shows \""
-                              << picker->shownText().toStdString() << "\"";
+            // A name without room is cut with "…", never clipped mid-letter.
+            const QString shownName = picker->shownText();
+            if (!inside.contains(picker->geometry()) || !shownName.startsWith(firstLetters) ||
+                (shownName != name && !shownName.endsWith(QStringLiteral("…")))) {
+                ADD_FAILURE() << "width " << width << ": the picker shows \"" << shownName.toStdString()
+                              << "\"";
                 return;
             }
             // The buttons without text are the first ones of the fixed order, more as the row narrows.
@@ -132,4 +140,68 @@ TEST_F(FieldToolRowWidths, NothingOverlapsAndEveryToolStaysInReach)
     }
     // Somewhere the row gave way to the end: no button kept its text.
     EXPECT_EQ(mostIconOnly, row.buttonsInGivingWayOrder().size());
+}
+
+TEST_F(FieldToolRowWidths, ThePartiesPaneCutsLongNamesAtEveryWidthOfTheInspector)
+{
+    openPdf(pages({""}));
+    const QUuid draftID = makeDraft({{QStringLiteral("C")}});
+    const QUuid party = partyID(0);
+    PlacedField field;
+    field.id = QStringLiteral("f-1");
+    field.inputType = PlacedFieldInputType::date;
+    field.page = 1;
+    field.rect = {72, 600, 120, 24};
+    field.unit = PlacedFieldUnit::points;
+    field.origin = PlacedFieldOrigin::bottomLeft;
+    repository->upsertFields(field, std::nullopt, party, draftID);
+    tab->setSelectedFieldID(field.id);
+    PartiesPanel pane(*tab, engine.get());
+    pane.show();
+    QScrollArea *list = pane.findChild<QScrollArea *>();
+    ASSERT_NE(list, nullptr);
+    // The inspector's column: from 240 to 360 points.
+    constexpr int narrowest = 240;
+    constexpr int widest = 360;
+    const int height = 500;
+    const auto shownWhole = [](const QString &shown, const QString &whole, const QString &firstLetters) {
+        return shown == whole || (shown.startsWith(firstLetters) && shown.endsWith(QStringLiteral("…")));
+    };
+    for (int length = 1; length <= kLongName.size(); ++length) {
+        const QString name = kLongName.left(length);
+        repository->updateParty(party, [&](DraftParty &p) {
+            p.name = name;
+            p.email = QStringLiteral("ce@example.se");
+        });
+        ASSERT_TRUE(testsupport::runUntil([&] {
+            return pane.rows().size() == 1 && pane.rows().first()->nameText() == name && pane.fieldSettings() &&
+                   pane.fieldSettings()->partyName() == name;
+        }));
+        PartyRow *row = pane.rows().first();
+        FieldSettings *settings = pane.fieldSettings();
+        EXPECT_EQ(row->nameToolTip(), name);
+        EXPECT_EQ(settings->partyNameToolTip(), name);
+        const QString firstLetters = leadingGraphemes(name, 3);
+        for (int width = widest; width >= narrowest; --width) {
+            pane.resize(width, height);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            const auto failAt = [&](const char *what, const QString &shown) {
+                ADD_FAILURE() << "width " << width << ", name of " << length << ": " << what << " \""
+                              << shown.toStdString() << "\"";
+            };
+            if (list->horizontalScrollBar()->isVisible())
+                return failAt("the list scrolls sideways", QString());
+            for (QWidget *child : pane.findChildren<QWidget *>()) {
+                if (!child->isVisible() || child->isWindow())
+                    continue;
+                const int right = child->mapTo(&pane, QPoint()).x() + child->width();
+                if (right > pane.width())
+                    return failAt("reaches past the edge:", QString::fromLatin1(child->metaObject()->className()));
+            }
+            if (!shownWhole(row->shownName(), name, firstLetters))
+                return failAt("the row shows", row->shownName());
+            if (!shownWhole(settings->shownPartyName(), name, firstLetters))
+                return failAt("the field settings show", settings->shownPartyName());
+        }
+    }
 }
