@@ -1,11 +1,11 @@
 #include "app/Appearance.h"
 
 #include "settings/SettingsStore.h"
+#include "widgets/ContrastStyle.h"
 
 #include <QApplication>
 #include <QPalette>
 #include <QStyle>
-#include <QStyleFactory>
 
 namespace {
 
@@ -19,8 +19,9 @@ struct Scheme {
     QColor highlight, link, linkVisited, disabledText;
 };
 
+// Its placeholder colour, also the secondary text of many labels, keeps 4.5:1 on the window.
 const Scheme kLight{QColor(0xef, 0xef, 0xef), QColor(0x1a, 0x1a, 0x1a), QColor(0xff, 0xff, 0xff),
-                    QColor(0xf6, 0xf6, 0xf6), QColor(0xff, 0xff, 0xdc), QColor(0x80, 0x80, 0x80),
+                    QColor(0xf6, 0xf6, 0xf6), QColor(0xff, 0xff, 0xdc), QColor(0x66, 0x66, 0x66),
                     QColor(0xff, 0xff, 0xff), QColor(0xe3, 0xe3, 0xe3), QColor(0xb8, 0xb8, 0xb8),
                     QColor(0x9f, 0x9f, 0x9f), QColor(0x76, 0x76, 0x76), QColor(0x30, 0x8c, 0xc6),
                     QColor(0x00, 0x64, 0xc8), QColor(0x6a, 0x3d, 0xb0), QColor(0x9a, 0x9a, 0x9a)};
@@ -62,8 +63,8 @@ QPalette paletteOf(const Scheme &scheme)
 
 void useFusion()
 {
-    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    if (!qobject_cast<ContrastStyle *>(QApplication::style()))
+        QApplication::setStyle(new ContrastStyle);
 }
 
 QPalette systemPalette()

@@ -35,9 +35,7 @@ UboMessageList::UboMessageList(UboChat &chat, QWidget *parent)
     m_error->setTextFormat(Qt::PlainText);
     m_error->setWordWrap(true);
     m_error->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QPalette errorPalette = m_error->palette();
-    errorPalette.setColor(QPalette::WindowText, QColor(Qt::red));
-    m_error->setPalette(errorPalette);
+    followTextTone(*m_error, TextTone::error);
     m_column->addWidget(m_error);
     m_column->addStretch(1);
     setWidget(m_content);

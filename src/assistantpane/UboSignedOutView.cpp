@@ -42,9 +42,7 @@ UboSignedOutView::UboSignedOutView(AppSession &session, QWidget *parent)
     m_error->setObjectName(QStringLiteral("error"));
     m_error->setTextFormat(Qt::PlainText);
     m_error->setWordWrap(true);
-    QPalette errorPalette = m_error->palette();
-    errorPalette.setColor(QPalette::WindowText, QColor(Qt::red));
-    m_error->setPalette(errorPalette);
+    followTextTone(*m_error, TextTone::error);
     layout->addWidget(m_error);
 
     static_cast<ProminentButton *>(m_button)->setTint(Color::brandAccent());

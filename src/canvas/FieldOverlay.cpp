@@ -2,6 +2,7 @@
 
 #include "document/SystemColor.h"
 #include "platform/view/PdfView.h"
+#include "widgets/ContrastRatio.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -262,8 +263,23 @@ void FieldOverlay::drawBox(QPainter &painter, const QRectF &viewRect, const QCol
         text = &prepared(*cut);
     }
     painter.setFont(font);
-    painter.setPen(blended(color, Qt::black, 0.35));
+    painter.setPen(labelColor(color, fill, labels));
     painter.drawStaticText(QPointF(area.left(), viewRect.center().y() - text->size().height() / 2), *text);
+}
+
+QColor FieldOverlay::labelColor(const QColor &color, const QColor &fill, LabelCache &cache)
+{
+    const QPair<QRgb, QRgb> key(color.rgba(), fill.rgba());
+    auto found = cache.labelColors.find(key);
+    if (found == cache.labelColors.end()) {
+        // The party's colour a shade darker, and darker still where it would not read on its fill
+        // (on a white page, or on any other, as the fill lets a little of it through).
+        const QColor shade = blended(color, Qt::black, 0.35);
+        found = cache.labelColors.insert(
+            key, withContrast(shade, {blendedOver(fill, Qt::white), blendedOver(fill, Qt::black)},
+                              kReadableContrastAim));
+    }
+    return *found;
 }
 
 bool FieldOverlay::hasLabelRoom(const QRectF &viewRect)

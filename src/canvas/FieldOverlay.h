@@ -90,6 +90,8 @@ public:
         QHash<FrameKey, QPixmap> frames;
         // Labels cut to a room: by label, and pixel size and room in hundredths of a point.
         QHash<QPair<QString, QPair<int, int>>, QString> cut;
+        // The label's colour by box colour and fill.
+        QHash<QPair<QRgb, QRgb>, QColor> labelColors;
     };
     // One box: rounded, filled with the colour paled toward white (less for the edited one),
     // bordered in it, its label on the left in a darker shade when there is room, cut with "…"
@@ -98,6 +100,9 @@ public:
                         bool isEditing, LabelCache *cache = nullptr);
     // 0.45 × the box's height, within 7 … 11.
     static double labelFontSize(double boxHeight);
+    // The colour of a label on a box of this colour and fill: the box's colour a shade darker, as
+    // dark as it must be to read at 4.5:1 on the fill.
+    static QColor labelColor(const QColor &color, const QColor &fill, LabelCache &cache);
     // Whether a box of this size in the view shows a label at all.
     static bool hasLabelRoom(const QRectF &viewRect);
     // The label as a box of this size shows it, drawn in base's family: whole, cut with "…", or

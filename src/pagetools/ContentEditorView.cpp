@@ -1,7 +1,6 @@
 #include "pagetools/ContentEditorView.h"
 
 #include "document/DocumentTab.h"
-#include "document/SystemColor.h"
 #include "pagetools/ContentEditorCommit.h"
 #include "pagetools/ContentEditorViewModel.h"
 #include "pagetools/TextLineEditRow.h"
@@ -20,21 +19,18 @@
 namespace {
 
 // A symbol and a caption text side by side, both in one colour; answers the text's label.
-QLabel *addColouredLabel(QWidget &row, const QString &symbol, const QColor &color)
+QLabel *addColouredLabel(QWidget &row, const QString &symbol, TextTone tone)
 {
     auto *layout = new QHBoxLayout(&row);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *icon = new QLabel(&row);
-    icon->setPixmap(tintedSystemSymbol(symbol, 14, color, row.devicePixelRatioF()));
+    icon->setPixmap(tintedSystemSymbol(symbol, 14, textToneColor(tone), row.devicePixelRatioF()));
     layout->addWidget(icon, 0, Qt::AlignTop);
-    auto *text = new QLabel(&row);
+    auto *text = new ToneLabel(QString(), tone, &row);
     text->setObjectName(QStringLiteral("message"));
     text->setWordWrap(true);
     text->setTextFormat(Qt::PlainText);
     text->setFont(captionFont(row));
-    QPalette palette = text->palette();
-    palette.setColor(QPalette::WindowText, color);
-    text->setPalette(palette);
     layout->addWidget(text, 1);
     return text;
 }
@@ -79,7 +75,7 @@ ContentEditorView::ContentEditorView(DocumentTab &tab, QWidget *parent)
     sectionLayout->addWidget(m_busyRow);
 
     m_successRow->setObjectName(QStringLiteral("success"));
-    m_successText = addColouredLabel(*m_successRow, QStringLiteral("checkmark.circle"), SystemColor::green());
+    m_successText = addColouredLabel(*m_successRow, QStringLiteral("checkmark.circle"), TextTone::success);
     sectionLayout->addWidget(m_successRow);
 
     m_hint->setObjectName(QStringLiteral("hint"));
@@ -92,7 +88,7 @@ ContentEditorView::ContentEditorView(DocumentTab &tab, QWidget *parent)
 
     m_errorSection->setObjectName(QStringLiteral("error"));
     m_errorText =
-        addColouredLabel(*m_errorSection, QStringLiteral("exclamationmark.triangle"), SystemColor::red());
+        addColouredLabel(*m_errorSection, QStringLiteral("exclamationmark.triangle"), TextTone::error);
     form->addWidget(m_errorSection);
     form->addStretch();
 

@@ -2,6 +2,7 @@
 
 #include "pagetools/PageOrganizerListModel.h"
 #include "widgets/BusyIndicator.h"
+#include "widgets/ToneLabel.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -130,10 +131,7 @@ void PageThumbnailDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
         painter->drawPath(rounded(box.adjusted(1, 1, -1, -1)));
     }
 
-    QColor caption = selected ? accent : palette.color(QPalette::Text);
-    if (!selected)
-        caption.setAlphaF(0.55f);
-    painter->setPen(caption);
+    painter->setPen(textToneColor(selected ? TextTone::accent : TextTone::secondary, palette));
     painter->setFont(captionFont());
     const QRectF captionRect(option.rect.left(), box.bottom() + kCaptionSpacing, option.rect.width(),
                              QFontMetrics(captionFont()).height());

@@ -3,6 +3,7 @@
 #include "service/AppSession.h"
 #include "settingswindow/WorkspacePicker.h"
 #include "tasks/StartTask.h"
+#include "widgets/ToneLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,9 +48,7 @@ AccountSettingsPane::AccountSettingsPane(AppSession &session, QWidget *parent)
 
     m_signIn = new QPushButton(tr("Logga in"));
     m_error = noteLabel();
-    QPalette red = m_error->palette();
-    red.setColor(QPalette::WindowText, QColor(255, 59, 48)); // the system red
-    m_error->setPalette(red);
+    followTextTone(*m_error, TextTone::error);
     m_signedOutSection = addBareSection(rows, m_error);
     addLabelledRow(rows, tr("Du är inte inloggad."), m_signIn);
 

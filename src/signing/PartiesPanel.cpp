@@ -65,7 +65,7 @@ const DraftParty *findParty(const DraftDocument &draft, const std::optional<QUui
 } // namespace
 
 PartiesPanel::PartiesPanel(DocumentTab &tab, SyncEngine *sync, QWidget *parent)
-    : QWidget(parent), m_tab(&tab), m_sync(sync), m_addButton(new QToolButton), m_error(new QLabel),
+    : QWidget(parent), m_tab(&tab), m_sync(sync), m_addButton(new QToolButton), m_error(new ToneLabel(QString(), TextTone::error)),
       m_list(new QWidget), m_rowsLayout(new QVBoxLayout(m_list)), m_emptyState(new QWidget),
       m_emptyAdd(new QPushButton(tr("Lägg till part…"))), m_fieldDivider(makeDivider(Qt::Horizontal)),
       m_fieldSlot(new QVBoxLayout)
@@ -95,9 +95,6 @@ PartiesPanel::PartiesPanel(DocumentTab &tab, SyncEngine *sync, QWidget *parent)
 
     m_error->setWordWrap(true);
     m_error->setContentsMargins(16, 4, 16, 4);
-    QPalette red = m_error->palette();
-    red.setColor(QPalette::WindowText, QColor(255, 59, 48));
-    m_error->setPalette(red);
     m_error->hide();
     layout->addWidget(m_error);
 

@@ -61,9 +61,7 @@ PartyEditor::PartyEditor(const DraftParty &party, int partyCount, const QList<Si
     choices->addRow(tr("Ordning"), m_order);
     layout->addLayout(choices);
 
-    QPalette red = m_deleteButton->palette();
-    red.setColor(QPalette::ButtonText, QColor(255, 59, 48));
-    m_deleteButton->setPalette(red);
+    followTextTone(*m_deleteButton, TextTone::error, QPalette::ButtonText);
     layout->addWidget(m_deleteButton);
 
     const PartyEditorForm loaded = PartyEditorForm::load(party);

@@ -1,6 +1,5 @@
 #include "signing/PartyRow.h"
 
-#include "document/SystemColor.h"
 #include "signing/PartyColors.h"
 #include "signing/PartyRowText.h"
 #include "widgets/ElidedLabel.h"
@@ -15,17 +14,18 @@ namespace {
 
 constexpr int kAvatar = 26;
 
-QColor toneColor(PartyRowText::Tone tone)
+// The status colours in the shades that read on the appearance's background.
+TextTone textTone(PartyRowText::Tone tone)
 {
     switch (tone) {
     case PartyRowText::Tone::green:
-        return SystemColor::green();
+        return TextTone::success;
     case PartyRowText::Tone::red:
-        return SystemColor::red();
+        return TextTone::error;
     case PartyRowText::Tone::secondary:
         break;
     }
-    return textToneColor(TextTone::secondary);
+    return TextTone::secondary;
 }
 
 } // namespace
@@ -55,7 +55,7 @@ PartyRow::PartyRow(const DraftParty &party, const DraftDocument &draft, bool isS
         m_secondLine->setElideMode(Qt::ElideMiddle);
         m_secondLine->setText(*subtitle);
     }
-    colorSecondLine();
+    m_secondLine->setTone(textTone(m_secondTone));
     text->addWidget(m_secondLine);
     row->addLayout(text, 1);
     // Only once it has a parent: shown before, the label would open as a window of its own.
@@ -97,25 +97,6 @@ QString PartyRow::shownSecondLine() const
 QString PartyRow::orderText() const
 {
     return m_order ? m_order->text() : QString();
-}
-
-void PartyRow::changeEvent(QEvent *event)
-{
-    // A new appearance reaches the row as a change of its palette.
-    if (event->type() == QEvent::PaletteChange)
-        colorSecondLine();
-    QWidget::changeEvent(event);
-}
-
-void PartyRow::colorSecondLine()
-{
-    const QColor color = toneColor(m_secondTone);
-    if (m_secondLine->palette().color(QPalette::WindowText) == color &&
-        m_secondLine->testAttribute(Qt::WA_SetPalette))
-        return;
-    QPalette palette = m_secondLine->palette();
-    palette.setColor(QPalette::WindowText, color);
-    m_secondLine->setPalette(palette);
 }
 
 void PartyRow::paintEvent(QPaintEvent *)

@@ -41,14 +41,11 @@ signals:
     void contextMenuRequested(const QPoint &globalPosition);
 
 protected:
-    void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    void colorSecondLine();
-
     QUuid m_partyID;
     QString m_initials;
     QColor m_color;

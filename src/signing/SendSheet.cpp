@@ -8,6 +8,7 @@
 #include "tasks/StartTask.h"
 #include "widgets/BusyIndicator.h"
 #include "widgets/PaddedPushButton.h"
+#include "widgets/ToneLabel.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -54,7 +55,7 @@ QFrame *section(QFormLayout *&form)
 SendSheet::SendSheet(DocumentTab &tab, DraftDocument draft, SyncEngine &sync, QWidget *parent)
     : QDialog(parent), m_tab(&tab), m_draft(std::move(draft)), m_sync(sync), m_documentValue(new QLabel),
       m_recipientsValue(new QLabel), m_workspaceLabel(new QLabel(tr("Arbetsyta"))),
-      m_workspaceBox(new QComboBox), m_errorLabel(new QLabel), m_message(new QPlainTextEdit),
+      m_workspaceBox(new QComboBox), m_errorLabel(new ToneLabel(QString(), TextTone::error)), m_message(new QPlainTextEdit),
       m_indicator(new BusyIndicator(16)), m_cancel(new PaddedPushButton(tr("Avbryt"))),
       m_send(new PaddedPushButton)
 {
@@ -91,9 +92,6 @@ SendSheet::SendSheet(DocumentTab &tab, DraftDocument draft, SyncEngine &sync, QW
     body->addWidget(section(second));
     m_errorLabel->setObjectName(QStringLiteral("sendSheetError"));
     m_errorLabel->setWordWrap(true);
-    QPalette errorPalette = m_errorLabel->palette();
-    errorPalette.setColor(QPalette::WindowText, QColor(255, 59, 48));
-    m_errorLabel->setPalette(errorPalette);
     second->addRow(m_errorLabel);
     m_message->setPlaceholderText(tr("Valfritt"));
     m_message->setTabChangesFocus(true);

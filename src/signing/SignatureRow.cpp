@@ -1,5 +1,6 @@
 #include "signing/SignatureRow.h"
 
+#include "widgets/Color.h"
 #include "widgets/SystemSymbol.h"
 #include "widgets/ToneLabel.h"
 
@@ -13,11 +14,6 @@ using Integrity = PDFSignatureReport::Integrity;
 using Trust = PDFSignatureReport::Trust;
 
 constexpr int kIconSize = 18;
-
-// The fixed sRGB values of the named system colours.
-const QColor kGreen(52, 199, 89);
-const QColor kOrange(255, 149, 0);
-const QColor kRed(255, 59, 48);
 
 bool isTimestamp(const PDFSignatureReport &report)
 {
@@ -55,10 +51,10 @@ ToneLabel *lineLabel(const QString &text, TextTone tone, QWidget *parent)
 SignatureRow::Verdict SignatureRow::verdict(const PDFSignatureReport &report)
 {
     if (report.integrity == Integrity::invalid)
-        return {QStringLiteral("xmark.octagon.fill"), kRed, tr("Ogiltig")};
+        return {QStringLiteral("xmark.octagon.fill"), Color::systemRed(), tr("Ogiltig")};
     if (report.integrity == Integrity::intact && report.trust == Trust::trusted)
-        return {QStringLiteral("checkmark.seal.fill"), kGreen, tr("Giltig")};
-    return {QStringLiteral("exclamationmark.triangle.fill"), kOrange, tr("Varning")};
+        return {QStringLiteral("checkmark.seal.fill"), Color::systemGreen(), tr("Giltig")};
+    return {QStringLiteral("exclamationmark.triangle.fill"), Color::systemOrange(), tr("Varning")};
 }
 
 QString SignatureRow::integritySentence(const PDFSignatureReport &report)

@@ -34,3 +34,37 @@ QColor blendedOver(const QColor &color, const QColor &background)
     return QColor::fromRgbF(mix(over.redF(), under.redF()), mix(over.greenF(), under.greenF()),
                             mix(over.blueF(), under.blueF()));
 }
+
+double leastContrast(const QColor &color, const QList<QColor> &backgrounds)
+{
+    double least = 21;
+    for (const QColor &background : backgrounds)
+        least = std::min(least, contrastRatio(blendedOver(color, background), background));
+    return least;
+}
+
+QColor withContrast(const QColor &color, const QList<QColor> &backgrounds, double ratio)
+{
+    if (leastContrast(color, backgrounds) >= ratio)
+        return color;
+    const QColor hsl = color.toHsl();
+    // Greys have no hue (-1), which fromHslF does not take.
+    const float hue = std::max(0.0f, hsl.hslHueF());
+    const float saturation = hsl.hslSaturationF();
+    const float alpha = hsl.alphaF();
+    const auto at = [&](double lightness) {
+        return QColor::fromHslF(hue, saturation, float(lightness), alpha).toRgb();
+    };
+    // Toward black or toward white: the end that reads better on the backgrounds.
+    const double towards = leastContrast(at(0), backgrounds) >= leastContrast(at(1), backgrounds) ? 0 : 1;
+    if (leastContrast(at(towards), backgrounds) < ratio)
+        return at(towards);
+    // The least step from the colour's own lightness that reaches the ratio.
+    double reads = towards;
+    double fails = hsl.lightnessF();
+    while (std::abs(reads - fails) > 1.0 / 1024) {
+        const double middle = (reads + fails) / 2;
+        (leastContrast(at(middle), backgrounds) >= ratio ? reads : fails) = middle;
+    }
+    return at(reads);
+}

@@ -1,5 +1,6 @@
 // A button filled with the accent colour, in a large or a small size, following appearance changes;
-// its text keeps the padding of the buttons of sheets and popovers.
+// its text keeps the padding of the buttons of sheets and popovers. It draws its own fill, flat, in
+// a shade the text reads on at 4.5:1 or better, pressed as well as at rest.
 #pragma once
 
 #include "widgets/PaddedPushButton.h"
@@ -12,14 +13,25 @@ public:
 
     ProminentButton(const QString &text, Size size, QWidget *parent = nullptr);
 
-    // Fills the button with this colour instead of the appearance's accent.
+    // Fills the button with this colour instead of the appearance's accent (made darker or lighter
+    // where the text would not read on it).
     void setTint(const QColor &tint);
+
+    // The fill at rest and while pressed, and the text's colour on both.
+    QColor fill() const { return m_fill; }
+    QColor pressedFill() const { return m_pressedFill; }
+    QColor textColor() const { return m_text; }
 
 protected:
     void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void applyColours();
 
     QColor m_tint;
+    QColor m_fill;
+    QColor m_pressedFill;
+    QColor m_text;
+    QColor m_disabledFill;
 };

@@ -1,15 +1,23 @@
-// A label in one of the interface's text tones: primary, secondary (dimmed) or tertiary (faint),
-// derived from the application's palette and kept up to date when the appearance changes. On a
-// dark background the dimmed tones are never fainter than what keeps 4.5:1 (with some room to
-// spare) against the window's background, so that they stay readable.
+// A label in one of the interface's text tones: primary, secondary (dimmed), tertiary (faint), the
+// accent (the selection's colour, for text that marks what is chosen), or the colour of an error, a
+// success or a warning. Each is derived from the application's palette
+// and kept up to date when the appearance changes, and each keeps 4.5:1 (with some room to spare)
+// against the window's and the lists' backgrounds, light or dark: the dimmed tones are never
+// fainter, the coloured ones take their hue darker or lighter as far as that needs.
 #pragma once
 
 #include <QLabel>
+#include <QPalette>
 
-enum class TextTone { primary, secondary, tertiary };
+enum class TextTone { primary, secondary, tertiary, accent, error, success, warning };
 
-// The colour of a tone under the application's current palette.
+// The colour of a tone under the palette (by default the application's).
 QColor textToneColor(TextTone tone);
+QColor textToneColor(TextTone tone, const QPalette &palette);
+
+// Colours the widget's role in the tone, now and whenever the appearance changes (for widgets
+// other than labels: a button's text, say).
+void followTextTone(QWidget &widget, TextTone tone, QPalette::ColorRole role = QPalette::WindowText);
 
 class ToneLabel : public QLabel {
     Q_OBJECT
@@ -26,7 +34,5 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void applyTone();
-
     TextTone m_tone;
 };

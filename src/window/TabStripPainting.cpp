@@ -1,5 +1,7 @@
 #include "window/TabStripPainting.h"
 
+#include "widgets/ToneLabel.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -19,7 +21,7 @@ QColor primary(const QPalette &palette)
 
 QColor secondary(const QPalette &palette)
 {
-    return withAlpha(palette.color(QPalette::WindowText), 0.55);
+    return textToneColor(TextTone::secondary, palette);
 }
 
 QColor accent(const QPalette &palette)

@@ -14,7 +14,7 @@ namespace tabstrip {
 QColor withAlpha(QColor color, double alpha);
 // Text and symbols of the active cell.
 QColor primary(const QPalette &palette);
-// Text and symbols of the other cells and the buttons.
+// Text and symbols of the other cells and the buttons: dimmed, as far as stays readable.
 QColor secondary(const QPalette &palette);
 QColor accent(const QPalette &palette);
 // The fill of an active cell: the palette's control background.

@@ -6,6 +6,7 @@
 #include "widgets/BandedImage.h"
 #include "widgets/BusyAnimation.h"
 #include "widgets/BusyIndicator.h"
+#include "widgets/ToneLabel.h"
 #include "window/SidebarFonts.h"
 #include "window/TabStripPainting.h"
 
@@ -226,6 +227,12 @@ QSize ThumbnailCardView::sizeHint() const
     return sizeFor(m_thumbWidth, m_aspect);
 }
 
+QRect ThumbnailCardView::labelArea() const
+{
+    const int top = int(std::ceil(boxRect().bottom())) + kLabelSpacing;
+    return QRect(0, top, width(), height() - top);
+}
+
 QRectF ThumbnailCardView::boxRect() const
 {
     return {double(kMargin), double(kMargin), m_thumbWidth, m_thumbWidth * m_aspect};
@@ -347,9 +354,8 @@ void ThumbnailCardView::paintEvent(QPaintEvent *)
     }
 
     painter.setFont(labelFont(m_active));
-    painter.setPen(m_active ? tabstrip::accent(palette()) : tabstrip::secondary(palette()));
-    const QRectF labelRect(0, box.bottom() + kLabelSpacing, width(), height() - box.bottom() - kLabelSpacing);
-    painter.drawText(labelRect, Qt::AlignHCenter | Qt::AlignTop, label());
+    painter.setPen(textToneColor(m_active ? TextTone::accent : TextTone::secondary, palette()));
+    painter.drawText(labelArea(), Qt::AlignHCenter | Qt::AlignTop, label());
 }
 
 void ThumbnailCardView::mousePressEvent(QMouseEvent *event)

@@ -69,6 +69,8 @@ public:
     double aspect() const { return m_aspect; }
     // The page number as shown under the box.
     QString label() const;
+    // Where the page number is drawn, below the ring.
+    QRect labelArea() const;
 
     QSize sizeHint() const override;
 

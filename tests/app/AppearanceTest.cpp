@@ -4,6 +4,7 @@
 #include "platform/view/PdfView.h"
 #include "settings/SettingsStore.h"
 #include "support/PageViewTesting.h"
+#include "widgets/ContrastStyle.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -43,7 +44,10 @@ QPalette *AppearanceTest::s_before = nullptr;
 TEST_F(AppearanceTest, EachModeSetsItsPaletteUnderFusion)
 {
     applyAppearance(AppearanceMode::dark);
-    EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+    // Fusion, through the style that draws check boxes and radio buttons to stand out.
+    const auto *style = qobject_cast<ContrastStyle *>(QApplication::style());
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->baseStyle()->name().toLower(), QStringLiteral("fusion"));
     EXPECT_LT(window().lightness(), 100);
     EXPECT_GT(windowText().lightness(), 180);
 

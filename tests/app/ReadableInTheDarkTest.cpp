@@ -1,21 +1,37 @@
 // In the dark appearance every text reads at 4.5:1 or better on what it stands on, measured in a
 // picture of the window: the menus' titles, the field tool row's hint (secondary text) and the
-// sidebar's hint (tertiary text), whether the window opened dark or turned dark later.
-#include "TextContrast.h"
+// sidebar's hint (tertiary text), whether the window opened dark or turned dark later. In the light
+// and the dark appearance alike: every tone of text, the prominent button's text at rest and
+// pressed, a red error sentence and the current page's number at 4.5:1, check boxes and radio
+// buttons at 3:1.
+#include "DraftWindowTesting.h"
+#include "support/TextContrast.h"
 #include "app/Appearance.h"
+#include "app/DocumentToolbar.h"
 #include "app/DocumentWindow.h"
+#include "app/MainWindowToolbar.h"
 #include "app/MirvoApp.h"
 #include "document/AppState.h"
 #include "settings/SettingsStore.h"
 #include "signing/FieldToolRow.h"
+#include "signing/SendSheet.h"
 #include "support/MinimalPdf.h"
 #include "support/WaitLimit.h"
 #include "window/PageSidebar.h"
+#include "widgets/ContrastRatio.h"
+#include "widgets/ProminentButton.h"
+#include "widgets/ToneLabel.h"
+#include "window/ThumbnailCardView.h"
 #include "window/ThumbnailListView.h"
 
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QVBoxLayout>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -105,3 +121,180 @@ TEST_P(ReadableInTheDark, TheMenusAndTheHintsOfTheSigningScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(OpenedDarkOrTurnedDark, ReadableInTheDark, ::testing::Bool());
+
+namespace {
+
+// The named colours in the light and the dark appearance, each measured in a picture of what the
+// user sees: the prominent "Skicka" at rest and pressed, a red error sentence, the selected
+// thumbnail's page number; check boxes and radio buttons, their edge against the window and their
+// mark against the field inside.
+class ReadableInEitherAppearance : public draftwindowtest::Fixture,
+                                   public ::testing::WithParamInterface<AppearanceMode> {
+protected:
+    void SetUp() override { applyAppearance(GetParam()); }
+    void TearDown() override
+    {
+        draftwindowtest::Fixture::TearDown();
+        applyAppearance(AppearanceMode::system);
+    }
+
+    // The most differing colour of the area against the given one.
+    static double contrastAgainst(const QImage &picture, const QRect &area, const QColor &against)
+    {
+        double best = 1;
+        const QRect inside = area.intersected(picture.rect());
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                best = std::max(best, contrastRatio(QColor(picture.pixel(x, y)), against));
+        return best;
+    }
+
+    static QRect inPicture(const QRect &logical, double scale)
+    {
+        return QRect(QPoint(int(std::ceil(logical.left() * scale)), int(std::ceil(logical.top() * scale))),
+                     QPoint(int(std::floor((logical.right() + 1) * scale)) - 1,
+                            int(std::floor((logical.bottom() + 1) * scale)) - 1));
+    }
+
+    // The widget drawn alone, and its scale.
+    static std::pair<QImage, double> pictureOf(QWidget &widget)
+    {
+        const QPixmap grabbed = widget.grab();
+        return {grabbed.toImage(), grabbed.devicePixelRatio()};
+    }
+};
+
+const char *appearanceName(const ::testing::TestParamInfo<AppearanceMode> &info)
+{
+    return info.param == AppearanceMode::dark ? "dark" : "light";
+}
+
+} // namespace
+
+// Every tone of text, coloured ones included, against the window and the fields and lists.
+TEST_P(ReadableInEitherAppearance, EveryTextToneReadsOnTheWindowAndTheFields)
+{
+    const QPalette palette = QApplication::palette();
+    for (const TextTone tone : {TextTone::primary, TextTone::secondary, TextTone::tertiary, TextTone::accent,
+                                TextTone::error, TextTone::success, TextTone::warning}) {
+        SCOPED_TRACE(int(tone));
+        const QColor color = textToneColor(tone);
+        for (const auto role : {QPalette::Window, QPalette::Base}) {
+            const QColor background = palette.color(role);
+            EXPECT_GE(contrastRatio(blendedOver(color, background), background), kReadableContrast);
+        }
+    }
+    // Placeholder text, which labels take as their secondary colour too.
+    for (const auto role : {QPalette::Window, QPalette::Base})
+        EXPECT_GE(contrastRatio(palette.color(QPalette::PlaceholderText), palette.color(role)), kReadableContrast);
+}
+
+TEST_P(ReadableInEitherAppearance, TheNamedColoursInTheWindow)
+{
+    DocumentTab *tab = open(QStringLiteral("Utkast.pdf"), true);
+    ASSERT_NE(tab, nullptr);
+    window = std::make_unique<DocumentWindow>(state, settings, &engine);
+    window->resize(1200, 800);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), testsupport::kWaitLimitMs));
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::processEvents();
+
+    // "Skicka", at rest and held down.
+    ProminentButton *send = window->toolbar().documentGroup() ? window->toolbar().documentGroup()->sendButton()
+                                                              : nullptr;
+    ASSERT_NE(send, nullptr);
+    ASSERT_TRUE(testsupport::runUntil([&] { return send->isVisible() && send->isEnabled(); }));
+    for (const bool down : {false, true}) {
+        SCOPED_TRACE(down ? "pressed" : "at rest");
+        send->setDown(down);
+        const auto [picture, scale] = pictureOf(*send);
+        const QColor fill = down ? send->pressedFill() : send->fill();
+        EXPECT_GE(contrastRatio(send->textColor(), fill), kReadableContrast);
+        // What lies behind the text is the fill, the most common colour of the button's middle.
+        const QRect middle = inPicture(send->rect().adjusted(3, 4, -3, -4), scale);
+        EXPECT_GE(measuredContrast(picture, middle), kReadableContrast);
+        EXPECT_EQ(QColor(picture.pixel(middle.left(), middle.center().y())).rgb(), fill.rgb());
+    }
+    send->setDown(false);
+    picture(QStringLiteral("readable-window-") + QString::fromLatin1(appearanceName({GetParam(), 0})));
+
+    // The page number of the current page in the sidebar.
+    PageSidebar *sidebar = window->findChild<PageSidebar *>();
+    ASSERT_NE(sidebar, nullptr);
+    ThumbnailCardView *current = nullptr;
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        for (ThumbnailCardView *card : sidebar->thumbnails()->cards())
+            if (card->isActive() && card->isVisible())
+                current = card;
+        return current != nullptr;
+    }));
+    {
+        const auto [picture, scale] = pictureOf(*current);
+        EXPECT_GE(measuredContrast(picture, inPicture(current->labelArea(), scale)), kReadableContrast);
+    }
+
+    // A red error sentence: the send sheet's, with no party to send to.
+    SendSheet sheet(*tab, *tab->draft(), engine, window.get());
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet, testsupport::kWaitLimitMs));
+    sheet.sendAction();
+    ASSERT_TRUE(sheet.errorLabel()->isVisible());
+    QCoreApplication::processEvents();
+    windowpicture::picture(sheet, QStringLiteral("readable-sheet-") +
+                                      QString::fromLatin1(appearanceName({GetParam(), 0})));
+    {
+        const auto [picture, scale] = pictureOf(sheet);
+        const QRect label(sheet.errorLabel()->mapTo(&sheet, QPoint()), sheet.errorLabel()->size());
+        EXPECT_GE(measuredContrast(picture, inPicture(label, scale)), kReadableContrast);
+    }
+    EXPECT_EQ(sheet.errorLabel()->palette().color(QPalette::WindowText), textToneColor(TextTone::error));
+    sheet.reject();
+}
+
+TEST_P(ReadableInEitherAppearance, CheckBoxesAndRadioButtonsStandOut)
+{
+    QWidget form;
+    auto *layout = new QVBoxLayout(&form);
+    QList<QAbstractButton *> buttons;
+    for (const bool checked : {false, true}) {
+        auto *box = new QCheckBox(QStringLiteral("Obligatoriskt"));
+        box->setChecked(checked);
+        auto *radio = new QRadioButton(QStringLiteral("Mörkt"));
+        auto *group = new QButtonGroup(&form);
+        group->setExclusive(false);
+        group->addButton(radio);
+        radio->setChecked(checked);
+        layout->addWidget(box);
+        layout->addWidget(radio);
+        buttons << box << radio;
+    }
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, testsupport::kWaitLimitMs));
+    QCoreApplication::processEvents();
+    windowpicture::picture(form, QStringLiteral("readable-controls-") +
+                                     QString::fromLatin1(appearanceName({GetParam(), 0})));
+    const QColor window = form.palette().color(QPalette::Window);
+    const QColor base = form.palette().color(QPalette::Base);
+    for (QAbstractButton *button : buttons) {
+        SCOPED_TRACE((button->text() + (button->isChecked() ? " checked" : "")).toStdString());
+        const auto [picture, scale] = pictureOf(*button);
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const bool radio = qobject_cast<QRadioButton *>(button);
+        const QRect indicator = button->style()->subElementRect(
+            radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, button);
+        // The edge against the window around it.
+        EXPECT_GE(contrastAgainst(picture, inPicture(indicator, scale), window), kControlContrast);
+        // Inside: the field, and when checked the mark on it.
+        const QRect inside = inPicture(indicator.adjusted(3, 3, -3, -3), scale);
+        EXPECT_TRUE(QColor(picture.pixel(inside.topLeft())).rgb() == base.rgb() ||
+                    QColor(picture.pixel(inside.bottomRight())).rgb() == base.rgb());
+        if (button->isChecked()) {
+            EXPECT_GE(contrastAgainst(picture, inside, base), kControlContrast);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LightAndDark, ReadableInEitherAppearance,
+                         ::testing::Values(AppearanceMode::light, AppearanceMode::dark), appearanceName);

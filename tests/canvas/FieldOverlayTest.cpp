@@ -1,8 +1,10 @@
 #include "canvas/FieldOverlay.h"
 
+#include "document/SystemColor.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/view/PdfView.h"
 #include "support/PageViewTesting.h"
+#include "support/TextContrast.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -215,6 +217,27 @@ TEST_F(FieldOverlayTest, ALabelWiderThanItsBoxIsCutWithAnEllipsisAtEveryWidth)
     for (int y = 0; y < image.height(); ++y)
         for (int x = int(narrow.right()) + 2; x < image.width(); ++x)
             ASSERT_EQ(image.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
+}
+
+// A box's label reads at 4.5:1 on its fill in every colour a party or an unassigned field takes,
+// selected or not, measured in a picture of the box on a white page.
+TEST_F(FieldOverlayTest, LabelsReadOnTheirBoxInEveryColour)
+{
+    for (const QColor &color : {SystemColor::blue(), SystemColor::green(), SystemColor::orange(),
+                                SystemColor::purple(), SystemColor::pink(), SystemColor::teal(),
+                                SystemColor::gray(), SystemColor::red(), SystemColor::yellow()}) {
+        for (const bool editing : {false, true}) {
+            SCOPED_TRACE(color.name().toStdString() + (editing ? " editing" : ""));
+            QImage image(200, 60, QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            const QRectF rect(10, 10, 180, 40);
+            FieldOverlay::drawBox(painter, rect, color, QStringLiteral("Signatur · Anna"), editing);
+            painter.end();
+            EXPECT_GE(textcontrast::measuredContrast(image, rect.toRect().adjusted(4, 4, -4, -4)),
+                      kReadableContrast);
+        }
+    }
 }
 
 TEST_F(FieldOverlayTest, OnlyBoxesOnVisiblePagesAreDrawn)

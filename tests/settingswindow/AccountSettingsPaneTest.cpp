@@ -4,6 +4,9 @@
 #include "settingswindow/WorkspacePicker.h"
 
 #include "support/service/SessionHarness.h"
+#include "widgets/Color.h"
+#include "widgets/ContrastRatio.h"
+#include "widgets/ToneLabel.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -114,7 +117,12 @@ TEST(AccountSettingsPane, SignedOutShowsSignInAndTheErrorTextInRed)
     EXPECT_EQ(h.sections(), kSignedOutLayout);
     EXPECT_TRUE(h.pane->errorLabel()->isVisible());
     EXPECT_EQ(h.pane->errorLabel()->text(), QStringLiteral("Inloggningen misslyckades. Försök igen."));
-    EXPECT_EQ(h.pane->errorLabel()->palette().color(QPalette::WindowText), QColor(255, 59, 48));
+    // The red every error sentence shares: the system red, as dark as reads on the window.
+    const QColor red = h.pane->errorLabel()->palette().color(QPalette::WindowText);
+    EXPECT_EQ(red, textToneColor(TextTone::error));
+    EXPECT_NEAR(red.hslHueF(), Color::systemRed().hslHueF(), 0.01);
+    const QPalette palette = h.pane->errorLabel()->palette();
+    EXPECT_GE(contrastRatio(red, palette.color(QPalette::Window)), kReadableContrast);
 }
 
 TEST(AccountSettingsPane, SignInIsDisabledWhileItRunsAndTheUserAppearsAfterIt)
