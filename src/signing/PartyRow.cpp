@@ -2,6 +2,7 @@
 
 #include "signing/PartyColors.h"
 #include "signing/PartyRowText.h"
+#include "widgets/ContrastRatio.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/ToneLabel.h"
 
@@ -113,7 +114,9 @@ void PartyRow::paintEvent(QPaintEvent *)
     font.setPixelSize(10);
     font.setWeight(QFont::DemiBold);
     painter.setFont(font);
-    painter.setPen(m_color);
+    // The party's colour, taken darker or lighter where the initials would not read on the circle.
+    const QColor circleColor = blendedOver(fill, palette().color(backgroundRole()));
+    painter.setPen(withContrast(m_color, {circleColor}, kReadableContrastAim));
     painter.drawText(circle, Qt::AlignCenter, m_initials);
 }
 

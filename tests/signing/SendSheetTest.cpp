@@ -145,6 +145,28 @@ protected:
         return service.appliedWrites().filter(QRegularExpression(QStringLiteral("/send$"))).size();
     }
 
+    // Presses "Skicka" (the action) and runs the event loop until the send has ended.
+    static void sendAndWait(SendSheet &sheet)
+    {
+        QSignalSpy sending(&sheet, &SendSheet::isSendingChanged);
+        sheet.sendAction();
+        while (sheet.isSending())
+            ASSERT_TRUE(sending.wait(testsupport::kWaitLimitMs));
+    }
+
+    // A synced draft of one party whose next send the service takes, answering 500, and whose
+    // read after that send fails too: the send goes through unseen.
+    QUuid draftWhoseSendGoesThroughUnseen()
+    {
+        const QUuid id = makeDraft({{QStringLiteral("Anna")}});
+        testsupport::await(engine->syncNow(id));
+        service.arm({FakeDocumentService::FaultKind::answerAfter, 500}, QStringLiteral("POST"), kSendPath);
+        // The send's push reads the document first; the second read is the one after the send.
+        service.arm({FakeDocumentService::FaultKind::refuse, 503}, QStringLiteral("GET"),
+                    QStringLiteral("documents/[^/]+"), 1);
+        return id;
+    }
+
     // Runs the event loop until the sheet closes.
     static bool waitForClose(SendSheet &sheet)
     {
@@ -270,8 +292,7 @@ TEST_F(SendSheetTest, ASendWhoseAnswerIsLostClosesWhenTheServiceTookItAndStaysWh
             const int before = sends();
             auto shown = sheet();
             shown->messageField()->setPlainText(QStringLiteral("Hej"));
-            QSignalSpy sending(shown.get(), &SendSheet::isSendingChanged);
-            shown->sendAction();
+            sendAndWait(*shown);
             if (applied) {
                 ASSERT_TRUE(waitForClose(*shown));
                 EXPECT_EQ(shown->result(), QDialog::Accepted);
@@ -280,8 +301,6 @@ TEST_F(SendSheetTest, ASendWhoseAnswerIsLostClosesWhenTheServiceTookItAndStaysWh
                 EXPECT_NE(storedDraft().status, QStringLiteral("DRAFT"));
                 continue;
             }
-            while (shown->isSending())
-                ASSERT_TRUE(sending.wait(testsupport::kWaitLimitMs));
             EXPECT_TRUE(shown->isVisible());
             ASSERT_TRUE(shown->errorMessage());
             EXPECT_TRUE(shown->errorLabel()->isVisibleTo(shown.get()));
@@ -297,17 +316,9 @@ TEST_F(SendSheetTest, ASendWhoseAnswerIsLostClosesWhenTheServiceTookItAndStaysWh
 TEST_F(SendSheetTest, TheSheetClosesAsSentWhenASyncLearnsTheDraftWasSent)
 {
     restoreSignedIn();
-    const QUuid id = makeDraft({{QStringLiteral("Anna")}});
-    testsupport::await(engine->syncNow(id));
-    service.arm({FakeDocumentService::FaultKind::answerAfter, 500}, QStringLiteral("POST"), kSendPath);
-    // The send's push reads the document first; the second read is the one after the send.
-    service.arm({FakeDocumentService::FaultKind::refuse, 503}, QStringLiteral("GET"),
-                QStringLiteral("documents/[^/]+"), 1);
+    const QUuid id = draftWhoseSendGoesThroughUnseen();
     auto shown = sheet();
-    QSignalSpy sending(shown.get(), &SendSheet::isSendingChanged);
-    shown->sendAction();
-    while (shown->isSending())
-        ASSERT_TRUE(sending.wait(testsupport::kWaitLimitMs));
+    sendAndWait(*shown);
     ASSERT_TRUE(shown->isVisible());
     ASSERT_TRUE(shown->errorMessage());
     EXPECT_EQ(sends(), 1);
@@ -324,23 +335,14 @@ TEST_F(SendSheetTest, TheSheetClosesAsSentWhenASyncLearnsTheDraftWasSent)
 TEST_F(SendSheetTest, ASecondPressWithAnotherMessageTellsThatTheDocumentWasSentBefore)
 {
     restoreSignedIn();
-    const QUuid id = makeDraft({{QStringLiteral("Anna")}});
-    testsupport::await(engine->syncNow(id));
-    service.arm({FakeDocumentService::FaultKind::answerAfter, 500}, QStringLiteral("POST"), kSendPath);
-    service.arm({FakeDocumentService::FaultKind::refuse, 503}, QStringLiteral("GET"),
-                QStringLiteral("documents/[^/]+"), 1);
+    const QUuid id = draftWhoseSendGoesThroughUnseen();
     auto shown = sheet();
     shown->messageField()->setPlainText(QStringLiteral("Hej"));
-    QSignalSpy sending(shown.get(), &SendSheet::isSendingChanged);
-    shown->sendAction();
-    while (shown->isSending())
-        ASSERT_TRUE(sending.wait(testsupport::kWaitLimitMs));
+    sendAndWait(*shown);
     ASSERT_TRUE(shown->errorMessage());
 
     shown->messageField()->setPlainText(QStringLiteral("Hej, skriv under i dag"));
-    shown->sendAction();
-    while (shown->isSending())
-        ASSERT_TRUE(sending.wait(testsupport::kWaitLimitMs));
+    sendAndWait(*shown);
     EXPECT_TRUE(shown->isVisible());
     EXPECT_EQ(shown->errorMessage(),
               QStringLiteral("Dokumentet var redan skickat. Det nya meddelandet skickades inte."));
