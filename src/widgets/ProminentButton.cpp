@@ -51,9 +51,14 @@ void ProminentButton::applyColours()
     // accent: the fill is drawn here, flat, in a shade the text reads on.
     const QColor wanted = m_tint.isValid() ? m_tint : app.color(QPalette::Highlight);
     m_fill = withContrast(wanted, {m_text}, kReadableContrastAim);
+    // Under the mouse and pressed, a shade and two further from the text.
     const bool lightText = relativeLuminance(m_text) > relativeLuminance(m_fill);
-    m_pressedFill =
-        withContrast(lightText ? m_fill.darker(115) : m_fill.lighter(115), {m_text}, kReadableContrastAim);
+    const auto further = [&](int factor) {
+        return withContrast(lightText ? m_fill.darker(factor) : m_fill.lighter(factor), {m_text},
+                            kReadableContrastAim);
+    };
+    m_hoverFill = further(107);
+    m_pressedFill = further(115);
     // Disabled, the fill fades into the background, so it no longer reads as the action to take.
     const QColor window = app.color(QPalette::Window);
     const auto mix = [&window](const QColor &colour, double share) {
@@ -77,7 +82,8 @@ void ProminentButton::paintEvent(QPaintEvent *)
     initStyleOption(&option);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool pressed = option.state & (QStyle::State_Sunken | QStyle::State_On);
-    const QColor fill = !isEnabled() ? m_disabledFill : pressed ? m_pressedFill : m_fill;
+    const bool hovered = option.state & QStyle::State_MouseOver;
+    const QColor fill = !isEnabled() ? m_disabledFill : pressed ? m_pressedFill : hovered ? m_hoverFill : m_fill;
     // Where the style lays its bevel: a pixel in from the right and the top.
     const QRectF bevel = QRectF(rect()).adjusted(0.5, 1.5, -1.5, -0.5);
     painter.setPen(Qt::NoPen);

@@ -1,8 +1,8 @@
 // In the dark appearance every text reads at 4.5:1 or better on what it stands on, measured in a
 // picture of the window: the menus' titles, the field tool row's hint (secondary text) and the
 // sidebar's hint (tertiary text), whether the window opened dark or turned dark later. In the light
-// and the dark appearance alike: every tone of text, the prominent button's text at rest and
-// pressed, a red error sentence and the current page's number at 4.5:1, check boxes and radio
+// and the dark appearance alike: every tone of text, the prominent button's text at rest, under
+// the mouse and pressed, a red error sentence and the current page's number at 4.5:1, check boxes and radio
 // buttons at 3:1.
 #include "DraftWindowTesting.h"
 #include "support/TextContrast.h"
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(OpenedDarkOrTurnedDark, ReadableInTheDark, ::testing::B
 namespace {
 
 // The named colours in the light and the dark appearance, each measured in a picture of what the
-// user sees: the prominent "Skicka" at rest and pressed, a red error sentence, the selected
+// user sees: the prominent "Skicka" at rest, under the mouse and pressed, a red error sentence, the selected
 // thumbnail's page number; check boxes and radio buttons, their edge against the window and their
 // mark against the field inside.
 class ReadableInEitherAppearance : public draftwindowtest::Fixture,
@@ -200,16 +200,20 @@ TEST_P(ReadableInEitherAppearance, TheNamedColoursInTheWindow)
     for (int pass = 0; pass < 3; ++pass)
         QCoreApplication::processEvents();
 
-    // "Skicka", at rest and held down.
+    // "Skicka", at rest, under the mouse and held down.
     ProminentButton *send = window->toolbar().documentGroup() ? window->toolbar().documentGroup()->sendButton()
                                                               : nullptr;
     ASSERT_NE(send, nullptr);
     ASSERT_TRUE(testsupport::runUntil([&] { return send->isVisible() && send->isEnabled(); }));
-    for (const bool down : {false, true}) {
-        SCOPED_TRACE(down ? "pressed" : "at rest");
-        send->setDown(down);
+    enum class State { rest, hovered, pressed };
+    for (const State state : {State::rest, State::hovered, State::pressed}) {
+        SCOPED_TRACE(int(state));
+        send->setAttribute(Qt::WA_UnderMouse, state == State::hovered);
+        send->setDown(state == State::pressed);
         const auto [picture, scale] = pictureOf(*send);
-        const QColor fill = down ? send->pressedFill() : send->fill();
+        const QColor fill = state == State::pressed   ? send->pressedFill()
+                            : state == State::hovered ? send->hoverFill()
+                                                      : send->fill();
         EXPECT_GE(contrastRatio(send->textColor(), fill), kReadableContrast);
         // What lies behind the text is the fill, the most common colour of the button's middle.
         const QRect middle = inPicture(send->rect().adjusted(3, 4, -3, -4), scale);
@@ -217,6 +221,7 @@ TEST_P(ReadableInEitherAppearance, TheNamedColoursInTheWindow)
         EXPECT_EQ(QColor(picture.pixel(middle.left(), middle.center().y())).rgb(), fill.rgb());
     }
     send->setDown(false);
+    send->setAttribute(Qt::WA_UnderMouse, false);
     picture(QStringLiteral("readable-window-") + QString::fromLatin1(appearanceName({GetParam(), 0})));
 
     // The page number of the current page in the sidebar.
