@@ -32,7 +32,7 @@ inline bool equivalent(const QByteArray &signedRevision, const QByteArray &whole
         const std::optional<QByteArray> cms = located.cmsData(wholeFile);
         const std::optional<CMSVerification> verification =
             cms ? CMSVerification::verify(*cms, located.signedContent(wholeFile)) : std::nullopt;
-        if (verification && verification->signatureValid)
+        if (verification && verification->cmsVerifies)
             verified.append(located.byteRange);
     }
     return platform::Comparison::equivalentRevisions(signedRevision, wholeFile, verified, limits);
