@@ -276,6 +276,25 @@ testsupport::TestIdentity authority(const char *name, const QByteArray &usage,
     return TestPki::shared().issueTimestampAuthority(QString::fromLatin1(name), usage, notBefore, notAfter);
 }
 
+// A token checked both ways: embedded in a signature over kSigned (with what verifyTimestampToken
+// says of it there), and as a document timestamp over kSigned.
+struct CheckedToken {
+    std::optional<CMSVerification> embedded;
+    bool tokenVerifies = false;
+    std::optional<CMSVerification> document;
+};
+
+CheckedToken checkedBothWays(const TimestampSpec &timestamp)
+{
+    SigningSpec spec = signing();
+    spec.timestamp = timestamp;
+    const QByteArray cms = TestPdfSigner::cms(kSigned, spec);
+    const std::optional<SignerParts> parts = SignerParts::parse(cms);
+    EXPECT_TRUE(parts);
+    return {CMSVerification::verify(cms, kSigned), parts && CMSVerification::verifyTimestampToken(*parts),
+            CMSVerification::verify(TestPdfSigner::timestampToken(kSigned, timestamp), kSigned)};
+}
+
 } // namespace
 
 TEST(CMSVerificationTest, ATimeCountsOnlyFromATimeStampingAuthorityWithinItsValidity)
@@ -328,24 +347,20 @@ TEST(CMSVerificationTest, ATimeCountsOnlyFromATimeStampingAuthorityWithinItsVali
         TimestampSpec timestamp = stamp(row.genTime);
         timestamp.authority = row.authority;
 
+        const CheckedToken checked = checkedBothWays(timestamp);
+
         // Embedded: the signature's own verdict stays; the time shows only when it counts.
-        SigningSpec spec = signing();
-        spec.timestamp = timestamp;
-        const QByteArray cms = TestPdfSigner::cms(kSigned, spec);
-        const std::optional<CMSVerification> embedded = CMSVerification::verify(cms, kSigned);
+        const std::optional<CMSVerification> &embedded = checked.embedded;
         ASSERT_TRUE(embedded);
         EXPECT_TRUE(embedded->signatureValid);
         EXPECT_EQ(embedded->signingTime, utc(2024, 2, 3));
         EXPECT_EQ(embedded->timestampTime, row.counts ? std::optional(row.genTime) : std::nullopt);
         EXPECT_EQ(embedded->timestampSigner.has_value(), row.counts);
-        const std::optional<SignerParts> parts = SignerParts::parse(cms);
-        ASSERT_TRUE(parts);
-        EXPECT_EQ(CMSVerification::verifyTimestampToken(*parts).has_value(), row.counts);
+        EXPECT_EQ(checked.tokenVerifies, row.counts);
 
         // A document timestamp is nothing but its time: it holds, and has a time, only when the
         // time counts. Its CMS verifies over the bytes it stamps whoever signed it.
-        const std::optional<CMSVerification> document =
-            CMSVerification::verify(TestPdfSigner::timestampToken(kSigned, timestamp), kSigned);
+        const std::optional<CMSVerification> &document = checked.document;
         ASSERT_TRUE(document);
         EXPECT_TRUE(document->isDocumentTimestamp);
         EXPECT_TRUE(document->cmsVerifies);
@@ -376,22 +391,17 @@ TEST(CMSVerificationTest, OnlyContentOfTheTimestampTypeIsATimestamp)
         SCOPED_TRACE(row.name);
         TimestampSpec timestamp = stamp();
         timestamp.contentType = row.contentType;
+        const CheckedToken checked = checkedBothWays(timestamp);
 
-        SigningSpec spec = signing();
-        spec.timestamp = timestamp;
-        const QByteArray cms = TestPdfSigner::cms(kSigned, spec);
-        const std::optional<CMSVerification> embedded = CMSVerification::verify(cms, kSigned);
-        ASSERT_TRUE(embedded);
-        EXPECT_TRUE(embedded->signatureValid);
-        EXPECT_EQ(embedded->timestampTime, row.timestamp ? std::optional(utc(2024, 2, 4)) : std::nullopt);
-        const std::optional<SignerParts> parts = SignerParts::parse(cms);
-        ASSERT_TRUE(parts);
-        EXPECT_EQ(CMSVerification::verifyTimestampToken(*parts).has_value(), row.timestamp);
+        ASSERT_TRUE(checked.embedded);
+        EXPECT_TRUE(checked.embedded->signatureValid);
+        EXPECT_EQ(checked.embedded->timestampTime,
+                  row.timestamp ? std::optional(utc(2024, 2, 4)) : std::nullopt);
+        EXPECT_EQ(checked.tokenVerifies, row.timestamp);
 
         // Other content is what an old-style signature encapsulates: it must be the SHA-1 of the
         // signed bytes, which a TSTInfo is not.
-        const std::optional<CMSVerification> document =
-            CMSVerification::verify(TestPdfSigner::timestampToken(kSigned, timestamp), kSigned);
+        const std::optional<CMSVerification> &document = checked.document;
         ASSERT_TRUE(document);
         EXPECT_EQ(document->isDocumentTimestamp, row.timestamp);
         EXPECT_EQ(document->signatureValid, row.timestamp);

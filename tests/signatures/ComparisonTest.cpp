@@ -748,21 +748,8 @@ TEST(ComparisonTest, TheRootCatalogAndItsFormKeepTheirAllowancesOnEveryRoad)
 
 namespace {
 
-// A signed revision, what a later update makes of it and whether the two are equivalent.
-struct LaterUpdate {
-    const char *name;
-    const QByteArray &signedRevision;
-    std::function<QByteArray(const QByteArray &)> update;
-    bool equivalent;
-};
-
-void expectVerdict(const LaterUpdate &row)
-{
-    SCOPED_TRACE(row.name);
-    const QByteArray later = row.update(row.signedRevision);
-    ASSERT_TRUE(later.startsWith(row.signedRevision));
-    EXPECT_EQ(equivalent(row.signedRevision, later), row.equivalent);
-}
+using comparisontesting::expectVerdict;
+using comparisontesting::LaterUpdate;
 
 const QByteArray kXfaTemplate = testsupport::streamObject(
     "<template><subform><field name=\"Price\"><event activity=\"initialize\"><script "

@@ -13,6 +13,8 @@
 
 #include <QRegularExpression>
 
+#include <functional>
+
 namespace comparisontesting {
 
 inline testsupport::PdfSignatureSpec signature()
@@ -89,6 +91,26 @@ inline QByteArray withContents(const QByteArray &pdf, const QList<QByteArray> &s
     page = QString::fromLatin1(page).replace(contents, "/Contents [" + array + "]").toLatin1();
     objects.append({kContentsPage, page});
     return TestPdfSigner::appendUpdate(pdf, objects);
+}
+
+// A signed revision, what a later update makes of it and whether the two are equivalent.
+struct LaterUpdate {
+    const char *name;
+    const QByteArray &signedRevision;
+    std::function<QByteArray(const QByteArray &)> update;
+    bool equivalent;
+};
+
+// The update made and compared; the later file, empty when the update did not only append.
+inline QByteArray expectVerdict(const LaterUpdate &row)
+{
+    SCOPED_TRACE(row.name);
+    const QByteArray later = row.update(row.signedRevision);
+    EXPECT_TRUE(later.startsWith(row.signedRevision));
+    if (!later.startsWith(row.signedRevision))
+        return {};
+    EXPECT_EQ(equivalent(row.signedRevision, later), row.equivalent);
+    return later;
 }
 
 } // namespace comparisontesting

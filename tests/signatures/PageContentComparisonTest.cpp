@@ -30,22 +30,13 @@ QImage drawn(const QByteArray &pdf)
     return platform::PdfDocument::fromData(pdf).page(0).render(2.0);
 }
 
-struct ContentRow {
-    const char *name;
-    const QByteArray &signedFile;
-    std::function<QByteArray(const QByteArray &)> update;
-    bool equivalent;
-};
-
 // The verdict, and the drawing MuPDF makes of both revisions: alike exactly when equivalent.
-void expectRow(const ContentRow &row)
+void expectRow(const comparisontesting::LaterUpdate &row)
 {
+    const QByteArray later = comparisontesting::expectVerdict(row);
     SCOPED_TRACE(row.name);
-    const QByteArray later = row.update(row.signedFile);
-    ASSERT_TRUE(later.startsWith(row.signedFile));
-    ASSERT_GT(later.size(), row.signedFile.size());
-    EXPECT_EQ(comparisontesting::equivalent(row.signedFile, later), row.equivalent);
-    const QImage before = drawn(row.signedFile);
+    ASSERT_GT(later.size(), row.signedRevision.size());
+    const QImage before = drawn(row.signedRevision);
     ASSERT_FALSE(before.isNull());
     EXPECT_EQ(before == drawn(later), row.equivalent);
 }
@@ -116,7 +107,7 @@ TEST(PageContentComparisonTest, ContentIsComparedAsTheRendererReadsIt)
     QByteArray oneIndexChanged = kIndices;
     oneIndexChanged[3] = '\x00';
 
-    const ContentRow rows[] = {
+    const comparisontesting::LaterUpdate rows[] = {
         {"the bytes after a false EI changed", falseEi,
          rewritten(kFirstStream, streamObject(falseEiImage('\xff'))), false},
         {"a false EI saved again compressed", falseEi,
@@ -145,7 +136,7 @@ TEST(PageContentComparisonTest, ContentIsComparedAsTheRendererReadsIt)
         {"an /Indexed inline image saved again compressed", indexed,
          rewritten(kFirstStream, flateStream(indexedImage(kIndices))), true},
     };
-    for (const ContentRow &row : rows)
+    for (const comparisontesting::LaterUpdate &row : rows)
         expectRow(row);
 }
 
