@@ -52,7 +52,9 @@ void collectObjectAppearances(fz_context *ctx, pdf_document *doc, int number, st
     {
         pdf_drop_obj(ctx, reference);
     }
-    fz_catch(ctx) {}
+    fz_catch(ctx)
+    {
+    }
 }
 
 } // namespace
