@@ -364,7 +364,27 @@ void PdfView::setCurrentPage(int index)
     m_currentPage = index;
     if (m_displayMode == DisplayMode::SinglePage)
         relayout();
+    // Pages of another width (landscape among portrait) make the document wider than the page:
+    // the page the reader comes to is shown whole where it can be.
+    scrollPageIntoViewSideways(index);
     emit pageChanged();
+}
+
+void PdfView::scrollPageIntoViewSideways(int index)
+{
+    if (index < 0 || index >= pageCount())
+        return;
+    const QRectF frame = pageRect(index);
+    const double port = viewport()->width();
+    // Half a pixel either way is the rounding of the scroll position.
+    if (frame.width() > port + 0.5 || (frame.left() >= -0.5 && frame.right() <= port + 0.5))
+        return;
+    m_quietScroll = true;
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() +
+                                    int(std::lround(frame.center().x() - port / 2.0)));
+    m_quietScroll = false;
+    viewport()->update();
+    scheduleRendering();
 }
 
 void PdfView::updateCurrentPageFromScroll()

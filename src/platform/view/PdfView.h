@@ -98,6 +98,10 @@ public:
     void goToSelection(const PdfSelection &selection);
     // The very top of the document, top margin included.
     void scrollToTop();
+    // When the page is no wider than the viewport but part of it is out of view to a side,
+    // scrolls sideways to centre it; a wider page is left where the reader put it. The current
+    // page is brought so whenever it changes.
+    void scrollPageIntoViewSideways(int index);
 
     // Conversions for any page, shown or not, at the current layout and scroll.
     QRectF pageRect(int index) const; // the page's rectangle in viewport coordinates
