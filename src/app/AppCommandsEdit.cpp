@@ -3,6 +3,7 @@
 #include "app/AppCommands.h"
 
 #include "document/AppState.h"
+#include "document/DocumentEdits.h"
 #include "document/DocumentSearch.h"
 #include "document/DocumentTab.h"
 
@@ -15,12 +16,12 @@ void AppCommands::buildEditMenu()
 {
     m_edit->addAction(make(Command::undo, QT_TR_NOOP("Ångra"), {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] {
         if (DocumentTab *tab = m_state.activeTab(); tab && !tab->isWritingDocument())
-            tab->undoStack().undo();
+            tab->edits().undo();
     }));
     m_edit->addAction(
         make(Command::redo, QT_TR_NOOP("Gör om"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}, [this] {
             if (DocumentTab *tab = m_state.activeTab(); tab && !tab->isWritingDocument())
-                tab->undoStack().redo();
+                tab->edits().redo();
         }));
     m_edit->addSeparator();
     // The counter's change is what moves the focus; its value means nothing.
