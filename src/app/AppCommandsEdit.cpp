@@ -1,6 +1,8 @@
 // The "Redigera" menu: undo and redo on the current tab's own history (not while it writes its
-// document), find, and the settings.
+// document), cut, copy, paste and select all where the keyboard focus is, find, and the settings.
 #include "app/AppCommands.h"
+
+#include "app/FocusedEditCommands.h"
 
 #include "document/AppState.h"
 #include "document/DocumentEdits.h"
@@ -23,6 +25,21 @@ void AppCommands::buildEditMenu()
             if (DocumentTab *tab = m_state.activeTab(); tab && !tab->isWritingDocument())
                 tab->edits().redo();
         }));
+    m_edit->addSeparator();
+    // The only owners of these keys in the window: a text field with the focus takes them before
+    // any shortcut, and every view with commands of its own answers through the menu.
+    const auto onFocus = [this](EditCommandTarget::Command command) {
+        return [this, command] { m_focused->perform(command); };
+    };
+    m_edit->addAction(make(Command::cut, QT_TR_NOOP("Klipp ut"), {QKeySequence(Qt::CTRL | Qt::Key_X)},
+                           onFocus(EditCommandTarget::Command::cut)));
+    m_edit->addAction(make(Command::copy, QT_TR_NOOP("Kopiera"), {QKeySequence(Qt::CTRL | Qt::Key_C)},
+                           onFocus(EditCommandTarget::Command::copy)));
+    m_edit->addAction(make(Command::paste, QT_TR_NOOP("Klistra in"), {QKeySequence(Qt::CTRL | Qt::Key_V)},
+                           onFocus(EditCommandTarget::Command::paste)));
+    m_edit->addAction(make(Command::selectAll, QT_TR_NOOP("Markera allt"),
+                           {QKeySequence(Qt::CTRL | Qt::Key_A)},
+                           onFocus(EditCommandTarget::Command::selectAll)));
     m_edit->addSeparator();
     // The counter's change is what moves the focus; its value means nothing.
     m_edit->addAction(make(Command::find, QT_TR_NOOP("Sök…"), {QKeySequence(Qt::CTRL | Qt::Key_F)},
@@ -55,4 +72,13 @@ void AppCommands::refreshEdit(DocumentTab *tab)
     const bool hasMatches = tab && !tab->search().matches().isEmpty();
     action(Command::findNext)->setEnabled(hasMatches);
     action(Command::findPrevious)->setEnabled(hasMatches);
+    refreshTextEditing();
+}
+
+void AppCommands::refreshTextEditing()
+{
+    action(Command::cut)->setEnabled(m_focused->canPerform(EditCommandTarget::Command::cut));
+    action(Command::copy)->setEnabled(m_focused->canPerform(EditCommandTarget::Command::copy));
+    action(Command::paste)->setEnabled(m_focused->canPerform(EditCommandTarget::Command::paste));
+    action(Command::selectAll)->setEnabled(m_focused->canPerform(EditCommandTarget::Command::selectAll));
 }

@@ -127,6 +127,9 @@ public:
     std::vector<PdfSelection> selectionsByLine() const;
     QString selectedString() const;
     void setSelection(TextPosition from, TextPosition to);
+    // Selects all the text of the page; a page without text (or not read while the document is
+    // held) selects nothing.
+    void selectPageText(int page);
     void clearSelection();
     // The selection colour; alpha included.
     void setSelectionColor(const QColor &color);
