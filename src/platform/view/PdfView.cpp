@@ -194,6 +194,11 @@ QRectF PdfView::shownPageBox(int page) const
     return geometry.fromDisplay.mapRect(QRectF(QPointF(), geometry.size));
 }
 
+int PdfView::shownRotation(int page) const
+{
+    return page < 0 || page >= pageCount() ? 0 : geometryOf(page).rotation();
+}
+
 void PdfView::layoutDocumentView()
 {
     if (m_document && !m_pages.empty() && m_document->layoutRevision() == m_readRevision &&

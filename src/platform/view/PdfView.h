@@ -112,6 +112,9 @@ public:
     // The page's box as shown (the crop box) in page space, as the view read it: no document access.
     // Empty for a page the view does not have.
     QRectF shownPageBox(int page) const;
+    // The page's quarter turn as shown (0, 90, 180 or 270), as the view read it; 0 for a page the
+    // view does not have.
+    int shownRotation(int page) const;
     // The page under point; with nearest, the closest page when the point is between pages.
     int pageAt(QPointF viewPoint, bool nearest = false) const;
     // The pages any part of which is in the viewport, in order.
