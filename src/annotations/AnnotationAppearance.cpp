@@ -1,6 +1,7 @@
 #include "annotations/AnnotationAppearance.h"
 
 #include "annotations/AnnotationKind.h"
+#include "annotations/UprightLayout.h"
 #include "platform/pdf/DrawContext.h"
 #include "platform/pdf/Font.h"
 #include "platform/pdf/PdfAnnotation.h"
@@ -9,6 +10,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 
 namespace AnnotationAppearance {
 
@@ -37,6 +39,22 @@ bool isMarkupOrShape(const QString &subtype)
 {
     static const QStringList kinds = {"Square", "Circle", "Line", "Highlight", "Underline", "StrikeOut"};
     return kinds.contains(subtype);
+}
+
+// Sets the appearance that draw makes over bounds: the annotation's rect as its page showed it
+// when the annotation was made, turned back into page space. The appearance it has tells which
+// turn that was (one drawn before annotations stood upright on turned pages, beside the /Rotate
+// MuPDF gives every new FreeText there, is drawn anew unturned as it was); a new one has none yet
+// and goes by its /Rotate.
+void setUpright(platform::PdfAnnotation &annotation,
+                const std::function<void(platform::DrawContext &, const QRectF &bounds)> &draw)
+{
+    const QRectF rect = annotation.rect();
+    const int rotation = annotation.hasAppearance() ? UprightLayout::rotationOf(annotation.appearanceMatrix())
+                                                    : annotation.rotation();
+    const QRectF bounds = UprightLayout::frame(rect, rotation);
+    annotation.setAppearance([&](platform::DrawContext &c) { draw(c, bounds); },
+                             UprightLayout::toPage(rotation, rect.center()));
 }
 
 } // namespace
@@ -137,20 +155,28 @@ void drawImage(platform::DrawContext &context, const QRectF &bounds, const QImag
     context.drawImage(image, bounds);
 }
 
+void setImage(platform::PdfAnnotation &annotation, const QImage &image)
+{
+    setUpright(annotation,
+               [&](platform::DrawContext &c, const QRectF &bounds) { drawImage(c, bounds, image); });
+}
+
 void refresh(platform::PdfAnnotation &annotation, bool synthesize)
 {
     const AnnotationKind kind = classify(annotation);
-    const QRectF bounds = annotation.rect();
     switch (kind) {
     case AnnotationKind::comment: {
         const QColor color = annotation.color().value_or(Qt::black);
-        annotation.setAppearance([&](platform::DrawContext &c) { drawComment(c, bounds, color); });
+        setUpright(annotation,
+                   [&](platform::DrawContext &c, const QRectF &bounds) { drawComment(c, bounds, color); });
         return;
     }
     case AnnotationKind::textStamp: {
         const QColor color = annotation.color().value_or(Qt::black);
         const QString label = annotation.contents();
-        annotation.setAppearance([&](platform::DrawContext &c) { drawTextStamp(c, bounds, label, color); });
+        setUpright(annotation, [&](platform::DrawContext &c, const QRectF &bounds) {
+            drawTextStamp(c, bounds, label, color);
+        });
         return;
     }
     case AnnotationKind::signature:
@@ -158,7 +184,7 @@ void refresh(platform::PdfAnnotation &annotation, bool synthesize)
         const platform::PdfAnnotation::TextStyle style =
             annotation.textStyle().value_or(platform::PdfAnnotation::TextStyle{});
         const QString text = annotation.contents();
-        annotation.setAppearance([&](platform::DrawContext &c) {
+        setUpright(annotation, [&](platform::DrawContext &c, const QRectF &bounds) {
             if (kind == AnnotationKind::signature)
                 drawSignature(c, bounds, text, style.fontName, style.size, style.color);
             else

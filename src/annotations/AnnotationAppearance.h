@@ -1,5 +1,6 @@
-// The appearances the application draws itself, in page space over an annotation's rect, and
-// the one place that decides how an annotation's appearance follows a change: own kinds are
+// The appearances the application draws itself over an annotation's rect, upright on the page as
+// it was shown when the annotation was made (its /Rotate), and the one place that decides how an
+// annotation's appearance follows a change: own kinds are
 // drawn anew from their entries, shapes and markup are drawn by the PDF layer, anything else
 // (images, other programs' annotations) keeps its appearance stream, stretched onto the rect.
 #pragma once
@@ -33,8 +34,12 @@ void drawTextBox(platform::DrawContext &context, const QRectF &bounds, const QSt
                  const QString &fontName, double size, const QColor &color);
 void drawImage(platform::DrawContext &context, const QRectF &bounds, const QImage &image);
 
+// Makes the image the annotation's appearance, stretched onto its rect and upright for its rotation.
+void setImage(platform::PdfAnnotation &annotation, const QImage &image);
+
 // After a change of the annotation's entries or rect: draws an own kind anew from what it
-// stores; with synthesize, lets the PDF layer draw shapes and markup anew; else keeps it.
+// stores, upright as before; with synthesize, lets the PDF layer draw shapes and markup anew;
+// else keeps it.
 void refresh(platform::PdfAnnotation &annotation, bool synthesize);
 
 } // namespace AnnotationAppearance

@@ -1,7 +1,6 @@
 #include "annotations/AnnotationFactory.h"
 
 #include "annotations/AnnotationAppearance.h"
-#include "platform/pdf/DrawContext.h"
 
 namespace AnnotationFactory {
 
@@ -27,10 +26,10 @@ void fill(platform::PdfAnnotation &annotation, const NewAnnotation &spec)
     annotation.setFlags(platform::AnnotationFlag::print);
     if (spec.kind != AnnotationKind::none)
         annotation.setStringValue(kAnnotationKindKey, rawValue(spec.kind));
+    // MuPDF gives a new FreeText its page's /Rotate; the appearance is drawn by the spec's.
+    annotation.setRotation(spec.rotation);
     if (!spec.image.isNull()) {
-        const QRectF bounds = spec.rect;
-        annotation.setAppearance(
-            [&](platform::DrawContext &c) { AnnotationAppearance::drawImage(c, bounds, spec.image); });
+        AnnotationAppearance::setImage(annotation, spec.image);
     } else {
         AnnotationAppearance::refresh(annotation, true);
     }

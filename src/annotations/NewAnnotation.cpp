@@ -1,12 +1,21 @@
 #include "annotations/NewAnnotation.h"
 
+#include "annotations/UprightLayout.h"
 #include "platform/pdf/Font.h"
 #include "platform/pdf/FontResolver.h"
+#include "platform/pdf/PageRotation.h"
 
 #include <algorithm>
 #include <cmath>
 
-NewAnnotation NewAnnotation::comment(const QString &contents, const QPointF &at, const QColor &color)
+void NewAnnotation::standUpright(int pageRotation, QPointF pivot)
+{
+    rect = UprightLayout::rectOnPage(rect, pageRotation, pivot);
+    rotation = platform::shownRotation(pageRotation);
+}
+
+NewAnnotation NewAnnotation::comment(const QString &contents, const QPointF &at, const QColor &color,
+                                     int rotation)
 {
     NewAnnotation a;
     a.subtype = QStringLiteral("Stamp");
@@ -14,6 +23,7 @@ NewAnnotation NewAnnotation::comment(const QString &contents, const QPointF &at,
     a.rect = QRectF(at.x() - 12, at.y() - 5, 24, 28);
     a.contents = contents;
     a.color = color;
+    a.standUpright(rotation, at); // the tail's tip stays beside the click
     return a;
 }
 
@@ -66,7 +76,7 @@ bool isAvailable(const QString &fontName)
 } // namespace
 
 NewAnnotation NewAnnotation::signatureAt(const QString &name, const QString &fontName, double size,
-                                         const QColor &color, const QPointF &at)
+                                         const QColor &color, const QPointF &at, int rotation)
 {
     const QString text = name.trimmed();
     const double s = std::max(size, 14.0);
@@ -74,13 +84,18 @@ NewAnnotation NewAnnotation::signatureAt(const QString &name, const QString &fon
     const platform::Font font = platform::Font::resolve(chosen);
     const double width = std::ceil(font.advance(text) * s) + 12;
     const double height = std::ceil((font.ascender() - font.descender()) * s) + 12;
-    return signature(text, chosen, s, color, QRectF(at.x() - width / 2, at.y() - height / 2, width, height));
+    NewAnnotation a =
+        signature(text, chosen, s, color, QRectF(at.x() - width / 2, at.y() - height / 2, width, height));
+    a.standUpright(rotation, at);
+    return a;
 }
 
-NewAnnotation NewAnnotation::imageAt(const QImage &image, const QPointF &at)
+NewAnnotation NewAnnotation::imageAt(const QImage &image, const QPointF &at, int rotation)
 {
     const double height = image.width() > 0 ? image.height() * 200.0 / image.width() : 200;
-    return imageStamp(image, QRectF(at.x() - 100, at.y() - height / 2, 200, height));
+    NewAnnotation a = imageStamp(image, QRectF(at.x() - 100, at.y() - height / 2, 200, height));
+    a.standUpright(rotation, at);
+    return a;
 }
 
 NewAnnotation NewAnnotation::shape(const QString &subtype, const QRectF &rect, const QColor &stroke,

@@ -32,11 +32,22 @@ struct NewAnnotation {
     QColor textColor = Qt::black;
     int quadding = 0;
     QImage image; // an image stamp's picture
+    // The quarter turn of the page as shown (its /Rotate) that the appearance stands upright on;
+    // stored with the annotation as its own /Rotate.
+    int rotation = 0;
 
     bool operator==(const NewAnnotation &) const = default;
 
-    // A comment bubble at a page point: (x − 12, y − 5, 24, 28) in color.
-    static NewAnnotation comment(const QString &contents, const QPointF &at, const QColor &color);
+    // Laid out as on an upright page, it stands upright on a page shown turned by pageRotation:
+    // the rect turns about pivot (a quarter turn swaps its sides) and the appearance with it.
+    void standUpright(int pageRotation, QPointF pivot);
+
+    // The factories that take a page point and a rotation give the geometry below as shown: on a
+    // page shown turned by rotation it is turned about the point (standUpright).
+    // A comment bubble at a page point: (x − 12, y − 5, 24, 28) in color, its tail's tip at
+    // (x − 6, y − 5).
+    static NewAnnotation comment(const QString &contents, const QPointF &at, const QColor &color,
+                                 int rotation = 0);
     // A stamp with its label drawn in color over bounds.
     static NewAnnotation textStamp(const QString &label, const QColor &color, const QRectF &bounds);
     // A picture stretched onto bounds.
@@ -48,10 +59,10 @@ struct NewAnnotation {
     // named font when it is installed, else "SnellRoundhand"; ceil(text width) + 12 wide and
     // ceil(text height) + 12 high. The caller keeps it inside the page.
     static NewAnnotation signatureAt(const QString &name, const QString &fontName, double size,
-                                     const QColor &color, const QPointF &at);
+                                     const QColor &color, const QPointF &at, int rotation = 0);
     // A dropped image centred on a page point: 200 wide, as high as its aspect ratio makes it
     // (200 for an image without width); not kept inside the page.
-    static NewAnnotation imageAt(const QImage &image, const QPointF &at);
+    static NewAnnotation imageAt(const QImage &image, const QPointF &at, int rotation = 0);
     // A rectangle or ellipse ("Square", "Circle"); fill none means no fill.
     static NewAnnotation shape(const QString &subtype, const QRectF &rect, const QColor &stroke,
                                const std::optional<QColor> &fill, double width);

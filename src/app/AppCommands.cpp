@@ -1,6 +1,7 @@
 #include "app/AppCommands.h"
 
 #include "app/AppUpdater.h"
+#include "app/FocusedEditCommands.h"
 #include "document/AppState.h"
 #include "document/CurrentTabBinding.h"
 #include "document/DocumentSearch.h"
@@ -18,9 +19,10 @@
 AppCommands::AppCommands(AppState &state, AppUpdater &updater, Hooks hooks, QObject *parent)
     : QObject(parent), m_state(state), m_updater(updater), m_hooks(std::move(hooks)),
       m_close(state, m_hooks.isDocumentWindow, m_hooks.closeKeyWindow),
-      m_exports(new PDFExportCommands(this)), m_file(std::make_unique<QMenu>(tr("&Arkiv"))),
-      m_edit(std::make_unique<QMenu>(tr("&Redigera"))), m_view(std::make_unique<QMenu>(tr("&Visa"))),
-      m_window(std::make_unique<QMenu>(tr("&Fönster"))), m_help(std::make_unique<QMenu>(tr("&Hjälp")))
+      m_exports(new PDFExportCommands(this)), m_focused(new FocusedEditCommands(this)),
+      m_file(std::make_unique<QMenu>(tr("&Arkiv"))), m_edit(std::make_unique<QMenu>(tr("&Redigera"))),
+      m_view(std::make_unique<QMenu>(tr("&Visa"))), m_window(std::make_unique<QMenu>(tr("&Fönster"))),
+      m_help(std::make_unique<QMenu>(tr("&Hjälp")))
 {
     buildFileMenu();
     buildEditMenu();
@@ -31,6 +33,7 @@ AppCommands::AppCommands(AppState &state, AppUpdater &updater, Hooks hooks, QObj
         connect(menu, &QMenu::aboutToShow, this, &AppCommands::refresh);
     connect(&m_state, &AppState::tabsChanged, this, &AppCommands::rebuildWindowMenu);
     connect(&m_updater, &AppUpdater::canCheckForUpdatesChanged, this, &AppCommands::refresh);
+    connect(m_focused, &FocusedEditCommands::changed, this, &AppCommands::refreshTextEditing);
     // The close item's title depends on which window is in front.
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &AppCommands::refresh);
 

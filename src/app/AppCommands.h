@@ -18,6 +18,7 @@
 class AppState;
 class AppUpdater;
 class DocumentTab;
+class FocusedEditCommands;
 class PDFExportCommands;
 class QAction;
 class QActionGroup;
@@ -46,6 +47,10 @@ public:
         quit,
         undo,
         redo,
+        cut,
+        copy,
+        paste,
+        selectAll,
         find,
         findNext,
         findPrevious,
@@ -96,6 +101,8 @@ private:
     void buildHelpMenu();
     void refreshFile(DocumentTab *tab);
     void refreshEdit(DocumentTab *tab);
+    // Cut, copy, paste and select all, which follow the focus rather than the tab.
+    void refreshTextEditing();
     void refreshView(DocumentTab *tab);
     void rebuildWindowMenu();
 
@@ -105,6 +112,7 @@ private:
     CloseCommand m_close;
     std::array<QAction *, commandCount> m_actions{};
     PDFExportCommands *m_exports;
+    FocusedEditCommands *m_focused;
     QActionGroup *m_readingModes = nullptr;
     std::unique_ptr<QMenu> m_file, m_edit, m_view, m_window, m_help;
     QMenu *m_newTab = nullptr;

@@ -13,6 +13,7 @@
 #include "document/DraftResolver.h"
 #include "drafts/SyncEngine.h"
 #include "pagetools/ContentEditorView.h"
+#include "pagetools/PageGridView.h"
 #include "pagetools/PageOrganizerView.h"
 #include "settings/SettingsStore.h"
 #include "signing/DocumentInspector.h"
@@ -135,6 +136,8 @@ DocumentSplitView::DocumentSplitView(AppState &state, SettingsStore &settings, S
                         [this] {
                             showDocument();
                             showInset();
+                            QMetaObject::invokeMethod(this, &DocumentSplitView::focusDocument,
+                                                      Qt::QueuedConnection);
                         }),
                 connect(&tab, &DocumentTab::inspectorVisibleChanged, this, &DocumentSplitView::showColumns),
                 connect(&tab, &DocumentTab::fileCheckChanged, this, &DocumentSplitView::showInset),
@@ -218,8 +221,12 @@ void DocumentSplitView::showCurrentTab()
 
 void DocumentSplitView::focusDocument()
 {
-    const PDFKitView *canvas = currentCanvas();
-    QWidget *view = canvas && documentView() == canvas ? canvas->drawableView() : nullptr;
+    // The pages, or the overview's grid: the Edit menu's copy, paste and select all act there.
+    QWidget *view = documentView();
+    if (const PDFKitView *canvas = currentCanvas(); canvas && view == canvas)
+        view = canvas->drawableView();
+    else if (auto *organizer = qobject_cast<PageOrganizerView *>(view))
+        view = organizer->grid();
     if (!view || !view->isVisible())
         return;
     // Someone typing in the window (the search field, a party's name) keeps the keys.

@@ -1,5 +1,7 @@
 #include "canvas/AnnotationResizeOverlay.h"
 
+#include "annotations/UprightLayout.h"
+
 #include "platform/view/PdfView.h"
 
 #include <QKeyEvent>
@@ -187,9 +189,13 @@ void AnnotationResizeOverlay::drag(const CanvasMouse &mouse)
             // The line follows the bounds, clamped or not.
             line = m_startLine->translated(candidate.topLeft() - m_startBounds.topLeft());
         } else {
-            // A resized line lies horizontally through the middle of its new bounds.
-            line =
-                QLineF(candidate.left(), candidate.center().y(), candidate.right(), candidate.center().y());
+            // A resized line lies horizontally as the page is shown, left to right through the
+            // middle of its new bounds.
+            const int rotation = m_view->shownRotation(*page);
+            const QRectF shown = UprightLayout::frame(candidate, rotation);
+            const QTransform toPage = UprightLayout::toPage(rotation, candidate.center());
+            line = QLineF(toPage.map(QPointF(shown.left(), shown.center().y())),
+                          toPage.map(QPointF(shown.right(), shown.center().y())));
         }
         m_target->setBoundsAndLine(candidate, line);
     } else {

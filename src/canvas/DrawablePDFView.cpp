@@ -122,14 +122,14 @@ void DrawablePDFView::commitComment(const QString &text,
 {
     if (!pendingPage || text.isEmpty())
         return;
-    commitEdit([text, existing, page = *pendingPage, point = pendingPagePoint](DocumentEdits &edits,
-                                                                               DrawablePDFView *view) {
+    const NewAnnotation made =
+        NewAnnotation::comment(text, pendingPagePoint, SystemColor::blue(), shownRotation(*pendingPage));
+    commitEdit([text, existing, page = *pendingPage, made](DocumentEdits &edits, DrawablePDFView *view) {
         if (existing) {
             // A changed text is no undo step.
             if (!edits.changeAnnotation(*existing, [&](platform::PdfAnnotation &a) { a.setContents(text); }))
                 return;
-        } else if (!edits.addAnnotation(page, NewAnnotation::comment(text, point, SystemColor::blue()),
-                                        true)) {
+        } else if (!edits.addAnnotation(page, made, true)) {
             return;
         }
         announceCommitted(view);
@@ -141,7 +141,8 @@ void DrawablePDFView::commitSignature(const QString &name, const QString &fontNa
 {
     if (!sigPage || name.trimmed().isEmpty() || *sigPage >= pageCount())
         return;
-    NewAnnotation signature = NewAnnotation::signatureAt(name, fontName, size, color, sigPagePoint);
+    NewAnnotation signature =
+        NewAnnotation::signatureAt(name, fontName, size, color, sigPagePoint, shownRotation(*sigPage));
     // The page's box as the view read it: the document may be held by a write now.
     signature.rect = clampRect(signature.rect, shownPageBox(*sigPage));
     commitEdit([signature, page = *sigPage](DocumentEdits &edits, DrawablePDFView *view) {
@@ -192,11 +193,11 @@ bool DrawablePDFView::carriesImage(const QMimeData *data)
     return data && (droppedImageFile(data) || data->hasImage());
 }
 
-bool DrawablePDFView::addImage(DocumentEdits &edits, int page, QPointF at, const QImage &image,
+bool DrawablePDFView::addImage(DocumentEdits &edits, int page, QPointF at, int rotation, const QImage &image,
                                DrawablePDFView *view)
 {
     const std::optional<platform::PdfAnnotation> made =
-        edits.addAnnotation(page, NewAnnotation::imageAt(image, at), true);
+        edits.addAnnotation(page, NewAnnotation::imageAt(image, at, rotation), true);
     if (!made)
         return false;
     if (view && view->host.select)
@@ -219,7 +220,7 @@ bool DrawablePDFView::placeDroppedImage(QPointF viewPoint, const QMimeData *data
     if (!data->hasImage())
         return false;
     const QImage image = qvariant_cast<QImage>(data->imageData());
-    return !image.isNull() && addImage(*host.edits(), page, at, image, this);
+    return !image.isNull() && addImage(*host.edits(), page, at, shownRotation(page), image, this);
 }
 
 bool DrawablePDFView::readAndPlace(const QString &path, int page, QPointF at)
@@ -230,8 +231,10 @@ bool DrawablePDFView::readAndPlace(const QString &path, int page, QPointF at)
     if (!target)
         return false;
     auto *watcher = new QFutureWatcher<QImage>(this);
+    // Upright as the page is shown now, where the drop was.
+    const int rotation = shownRotation(page);
     connect(watcher, &QFutureWatcherBase::finished, this,
-            [this, watcher, edits = QPointer<DocumentEdits>(edits), target = *target, at] {
+            [this, watcher, edits = QPointer<DocumentEdits>(edits), target = *target, at, rotation] {
                 watcher->deleteLater();
                 const QImage image = watcher->result();
                 // A closed tab took its edits along.
@@ -239,14 +242,15 @@ bool DrawablePDFView::readAndPlace(const QString &path, int page, QPointF at)
                     emit droppedImageFileDone(false);
                     return;
                 }
-                edits->whenWritten([view = QPointer<DrawablePDFView>(this), target, at,
+                edits->whenWritten([view = QPointer<DrawablePDFView>(this), target, at, rotation,
                                     image](DocumentEdits &into) {
                     const std::optional<int> index = into.indexOf(target);
                     DrawablePDFView *shown =
                         view && view->host.editsForCommit && view->host.editsForCommit() == &into ? view.data()
                                                                                                   : nullptr;
                     // A lock that came meanwhile (an upload) keeps the document as it is.
-                    const bool placed = !into.isTabLocked() && index && addImage(into, *index, at, image, shown);
+                    const bool placed =
+                        !into.isTabLocked() && index && addImage(into, *index, at, rotation, image, shown);
                     if (view)
                         emit view->droppedImageFileDone(placed);
                 });

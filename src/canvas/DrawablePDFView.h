@@ -120,8 +120,10 @@ private:
     // or null when the view is gone or shows another document by the time it runs.
     bool commitEdit(std::function<void(DocumentEdits &, DrawablePDFView *)> edit);
     static void announceCommitted(DrawablePDFView *view);
-    // Adds image centred on at on the page; view (when it still shows these edits) frames it.
-    static bool addImage(DocumentEdits &edits, int page, QPointF at, const QImage &image, DrawablePDFView *view);
+    // Adds image centred on at on the page, upright on it shown turned by rotation; view (when it
+    // still shows these edits) frames it.
+    static bool addImage(DocumentEdits &edits, int page, QPointF at, int rotation, const QImage &image,
+                         DrawablePDFView *view);
     // Reads the image file in the file pool and adds it when it arrives.
     bool readAndPlace(const QString &path, int page, QPointF at);
     // Offers a copy for a drag that carries an image onto an unlocked document.

@@ -11,6 +11,7 @@
 #include "platform/pdf/PdfDocument.h"
 #include "settings/ActiveTool.h"
 #include "settings/ReadingMode.h"
+#include "widgets/EditCommandTarget.h"
 
 #include <QColor>
 #include <QList>
@@ -40,7 +41,7 @@ template <typename T> struct CanvasBinding {
     std::function<void(const T &)> set;
 };
 
-class PDFKitView : public QWidget {
+class PDFKitView : public QWidget, public EditCommandTarget {
     Q_OBJECT
 
 public:
@@ -127,6 +128,12 @@ public:
 
     // The update step: brings the page view in step with the inputs.
     void updateView();
+
+    // The Edit menu on the page: copy puts the selected text on the clipboard, its lines joined
+    // by line breaks; select all selects the text of the current page. Nothing is cut or pasted.
+    bool canPerform(Command command) const override;
+    void perform(Command command) override;
+    QList<QMetaObject::Connection> watchEditCommands(const std::function<void()> &changed) override;
 
 signals:
     // The canvas wrote the user's page change into the current page binding.

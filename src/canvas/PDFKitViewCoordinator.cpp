@@ -23,6 +23,8 @@ bool PDFKitView::Coordinator::fitToWidth(platform::PdfView *view, double limit)
     fitLimit = limit;
     // What the reader sees at the top stays there: page 1 seen from its top keeps its top in view.
     view->setScaleFactor(scale, QPointF(view->viewport()->width() / 2.0, 0));
+    // The fitted page is seen whole, wherever wider pages put the document's middle.
+    view->scrollPageIntoViewSideways(page);
     if (const Inputs &in = parent->inputs(); in.scaleFactor.set)
         in.scaleFactor.set(scale);
     return true;

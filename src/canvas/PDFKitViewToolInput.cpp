@@ -165,7 +165,7 @@ bool PDFKitView::Coordinator::addTextBox(int page, QPointF at)
     const Inputs &in = parent->inputs();
     if (!in.annotationViewModel)
         return true;
-    NewAnnotation box = in.annotationViewModel->makeTextBox(at);
+    NewAnnotation box = in.annotationViewModel->makeTextBox(at, overlayPDFView->shownRotation(page));
     box.rect = clampRect(box.rect, overlayPDFView->document()->page(page).box(platform::PdfBox::Crop));
     if (const std::optional<platform::PdfAnnotation> made = addAnnotation(page, box)) {
         selectAnnotation(*made);
@@ -186,8 +186,9 @@ bool PDFKitView::Coordinator::addStamp(int page, QPointF at)
     if (!stamp)
         return false;
     // A stamp is no undo step, and the tool stays for the next one.
-    const NewAnnotation made =
+    NewAnnotation made =
         NewAnnotation::textStamp(stamp->label, stamp->color, QRectF(at.x() - 60, at.y() - 20, 120, 40));
+    made.standUpright(overlayPDFView->shownRotation(page), at);
     if (in.edits->addAnnotation(page, made, false))
         notifyAdded();
     return true;

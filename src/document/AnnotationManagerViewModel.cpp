@@ -211,7 +211,7 @@ void AnnotationManagerViewModel::loadStyle(const std::shared_ptr<StylableAnnotat
     setLoading(false);
 }
 
-NewAnnotation AnnotationManagerViewModel::makeTextBox(const QPointF &at) const
+NewAnnotation AnnotationManagerViewModel::makeTextBox(const QPointF &at, int pageRotation) const
 {
     NewAnnotation box;
     box.subtype = QStringLiteral("FreeText");
@@ -222,6 +222,7 @@ NewAnnotation AnnotationManagerViewModel::makeTextBox(const QPointF &at) const
     box.fontSize = m_textBoxFont.pointSizeF();
     box.textColor = m_textBoxColor;
     box.borderWidth = 0;
+    box.standUpright(pageRotation, at);
     return box;
 }
 

@@ -87,10 +87,11 @@ public:
     // Selects annotation and reads its look into the shape settings without writing it back.
     void loadStyle(const std::shared_ptr<StylableAnnotation> &annotation);
 
-    // A text box centred on a page point: (x − 100, y − 20, 200, 40), "Text" in the text-box font
-    // and colour, clear background, no border. The caller keeps it inside the page and makes it
-    // through the tab's edits.
-    NewAnnotation makeTextBox(const QPointF &at) const;
+    // A text box centred on a page point, 200 × 40 as shown ((x − 100, y − 20, 200, 40) on an
+    // upright page, 40 × 200 on a page shown turned a quarter, its text running along the shown
+    // width), "Text" in the text-box font and colour, clear background, no border. The caller
+    // keeps it inside the page and makes it through the tab's edits.
+    NewAnnotation makeTextBox(const QPointF &at, int pageRotation = 0) const;
     // The text a new text box holds until the user writes its own.
     static QString newTextBoxText() { return QStringLiteral("Text"); }
     // A rectangle or ellipse over rect with the shape stroke, fill (clear: none) and line width.

@@ -5,6 +5,7 @@
 #include "document/AnnotationCreation.h"
 #include "document/DocumentTab.h"
 #include "document/DraftEditFailureMessage.h"
+#include "document/HeldUndoStep.h"
 #include "document/PageUndoCommand.h"
 #include "document/PdfFileOpening.h"
 #include "document/PdfReadBatches.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -96,6 +98,9 @@ bool DocumentEdits::applyPageEdit(SyncEngine *sync, const std::function<bool(pla
     if (!changed)
         return false;
     contentChanged();
+    // Page edits have no undo of their own; what was done on a page that went goes with it, so
+    // the next undo acts on a page still there.
+    dropStepsOfDeletedPages();
     if (!draft)
         return true;
     try {
@@ -366,11 +371,69 @@ std::optional<int> DocumentEdits::indexOf(const PageRef &page) const
 
 void DocumentEdits::push(PageUndoCommand *command)
 {
-    if (refusesWhileWritten()) {
-        delete command;
+    std::shared_ptr<PageUndoCommand> step(command);
+    if (refusesWhileWritten())
         return;
+    m_tab.undoStack().push(new HeldUndoStep(std::move(step)));
+}
+
+void DocumentEdits::undo()
+{
+    moveInHistory(&QUndoStack::canUndo, &QUndoStack::undo);
+}
+
+void DocumentEdits::redo()
+{
+    moveInHistory(&QUndoStack::canRedo, &QUndoStack::redo);
+}
+
+void DocumentEdits::moveInHistory(bool (QUndoStack::*can)() const, void (QUndoStack::*run)())
+{
+    QUndoStack &stack = m_tab.undoStack();
+    // A step that acted on nothing took itself off the stack; the call goes on to the next.
+    while (!refusesWhileWritten() && (stack.*can)()) {
+        const int count = stack.count();
+        (stack.*run)();
+        if (stack.count() == count)
+            return;
     }
-    m_tab.undoStack().push(command);
+}
+
+void DocumentEdits::dropStepsOfDeletedPages()
+{
+    QUndoStack &stack = m_tab.undoStack();
+    struct Kept {
+        std::shared_ptr<PageUndoCommand> step;
+        bool done;
+    };
+    std::vector<Kept> kept;
+    bool dropped = false;
+    for (int i = 0; i < stack.count(); ++i) {
+        const auto *held = dynamic_cast<const HeldUndoStep *>(stack.command(i));
+        if (!held)
+            return; // not a history this layer wrote: left as it is
+        if (held->step()->pageIndex())
+            kept.push_back({held->step(), i < stack.index()});
+        else
+            dropped = true;
+    }
+    if (!dropped)
+        return;
+    // The stack takes nothing out of its middle: it is written anew, each kept step in an entry
+    // of its own that moves the index without running it.
+    stack.clear();
+    std::vector<HeldUndoStep *> undone;
+    for (const Kept &entry : kept) {
+        auto *held = new HeldUndoStep(entry.step);
+        held->skipNextRun();
+        stack.push(held);
+        if (!entry.done)
+            undone.push_back(held);
+    }
+    for (auto it = undone.rbegin(); it != undone.rend(); ++it) {
+        (*it)->skipNextRun();
+        stack.undo();
+    }
 }
 
 void DocumentEdits::contentChanged()

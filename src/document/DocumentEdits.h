@@ -22,6 +22,7 @@
 class DocumentTab;
 class PdfReadBatches;
 class PageUndoCommand;
+class QUndoStack;
 struct NewAnnotation;
 class SyncEngine;
 struct PDFTextLine;
@@ -126,8 +127,14 @@ public:
     std::optional<int> indexOf(const PageRef &page) const;
 
     // Runs the step and puts it on the tab's undo stack (a step that found nothing to do is
-    // dropped, and so is every step while the document is written). The stack owns it.
+    // dropped, and so is every step while the document is written). The stack owns it; a page
+    // edit that deletes its page drops it from the history (and so deletes it).
     void push(PageUndoCommand *command);
+    // Undo and redo of the tab's history, refused while the document is written. A step that finds
+    // nothing left to act on (its annotation deleted since) leaves the history and the next one
+    // runs, so each call changes the document when any step can.
+    void undo();
+    void redo();
 
     void setDraftEditFailureReporter(DraftEditFailureReporter reporter)
     {
@@ -149,6 +156,11 @@ private:
 
     // Modified, page revision, search: after every change of the document's content.
     void contentChanged();
+    // Takes the steps whose page is no longer in the document out of the undo history, done and
+    // undone alike, keeping the others in their order and state without running them.
+    void dropStepsOfDeletedPages();
+    // Undoes or redoes until a step acts or none is left.
+    void moveInHistory(bool (QUndoStack::*can)() const, void (QUndoStack::*run)());
 
     void runWaitingEdits();
     // Appends the pages of the files read for a drop; answers how many.

@@ -1,7 +1,8 @@
 // An undoable change of one page's content (an annotation added, moved or removed), pushed through
 // the tab's DocumentEdits. It names its page by identity, so page edits in between (which register
-// no undo step) do not send it to another page. When its page was deleted, or the tab holds another
-// document, undo and redo do nothing and the step leaves the history.
+// no undo step) do not send it to another page; a page edit that deletes its page takes the step
+// out of the history. Should it still run with its page gone, or the tab holding another document,
+// undo and redo do nothing and the step leaves the history.
 #pragma once
 
 #include "document/DocumentEdits.h"

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
@@ -265,6 +266,19 @@ void PageGridView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // A second click is a click of its own.
     mousePressEvent(event);
+}
+
+void PageGridView::keyPressEvent(QKeyEvent *event)
+{
+    // These keys are the Edit menu's, which acts on the organiser's selection; one it leaves alone
+    // (disabled) must not copy a cell's caption instead.
+    for (QKeySequence::StandardKey key :
+         {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste, QKeySequence::SelectAll})
+        if (event->matches(key)) {
+            event->ignore();
+            return;
+        }
+    QListView::keyPressEvent(event);
 }
 
 void PageGridView::contextMenuEvent(QContextMenuEvent *event)

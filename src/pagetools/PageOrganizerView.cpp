@@ -19,16 +19,24 @@
 #include "widgets/NoticeBox.h"
 #include "widgets/SystemSymbol.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
-#include <QShortcut>
+#include <QMimeData>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 
 #include <algorithm>
+#include <array>
 
 namespace {
+
+// What the lock follows: the draft and the service's copy of it (uploaded, signed), a write (no
+// page edit, no copy until it ends) and the check of the file's objects.
+constexpr std::array lockSignals{&DocumentTab::draftChanged, &DocumentTab::serverDetailChanged,
+                                 &DocumentTab::writingDocumentChanged, &DocumentTab::fileCheckChanged};
 
 QList<qint64> ascending(const QSet<int> &set)
 {
@@ -104,21 +112,11 @@ PageOrganizerView::PageOrganizerView(DocumentTab &tab, SyncEngine *sync, QWidget
     connect(m_toolBar, &PageOrganizerToolBar::selectAll, this, &PageOrganizerView::selectAll);
     connect(m_toolBar, &PageOrganizerToolBar::selectNone, this, &PageOrganizerView::selectNone);
 
-    // While the overview is shown; a text field with the focus keeps its own copy and paste.
-    auto *copy = new QShortcut(QKeySequence::Copy, this);
-    connect(copy, &QShortcut::activated, this, &PageOrganizerView::copySelection);
-    auto *paste = new QShortcut(QKeySequence::Paste, this);
-    connect(paste, &QShortcut::activated, this, &PageOrganizerView::pasteIfUnlocked);
-
     connect(m_model, &PageOrganizerViewModel::pagesChanged, this, &PageOrganizerView::refreshToolBar);
     connect(m_model, &PageOrganizerViewModel::selectedIndicesChanged, this,
             &PageOrganizerView::refreshToolBar);
-    // The lock comes with the draft and the service's copy of it.
-    connect(&tab, &DocumentTab::draftChanged, this, &PageOrganizerView::refreshToolBar);
-    connect(&tab, &DocumentTab::serverDetailChanged, this, &PageOrganizerView::refreshToolBar);
-    // No page edit while the document is written; they come back when it ends.
-    connect(&tab, &DocumentTab::writingDocumentChanged, this, &PageOrganizerView::refreshToolBar);
-    connect(&tab, &DocumentTab::fileCheckChanged, this, &PageOrganizerView::refreshToolBar);
+    for (auto signal : lockSignals)
+        connect(&tab, signal, this, &PageOrganizerView::refreshToolBar);
     refreshToolBar();
 }
 
@@ -257,6 +255,57 @@ std::unique_ptr<QMenu> PageOrganizerView::contextMenu(int row)
     // A document keeps at least one page.
     add("trash", tr("Radera sida"), !locked && m_model->pages().size() > 1, [this, row] { deletePage(row); });
     return menu;
+}
+
+bool PageOrganizerView::canPerform(Command command) const
+{
+    // Copying reads the document, which a write holds for now.
+    const bool readable = m_tab && !m_tab->isWritingDocument();
+    switch (command) {
+    case Command::copy:
+        return readable && !m_model->selectedIndices().isEmpty();
+    case Command::paste: {
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        return !isLocked() && data && data->hasFormat(PageOrganizerViewModel::pdfMimeType());
+    }
+    case Command::selectAll:
+        return !m_model->pages().isEmpty();
+    case Command::cut:
+        return false;
+    }
+    return false;
+}
+
+void PageOrganizerView::perform(Command command)
+{
+    if (!canPerform(command))
+        return;
+    switch (command) {
+    case Command::copy:
+        copySelection();
+        break;
+    case Command::paste:
+        pasteIfUnlocked();
+        break;
+    case Command::selectAll:
+        selectAll();
+        break;
+    case Command::cut:
+        break;
+    }
+}
+
+QList<QMetaObject::Connection> PageOrganizerView::watchEditCommands(const std::function<void()> &changed)
+{
+    QList<QMetaObject::Connection> connections{
+        connect(m_model, &PageOrganizerViewModel::pagesChanged, this, changed),
+        connect(m_model, &PageOrganizerViewModel::selectedIndicesChanged, this, changed),
+        connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, changed),
+    };
+    if (m_tab)
+        for (auto signal : lockSignals)
+            connections << connect(m_tab.data(), signal, this, changed);
+    return connections;
 }
 
 QCoro::Task<> PageOrganizerView::extractPage(int row)

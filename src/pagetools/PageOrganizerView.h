@@ -1,12 +1,15 @@
 // The page overview of one tab ("Sidöversikt"): a toolbar over a grid of page thumbnails, where
 // the user selects pages (Ctrl toggles, Shift takes a range from the lowest selected), rotates,
-// copies and pastes them (also with Ctrl+C and Ctrl+V, as PDF on the clipboard), inserts a blank
-// page, deletes, moves pages by dragging and saves one page as a PDF of its own. Every change
-// goes through the organiser's model and so through the tab's edit layer. While the tab is locked
-// the changing controls are disabled, and drops and Ctrl+V are refused when they happen.
+// copies and pastes them (also with the Edit menu's "Kopiera" and "Klistra in", as PDF on the
+// clipboard, and selects every page with its "Markera allt"), inserts a blank page, deletes,
+// moves pages by dragging and saves one page as a PDF of its own. Every change goes through the
+// organiser's model and so through the tab's edit layer. While the tab is locked the changing
+// controls are disabled, and drops and pastes are refused when they happen.
 // Built for one tab and never rebound to another; the window builds a fresh one whenever the
 // overview is shown again or another tab becomes current.
 #pragma once
+
+#include "widgets/EditCommandTarget.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -25,7 +28,7 @@ class PageOrganizerViewModel;
 class QMenu;
 class SyncEngine;
 
-class PageOrganizerView : public QWidget {
+class PageOrganizerView : public QWidget, public EditCommandTarget {
     Q_OBJECT
 
 public:
@@ -63,7 +66,7 @@ public:
     void copySelection();
     // Copies the page at row alone; the selection stays as it was.
     void copyPage(int row);
-    // Ctrl+V: nothing while locked.
+    // Paste from the menu: nothing while locked.
     void pasteIfUnlocked();
     void insertBlankPage();
     void deleteSelection();
@@ -75,6 +78,12 @@ public:
 
     // The context menu of the page at row.
     std::unique_ptr<QMenu> contextMenu(int row);
+
+    // The Edit menu in the overview: copy the selected pages, paste pages from the clipboard
+    // (a PDF there, the tab not locked), select every page. Nothing is cut.
+    bool canPerform(Command command) const override;
+    void perform(Command command) override;
+    QList<QMetaObject::Connection> watchEditCommands(const std::function<void()> &changed) override;
 
     void setSaveChooser(SaveChooser chooser) { m_chooser = std::move(chooser); }
     void setFailureReporter(FailureReporter reporter) { m_failureReporter = std::move(reporter); }

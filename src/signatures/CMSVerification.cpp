@@ -11,6 +11,8 @@ namespace {
 constexpr int kFirstSigner = 0;
 // id-kp-timeStamping (RFC 3161 section 2.3).
 const QByteArray kTimeStamping = QByteArrayLiteral("1.3.6.1.5.5.7.3.8");
+// id-ct-TSTInfo (RFC 3161 section 2.4.2), the content type of a timestamp token.
+const QByteArray kTstInfoContent = QByteArrayLiteral("1.2.840.113549.1.9.16.1.4");
 // How far a token's time may lie ahead of our clock: clocks differ, so only a time no one can
 // have stamped yet is refused.
 constexpr qint64 kClockAllowanceSeconds = 24 * 60 * 60;
@@ -25,6 +27,14 @@ bool firstSignerVerifies(const platform::CmsDecoder &decoder, QByteArrayView mes
         return certificate && signer->verifies(*certificate, content);
     }
     return decoder.isSignerValid(kFirstSigner);
+}
+
+// The content as a TSTInfo: only a token's content is one, whatever other content would read as.
+std::optional<TSTInfo> timestampInfoOf(const platform::CmsDecoder &decoder, const QByteArray &content)
+{
+    if (decoder.contentType() != kTstInfoContent)
+        return std::nullopt;
+    return TSTInfo::parse(content);
 }
 
 } // namespace
@@ -70,7 +80,7 @@ std::optional<CMSVerification::Timestamp> CMSVerification::verifyTimestampToken(
     const std::optional<QByteArray> content = copyContent(*first);
     if (!content)
         return std::nullopt;
-    const std::optional<TSTInfo> info = TSTInfo::parse(*content);
+    const std::optional<TSTInfo> info = timestampInfoOf(*first, *content);
     if (!info)
         return std::nullopt;
     // A signature's timestamp stamps the signature value.
@@ -107,9 +117,9 @@ std::optional<CMSVerification> CMSVerification::verify(QByteArrayView cms, const
     CMSVerification result;
     std::optional<TSTInfo> timestampInfo;
     if (detached) {
-        result.signatureValid = firstSignerVerifies(*second, message, signedBytes);
+        result.cmsVerifies = firstSignerVerifies(*second, message, signedBytes);
     } else {
-        timestampInfo = TSTInfo::parse(*encapsulated);
+        timestampInfo = timestampInfoOf(*first, *encapsulated);
         bool imprintMatches = false;
         if (timestampInfo) {
             const std::optional<QByteArray> digest = timestampInfo->digest(signedBytes);
@@ -118,21 +128,24 @@ std::optional<CMSVerification> CMSVerification::verify(QByteArrayView cms, const
             // Old-style signatures encapsulate the SHA-1 of the signed bytes.
             imprintMatches = *encapsulated == QCryptographicHash::hash(signedBytes, QCryptographicHash::Sha1);
         }
-        result.signatureValid = imprintMatches && firstSignerVerifies(*second, message, *encapsulated);
+        result.cmsVerifies = imprintMatches && firstSignerVerifies(*second, message, *encapsulated);
     }
+    result.signatureValid = result.cmsVerifies;
     result.signer = second->signerCertificate(kFirstSigner);
-    // A document timestamp holds only when a time-stamping authority signed it.
-    if (timestampInfo)
-        result.signatureValid = result.signatureValid && result.signer &&
-                                authorityMayStamp(*result.signer, timestampInfo->genTime);
     result.certificates = copyAllCertificates(*second);
 
     if (timestampInfo) {
         result.isDocumentTimestamp = true;
-        result.signingTime = timestampInfo->genTime;
-        result.timestampTime = timestampInfo->genTime;
-        result.timestampSigner = result.signer;
-        result.timestampCertificates = result.certificates;
+        // A document timestamp holds only when a time-stamping authority signed it, and its time
+        // is nothing without that authority.
+        result.signatureValid =
+            result.cmsVerifies && result.signer && authorityMayStamp(*result.signer, timestampInfo->genTime);
+        if (result.signatureValid) {
+            result.signingTime = timestampInfo->genTime;
+            result.timestampTime = timestampInfo->genTime;
+            result.timestampSigner = result.signer;
+            result.timestampCertificates = result.certificates;
+        }
         return result;
     }
     result.signingTime = second->signingTime(kFirstSigner);

@@ -16,16 +16,23 @@
 struct SignerParts;
 
 struct CMSVerification {
-    // The signature verifies over the signed bytes.
+    // The signature verifies over the signed bytes; a document timestamp besides needs a
+    // time-stamping authority that may stamp its time (authorityMayStamp).
     bool signatureValid = false;
-    // The CMS is a timestamp token over the signed bytes (its content is a TSTInfo).
+    // The CMS itself verifies: its first signer's signature is good over its content and, when
+    // that content is a digest or a TSTInfo, the digest is the signed bytes'. Only the authority
+    // of a document timestamp can make this hold where signatureValid does not: whoever made such
+    // a CMS over the signed bytes added that revision, as any later signer does.
+    bool cmsVerifies = false;
+    // The CMS is a timestamp token over the signed bytes: its content is of type id-ct-TSTInfo
+    // and reads as one.
     bool isDocumentTimestamp = false;
     std::optional<platform::Certificate> signer;
     QList<platform::Certificate> certificates;
-    // The signing-time attribute; for a document timestamp its time.
+    // The signing-time attribute; for a document timestamp its time when signatureValid holds.
     std::optional<QDateTime> signingTime;
     // The time of the embedded token when that token verifies; for a document timestamp its time
-    // (which then counts only when signatureValid holds).
+    // when signatureValid holds. A time no authority vouches for is no timestamp.
     std::optional<QDateTime> timestampTime;
     // Who vouches for timestampTime: the token's signer and certificates (for a document
     // timestamp the CMS's own), so the time is relied on only when they are trusted.
@@ -41,9 +48,9 @@ struct CMSVerification {
 
     // cms: the CMS found in the signature's /Contents; signedBytes: the byte ranges it covers.
     static std::optional<CMSVerification> verify(QByteArrayView cms, const QByteArray &signedBytes);
-    // The token among the parts' unsigned attributes, when it stamps their signature value, its
-    // own signer verifies and that signer may stamp at its time. Trust in its certificates is
-    // not judged here.
+    // The token among the parts' unsigned attributes, when its content is of type id-ct-TSTInfo,
+    // it stamps their signature value, its own signer verifies and that signer may stamp at its
+    // time. Trust in its certificates is not judged here.
     static std::optional<Timestamp> verifyTimestampToken(const SignerParts &parts);
     // Whether a certificate is a time-stamping authority's at genTime: its extended key usage is
     // critical and lists id-kp-timeStamping and nothing else, and genTime lies within its

@@ -73,7 +73,9 @@ QList<PDFSignatureReport> PDFSignatureReport::validateSignatures(const QByteArra
     QList<QList<qint64>> verified;
     for (const LocatedSignature &signature : located) {
         verifications.push_back(verificationOf(signature, bytes));
-        if (verifications.back() && verifications.back()->signatureValid)
+        // A document timestamp whose authority fails is invalid itself, but its CMS is what its
+        // revision added, as a later signature's whose signer expired is.
+        if (verifications.back() && verifications.back()->cmsVerifies)
             verified.append(signature.byteRange);
     }
     QList<PDFSignatureReport> reports;
@@ -109,7 +111,11 @@ PDFSignatureReport PDFSignatureReport::makeReport(const LocatedSignature &signat
         report.signerName = signer.subjectCommonName();
         report.issuerName = CertificateTrust::issuerCommonName(signer);
     }
-    report.signingTime = verification->signingTime ? verification->signingTime : signature.claimedTime;
+    // A document timestamp's only time is the one its authority vouches for: the dictionary's
+    // claim is no timestamp.
+    report.signingTime = verification->signingTime || verification->isDocumentTimestamp
+                             ? verification->signingTime
+                             : signature.claimedTime;
     report.timestampTime = verification->timestampTime;
     report.kind = verification->isDocumentTimestamp ? Kind::documentTimestamp : Kind::signature;
     report.isMirvoSeal = verification->signatureValid && report.trust == Trust::trusted &&

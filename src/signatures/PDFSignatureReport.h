@@ -39,7 +39,8 @@ struct PDFSignatureReport {
     int id = 0;
     std::optional<QString> signerName;
     std::optional<QString> issuerName;
-    // The CMS's signing time, else the signature dictionary's.
+    // The CMS's signing time, else the signature dictionary's; a document timestamp's time only
+    // when it is valid.
     std::optional<QDateTime> signingTime;
     std::optional<QDateTime> timestampTime;
     Integrity integrity = Integrity::invalid;
@@ -53,8 +54,9 @@ struct PDFSignatureReport {
     static QList<PDFSignatureReport> validateSignatures(const QByteArray &bytes,
                                                         const Settings &settings = Settings::shipped());
     // verification: the signature's own CMS checked over its signed bytes, none when there is no
-    // CMS to read. verified: the byte ranges of every signature of the bytes whose CMS verifies;
-    // only these may fill signature fields after this one's signed revision.
+    // CMS to read. verified: the byte ranges of every signature of the bytes whose CMS verifies
+    // (CMSVerification::cmsVerifies, whatever a document timestamp's authority); only these may
+    // fill signature fields after this one's signed revision.
     static PDFSignatureReport makeReport(const LocatedSignature &signature, int id, const QByteArray &bytes,
                                          const std::optional<CMSVerification> &verification,
                                          const QList<QList<qint64>> &verified, const Settings &settings);

@@ -1,11 +1,17 @@
 // The menu shortcuts driven by key events on the active window.
 #include "AppCommandsTesting.h"
 
+#include "annotations/NewAnnotation.h"
+#include "document/DocumentEdits.h"
 #include "document/DocumentTab.h"
 #include "document/PDFViewerViewModel.h"
+#include "pagetools/PageOrganizerViewModel.h"
+#include "platform/pdf/PdfAnnotation.h"
+#include "platform/pdf/PdfPage.h"
 #include "support/WaitLimit.h"
 
 #include <QApplication>
+#include <QColor>
 
 using menutest::MenuFixture;
 
@@ -115,4 +121,46 @@ TEST_F(AppCommandsKeysTest, SharedShortcutsActInTheOtherWindowToo)
     EXPECT_EQ(state.tabs().size(), 2);
     QTest::keyClick(&other, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(quitCalls, 1);
+}
+
+// A page deleted in the overview takes what was done on it out of the history: the next Ctrl+Z
+// undoes an annotation of a page still there, and "Ångra" is off once nothing is left. The
+// deletion itself is not undone.
+TEST_F(AppCommandsKeysTest, AfterAPageIsDeletedEveryCtrlZUndoesAStepThatIsSeen)
+{
+    DocumentTab *tab =
+        open(QStringLiteral("a.pdf"), {QStringLiteral("Ett"), QStringLiteral("Tva"), QStringLiteral("Tre")});
+    DocumentEdits &edits = tab->edits();
+    const auto comment = [](const char *text) {
+        return NewAnnotation::comment(QString::fromUtf8(text), {100, 100}, QColor(Qt::blue));
+    };
+    ASSERT_TRUE(edits.addAnnotation(0, comment("Första"), true));
+    ASSERT_TRUE(edits.addAnnotation(2, comment("Tredje"), true));
+    ASSERT_TRUE(edits.addAnnotation(1, comment("Andra"), true));
+    ASSERT_TRUE(edits.addAnnotation(2, comment("Tredje igen"), true));
+    const auto annotations = [tab](int page) {
+        return platform::PdfAnnotation::onPage(tab->document().page(page)).size();
+    };
+
+    PageOrganizerViewModel overview(*tab);
+    overview.load();
+    ASSERT_TRUE(overview.deleteSelectedPages({2}));
+    ASSERT_EQ(tab->document().pageCount(), 2);
+    showActive();
+
+    ASSERT_TRUE(action(Command::undo)->isEnabled());
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(annotations(1), 0u);
+    EXPECT_EQ(annotations(0), 1u);
+    ASSERT_TRUE(action(Command::undo)->isEnabled());
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(annotations(0), 0u);
+    EXPECT_FALSE(action(Command::undo)->isEnabled());
+    EXPECT_EQ(tab->document().pageCount(), 2);
+
+    press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(annotations(0), 1u);
+    EXPECT_EQ(annotations(1), 1u);
+    EXPECT_FALSE(action(Command::redo)->isEnabled());
 }

@@ -47,8 +47,9 @@ TEST_F(AppCommandsTest, TheMenusComeInOrderWithTheirItems)
               QStringList({"Öppna PDF…", "Ny flik", "Stäng", "Spara", "—", "Exportera skyddad kopia…",
                            "Exportera till Word…", "Exportera till Excel…", "—", "Avsluta"}));
     EXPECT_EQ(texts(commands.newTabMenu()->actions()), QStringList({"Öppna PDF…"}));
-    EXPECT_EQ(texts(commands.editMenu()->actions()), QStringList({"Ångra", "Gör om", "—", "Sök…", "Sök nästa",
-                                                                  "Sök föregående", "—", "Inställningar…"}));
+    EXPECT_EQ(texts(commands.editMenu()->actions()),
+              QStringList({"Ångra", "Gör om", "—", "Klipp ut", "Kopiera", "Klistra in", "Markera allt", "—",
+                           "Sök…", "Sök nästa", "Sök föregående", "—", "Inställningar…"}));
     EXPECT_EQ(texts(commands.viewMenu()->actions()),
               QStringList({"Zooma in", "Zooma ut", "Anpassa till fönstret", "Läsläge", "—",
                            "Visa eller dölj sidor", "—", "Kontinuerlig", "Sidöversikt"}));
@@ -70,6 +71,10 @@ TEST_F(AppCommandsTest, ShortcutsAreTheDocumentedOnes)
         {Command::quit, {keys("Ctrl+Q")}},
         {Command::undo, {keys("Ctrl+Z")}},
         {Command::redo, {keys("Ctrl+Shift+Z")}},
+        {Command::cut, {keys("Ctrl+X")}},
+        {Command::copy, {keys("Ctrl+C")}},
+        {Command::paste, {keys("Ctrl+V")}},
+        {Command::selectAll, {keys("Ctrl+A")}},
         {Command::find, {keys("Ctrl+F")}},
         {Command::findNext, {keys("Ctrl+G")}},
         {Command::findPrevious, {keys("Ctrl+Shift+G")}},
@@ -102,6 +107,11 @@ TEST_F(AppCommandsTest, EnablingWithAndWithoutACurrentTab)
         {Command::quit, true, true},
         {Command::undo, false, false},
         {Command::redo, false, false},
+        // Where the focus is, and nothing has it here.
+        {Command::cut, false, false},
+        {Command::copy, false, false},
+        {Command::paste, false, false},
+        {Command::selectAll, false, false},
         {Command::find, false, true},
         {Command::findNext, false, false},
         {Command::findPrevious, false, false},

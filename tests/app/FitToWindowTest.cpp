@@ -1,5 +1,6 @@
 // "Anpassa till fönstret" in the document window: the page's width fills the canvas, and stays
-// fitted as the columns beside it open and close, until the user zooms.
+// fitted as the columns beside it open and close, until the user zooms; the page fitted is seen
+// whole where wider pages make the document wider.
 #include "AppCommandsTesting.h"
 #include "app/ContentView.h"
 #include "app/DocumentWindow.h"
@@ -8,10 +9,14 @@
 #include "document/PDFViewerViewModel.h"
 #include "platform/view/PdfView.h"
 #include "settings/SettingsStore.h"
+#include "support/PdfFixture.h"
+#include "window/ThumbnailCardView.h"
+#include "window/ThumbnailListView.h"
 
 #include <QScrollBar>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -92,4 +97,64 @@ TEST_F(FitToWindow, ThePageStaysFittedAsTheInspectorAndSidebarComeAndGoUntilTheU
     QCoreApplication::processEvents();
     EXPECT_DOUBLE_EQ(view->scaleFactor(), zoomed);
     EXPECT_FALSE(fitted());
+}
+
+// One scale serves the whole document, so a landscape page makes it wider than a fitted portrait
+// page: the page opened at, fitted or come to is then scrolled sideways to be seen whole. At 1024
+// × 768: at opening, after "Anpassa till fönstret", and on clicking a portrait page's thumbnail
+// while a landscape page is shown scrolled to its right edge, and then to its left.
+TEST_F(FitToWindow, APortraitPageAmongLandscapePagesIsSeenWhole)
+{
+    window.resize(1024, 768);
+    testsupport::PdfFixture pdf;
+    pdf.addPage("BT /F1 24 Tf 72 720 Td (Stående) Tj ET", "", "[0 0 595 842]");
+    pdf.addPage("BT /F1 24 Tf 72 500 Td (Liggande) Tj ET", "", "[0 0 842 595]");
+    pdf.addPage("BT /F1 24 Tf 72 720 Td (Stående) Tj ET", "", "[0 0 595 842]");
+    // Landscape by /Rotate, as scans are.
+    pdf.addPage("BT /F1 24 Tf 72 720 Td (Vriden) Tj ET", "/Rotate 90", "[0 0 595 842]");
+    state.setSidebarVisible(true);
+    state.open(tabtest::writeFile(dir.filePath(QStringLiteral("blandat.pdf")), pdf.build()));
+    DocumentTab *tab = state.activeTab();
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        return window.currentCanvas() && window.currentCanvas()->pdfView()->isVisible() &&
+               window.currentCanvas()->pdfView()->pageCount() == 4 && fitted();
+    }));
+    platform::PdfView *view = window.currentCanvas()->pdfView();
+    const auto whole = [view](int page) {
+        const QRectF frame = view->pageRect(page);
+        return frame.left() >= -1 && frame.right() <= view->viewport()->width() + 1;
+    };
+    ASSERT_GT(view->horizontalScrollBar()->maximum(), 0) << "the landscape pages are wider";
+    EXPECT_TRUE(whole(0)) << "at opening";
+
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+    ASSERT_FALSE(whole(0));
+    trigger(AppCommands::Command::actualSize);
+    EXPECT_TRUE(testsupport::runUntil([&] { return fitted() && whole(0); })) << "fitted";
+
+    ThumbnailListView *sidebar = window.findChild<ThumbnailListView *>();
+    ASSERT_NE(sidebar, nullptr);
+    const auto click = [&](int page) {
+        ASSERT_TRUE(testsupport::runUntil([&] {
+            return page >= sidebar->firstCardIndex() &&
+                   page - sidebar->firstCardIndex() < sidebar->cards().size();
+        }));
+        ThumbnailCardView *card = sidebar->cards()[page - sidebar->firstCardIndex()];
+        sidebar->ensureWidgetVisible(card);
+        QTest::mouseClick(card, Qt::LeftButton);
+        ASSERT_TRUE(testsupport::runUntil([&] { return view->currentPageIndex() == page; }));
+    };
+    for (const int landscape : {1, 3}) {
+        for (const bool right : {true, false}) {
+            SCOPED_TRACE(std::to_string(landscape) + (right ? " right" : " left"));
+            click(landscape);
+            EXPECT_EQ(tab->currentPageIndex(), landscape);
+            view->horizontalScrollBar()->setValue(right ? view->horizontalScrollBar()->maximum() : 0);
+            click(2);
+            EXPECT_TRUE(whole(2));
+            click(0);
+            EXPECT_TRUE(whole(0));
+        }
+    }
 }

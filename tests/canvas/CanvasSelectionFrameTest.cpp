@@ -138,23 +138,29 @@ TEST(CanvasSelection, HandleResizesDownToTenViewPoints)
     EXPECT_NEAR(rect.rect().bottom(), 360, 0.05);
 }
 
-// A resized line lies horizontally through the middle of its new bounds.
+// A resized line lies horizontally as shown through the middle of its new bounds, left to right,
+// on a page shown turned too.
 TEST(CanvasSelection, ResizedLineBecomesHorizontal)
 {
-    ToolCanvas bound(testsupport::numberedPages(1));
-    const auto line = bound.tab.edits().addAnnotation(
-        0, NewAnnotation::lineShape({200, 300}, {300, 380}, Qt::red, 2), true);
-    ASSERT_TRUE(line);
-    bound.click(bound.show(0, QPointF(250, 340)));
-    ASSERT_NE(bound.frame()->target(), nullptr);
-    const QRectF frame = *bound.frame()->frameRect();
-    bound.drag(QPointF(frame.right(), frame.center().y()), QPointF(frame.right() + 40, frame.center().y()));
-    const auto [a, b] = line->line();
-    const QRectF bounds = line->rect();
-    EXPECT_NEAR(a.y(), bounds.center().y(), 0.05);
-    EXPECT_NEAR(b.y(), bounds.center().y(), 0.05);
-    EXPECT_NEAR(a.x(), bounds.left(), 0.05);
-    EXPECT_NEAR(b.x(), bounds.right(), 0.05);
+    for (const int page : {0, 1, 3}) { // upright, turned by 90°, turned by 270° and cropped
+        SCOPED_TRACE(page);
+        ToolCanvas bound(canvastest::geometryPages());
+        const auto line = bound.tab.edits().addAnnotation(
+            page, NewAnnotation::lineShape({200, 300}, {300, 380}, Qt::red, 2), true);
+        ASSERT_TRUE(line);
+        bound.click(bound.show(page, QPointF(250, 340)));
+        ASSERT_NE(bound.frame()->target(), nullptr);
+        const QRectF frame = *bound.frame()->frameRect();
+        bound.drag(QPointF(frame.right(), frame.center().y()),
+                   QPointF(frame.right() + 40, frame.center().y()));
+        const auto [a, b] = line->line();
+        const QPointF from = bound.at(page, a), to = bound.at(page, b);
+        const QRectF bounds = bound.view()->convertToView(line->rect(), page).normalized();
+        EXPECT_NEAR(from.y(), bounds.center().y(), 0.05);
+        EXPECT_NEAR(to.y(), bounds.center().y(), 0.05);
+        EXPECT_NEAR(from.x(), bounds.left(), 0.05);
+        EXPECT_NEAR(to.x(), bounds.right(), 0.05);
+    }
 }
 
 // A click inside the frame without moving changes nothing.

@@ -1,9 +1,11 @@
-// Each tool makes its annotation where the press was, in page space, also on turned pages and on
-// pages whose crop box lies away from the origin.
+// Each tool makes its annotation where the press was, laid out as the page is shown: on a turned
+// page it stands upright there (its rect turned in page space, the turn kept as its /Rotate), also
+// on pages whose crop box lies away from the origin.
 #include "ToolCanvas.h"
 
 #include "annotations/AnnotationKind.h"
 #include "document/AnnotationManagerViewModel.h"
+#include "platform/pdf/PageGeometry.h"
 #include "platform/pdf/PdfBox.h"
 
 #include <QUndoStack>
@@ -36,6 +38,26 @@ void expectRect(const QRectF &actual, const QRectF &expected, double tolerance =
     EXPECT_NEAR(actual.height(), expected.height(), tolerance);
 }
 
+// The annotation as its page shows it: where it lies and how it stands, in points from the shown
+// page's top-left (y down), beside the press there.
+struct Shown {
+    QRectF rect;
+    QPointF press;
+};
+
+Shown shown(const ToolCanvas &bound, const PageCase &c, const PdfAnnotation &made)
+{
+    const platform::PageGeometry geometry = platform::PageGeometry::of(bound.tab.document().page(c.page));
+    EXPECT_EQ(made.rotation(), bound.tab.document().page(c.page).rotation());
+    return {geometry.toDisplay.mapRect(made.rect()), geometry.toDisplay.map(c.point)};
+}
+
+// Centred on the press as shown, with the size it shows.
+void expectCentred(const Shown &s, QSizeF size, double tolerance = 0.01)
+{
+    expectRect(s.rect, QRectF(s.press - QPointF(size.width(), size.height()) / 2, size), tolerance);
+}
+
 class CanvasToolPlacement : public ::testing::TestWithParam<PageCase> {};
 
 } // namespace
@@ -51,7 +73,7 @@ TEST_P(CanvasToolPlacement, TextBoxIsCentredOnThePress)
 
     const auto made = bound.annotations(c.page);
     ASSERT_EQ(made.size(), 1u);
-    expectRect(made[0].rect(), QRectF(c.point.x() - 100, c.point.y() - 20, 200, 40));
+    expectCentred(shown(bound, c, made[0]), QSizeF(200, 40));
     EXPECT_EQ(classify(made[0]), AnnotationKind::textBox);
     EXPECT_EQ(placed, 1);
     EXPECT_TRUE(bound.tab.isModified());
@@ -69,7 +91,7 @@ TEST_P(CanvasToolPlacement, StampIsCentredOnThePress)
     bound.click(bound.show(c.page, c.point));
     const auto made = bound.annotations(c.page);
     ASSERT_EQ(made.size(), 1u);
-    expectRect(made[0].rect(), QRectF(c.point.x() - 60, c.point.y() - 20, 120, 40));
+    expectCentred(shown(bound, c, made[0]), QSizeF(120, 40));
     EXPECT_EQ(classify(made[0]), AnnotationKind::textStamp);
 }
 
@@ -105,7 +127,9 @@ TEST_P(CanvasToolPlacement, CommentLandsWhereTheEditorWasOpened)
     view->commitComment("Kolla detta", std::nullopt);
     const auto made = bound.annotations(c.page);
     ASSERT_EQ(made.size(), 1u);
-    expectRect(made[0].rect(), QRectF(c.point.x() - 12, c.point.y() - 5, 24, 28));
+    // The bubble's tail at its lower left as shown, beside the press.
+    const Shown bubble = shown(bound, c, made[0]);
+    expectRect(bubble.rect, QRectF(bubble.press.x() - 12, bubble.press.y() - 23, 24, 28));
     EXPECT_EQ(made[0].contents(), "Kolla detta");
     bound.tab.undoStack().undo();
     EXPECT_TRUE(bound.annotations(c.page).empty());
@@ -128,8 +152,10 @@ TEST_P(CanvasToolPlacement, SignatureIsCentredOnThePress)
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(classify(made[0]), AnnotationKind::signature);
     EXPECT_EQ(made[0].contents(), "Anna Berg");
-    EXPECT_NEAR(made[0].rect().center().x(), c.point.x(), 0.01);
-    EXPECT_NEAR(made[0].rect().center().y(), c.point.y(), 0.01);
+    // One line across the page as shown.
+    const Shown line = shown(bound, c, made[0]);
+    EXPECT_GT(line.rect.width(), 2 * line.rect.height());
+    expectCentred(line, line.rect.size());
 }
 
 TEST_P(CanvasToolPlacement, DroppedImageIsCentredOnTheDrop)
@@ -143,7 +169,7 @@ TEST_P(CanvasToolPlacement, DroppedImageIsCentredOnTheDrop)
     EXPECT_TRUE(bound.drop(bound.show(c.page, c.point), data));
     const auto made = bound.annotations(c.page);
     ASSERT_EQ(made.size(), 1u);
-    expectRect(made[0].rect(), QRectF(c.point.x() - 100, c.point.y() - 50, 200, 100));
+    expectCentred(shown(bound, c, made[0]), QSizeF(200, 100));
     ASSERT_NE(bound.frame()->target(), nullptr);
     bound.tab.undoStack().undo();
     EXPECT_TRUE(bound.annotations(c.page).empty());
@@ -153,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(Pages, CanvasToolPlacement, ::testing::ValuesIn(kPages)
                          [](const auto &info) { return std::string(info.param.name); });
 
 // Independently of the conversions: the top-left corner of a page turned by 90° shows the bottom
-// left of its crop box, and a text box placed there lands in that corner of the page.
+// left of its crop box, and a text box placed there lands in that corner of the page, 40 × 200
+// there (200 × 40 as shown).
 TEST(CanvasToolPlacementCorners, TurnedCroppedPageCornerIsItsCropBoxCorner)
 {
     testsupport::PdfFixture pdf;
@@ -165,7 +192,7 @@ TEST(CanvasToolPlacementCorners, TurnedCroppedPageCornerIsItsCropBoxCorner)
     const auto made = bound.annotations(0);
     ASSERT_EQ(made.size(), 1u);
     // Kept inside the crop box, pushed against its lower-left corner.
-    expectRect(made[0].rect(), QRectF(100, 150, 200, 40));
+    expectRect(made[0].rect(), QRectF(100, 150, 40, 200));
 }
 
 // A press beside the pages places nothing and passes on.

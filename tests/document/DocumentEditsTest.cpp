@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 using platform::PdfDocument;
 
@@ -58,29 +60,92 @@ TEST(DocumentEdits, AnUndoStepFollowsItsPageThroughPageEditsAndActsOnNothingElse
     EXPECT_EQ(pagesOf(*tab), (QStringList{"Tre@90", "Tva@0", "Fyra@0"}));
 }
 
-TEST(DocumentEdits, AnUndoStepWhosePageWasDeletedDoesNothingAndLeavesTheHistory)
+// Deleting a page takes what was done on it out of the history at once, wherever it is there and
+// whether it is done or undone: every undo and redo that follows acts on a page still there, and
+// "Ångra" has nothing left once the other steps are undone. The steps kept keep their order and
+// state and are not run again by the deletion.
+TEST(DocumentEdits, TheStepsOfADeletedPageLeaveTheHistoryWithIt)
 {
-    const auto tab = tabOf({"Ett", "Tva", "Tre"});
-    DocumentEdits &edits = tab->edits();
-    edits.push(new TurnStep(edits, 0));
-    auto *step = new TurnStep(edits, 1);
-    edits.push(step);
-    ASSERT_TRUE(edits.deletePage(nullptr, 1));
-    const QStringList before = pagesOf(*tab);
-    const int revision = tab->pageRevision();
-    QSignalSpy revisions(tab.get(), &DocumentTab::pageRevisionChanged);
-    ASSERT_EQ(step->runs, 1);
-    EXPECT_EQ(step->pageIndex(), std::nullopt);
+    for (int undoneBefore = 0; undoneBefore <= 5; ++undoneBefore) {
+        SCOPED_TRACE(undoneBefore);
+        const auto tab = tabOf({"Ett", "Tva", "Tre", "Fyra"});
+        DocumentEdits &edits = tab->edits();
+        // Steps on pages 0, 1, 2, 1, 3, in this order; those on page 1 (Tva) go with it.
+        std::vector<TurnStep *> kept;
+        for (const int page : {0, 1, 2, 1, 3}) {
+            auto *step = new TurnStep(edits, page);
+            edits.push(step);
+            if (page != 1)
+                kept.push_back(step);
+        }
+        for (int i = 0; i < undoneBefore; ++i)
+            edits.undo();
+        const int doneKept = int(std::count_if(kept.begin(), kept.end(),
+                                               [](const TurnStep *step) { return step->runs % 2 == 1; }));
+        std::vector<int> runs;
+        for (const TurnStep *step : kept)
+            runs.push_back(step->runs);
+        QStringList expected = pagesOf(*tab);
+        expected.removeAt(1);
 
-    tab->undoStack().undo();
-    EXPECT_EQ(pagesOf(*tab), before);
-    EXPECT_EQ(tab->pageRevision(), revision);
-    EXPECT_EQ(revisions.count(), 0);
-    // The dead step is gone; the next undo is the one before it, on its own page.
-    EXPECT_EQ(tab->undoStack().count(), 1);
-    EXPECT_FALSE(tab->undoStack().canRedo());
-    tab->undoStack().undo();
-    EXPECT_EQ(pagesOf(*tab), (QStringList{"Ett@0", "Tre@0"}));
+        ASSERT_TRUE(edits.deletePage(nullptr, 1));
+        EXPECT_EQ(pagesOf(*tab), expected);
+        EXPECT_EQ(tab->undoStack().count(), 3);
+        EXPECT_EQ(tab->undoStack().index(), doneKept);
+        for (size_t i = 0; i < kept.size(); ++i)
+            EXPECT_EQ(kept[i]->runs, runs[i]) << "not run by the deletion";
+
+        // Every undo turns one page back, the last step first; then nothing is left to undo.
+        for (int i = doneKept - 1; i >= 0; --i) {
+            const QStringList before = pagesOf(*tab);
+            ASSERT_TRUE(tab->undoStack().canUndo());
+            edits.undo();
+            EXPECT_NE(pagesOf(*tab), before);
+            EXPECT_EQ(kept[size_t(i)]->runs, runs[size_t(i)] + 1);
+        }
+        EXPECT_FALSE(tab->undoStack().canUndo());
+        EXPECT_EQ(pagesOf(*tab), (QStringList{"Ett@0", "Tre@0", "Fyra@0"}));
+        // And every redo turns one forward again, all three in their order.
+        for (size_t i = 0; i < kept.size(); ++i) {
+            ASSERT_TRUE(tab->undoStack().canRedo());
+            edits.redo();
+        }
+        EXPECT_FALSE(tab->undoStack().canRedo());
+        EXPECT_EQ(pagesOf(*tab), (QStringList{"Ett@90", "Tre@90", "Fyra@90"}));
+    }
+}
+
+// A step that finds nothing left to act on when it runs leaves the history, and the same undo or
+// redo goes on to the next step, so each one the user gives changes the document.
+TEST(DocumentEdits, AnUndoOrRedoThatFindsNothingToActOnGoesOnToTheNextStep)
+{
+    for (const bool undoneFirst : {false, true}) {
+        SCOPED_TRACE(undoneFirst);
+        const auto tab = tabOf({"Ett", "Tva", "Tre"});
+        DocumentEdits &edits = tab->edits();
+        for (const int page : {0, 2, 1})
+            edits.push(new TurnStep(edits, page));
+        if (undoneFirst)
+            for (int i = 0; i < 3; ++i)
+                edits.undo();
+        // A page gone without the edits knowing (as an annotation deleted on its own would be):
+        // its step is found dead only when it runs.
+        platform::PdfDocument(tab->document()).removePage(2);
+
+        if (!undoneFirst) {
+            edits.undo();
+            EXPECT_EQ(pagesOf(*tab), (QStringList{"Ett@90", "Tva@0"}));
+            edits.undo();
+            EXPECT_EQ(pagesOf(*tab), (QStringList{"Ett@0", "Tva@0"})) << "past the dead step";
+            EXPECT_FALSE(tab->undoStack().canUndo());
+        }
+        edits.redo();
+        EXPECT_EQ(pagesOf(*tab), (QStringList{"Ett@90", "Tva@0"}));
+        edits.redo();
+        EXPECT_EQ(pagesOf(*tab), (QStringList{"Ett@90", "Tva@90"})) << "past the dead step";
+        EXPECT_FALSE(tab->undoStack().canRedo());
+        EXPECT_EQ(tab->undoStack().count(), 2);
+    }
 }
 
 TEST(DocumentEdits, AStepForADocumentTheTabNoLongerHoldsDoesNothing)

@@ -13,6 +13,7 @@
 #include "support/WaitLimit.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QDropEvent>
 #include <QFrame>
@@ -230,15 +231,32 @@ TEST_F(OrganizerView, ADragOverACellMarksItUntilItLeaves)
     EXPECT_FALSE(view->listModel().dropTarget().has_value());
 }
 
-TEST_F(OrganizerView, CopiedPagesPasteIntoAnotherTabWithTheKeys)
+// The Edit menu's commands in the overview (its keys belong to the menu): copy the selected
+// pages, paste them into another tab's overview after its selection, select every page; nothing
+// is cut. Each is enabled only when it acts, and the overview tells when that may have changed.
+TEST_F(OrganizerView, TheEditCommandsCopyPagesPasteThemIntoAnotherTabAndSelectAll)
 {
+    using Command = EditCommandTarget::Command;
     show("ABCD");
+    QGuiApplication::clipboard()->setText(QStringLiteral("ingen pdf"));
+    int changes = 0;
+    const QList<QMetaObject::Connection> watch = view->watchEditCommands([&] { ++changes; });
+    EXPECT_FALSE(view->canPerform(Command::copy)) << "nothing selected";
+    EXPECT_FALSE(view->canPerform(Command::paste)) << "no PDF on the clipboard";
+    EXPECT_FALSE(view->canPerform(Command::cut));
+    EXPECT_TRUE(view->canPerform(Command::selectAll));
+
     model().setSelectedIndices({1, 3});
-    view->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get(), testsupport::kWaitLimitMs));
-    QTest::keyClick(view.get(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_GT(changes, 0);
+    ASSERT_TRUE(view->canPerform(Command::copy));
+    changes = 0;
+    view->perform(Command::copy);
     EXPECT_EQ(clipboardTexts(), "BD");
     EXPECT_FALSE(tab->isModified());
+    EXPECT_GT(changes, 0) << "the clipboard holds pages now";
+    EXPECT_TRUE(view->canPerform(Command::paste));
+    for (const QMetaObject::Connection &connection : watch)
+        QObject::disconnect(connection);
 
     // The other tab.
     const QUrl other = tabtest::writeFile(dir.filePath("other.pdf"), tabtest::textPdf({"X", "Y", "Z"}));
@@ -246,15 +264,19 @@ TEST_F(OrganizerView, CopiedPagesPasteIntoAnotherTabWithTheKeys)
     PageOrganizerView secondView(second, engine.get());
     secondView.resize(600, 400);
     secondView.show();
-    secondView.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&secondView, testsupport::kWaitLimitMs));
     secondView.viewModel().setSelectedIndices({0});
-    QTest::keyClick(&secondView, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(secondView.canPerform(Command::paste));
+    secondView.perform(Command::paste);
     EXPECT_EQ(pageTexts(second.document()), "XBDYZ");
     EXPECT_TRUE(second.isModified());
     EXPECT_EQ(secondView.viewModel().selectedIndices(), positions({1, 2}));
     EXPECT_EQ(secondView.listModel().rowCount(), 5);
     EXPECT_EQ(texts(), "ABCD");
+
+    secondView.perform(Command::selectAll);
+    EXPECT_EQ(secondView.viewModel().selectedIndices(), positions({0, 1, 2, 3, 4}));
+    secondView.perform(Command::cut);
+    EXPECT_EQ(pageTexts(second.document()), "XBDYZ");
 }
 
 TEST_F(OrganizerView, PastingTextChangesNothing)
@@ -338,6 +360,10 @@ TEST_F(OrganizerView, ALockedTabRefusesEveryChangeButLetsCopyAndSelect)
     view->copySelection();
     EXPECT_EQ(clipboardTexts(), "AB");
     view->pasteIfUnlocked();
+    EXPECT_FALSE(view->canPerform(EditCommandTarget::Command::paste));
+    view->perform(EditCommandTarget::Command::paste);
+    EXPECT_TRUE(view->canPerform(EditCommandTarget::Command::copy));
+    EXPECT_TRUE(view->canPerform(EditCommandTarget::Command::selectAll));
     EXPECT_EQ(texts(), "ABC");
     EXPECT_FALSE(tab->isModified());
     view->handleTap(2, Qt::ControlModifier);
@@ -368,6 +394,8 @@ TEST_F(OrganizerView, ATabWritingItsDocumentRefusesChangesAndCopiesUntilTheWrite
     model().rotatePages({0}, 90);
     EXPECT_FALSE(model().makeDocument({0}).has_value());
     view->pasteIfUnlocked();
+    for (const auto command : {EditCommandTarget::Command::copy, EditCommandTarget::Command::paste})
+        EXPECT_FALSE(view->canPerform(command));
     EXPECT_TRUE(holder->stillHeld());
 
     QSignalSpy ended(tab.get(), &DocumentTab::writingDocumentChanged);

@@ -103,6 +103,7 @@ TEST(CMSVerificationTest, ADetachedSignatureOverTheSignedBytes)
         CMSVerification::verify(TestPdfSigner::cms(kSigned, signing()), kSigned);
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->signatureValid);
+    EXPECT_TRUE(result->cmsVerifies);
     EXPECT_FALSE(result->isDocumentTimestamp);
     EXPECT_EQ(result->signer, pki.signer.certificate);
     EXPECT_EQ(result->certificates.size(), 2);
@@ -120,6 +121,7 @@ TEST(CMSVerificationTest, AnyChangedByteOfTheSignedBytesBreaksTheSignature)
         const std::optional<CMSVerification> result = CMSVerification::verify(cms, changedByte(kSigned, at));
         ASSERT_TRUE(result);
         EXPECT_FALSE(result->signatureValid);
+        EXPECT_FALSE(result->cmsVerifies);
         // Names and trust can still be shown.
         EXPECT_EQ(result->signer, TestPki::shared().signer.certificate);
         EXPECT_EQ(result->certificates.size(), 2);
@@ -158,6 +160,7 @@ TEST(CMSVerificationTest, EncapsulatedContentMustBeTheSha1OfTheSignedBytes)
             CMSVerification::verify(TestPdfSigner::cms(row.content, spec), kSigned);
         ASSERT_TRUE(result);
         EXPECT_EQ(result->signatureValid, row.valid);
+        EXPECT_EQ(result->cmsVerifies, row.valid);
         EXPECT_FALSE(result->isDocumentTimestamp);
         EXPECT_EQ(result->signingTime, utc(2024, 2, 3));
         EXPECT_EQ(result->signer, TestPki::shared().signer.certificate);
@@ -196,11 +199,14 @@ TEST(CMSVerificationTest, DocumentTimestamps)
             CMSVerification::verify(TestPdfSigner::timestampToken(kSigned, spec), kSigned);
         ASSERT_TRUE(result);
         EXPECT_EQ(result->signatureValid, row.valid);
+        EXPECT_EQ(result->cmsVerifies, row.valid);
         EXPECT_TRUE(result->isDocumentTimestamp);
-        EXPECT_EQ(result->signingTime, utc(2023, 7, 8));
-        EXPECT_EQ(result->timestampTime, utc(2023, 7, 8));
+        // A time that does not verify is no time at all.
+        const std::optional<QDateTime> time = row.valid ? std::optional(utc(2023, 7, 8)) : std::nullopt;
+        EXPECT_EQ(result->signingTime, time);
+        EXPECT_EQ(result->timestampTime, time);
         EXPECT_EQ(result->signer, TestPki::shared().timestampAuthority.certificate);
-        EXPECT_EQ(result->timestampSigner, result->signer);
+        EXPECT_EQ(result->timestampSigner, row.valid ? result->signer : std::nullopt);
     }
     // The token with a changed signature does not verify.
     TimestampSpec spoiled = stamp();
@@ -209,6 +215,9 @@ TEST(CMSVerificationTest, DocumentTimestamps)
         CMSVerification::verify(TestPdfSigner::timestampToken(kSigned, spoiled), kSigned);
     ASSERT_TRUE(result);
     EXPECT_FALSE(result->signatureValid);
+    EXPECT_FALSE(result->cmsVerifies);
+    EXPECT_FALSE(result->timestampTime);
+    EXPECT_FALSE(result->signingTime);
 }
 
 TEST(CMSVerificationTest, EmbeddedTimestampTokens)
@@ -267,6 +276,25 @@ testsupport::TestIdentity authority(const char *name, const QByteArray &usage,
     return TestPki::shared().issueTimestampAuthority(QString::fromLatin1(name), usage, notBefore, notAfter);
 }
 
+// A token checked both ways: embedded in a signature over kSigned (with what verifyTimestampToken
+// says of it there), and as a document timestamp over kSigned.
+struct CheckedToken {
+    std::optional<CMSVerification> embedded;
+    bool tokenVerifies = false;
+    std::optional<CMSVerification> document;
+};
+
+CheckedToken checkedBothWays(const TimestampSpec &timestamp)
+{
+    SigningSpec spec = signing();
+    spec.timestamp = timestamp;
+    const QByteArray cms = TestPdfSigner::cms(kSigned, spec);
+    const std::optional<SignerParts> parts = SignerParts::parse(cms);
+    EXPECT_TRUE(parts);
+    return {CMSVerification::verify(cms, kSigned), parts && CMSVerification::verifyTimestampToken(*parts),
+            CMSVerification::verify(TestPdfSigner::timestampToken(kSigned, timestamp), kSigned)};
+}
+
 } // namespace
 
 TEST(CMSVerificationTest, ATimeCountsOnlyFromATimeStampingAuthorityWithinItsValidity)
@@ -319,29 +347,67 @@ TEST(CMSVerificationTest, ATimeCountsOnlyFromATimeStampingAuthorityWithinItsVali
         TimestampSpec timestamp = stamp(row.genTime);
         timestamp.authority = row.authority;
 
+        const CheckedToken checked = checkedBothWays(timestamp);
+
         // Embedded: the signature's own verdict stays; the time shows only when it counts.
-        SigningSpec spec = signing();
-        spec.timestamp = timestamp;
-        const QByteArray cms = TestPdfSigner::cms(kSigned, spec);
-        const std::optional<CMSVerification> embedded = CMSVerification::verify(cms, kSigned);
+        const std::optional<CMSVerification> &embedded = checked.embedded;
         ASSERT_TRUE(embedded);
         EXPECT_TRUE(embedded->signatureValid);
         EXPECT_EQ(embedded->signingTime, utc(2024, 2, 3));
         EXPECT_EQ(embedded->timestampTime, row.counts ? std::optional(row.genTime) : std::nullopt);
         EXPECT_EQ(embedded->timestampSigner.has_value(), row.counts);
-        const std::optional<SignerParts> parts = SignerParts::parse(cms);
-        ASSERT_TRUE(parts);
-        EXPECT_EQ(CMSVerification::verifyTimestampToken(*parts).has_value(), row.counts);
+        EXPECT_EQ(checked.tokenVerifies, row.counts);
 
-        // A document timestamp is nothing but its time: it holds only when the time counts.
-        const std::optional<CMSVerification> document =
-            CMSVerification::verify(TestPdfSigner::timestampToken(kSigned, timestamp), kSigned);
+        // A document timestamp is nothing but its time: it holds, and has a time, only when the
+        // time counts. Its CMS verifies over the bytes it stamps whoever signed it.
+        const std::optional<CMSVerification> &document = checked.document;
         ASSERT_TRUE(document);
         EXPECT_TRUE(document->isDocumentTimestamp);
+        EXPECT_TRUE(document->cmsVerifies);
         EXPECT_EQ(document->signatureValid, row.counts);
         EXPECT_EQ(document->signer, row.authority->certificate);
+        EXPECT_EQ(document->timestampTime, row.counts ? std::optional(row.genTime) : std::nullopt);
+        EXPECT_EQ(document->signingTime, document->timestampTime);
+        EXPECT_EQ(document->timestampSigner.has_value(), row.counts);
 
         EXPECT_EQ(CMSVerification::authorityMayStamp(row.authority->certificate, row.genTime), row.counts);
+    }
+}
+
+TEST(CMSVerificationTest, OnlyContentOfTheTimestampTypeIsATimestamp)
+{
+    // The same TSTInfo signed by the authority as content of each type.
+    const struct {
+        const char *name;
+        QByteArray contentType;
+        bool timestamp;
+    } rows[] = {
+        {"id-ct-TSTInfo", "1.2.840.113549.1.9.16.1.4", true},
+        {"id-data", "1.2.840.113549.1.7.1", false},
+        {"id-ct-authData", "1.2.840.113549.1.9.16.1.2", false},
+        {"a private type", "1.3.6.1.4.1.99999.3", false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        TimestampSpec timestamp = stamp();
+        timestamp.contentType = row.contentType;
+        const CheckedToken checked = checkedBothWays(timestamp);
+
+        ASSERT_TRUE(checked.embedded);
+        EXPECT_TRUE(checked.embedded->signatureValid);
+        EXPECT_EQ(checked.embedded->timestampTime,
+                  row.timestamp ? std::optional(utc(2024, 2, 4)) : std::nullopt);
+        EXPECT_EQ(checked.tokenVerifies, row.timestamp);
+
+        // Other content is what an old-style signature encapsulates: it must be the SHA-1 of the
+        // signed bytes, which a TSTInfo is not.
+        const std::optional<CMSVerification> &document = checked.document;
+        ASSERT_TRUE(document);
+        EXPECT_EQ(document->isDocumentTimestamp, row.timestamp);
+        EXPECT_EQ(document->signatureValid, row.timestamp);
+        EXPECT_EQ(document->cmsVerifies, row.timestamp);
+        EXPECT_EQ(document->timestampTime, row.timestamp ? std::optional(utc(2024, 2, 4)) : std::nullopt);
+        EXPECT_EQ(document->signer, TestPki::shared().timestampAuthority.certificate);
     }
 }
 

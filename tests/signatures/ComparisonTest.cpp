@@ -1,15 +1,6 @@
 // A signed revision compared with what later updates made of it: what later signatures add is
 // left out, everything else, the signed revision's own signature fields included, counts.
-#include "platform/pdf/Comparison.h"
-#include "signatures/CMSVerification.h"
-#include "signatures/LocatedSignature.h"
-
-#include "support/CatalogFixtures.h"
-#include "support/signatures/TestPdfSigner.h"
-
-#include <gtest/gtest.h>
-
-#include <QRegularExpression>
+#include "ComparisonTesting.h"
 
 #include <functional>
 
@@ -20,41 +11,12 @@ using testsupport::TestPki;
 
 namespace {
 
-PdfSignatureSpec signature()
-{
-    PdfSignatureSpec spec;
-    spec.signing.signer = &TestPki::shared().signer;
-    spec.signing.certificates = {TestPki::shared().intermediate.certificate};
-    return spec;
-}
-
-// The comparison as the validator asks it: with the signatures of the whole file that verify.
-bool equivalent(const QByteArray &signedRevision, const QByteArray &wholeFile,
-                const Comparison::Limits &limits = Comparison::Limits{})
-{
-    QList<QList<qint64>> verified;
-    for (const LocatedSignature &signature : LocatedSignature::locate(wholeFile)) {
-        const std::optional<QByteArray> cms = signature.cmsData(wholeFile);
-        const std::optional<CMSVerification> verification =
-            cms ? CMSVerification::verify(*cms, signature.signedContent(wholeFile)) : std::nullopt;
-        if (verification && verification->signatureValid)
-            verified.append(signature.byteRange);
-    }
-    return Comparison::equivalentRevisions(signedRevision, wholeFile, verified, limits);
-}
-
-QByteArray signedPdf(const QByteArray &pdf = TestPdfSigner::unsignedPdf())
-{
-    const QByteArray signedFile = TestPdfSigner::signPdf(pdf, signature());
-    EXPECT_FALSE(signedFile.isEmpty());
-    return signedFile;
-}
-
-// zlib data of bytes at a compression level.
-QByteArray deflated(const QByteArray &bytes, int level = -1)
-{
-    return qCompress(bytes, level).mid(4);
-}
+using comparisontesting::deflated;
+using comparisontesting::equivalent;
+using comparisontesting::signature;
+using comparisontesting::signedPdf;
+using comparisontesting::signedWithContents;
+using comparisontesting::withContents;
 
 // The dictionary object's text with entries added before its last ">>".
 QByteArray withEntries(const QByteArray &pdf, int number, const QByteArray &entries)
@@ -786,21 +748,8 @@ TEST(ComparisonTest, TheRootCatalogAndItsFormKeepTheirAllowancesOnEveryRoad)
 
 namespace {
 
-// A signed revision, what a later update makes of it and whether the two are equivalent.
-struct LaterUpdate {
-    const char *name;
-    const QByteArray &signedRevision;
-    std::function<QByteArray(const QByteArray &)> update;
-    bool equivalent;
-};
-
-void expectVerdict(const LaterUpdate &row)
-{
-    SCOPED_TRACE(row.name);
-    const QByteArray later = row.update(row.signedRevision);
-    ASSERT_TRUE(later.startsWith(row.signedRevision));
-    EXPECT_EQ(equivalent(row.signedRevision, later), row.equivalent);
-}
+using comparisontesting::expectVerdict;
+using comparisontesting::LaterUpdate;
 
 const QByteArray kXfaTemplate = testsupport::streamObject(
     "<template><subform><field name=\"Price\"><event activity=\"initialize\"><script "
@@ -928,47 +877,7 @@ TEST(ComparisonTest, AFormThatAppearsOrGoesAfterSigningStandsAgainstAnEmptyForm)
         expectVerdict(row);
 }
 
-namespace {
-
-// A signed one-page document whose page draws the given streams (objects 4, 5, ...), /Contents
-// one stream when there is one.
-QByteArray signedWithContents(const QList<QByteArray> &streams)
-{
-    QByteArray contents;
-    for (qsizetype i = 0; i < streams.size(); ++i)
-        contents += QByteArray::number(4 + i) + " 0 R ";
-    if (streams.size() != 1)
-        contents = "[" + contents + "]";
-    QList<QByteArray> objects{
-        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents " + contents +
-            " /Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> >>"};
-    objects.append(streams);
-    return signedPdf(testsupport::buildPdf(objects));
-}
-
-// The page (object 3) given new content streams, numbered from the next free object on, as
-// /Contents written as an array.
-QByteArray withContents(const QByteArray &pdf, const QList<QByteArray> &streams)
-{
-    const int next = TestPdfSigner::nextObjectNumber(pdf);
-    QList<std::pair<int, QByteArray>> objects;
-    QByteArray array;
-    for (qsizetype i = 0; i < streams.size(); ++i) {
-        objects.append({next + int(i), streams[i]});
-        array += QByteArray::number(next + i) + " 0 R ";
-    }
-    QByteArray page = TestPdfSigner::objectText(pdf, kPage);
-    const QRegularExpression contents("/Contents (\\d+ 0 R|\\[[^\\]]*\\])");
-    EXPECT_TRUE(contents.match(QString::fromLatin1(page)).hasMatch());
-    page = QString::fromLatin1(page).replace(contents, "/Contents [" + array + "]").toLatin1();
-    objects.append({kPage, page});
-    return TestPdfSigner::appendUpdate(pdf, objects);
-}
-
-} // namespace
-
-TEST(ComparisonTest, APagesContentIsTheTokensItsStreamsGiveInOrder)
+TEST(ComparisonTest, APagesContentIsWhatTheRendererReadsOfItsStreamsInOrder)
 {
     using testsupport::streamObject;
     const QByteArray text = "BT /F1 12 Tf 20 100 Td (Signed text) Tj ET";
@@ -976,6 +885,11 @@ TEST(ComparisonTest, APagesContentIsTheTokensItsStreamsGiveInOrder)
     const QByteArray twoStreams =
         signedWithContents({streamObject("BT /F1 12 Tf 20 100 Td"), streamObject("(Signed text) Tj ET")});
     const QByteArray joined = withContents(twoStreams, {streamObject(text)});
+    const auto spanned = [&](const QByteArray &properties) {
+        return "/Span " + properties + " BDC " + text + " EMC";
+    };
+    const QByteArray withProperties = signedWithContents(
+        {streamObject(spanned("<< /ActualText (Signed) /Lang (sv) /Alt [(a) << /B 1 /A 2 >>] >>"))});
 
     const auto split = [](const QByteArray &first, const QByteArray &second, const QByteArray &entries = {}) {
         return [=](const QByteArray &pdf) {
@@ -1020,10 +934,22 @@ TEST(ComparisonTest, APagesContentIsTheTokensItsStreamsGiveInOrder)
         {"one byte changed in a number", oneStream, one("BT /F1 12 Tf 20 900 Td (Signed text) Tj ET"), false},
         {"one byte changed in the second of two streams", twoStreams,
          split("BT /F1 12 Tf 20 100 Td", "(Signed text) TJ ET"), false},
+        // The renderer keeps numbers as numbers and strings as their bytes.
         {"the same number written as a real", oneStream, one("BT /F1 12 Tf 20 100.0 Td (Signed text) Tj ET"),
-         false},
+         true},
         {"the same string written in hex", oneStream,
-         one("BT /F1 12 Tf 20 100 Td <5369676E65642074657874> Tj ET"), false},
+         one("BT /F1 12 Tf 20 100 Td <5369676E65642074657874> Tj ET"), true},
+        {"another number written as a real", oneStream, one("BT /F1 12 Tf 20 100.5 Td (Signed text) Tj ET"),
+         false},
+        {"another string written in hex", oneStream,
+         one("BT /F1 12 Tf 20 100 Td <5369676E65642074657875> Tj ET"), false},
+        {"an operator the renderer does not know", oneStream, one(kContentText + " xyz"), false},
+        {"a property list with its keys in another order", withProperties,
+         one(spanned("<< /Lang (sv) /Alt [(a) << /A 2 /B 1 >>] /ActualText (Signed) >>")), true},
+        {"a property list with a value changed", withProperties,
+         one(spanned("<< /ActualText (Signed) /Lang (en) /Alt [(a) << /B 1 /A 2 >>] >>")), false},
+        {"a property list with its array in another order", withProperties,
+         one(spanned("<< /ActualText (Signed) /Lang (sv) /Alt [<< /B 1 /A 2 >> (a)] >>")), false},
         {"a token added at the end", oneStream, one(text + " q"), false},
         {"split streams that carry a key of their own", oneStream,
          split("BT /F1 12 Tf", " 20 100 Td (Signed text) Tj ET", "/Note (split)"), false},
@@ -1036,17 +962,19 @@ TEST(ComparisonTest, APagesContentIsTheTokensItsStreamsGiveInOrder)
         expectVerdict(row);
 }
 
-TEST(ComparisonTest, ContentSplitAnywhereIsTheSameOnlyBetweenTokens)
+TEST(ComparisonTest, ContentSplitAnywhereIsTheSameOnlyWhereTheRendererReadsNoDifference)
 {
-    // The content as its tokens and the blanks between them: a split at the end of a piece lies
-    // between tokens, any other inside one. A comment, and an inline image from ID to EI, are
-    // single pieces.
+    // The content in pieces: a split at the end of a piece reads as the content whole, any other
+    // differs. The renderer joins the streams with a space, which is nothing between tokens,
+    // nothing in a comment or a hex string (so these split anywhere) and nothing between an
+    // inline image's data, read by its size, and its EI; inside any other token, or in the
+    // image's data, it is a change.
     const QList<QByteArray> pieces{
-        "q",   " ",        "BT", " ",  "/F1", " ",   "12",  " ",    "Tf", " ",          "20", " ",
-        "100", " ",        "Td", "\n", "[",   "(A)", "-20", "<42>", "]",  "TJ",         " ",  "ET",
-        "\n",  "% a note", "\n", "BI", " ",   "/W",  " ",   "1",    " ",  "/H",         " ",  "1",
-        " ",   "/BPC",     " ",  "8",  " ",   "/CS", " ",   "/G",   " ",  "ID \xc0 EI", " ",  "<<",
-        "/A",  " ",        "1",  ">>", " ",   "BDC", " ",   "EMC",  " ",  "Q"};
+        "q",  " ",  "BT", " ",   "/F1", " ",    "12", " ",  "Tf", " ",   "20", " ",   "100", " ",
+        "Td", "\n", "[",  "(A)", "-20", "<",    "4",  "2",  ">",  "]",   "TJ", " ",   "ET",  "\n",
+        "%",  " ",  "a",  " ",   "n",   "o",    "t",  "e",  "\n", "BI",  " ",  "/W",  " ",   "1",
+        " ",  "/H", " ",  "1",   " ",   "/BPC", " ",  "8",  " ",  "/CS", " ",  "/G",  " ",   "ID \xc0",
+        " ",  "EI", " ",  "<<",  "/A",  " ",    "1",  ">>", " ",  "BDC", " ",  "EMC", " ",   "Q"};
     const QByteArray content = pieces.join();
     QList<qsizetype> boundaries;
     qsizetype end = 0;

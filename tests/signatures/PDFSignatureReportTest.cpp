@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using testsupport::CertificateSpec;
 using testsupport::PdfSignatureSpec;
 using testsupport::TestIdentity;
@@ -388,8 +390,10 @@ TEST(PDFSignatureReportTest, ATimestampCountsOnlyFromATimeStampingAuthorityWithi
         EXPECT_EQ(withToken[0].trust, Trust::trusted);
         EXPECT_EQ(withToken[0].kind, Kind::signature);
 
-        // A document timestamp after a signature: one that does not count is invalid, and as a
-        // signature field whose value does not verify it is a change for the signature before it.
+        // A document timestamp after a signature: one that does not count is invalid and shows no
+        // time. Its CMS verifies over the bytes it stamps all the same, so its field is what a
+        // later signer added, as the field of a signature whose signer expired is: the signature
+        // before it stays intact, whoever stamped.
         PdfSignatureSpec document;
         document.kind = PdfSignatureSpec::Kind::documentTimestamp;
         document.signing.timestamp = token;
@@ -397,7 +401,50 @@ TEST(PDFSignatureReportTest, ATimestampCountsOnlyFromATimeStampingAuthorityWithi
         ASSERT_EQ(reports.size(), 2);
         EXPECT_EQ(reports[1].kind, Kind::documentTimestamp);
         EXPECT_EQ(reports[1].integrity, row.counts ? Integrity::intact : Integrity::invalid);
-        EXPECT_EQ(reports[0].integrity, row.counts ? Integrity::intact : Integrity::modifiedAfterSigning);
+        const std::optional<QDateTime> time = row.counts ? std::optional(row.genTime) : std::nullopt;
+        EXPECT_EQ(reports[1].timestampTime, time);
+        EXPECT_EQ(reports[1].signingTime, time);
+        EXPECT_EQ(reports[0].integrity, Integrity::intact);
+    }
+}
+
+TEST(PDFSignatureReportTest, ADocumentTimestampWhoseCmsFailsIsAChangeAndShowsNoTime)
+{
+    const TestPki &pki = TestPki::shared();
+    const QDateTime genTime =
+        QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() - 600, Qt::UTC);
+    const struct {
+        const char *name;
+        std::function<void(TimestampSpec &)> spoil;
+        Kind kind;
+    } rows[] = {
+        {"its own signature broken", [](TimestampSpec &token) { token.spoilSignature = true; },
+         Kind::documentTimestamp},
+        {"an imprint of other bytes", [](TimestampSpec &token) { token.imprintedBytesOverride = "other"; },
+         Kind::documentTimestamp},
+        // Not a token at all: a signature whose content is no SHA-1 of the signed bytes.
+        {"a TSTInfo signed as content of another type",
+         [](TimestampSpec &token) { token.contentType = "1.2.840.113549.1.7.1"; }, Kind::signature},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        TimestampSpec token;
+        token.authority = &pki.timestampAuthority;
+        token.genTime = genTime;
+        row.spoil(token);
+        PdfSignatureSpec document;
+        document.kind = PdfSignatureSpec::Kind::documentTimestamp;
+        document.signing.timestamp = token;
+        const QList<PDFSignatureReport> reports = validate(signedPdf(signedPdf(), document));
+        ASSERT_EQ(reports.size(), 2);
+        EXPECT_EQ(reports[1].kind, row.kind);
+        EXPECT_EQ(reports[1].integrity, Integrity::invalid);
+        EXPECT_FALSE(reports[1].timestampTime);
+        if (row.kind == Kind::documentTimestamp) {
+            EXPECT_FALSE(reports[1].signingTime);
+        }
+        // A field whose value does not verify is a change for the signature before it.
+        EXPECT_EQ(reports[0].integrity, Integrity::modifiedAfterSigning);
     }
 }
 

@@ -45,24 +45,24 @@ TEST(SidebarUndo, UndoAfterTheSidebarDeletedAnEarlierPageTakesBackOnlyThatStep)
     EXPECT_FALSE(tab->undoStack().canUndo());
 }
 
-TEST(SidebarUndo, AStepWhosePageTheSidebarDeletedDoesNothing)
+TEST(SidebarUndo, AStepWhosePageTheSidebarDeletedGoesWithIt)
 {
     const auto tab = tabOf({"Ett", "Tva", "Tre"});
     ThumbnailListView list(*tab);
     list.resize(200, 1200);
     tab->edits().push(new testsupport::PageTurnStep(tab->edits(), 0));
-    auto *step = new testsupport::PageTurnStep(tab->edits(), 2);
-    tab->edits().push(step);
+    tab->edits().push(new testsupport::PageTurnStep(tab->edits(), 2));
     // Moved first, then deleted: the step must not land on the page that takes its place.
     ASSERT_TRUE(list.movePage(QList<qint64>{2}, 1));
     ASSERT_EQ(pagesOf(*tab), (QStringList{"Ett@90", "Tre@90", "Tva@0"}));
     list.deletePage(1);
     ASSERT_EQ(pagesOf(*tab), (QStringList{"Ett@90", "Tva@0"}));
+    EXPECT_EQ(tab->undoStack().count(), 1);
 
-    tab->undoStack().undo();
-    EXPECT_EQ(pagesOf(*tab), (QStringList{"Ett@90", "Tva@0"}));
-    tab->undoStack().undo();
+    // The first undo acts at once, and nothing is left after it.
+    tab->edits().undo();
     EXPECT_EQ(pagesOf(*tab), (QStringList{"Ett@0", "Tva@0"}));
+    EXPECT_FALSE(tab->undoStack().canUndo());
 }
 
 TEST(SidebarUndo, DroppedPagesAreNewPagesNoStepActsOn)

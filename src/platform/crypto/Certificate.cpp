@@ -1,6 +1,7 @@
 #include "platform/crypto/Certificate.h"
 
 #include "platform/crypto/Asn1Time.h"
+#include "platform/crypto/ObjectIdentifier.h"
 
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
@@ -27,18 +28,6 @@ std::optional<QString> commonName(const X509_NAME *name)
         return std::nullopt;
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(utf8), length);
     OPENSSL_free(utf8);
-    return text;
-}
-
-// An object identifier in dotted form ("1.3.6.1.5.5.7.3.8"), whatever its length.
-QByteArray dottedText(const ASN1_OBJECT *identifier)
-{
-    const int length = OBJ_obj2txt(nullptr, 0, identifier, 1);
-    if (length <= 0)
-        return {};
-    QByteArray text(length + 1, '\0');
-    OBJ_obj2txt(text.data(), length + 1, identifier, 1);
-    text.truncate(length);
     return text;
 }
 
@@ -96,7 +85,7 @@ std::optional<Certificate::ExtendedKeyUsage> Certificate::extendedKeyUsage() con
     ExtendedKeyUsage usage;
     usage.critical = critical == 1;
     for (int i = 0; i < sk_ASN1_OBJECT_num(purposes); ++i)
-        usage.purposes.append(dottedText(sk_ASN1_OBJECT_value(purposes, i)));
+        usage.purposes.append(detail::dottedText(sk_ASN1_OBJECT_value(purposes, i)));
     EXTENDED_KEY_USAGE_free(purposes);
     return usage;
 }

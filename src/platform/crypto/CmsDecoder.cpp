@@ -1,6 +1,7 @@
 #include "platform/crypto/CmsDecoder.h"
 
 #include "platform/crypto/Asn1Time.h"
+#include "platform/crypto/ObjectIdentifier.h"
 
 #include <openssl/bio.h>
 #include <openssl/cms.h>
@@ -88,6 +89,14 @@ std::optional<QByteArray> CmsDecoder::content() const
         return std::nullopt;
     return QByteArray(reinterpret_cast<const char *>(ASN1_STRING_get0_data(*content)),
                       ASN1_STRING_length(*content));
+}
+
+std::optional<QByteArray> CmsDecoder::contentType() const
+{
+    const ASN1_OBJECT *type = CMS_get0_eContentType(m_message.get());
+    if (!type)
+        return std::nullopt;
+    return detail::dottedText(type);
 }
 
 bool CmsDecoder::isSignerValid(int index) const

@@ -33,6 +33,9 @@ public:
     int signerCount() const;
     // The encapsulated content; none when the message has none (a detached signature).
     std::optional<QByteArray> content() const;
+    // The encapsulated content's type in dotted form (id-data is "1.2.840.113549.1.7.1"), also
+    // when the content itself is detached; none for a message without one.
+    std::optional<QByteArray> contentType() const;
     // The signer's signature verifies over its signed attributes and those attributes' message
     // digest matches the content (or, without signed attributes, the signature covers the
     // content). The signer's certificate must be among the message's certificates.

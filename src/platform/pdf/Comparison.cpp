@@ -316,7 +316,7 @@ private:
         };
         std::erase_if(entriesA, leftOutOf(m_a));
         std::erase_if(entriesB, leftOutOf(m_b));
-        if (page && !pairContents(entriesA, entriesB, work))
+        if (page && !pairContents(item.a, entriesA, item.b, entriesB, work))
             return false;
         if (entriesA.size() != entriesB.size())
             return false;
@@ -328,18 +328,22 @@ private:
         return true;
     }
 
-    // A page's /Contents, one stream or an array of them, compared as the tokens its streams give
-    // and taken out of the entries; anything else is left for the entries' comparison. Streams
-    // split or joined between tokens are the same content, so only streams that pair one to one
-    // have their dictionaries compared; otherwise these may hold nothing but the stream keys.
-    bool pairContents(Entries &entriesA, Entries &entriesB, std::vector<Item> &work)
+    // A page's /Contents, one stream or an array of them, compared as MuPDF reads it to draw the
+    // page and taken out of the entries; anything else is left for the entries' comparison.
+    // Streams split or joined where MuPDF reads no difference are the same content, so only
+    // streams that pair one to one have their dictionaries compared; otherwise these may hold
+    // nothing but the stream keys.
+    bool pairContents(pdf_obj *pageA, Entries &entriesA, pdf_obj *pageB, Entries &entriesB,
+                      std::vector<Item> &work)
     {
         const auto contents = [](const Entries &entries) {
             const auto found = entries.find(QByteArrayLiteral("Contents"));
             return found == entries.end() ? nullptr : found->second;
         };
-        const std::optional<std::vector<pdf_obj *>> a = PageContents::streams(m_a, contents(entriesA));
-        const std::optional<std::vector<pdf_obj *>> b = PageContents::streams(m_b, contents(entriesB));
+        pdf_obj *contentsA = contents(entriesA);
+        pdf_obj *contentsB = contents(entriesB);
+        const std::optional<std::vector<pdf_obj *>> a = PageContents::streams(m_a, contentsA);
+        const std::optional<std::vector<pdf_obj *>> b = PageContents::streams(m_b, contentsB);
         if (!a || !b)
             return true;
         entriesA.erase(QByteArrayLiteral("Contents"));
@@ -350,7 +354,8 @@ private:
             same = storedEqual((*a)[i], (*b)[i]);
         if (!same) {
             qint64 bytesLeft = m_limits.totalBytes - m_decodedBytes;
-            same = PageContents::sameTokens(m_a, *a, m_b, *b, m_limits.streamBytes, bytesLeft);
+            same = PageContents::sameReading({m_a, pageA, contentsA, *a}, {m_b, pageB, contentsB, *b},
+                                             m_limits.streamBytes, bytesLeft);
             m_decodedBytes = m_limits.totalBytes - bytesLeft;
         }
         if (!same)

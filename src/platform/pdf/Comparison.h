@@ -15,10 +15,14 @@
 // field its /Parent names. The form's default resources may gain entries under names no /DA of the
 // signed revision uses; what they held is compared by content.
 //
+// A page's content counts as MuPDF reads it to draw the page (PageContents), so whatever MuPDF
+// reads alike (a number written 100 or 100.0, a string literal or in hex, content cut into streams
+// elsewhere) is the same, and any byte it reads otherwise is a change.
+//
 // Both files are opened from bytes for this comparison alone, so no document the user has open is
-// touched; each one's lock is taken for one read of an object or a piece of a stream at a time,
-// never for the whole walk. Any thread; never throws: what cannot be read or decided counts as a
-// change.
+// touched; each one's lock is taken for one read of an object, a piece of a stream or one page's
+// content at a time, never for the whole walk. Any thread; never throws: what cannot be read or decided
+// counts as a change.
 #pragma once
 
 #include <QByteArray>

@@ -240,9 +240,10 @@ void DrawContext::drawImage(const QImage &image, const QRectF &rect)
     fz_image *picture = nullptr;
     mu::guard([&](fz_context *ctx) { picture = fz_new_image_from_pixmap(ctx, pixmap, nullptr); });
     const QRectF r = rect.normalized();
-    // The image's unit square onto rect, its first row at the top.
+    // The image's unit square onto rect, its first row at the top: MuPDF's images run from their
+    // first row at y = 0, and page space runs y up, so that row goes to the rect's greatest y.
     const fz_matrix ctm =
-        fz_make_matrix(float(r.width()), 0, 0, float(r.height()), float(r.left()), float(r.top()));
+        fz_make_matrix(float(r.width()), 0, 0, -float(r.height()), float(r.left()), float(r.bottom()));
     try {
         mu::guard([&](fz_context *ctx) {
             fz_fill_image(ctx, target->device.get(), picture, ctm, 1, fz_default_color_params);
@@ -259,13 +260,15 @@ TextRemoval DrawContext::removeText(const QRectF &rect)
     return target->remover.remove(rect);
 }
 
-void DrawContext::commitAppearance(pdf_annot *annotation, const QRectF &bbox)
+void DrawContext::commitAppearance(pdf_annot *annotation, const QRectF &bbox, const QTransform &matrix)
 {
     const detail::UseDocument use(target->document);
     mu::guard([&](fz_context *c) { fz_close_device(c, target->device.get()); });
     const fz_rect box = detail::toMuRect(bbox);
+    const fz_matrix m = fz_make_matrix(float(matrix.m11()), float(matrix.m12()), float(matrix.m21()),
+                                       float(matrix.m22()), float(matrix.dx()), float(matrix.dy()));
     mu::guard([&](fz_context *c) {
-        pdf_set_annot_appearance(c, annotation, "N", nullptr, fz_identity, box, target->resources.get(),
+        pdf_set_annot_appearance(c, annotation, "N", nullptr, m, box, target->resources.get(),
                                  target->content.get());
     });
     target->committed = true;

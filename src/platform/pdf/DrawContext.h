@@ -12,6 +12,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QTransform>
 
 #include <memory>
 
@@ -44,7 +45,7 @@ public:
     void fillPath(const QPainterPath &path, const QColor &color);
     void strokePath(const QPainterPath &path, const QColor &color, double width,
                     Qt::PenCapStyle cap = Qt::FlatCap);
-    // The image stretched onto rect (its aspect ratio is not kept).
+    // The image stretched onto rect (its aspect ratio is not kept), its first row at the top.
     void drawImage(const QImage &image, const QRectF &rect);
     // One line of text with its baseline starting at origin; runs past any edge.
     void drawText(const QString &text, const Font &font, double size, const QPointF &origin,
@@ -65,8 +66,9 @@ private:
     DrawContext(std::shared_ptr<detail::DocumentData> document, int pageIndex);
     explicit DrawContext(std::shared_ptr<detail::PageData> page);
     void commit();
-    // Stores the drawing as the annotation's normal appearance over bbox (page space).
-    void commitAppearance(pdf_annot *annotation, const QRectF &bbox);
+    // Stores the drawing as the annotation's normal appearance over bbox, which matrix maps into
+    // page space.
+    void commitAppearance(pdf_annot *annotation, const QRectF &bbox, const QTransform &matrix);
 
     std::unique_ptr<detail::DrawTarget> target;
 };

@@ -1,6 +1,5 @@
 #include "platform/pdf/PageContents.h"
 
-#include "platform/pdf/ContentTokens.h"
 #include "platform/pdf/RevisionSide.h"
 
 #include <QByteArray>
@@ -13,47 +12,22 @@ namespace {
 
 using Type = RevisionSide::Type;
 
-// The tokens of one side's streams, one stream decoded at a time.
-class Reading {
-public:
-    Reading(const RevisionSide &side, const std::vector<pdf_obj *> &streams, qint64 streamBytes,
-            qint64 &bytesLeft)
-        : m_side(side), m_streams(streams), m_streamBytes(streamBytes), m_bytesLeft(bytesLeft)
-    {
+// The page's reading, once every stream is known to decode whole within the limits: MuPDF leaves
+// out a stream of /Contents it cannot open, which would read as if it were empty.
+std::optional<QByteArray> readingOf(const PageContents::Page &page, qint64 streamBytes, qint64 &bytesLeft)
+{
+    for (pdf_obj *stream : page.streams) {
+        const std::optional<QByteArray> data =
+            page.side.decoded(stream, std::min(streamBytes, std::max<qint64>(bytesLeft, 0)));
+        if (!data)
+            return std::nullopt;
+        bytesLeft -= data->size();
     }
-
-    // The next token, which points into the stream read now: valid until the next call. None
-    // when a stream could not be decoded within the limits.
-    std::optional<ContentTokens::Token> next()
-    {
-        for (;;) {
-            if (m_tokens) {
-                const ContentTokens::Token token = m_tokens->next();
-                if (token.kind != ContentTokens::Kind::end)
-                    return token;
-                m_tokens.reset();
-            }
-            if (m_index == m_streams.size())
-                return ContentTokens::Token{};
-            std::optional<QByteArray> data =
-                m_side.decoded(m_streams[m_index++], std::min(m_streamBytes, m_bytesLeft));
-            if (!data)
-                return std::nullopt;
-            m_bytesLeft -= data->size();
-            m_data = std::move(*data);
-            m_tokens.emplace(m_data);
-        }
-    }
-
-private:
-    const RevisionSide &m_side;
-    const std::vector<pdf_obj *> &m_streams;
-    const qint64 m_streamBytes;
-    qint64 &m_bytesLeft;
-    size_t m_index = 0;
-    QByteArray m_data;
-    std::optional<ContentTokens> m_tokens;
-};
+    std::optional<QByteArray> reading = page.side.contentReading(page.dictionary, page.contents, bytesLeft);
+    if (reading)
+        bytesLeft -= reading->size();
+    return reading;
+}
 
 } // namespace
 
@@ -76,22 +50,13 @@ std::optional<std::vector<pdf_obj *>> PageContents::streams(const RevisionSide &
     return streams;
 }
 
-bool PageContents::sameTokens(const RevisionSide &sideA, const std::vector<pdf_obj *> &streamsA,
-                              const RevisionSide &sideB, const std::vector<pdf_obj *> &streamsB,
-                              qint64 streamBytes, qint64 &bytesLeft)
+bool PageContents::sameReading(const Page &a, const Page &b, qint64 streamBytes, qint64 &bytesLeft)
 {
-    Reading a(sideA, streamsA, streamBytes, bytesLeft);
-    Reading b(sideB, streamsB, streamBytes, bytesLeft);
-    for (;;) {
-        const std::optional<ContentTokens::Token> tokenA = a.next();
-        if (!tokenA)
-            return false;
-        const std::optional<ContentTokens::Token> tokenB = b.next();
-        if (!tokenB || !(*tokenA == *tokenB))
-            return false;
-        if (tokenA->kind == ContentTokens::Kind::end)
-            return true;
-    }
+    const std::optional<QByteArray> readingA = readingOf(a, streamBytes, bytesLeft);
+    if (!readingA)
+        return false;
+    const std::optional<QByteArray> readingB = readingOf(b, streamBytes, bytesLeft);
+    return readingB && *readingA == *readingB;
 }
 
 } // namespace platform::detail

@@ -2,10 +2,12 @@
 
 #include "platform/pdf/MuHandles.h"
 #include "platform/pdf/PageData.h"
+#include "platform/pdf/PageRotation.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -44,6 +46,13 @@ std::optional<std::vector<PageGeometry>> knownGeometries(const detail::DocumentD
 }
 
 } // namespace
+
+int PageGeometry::rotation() const
+{
+    // Where the page's up points on screen (y down): up for 0, right for 90, left for 270.
+    const QPointF up = toDisplay.map(QPointF(0, 1)) - toDisplay.map(QPointF(0, 0));
+    return shownRotation(int(std::lround(std::atan2(up.x(), -up.y()) * 180 / M_PI)));
+}
 
 PageGeometry PageGeometry::of(const PdfPage &page)
 {

@@ -19,6 +19,9 @@ struct PageGeometry {
     QTransform toDisplay; // page space → points from the shown page's top-left, y down
     QTransform fromDisplay;
 
+    // The page's quarter turn as shown (0, 90, 180 or 270 clockwise), as toDisplay turns it.
+    int rotation() const;
+
     // Consecutive pages read in one hold of the document's lock, with what the document was then.
     struct Run {
         int first = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/pdf/DrawContext.h"
 #include "platform/pdf/PageData.h"
+#include "platform/pdf/PageRotation.h"
 #include "platform/pdf/TextAppearanceString.h"
 
 #include <QTransform>
@@ -497,6 +498,29 @@ void PdfAnnotation::setQuadding(int quadding)
     m_page->changed();
 }
 
+int PdfAnnotation::rotation() const
+{
+    const UseDocument use(*m_page->document);
+    fz_context *ctx = mu::context();
+    pdf_obj *r = pdf_dict_get(ctx, pdf_annot_obj(ctx, existing(*m_page, m_object)), PDF_NAME(Rotate));
+    return shownRotation(pdf_is_number(ctx, r) ? pdf_to_int(ctx, r) : 0);
+}
+
+void PdfAnnotation::setRotation(int degrees)
+{
+    const UseDocument use(*m_page->document);
+    fz_context *ctx = mu::context();
+    pdf_obj *obj = pdf_annot_obj(ctx, existing(*m_page, m_object));
+    const int turn = shownRotation(degrees);
+    mu::guard([&](fz_context *c) {
+        if (turn == 0)
+            pdf_dict_del(c, obj, PDF_NAME(Rotate));
+        else
+            pdf_dict_put_int(c, obj, PDF_NAME(Rotate), turn);
+    });
+    m_page->changed();
+}
+
 std::optional<QString> PdfAnnotation::stringValue(const QString &key) const
 {
     const UseDocument use(*m_page->document);
@@ -577,13 +601,28 @@ QByteArray PdfAnnotation::appearanceContent() const
     return mu::bytesOf(buffer.get());
 }
 
-void PdfAnnotation::setAppearance(const std::function<void(DrawContext &)> &draw)
+QTransform PdfAnnotation::appearanceMatrix() const
+{
+    const UseDocument use(*m_page->document);
+    fz_context *ctx = mu::context();
+    pdf_obj *obj = pdf_annot_obj(ctx, existing(*m_page, m_object));
+    fz_matrix m = fz_identity;
+    mu::guard([&](fz_context *c) {
+        pdf_obj *normal = pdf_dict_getp(c, obj, "AP/N");
+        if (pdf_is_stream(c, normal))
+            m = pdf_dict_get_matrix(c, normal, PDF_NAME(Matrix));
+    });
+    return QTransform(m.a, m.b, m.c, m.d, m.e, m.f);
+}
+
+void PdfAnnotation::setAppearance(const std::function<void(DrawContext &)> &draw,
+                                  const QTransform &frameToPage)
 {
     const UseDocument use(*m_page->document);
     pdf_annot *annot = existing(*m_page, m_object);
     DrawContext context(m_page);
     draw(context);
-    context.commitAppearance(annot, rect());
+    context.commitAppearance(annot, frameToPage.inverted().mapRect(rect()), frameToPage);
     m_page->changed();
 }
 

@@ -14,6 +14,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QTransform>
 
 #include <array>
 #include <functional>
@@ -96,6 +97,10 @@ public:
     void setTextStyle(const TextStyle &style);
     int quadding() const;
     void setQuadding(int quadding);
+    // /Rotate: the quarter turn of the page as shown that the appearance stands upright on (MuPDF
+    // draws a FreeText's text turned by it, as other programs do), 0 when absent. Setting 0 removes it.
+    int rotation() const;
+    void setRotation(int degrees);
 
     // A text string entry of the dictionary (a name is read as text too); none otherwise.
     std::optional<QString> stringValue(const QString &key) const;
@@ -107,8 +112,11 @@ public:
     // The normal appearance: whether there is one, and its content stream's bytes.
     bool hasAppearance() const;
     QByteArray appearanceContent() const;
-    // Draws the normal appearance in page space over rect(); it is stored in the file.
-    void setAppearance(const std::function<void(DrawContext &)> &draw);
+    // Its /Matrix, from its own space into page space; identity without one.
+    QTransform appearanceMatrix() const;
+    // Draws the normal appearance, stored in the file: draw works in a frame that frameToPage
+    // maps onto rect() (written as the appearance's /Matrix); by default that is page space.
+    void setAppearance(const std::function<void(DrawContext &)> &draw, const QTransform &frameToPage = {});
     // Lets MuPDF draw the appearance now (shapes and markup), stored in the file.
     void synthesizeAppearance();
 

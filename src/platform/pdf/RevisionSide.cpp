@@ -1,5 +1,6 @@
 #include "platform/pdf/RevisionSide.h"
 
+#include "platform/pdf/ContentReading.h"
 #include "platform/pdf/DocumentData.h"
 
 #include <algorithm>
@@ -248,7 +249,7 @@ std::optional<QByteArray> RevisionSide::decoded(pdf_obj *reference, qint64 limit
         for (;;) {
             const size_t count = reader.read(chunk.data(), chunk.size());
             if (count == 0)
-                return data;
+                return reader.failed() ? std::nullopt : std::optional(data);
             data.append(reinterpret_cast<const char *>(chunk.data()), qsizetype(count));
             if (data.size() > limit)
                 return std::nullopt;
@@ -256,6 +257,12 @@ std::optional<QByteArray> RevisionSide::decoded(pdf_obj *reference, qint64 limit
     } catch (const PdfError &) {
         return std::nullopt;
     }
+}
+
+std::optional<QByteArray> RevisionSide::contentReading(pdf_obj *page, pdf_obj *contents, qint64 limit) const
+{
+    const UseDocument use(m_data);
+    return ContentReading::read(mu::context(), m_data.doc.get(), page, contents, limit);
 }
 
 std::vector<QByteArray> RevisionSide::defaultAppearances() const
@@ -290,6 +297,12 @@ size_t RevisionSide::Reader::read(unsigned char *buffer, size_t size)
     size_t count = 0;
     m_side.use([&](fz_context *ctx) { count = fz_read(ctx, m_stream, buffer, size); });
     return count;
+}
+
+bool RevisionSide::Reader::failed() const
+{
+    const UseDocument use(m_side.m_data);
+    return m_stream->error != 0;
 }
 
 } // namespace platform::detail

@@ -59,8 +59,11 @@ public:
     std::optional<QByteArray> typeName(pdf_obj *dictionary) const;
     Filters filters(pdf_obj *stream) const;
     // A stream's data decoded (reference as found, see Value); none when it decodes to more than
-    // limit bytes or cannot be decoded.
+    // limit bytes or cannot be opened or read to its end.
     std::optional<QByteArray> decoded(pdf_obj *reference, qint64 limit) const;
+    // The page's content (its /Contents value as found) as MuPDF reads it to draw the page
+    // (ContentReading); none when it cannot be read whole within limit bytes. One hold of the lock.
+    std::optional<QByteArray> contentReading(pdf_obj *page, pdf_obj *contents, qint64 limit) const;
     // Every /DA string of the document: of each object in its cross-reference table and of the
     // dictionaries written in place inside them.
     std::vector<QByteArray> defaultAppearances() const;
@@ -75,6 +78,8 @@ public:
 
         // Up to size bytes into buffer; 0 at the end.
         size_t read(unsigned char *buffer, size_t size);
+        // A read failed: MuPDF ended the stream early.
+        bool failed() const;
 
     private:
         const RevisionSide &m_side;

@@ -194,6 +194,11 @@ QRectF PdfView::shownPageBox(int page) const
     return geometry.fromDisplay.mapRect(QRectF(QPointF(), geometry.size));
 }
 
+int PdfView::shownRotation(int page) const
+{
+    return page < 0 || page >= pageCount() ? 0 : geometryOf(page).rotation();
+}
+
 void PdfView::layoutDocumentView()
 {
     if (m_document && !m_pages.empty() && m_document->layoutRevision() == m_readRevision &&
@@ -364,7 +369,27 @@ void PdfView::setCurrentPage(int index)
     m_currentPage = index;
     if (m_displayMode == DisplayMode::SinglePage)
         relayout();
+    // Pages of another width (landscape among portrait) make the document wider than the page:
+    // the page the reader comes to is shown whole where it can be.
+    scrollPageIntoViewSideways(index);
     emit pageChanged();
+}
+
+void PdfView::scrollPageIntoViewSideways(int index)
+{
+    if (index < 0 || index >= pageCount())
+        return;
+    const QRectF frame = pageRect(index);
+    const double port = viewport()->width();
+    // Half a pixel either way is the rounding of the scroll position.
+    if (frame.width() > port + 0.5 || (frame.left() >= -0.5 && frame.right() <= port + 0.5))
+        return;
+    m_quietScroll = true;
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() +
+                                    int(std::lround(frame.center().x() - port / 2.0)));
+    m_quietScroll = false;
+    viewport()->update();
+    scheduleRendering();
 }
 
 void PdfView::updateCurrentPageFromScroll()

@@ -98,6 +98,10 @@ public:
     void goToSelection(const PdfSelection &selection);
     // The very top of the document, top margin included.
     void scrollToTop();
+    // When the page is no wider than the viewport but part of it is out of view to a side,
+    // scrolls sideways to centre it; a wider page is left where the reader put it. The current
+    // page is brought so whenever it changes.
+    void scrollPageIntoViewSideways(int index);
 
     // Conversions for any page, shown or not, at the current layout and scroll.
     QRectF pageRect(int index) const; // the page's rectangle in viewport coordinates
@@ -108,6 +112,9 @@ public:
     // The page's box as shown (the crop box) in page space, as the view read it: no document access.
     // Empty for a page the view does not have.
     QRectF shownPageBox(int page) const;
+    // The page's quarter turn as shown (0, 90, 180 or 270), as the view read it; 0 for a page the
+    // view does not have.
+    int shownRotation(int page) const;
     // The page under point; with nearest, the closest page when the point is between pages.
     int pageAt(QPointF viewPoint, bool nearest = false) const;
     // The pages any part of which is in the viewport, in order.
@@ -123,6 +130,9 @@ public:
     std::vector<PdfSelection> selectionsByLine() const;
     QString selectedString() const;
     void setSelection(TextPosition from, TextPosition to);
+    // Selects all the text of the page; a page without text (or not read while the document is
+    // held) selects nothing.
+    void selectPageText(int page);
     void clearSelection();
     // The selection colour; alpha included.
     void setSelectionColor(const QColor &color);

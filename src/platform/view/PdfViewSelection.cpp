@@ -98,6 +98,17 @@ void PdfView::setSelection(TextPosition from, TextPosition to)
     emit selectionChanged();
 }
 
+void PdfView::selectPageText(int page)
+{
+    if (page < 0 || page >= pageCount())
+        return;
+    const int count = int(charactersOf(page).size());
+    if (count == 0)
+        clearSelection();
+    else
+        setSelection(TextPosition{page, 0}, TextPosition{page, count});
+}
+
 void PdfView::clearSelection()
 {
     const bool had = hasSelection();

@@ -150,13 +150,15 @@ QByteArray formWithField(const QByteArray &form, const QByteArray &fieldRef)
     return text;
 }
 
-// The TSTInfo of a token from the shared authority, signed again as a plain CMS by an identity
-// that OpenSSL's responder refuses (a certificate without the timeStamping usage).
+// The TSTInfo of a token from the shared authority, signed again as a plain CMS: by an identity
+// that OpenSSL's responder refuses (a certificate without the timeStamping usage), or as content
+// of another type.
 QByteArray tokenSignedByAnyone(const QByteArray &imprinted, const TimestampSpec &spec)
 {
     TimestampSpec genuine = spec;
     genuine.authority = &TestPki::shared().timestampAuthority;
     genuine.spoilSignature = false;
+    genuine.contentType.reset();
     const QByteArray token = TestPdfSigner::timestampToken(imprinted, genuine);
     const auto *start = reinterpret_cast<const unsigned char *>(token.constData());
     CMS_ContentInfo *parsed = d2i_CMS_ContentInfo(nullptr, &start, long(token.size()));
@@ -172,7 +174,10 @@ QByteArray tokenSignedByAnyone(const QByteArray &imprinted, const TimestampSpec 
     CMS_ContentInfo *cms = CMS_sign(spec.authority->certificate.handle(), spec.authority->key.get(),
                                     extra.get(), data.get(), CMS_BINARY | CMS_PARTIAL | CMS_NOSMIMECAP);
     check(cms, "token not signed");
-    check(CMS_set1_eContentType(cms, OBJ_nid2obj(NID_id_smime_ct_TSTInfo)) == 1, "token content type");
+    ASN1_OBJECT *type = spec.contentType ? OBJ_txt2obj(spec.contentType->constData(), 1)
+                                         : OBJ_dup(OBJ_nid2obj(NID_id_smime_ct_TSTInfo));
+    check(type && CMS_set1_eContentType(cms, type) == 1, "token content type");
+    ASN1_OBJECT_free(type);
     const Bio again = memoryOf(info);
     check(CMS_final(cms, again.get(), nullptr, CMS_BINARY) == 1, "token not finished");
     QByteArray der = derOf(cms);
@@ -294,7 +299,8 @@ QByteArray edwardsCms(const QByteArray &content, const SigningSpec &spec)
 QByteArray TestPdfSigner::timestampToken(const QByteArray &imprinted, const TimestampSpec &spec)
 {
     check(spec.authority, "no timestamp authority");
-    if (X509_check_purpose(spec.authority->certificate.handle(), X509_PURPOSE_TIMESTAMP_SIGN, 0) != 1)
+    if (spec.contentType ||
+        X509_check_purpose(spec.authority->certificate.handle(), X509_PURPOSE_TIMESTAMP_SIGN, 0) != 1)
         return tokenSignedByAnyone(imprinted, spec);
     const QByteArray digest = digestOf(spec.imprintedBytesOverride.value_or(imprinted), spec.imprintDigest);
 

@@ -29,6 +29,8 @@ struct TimestampSpec {
     std::optional<QByteArray> imprintedBytesOverride;
     // The token's own signature made invalid.
     bool spoilSignature = false;
+    // The TSTInfo signed as content of another type (dotted, e.g. id-data "1.2.840.113549.1.7.1").
+    std::optional<QByteArray> contentType;
 };
 
 struct SigningSpec {
