@@ -1,5 +1,6 @@
 #include "platform/pdf/RevisionSide.h"
 
+#include "platform/pdf/AppearancePainting.h"
 #include "platform/pdf/ContentReading.h"
 #include "platform/pdf/DocumentData.h"
 
@@ -295,6 +296,12 @@ std::optional<QByteArray> RevisionSide::contentReading(pdf_obj *page, pdf_obj *c
 {
     const UseDocument use(m_data);
     return ContentReading::read(mu::context(), m_data.doc.get(), page, contents, limit);
+}
+
+bool RevisionSide::appearancePaints(pdf_obj *appearance) const
+{
+    const UseDocument use(m_data);
+    return AppearancePainting::paints(mu::context(), appearance);
 }
 
 std::vector<QByteArray> RevisionSide::defaultAppearances() const

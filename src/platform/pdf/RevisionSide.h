@@ -69,6 +69,9 @@ public:
     // The page's content (its /Contents value as found) as MuPDF reads it to draw the page
     // (ContentReading); none when it cannot be read whole within limit bytes. One hold of the lock.
     std::optional<QByteArray> contentReading(pdf_obj *page, pdf_obj *contents, qint64 limit) const;
+    // Whether an appearance stream (reference as found) paints anything as MuPDF draws it
+    // (AppearancePainting). One hold of the lock.
+    bool appearancePaints(pdf_obj *appearance) const;
     // Every /DA string of the document: of each object in its cross-reference table and of the
     // dictionaries written in place inside them.
     std::vector<QByteArray> defaultAppearances() const;

@@ -490,7 +490,11 @@ QByteArray TestPdfSigner::signPdf(const QByteArray &pdf, const PdfSignatureSpec 
     const auto appearance = [&] {
         const Ref stream = newRef();
         written[stream] =
-            streamObject("0 0 1 rg 0 0 80 30 re f", "/Type /XObject /Subtype /Form /BBox [0 0 80 30]");
+            spec.appearance
+                ? streamObject(*spec.appearance,
+                               "/Type /XObject /Subtype /Form /BBox [0 0 80 30] /Resources << /Font "
+                               "<< /Helv << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>")
+                : streamObject("0 0 1 rg 0 0 80 30 re f", "/Type /XObject /Subtype /Form /BBox [0 0 80 30]");
         return "/AP << /N " + stream.toPdf() + " >> /F 4";
     };
     const auto firstPage = [&]() -> std::optional<Ref> {

@@ -115,6 +115,9 @@ struct PdfSignatureSpec {
     bool referencesCatalog = false;
     // Entries added to a new field's widget (Widget::merged, kidWithoutParent, pageOnlyDrawn).
     QByteArray widgetEntries;
+    // The content of a drawn widget's appearance, a form of 80 by 30 with Helvetica as /Helv,
+    // instead of a blue box.
+    std::optional<QByteArray> appearance;
     // An XMP packet written in the same update and made the catalog's /Metadata.
     std::optional<QByteArray> metadata;
 };
