@@ -298,6 +298,29 @@ CheckedToken checkedBothWays(const TimestampSpec &timestamp)
             CMSVerification::verify(TestPdfSigner::timestampToken(kSigned, timestamp), kSigned)};
 }
 
+// Embedded, a token that counts shows its time and one that does not shows none; the signature
+// it is embedded in stays valid either way.
+void expectEmbeddedCountsOnlyWhen(const CheckedToken &checked, bool counts)
+{
+    ASSERT_TRUE(checked.embedded);
+    EXPECT_TRUE(checked.embedded->signatureValid);
+    EXPECT_EQ(checked.embedded->timestampTime, counts ? std::optional(utc(2024, 2, 4)) : std::nullopt);
+    EXPECT_EQ(checked.tokenVerifies, counts);
+}
+
+// Over the document, a token that does not count as the CMS of a timestamp does not verify: it
+// has no time, and its field is no later signer's.
+void expectDocumentVerifiesOnlyWhen(const CheckedToken &checked, bool counts)
+{
+    ASSERT_TRUE(checked.document);
+    EXPECT_TRUE(checked.document->isDocumentTimestamp);
+    EXPECT_EQ(checked.document->cmsVerifies, counts);
+    EXPECT_EQ(checked.document->signatureValid, counts);
+    EXPECT_EQ(checked.document->timestampTime, counts ? std::optional(utc(2024, 2, 4)) : std::nullopt);
+    EXPECT_EQ(checked.document->signingTime, checked.document->timestampTime);
+    EXPECT_EQ(checked.document->signer, TestPki::shared().timestampAuthority.certificate);
+}
+
 } // namespace
 
 TEST(CMSVerificationTest, ATimeCountsOnlyFromATimeStampingAuthorityWithinItsValidity)
@@ -395,12 +418,7 @@ TEST(CMSVerificationTest, OnlyContentOfTheTimestampTypeIsATimestamp)
         TimestampSpec timestamp = stamp();
         timestamp.contentType = row.contentType;
         const CheckedToken checked = checkedBothWays(timestamp);
-
-        ASSERT_TRUE(checked.embedded);
-        EXPECT_TRUE(checked.embedded->signatureValid);
-        EXPECT_EQ(checked.embedded->timestampTime,
-                  row.timestamp ? std::optional(utc(2024, 2, 4)) : std::nullopt);
-        EXPECT_EQ(checked.tokenVerifies, row.timestamp);
+        expectEmbeddedCountsOnlyWhen(checked, row.timestamp);
 
         // Other content is what an old-style signature encapsulates: it must be the SHA-1 of the
         // signed bytes, which a TSTInfo is not.
@@ -430,7 +448,7 @@ SigningCertificateSpec naming(const std::optional<platform::Certificate> &certif
 
 } // namespace
 
-TEST(CMSVerificationTest, WhatTheSignerSignedAsTheContentsTypeMustBeItsType)
+TEST(CMSVerificationTest, ASignatureSignedAsContentOfAnotherTypeIsInvalid)
 {
     // A signature and an old-style signature of the SHA-1, each with the content-type attribute
     // naming the content's own type and another.
@@ -460,36 +478,9 @@ TEST(CMSVerificationTest, WhatTheSignerSignedAsTheContentsTypeMustBeItsType)
         EXPECT_EQ(result->cmsVerifies, row.valid);
         EXPECT_EQ(result->signer, TestPki::shared().signer.certificate);
     }
-
-    // A token whose TSTInfo its authority signed as id-data: no timestamp, embedded or over the
-    // document, though its content is of the timestamp type.
-    const struct {
-        const char *name;
-        std::optional<QByteArray> attributeType;
-        bool counts;
-    } tokens[] = {
-        {"a TSTInfo named a TSTInfo", std::nullopt, true},
-        {"a TSTInfo named id-data", kDataType, false},
-    };
-    for (const auto &row : tokens) {
-        SCOPED_TRACE(row.name);
-        TimestampSpec timestamp = stamp();
-        timestamp.contentTypeAttribute = row.attributeType;
-        const CheckedToken checked = checkedBothWays(timestamp);
-        ASSERT_TRUE(checked.embedded);
-        EXPECT_TRUE(checked.embedded->signatureValid);
-        EXPECT_EQ(checked.embedded->timestampTime.has_value(), row.counts);
-        EXPECT_EQ(checked.tokenVerifies, row.counts);
-        ASSERT_TRUE(checked.document);
-        EXPECT_TRUE(checked.document->isDocumentTimestamp);
-        EXPECT_EQ(checked.document->cmsVerifies, row.counts);
-        EXPECT_EQ(checked.document->signatureValid, row.counts);
-        EXPECT_EQ(checked.document->timestampTime.has_value(), row.counts);
-        EXPECT_EQ(checked.document->signingTime.has_value(), row.counts);
-    }
 }
 
-TEST(CMSVerificationTest, ATimestampTokenNamesItsOwnSignersCertificate)
+TEST(CMSVerificationTest, ATokenCountsOnlyWhenItsSignedAttributesNameItsContentAndItsSigner)
 {
     using Version = SigningCertificateSpec::Version;
     using IssuerSerial = SigningCertificateSpec::IssuerSerial;
@@ -505,8 +496,13 @@ TEST(CMSVerificationTest, ATimestampTokenNamesItsOwnSignersCertificate)
         const char *name;
         std::optional<QList<SigningCertificateSpec>> attributes; // unset: as a server writes it
         bool counts;
+        // The content-type attribute naming this type, not the TSTInfo's.
+        std::optional<QByteArray> attributeType = std::nullopt;
     } rows[] = {
         {"as a time-stamping server writes it", std::nullopt, true},
+        {"its TSTInfo signed as id-data", std::nullopt, false, kDataType},
+        {"its TSTInfo signed as a private type", QList{naming(authority)}, false,
+         QByteArray("1.3.6.1.4.1.99999.3")},
         {"v1 naming the authority", QList{naming(authority, Version::v1)}, true},
         {"v2 naming the authority", QList{naming(authority)}, true},
         {"v2 naming it by SHA-512", QList{with(Version::v2, TestDigest::sha512, IssuerSerial::none)}, true},
@@ -531,22 +527,10 @@ TEST(CMSVerificationTest, ATimestampTokenNamesItsOwnSignersCertificate)
         SCOPED_TRACE(row.name);
         TimestampSpec timestamp = stamp();
         timestamp.signingCertificates = row.attributes;
+        timestamp.contentTypeAttribute = row.attributeType;
         const CheckedToken checked = checkedBothWays(timestamp);
-
-        ASSERT_TRUE(checked.embedded);
-        EXPECT_TRUE(checked.embedded->signatureValid);
-        EXPECT_EQ(checked.embedded->timestampTime,
-                  row.counts ? std::optional(utc(2024, 2, 4)) : std::nullopt);
-        EXPECT_EQ(checked.tokenVerifies, row.counts);
-
-        // Over the document, a token that names no certificate or another one does not verify:
-        // its field is no later signer's.
-        ASSERT_TRUE(checked.document);
-        EXPECT_TRUE(checked.document->isDocumentTimestamp);
-        EXPECT_EQ(checked.document->cmsVerifies, row.counts);
-        EXPECT_EQ(checked.document->signatureValid, row.counts);
-        EXPECT_EQ(checked.document->timestampTime.has_value(), row.counts);
-        EXPECT_EQ(checked.document->signer, authority);
+        expectEmbeddedCountsOnlyWhen(checked, row.counts);
+        expectDocumentVerifiesOnlyWhen(checked, row.counts);
     }
 }
 
