@@ -327,7 +327,7 @@ PageWords PageWords::of(const PageText &page)
     const bool upright = DisplayedPage::quarterTurns(shown.vector(QPointF(1, 0))) == 0;
     std::vector<platform::PdfRuling> rulings;
     const std::vector<platform::PageTextLine> read = platform::PageTextReader::read(
-        [&](const PageText::Visit &visit) { rulings = page.read(visit); }, {0, kLinePieceGap});
+        [&](const PageText::Visit &visit) { rulings = page.read(visit); }, {0, kLinePieceGap, true});
     std::vector<ShownLine> shownLines;
     shownLines.reserve(read.size());
     std::array<std::size_t, 4> counts{};

@@ -33,6 +33,7 @@ struct DocumentData {
 
     mu::BaseContext base{mu::kDocumentStoreBytes}; // first made, last dropped
     QByteArray bytes; // fz_open_memory does not copy: kept for the document's whole life
+    QString path;     // the file it was opened from, if any
     mu::Owned<pdf_document> doc;
     bool unlocked = false;     // a password was accepted
     bool lockedAtOpen = false; // it took a password to open; set once, where it is opened

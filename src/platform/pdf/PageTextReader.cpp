@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <tuple>
 
@@ -167,8 +168,34 @@ PageTextLine makeLine(std::vector<PdfTextChar> visualOrder, QPointF direction, i
     return line;
 }
 
+// The pieces parted where the engine's lines change across a gap wider than share of the glyphs'
+// size.
+std::vector<std::vector<std::size_t>> apartAtColumns(std::vector<std::vector<std::size_t>> pieces,
+                                                     const std::vector<const Glyph *> &glyphs, double share)
+{
+    std::vector<std::vector<std::size_t>> parted;
+    parted.reserve(pieces.size());
+    for (std::vector<std::size_t> &piece : pieces) {
+        std::size_t start = 0;
+        for (std::size_t k = 1; k < piece.size(); ++k) {
+            const Glyph &left = *glyphs[piece[k - 1]];
+            const Glyph &right = *glyphs[piece[k]];
+            const double size = std::max(left.bodySize(), right.bodySize());
+            if (left.c.line != right.c.line && right.minX - left.maxX > share * size) {
+                parted.emplace_back(piece.begin() + std::ptrdiff_t(start), piece.begin() + std::ptrdiff_t(k));
+                start = k;
+            }
+        }
+        if (start == 0)
+            parted.push_back(std::move(piece));
+        else
+            parted.emplace_back(piece.begin() + std::ptrdiff_t(start), piece.end());
+    }
+    return parted;
+}
+
 // The lines of one frame's glyphs, in its reading order.
-void linesOfFrame(const std::vector<Glyph> &frame, int turns, LinePieceGap gap,
+void linesOfFrame(const std::vector<Glyph> &frame, int turns, PageTextOptions options,
                   std::vector<PageTextLine> &lines)
 {
     if (frame.empty())
@@ -187,10 +214,13 @@ void linesOfFrame(const std::vector<Glyph> &frame, int turns, LinePieceGap gap,
             sizes.push_back(grouped.back().size);
         }
         // Not a length in points alone: a page scaled reads the same.
-        const double least = gap.sizeShare > 0 ? std::max(gap.points, gap.sizeShare * upperMedian(std::move(sizes)))
-                                               : gap.points;
+        const double least = options.pieceGapShare > 0
+                                 ? std::max(options.pieceGapPoints, options.pieceGapShare * upperMedian(std::move(sizes)))
+                                 : options.pieceGapPoints;
         grouping = TextLineGrouping::lines(grouped, least);
     }
+    if (options.columnGapShare > 0)
+        grouping = apartAtColumns(std::move(grouping), glyphs, options.columnGapShare);
     std::vector<PdfTextChar> visual;
     for (const std::vector<std::size_t> &indices : grouping) {
         visual.clear();
@@ -198,7 +228,10 @@ void linesOfFrame(const std::vector<Glyph> &frame, int turns, LinePieceGap gap,
         const Glyph *previous = nullptr;
         for (const std::size_t i : indices) {
             const Glyph &g = *glyphs[i];
-            if (previous && TextLineGrouping::separatesWords(previous->neighbour(), g.neighbour()))
+            TextLineGrouping::Neighbour right = g.neighbour();
+            if (previous && !options.shiftedBaselineParts)
+                right.baseline = previous->baseline;
+            if (previous && TextLineGrouping::separatesWords(previous->neighbour(), right))
                 visual.push_back(wordSpace(*previous, g));
             visual.push_back(g.c);
             previous = &g;
@@ -258,7 +291,7 @@ QPointF PageTextReader::alongLine(QPointF point, int quarterTurns)
     return clockwise(point, quarterTurns);
 }
 
-std::vector<PageTextLine> PageTextReader::read(const Source &source, LinePieceGap gap)
+std::vector<PageTextLine> PageTextReader::read(const Source &source, PageTextOptions options)
 {
     std::array<std::vector<Glyph>, 4> frames;
     std::vector<PdfTextChar> slantedGlyphs;
@@ -290,24 +323,45 @@ std::vector<PageTextLine> PageTextReader::read(const Source &source, LinePieceGa
                      [&](int a, int b) { return frames[std::size_t(a)].size() > frames[std::size_t(b)].size(); });
     std::vector<PageTextLine> lines;
     for (const int turns : byCount)
-        linesOfFrame(frames[std::size_t(turns)], turns, gap, lines);
+        linesOfFrame(frames[std::size_t(turns)], turns, options, lines);
     slantedLines(std::move(slantedGlyphs), lines);
     return lines;
 }
 
-std::vector<PageTextLine> PageTextReader::read(const PdfPage &page, LinePieceGap gap)
+void PageTextReader::putInContentOrder(std::vector<PageTextLine> &lines)
 {
-    return read([&page](const Visit &visit) { page.forEachCharacter(visit); }, gap);
+    const auto firstDrawn = [](const PageTextLine &line) {
+        int first = std::numeric_limits<int>::max();
+        for (const PdfTextChar &c : line.characters)
+            first = std::min(first, c.order);
+        return first;
+    };
+    std::vector<std::pair<int, std::size_t>> keys(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        keys[i] = {firstDrawn(lines[i]), i};
+    if (std::is_sorted(keys.begin(), keys.end()))
+        return;
+    std::stable_sort(keys.begin(), keys.end());
+    std::vector<PageTextLine> sorted;
+    sorted.reserve(lines.size());
+    for (const auto &key : keys)
+        sorted.push_back(std::move(lines[key.second]));
+    lines = std::move(sorted);
 }
 
-std::vector<PageTextLine> PageTextReader::read(const std::vector<PdfTextChar> &characters, LinePieceGap gap)
+std::vector<PageTextLine> PageTextReader::read(const PdfPage &page, PageTextOptions options)
+{
+    return read([&page](const Visit &visit) { page.forEachCharacter(visit); }, options);
+}
+
+std::vector<PageTextLine> PageTextReader::read(const std::vector<PdfTextChar> &characters, PageTextOptions options)
 {
     return read(
         [&characters](const Visit &visit) {
             for (const PdfTextChar &c : characters)
                 visit(c);
         },
-        gap);
+        options);
 }
 
 QString PageTextLine::text() const

@@ -17,11 +17,17 @@ namespace platform {
 
 class PdfPage;
 
-// Where a row of glyphs parts into pieces: never at gaps of at most the larger of points and
-// sizeShare times the usual size of the glyphs of its direction.
-struct LinePieceGap {
-    double points = TextLineGrouping::kLineGap;
-    double sizeShare = 0;
+// How lines are made. A row of glyphs parts into pieces never at gaps of at most the larger of
+// pieceGapPoints and pieceGapShare times the usual size of the glyphs of its direction. A glyph
+// raised or lowered off its neighbour's baseline (a superscript, a footnote mark) is a word of
+// its own when shiftedBaselineParts, else only where a gap parts it. With columnGapShare above 0,
+// a piece also parts where the engine's lines change across a gap wider than that share of the
+// glyphs' size (the gap between two columns set close).
+struct PageTextOptions {
+    double pieceGapPoints = TextLineGrouping::kLineGap;
+    double pieceGapShare = 0;
+    bool shiftedBaselineParts = true;
+    double columnGapShare = 0;
 };
 
 class PageTextReader {
@@ -30,6 +36,12 @@ public:
     // Visits a page's characters in content order.
     using Source = std::function<void(const Visit &)>;
 
+    // What search, selection and the Word export read: pieces part at gaps wider than a share of
+    // the text's usual size, never at a length in points, so a page scaled reads the same; words
+    // part at gaps alone, so a footnote mark stays on its number as the page shows it; columns
+    // set close part where the engine's lines do.
+    static constexpr PageTextOptions kReading{0, 0.6, false, 0.8};
+
     // A line leaving its nearest quarter turn by more than this many degrees is set at a slant: it
     // is read as one run in its own direction.
     static constexpr double kSlantDegrees = 10.0;
@@ -37,10 +49,14 @@ public:
     // The lines: those of the direction most glyphs read in first (rows from the top down as that
     // direction is read, pieces from its start), then the other directions' in turn, each in its
     // own reading order, then slanted lines, each the glyphs of one engine line in its direction.
-    static std::vector<PageTextLine> read(const Source &source, LinePieceGap gap = LinePieceGap());
-    static std::vector<PageTextLine> read(const PdfPage &page, LinePieceGap gap = LinePieceGap());
+    static std::vector<PageTextLine> read(const Source &source, PageTextOptions options = PageTextOptions());
+    static std::vector<PageTextLine> read(const PdfPage &page, PageTextOptions options = PageTextOptions());
     // The same over characters already collected, in content order.
-    static std::vector<PageTextLine> read(const std::vector<PdfTextChar> &characters, LinePieceGap gap = LinePieceGap());
+    static std::vector<PageTextLine> read(const std::vector<PdfTextChar> &characters, PageTextOptions options = PageTextOptions());
+
+    // The lines in the order the page's content sets them (each by its first glyph drawn): the
+    // producer's flow, one column after the other. Stable.
+    static void putInContentOrder(std::vector<PageTextLine> &lines);
 
     // A direction in page space to the nearest quarter turn (0 along x, 1 up, 2 against x, 3
     // down), -1 when it is slanted.

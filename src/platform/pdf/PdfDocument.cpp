@@ -77,6 +77,7 @@ PdfDocument PdfDocument::fromFile(const QString &path)
         throw;
     }
     data->doc.reset(doc);
+    data->path = path;
     noteLockAtOpen(*data);
     return PdfDocument(std::move(data));
 }

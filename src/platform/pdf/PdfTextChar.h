@@ -20,6 +20,7 @@ struct PdfTextChar {
     bool bold = false, italic = false;  // the style of the font the page uses (or its stand-in)
     // The engine's text line the character came from, counted from 0 in content order. The engine
     // starts a new line where the text jumps, so two neighbours from different lines stand apart.
+    // In PdfPage::readingCharacters, the place of its line in reading order instead.
     int line = 0;
     // Its place among the characters of the page's content, counted from 0.
     int order = 0;
