@@ -14,6 +14,9 @@ namespace platform {
 
 namespace {
 
+// What a thread keeps of its last page's glyphs, per direction.
+constexpr std::size_t kKeptBytes = std::size_t(2) << 20;
+
 // p turned clockwise by a quarter turn, n times (y up).
 QPointF clockwise(QPointF p, int n)
 {
@@ -293,7 +296,21 @@ QPointF PageTextReader::alongLine(QPointF point, int quarterTurns)
 
 std::vector<PageTextLine> PageTextReader::read(const Source &source, PageTextOptions options)
 {
+    // Kept for the thread's next page: a page's glyphs fill hundreds of kilobytes, which fresh
+    // memory would fault in page by page each time.
+    thread_local std::array<std::vector<Glyph>, 4> kept;
     std::array<std::vector<Glyph>, 4> frames;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        frames[i] = std::move(kept[i]);
+        frames[i].clear();
+    }
+    const auto keep = [&] {
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            frames[i].clear();
+            if (frames[i].capacity() * sizeof(Glyph) <= kKeptBytes)
+                kept[i] = std::move(frames[i]);
+        }
+    };
     std::vector<PdfTextChar> slantedGlyphs;
     int order = 0;
     source([&](const PdfTextChar &read) {
@@ -325,6 +342,7 @@ std::vector<PageTextLine> PageTextReader::read(const Source &source, PageTextOpt
     for (const int turns : byCount)
         linesOfFrame(frames[std::size_t(turns)], turns, options, lines);
     slantedLines(std::move(slantedGlyphs), lines);
+    keep();
     return lines;
 }
 

@@ -270,3 +270,47 @@ TEST(LogicalOrder, ReadsVisualLinesAsWritten)
         EXPECT_EQ(order.lineRightToLeft, c.rightToLeft);
     }
 }
+
+namespace {
+
+// A run of letters from x on one baseline, each of the engine's line line, half an em wide.
+std::vector<platform::PdfTextChar> run(const QString &text, double x, double size, int line, int &order)
+{
+    std::vector<platform::PdfTextChar> chars;
+    for (const QChar q : text) {
+        platform::PdfTextChar c;
+        c.code = q.unicode();
+        c.fontSize = size;
+        c.box = QRectF(x, 700 - 0.2 * size, 0.5 * size, size);
+        c.origin = QPointF(x, 700);
+        c.line = line;
+        c.order = order++;
+        chars.push_back(c);
+        x += 0.5 * size;
+    }
+    return chars;
+}
+
+} // namespace
+
+// Two runs on one baseline part into two lines for search and selection where the engine's lines
+// change across a gap over 0.8 em, at any size; within one engine line, or closer, they stay one.
+TEST(PageTextReader, ColumnsSetCloseReadApartAcrossTheirGap)
+{
+    for (const double size : {6.0, 10.0, 24.0}) {
+        for (double gap = 0.3; gap <= 1.2; gap += 0.1) {
+            for (const bool sameEngineLine : {false, true}) {
+                int order = 0;
+                std::vector<platform::PdfTextChar> chars = run(QStringLiteral("abcd"), 100, size, 0, order);
+                const double right = chars.back().box.right() + gap * size;
+                const std::vector<platform::PdfTextChar> more =
+                    run(QStringLiteral("efgh"), right, size, sameEngineLine ? 0 : 1, order);
+                chars.insert(chars.end(), more.begin(), more.end());
+                const std::vector<platform::PageTextLine> lines =
+                    platform::PageTextReader::read(chars, platform::PageTextReader::kReading);
+                const bool apart = !sameEngineLine && gap > 0.8 + 1e-9;
+                EXPECT_EQ(lines.size(), apart ? 2u : 1u) << size << " " << gap << " " << sameEngineLine;
+            }
+        }
+    }
+}
