@@ -16,6 +16,15 @@ struct BidiCloser {
 
 } // namespace
 
+bool LogicalOrder::readsRightToLeft(char32_t c)
+{
+    // Below the Hebrew block nothing reads right to left.
+    if (c < 0x0590)
+        return false;
+    const UCharDirection direction = u_charDirection(UChar32(c));
+    return direction == U_RIGHT_TO_LEFT || direction == U_RIGHT_TO_LEFT_ARABIC;
+}
+
 LogicalOrder LogicalOrder::of(const std::u32string &visual)
 {
     LogicalOrder result;

@@ -17,6 +17,9 @@ struct LogicalOrder {
     // left-to-right ones.
     bool lineRightToLeft = false;
 
+    // A right-to-left letter (Hebrew, Arabic and the like): without one a line keeps its order.
+    static bool readsRightToLeft(char32_t c);
+
     // visual: the characters along the line from its left end. Text without a right-to-left
     // letter keeps its order.
     static LogicalOrder of(const std::u32string &visual);

@@ -135,23 +135,34 @@ PageTextLine makeLine(std::vector<PdfTextChar> visualOrder, QPointF direction, i
     PageTextLine line;
     line.direction = direction;
     line.quarterTurns = quarterTurns;
-    std::u32string codes(visualOrder.size(), U' ');
-    for (std::size_t i = 0; i < visualOrder.size(); ++i)
-        codes[i] = visualOrder[i].code ? visualOrder[i].code : U'\ufffc';
-    const LogicalOrder logical = LogicalOrder::of(codes);
-    line.rightToLeft = logical.lineRightToLeft;
-    std::vector<int> placeOf(visualOrder.size());
-    line.characters.reserve(visualOrder.size());
-    for (std::size_t k = 0; k < logical.order.size(); ++k) {
-        const std::size_t from = std::size_t(logical.order[k]);
-        placeOf[from] = int(k);
-        PdfTextChar &c = line.characters.emplace_back(std::move(visualOrder[from]));
-        c.rightToLeft = logical.rightToLeft[from];
-    }
-    line.visual.reserve(visualOrder.size());
-    for (std::size_t i = 0; i < visualOrder.size(); ++i) {
-        if (!line.characters[std::size_t(placeOf[i])].added)
-            line.visual.push_back(placeOf[i]);
+    if (std::none_of(visualOrder.begin(), visualOrder.end(),
+                     [](const PdfTextChar &c) { return LogicalOrder::readsRightToLeft(c.code); })) {
+        // Most lines: their visual order is their logical one.
+        line.characters = std::move(visualOrder);
+        line.visual.reserve(line.characters.size());
+        for (std::size_t i = 0; i < line.characters.size(); ++i) {
+            if (!line.characters[i].added)
+                line.visual.push_back(int(i));
+        }
+    } else {
+        std::u32string codes(visualOrder.size(), U' ');
+        for (std::size_t i = 0; i < visualOrder.size(); ++i)
+            codes[i] = visualOrder[i].code ? visualOrder[i].code : U'\ufffc';
+        const LogicalOrder logical = LogicalOrder::of(codes);
+        line.rightToLeft = logical.lineRightToLeft;
+        std::vector<int> placeOf(visualOrder.size());
+        line.characters.reserve(visualOrder.size());
+        for (std::size_t k = 0; k < logical.order.size(); ++k) {
+            const std::size_t from = std::size_t(logical.order[k]);
+            placeOf[from] = int(k);
+            PdfTextChar &c = line.characters.emplace_back(std::move(visualOrder[from]));
+            c.rightToLeft = logical.rightToLeft[from];
+        }
+        line.visual.reserve(visualOrder.size());
+        for (std::size_t i = 0; i < visualOrder.size(); ++i) {
+            if (!line.characters[std::size_t(placeOf[i])].added)
+                line.visual.push_back(placeOf[i]);
+        }
     }
     if (line.visual.empty())
         return line;
