@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -96,8 +97,9 @@ void PdfSearchableDocument::findByPage(const QString &text, int limit, const Pag
             PageResult result{true, std::nullopt};
             try {
                 result.hits = hitsOn(document, index, text);
-            } catch (const platform::PdfError &) {
-                // A damaged page ends the find with what was found before it.
+            } catch (const std::exception &) {
+                // A damaged page (or memory running out on it) ends the find with what was found
+                // before it; nothing may leave a reader's thread.
             }
             {
                 const std::lock_guard lock(mutex);
