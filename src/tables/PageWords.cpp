@@ -61,7 +61,8 @@ struct Glyph {
                 blank,
                 mark,
                 line,
-                order};
+                order,
+                TextLineGrouping::joins(code)};
     }
 };
 

@@ -7,11 +7,37 @@
 
 #include "platform/pdf/MuContext.h"
 
+#include <string>
+#include <vector>
+
 namespace platform::detail {
 
-// What the reader is given for a glyph of a span beyond the span's text: a noncharacter, so that
-// the glyph keeps its place (no word space where it stood) but stands for no text.
+// What the reader is given for a glyph that stands for no text: a noncharacter, so that the glyph
+// keeps its place (no word space where it stood).
 constexpr int kStandsForNoText = 0xfdd0;
+
+// The glyphs of /ActualText span n reach the structured text as the code kFirstSpanCode + n, beyond
+// Unicode, so that the reader knows which glyphs the span's text stands for; ActualTextSpans holds
+// the texts.
+constexpr int kFirstSpanCode = 0x110000;
+
+// A character the font's own map gives a glyph after its first (a ligature's second letter)
+// reaches the structured text as kFirstContinuationCode plus its code, so that the reader keeps
+// the glyph's characters together in their order.
+constexpr int kFirstContinuationCode = 0x200000;
+
+struct ActualTextSpans {
+    std::vector<std::u32string> texts;
+
+    static bool isSpanCode(int c) { return c >= kFirstSpanCode && c < kFirstContinuationCode; }
+    static bool isContinuationCode(int c) { return c >= kFirstContinuationCode && c <= kFirstContinuationCode + 0x10ffff; }
+    // The text of the span whose glyphs carry code c (isSpanCode), none for a code of no span.
+    const std::u32string *textOf(int c) const
+    {
+        const std::size_t span = std::size_t(c - kFirstSpanCode);
+        return span < texts.size() ? &texts[span] : nullptr;
+    }
+};
 
 // Told of the outermost /ActualText spans, between the device calls of the run: every glyph shown
 // before a span begins reaches the device before beginActualText, every glyph of the span before

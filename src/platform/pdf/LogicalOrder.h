@@ -1,6 +1,7 @@
 // The logical order of a line of text given in visual order: the Unicode bidirectional algorithm
-// run backwards (ICU's inverse reordering, like the regular algorithm), so that a right-to-left
-// run drawn left to right reads as it was written, with its numbers and Latin words kept whole.
+// run backwards, so that a right-to-left run drawn left to right reads as it was written, with its
+// numbers and Latin words kept whole. More than one logical text shows as the same visual one: the
+// one taken is a reading that the algorithm (ICU's) shows exactly as the line stands.
 #pragma once
 
 #include <string>
@@ -9,20 +10,33 @@
 namespace platform {
 
 struct LogicalOrder {
+    // A line's own direction (its paragraph's base direction in the algorithm).
+    enum class Base { Unknown, LeftToRight, RightToLeft };
+
     // For each place in logical order, the index in the visual text of its character.
     std::vector<int> order;
     // For each character of the visual text: read right to left (odd level).
     std::vector<bool> rightToLeft;
-    // The line's own direction: right to left when its right-to-left letters outnumber the
-    // left-to-right ones.
     bool lineRightToLeft = false;
+    // The line's brackets were drawn as the shapes a right-to-left run shows ("(" where ")" was
+    // written): characters read right to left stand for their mirror images (mirrorOf).
+    bool mirrored = false;
 
     // A right-to-left letter (Hebrew, Arabic and the like): without one a line keeps its order.
     static bool readsRightToLeft(char32_t c);
+    // A letter of a left-to-right script.
+    static bool readsLeftToRight(char32_t c);
+    // The character a mirrored shape stands for: "(" for ")"; c itself when it has no mirror image.
+    static char32_t mirrorOf(char32_t c);
+
+    // The direction of a line: that of its only direction of letters; with letters of both, that
+    // of most of its words (a word goes by its first letter); with as many of each, page's, the
+    // direction most of the page's letters read in; else that of most of its letters.
+    static Base baseOf(const std::u32string &text, Base page = Base::Unknown);
 
     // visual: the characters along the line from its left end. Text without a right-to-left
     // letter keeps its order.
-    static LogicalOrder of(const std::u32string &visual);
+    static LogicalOrder of(const std::u32string &visual, Base page = Base::Unknown);
 };
 
 } // namespace platform

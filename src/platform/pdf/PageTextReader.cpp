@@ -2,11 +2,17 @@
 
 #include "platform/pdf/LogicalOrder.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/UprightColumns.h"
+
+#include <QChar>
+
+#include <unicode/uchar.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <tuple>
 
@@ -14,8 +20,13 @@ namespace platform {
 
 namespace {
 
-// What a thread keeps of its last page's glyphs, per direction.
-constexpr std::size_t kKeptBytes = std::size_t(2) << 20;
+// What a thread keeps of its last page's characters and glyphs for the next one.
+constexpr std::size_t kKeptBytes = std::size_t(8) << 20;
+// In a column of upright glyphs, a gap wider than this share of the size parts words.
+constexpr double kColumnWordGap = 0.5;
+// A mark without width belongs to the glyph it sits on, or else to one whose edge lies within this
+// share of the size.
+constexpr double kMarkReach = 0.25;
 
 // p turned clockwise by a quarter turn, n times (y up).
 QPointF clockwise(QPointF p, int n)
@@ -32,43 +43,158 @@ QPointF clockwise(QPointF p, int n)
     }
 }
 
-// One character kept for a line, with its box in its line's frame (x along the line, y up
-// across it).
+// The direction in page space of a line of quarterTurns.
+QPointF directionOf(int quarterTurns)
+{
+    return clockwise(QPointF(1, 0), -quarterTurns);
+}
+
+bool isCombining(char32_t code)
+{
+    if (code < 0x300)
+        return false;
+    const QChar::Category category = QChar::category(code);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing;
+}
+
+// The characters of one read in content order, kept in blocks so that collecting many never
+// moves them; a thread keeps its blocks for its next page.
+class Characters {
+public:
+    std::size_t size() const { return m_size; }
+    PdfTextChar &operator[](std::size_t i) { return m_blocks[i / kBlock][i % kBlock]; }
+    const PdfTextChar &operator[](std::size_t i) const { return m_blocks[i / kBlock][i % kBlock]; }
+    PdfTextChar &push(const PdfTextChar &c)
+    {
+        if (m_size == m_blocks.size() * kBlock)
+            m_blocks.push_back(std::make_unique<PdfTextChar[]>(kBlock));
+        PdfTextChar &stored = (*this)[m_size++];
+        stored = c;
+        return stored;
+    }
+    // Drops the last character pushed.
+    void pop() { --m_size; }
+    void clear() { m_size = 0; }
+    void trim(std::size_t keptBytes)
+    {
+        const std::size_t kept = keptBytes / (kBlock * sizeof(PdfTextChar));
+        if (m_blocks.size() > kept)
+            m_blocks.resize(kept);
+    }
+
+private:
+    static constexpr std::size_t kBlock = 256;
+    std::vector<std::unique_ptr<PdfTextChar[]>> m_blocks;
+    std::size_t m_size = 0;
+};
+
+// One glyph of a line's direction: the characters of one unit (or one character), and the
+// marks it carries, with its box in its line's frame (x along the line, y up across it).
 struct Glyph {
-    PdfTextChar c;
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
     double baseline = 0;
+    double fontSize = 0;
+    std::size_t first = 0; // its characters: Workspace::members [first, first + count)
+    int count = 1;
+    int marksFirst = 0; // its marks in the frame's list of marks
+    int marks = 0;
+    char32_t code = 0; // its first character
+    int line = 0;
+    int firstOrder = 0, lastOrder = 0;
+    int unit = -1;
     int turns = 0;
+    bool upright = false; // an upright glyph of a vertical column
 
     double height() const { return maxY - minY; }
-    double bodySize() const { return c.fontSize > 0 ? c.fontSize : height(); }
-    TextLineGrouping::Neighbour neighbour() const
+    double bodySize() const { return fontSize > 0 ? fontSize : height(); }
+    TextLineGrouping::Neighbour neighbour(bool asLeft) const
     {
         return {minX,
                 maxX,
                 baseline,
                 bodySize(),
-                c.fontSize,
-                TextLineGrouping::isBlank(c.code),
-                TextLineGrouping::isMark(c.code),
-                c.line,
-                c.order};
+                fontSize,
+                TextLineGrouping::isBlank(code),
+                TextLineGrouping::isMark(code),
+                line,
+                asLeft ? lastOrder : firstOrder,
+                TextLineGrouping::joins(code)};
     }
 };
 
-Glyph inFrame(const PdfTextChar &c, int turns)
+void setFrameBox(Glyph &g, const QRectF &box, int turns)
 {
-    Glyph g{c};
-    g.turns = turns;
-    const QPointF a = PageTextReader::alongLine(c.box.topLeft(), turns);
-    const QPointF b = PageTextReader::alongLine(c.box.bottomRight(), turns);
+    const QPointF a = PageTextReader::alongLine(box.topLeft(), turns);
+    const QPointF b = PageTextReader::alongLine(box.bottomRight(), turns);
     g.minX = std::min(a.x(), b.x());
     g.minY = std::min(a.y(), b.y());
     g.maxX = std::max(a.x(), b.x());
     g.maxY = std::max(a.y(), b.y());
+}
+
+// A glyph of one character, its first member at members.
+Glyph glyphOf(const PdfTextChar &c, std::size_t member, int turns)
+{
+    Glyph g;
+    setFrameBox(g, c.box, turns);
     g.baseline = PageTextReader::alongLine(c.origin, turns).y();
+    g.fontSize = c.fontSize;
+    g.first = member;
+    g.code = c.code;
+    g.line = c.line;
+    g.firstOrder = g.lastOrder = c.order;
+    g.unit = c.unit;
+    g.turns = turns;
     return g;
 }
+
+// A mark without width waiting for the glyph it sits on.
+struct Mark {
+    std::size_t character;
+    double x, baseline, size; // in its frame
+    int glyph = -1;
+};
+
+// A character of a unit, until the unit's characters are known.
+struct UnitCharacter {
+    int unit;
+    int turns;
+    double along; // where it lies along its line
+    std::size_t character;
+};
+
+// What a thread keeps between reads.
+struct Workspace {
+    Characters characters;
+    std::vector<std::size_t> members; // the characters of the glyphs, each glyph's together
+    std::array<std::vector<Glyph>, 4> frames;
+    std::array<std::vector<Mark>, 4> marks;
+    std::vector<UnitCharacter> units;
+    std::vector<std::size_t> slanted; // characters of lines set at a slant
+
+    PdfTextChar &member(const Glyph &g, int k) { return characters[members[g.first + std::size_t(k)]]; }
+    const PdfTextChar &member(const Glyph &g, int k) const { return characters[members[g.first + std::size_t(k)]]; }
+
+    void clear()
+    {
+        characters.clear();
+        members.clear();
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            frames[i].clear();
+            marks[i].clear();
+        }
+        units.clear();
+        slanted.clear();
+    }
+    void trim()
+    {
+        characters.trim(kKeptBytes);
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            if (frames[i].capacity() * sizeof(Glyph) > kKeptBytes / 4)
+                std::vector<Glyph>().swap(frames[i]);
+        }
+    }
+};
 
 // The glyphs of one frame in an order of their own geometry: the engine's order of its lines
 // never reaches the lines made of them.
@@ -80,7 +206,7 @@ std::vector<const Glyph *> sortedCanonically(const std::vector<Glyph> &glyphs)
     };
     const auto entryOf = [](const Glyph *g) { return Entry{-g->baseline, g->minX, g}; };
     const auto rest = [](const Glyph *g) {
-        return std::tuple(g->maxX, g->minY, g->maxY, g->c.code, g->c.fontSize);
+        return std::tuple(g->maxX, g->minY, g->maxY, g->code, g->fontSize);
     };
     const auto before = [&](const Entry &a, const Entry &b) {
         if (a.down != b.down)
@@ -114,55 +240,315 @@ double upperMedian(std::vector<double> values)
     return *middle;
 }
 
-// A word space between two glyphs of a line: the gap between them, as tall as the two.
-PdfTextChar wordSpace(const Glyph &left, const Glyph &right)
+// Each unit's characters make one glyph of their frame, in their order along the line (the order
+// its characters were given in, whatever order they were read in).
+void makeUnitGlyphs(Workspace &w)
 {
-    PdfTextChar space = left.c;
+    std::sort(w.units.begin(), w.units.end(), [](const UnitCharacter &a, const UnitCharacter &b) {
+        return std::tie(a.turns, a.unit, a.along, a.character) < std::tie(b.turns, b.unit, b.along, b.character);
+    });
+    for (std::size_t i = 0; i < w.units.size();) {
+        std::size_t end = i + 1;
+        while (end < w.units.size() && w.units[end].unit == w.units[i].unit && w.units[end].turns == w.units[i].turns)
+            ++end;
+        const int turns = w.units[i].turns;
+        Glyph g = glyphOf(w.characters[w.units[i].character], w.members.size(), turns);
+        for (std::size_t k = i; k < end; ++k) {
+            const PdfTextChar &c = w.characters[w.units[k].character];
+            w.members.push_back(w.units[k].character);
+            if (k == i)
+                continue;
+            Glyph more = glyphOf(c, 0, turns);
+            g.minX = std::min(g.minX, more.minX);
+            g.minY = std::min(g.minY, more.minY);
+            g.maxX = std::max(g.maxX, more.maxX);
+            g.maxY = std::max(g.maxY, more.maxY);
+            g.firstOrder = std::min(g.firstOrder, c.order);
+            g.lastOrder = std::max(g.lastOrder, c.order);
+        }
+        g.count = int(end - i);
+        w.frames[std::size_t(turns)].push_back(g);
+        i = end;
+    }
+}
+
+// A box of frame turns back in page space.
+QRectF pageBoxOf(double minX, double minY, double maxX, double maxY, int turns)
+{
+    return QRectF(PageTextReader::alongLine(QPointF(minX, minY), -turns),
+                  PageTextReader::alongLine(QPointF(maxX, maxY), -turns))
+        .normalized();
+}
+
+// Upright wide glyphs set one under the other read down their columns: they leave their frame for
+// the one a quarter turn clockwise from it (the upright one's for the downward one's).
+void readColumnsDown(Workspace &w)
+{
+    for (int turns = 0; turns < 4; ++turns) {
+        std::vector<Glyph> &upright = w.frames[std::size_t(turns)];
+        std::vector<Glyph> &down = w.frames[std::size_t((turns + 3) % 4)];
+        const auto isWide = [](const Glyph &g) { return g.count == 1 && !g.upright && UprightColumns::isWide(g.code); };
+        if (!std::any_of(upright.begin(), upright.end(), isWide))
+            continue;
+        // In the upright glyphs' frame.
+        std::vector<UprightColumns::Glyph> glyphs;
+        glyphs.reserve(upright.size() + down.size());
+        for (const Glyph &g : upright) {
+            const bool wide = isWide(g);
+            UprightColumns::Glyph column{g.minX, g.minY, g.maxX, g.maxY, g.baseline, g.bodySize(), wide, false};
+            if (wide)
+                UprightColumns::emBox(g.baseline, g.bodySize(), column.minY, column.maxY);
+            glyphs.push_back(column);
+        }
+        for (const Glyph &g : down) {
+            Glyph there;
+            setFrameBox(there, w.member(g, 0).box, turns);
+            glyphs.push_back({there.minX, there.minY, there.maxX, there.maxY, 0, g.bodySize(), false, true});
+        }
+        const std::vector<bool> columns = UprightColumns::of(glyphs);
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < upright.size(); ++i) {
+            if (!columns[i]) {
+                upright[kept++] = upright[i];
+                continue;
+            }
+            // Along the column, its em box; its baseline where a line's lies below its middle.
+            Glyph g = upright[i];
+            g.turns = (turns + 3) % 4;
+            setFrameBox(g, pageBoxOf(g.minX, glyphs[i].minY, g.maxX, glyphs[i].maxY, turns), g.turns);
+            g.baseline = (g.minY + g.maxY) / 2 - 0.25 * g.bodySize();
+            g.upright = true;
+            down.push_back(g);
+        }
+        upright.resize(kept);
+    }
+}
+
+// Each mark goes with the glyph of its frame it sits on (after its characters); a mark with no
+// glyph near is left out, as a glyph without width is.
+void attachMarks(Workspace &w)
+{
+    for (std::size_t t = 0; t < w.frames.size(); ++t) {
+        std::vector<Mark> &marks = w.marks[t];
+        std::vector<Glyph> &glyphs = w.frames[t];
+        if (marks.empty() || glyphs.empty())
+            continue;
+        std::vector<std::size_t> byBaseline(glyphs.size());
+        std::iota(byBaseline.begin(), byBaseline.end(), std::size_t(0));
+        std::sort(byBaseline.begin(), byBaseline.end(),
+                  [&](std::size_t a, std::size_t b) { return glyphs[a].baseline < glyphs[b].baseline; });
+        for (Mark &mark : marks) {
+            auto it = std::lower_bound(byBaseline.begin(), byBaseline.end(), mark.baseline - 0.5 * mark.size,
+                                       [&](std::size_t g, double y) { return glyphs[g].baseline < y; });
+            double nearest = std::numeric_limits<double>::infinity();
+            for (; it != byBaseline.end() && glyphs[*it].baseline <= mark.baseline + 0.5 * mark.size; ++it) {
+                const Glyph &g = glyphs[*it];
+                if (TextLineGrouping::isBlank(g.code))
+                    continue;
+                const double outside = std::max({g.minX - mark.x, mark.x - g.maxX, 0.0});
+                if (outside > kMarkReach * mark.size)
+                    continue;
+                const double distance = outside > 0 ? mark.size + outside : std::abs((g.minX + g.maxX) / 2 - mark.x);
+                if (distance < nearest) {
+                    nearest = distance;
+                    mark.glyph = int(*it);
+                }
+            }
+        }
+        std::stable_sort(marks.begin(), marks.end(), [](const Mark &a, const Mark &b) { return a.glyph < b.glyph; });
+        for (std::size_t m = 0; m < marks.size(); ++m) {
+            if (marks[m].glyph < 0)
+                continue;
+            Glyph &g = glyphs[std::size_t(marks[m].glyph)];
+            if (g.marks == 0)
+                g.marksFirst = int(m);
+            ++g.marks;
+        }
+    }
+}
+
+// The character a glyph goes by in the bidirectional pass: its first that has a direction of its
+// own, else its first.
+char32_t representativeOf(const Workspace &w, const Glyph &g)
+{
+    for (int k = 0; k < g.count; ++k) {
+        const char32_t c = w.member(g, k).code;
+        if (LogicalOrder::readsRightToLeft(c) || LogicalOrder::readsLeftToRight(c))
+            return c;
+    }
+    return g.code ? g.code : U'\ufffc';
+}
+
+bool readsRightToLeft(const Workspace &w, const Glyph &g)
+{
+    for (int k = 0; k < g.count; ++k) {
+        if (LogicalOrder::readsRightToLeft(w.member(g, k).code))
+            return true;
+    }
+    return false;
+}
+
+// The reading of one read: what its lines are made of.
+class Reading {
+public:
+    Reading(Workspace &w, PageTextOptions options) : w(w), options(options) {}
+
+    std::vector<PageTextLine> lines;
+
+    void readFrame(int turns);
+    void readSlanted();
+
+private:
+    Workspace &w;
+    PageTextOptions options;
+    LogicalOrder::Base page = LogicalOrder::Base::Unknown;
+    bool pageKnown = false;
+
+    // One place along a line: a glyph of the frame, or a word space added between two.
+    struct Place {
+        const Glyph *glyph;
+        PdfTextChar space; // when glyph is null
+    };
+
+    LogicalOrder::Base pageBase();
+    PdfTextChar wordSpace(const Glyph &left, const Glyph &right) const;
+    PageTextLine makeLine(const std::vector<Place> &visual, QPointF direction, int quarterTurns);
+    void appendGlyph(PageTextLine &line, const Glyph &g, bool rightToLeft, bool mirrored, QPointF direction,
+                     int frame);
+};
+
+// The direction most of the page's letters read in, counted when a line needs it.
+LogicalOrder::Base Reading::pageBase()
+{
+    if (!pageKnown) {
+        pageKnown = true;
+        std::size_t right = 0, left = 0;
+        for (std::size_t i = 0; i < w.characters.size(); ++i) {
+            const char32_t c = w.characters[i].code;
+            right += LogicalOrder::readsRightToLeft(c);
+            left += LogicalOrder::readsLeftToRight(c);
+        }
+        if (right != left)
+            page = right > left ? LogicalOrder::Base::RightToLeft : LogicalOrder::Base::LeftToRight;
+    }
+    return page;
+}
+
+// A word space between two glyphs of a line: the gap between them, as tall as the two.
+PdfTextChar Reading::wordSpace(const Glyph &left, const Glyph &right) const
+{
+    PdfTextChar space = w.member(left, left.count - 1);
     space.code = U' ';
     space.added = true;
+    space.unit = -1;
     const double from = left.maxX;
     const double to = std::max(from, right.minX);
     const QPointF a = PageTextReader::alongLine(QPointF(from, std::min(left.minY, right.minY)), -left.turns);
     const QPointF b = PageTextReader::alongLine(QPointF(to, std::max(left.maxY, right.maxY)), -left.turns);
     space.box = QRectF(a, b).normalized();
     space.origin = PageTextReader::alongLine(QPointF(from, left.baseline), -left.turns);
+    if (left.upright)
+        space.direction = directionOf(left.turns);
     return space;
 }
 
-// A line of glyphs in visual order (and the added spaces among them), put in logical order.
-PageTextLine makeLine(std::vector<PdfTextChar> visualOrder, QPointF direction, int quarterTurns)
+// The characters of glyph g appended in logical order: its unit's as given (their boxes turned
+// round when it reads right to left, so the first stands where the line starts reading), then its
+// marks.
+void Reading::appendGlyph(PageTextLine &line, const Glyph &g, bool rightToLeft, bool mirrored, QPointF direction,
+                          int frame)
+{
+    const std::size_t start = line.characters.size();
+    for (int k = 0; k < g.count; ++k)
+        line.characters.push_back(std::move(w.member(g, k)));
+    if (rightToLeft && g.count > 1) {
+        for (int k = 0; k < g.count / 2; ++k) {
+            PdfTextChar &a = line.characters[start + std::size_t(k)];
+            PdfTextChar &b = line.characters[start + std::size_t(g.count - 1 - k)];
+            std::swap(a.box, b.box);
+            std::swap(a.origin, b.origin);
+        }
+    }
+    if (mirrored && rightToLeft && g.count == 1 && g.unit < 0)
+        line.characters.back().code = LogicalOrder::mirrorOf(line.characters.back().code);
+    const std::vector<Mark> &marks = w.marks[std::size_t(frame)];
+    for (int m = 0; m < g.marks; ++m)
+        line.characters.push_back(std::move(w.characters[marks[std::size_t(g.marksFirst + m)].character]));
+    // Marks from several glyphs or spellings on one letter in their canonical order, as written.
+    if (g.marks > 0 || g.count > 1) {
+        const auto markClass = [](const PdfTextChar &c) { return u_getCombiningClass(UChar32(c.code)); };
+        const auto end = line.characters.end();
+        for (auto run = line.characters.begin() + std::ptrdiff_t(start); run != end;) {
+            const auto after = std::find_if(run, end, [&](const PdfTextChar &c) { return markClass(c) == 0; });
+            std::stable_sort(run, after,
+                             [&](const PdfTextChar &a, const PdfTextChar &b) { return markClass(a) < markClass(b); });
+            run = after == end ? end : after + 1;
+        }
+    }
+    for (std::size_t i = start; i < line.characters.size(); ++i) {
+        line.characters[i].rightToLeft = rightToLeft;
+        // An upright glyph of a column reads down with it.
+        if (g.upright)
+            line.characters[i].direction = direction;
+    }
+}
+
+// A line of places in visual order, put in logical order.
+PageTextLine Reading::makeLine(const std::vector<Place> &visual, QPointF direction, int quarterTurns)
 {
     PageTextLine line;
     line.direction = direction;
     line.quarterTurns = quarterTurns;
-    if (std::none_of(visualOrder.begin(), visualOrder.end(),
-                     [](const PdfTextChar &c) { return LogicalOrder::readsRightToLeft(c.code); })) {
+    const int frame = std::max(quarterTurns, 0);
+    std::size_t count = 0;
+    bool rightToLeft = false;
+    for (const Place &place : visual) {
+        count += place.glyph ? std::size_t(place.glyph->count + place.glyph->marks) : 1;
+        rightToLeft = rightToLeft || (place.glyph && readsRightToLeft(w, *place.glyph));
+    }
+    line.characters.reserve(count);
+    line.visual.reserve(count);
+    // Where each place's characters start in logical order.
+    std::vector<std::size_t> placeAt(visual.size());
+    std::vector<bool> placeRightToLeft(visual.size(), false);
+    if (!rightToLeft) {
         // Most lines: their visual order is their logical one.
-        line.characters = std::move(visualOrder);
-        line.visual.reserve(line.characters.size());
-        for (std::size_t i = 0; i < line.characters.size(); ++i) {
-            if (!line.characters[i].added)
-                line.visual.push_back(int(i));
+        for (std::size_t i = 0; i < visual.size(); ++i) {
+            placeAt[i] = line.characters.size();
+            if (visual[i].glyph)
+                appendGlyph(line, *visual[i].glyph, false, false, direction, frame);
+            else
+                line.characters.push_back(visual[i].space);
         }
     } else {
-        std::u32string codes(visualOrder.size(), U' ');
-        for (std::size_t i = 0; i < visualOrder.size(); ++i)
-            codes[i] = visualOrder[i].code ? visualOrder[i].code : U'\ufffc';
-        const LogicalOrder logical = LogicalOrder::of(codes);
+        std::u32string codes(visual.size(), U' ');
+        for (std::size_t i = 0; i < visual.size(); ++i)
+            codes[i] = visual[i].glyph ? representativeOf(w, *visual[i].glyph) : U' ';
+        const LogicalOrder logical = LogicalOrder::of(codes, pageBase());
         line.rightToLeft = logical.lineRightToLeft;
-        std::vector<int> placeOf(visualOrder.size());
-        line.characters.reserve(visualOrder.size());
-        for (std::size_t k = 0; k < logical.order.size(); ++k) {
-            const std::size_t from = std::size_t(logical.order[k]);
-            placeOf[from] = int(k);
-            PdfTextChar &c = line.characters.emplace_back(std::move(visualOrder[from]));
-            c.rightToLeft = logical.rightToLeft[from];
+        for (const int k : logical.order) {
+            const std::size_t i = std::size_t(k);
+            placeAt[i] = line.characters.size();
+            placeRightToLeft[i] = logical.rightToLeft[i];
+            if (visual[i].glyph) {
+                appendGlyph(line, *visual[i].glyph, logical.rightToLeft[i], logical.mirrored, direction, frame);
+            } else {
+                line.characters.push_back(visual[i].space);
+                line.characters.back().rightToLeft = logical.rightToLeft[i];
+            }
         }
-        line.visual.reserve(visualOrder.size());
-        for (std::size_t i = 0; i < visualOrder.size(); ++i) {
-            if (!line.characters[std::size_t(placeOf[i])].added)
-                line.visual.push_back(placeOf[i]);
+    }
+    // The glyphs along the line: a unit read right to left has its first character at its far end.
+    for (std::size_t i = 0; i < visual.size(); ++i) {
+        if (!visual[i].glyph)
+            continue;
+        const Glyph &g = *visual[i].glyph;
+        for (int k = 0; k < g.count; ++k) {
+            const int at = placeRightToLeft[i] ? g.count - 1 - k : k;
+            line.visual.push_back(int(placeAt[i]) + at);
         }
+        for (int m = 0; m < g.marks; ++m)
+            line.visual.push_back(int(placeAt[i]) + g.count + m);
     }
     if (line.visual.empty())
         return line;
@@ -184,19 +570,23 @@ PageTextLine makeLine(std::vector<PdfTextChar> visualOrder, QPointF direction, i
 
 // The pieces parted where the engine's lines change across a gap wider than share of the glyphs'
 // size.
-std::vector<std::vector<std::size_t>> apartAtColumns(std::vector<std::vector<std::size_t>> pieces,
-                                                     const std::vector<const Glyph *> &glyphs, double share)
+void apartAtColumns(std::vector<std::vector<std::size_t>> &pieces, std::vector<std::size_t> &rows,
+                    const std::vector<const Glyph *> &glyphs, double share)
 {
     std::vector<std::vector<std::size_t>> parted;
+    std::vector<std::size_t> partedRows;
     parted.reserve(pieces.size());
-    for (std::vector<std::size_t> &piece : pieces) {
+    partedRows.reserve(pieces.size());
+    for (std::size_t p = 0; p < pieces.size(); ++p) {
+        std::vector<std::size_t> &piece = pieces[p];
         std::size_t start = 0;
         for (std::size_t k = 1; k < piece.size(); ++k) {
             const Glyph &left = *glyphs[piece[k - 1]];
             const Glyph &right = *glyphs[piece[k]];
             const double size = std::max(left.bodySize(), right.bodySize());
-            if (left.c.line != right.c.line && right.minX - left.maxX > share * size) {
+            if (left.line != right.line && right.minX - left.maxX > share * size) {
                 parted.emplace_back(piece.begin() + std::ptrdiff_t(start), piece.begin() + std::ptrdiff_t(k));
+                partedRows.push_back(rows[p]);
                 start = k;
             }
         }
@@ -204,18 +594,22 @@ std::vector<std::vector<std::size_t>> apartAtColumns(std::vector<std::vector<std
             parted.push_back(std::move(piece));
         else
             parted.emplace_back(piece.begin() + std::ptrdiff_t(start), piece.end());
+        partedRows.push_back(rows[p]);
     }
-    return parted;
+    pieces = std::move(parted);
+    rows = std::move(partedRows);
 }
 
-// The lines of one frame's glyphs, in its reading order.
-void linesOfFrame(const std::vector<Glyph> &frame, int turns, PageTextOptions options,
-                  std::vector<PageTextLine> &lines)
+// The lines of one frame's glyphs, in its reading order: rows from the top down, the pieces of a
+// row from where it starts reading (its right end when it reads right to left).
+void Reading::readFrame(int turns)
 {
+    const std::vector<Glyph> &frame = w.frames[std::size_t(turns)];
     if (frame.empty())
         return;
     const std::vector<const Glyph *> glyphs = sortedCanonically(frame);
     std::vector<std::vector<std::size_t>> grouping;
+    std::vector<std::size_t> rows;
     {
         std::vector<TextLineGrouping::Glyph> grouped;
         grouped.reserve(glyphs.size());
@@ -224,59 +618,96 @@ void linesOfFrame(const std::vector<Glyph> &frame, int turns, PageTextOptions op
         for (const Glyph *g : glyphs) {
             grouped.push_back({g->minX, g->maxX,
                                TextLineGrouping::lineBaseline(g->minY, g->maxY, g->baseline, g->bodySize()),
-                               g->bodySize(), TextLineGrouping::isBlank(g->c.code)});
+                               g->bodySize(), TextLineGrouping::isBlank(g->code)});
             sizes.push_back(grouped.back().size);
         }
         // Not a length in points alone: a page scaled reads the same.
         const double least = options.pieceGapShare > 0
                                  ? std::max(options.pieceGapPoints, options.pieceGapShare * upperMedian(std::move(sizes)))
                                  : options.pieceGapPoints;
-        grouping = TextLineGrouping::lines(grouped, least);
+        grouping = TextLineGrouping::lines(grouped, least, &rows);
     }
     if (options.columnGapShare > 0)
-        grouping = apartAtColumns(std::move(grouping), glyphs, options.columnGapShare);
-    std::vector<PdfTextChar> visual;
-    for (const std::vector<std::size_t> &indices : grouping) {
+        apartAtColumns(grouping, rows, glyphs, options.columnGapShare);
+    std::vector<Place> visual;
+    std::size_t rowStart = lines.size();
+    for (std::size_t p = 0; p < grouping.size(); ++p) {
         visual.clear();
-        visual.reserve(indices.size() + indices.size() / 4);
         const Glyph *previous = nullptr;
-        for (const std::size_t i : indices) {
+        for (const std::size_t i : grouping[p]) {
             const Glyph &g = *glyphs[i];
-            TextLineGrouping::Neighbour right = g.neighbour();
+            TextLineGrouping::Neighbour right = g.neighbour(false);
             if (previous && !options.shiftedBaselineParts)
                 right.baseline = previous->baseline;
-            if (previous && TextLineGrouping::separatesWords(previous->neighbour(), right))
-                visual.push_back(wordSpace(*previous, g));
-            visual.push_back(g.c);
+            // The glyphs of a column are each placed on their own, and Latin words set sideways
+            // among them stand apart by a quarter em or so: only a wider gap parts words there.
+            const bool column = previous && (previous->upright || g.upright);
+            if (column) {
+                right.line = previous->line;
+                right.order = previous->lastOrder + 1;
+            }
+            if (previous && TextLineGrouping::separatesWords(previous->neighbour(true), right) &&
+                (!column || g.minX - previous->maxX > kColumnWordGap * std::max(previous->bodySize(), g.bodySize())))
+                visual.push_back({nullptr, wordSpace(*previous, g)});
+            visual.push_back({&g, {}});
             previous = &g;
         }
-        lines.push_back(makeLine(std::move(visual), glyphs[indices.front()]->c.direction, turns));
+        const bool upright = std::any_of(grouping[p].begin(), grouping[p].end(),
+                                         [&](std::size_t i) { return glyphs[i]->upright; });
+        const QPointF direction =
+            upright ? directionOf(turns) : w.member(*glyphs[grouping[p].front()], 0).direction;
+        lines.push_back(makeLine(visual, direction, turns));
+        // A row read right to left reads its pieces from its right end.
+        if (p + 1 == grouping.size() || rows[p + 1] != rows[p]) {
+            if (lines.size() - rowStart > 1) {
+                std::u32string text;
+                for (std::size_t l = rowStart; l < lines.size(); ++l) {
+                    for (const PdfTextChar &c : lines[l].characters)
+                        text.push_back(c.code);
+                    text.push_back(U' ');
+                }
+                if (std::any_of(text.begin(), text.end(), LogicalOrder::readsRightToLeft) &&
+                    LogicalOrder::baseOf(text, pageBase()) == LogicalOrder::Base::RightToLeft)
+                    std::reverse(lines.begin() + std::ptrdiff_t(rowStart), lines.end());
+            }
+            rowStart = lines.size();
+        }
     }
 }
 
 // Lines set at a slant: the glyphs of one engine line that share a direction, in order along it.
-void slantedLines(std::vector<PdfTextChar> glyphs, std::vector<PageTextLine> &lines)
+void Reading::readSlanted()
 {
-    const auto along = [](const PdfTextChar &g) { return QPointF::dotProduct(g.origin, g.direction); };
-    const auto key = [&](const PdfTextChar &g) {
-        return std::tuple(g.line, g.direction.x(), g.direction.y(), along(g), g.order);
+    std::vector<std::size_t> &glyphs = w.slanted;
+    const auto key = [&](std::size_t i) {
+        const PdfTextChar &g = w.characters[i];
+        return std::tuple(g.line, g.direction.x(), g.direction.y(), QPointF::dotProduct(g.origin, g.direction),
+                          g.order);
     };
-    std::sort(glyphs.begin(), glyphs.end(),
-              [&](const PdfTextChar &a, const PdfTextChar &b) { return key(a) < key(b); });
+    std::sort(glyphs.begin(), glyphs.end(), [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
     std::vector<PageTextLine> slanted;
+    std::vector<Glyph> line;
+    std::vector<Place> visual;
     for (std::size_t start = 0; start < glyphs.size();) {
+        const PdfTextChar &head = w.characters[glyphs[start]];
         std::size_t end = start + 1;
-        while (end < glyphs.size() && glyphs[end].line == glyphs[start].line &&
-               glyphs[end].direction == glyphs[start].direction)
+        while (end < glyphs.size() && w.characters[glyphs[end]].line == head.line &&
+               w.characters[glyphs[end]].direction == head.direction)
             ++end;
-        const QPointF direction = glyphs[start].direction;
-        slanted.push_back(makeLine({glyphs.begin() + std::ptrdiff_t(start), glyphs.begin() + std::ptrdiff_t(end)},
-                                   direction, -1));
+        line.clear();
+        for (std::size_t k = start; k < end; ++k) {
+            line.push_back(glyphOf(w.characters[glyphs[k]], w.members.size(), 0));
+            w.members.push_back(glyphs[k]);
+        }
+        visual.clear();
+        for (const Glyph &g : line)
+            visual.push_back({&g, {}});
+        slanted.push_back(makeLine(visual, head.direction, -1));
         start = end;
     }
-    const auto placeKey = [](const PageTextLine &line) {
-        const QRectF box = line.bounds();
-        return std::tuple(-box.bottom(), box.left(), -box.top(), box.right(), line.text());
+    const auto placeKey = [](const PageTextLine &l) {
+        const QRectF box = l.bounds();
+        return std::tuple(-box.bottom(), box.left(), -box.top(), box.right(), l.text());
     };
     std::sort(slanted.begin(), slanted.end(),
               [&](const PageTextLine &a, const PageTextLine &b) { return placeKey(a) < placeKey(b); });
@@ -307,54 +738,66 @@ QPointF PageTextReader::alongLine(QPointF point, int quarterTurns)
 
 std::vector<PageTextLine> PageTextReader::read(const Source &source, PageTextOptions options)
 {
-    // Kept for the thread's next page: a page's glyphs fill hundreds of kilobytes, which fresh
+    // Kept for the thread's next page: a page's characters fill hundreds of kilobytes, which fresh
     // memory would fault in page by page each time.
-    thread_local std::array<std::vector<Glyph>, 4> kept;
-    std::array<std::vector<Glyph>, 4> frames;
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        frames[i] = std::move(kept[i]);
-        frames[i].clear();
-    }
-    const auto keep = [&] {
-        for (std::size_t i = 0; i < frames.size(); ++i) {
-            frames[i].clear();
-            if (frames[i].capacity() * sizeof(Glyph) <= kKeptBytes)
-                kept[i] = std::move(frames[i]);
-        }
-    };
-    std::vector<PdfTextChar> slantedGlyphs;
+    thread_local Workspace workspace;
+    Workspace &w = workspace;
+    w.clear();
     int order = 0;
     source([&](const PdfTextChar &read) {
         const int at = order++;
         if (read.code == U'\n' || read.code == U'\r' || read.code == U'\t')
             return;
-        if (!(read.box.width() > 0) || !(read.box.height() > 0))
+        const bool sized = read.box.width() > 0 && read.box.height() > 0;
+        // A mark without width (its font gives it no advance) waits for the glyph it sits on.
+        const bool mark = !sized && read.unit < 0 && isCombining(read.code) &&
+                          (read.box.width() > 0 || read.box.height() > 0) && !slanted(read.direction);
+        if (!sized && !mark)
             return;
-        PdfTextChar c = read;
+        const std::size_t index = w.characters.size();
+        PdfTextChar &c = w.characters.push(read);
         c.order = at;
         c.rightToLeft = false;
         c.added = false;
         if (c.direction != QPointF(1, 0) && slanted(c.direction)) {
-            slantedGlyphs.push_back(std::move(c));
+            w.slanted.push_back(index);
             return;
         }
         const int turns = c.direction == QPointF(1, 0) ? 0 : quarterTurnsOf(c.direction);
-        Glyph g = inFrame(c, turns);
-        // A space wider than it is tall stands for a gap, not for a character.
-        if (c.code == U' ' && g.height() < g.maxX - g.minX)
+        if (mark) {
+            const QPointF origin = alongLine(c.origin, turns);
+            w.marks[std::size_t(turns)].push_back({index, origin.x(), origin.y(), c.fontSize, -1});
             return;
-        frames[std::size_t(turns)].push_back(std::move(g));
+        }
+        // The characters of one unit make one glyph, once all are known.
+        if (c.unit >= 0) {
+            w.units.push_back({c.unit, turns, QPointF::dotProduct(c.box.center(), c.direction), index});
+            return;
+        }
+        Glyph g = glyphOf(c, w.members.size(), turns);
+        // A space wider than it is tall stands for a gap, not for a character.
+        if (c.code == U' ' && g.height() < g.maxX - g.minX) {
+            w.characters.pop();
+            return;
+        }
+        w.members.push_back(index);
+        w.frames[std::size_t(turns)].push_back(g);
     });
+    makeUnitGlyphs(w);
+    readColumnsDown(w);
+    attachMarks(w);
     // The direction most glyphs read in first, as a person turns the page to read it.
     std::array<int, 4> byCount{0, 1, 2, 3};
-    std::stable_sort(byCount.begin(), byCount.end(),
-                     [&](int a, int b) { return frames[std::size_t(a)].size() > frames[std::size_t(b)].size(); });
-    std::vector<PageTextLine> lines;
+    std::stable_sort(byCount.begin(), byCount.end(), [&](int a, int b) {
+        return w.frames[std::size_t(a)].size() > w.frames[std::size_t(b)].size();
+    });
+    Reading reading(w, options);
     for (const int turns : byCount)
-        linesOfFrame(frames[std::size_t(turns)], turns, options, lines);
-    slantedLines(std::move(slantedGlyphs), lines);
-    keep();
-    return lines;
+        reading.readFrame(turns);
+    reading.readSlanted();
+    w.clear();
+    w.trim();
+    return std::move(reading.lines);
 }
 
 void PageTextReader::putInContentOrder(std::vector<PageTextLine> &lines)

@@ -9,6 +9,8 @@
 #include "platform/pdf/PageDisplayList.h"
 #include "platform/pdf/PageFontNames.h"
 #include "platform/pdf/PageRulings.h"
+#include "platform/pdf/PresentationForms.h"
+#include "platform/pdf/TextLineGrouping.h"
 #include "platform/pdf/UnmappedGlyphs.h"
 #include "platform/pdf/VisibleText.h"
 
@@ -17,6 +19,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace platform {
@@ -161,6 +164,38 @@ fz_rect tallGlyphBox(const fz_quad &quad, const std::optional<fz_rect> &ink, con
 
 namespace {
 
+// Share k of n of box, cut across a line that runs along direction (page space), counted from
+// where the line starts; and where that share starts on the baseline through origin.
+std::pair<QRectF, QPointF> shareOf(const QRectF &box, QPointF direction, std::size_t k, std::size_t n,
+                                   QPointF origin)
+{
+    const double from = double(k) / double(n);
+    const double to = double(k + 1) / double(n);
+    if (std::abs(direction.x()) >= std::abs(direction.y())) {
+        const double w = box.width();
+        const double x0 = direction.x() > 0 ? box.left() + from * w : box.right() - to * w;
+        const double x1 = direction.x() > 0 ? box.left() + to * w : box.right() - from * w;
+        return {QRectF(QPointF(x0, box.top()), QPointF(x1, box.bottom())),
+                QPointF(direction.x() > 0 ? x0 : x1, origin.y())};
+    }
+    const double h = box.height();
+    const double y0 = direction.y() > 0 ? box.top() + from * h : box.bottom() - to * h;
+    const double y1 = direction.y() > 0 ? box.top() + to * h : box.bottom() - from * h;
+    return {QRectF(QPointF(box.left(), y0), QPointF(box.right(), y1)), QPointF(origin.x(), direction.y() > 0 ? y0 : y1)};
+}
+
+// Marks that a glyph's text gives before its first letter go after it.
+void markFirstAfterLetter(std::u32string &codes)
+{
+    const auto isMark = [](char32_t c) {
+        const QChar::Category category = QChar::category(c);
+        return category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing;
+    };
+    const auto letter = std::find_if_not(codes.begin(), codes.end(), isMark);
+    if (letter != codes.begin() && letter != codes.end())
+        std::rotate(codes.begin(), letter, letter + 1);
+}
+
 // The page's characters in content order, and in rulings, when given, the lines its content draws.
 void readCharacters(detail::PageData &page, const std::function<void(const PdfTextChar &)> &visit,
                     detail::PathRulings *rulings)
@@ -169,8 +204,9 @@ void readCharacters(detail::PageData &page, const std::function<void(const PdfTe
     fz_stext_options options{};
     mu::Owned<fz_stext_page> text;
     detail::GlyphInks inks;
+    detail::ActualTextSpans spans;
     mu::guard([&](fz_context *ctx) {
-        text.reset(detail::newVisibleTextPage(ctx, &page.page->super, &options, &inks, rulings));
+        text.reset(detail::newVisibleTextPage(ctx, &page.page->super, &options, &inks, rulings, &spans));
     });
     inks.sort();
     const detail::PageFontNames names(page);
@@ -180,6 +216,11 @@ void readCharacters(detail::PageData &page, const std::function<void(const PdfTe
     PdfTextChar c;
     fz_font *lastFont = nullptr;
     bool tall = false;
+    int units = 0;                                  // units given out so far
+    std::vector<bool> spanRead(spans.texts.size()); // a span's text goes with its first run of glyphs
+    std::u32string glyphCodes; // the characters of the glyph being read, and the next one's place
+    std::size_t glyphAt = 0;
+    bool afterBlank = false; // the character read before was a blank
     c.line = -1;
     for (fz_stext_block *block = text->first_block; block; block = block->next) {
         if (block->type != FZ_STEXT_BLOCK_TEXT)
@@ -191,6 +232,11 @@ void readCharacters(detail::PageData &page, const std::function<void(const PdfTe
             const bool axial = std::abs(along.x) < 0.01f || std::abs(along.y) < 0.01f;
             const fz_point direction = fz_normalize_vector(fz_transform_vector(line->dir, page.fromMu));
             c.direction = QPointF(direction.x, direction.y);
+            const auto boxOf = [&](const fz_quad &quad, const fz_stext_char &glyph) {
+                if (tall && axial)
+                    return page.toPageSpace(tallGlyphBox(quad, inks.inkAt(glyph.font, glyph.origin), glyph, along));
+                return page.toPageSpace(fz_rect_from_quad(quad));
+            };
             std::size_t index = 0;
             for (fz_stext_char *ch = line->first_char; ch; ch = ch->next, ++index) {
                 if (ch->font != lastFont || lastFont == nullptr) {
@@ -207,32 +253,108 @@ void readCharacters(detail::PageData &page, const std::function<void(const PdfTe
                 c.blue = float(ch->color & 0xff) / 255.0f;
                 const fz_point origin = fz_transform_point(ch->origin, page.fromMu);
                 c.origin = QPointF(origin.x, origin.y);
+                if (detail::ActualTextSpans::isSpanCode(ch->c)) {
+                    // The span's glyphs on this line (MuPDF may have put a space among them) stand
+                    // for its text as one unit, spread over their boxes in the line's direction. A
+                    // glyph without advance (a mark placed on another) neither widens nor places it.
+                    const int code = ch->c;
+                    std::optional<QRectF> box;
+                    QRectF marks;
+                    for (;;) {
+                        if (ch->c == code) {
+                            const QRectF glyph = boxOf(quads[index], *ch);
+                            const fz_quad &q = quads[index];
+                            if (std::hypot(q.ur.x - q.ul.x, q.ur.y - q.ul.y) > 0.01f) {
+                                if (!box) {
+                                    const fz_point at = fz_transform_point(ch->origin, page.fromMu);
+                                    c.origin = QPointF(at.x, at.y);
+                                }
+                                box = box ? box->united(glyph) : glyph;
+                            } else {
+                                marks = marks.isNull() ? glyph : marks.united(glyph);
+                            }
+                        }
+                        if (!(ch->next && (ch->next->c == code ||
+                                           (ch->next->c == ' ' && ch->next->next && ch->next->next->c == code))))
+                            break;
+                        ch = ch->next;
+                        ++index;
+                    }
+                    if (!box)
+                        box = marks;
+                    const std::size_t span = std::size_t(code - detail::kFirstSpanCode);
+                    const std::u32string *actual = spans.textOf(code);
+                    if (!actual || actual->empty() || spanRead[span]) {
+                        c.code = 0;
+                        c.box = *box;
+                        c.unit = -1;
+                        visit(c);
+                        continue;
+                    }
+                    spanRead[span] = true;
+                    const QPointF start = c.origin;
+                    c.unit = units++;
+                    for (std::size_t k = 0; k < actual->size(); ++k) {
+                        c.code = (*actual)[k];
+                        std::tie(c.box, c.origin) = shareOf(*box, c.direction, k, actual->size(), start);
+                        visit(c);
+                    }
+                    continue;
+                }
+                // A character the font gives the glyph before this one after its first.
+                const bool continuation = detail::ActualTextSpans::isContinuationCode(ch->c);
+                int code = continuation ? ch->c - detail::kFirstContinuationCode : ch->c;
+                // The characters of one glyph in the order its font gives them, but a mark never
+                // before its letter ("\u05b9\u05d5" for a vav with its holam reads "\u05d5\u05b9").
+                const bool continued = ch->next && detail::ActualTextSpans::isContinuationCode(ch->next->c);
+                if (!continuation) {
+                    glyphCodes.clear();
+                    glyphAt = 0;
+                    if (continued) {
+                        glyphCodes.push_back(char32_t(code));
+                        for (const fz_stext_char *next = ch->next;
+                             next && detail::ActualTextSpans::isContinuationCode(next->c); next = next->next)
+                            glyphCodes.push_back(char32_t(next->c - detail::kFirstContinuationCode));
+                        markFirstAfterLetter(glyphCodes);
+                    }
+                }
+                if (glyphAt < glyphCodes.size())
+                    code = int(glyphCodes[glyphAt++]);
                 std::optional<std::u32string> spelled;
-                if (ch->c == detail::kStandsForNoText) {
+                if (code == detail::kStandsForNoText) {
                     spelled.emplace();
-                } else if (detail::UnmappedGlyphs::isUnmapped(ch->c)) {
+                } else if (!continuation && detail::UnmappedGlyphs::isUnmapped(code)) {
                     if (!unmapped)
                         unmapped.emplace(page, names);
                     spelled = unmapped->textOf(*ch);
+                } else {
+                    spelled = detail::lettersOfPresentationForm(char32_t(code));
                 }
-                const auto boxOf = [&](const fz_quad &quad) {
-                    if (tall && axial)
-                        return page.toPageSpace(
-                            tallGlyphBox(quad, inks.inkAt(ch->font, ch->origin), *ch, along));
-                    return page.toPageSpace(fz_rect_from_quad(quad));
-                };
+                // The characters of one glyph are one unit: those its font's map gives it, those of
+                // a glyph spelled here. A map that gives one glyph words (a blank among them) gives
+                // each word a unit of its own.
+                const bool blank = TextLineGrouping::isBlank(char32_t(code));
+                if (blank && (continuation || continued))
+                    c.unit = -1;
+                else if (continuation)
+                    c.unit = afterBlank ? units++ : units - 1;
+                else if (continued || (spelled && spelled->size() > 1))
+                    c.unit = units++;
+                else
+                    c.unit = -1;
+                afterBlank = blank;
                 if (!spelled) {
-                    c.code = char32_t(ch->c);
-                    c.box = boxOf(quads[index]);
+                    c.code = char32_t(code);
+                    c.box = boxOf(quads[index], *ch);
                     visit(c);
                 } else if (spelled->empty()) {
                     c.code = 0;
-                    c.box = boxOf(quads[index]);
+                    c.box = boxOf(quads[index], *ch);
                     visit(c);
                 } else {
                     for (std::size_t k = 0; k < spelled->size(); ++k) {
                         c.code = (*spelled)[k];
-                        c.box = boxOf(detail::letterShare(quads[index], k, spelled->size()));
+                        c.box = boxOf(detail::letterShare(quads[index], k, spelled->size()), *ch);
                         visit(c);
                     }
                 }

@@ -24,6 +24,10 @@ struct PdfTextChar {
     int line = 0;
     // Its place among the characters of the page's content, counted from 0.
     int order = 0;
+    // Characters that one glyph or one /ActualText span stands for share a unit (0 or more, one
+    // number per page), come one after the other and are in logical order: they are read as one,
+    // never reordered among themselves. -1 for a glyph that stands for one character.
+    int unit = -1;
     // In a PageTextLine: read right to left (its bidirectional level is odd), and whether it is a
     // word space the reader put between two glyphs (its box the gap between them).
     bool rightToLeft = false;

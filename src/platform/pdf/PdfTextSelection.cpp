@@ -35,9 +35,36 @@ int textOffsetAt(const std::vector<PdfTextChar> &chars, QPointF point)
     }
     if (best < 0)
         return 0;
+    const PdfTextChar &c = chars[size_t(best)];
+    // Beyond either end of its line: the line's start or end as the line reads (a right-to-left
+    // line ends at its left, whatever its last glyph there reads).
+    std::size_t first = size_t(best), end = size_t(best) + 1;
+    while (first > 0 && chars[first - 1].line == c.line)
+        --first;
+    while (end < chars.size() && chars[end].line == c.line)
+        ++end;
+    const auto along = [&c](QPointF p) { return QPointF::dotProduct(p, c.direction); };
+    double least = std::numeric_limits<double>::max(), most = std::numeric_limits<double>::lowest();
+    const PdfTextChar *logicalFirst = nullptr, *logicalLast = nullptr;
+    for (std::size_t i = first; i < end; ++i) {
+        const PdfTextChar &other = chars[i];
+        if (other.box.isEmpty() || other.added)
+            continue;
+        least = std::min({least, along(other.box.topLeft()), along(other.box.bottomRight())});
+        most = std::max({most, along(other.box.topLeft()), along(other.box.bottomRight())});
+        logicalFirst = logicalFirst ? logicalFirst : &other;
+        logicalLast = &other;
+    }
+    const double at = along(point);
+    if (logicalFirst && (at < least || at > most)) {
+        const bool rightToLeft = logicalFirst == logicalLast
+                                     ? logicalFirst->rightToLeft
+                                     : along(logicalFirst->box.center()) > along(logicalLast->box.center());
+        const bool beforeStart = rightToLeft ? at > most : at < least;
+        return beforeStart ? int(first) : int(end);
+    }
     // Before or after it as its line reads: along the line's direction, against it where the
     // character reads right to left.
-    const PdfTextChar &c = chars[size_t(best)];
     const QPointF reading = c.rightToLeft ? -c.direction : c.direction;
     return QPointF::dotProduct(point - c.box.center(), reading) > 0 ? best + 1 : best;
 }

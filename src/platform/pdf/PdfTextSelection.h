@@ -27,7 +27,8 @@ struct TextPosition {
 // The offset nearest to point: the character under it (or else the closest one), before it when
 // the point lies on the half its line reads from (the left half of an upright left-to-right
 // character, the right half of a right-to-left one, the upper half of one set downwards), after
-// it otherwise. 0 for a page without text.
+// it otherwise; beyond either end of that character's line (PdfTextChar::line), the line's start
+// or end as the line reads. 0 for a page without text.
 int textOffsetAt(const std::vector<PdfTextChar> &chars, QPointF point);
 
 // Characters [from, to) of page, one selection per text line (PdfTextChar::line), in reading order;

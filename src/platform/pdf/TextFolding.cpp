@@ -2,22 +2,24 @@
 
 #include <QList>
 
+#include <unicode/uchar.h>
+
 namespace platform::detail {
 
 namespace {
 
-// Marks that only steer the direction of text: nobody types them.
-bool isDirectionMark(char32_t code)
+// Characters nobody types and nobody sees: marks that only steer the direction of text, joiners
+// and non-joiners (a Persian word may hold one or not), soft hyphens, variation selectors.
+bool isIgnorable(char32_t code)
 {
-    return code == 0x200e || code == 0x200f || code == 0x061c || (code >= 0x202a && code <= 0x202e) ||
-           (code >= 0x2066 && code <= 0x2069);
+    return code >= 0xad && u_hasBinaryProperty(UChar32(code), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
 }
 
 } // namespace
 
 QString foldForSearch(char32_t code)
 {
-    if (isDirectionMark(code))
+    if (isIgnorable(code))
         return QString();
     // The minus sign is typed as a hyphen-minus.
     if (code == 0x2212)

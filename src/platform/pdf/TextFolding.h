@@ -1,5 +1,6 @@
-// Folding for search: case folded and diacritics dropped, so "ovrig" matches "Övrig"; direction
-// marks dropped and a minus sign read as the hyphen-minus typed for it.
+// Folding for search: case folded and diacritics dropped, so "ovrig" matches "Övrig"; characters
+// nobody sees (direction marks, joiners and non-joiners) dropped and a minus sign read as the
+// hyphen-minus typed for it.
 // Private to src/platform/.
 #pragma once
 

@@ -2,6 +2,8 @@
 
 #include <QChar>
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -104,6 +106,7 @@ struct Piece {
     double minX = 0, maxX = 0;
     double gap = 0; // what cuts its row
     int host = -1;  // the piece whose line it belongs to
+    size_t row = 0;
 };
 
 // Baselines from the top of the page down; stable, so glyphs of one baseline keep the page's order.
@@ -184,7 +187,8 @@ void findCompanions(const std::vector<Glyph> &glyphs, const std::vector<size_t> 
 
 // Sorts the row by x and cuts it where the gap to what came before is wide: more than 2.5 average
 // glyph widths, and more than least points. Glyphs that belong under the row fill its gaps.
-void splitAtGaps(const std::vector<Glyph> &glyphs, Row &row, double least, std::vector<Piece> &pieces)
+void splitAtGaps(const std::vector<Glyph> &glyphs, Row &row, size_t rowIndex, double least,
+                 std::vector<Piece> &pieces)
 {
     std::vector<size_t> &sorted = row.glyphs;
     const auto leftOf = [&glyphs](size_t a, size_t b) { return glyphs[a].minX < glyphs[b].minX; };
@@ -208,6 +212,7 @@ void splitAtGaps(const std::vector<Glyph> &glyphs, Row &row, double least, std::
         piece.baseline = medianOf(baselines);
         std::tie(piece.size, piece.typical) = sizesOf(glyphs, piece.glyphs);
         piece.gap = gap;
+        piece.row = rowIndex;
         pieces.push_back(std::move(piece));
     };
     size_t pieceStart = 0;
@@ -282,8 +287,11 @@ void findHosts(std::vector<Piece> &pieces)
 
 } // namespace
 
-std::vector<std::vector<size_t>> TextLineGrouping::lines(const std::vector<Glyph> &glyphs, double least)
+std::vector<std::vector<size_t>> TextLineGrouping::lines(const std::vector<Glyph> &glyphs, double least,
+                                                        std::vector<size_t> *rowsOfLines)
 {
+    if (rowsOfLines)
+        rowsOfLines->clear();
     std::vector<std::vector<size_t>> result;
     if (glyphs.empty())
         return result;
@@ -291,8 +299,8 @@ std::vector<std::vector<size_t>> TextLineGrouping::lines(const std::vector<Glyph
     std::vector<Row> rows = buildRows(glyphs, order);
     findCompanions(glyphs, order, rows);
     std::vector<Piece> pieces;
-    for (Row &row : rows)
-        splitAtGaps(glyphs, row, least, pieces);
+    for (size_t r = 0; r < rows.size(); ++r)
+        splitAtGaps(glyphs, rows[r], r, least, pieces);
     findHosts(pieces);
 
     std::vector<std::vector<size_t>> guests(pieces.size());
@@ -307,6 +315,8 @@ std::vector<std::vector<size_t>> TextLineGrouping::lines(const std::vector<Glyph
     for (size_t i = 0; i < pieces.size(); ++i) {
         if (pieces[i].host >= 0)
             continue;
+        if (rowsOfLines)
+            rowsOfLines->push_back(pieces[i].row);
         std::vector<size_t> &own = pieces[i].glyphs;
         if (guests[i].empty()) {
             result.push_back(std::move(own)); // a host is never another's guest: read no more
@@ -338,11 +348,13 @@ bool TextLineGrouping::separatesWords(const Neighbour &left, const Neighbour &ri
     if (left.blank || right.blank)
         return false;
     const double size = std::max(left.fontSize, right.fontSize);
-    // A superscript, a subscript or a footnote mark is a word of its own.
-    if (!left.mark && !right.mark &&
-        std::abs(left.baseline - right.baseline) > kBaselineShift * std::max(left.size, right.size))
-        return true;
     const double gap = right.minX - left.maxX;
+    // A superscript, a subscript or a footnote mark is a word of its own; letters of a joining
+    // script that touch are joined, whatever their baselines (a script whose words slope).
+    const double larger = std::max(left.size, right.size);
+    const bool joined = left.joining && right.joining && gap <= kTouching * larger;
+    if (!left.mark && !right.mark && !joined && std::abs(left.baseline - right.baseline) > kBaselineShift * larger)
+        return true;
     // The reader starts a new line where the text jumps; unless the two touch, they are words.
     if (left.line != right.line)
         return gap > kTouching * size;
@@ -364,6 +376,15 @@ double TextLineGrouping::lineBaseline(double minY, double maxY, double baseline,
 bool TextLineGrouping::isBlank(char32_t code)
 {
     return code == U'\t' || (code <= 0xffff && QChar::category(code) == QChar::Separator_Space);
+}
+
+bool TextLineGrouping::joins(char32_t code)
+{
+    if (code < 0x0600)
+        return false;
+    const auto type = u_getIntPropertyValue(UChar32(code), UCHAR_JOINING_TYPE);
+    return type == U_JT_DUAL_JOINING || type == U_JT_RIGHT_JOINING || type == U_JT_LEFT_JOINING ||
+           type == U_JT_JOIN_CAUSING || type == U_JT_TRANSPARENT;
 }
 
 bool TextLineGrouping::isMark(char32_t code)

@@ -28,8 +28,10 @@ public:
 
     // The lines, rows from the top of the page down and pieces from left to right; each line its
     // glyphs (indices into glyphs) from left to right, with a piece it took in kept whole. Gaps of
-    // least points or less never cut a row.
-    static std::vector<std::vector<size_t>> lines(const std::vector<Glyph> &glyphs, double least = kLineGap);
+    // least points or less never cut a row. With rows, also the row of each line (the lines of a
+    // row follow each other).
+    static std::vector<std::vector<size_t>> lines(const std::vector<Glyph> &glyphs, double least = kLineGap,
+                                                  std::vector<size_t> *rows = nullptr);
 
     // Two glyphs of one line, left and right neighbours, as they tell words apart.
     struct Neighbour {
@@ -41,6 +43,7 @@ public:
         bool mark;  // an accent set apart from its letter, or a glyph that stands for no text
         int line;   // the reader's text line it came from
         int order;  // its place in the page's content
+        bool joining = false; // a letter of a script whose letters join (joins)
     };
     // Shares of the font size: a gap wider than kWordGap reads as a word space; characters closer
     // than kTouching touch.
@@ -52,6 +55,8 @@ public:
 
     // A tab or a space separator.
     static bool isBlank(char32_t code);
+    // A letter (or mark) of a script whose letters join one to the next (Arabic, Syriac, N'Ko...).
+    static bool joins(char32_t code);
     // The glyph's text appended to text: nothing for a glyph that stands for no text (code 0).
     static void appendText(QString &text, char32_t code);
     // An accent set apart from its letter, which a word keeps whatever its baseline; so is a glyph

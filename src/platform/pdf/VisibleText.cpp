@@ -45,7 +45,6 @@ struct ActualTextSpan {
     std::size_t firstCall;
     std::size_t endCall;
     std::u32string text;
-    std::size_t lastGlyphCall = 0; // the first call of the span's last text with glyphs
 };
 
 struct Recording final : ActualTextSink {
@@ -87,6 +86,7 @@ struct VisibleTextDevice {
     Recording *recording;
     GlyphInks *inks;
     PathRulings *rulings;
+    ActualTextSpans *actualTexts;
 };
 
 Recording &recordingOf(fz_device *dev)
@@ -459,60 +459,28 @@ fz_text *visiblePart(fz_context *ctx, const Recording &recording, std::size_t ca
     return unhiddenCopy(ctx, recording, callIndex, text);
 }
 
-bool hasGlyphs(const fz_text *text)
-{
-    for (const fz_text_span *span = text->head; span; span = span->next)
-        for (int i = 0; i < span->len; ++i)
-            if (span->items[i].gid >= 0)
-                return true;
-    return false;
-}
-
-// Notes in each span the call of its last text with glyphs.
-void findLastGlyphCalls(Recording &recording)
-{
-    for (ActualTextSpan &span : recording.spans) {
-        const fz_text *previous = nullptr;
-        for (std::size_t i = span.firstCall; i < span.endCall && i < recording.calls.size(); ++i) {
-            const fz_text *text = recording.calls[i].text;
-            if (text != previous && hasGlyphs(text))
-                span.lastGlyphCall = i;
-            previous = text;
-        }
-    }
-}
-
-// The text a span's glyphs stand for, one character per glyph in order from used on, and after
-// the span's last glyph (in its last text) whatever is left; a glyph beyond the characters stands
-// for none (kStandsForNoText). A new text, to drop.
-fz_text *spannedText(fz_context *ctx, const fz_text *text, const ActualTextSpan &actual, std::size_t &used,
-                     bool last)
+// The text with every glyph given the code of span (kFirstSpanCode + span): which of its glyphs
+// stand for which of its characters is not known, so the reader gives the text to them all. A new
+// text, to drop.
+fz_text *spannedText(fz_context *ctx, const fz_text *text, std::size_t span)
 {
     fz_text *spanned = fz_new_text(ctx);
     fz_try(ctx)
     {
-        const fz_text_span *lastSpan = nullptr;
-        fz_matrix lastTrm = fz_identity;
-        for (const fz_text_span *span = text->head; span; span = span->next) {
-            for (int i = 0; i < span->len; ++i) {
-                const fz_text_item &item = span->items[i];
+        const int code = kFirstSpanCode + int(span);
+        for (const fz_text_span *part = text->head; part; part = part->next) {
+            for (int i = 0; i < part->len; ++i) {
+                const fz_text_item &item = part->items[i];
                 // What the font's own map adds after a glyph gives way to the span's text.
                 if (item.gid < 0)
                     continue;
-                lastTrm = span->trm;
-                lastTrm.e = item.x;
-                lastTrm.f = item.y;
-                lastSpan = span;
-                const int unicode = used < actual.text.size() ? int(actual.text[used++]) : kStandsForNoText;
-                fz_show_glyph(ctx, spanned, span->font, lastTrm, item.gid, unicode, span->wmode,
-                              span->bidi_level, fz_bidi_direction(span->markup_dir),
-                              fz_text_language(span->language));
+                fz_matrix trm = part->trm;
+                trm.e = item.x;
+                trm.f = item.y;
+                fz_show_glyph(ctx, spanned, part->font, trm, item.gid, code, part->wmode, part->bidi_level,
+                              fz_bidi_direction(part->markup_dir), fz_text_language(part->language));
             }
         }
-        for (; last && lastSpan && used < actual.text.size(); ++used)
-            fz_show_glyph(ctx, spanned, lastSpan->font, lastTrm, -1, int(actual.text[used]), lastSpan->wmode,
-                          lastSpan->bidi_level, fz_bidi_direction(lastSpan->markup_dir),
-                          fz_text_language(lastSpan->language));
     }
     fz_catch(ctx)
     {
@@ -520,6 +488,61 @@ fz_text *spannedText(fz_context *ctx, const fz_text *text, const ActualTextSpan 
         fz_rethrow(ctx);
     }
     return spanned;
+}
+
+bool continuesGlyph(const fz_text_item &item)
+{
+    return item.gid < 0 && item.ucs >= 0 && item.ucs <= 0x10ffff;
+}
+
+// Copies text's glyphs into marked, every character its font's map gives a glyph after the first
+// one marked (kFirstContinuationCode).
+void markContinuations(fz_context *ctx, const fz_text *text, fz_text *marked)
+{
+    for (const fz_text_span *part = text->head; part; part = part->next) {
+        for (int i = 0; i < part->len; ++i) {
+            const fz_text_item &item = part->items[i];
+            fz_matrix trm = part->trm;
+            trm.e = item.x;
+            trm.f = item.y;
+            fz_show_glyph(ctx, marked, part->font, trm, item.gid,
+                          continuesGlyph(item) ? kFirstContinuationCode + item.ucs : item.ucs, part->wmode,
+                          part->bidi_level, fz_bidi_direction(part->markup_dir), fz_text_language(part->language));
+        }
+    }
+}
+
+bool hasContinuations(const fz_text *text)
+{
+    for (const fz_text_span *part = text->head; part; part = part->next) {
+        for (int i = 0; i < part->len; ++i) {
+            if (continuesGlyph(part->items[i]))
+                return true;
+        }
+    }
+    return false;
+}
+
+// A copy of text with its continuing characters marked (markContinuations). A new text, to drop.
+fz_text *markedCopy(fz_context *ctx, const fz_text *text)
+{
+    fz_text *marked = fz_new_text(ctx);
+    fz_try(ctx)
+    {
+        markContinuations(ctx, text, marked);
+    }
+    fz_catch(ctx)
+    {
+        fz_drop_text(ctx, marked);
+        fz_rethrow(ctx);
+    }
+    return marked;
+}
+
+// The text with its continuing characters marked; null when it has none. A new text, to drop.
+fz_text *continuationsMarked(fz_context *ctx, const fz_text *text)
+{
+    return hasContinuations(text) ? markedCopy(ctx, text) : nullptr;
 }
 
 void replay(fz_context *ctx, fz_device *target, const TextCall &call, const fz_text *text)
@@ -635,19 +658,28 @@ void closeDevice(fz_context *ctx, fz_device *dev)
     Recording &recording = recordingOf(dev);
     fz_device *target = reinterpret_cast<VisibleTextDevice *>(dev)->target;
     GlyphInks *inks = reinterpret_cast<VisibleTextDevice *>(dev)->inks;
-    findLastGlyphCalls(recording);
+    if (ActualTextSpans *texts = reinterpret_cast<VisibleTextDevice *>(dev)->actualTexts) {
+        bool failed = false;
+        try {
+            texts->texts.clear();
+            for (const ActualTextSpan &span : recording.spans)
+                texts->texts.push_back(span.text);
+        } catch (const std::bad_alloc &) {
+            failed = true;
+        }
+        if (failed)
+            fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory");
+    }
     const fz_text *lastSource = nullptr;
     fz_text *lastSpanned = nullptr;
     fz_text *lastVisible = nullptr;
     bool lastIsNew = false;
     std::size_t span = 0;
-    std::size_t used = 0;
     fz_var(lastSource);
     fz_var(lastSpanned);
     fz_var(lastVisible);
     fz_var(lastIsNew);
     fz_var(span);
-    fz_var(used);
     fz_try(ctx)
     {
         composeAccents(ctx, recording);
@@ -660,14 +692,15 @@ void closeDevice(fz_context *ctx, fz_device *dev)
                 lastVisible = nullptr;
                 fz_drop_text(ctx, lastSpanned);
                 lastSpanned = nullptr;
-                for (; span < recording.spans.size() && recording.spans[span].endCall <= i; ++span)
-                    used = 0;
+                while (span < recording.spans.size() && recording.spans[span].endCall <= i)
+                    ++span;
                 fz_text *shown = call.text;
-                if (span < recording.spans.size() && recording.spans[span].firstCall <= i) {
-                    const ActualTextSpan &actual = recording.spans[span];
-                    lastSpanned = spannedText(ctx, call.text, actual, used, i == actual.lastGlyphCall);
+                if (span < recording.spans.size() && recording.spans[span].firstCall <= i)
+                    lastSpanned = spannedText(ctx, call.text, span);
+                else
+                    lastSpanned = continuationsMarked(ctx, call.text);
+                if (lastSpanned)
                     shown = lastSpanned;
-                }
                 lastVisible = visiblePart(ctx, recording, i, shown, lastIsNew);
                 lastSource = call.text;
                 if (inks && lastVisible)
@@ -704,7 +737,8 @@ void dropDevice(fz_context *ctx, fz_device *dev)
     }
 }
 
-fz_device *newVisibleTextDevice(fz_context *ctx, fz_device *target, GlyphInks *inks, PathRulings *rulings)
+fz_device *newVisibleTextDevice(fz_context *ctx, fz_device *target, GlyphInks *inks, PathRulings *rulings,
+                                ActualTextSpans *actualTexts)
 {
     auto *dev = fz_new_derived_device(ctx, VisibleTextDevice);
     dev->recording = new (std::nothrow) Recording;
@@ -715,6 +749,7 @@ fz_device *newVisibleTextDevice(fz_context *ctx, fz_device *target, GlyphInks *i
     dev->target = target;
     dev->inks = inks;
     dev->rulings = rulings;
+    dev->actualTexts = actualTexts;
     dev->super.close_device = closeDevice;
     dev->super.drop_device = dropDevice;
     dev->super.fill_path = fillPath;
@@ -740,7 +775,7 @@ fz_device *newVisibleTextDevice(fz_context *ctx, fz_device *target, GlyphInks *i
 } // namespace
 
 fz_stext_page *newVisibleTextPage(fz_context *ctx, fz_page *page, const fz_stext_options *options,
-                                  GlyphInks *inks, PathRulings *rulings)
+                                  GlyphInks *inks, PathRulings *rulings, ActualTextSpans *actualTexts)
 {
     // Images in the text would have to keep their place among the glyphs: not needed here.
     if (options && (options->flags & FZ_STEXT_PRESERVE_IMAGES))
@@ -753,7 +788,7 @@ fz_stext_page *newVisibleTextPage(fz_context *ctx, fz_page *page, const fz_stext
     fz_try(ctx)
     {
         target = fz_new_stext_device(ctx, text, options);
-        dev = newVisibleTextDevice(ctx, target, inks, rulings);
+        dev = newVisibleTextDevice(ctx, target, inks, rulings, actualTexts);
         runContentsWithActualText(ctx, page, dev, recordingOf(dev));
         fz_close_device(ctx, dev);
     }

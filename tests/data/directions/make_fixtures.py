@@ -15,6 +15,18 @@ are in TEXTS (logical order): the tests expect exactly these.
   /Identity-V (Noto Sans CJK JP, its outlines turned into TrueType ones), columns from the right.
 - turned-180.pdf: two Swedish lines whose content is turned by 180 degrees (no /Rotate).
 - minus-rows.pdf: rows of amounts with minus signs (U+2212) just above other rows.
+- actualtext-clusters.pdf: an Arabic line drawn as a browser prints one, glyph by glyph in visual
+  order: letters as presentation forms, brackets as the mirrored shapes with their text in
+  /ActualText, a lam-alef ligature and a letter with its vowel each in one /ActualText span, the
+  vowel without advance drawn before its letter.
+- pointed-hebrew.pdf: Hebrew lines drawn in visual order as TeX does: points without advance drawn
+  before their letters, a letter with its point as a presentation form, a glyph whose ToUnicode
+  gives its point before its letter; brackets drawn as mirrored shapes without /ActualText; Latin
+  words with a number, and a line with more Latin letters than Hebrew ones (but fewer words).
+- upright-columns.pdf: two columns of Japanese set downwards with upright glyphs of a horizontal
+  font placed one under the other, a Latin word turned into the second column, and a heading set
+  across the page.
+- hebrew-table.pdf: a right-to-left table, its cells drawn from the left, one holding a Latin word.
 """
 import io
 import os
@@ -41,7 +53,19 @@ TEXTS = {
     "cjk_columns": ["縦書きの見積書", "価格は千円です"],
     "turned_lines": ["Offert till Kund AB", "Summa att betala 1 250 kr"],
     "minus_rows": [["Saldo", "\u221212"], ["Avgift", "30"], ["Rabatt", "\u22125"], ["Summa", "13"]],
+    "clusters_line": "\u0628\u064e\u064a\u062a (\u0644\u0627) \u0646\u0648\u0631",
+    "pointed_lines": ["\u05e9\u05b8\u05c1\u05dc\u05d5\u05b9\u05dd \u05e2\u05b2\u05dc\u05b5\u05d9\u05db\u05b6\u05dd",
+                      "המדפסת Mirvo Pro 500 (חדשה)",
+                      "דוא״ל sales@mirvo.example לבירורים"],
+    "column_heading": "見積書",
+    "upright_columns": ["縦書きの見積書", "価格はPDFで千円"],
+    "hebrew_table": [["מוצר", "כמות", "מחיר"], ["מחשב נייד", "2", "4,500"], ["כבל HDMI", "10", "25"]],
 }
+
+# What the bidirectional algorithm shows for pointed_lines[1:] (ICU, mirrored shapes), left to
+# right: the order their glyphs are drawn in.
+POINTED_VISUAL = ["(השדח) Mirvo Pro 500 תספדמה",
+                  "םירוריבל sales@mirvo.example ל״אוד"]
 
 
 # --- LibreOffice ---------------------------------------------------------------------------------
@@ -102,7 +126,8 @@ class Font:
     """A TrueType subset of the characters used, drawn through a Type0 font with two-byte glyph ids
     (glyph ids of the subset, /CIDToGIDMap /Identity) and a /ToUnicode map."""
 
-    def __init__(self, ttfont, text, name):
+    def __init__(self, ttfont, text, name, to_unicode=None):
+        # to_unicode: the text ToUnicode gives some characters' glyphs instead of the character
         options = subset.Options()
         options.glyph_names = False
         options.layout_features = []
@@ -119,6 +144,7 @@ class Font:
         self.cmap = self.font.getBestCmap()
         self.order = self.font.getGlyphOrder()
         self.units = self.font["head"].unitsPerEm
+        self.to_unicode = to_unicode or {}
 
     def gid(self, char):
         return self.order.index(self.cmap[ord(char)])
@@ -188,7 +214,8 @@ class Pdf:
         cid = self.add(("<< /Type /Font /Subtype /CIDFontType2 /BaseFont /%s /CIDSystemInfo << /Registry (Adobe) "
                         "/Ordering (Identity) /Supplement 0 >> /FontDescriptor %d 0 R /CIDToGIDMap /Identity "
                         "/W [%s] /DW2 [880 -1000] >>" % (font.name, descriptor, widths)).encode())
-        lines = "\n".join("<%04X> <%s>" % (font.gid(chr(u)), chr(u).encode("utf-16-be").hex().upper())
+        lines = "\n".join("<%04X> <%s>" % (font.gid(chr(u)),
+                                            font.to_unicode.get(chr(u), chr(u)).encode("utf-16-be").hex().upper())
                           for u in sorted(font.cmap))
         cmap = ("/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CIDSystemInfo << /Registry (Adobe) "
                 "/Ordering (UCS) /Supplement 0 >> def /CMapName /Adobe-Identity-UCS def /CMapType 2 def\n"
@@ -302,9 +329,118 @@ def minus_rows_pdf():
     pdf.write(os.path.join(HERE, "minus-rows.pdf"), content, [ref])
 
 
+def actual_text(text):
+    return "<FEFF%s>" % text.encode("utf-16-be").hex().upper()
+
+
+def draw_glyphs(font, size, x, y, glyphs):
+    """Content drawing glyphs one by one from x along the baseline y, in the order given (left to
+    right). Each entry: (characters drawn, /ActualText or None[, shift]); a character without
+    advance is drawn shift points to the right of where the next glyph starts, by default a third
+    of that glyph's width, as a mark placed on it."""
+    content = "BT /F1 %d Tf\n" % size
+    for entry in glyphs:
+        chars, actual = entry[0], entry[1]
+        shift = entry[2] if len(entry) > 2 else None
+        if actual is not None:
+            content += "/Span <</ActualText %s>> BDC\n" % actual_text(actual)
+        for i, c in enumerate(chars):
+            advance = font.width(c, size)
+            at = x
+            if advance == 0 and i + 1 < len(chars):
+                at = x + (font.width(chars[i + 1], size) / 3 - 0.4 if shift is None else shift)
+            content += "1 0 0 1 %.2f %.2f Tm %s Tj\n" % (at, y, font.hex(c))
+            x += advance
+        if actual is not None:
+            content += "EMC\n"
+    return content + "ET\n"
+
+
+def clusters_pdf():
+    glyphs = [("\ufead", None), ("\ufeee", None), ("\ufee7", None), (" ", None),
+              ("(", ")"), ("\ufefb", "\u0644\u0627"), (")", "("), (" ", None),
+              ("\ufe96", "\u062a"), ("\ufef4", "\u064a"), ("\u064e\ufe91", "\u0628\u064e", -4)]
+    font = Font(TTFont(DEJAVU), "".join(g[0] for g in glyphs), "AAAAAA+DejaVuSans")
+    pdf = Pdf()
+    ref = pdf.font(font)
+    pdf.write(os.path.join(HERE, "actualtext-clusters.pdf"), draw_glyphs(font, 20, 380, 700, glyphs), [ref])
+
+
+def pointed_pdf():
+    pointed = [("\u05dd", None), ("\u05b6\u05db", None), ("\u05d9", None), ("\u05b5\u05dc", None),
+               ("\u05b2\u05e2", None), (" ", None), ("\u05dd", None), ("\ufb4b", None),
+               ("\u05dc", None), ("\u05b8\ufb2a", None)]
+    text = "".join(g[0] for g in pointed) + "".join(POINTED_VISUAL)
+    font = Font(TTFont(DEJAVU), text, "AAAAAA+DejaVuSans", to_unicode={"\ufb4b": "\u05b9\u05d5"})
+    pdf = Pdf()
+    ref = pdf.font(font)
+    content = draw_glyphs(font, 18, 360, 700, pointed)
+    for i, visual in enumerate(POINTED_VISUAL):
+        content += draw_glyphs(font, 14, 120, 660 - 30 * i, [(c, None) for c in visual])
+    pdf.write(os.path.join(HERE, "pointed-hebrew.pdf"), content, [ref])
+
+
+def upright_columns_pdf():
+    heading = TEXTS["column_heading"]
+    columns = TEXTS["upright_columns"]
+    latin = "PDF"
+    collection = TTCollection(NOTO_CJK)
+    japanese = next(f for f in collection.fonts if "JP" in f["name"].getDebugName(1))
+    text = heading + "".join(columns)
+    font = Font(japanese, text, "AAAAAA+NotoSansCJKjp-Regular")
+    font = Font(truetype_from_cff(font.font), text, "AAAAAA+NotoSansCJKjp-Regular")
+    pdf = Pdf()
+    ref = pdf.font(font)
+    size = 20
+    content = "BT /F1 %d Tf 60 800 Td %s Tj ET\n" % (size, font.hex(heading))
+    for i, column in enumerate(columns):
+        x = 500 - 40 * i
+        top = 760.0
+        content += "BT /F1 %d Tf\n" % size
+        k = 0
+        while k < len(column):
+            if column.startswith(latin, k):
+                # Turned a quarter clockwise, centred in the column, a quarter em apart.
+                top -= size / 4
+                content += "0 -1 1 0 %.2f %.2f Tm %s Tj\n" % (x + 0.15 * size, top, font.hex(latin))
+                top -= font.width(latin, size) + size / 4
+                k += len(latin)
+                continue
+            content += "1 0 0 1 %.2f %.2f Tm %s Tj\n" % (x, top - 0.88 * size, font.hex(column[k]))
+            top -= size
+            k += 1
+        content += "ET\n"
+    pdf.write(os.path.join(HERE, "upright-columns.pdf"), content, [ref])
+
+
+def hebrew_table_pdf():
+    rows = TEXTS["hebrew_table"]
+    visual = {"כבל HDMI": "HDMI לבכ"}
+    cells = [visual.get(c, c if not any("\u05d0" <= ch <= "\u05ea" for ch in c) else c[::-1])
+             for row in rows for c in row]
+    font = Font(TTFont(DEJAVU), "".join(cells), "AAAAAA+DejaVuSans")
+    pdf = Pdf()
+    ref = pdf.font(font)
+    size = 12
+    rights = [520, 380, 300]  # the columns' right edges, the first column rightmost
+    content = ""
+    for r, row in enumerate(rows):
+        y = 700 - 24 * r
+        # Drawn from the left: the last column first.
+        for c in reversed(range(len(row))):
+            shown = cells[r * len(row) + c]
+            content += "BT /F1 %d Tf %.2f %d Td %s Tj ET\n" % (size, rights[c] - font.width(shown, size), y,
+                                                             font.hex(shown))
+    pdf.write(os.path.join(HERE, "hebrew-table.pdf"), content, [ref])
+
+
 if __name__ == "__main__":
     writer_pdf()
     glyph_orders_pdf()
     vertical_cjk_pdf()
     turned_pdf()
     minus_rows_pdf()
+    clusters_pdf()
+    pointed_pdf()
+    upright_columns_pdf()
+    hebrew_table_pdf()

@@ -65,6 +65,26 @@ std::vector<DirectionCase> directionCases()
          {QStringLiteral("Offert till Kund AB"), QStringLiteral("Summa att betala 1 250 kr")},
          QStringLiteral("Kund"),
          QStringLiteral("dnuK")},
+        // Presentation forms read as letters; brackets, a ligature and a letter with its vowel
+        // (drawn before it, reaching back over the letter before) as their /ActualText gives them.
+        {"ActualTextClusters",
+         "actualtext-clusters.pdf",
+         {QStringLiteral("بَيت (لا) نور")},
+         QStringLiteral("نور"),
+         QStringLiteral("رون")},
+        // Points without advance on their letters, a glyph whose map gives its point first, mirrored
+        // shapes without /ActualText, Latin words with their number, a line of more Latin letters.
+        {"PointedHebrew",
+         "pointed-hebrew.pdf",
+         {QStringLiteral("שָׁלוֹם עֲלֵיכֶם"), QStringLiteral("המדפסת Mirvo Pro 500 (חדשה)"),
+          QStringLiteral("דוא״ל sales@mirvo.example לבירורים")},
+         QStringLiteral("המדפסת"),
+         QStringLiteral("תספדמה")},
+        {"UprightColumns",
+         "upright-columns.pdf",
+         {QStringLiteral("見積書"), QStringLiteral("縦書きの見積書"), QStringLiteral("価格はPDFで千円")},
+         QStringLiteral("価格"),
+         QStringLiteral("格価")},
     };
 }
 
@@ -186,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, DirectionFixture, ::testing::ValuesIn(directi
 TEST(PageTextReader, TheEnginesOrderNeverShows)
 {
     for (const char *file : {"writer-hebrew-arabic.pdf", "hebrew-glyph-orders.pdf", "vertical-cjk.pdf",
-                             "turned-180.pdf", "minus-rows.pdf"}) {
+                             "turned-180.pdf", "minus-rows.pdf", "actualtext-clusters.pdf", "pointed-hebrew.pdf",
+                             "upright-columns.pdf", "hebrew-table.pdf"}) {
         const PdfDocument doc = PdfDocument::fromData(directionsFile(file));
         std::vector<platform::PdfTextChar> chars = doc.page(0).characters();
         const auto texts = [](const std::vector<platform::PageTextLine> &lines) {
@@ -221,6 +242,30 @@ TEST(PageTextReader, LinesCarryTheirDirection)
         EXPECT_FALSE(line.rightToLeft);
         EXPECT_EQ(line.quarterTurns, 2);
         EXPECT_LT(line.baselineEnd.x(), line.baselineStart.x());
+    }
+}
+
+// A right-to-left table's rows read from their right end, cell by cell, wherever the page is put
+// or turned; its cells drawn from the left change nothing. A cell of a Latin word after a Hebrew
+// one reads as the table's other rows do.
+TEST(PageTextReader, RightToLeftRowsReadFromTheirRightEnd)
+{
+    const QStringList expected{QStringLiteral("מוצר"), QStringLiteral("כמות"),     QStringLiteral("מחיר"),
+                               QStringLiteral("מחשב נייד"), QStringLiteral("2"),  QStringLiteral("4,500"),
+                               QStringLiteral("כבל HDMI"), QStringLiteral("10"), QStringLiteral("25")};
+    const QByteArray pdf = directionsFile("hebrew-table.pdf");
+    for (const int rotation : {0, 90, 180, 270}) {
+        for (const bool addedToRotate : {true, false}) {
+            testsupport::PageTransform transform;
+            transform.rotation = rotation;
+            transform.addedToRotate = addedToRotate;
+            transform.scale = 1.5;
+            const PdfDocument doc = PdfDocument::fromData(testsupport::transformedPdf(pdf, transform));
+            QStringList texts;
+            for (const platform::PageTextLine &line : platform::PageTextReader::read(doc.page(0)))
+                texts << line.text().trimmed();
+            EXPECT_EQ(texts, expected) << rotation << " " << addedToRotate;
+        }
     }
 }
 

@@ -1,0 +1,91 @@
+// A line's logical order from its visual one where the bidirectional algorithm leaves a choice:
+// Latin words keep their number, a date after Arabic words reads as typed, brackets drawn as the
+// mirrored shapes read as written, and a line's own direction goes by its words.
+#include "platform/pdf/LogicalOrder.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+using platform::LogicalOrder;
+
+namespace {
+
+// The logical text of visual, mirrored shapes read as what they stand for.
+std::u32string logicalText(const std::u32string &visual, LogicalOrder::Base page = LogicalOrder::Base::Unknown)
+{
+    const LogicalOrder order = LogicalOrder::of(visual, page);
+    std::u32string logical;
+    for (const int i : order.order) {
+        const char32_t c = visual[std::size_t(i)];
+        logical += order.mirrored && order.rightToLeft[std::size_t(i)] ? LogicalOrder::mirrorOf(c) : c;
+    }
+    return logical;
+}
+
+QString shown(const std::u32string &text)
+{
+    return QString::fromStdU32String(text);
+}
+
+} // namespace
+
+TEST(LogicalOrder, ChoosesTheReadingTheLineShows)
+{
+    struct Case {
+        std::u32string visual; // as the algorithm shows the logical text, mirrored shapes included
+        std::u32string logical;
+    };
+    const std::vector<Case> cases{
+        // Latin words and their number read as they stand, whichever end of the line they are at.
+        {U"(השדח) Mirvo Pro 500 תספדמה", U"המדפסת Mirvo Pro 500 (חדשה)"},
+        {U"Mirvo Pro 500 השדחה תספדמה", U"המדפסת החדשה Mirvo Pro 500"},
+        {U"שדח ןובשח Orbit Reader 2.1 םע", U"עם Orbit Reader 2.1 חשבון חדש"},
+        // A date after Arabic letters shows backwards: only the typed order shows so.
+        {U"01-06-2024 خيراتب", U"بتاريخ 2024-06-01"},
+        // Numbers between Hebrew words stay as written.
+        {U"₪ 1,250.00 ריחמ", U"מחיר 1,250.00 ₪"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(shown(logicalText(c.visual)), shown(c.logical)) << shown(c.visual).toStdString();
+}
+
+// Brackets drawn as the shapes a right-to-left run shows pair only once read as their mirror
+// images; brackets given as written (an /ActualText's) pair as they are and stay.
+TEST(LogicalOrder, ReadsMirroredBracketsAsWrittenAndWrittenOnesAsTheyAre)
+{
+    const LogicalOrder shapes = LogicalOrder::of(U"(7 דומע) ואר");
+    EXPECT_TRUE(shapes.mirrored);
+    EXPECT_EQ(shown(logicalText(U"(7 דומע) ואר")), QStringLiteral("ראו (עמוד 7)"));
+    const LogicalOrder written = LogicalOrder::of(U")7 דומע( ואר");
+    EXPECT_FALSE(written.mirrored);
+    EXPECT_EQ(shown(logicalText(U")7 דומע( ואר")), QStringLiteral("ראו (עמוד 7)"));
+    // A lone bracket gives no reason to mirror.
+    EXPECT_FALSE(LogicalOrder::of(U"(1 הנושאר").mirrored);
+}
+
+TEST(LogicalOrder, ALineReadsInTheDirectionOfMostOfItsWords)
+{
+    using Base = LogicalOrder::Base;
+    struct Case {
+        std::u32string text;
+        Base page;
+        Base expected;
+    };
+    const std::vector<Case> cases{
+        {U"Mirvo Office Suite שלום", Base::Unknown, Base::LeftToRight},
+        // More Latin letters, more Hebrew words.
+        {U"דוא״ל sales@mirvo.example לבירורים", Base::Unknown, Base::RightToLeft},
+        // As many words of each: the page's direction, else the letters'.
+        {U"כבל HDMI", Base::RightToLeft, Base::RightToLeft},
+        {U"כבל HDMI", Base::LeftToRight, Base::LeftToRight},
+        {U"כבל HDMI", Base::Unknown, Base::LeftToRight},
+        {U"כבלים HDMI", Base::Unknown, Base::RightToLeft},
+        // Letters of one direction only decide whatever the page.
+        {U"שלום 123", Base::LeftToRight, Base::RightToLeft},
+        {U"Total 123", Base::RightToLeft, Base::LeftToRight},
+        {U"123 456", Base::RightToLeft, Base::LeftToRight},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(LogicalOrder::baseOf(c.text, c.page), c.expected) << shown(c.text).toStdString();
+}
