@@ -4,16 +4,19 @@
 #include "platform/pdf/PdfPage.h"
 #include "support/PdfFixture.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
 
-// Pages of different lengths, so that readers finish them out of order.
-QByteArray pagesOfMany(int count)
+// Pages of different lengths, so that readers finish them out of order, each headed by heading.
+QByteArray pagesOfMany(int count, const QByteArray &heading = "Sida")
 {
     testsupport::PdfFixture pdf;
     for (int i = 0; i < count; ++i) {
-        QByteArray content = "BT /F1 12 Tf 72 760 Td (Sida " + QByteArray::number(i + 1) + ") Tj ET\n";
+        QByteArray content = "BT /F1 12 Tf 72 760 Td (" + heading + " " + QByteArray::number(i + 1) + ") Tj ET\n";
         for (int line = 0; line < (i % 7) * 6; ++line)
             content += "BT /F1 10 Tf 72 " + QByteArray::number(740 - 12 * line) + " Td (rad " +
                        QByteArray::number(line) + " med ord) Tj ET\n";
@@ -60,4 +63,39 @@ TEST(PdfSearchableDocument, AChangedDocumentHasNoTwin)
     EXPECT_FALSE(platform::PdfDocument::create().twin().has_value());
     // Read on one thread, it finds the same.
     EXPECT_EQ(PdfSearchableDocument(document).find(QStringLiteral("Sida"), 100).size(), 10);
+}
+
+// The file a document was opened from may be replaced or removed while it is open: the pages read
+// alongside are those of the document as opened, never the file now at its path.
+TEST(PdfSearchableDocument, TwinsReadTheDocumentAsOpenedWhateverBecameOfItsFile)
+{
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    for (const bool replaced : {true, false}) {
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("offert.pdf"));
+        ASSERT_TRUE(write(path, pagesOfMany(40)));
+        const platform::PdfDocument document = platform::PdfDocument::fromFile(path);
+        ASSERT_EQ(document.pageCount(), 40);
+        ASSERT_TRUE(QFile::remove(path));
+        // As many pages, other words.
+        if (replaced) {
+            ASSERT_TRUE(write(path, pagesOfMany(40, "Blad")));
+        }
+
+        const std::optional<platform::PdfDocument> twin = document.twin();
+        ASSERT_TRUE(twin.has_value()) << replaced;
+        EXPECT_EQ(twin->page(39).text().toStdString(), document.page(39).text().toStdString()) << replaced;
+        const PdfSearchableDocument searchable(document);
+        EXPECT_EQ(searchable.find(QStringLiteral("Sida"), 1000).size(), 40) << replaced;
+        EXPECT_TRUE(searchable.find(QStringLiteral("Blad"), 1000).isEmpty()) << replaced;
+
+        // Edited and not saved: searched as it stands now.
+        platform::PdfDocument edited = document;
+        edited.removePage(0);
+        EXPECT_EQ(searchable.find(QStringLiteral("Sida"), 1000).size(), 39) << replaced;
+    }
 }

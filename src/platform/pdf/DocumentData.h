@@ -35,6 +35,9 @@ struct DocumentData {
     mu::BaseContext base; // first made, last dropped
     QByteArray bytes; // fz_open_memory does not copy: kept for the document's whole life
     QString path;     // the file it was opened from, if any
+    // What that file held, read through the document's own open file once a twin needed it
+    // (PdfDocument::twin), under the lock.
+    QByteArray fileBytes;
     mu::Owned<pdf_document> doc;
     bool unlocked = false;     // a password was accepted
     bool lockedAtOpen = false; // it took a password to open; set once, where it is opened

@@ -52,9 +52,9 @@ std::shared_ptr<DocumentData> openedData(const QByteArray &bytes, bool ownLocks)
     return data;
 }
 
-std::shared_ptr<DocumentData> openedFile(const QString &path, bool ownLocks)
+std::shared_ptr<DocumentData> openedFile(const QString &path)
 {
-    std::shared_ptr<DocumentData> data(new DocumentData(ownLocks), detail::releaseDocument);
+    std::shared_ptr<DocumentData> data(new DocumentData, detail::releaseDocument);
     const detail::UseDocument use(*data);
     const QByteArray name = path.toLocal8Bit();
     pdf_document *doc = nullptr;
@@ -78,28 +78,62 @@ PdfDocument PdfDocument::fromData(const QByteArray &bytes)
     return PdfDocument(openedData(bytes, false));
 }
 
+namespace {
+
+// The whole of what the document was read from, through its own open file: the file at its path
+// may have been replaced or removed since. Under the document's lock; MuPDF seeks before every
+// read of its file, so moving the stream's place here changes nothing.
+QByteArray readOwnFile(DocumentData &data)
+{
+    QByteArray bytes;
+    mu::guard([&](fz_context *ctx) {
+        fz_stream *file = data.doc->file;
+        if (!file)
+            return;
+        fz_seek(ctx, file, 0, SEEK_END);
+        const int64_t size = fz_tell(ctx, file);
+        fz_seek(ctx, file, 0, SEEK_SET);
+        if (size <= 0)
+            return;
+        bytes.resize(qsizetype(size));
+        size_t read = 0;
+        while (read < size_t(size)) {
+            const size_t got = fz_read(ctx, file, reinterpret_cast<unsigned char *>(bytes.data()) + read,
+                                       size_t(size) - read);
+            if (got == 0)
+                break;
+            read += got;
+        }
+        bytes.truncate(qsizetype(read));
+    });
+    return bytes;
+}
+
+} // namespace
+
 std::optional<PdfDocument> PdfDocument::twin() const
 {
     QByteArray bytes;
-    QString path;
-    {
+    try {
         const detail::UseDocument use(*d);
-        if (d->revision != 0 || d->lockedAtOpen)
+        if (d->revision != 0 || d->lockedAtOpen || !d->doc)
             return std::nullopt;
-        bytes = d->bytes;
-        path = d->path;
+        if (d->bytes.isEmpty() && !d->path.isEmpty() && d->fileBytes.isEmpty())
+            d->fileBytes = readOwnFile(*d);
+        bytes = d->bytes.isEmpty() ? d->fileBytes : d->bytes;
+    } catch (const PdfError &) {
+        // Its file no longer reads: the document is read alone.
+        return std::nullopt;
     }
+    if (bytes.isEmpty())
+        return std::nullopt;
     // Its objects never meet another document's: it takes MuPDF's locks of its own, so reading it
     // never waits for another thread's reading.
     try {
-        if (!bytes.isEmpty())
-            return PdfDocument(openedData(bytes, true));
-        if (!path.isEmpty())
-            return PdfDocument(openedFile(path, true));
+        return PdfDocument(openedData(bytes, true));
     } catch (const PdfError &) {
-        // A file gone or changed so that it no longer opens: the document is read alone.
+        return std::nullopt;
     }
-    return std::nullopt;
 }
 
 void PdfDocument::waitForFreedDocuments()
@@ -117,7 +151,7 @@ bool PdfDocument::isEveryDocumentFreed()
 
 PdfDocument PdfDocument::fromFile(const QString &path)
 {
-    return PdfDocument(openedFile(path, false));
+    return PdfDocument(openedFile(path));
 }
 
 PdfDocument PdfDocument::create()

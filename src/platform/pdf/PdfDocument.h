@@ -57,9 +57,10 @@ public:
     // dropped, their memory freed and handed back. Never waits.
     static bool isEveryDocumentFreed();
 
-    // The same document opened anew from the bytes or the file it came from, with a MuPDF
-    // document of its own, so that another thread reads it alongside this one; none once it
-    // changed, when it took a password, or when it was made here.
+    // The same document opened anew from the bytes it was read from, with a MuPDF document of its
+    // own, so that another thread reads it alongside this one; none once it changed, when it took
+    // a password, or when it was made here. A document opened from a file gives the bytes read
+    // through its own open file (kept from then on), never the file now at that path.
     std::optional<PdfDocument> twin() const;
 
     // Whether the content stays locked until a password is given; false once one was accepted.
