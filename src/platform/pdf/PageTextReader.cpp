@@ -171,6 +171,8 @@ struct Workspace {
     std::array<std::vector<Mark>, 4> marks;
     std::vector<UnitCharacter> units;
     std::vector<std::size_t> slanted; // characters of lines set at a slant
+    std::size_t lastMembers = 0;
+    std::array<std::size_t, 4> lastGlyphs{};
 
     PdfTextChar &member(const Glyph &g, int k) { return characters[members[g.first + std::size_t(k)]]; }
     const PdfTextChar &member(const Glyph &g, int k) const { return characters[members[g.first + std::size_t(k)]]; }
@@ -186,8 +188,21 @@ struct Workspace {
         units.clear();
         slanted.clear();
     }
+    // Room for as many glyphs as the thread's last page had: grown a glyph at a time, a large
+    // page's glyphs were copied and faulted in again at every doubling. Room not used is never
+    // touched.
+    void reserveAsLastPage()
+    {
+        members.reserve(lastMembers);
+        for (std::size_t i = 0; i < frames.size(); ++i)
+            frames[i].reserve(lastGlyphs[i]);
+    }
     void trim()
     {
+        lastMembers = members.size();
+        for (std::size_t i = 0; i < frames.size(); ++i)
+            lastGlyphs[i] = frames[i].size();
+        clear();
         characters.trim(kKeptBytes);
         for (std::size_t i = 0; i < frames.size(); ++i) {
             if (frames[i].capacity() * sizeof(Glyph) > kKeptBytes / 4)
@@ -743,6 +758,7 @@ std::vector<PageTextLine> PageTextReader::read(const Source &source, PageTextOpt
     thread_local Workspace workspace;
     Workspace &w = workspace;
     w.clear();
+    w.reserveAsLastPage();
     int order = 0;
     source([&](const PdfTextChar &read) {
         const int at = order++;
@@ -795,7 +811,6 @@ std::vector<PageTextLine> PageTextReader::read(const Source &source, PageTextOpt
     for (const int turns : byCount)
         reading.readFrame(turns);
     reading.readSlanted();
-    w.clear();
     w.trim();
     return std::move(reading.lines);
 }
