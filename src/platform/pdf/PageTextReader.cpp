@@ -422,8 +422,12 @@ private:
     // One place along a line: a glyph of the frame, or a word space added between two.
     struct Place {
         const Glyph *glyph;
-        PdfTextChar space; // when glyph is null
+        int space = -1; // when glyph is null: in spaces
     };
+    // The word spaces of the line being made.
+    std::vector<PdfTextChar> spaces;
+    // The line made last holds a right-to-left letter.
+    bool lastLineRightToLeft = false;
 
     LogicalOrder::Base pageBase();
     PdfTextChar wordSpace(const Glyph &left, const Glyph &right) const;
@@ -521,6 +525,7 @@ PageTextLine Reading::makeLine(const std::vector<Place> &visual, QPointF directi
         count += place.glyph ? std::size_t(place.glyph->count + place.glyph->marks) : 1;
         rightToLeft = rightToLeft || (place.glyph && readsRightToLeft(w, *place.glyph));
     }
+    lastLineRightToLeft = rightToLeft;
     line.characters.reserve(count);
     line.visual.reserve(count);
     // Where each place's characters start in logical order.
@@ -533,7 +538,7 @@ PageTextLine Reading::makeLine(const std::vector<Place> &visual, QPointF directi
             if (visual[i].glyph)
                 appendGlyph(line, *visual[i].glyph, false, false, direction, frame);
             else
-                line.characters.push_back(visual[i].space);
+                line.characters.push_back(spaces[std::size_t(visual[i].space)]);
         }
     } else {
         std::u32string codes(visual.size(), U' ');
@@ -548,7 +553,7 @@ PageTextLine Reading::makeLine(const std::vector<Place> &visual, QPointF directi
             if (visual[i].glyph) {
                 appendGlyph(line, *visual[i].glyph, logical.rightToLeft[i], logical.mirrored, direction, frame);
             } else {
-                line.characters.push_back(visual[i].space);
+                line.characters.push_back(spaces[std::size_t(visual[i].space)]);
                 line.characters.back().rightToLeft = logical.rightToLeft[i];
             }
         }
@@ -646,8 +651,10 @@ void Reading::readFrame(int turns)
         apartAtColumns(grouping, rows, glyphs, options.columnGapShare);
     std::vector<Place> visual;
     std::size_t rowStart = lines.size();
+    bool rowRightToLeft = false;
     for (std::size_t p = 0; p < grouping.size(); ++p) {
         visual.clear();
+        spaces.clear();
         const Glyph *previous = nullptr;
         for (const std::size_t i : grouping[p]) {
             const Glyph &g = *glyphs[i];
@@ -662,9 +669,11 @@ void Reading::readFrame(int turns)
                 right.order = previous->lastOrder + 1;
             }
             if (previous && TextLineGrouping::separatesWords(previous->neighbour(true), right) &&
-                (!column || g.minX - previous->maxX > kColumnWordGap * std::max(previous->bodySize(), g.bodySize())))
-                visual.push_back({nullptr, wordSpace(*previous, g)});
-            visual.push_back({&g, {}});
+                (!column || g.minX - previous->maxX > kColumnWordGap * std::max(previous->bodySize(), g.bodySize()))) {
+                spaces.push_back(wordSpace(*previous, g));
+                visual.push_back({nullptr, int(spaces.size()) - 1});
+            }
+            visual.push_back({&g});
             previous = &g;
         }
         const bool upright = std::any_of(grouping[p].begin(), grouping[p].end(),
@@ -672,9 +681,10 @@ void Reading::readFrame(int turns)
         const QPointF direction =
             upright ? directionOf(turns) : w.member(*glyphs[grouping[p].front()], 0).direction;
         lines.push_back(makeLine(visual, direction, turns));
+        rowRightToLeft = rowRightToLeft || lastLineRightToLeft;
         // A row read right to left reads its pieces from its right end.
         if (p + 1 == grouping.size() || rows[p + 1] != rows[p]) {
-            if (lines.size() - rowStart > 1) {
+            if (rowRightToLeft && lines.size() - rowStart > 1) {
                 std::u32string text;
                 for (std::size_t l = rowStart; l < lines.size(); ++l) {
                     for (const PdfTextChar &c : lines[l].characters)
@@ -686,6 +696,7 @@ void Reading::readFrame(int turns)
                     std::reverse(lines.begin() + std::ptrdiff_t(rowStart), lines.end());
             }
             rowStart = lines.size();
+            rowRightToLeft = false;
         }
     }
 }
@@ -716,7 +727,7 @@ void Reading::readSlanted()
         }
         visual.clear();
         for (const Glyph &g : line)
-            visual.push_back({&g, {}});
+            visual.push_back({&g});
         slanted.push_back(makeLine(visual, head.direction, -1));
         start = end;
     }
