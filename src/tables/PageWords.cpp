@@ -222,18 +222,20 @@ Word wholeLine(const std::vector<Word> &words)
 }
 
 // A reader's line in the frame of its direction on the shown page, the glyphs that stand for text
-// in order along it.
+// in order along it; a slanted line kept as read.
 struct ShownLine {
-    const platform::PageTextLine *read;
     std::vector<Glyph> glyphs;
     int turns = 0; // of its direction on the shown page; -1 for a slanted line
+    std::optional<platform::PageTextLine> slanted;
 };
 
-ShownLine shownLine(const platform::PageTextLine &read, const DisplayedPage &shown, bool pageUpright)
+ShownLine shownLine(platform::PageTextLine &read, const DisplayedPage &shown, bool pageUpright)
 {
-    ShownLine line{&read, {}, read.quarterTurns < 0 ? -1 : 0};
-    if (line.turns < 0)
+    ShownLine line{{}, read.quarterTurns < 0 ? -1 : 0, std::nullopt};
+    if (line.turns < 0) {
+        line.slanted = std::move(read);
         return line;
+    }
     line.glyphs.reserve(read.visual.size());
     for (const int i : read.visual) {
         const platform::PdfTextChar &c = read.characters[std::size_t(i)];
@@ -327,19 +329,19 @@ PageWords PageWords::of(const PageText &page)
     const DisplayedPage shown(page.rotation);
     const bool upright = DisplayedPage::quarterTurns(shown.vector(QPointF(1, 0))) == 0;
     std::vector<platform::PdfRuling> rulings;
-    const std::vector<platform::PageTextLine> read = platform::PageTextReader::read(
-        [&](const PageText::Visit &visit) { rulings = page.read(visit); }, {0, kLinePieceGap, true});
     std::vector<ShownLine> shownLines;
-    shownLines.reserve(read.size());
     std::array<std::size_t, 4> counts{};
     std::size_t all = 0;
-    for (const platform::PageTextLine &line : read) {
-        shownLines.push_back(shownLine(line, shown, upright));
-        if (shownLines.back().turns >= 0) {
-            counts[std::size_t(shownLines.back().turns)] += shownLines.back().glyphs.size();
-            all += shownLines.back().glyphs.size();
-        }
-    }
+    // Each line as it is read: the reader's lines are never all kept.
+    platform::PageTextReader::read([&](const PageText::Visit &visit) { rulings = page.read(visit); },
+                                   {0, kLinePieceGap, true}, [&](platform::PageTextLine &line) {
+                                       shownLines.push_back(shownLine(line, shown, upright));
+                                       if (shownLines.back().turns >= 0) {
+                                           counts[std::size_t(shownLines.back().turns)] +=
+                                               shownLines.back().glyphs.size();
+                                           all += shownLines.back().glyphs.size();
+                                       }
+                                   });
     // A page whose text mostly runs up or down (a table set on its side without /Rotate), or upside
     // down (such a page turned once more), is read turned so that it reads left to right, as a
     // person turns it.
@@ -372,7 +374,7 @@ PageWords PageWords::of(const PageText &page)
     std::vector<Line> lines;
     std::vector<Line> across;
     for (const ShownLine &line : shownLines) {
-        std::optional<Line> words = line.turns < 0 ? slantedLine(*line.read, shown, pageTurns) : wordsLine(line);
+        std::optional<Line> words = line.turns < 0 ? slantedLine(*line.slanted, shown, pageTurns) : wordsLine(line);
         if (!words)
             continue;
         (words->upright ? lines : across).push_back(std::move(*words));

@@ -406,9 +406,10 @@ bool readsRightToLeft(const Workspace &w, const Glyph &g)
 // The reading of one read: what its lines are made of.
 class Reading {
 public:
-    Reading(Workspace &w, PageTextOptions options) : w(w), options(options) {}
-
-    std::vector<PageTextLine> lines;
+    Reading(Workspace &w, PageTextOptions options, const PageTextReader::Take &take, std::vector<PageTextLine> &row)
+        : w(w), options(options), take(take), row(row)
+    {
+    }
 
     void readFrame(int turns);
     void readSlanted();
@@ -416,6 +417,11 @@ public:
 private:
     Workspace &w;
     PageTextOptions options;
+    const PageTextReader::Take &take;
+    // The lines of the row being read, handed on once the row is whole; made anew in the same
+    // buffers, so that a reader that takes each line as it comes copies none.
+    std::vector<PageTextLine> &row;
+    std::size_t rowCount = 0;
     LogicalOrder::Base page = LogicalOrder::Base::Unknown;
     bool pageKnown = false;
 
@@ -431,7 +437,9 @@ private:
 
     LogicalOrder::Base pageBase();
     PdfTextChar wordSpace(const Glyph &left, const Glyph &right) const;
-    PageTextLine makeLine(const std::vector<Place> &visual, QPointF direction, int quarterTurns);
+    void makeLine(PageTextLine &line, const std::vector<Place> &visual, QPointF direction, int quarterTurns);
+    PageTextLine &nextInRow();
+    void handOnRow();
     void appendGlyph(PageTextLine &line, const Glyph &g, bool rightToLeft, bool mirrored, QPointF direction,
                      int frame);
 };
@@ -512,10 +520,29 @@ void Reading::appendGlyph(PageTextLine &line, const Glyph &g, bool rightToLeft, 
     }
 }
 
-// A line of places in visual order, put in logical order.
-PageTextLine Reading::makeLine(const std::vector<Place> &visual, QPointF direction, int quarterTurns)
+// The next line of the row, to be made.
+PageTextLine &Reading::nextInRow()
 {
-    PageTextLine line;
+    if (rowCount == row.size())
+        row.emplace_back();
+    return row[rowCount++];
+}
+
+// The row's lines handed on in turn.
+void Reading::handOnRow()
+{
+    for (std::size_t i = 0; i < rowCount; ++i)
+        take(row[i]);
+    rowCount = 0;
+}
+
+// Line: the places in visual order, put in logical order.
+void Reading::makeLine(PageTextLine &line, const std::vector<Place> &visual, QPointF direction, int quarterTurns)
+{
+    line.characters.clear();
+    line.visual.clear();
+    line.rightToLeft = false;
+    line.baselineStart = line.baselineEnd = QPointF();
     line.direction = direction;
     line.quarterTurns = quarterTurns;
     const int frame = std::max(quarterTurns, 0);
@@ -571,21 +598,33 @@ PageTextLine Reading::makeLine(const std::vector<Place> &visual, QPointF directi
             line.visual.push_back(int(placeAt[i]) + g.count + m);
     }
     if (line.visual.empty())
-        return line;
+        return;
     // The baseline through the first glyph's origin, as far as the line's boxes reach along it.
     const QPointF start = line.characters[std::size_t(line.visual.front())].origin;
     double least = 0;
     double most = 0;
-    for (const PdfTextChar &c : line.characters) {
-        for (const QPointF p : {c.box.topLeft(), c.box.bottomRight(), c.box.topRight(), c.box.bottomLeft()}) {
-            const double along = QPointF::dotProduct(p - start, direction);
-            least = std::min(least, along);
-            most = std::max(most, along);
+    if (direction.y() == 0 || direction.x() == 0) {
+        // Along an axis: a box reaches from one of its sides to the other.
+        const bool acrossX = direction.y() == 0;
+        const double sign = acrossX ? direction.x() : direction.y();
+        const double from = acrossX ? start.x() : start.y();
+        for (const PdfTextChar &c : line.characters) {
+            const double a = sign * ((acrossX ? c.box.left() : c.box.top()) - from);
+            const double b = sign * ((acrossX ? c.box.right() : c.box.bottom()) - from);
+            least = std::min({least, a, b});
+            most = std::max({most, a, b});
+        }
+    } else {
+        for (const PdfTextChar &c : line.characters) {
+            for (const QPointF p : {c.box.topLeft(), c.box.bottomRight(), c.box.topRight(), c.box.bottomLeft()}) {
+                const double along = QPointF::dotProduct(p - start, direction);
+                least = std::min(least, along);
+                most = std::max(most, along);
+            }
         }
     }
     line.baselineStart = start + least * direction;
     line.baselineEnd = start + most * direction;
-    return line;
 }
 
 // The pieces parted where the engine's lines change across a gap wider than share of the glyphs'
@@ -650,7 +689,6 @@ void Reading::readFrame(int turns)
     if (options.columnGapShare > 0)
         apartAtColumns(grouping, rows, glyphs, options.columnGapShare);
     std::vector<Place> visual;
-    std::size_t rowStart = lines.size();
     bool rowRightToLeft = false;
     for (std::size_t p = 0; p < grouping.size(); ++p) {
         visual.clear();
@@ -680,22 +718,22 @@ void Reading::readFrame(int turns)
                                          [&](std::size_t i) { return glyphs[i]->upright; });
         const QPointF direction =
             upright ? directionOf(turns) : w.member(*glyphs[grouping[p].front()], 0).direction;
-        lines.push_back(makeLine(visual, direction, turns));
+        makeLine(nextInRow(), visual, direction, turns);
         rowRightToLeft = rowRightToLeft || lastLineRightToLeft;
         // A row read right to left reads its pieces from its right end.
         if (p + 1 == grouping.size() || rows[p + 1] != rows[p]) {
-            if (rowRightToLeft && lines.size() - rowStart > 1) {
+            if (rowRightToLeft && rowCount > 1) {
                 std::u32string text;
-                for (std::size_t l = rowStart; l < lines.size(); ++l) {
-                    for (const PdfTextChar &c : lines[l].characters)
+                for (std::size_t l = 0; l < rowCount; ++l) {
+                    for (const PdfTextChar &c : row[l].characters)
                         text.push_back(c.code);
                     text.push_back(U' ');
                 }
                 if (std::any_of(text.begin(), text.end(), LogicalOrder::readsRightToLeft) &&
                     LogicalOrder::baseOf(text, pageBase()) == LogicalOrder::Base::RightToLeft)
-                    std::reverse(lines.begin() + std::ptrdiff_t(rowStart), lines.end());
+                    std::reverse(row.begin(), row.begin() + std::ptrdiff_t(rowCount));
             }
-            rowStart = lines.size();
+            handOnRow();
             rowRightToLeft = false;
         }
     }
@@ -728,7 +766,8 @@ void Reading::readSlanted()
         visual.clear();
         for (const Glyph &g : line)
             visual.push_back({&g});
-        slanted.push_back(makeLine(visual, head.direction, -1));
+        slanted.emplace_back();
+        makeLine(slanted.back(), visual, head.direction, -1);
         start = end;
     }
     const auto placeKey = [](const PageTextLine &l) {
@@ -737,7 +776,8 @@ void Reading::readSlanted()
     };
     std::sort(slanted.begin(), slanted.end(),
               [&](const PageTextLine &a, const PageTextLine &b) { return placeKey(a) < placeKey(b); });
-    lines.insert(lines.end(), std::make_move_iterator(slanted.begin()), std::make_move_iterator(slanted.end()));
+    for (PageTextLine &line : slanted)
+        take(line);
 }
 
 bool slanted(QPointF direction)
@@ -763,6 +803,13 @@ QPointF PageTextReader::alongLine(QPointF point, int quarterTurns)
 }
 
 std::vector<PageTextLine> PageTextReader::read(const Source &source, PageTextOptions options)
+{
+    std::vector<PageTextLine> lines;
+    read(source, options, [&lines](PageTextLine &line) { lines.push_back(std::move(line)); });
+    return lines;
+}
+
+void PageTextReader::read(const Source &source, PageTextOptions options, const Take &take)
 {
     // Kept for the thread's next page: a page's characters fill hundreds of kilobytes, which fresh
     // memory would fault in page by page each time.
@@ -818,12 +865,13 @@ std::vector<PageTextLine> PageTextReader::read(const Source &source, PageTextOpt
     std::stable_sort(byCount.begin(), byCount.end(), [&](int a, int b) {
         return w.frames[std::size_t(a)].size() > w.frames[std::size_t(b)].size();
     });
-    Reading reading(w, options);
+    // Lines are made in buffers of their own, kept for the thread's next page too.
+    thread_local std::vector<PageTextLine> row;
+    Reading reading(w, options, take, row);
     for (const int turns : byCount)
         reading.readFrame(turns);
     reading.readSlanted();
     w.trim();
-    return std::move(reading.lines);
 }
 
 void PageTextReader::putInContentOrder(std::vector<PageTextLine> &lines)

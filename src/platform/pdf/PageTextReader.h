@@ -51,6 +51,11 @@ public:
     // own reading order, then slanted lines, each the glyphs of one engine line in its direction.
     static std::vector<PageTextLine> read(const Source &source, PageTextOptions options = PageTextOptions());
     static std::vector<PageTextLine> read(const PdfPage &page, PageTextOptions options = PageTextOptions());
+    // The same lines handed to take one by one, in that order, as each is made: take may move a
+    // line out or leave it (its buffers then serve the next line). take must not read page text
+    // itself.
+    using Take = std::function<void(PageTextLine &)>;
+    static void read(const Source &source, PageTextOptions options, const Take &take);
     // The same over characters already collected, in content order.
     static std::vector<PageTextLine> read(const std::vector<PdfTextChar> &characters, PageTextOptions options = PageTextOptions());
 
