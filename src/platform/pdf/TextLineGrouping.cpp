@@ -375,6 +375,9 @@ double TextLineGrouping::lineBaseline(double minY, double maxY, double baseline,
 
 bool TextLineGrouping::isBlank(char32_t code)
 {
+    // ASCII, most text: the space alone is a space separator.
+    if (code < 0x80)
+        return code == U' ' || code == U'\t';
     return code == U'\t' || (code <= 0xffff && QChar::category(code) == QChar::Separator_Space);
 }
 
@@ -391,6 +394,9 @@ bool TextLineGrouping::isMark(char32_t code)
 {
     if (code == 0)
         return true;
+    // ASCII, most text: its only modifier symbols are the circumflex and the grave accent.
+    if (code < 0x80)
+        return code == U'^' || code == U'`';
     const QChar::Category category = QChar::category(code);
     return category == QChar::Symbol_Modifier || category == QChar::Mark_NonSpacing;
 }
