@@ -432,6 +432,10 @@ private:
     };
     // The word spaces of the line being made.
     std::vector<PdfTextChar> spaces;
+    // For each place of the line being made, where its characters start in logical order and
+    // whether it reads right to left.
+    std::vector<std::size_t> placeStarts;
+    std::vector<bool> placesRightToLeft;
     // The line made last holds a right-to-left letter.
     bool lastLineRightToLeft = false;
 
@@ -556,8 +560,10 @@ void Reading::makeLine(PageTextLine &line, const std::vector<Place> &visual, QPo
     line.characters.reserve(count);
     line.visual.reserve(count);
     // Where each place's characters start in logical order.
-    std::vector<std::size_t> placeAt(visual.size());
-    std::vector<bool> placeRightToLeft(visual.size(), false);
+    std::vector<std::size_t> &placeAt = placeStarts;
+    std::vector<bool> &placeRightToLeft = placesRightToLeft;
+    placeAt.assign(visual.size(), 0);
+    placeRightToLeft.assign(visual.size(), false);
     if (!rightToLeft) {
         // Most lines: their visual order is their logical one.
         for (std::size_t i = 0; i < visual.size(); ++i) {

@@ -69,7 +69,9 @@ double medianOf(std::vector<double> &values)
 // else).
 std::pair<double, double> sizesOf(const std::vector<Glyph> &glyphs, const std::vector<size_t> &indices)
 {
-    std::vector<double> sizes;
+    // Asked of every row and piece: the thread's one buffer serves them all.
+    thread_local std::vector<double> sizes;
+    sizes.clear();
     double blanks = 0;
     for (size_t i : indices) {
         if (glyphs[i].blank)
@@ -202,7 +204,8 @@ void splitAtGaps(const std::vector<Glyph> &glyphs, Row &row, size_t rowIndex, do
     const auto addPiece = [&](size_t begin, size_t end) {
         Piece piece;
         piece.glyphs.assign(sorted.begin() + std::ptrdiff_t(begin), sorted.begin() + std::ptrdiff_t(end));
-        std::vector<double> baselines;
+        thread_local std::vector<double> baselines;
+        baselines.clear();
         piece.minX = glyphs[piece.glyphs.front()].minX;
         piece.maxX = glyphs[piece.glyphs.front()].maxX;
         for (size_t i : piece.glyphs) {
