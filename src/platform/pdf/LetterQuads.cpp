@@ -25,9 +25,9 @@ bool continuesLigature(const fz_quad &glyph, const fz_quad &letter)
 
 } // namespace
 
-std::vector<fz_quad> letterQuads(const fz_stext_line *line)
+void letterQuads(const fz_stext_line *line, std::vector<fz_quad> &quads)
 {
-    std::vector<fz_quad> quads;
+    quads.clear();
     for (const fz_stext_char *ch = line->first_char; ch; ch = ch->next)
         quads.push_back(ch->quad);
     std::size_t start = 0;
@@ -43,7 +43,6 @@ std::vector<fz_quad> letterQuads(const fz_stext_line *line)
             quads[start + k] = letterShare(glyph, k, letters);
         start = end;
     }
-    return quads;
 }
 
 fz_quad letterShare(const fz_quad &glyph, std::size_t k, std::size_t letters)

@@ -9,8 +9,8 @@
 
 namespace platform::detail {
 
-// One quad per character of the line, in order.
-std::vector<fz_quad> letterQuads(const fz_stext_line *line);
+// One quad per character of the line, in order, in quads (what it held is replaced).
+void letterQuads(const fz_stext_line *line, std::vector<fz_quad> &quads);
 // Part k of letters equal parts of glyph, cut across its baseline: the box of one of several
 // characters that one glyph stands for.
 fz_quad letterShare(const fz_quad &glyph, std::size_t k, std::size_t letters);

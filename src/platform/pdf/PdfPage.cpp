@@ -221,13 +221,14 @@ void readCharacters(detail::PageData &page, const std::function<void(const PdfTe
     std::u32string glyphCodes; // the characters of the glyph being read, and the next one's place
     std::size_t glyphAt = 0;
     bool afterBlank = false; // the character read before was a blank
+    std::vector<fz_quad> quads; // of the line being read
     c.line = -1;
     for (fz_stext_block *block = text->first_block; block; block = block->next) {
         if (block->type != FZ_STEXT_BLOCK_TEXT)
             continue;
         for (fz_stext_line *line = block->u.t.first_line; line; line = line->next) {
             ++c.line;
-            const std::vector<fz_quad> quads = detail::letterQuads(line);
+            detail::letterQuads(line, quads);
             const fz_point along = fz_normalize_vector(line->dir);
             const bool axial = std::abs(along.x) < 0.01f || std::abs(along.y) < 0.01f;
             const fz_point direction = fz_normalize_vector(fz_transform_vector(line->dir, page.fromMu));
