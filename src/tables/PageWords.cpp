@@ -167,7 +167,9 @@ void makeWords(std::span<const Glyph *const> word, std::vector<Word> &words, std
 std::vector<Word> wordsOf(std::span<const Glyph *const> row)
 {
     std::vector<Word> words;
-    std::vector<int> firsts; // each word's first glyph in the line's logical order
+    // Each word's first glyph in the line's logical order; the thread's one buffer for every line.
+    thread_local std::vector<int> firsts;
+    firsts.clear();
     std::size_t start = 0;
     const auto close = [&](std::size_t end) {
         if (end > start)
@@ -268,8 +270,9 @@ ShownLine shownLine(platform::PageTextLine &read, const DisplayedPage &shown, bo
 // The words of a line along or across the page's lines.
 std::optional<Line> wordsLine(const ShownLine &shownLine)
 {
-    std::vector<const Glyph *> row;
-    row.reserve(shownLine.glyphs.size());
+    // The thread's one buffer for every line.
+    thread_local std::vector<const Glyph *> row;
+    row.clear();
     // A glyph that stands for no text (an accent set on its letter) neither starts nor parts a word.
     for (const Glyph &g : shownLine.glyphs) {
         if (g.code != 0)
