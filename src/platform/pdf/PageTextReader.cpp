@@ -878,6 +878,11 @@ void PageTextReader::read(const Source &source, PageTextOptions options, const T
         reading.readFrame(turns);
     reading.readSlanted();
     w.trim();
+    // A line of a whole page's characters keeps no such buffers for the next page.
+    for (PageTextLine &line : row) {
+        if (line.characters.capacity() * sizeof(PdfTextChar) > kKeptBytes / 4)
+            line = PageTextLine();
+    }
 }
 
 void PageTextReader::putInContentOrder(std::vector<PageTextLine> &lines)
