@@ -7,8 +7,12 @@
 #include "platform/pdf/PdfPage.h"
 #include "signing/Graphemes.h"
 
+#include <QTransform>
+
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <map>
 
 namespace FieldSuggester {
 
@@ -71,6 +75,29 @@ bool isBlank(char32_t code)
            (code <= 0xffff && QChar(char16_t(code)).category() == QChar::Separator_Space);
 }
 
+// The quarter turn nearest to the way a line reads (a vector in page space): 0, 90, 180 or 270.
+int directionOf(QPointF way)
+{
+    const double degrees = std::atan2(way.y(), way.x()) * 180 / M_PI;
+    return (int(std::lround(degrees / 90)) * 90 + 360) % 360;
+}
+
+// Page space turned so that a line reading the given way reads left to right, y up: where
+// "above" and "to the right" mean what they mean to its reader. Quarter turns map rectangles
+// onto rectangles exactly.
+QTransform asRead(int direction)
+{
+    return QTransform().rotate((360 - direction) % 360); // exact: Qt's quarter turns are special
+}
+
+platform::PdfTextChar turned(platform::PdfTextChar c, const QTransform &by)
+{
+    c.box = by.mapRect(c.box);
+    c.origin = by.map(c.origin);
+    c.direction = by.map(c.direction) - by.map(QPointF(0, 0));
+    return c;
+}
+
 } // namespace
 
 const QSet<QString> &headings()
@@ -121,27 +148,34 @@ QList<Suggestion> suggestions(const QList<Line> &lines, const QHash<int, QRectF>
 
     QList<Suggestion> result;
     for (const Label &label : labels) {
-        const auto box = pageBoxes.constFind(label.line->page);
-        if (box == pageBoxes.constEnd())
+        const auto pageBox = pageBoxes.constFind(label.line->page);
+        if (pageBox == pageBoxes.constEnd())
             continue;
-        const QRectF &b = label.line->bounds;
         const int page = label.line->page;
+        const int direction = label.line->direction;
+        // Everything below is measured as the label reads.
+        const QTransform read = asRead(direction);
+        const QRectF b = read.mapRect(label.line->bounds);
+        const QRectF box = read.mapRect(*pageBox);
+        const auto readsAlong = [&](const Line &other) {
+            return other.page == page && other.direction == direction;
+        };
 
         double ceiling = std::numeric_limits<double>::infinity();
         double limit = std::numeric_limits<double>::infinity();
         for (const Line &other : lines) {
-            if (other.page != page)
+            if (!readsAlong(other))
                 continue;
-            const QRectF &o = other.bounds;
+            const QRectF o = read.mapRect(other.bounds);
             if (minY(o) > maxY(b) + kAbove && maxX(b) > minX(o) && maxX(o) > minX(b))
                 ceiling = std::min(ceiling, minY(o));
             if (minX(o) > maxX(b) && std::abs(midY(o) - midY(b)) < kRowHalfHeight)
                 limit = std::min(limit, minX(o));
         }
         if (ceiling == std::numeric_limits<double>::infinity())
-            ceiling = maxY(*box);
+            ceiling = maxY(box);
         if (limit == std::numeric_limits<double>::infinity())
-            limit = maxX(*box);
+            limit = maxX(box);
 
         const QSizeF size = defaultFieldSize(label.type);
         const double free = ceiling - maxY(b) - kFreeSpace;
@@ -155,12 +189,14 @@ QList<Suggestion> suggestions(const QList<Line> &lines, const QHash<int, QRectF>
 
         int column = 0;
         for (const Label &other : labels) {
-            if (other.line->page == page && std::abs(midY(other.line->bounds) - midY(b)) < kRowHalfHeight &&
-                minX(other.line->bounds) < minX(b))
+            if (!readsAlong(*other.line))
+                continue;
+            const QRectF o = read.mapRect(other.line->bounds);
+            if (std::abs(midY(o) - midY(b)) < kRowHalfHeight && minX(o) < minX(b))
                 ++column;
         }
-        result.append(Suggestion{page, label.type, label.line->text,
-                                 QRectF(minX(b), maxY(b) + kGapAbove, width, height), column});
+        const QRectF field(minX(b), maxY(b) + kGapAbove, width, height);
+        result.append(Suggestion{page, label.type, label.line->text, read.inverted().mapRect(field), column});
     }
     return result;
 }
@@ -168,18 +204,31 @@ QList<Suggestion> suggestions(const QList<Line> &lines, const QHash<int, QRectF>
 QList<Line> pageLines(const platform::PdfPage &page, int pageIndex)
 {
     const QRectF crop = page.box(platform::PdfBox::Crop);
-    // Blanks go, so that a run of spaces between two labels is a gap like any other and the
-    // engine's split at wide gaps keeps the labels apart; word spaces come back from the gaps.
-    std::vector<platform::PdfTextChar> characters;
-    page.forEachCharacter([&characters, &crop](const platform::PdfTextChar &c) {
-        if (!isBlank(c.code) && crop.contains(c.box.center()))
-            characters.push_back(c);
+    // Each way the text reads makes its lines apart, turned to read left to right. Blanks go, so
+    // that a run of spaces between two labels is a gap like any other and the engine's split at
+    // wide gaps keeps the labels apart; word spaces come back from the gaps.
+    std::map<int, std::vector<platform::PdfTextChar>> byDirection;
+    page.forEachCharacter([&byDirection, &crop](const platform::PdfTextChar &c) {
+        if (isBlank(c.code) || !crop.contains(c.box.center()))
+            return;
+        const int direction = directionOf(c.direction);
+        byDirection[direction].push_back(turned(c, asRead(direction)));
     });
+    std::vector<std::pair<int, const std::vector<platform::PdfTextChar> *>> ways;
+    for (const auto &[direction, characters] : byDirection)
+        ways.emplace_back(direction, &characters);
+    // The way most of the page reads comes first; a tie keeps the order of the turns.
+    std::stable_sort(ways.begin(), ways.end(),
+                     [](const auto &a, const auto &b) { return a.second->size() > b.second->size(); });
     QList<Line> result;
-    for (const PDFTextLine &line : CorePDFDocument::linesFromCharacters(characters)) {
-        const QString text = line.text.trimmed();
-        if (!text.isEmpty())
-            result.append(Line{pageIndex, text, QRectF(line.x, line.y, line.width, line.height)});
+    for (const auto &[direction, characters] : ways) {
+        const QTransform back = asRead(direction).inverted();
+        for (const PDFTextLine &line : CorePDFDocument::linesFromCharacters(*characters)) {
+            const QString text = line.text.trimmed();
+            if (!text.isEmpty())
+                result.append(Line{pageIndex, text,
+                                   back.mapRect(QRectF(line.x, line.y, line.width, line.height)), direction});
+        }
     }
     return result;
 }
