@@ -88,6 +88,16 @@ protected:
 
     DocumentTab *tab(int index) const { return state.tabs().at(index); }
 
+    // The cover the last tab's item shows once rendered; null when none came.
+    QImage coverOfLastTab()
+    {
+        DocumentTabItem item(state, *state.tabs().last(), 220);
+        QSignalSpy rendered(&item, &DocumentTabItem::coverRendered);
+        item.show();
+        EXPECT_TRUE(testsupport::waitForSignals(rendered));
+        return item.coverImage();
+    }
+
     template <class View> std::unique_ptr<View> shown(int width)
     {
         auto view = std::make_unique<View>(state);
@@ -554,11 +564,7 @@ TEST_F(TabStrip, CoversOfTextDocumentsShowTheirInk)
         SCOPED_TRACE(name);
         state.open(QUrl::fromLocalFile(QStringLiteral(MIRVO_TEST_SUPPORT_DIR "/../data/corpus/") +
                                        QString::fromLatin1(name)));
-        DocumentTabItem item(state, *state.tabs().last(), 220);
-        QSignalSpy rendered(&item, &DocumentTabItem::coverRendered);
-        item.show();
-        ASSERT_TRUE(testsupport::waitForSignals(rendered));
-        const QImage cover = item.coverImage();
+        const QImage cover = coverOfLastTab();
         ASSERT_FALSE(cover.isNull());
         int darkest = 255;
         for (int y = 0; y < cover.height(); ++y)
@@ -593,11 +599,7 @@ TEST_F(TabStrip, ACroppedFirstPagesCoverShowsItsCropBox)
     file.write(testsupport::croppedHalvesPdf());
     file.close();
     state.open(QUrl::fromLocalFile(file.fileName()));
-    DocumentTabItem item(state, *state.tabs().last(), 220);
-    QSignalSpy rendered(&item, &DocumentTabItem::coverRendered);
-    item.show();
-    ASSERT_TRUE(testsupport::waitForSignals(rendered));
-    const QImage cover = item.coverImage();
+    const QImage cover = coverOfLastTab();
     ASSERT_FALSE(cover.isNull());
     const testsupport::CroppedHalf first = testsupport::croppedHalves().front();
     EXPECT_NEAR(double(cover.width()) / cover.height(), 300.0 / 842, 0.05);
