@@ -96,6 +96,14 @@ TEST_F(SuggestedFieldsTest, TwoColumnContractsGetTwoFieldsOfEachKindOnePerParty)
     }
 }
 
+void expectSameRect(const QRectF &found, const QRectF &expected)
+{
+    EXPECT_NEAR(found.left(), expected.left(), 0.01);
+    EXPECT_NEAR(found.top(), expected.top(), 0.01);
+    EXPECT_NEAR(found.width(), expected.width(), 0.01);
+    EXPECT_NEAR(found.height(), expected.height(), 0.01);
+}
+
 // A contract set upright on a page shown turned (its content drawn turned the other way, as a
 // landscape scan or a page rotated in another program), moved in page space, or both, at two
 // scales: each field lands where the one of the page shown upright at that scale lands, turned and
@@ -140,12 +148,7 @@ TEST_F(SuggestedFieldsTest, ContractsShownTurnedGetTheirFieldsAsTheyRead)
             ASSERT_EQ(turned.size(), 6u);
             for (const auto &[what, rect] : upright) {
                 SCOPED_TRACE(what.toStdString());
-                const QRectF expected = along.mapRect(rect);
-                const QRectF found = turned.at(what);
-                EXPECT_NEAR(found.left(), expected.left(), 0.01);
-                EXPECT_NEAR(found.top(), expected.top(), 0.01);
-                EXPECT_NEAR(found.width(), expected.width(), 0.01);
-                EXPECT_NEAR(found.height(), expected.height(), 0.01);
+                expectSameRect(turned.at(what), along.mapRect(rect));
             }
         }
     }
@@ -186,10 +189,7 @@ TEST_F(SuggestedFieldsTest, APageTurnedByItsPageTreeGetsItsFieldsAsItReads)
         const QRectF expected =
             drawn.mapRect(upright.at(field.inputType->rawValue() + QString::number(left)));
         SCOPED_TRACE(field.inputType->rawValue().toStdString());
-        EXPECT_NEAR(found.left(), expected.left(), 0.01);
-        EXPECT_NEAR(found.top(), expected.top(), 0.01);
-        EXPECT_NEAR(found.width(), expected.width(), 0.01);
-        EXPECT_NEAR(found.height(), expected.height(), 0.01);
+        expectSameRect(found, expected);
     }
 }
 
