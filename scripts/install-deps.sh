@@ -10,7 +10,7 @@ packages=(
   qt6-xdgdesktopportal-platformtheme
   qcoro-qt6-dev qtkeychain-qt6-dev
   libmupdf-dev libmujs-dev libgumbo-dev libopenjp2-7-dev libjbig2dec0-dev libjpeg-dev
-  libharfbuzz-dev libfreetype-dev libfontconfig-dev libssl-dev
+  libharfbuzz-dev libfreetype-dev libfontconfig-dev libssl-dev libicu-dev
   fonts-urw-base35 fonts-dejavu-core fonts-dancingscript fonts-kaushanscript fonts-kristi
   libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev
   qpdf poppler-utils xvfb xauth xdg-utils dbus-daemon

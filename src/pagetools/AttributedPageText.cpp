@@ -86,9 +86,7 @@ private:
 
 std::vector<AttributedRun> AttributedPageText::of(const platform::PdfPage &page)
 {
-    Builder builder(page.rotation());
-    page.forEachCharacter([&](const platform::PdfTextChar &c) { builder.add(c); });
-    return builder.finish();
+    return fromCharacters(page.readingCharacters(), page.rotation());
 }
 
 std::vector<AttributedRun>

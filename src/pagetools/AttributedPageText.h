@@ -1,5 +1,6 @@
-// The text of one page as attributed text in reading order: the page's text lines one after
-// another, each ended by a line feed, every character with its font family, size, colour, bold
+// The text of one page as attributed text in reading order: the page's text lines (PageTextReader:
+// each in its own direction, its text in logical order) one after another, each ended by a line
+// feed (or a space where the next goes on its row), every character with its font family, size, colour, bold
 // and italic; characters with equal attributes share a run. Empty for a page without text. Rows
 // are read as the page is shown (its /Rotate applied, each line in its own direction), as the
 // table reader reads them.
@@ -17,8 +18,8 @@ class PdfPage;
 class AttributedPageText {
 public:
     static std::vector<AttributedRun> of(const platform::PdfPage &page);
-    // The same over characters already read, in the page's content order, of a page turned by
-    // rotation (its /Rotate).
+    // The same over characters already read in reading order, each with its line's number
+    // (PdfPage::readingCharacters), of a page turned by rotation (its /Rotate).
     static std::vector<AttributedRun> fromCharacters(const std::vector<platform::PdfTextChar> &characters,
                                                      int rotation = 0);
 

@@ -5,7 +5,7 @@
 
 #include "pdf/CorePDFError.h"
 #include "pdf/PDFTextLine.h"
-#include "pdf/TextLineGrouping.h"
+#include "platform/pdf/PageTextLine.h"
 #include "platform/pdf/PdfTextChar.h"
 
 #include <QByteArray>
@@ -13,7 +13,6 @@
 
 #include <functional>
 #include <map>
-#include <span>
 #include <vector>
 
 namespace platform {
@@ -59,8 +58,8 @@ public:
     // it has none).
     static PageDrawing lineReplacement(const PDFTextLine &line, const QString &text);
 
-    // The page's lines, rows from the top down and runs left to right; empty for a page
-    // without text. Only reads the page.
+    // The page's lines as PageTextReader reads them, each in its own direction and its text in
+    // logical order; empty for a page without text. Only reads the page.
     static std::vector<PDFTextLine> extractTextLines(const platform::PdfPage &page);
     // The same grouping over characters already collected, in the page's content order.
     static std::vector<PDFTextLine> linesFromCharacters(const std::vector<platform::PdfTextChar> &characters);
@@ -68,35 +67,5 @@ public:
 private:
     QByteArray m_sourceData;
 
-    // One kept character; its font name is fonts[font] of the collection.
-    struct CharInfo {
-        char32_t code;
-        int line;  // the reader's text line, see PdfTextChar::line
-        int order; // place among all characters read, the skipped ones included
-        int font;
-        double fontSize;
-        float red, green, blue;
-        double minX, minY, maxX, maxY;
-        double baseline;
-        double width() const { return maxX - minX; }
-        double height() const { return maxY - minY; }
-        // The size that places the glyph among its neighbours: its font size, else its height.
-        double bodySize() const { return fontSize > 0 ? fontSize : height(); }
-        // The baseline of the line it stands in: its own, unless it hangs below its origin (the
-        // large operators and delimiters of formula fonts, centred on the formula's axis).
-        double lineBaseline() const;
-        TextLineGrouping::Neighbour neighbour() const;
-    };
-    struct Collection {
-        std::vector<CharInfo> kept;
-        std::vector<QString> fonts;
-        int read = 0;
-        void add(const platform::PdfTextChar &c);
-    };
-
-    static std::vector<PDFTextLine> linesOf(const Collection &collection);
-    // True when the page sets right apart from left as the next word without a space between.
-    static bool separatesWords(const CharInfo &left, const CharInfo &right);
-    static void makeTextLine(std::span<const CharInfo> piece, const std::vector<QString> &fonts,
-                             std::vector<PDFTextLine> &lines);
+    static std::vector<PDFTextLine> linesOf(const std::vector<platform::PageTextLine> &read);
 };

@@ -1,8 +1,9 @@
-// One line of page text as the editor picks it: a run of characters on one visual row, its box in
+// One line of page text as the editor picks it: a run of characters on one row of its direction, its box in
 // page space (points, origin bottom-left, y up) and the font, size and colour of its dominant
 // character. A plain value; every extraction gives new ids.
 #pragma once
 
+#include <QPointF>
 #include <QString>
 #include <QUuid>
 
@@ -18,6 +19,12 @@ struct PDFTextLine {
     float colorR = 0;
     float colorG = 0;
     float colorB = 0;
+    // The way its glyphs follow each other, a unit vector in page space ((1, 0) upright, (-1, 0)
+    // upside down, (0, -1) set downwards); whether its text reads against that way (right to
+    // left); its baseline from the first glyph along direction to the last one's far end.
+    QPointF direction{1, 0};
+    bool rightToLeft = false;
+    QPointF baselineStart, baselineEnd;
 
     bool operator==(const PDFTextLine &) const = default;
 };

@@ -2,6 +2,7 @@
 
 #include "signatures/EdDsaSignerInfo.h"
 #include "signatures/SignerParts.h"
+#include "signatures/SigningCertificateAttribute.h"
 #include "signatures/TSTInfo.h"
 
 #include <QCryptographicHash>
@@ -17,15 +18,26 @@ const QByteArray kTstInfoContent = QByteArrayLiteral("1.2.840.113549.1.9.16.1.4"
 // have stamped yet is refused.
 constexpr qint64 kClockAllowanceSeconds = 24 * 60 * 60;
 
+// Whether the signer must sign which certificate it signs with: a timestamp token must (RFC
+// 3161, 2.4.2); for other signers the attribute counts when it is there.
+enum class SigningCertificate { required, whenPresent };
+
 // The first signer verifies over the content: through the crypto library, or here for Ed25519
-// and Ed448 signers, whose CMS check the library cannot do.
+// and Ed448 signers, whose CMS check the library cannot do. The certificate its signed attributes
+// name, if any, must be its own.
 bool firstSignerVerifies(const platform::CmsDecoder &decoder, QByteArrayView message,
-                         const QByteArray &content)
+                         const QByteArray &content, SigningCertificate rule)
 {
-    if (const std::optional<EdDsaSignerInfo> signer = EdDsaSignerInfo::read(message)) {
-        const std::optional<platform::Certificate> certificate = decoder.signerCertificate(kFirstSigner);
-        return certificate && signer->verifies(*certificate, content);
-    }
+    const std::optional<platform::Certificate> certificate = decoder.signerCertificate(kFirstSigner);
+    if (!certificate)
+        return false;
+    const SigningCertificateAttribute::Naming naming =
+        SigningCertificateAttribute::of(decoder, kFirstSigner, *certificate);
+    if (naming == SigningCertificateAttribute::Naming::other ||
+        (naming == SigningCertificateAttribute::Naming::absent && rule == SigningCertificate::required))
+        return false;
+    if (const std::optional<EdDsaSignerInfo> signer = EdDsaSignerInfo::read(message))
+        return decoder.isContentTypeSigned(kFirstSigner) && signer->verifies(*certificate, content);
     return decoder.isSignerValid(kFirstSigner);
 }
 
@@ -88,7 +100,7 @@ std::optional<CMSVerification::Timestamp> CMSVerification::verifyTimestampToken(
     if (!digest || *digest != info->hashedMessage)
         return std::nullopt;
     const std::optional<platform::CmsDecoder> second = makeDecoder(token, content);
-    if (!second || !firstSignerVerifies(*second, token, *content))
+    if (!second || !firstSignerVerifies(*second, token, *content, SigningCertificate::required))
         return std::nullopt;
     const std::optional<platform::Certificate> authority = second->signerCertificate(kFirstSigner);
     if (!authority || !authorityMayStamp(*authority, info->genTime))
@@ -98,10 +110,17 @@ std::optional<CMSVerification::Timestamp> CMSVerification::verifyTimestampToken(
 
 std::optional<CMSVerification> CMSVerification::verify(QByteArrayView cms, const QByteArray &signedBytes)
 {
-    const std::optional<SignerParts> parts = SignerParts::parse(cms);
+    std::optional<SignerParts> parts = SignerParts::parse(cms);
     // The crypto library is given the CMS without unsigned attributes when it can be rewritten;
-    // a CMS that cannot (BER, several signers) goes as it stands, and has no embedded timestamp.
+    // a CMS that cannot (BER, several signers) goes as it stands.
     const QByteArray message = parts ? parts->withoutUnsignedAttributes : cms.toByteArray();
+    // A BER CMS the library accepts has its signature value and timestamp token read from the
+    // library's DER of it. It is verified as it stands all the same: DER sorts the signed
+    // attributes, and a signature covers them in the order its signer wrote them.
+    if (!parts) {
+        if (const std::optional<QByteArray> der = platform::CmsDecoder::reencoded(cms))
+            parts = SignerParts::parse(*der);
+    }
 
     const std::optional<platform::CmsDecoder> first = makeDecoder(message, std::nullopt);
     if (!first)
@@ -117,7 +136,8 @@ std::optional<CMSVerification> CMSVerification::verify(QByteArrayView cms, const
     CMSVerification result;
     std::optional<TSTInfo> timestampInfo;
     if (detached) {
-        result.cmsVerifies = firstSignerVerifies(*second, message, signedBytes);
+        result.cmsVerifies =
+            firstSignerVerifies(*second, message, signedBytes, SigningCertificate::whenPresent);
     } else {
         timestampInfo = timestampInfoOf(*first, *encapsulated);
         bool imprintMatches = false;
@@ -128,7 +148,10 @@ std::optional<CMSVerification> CMSVerification::verify(QByteArrayView cms, const
             // Old-style signatures encapsulate the SHA-1 of the signed bytes.
             imprintMatches = *encapsulated == QCryptographicHash::hash(signedBytes, QCryptographicHash::Sha1);
         }
-        result.cmsVerifies = imprintMatches && firstSignerVerifies(*second, message, *encapsulated);
+        result.cmsVerifies =
+            imprintMatches && firstSignerVerifies(*second, message, *encapsulated,
+                                                  timestampInfo ? SigningCertificate::required
+                                                                : SigningCertificate::whenPresent);
     }
     result.signatureValid = result.cmsVerifies;
     result.signer = second->signerCertificate(kFirstSigner);

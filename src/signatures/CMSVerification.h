@@ -19,8 +19,10 @@ struct CMSVerification {
     // The signature verifies over the signed bytes; a document timestamp besides needs a
     // time-stamping authority that may stamp its time (authorityMayStamp).
     bool signatureValid = false;
-    // The CMS itself verifies: its first signer's signature is good over its content and, when
-    // that content is a digest or a TSTInfo, the digest is the signed bytes'. Only the authority
+    // The CMS itself verifies: its first signer's signature is good over its content, its signed
+    // attributes name that content's type and, when they name a signing certificate (which a
+    // timestamp token must), the signer's own, and when the content is a digest or a TSTInfo, the
+    // digest is the signed bytes'. Only the authority
     // of a document timestamp can make this hold where signatureValid does not: whoever made such
     // a CMS over the signed bytes added that revision, as any later signer does.
     bool cmsVerifies = false;
@@ -49,8 +51,9 @@ struct CMSVerification {
     // cms: the CMS found in the signature's /Contents; signedBytes: the byte ranges it covers.
     static std::optional<CMSVerification> verify(QByteArrayView cms, const QByteArray &signedBytes);
     // The token among the parts' unsigned attributes, when its content is of type id-ct-TSTInfo,
-    // it stamps their signature value, its own signer verifies and that signer may stamp at its
-    // time. Trust in its certificates is not judged here.
+    // it stamps their signature value, its own signer verifies, naming its certificate in a
+    // signed signing-certificate attribute, and that signer may stamp at its time. Trust in its
+    // certificates is not judged here.
     static std::optional<Timestamp> verifyTimestampToken(const SignerParts &parts);
     // Whether a certificate is a time-stamping authority's at genTime: its extended key usage is
     // critical and lists id-kp-timeStamping and nothing else, and genTime lies within its

@@ -1,25 +1,9 @@
 #include "signatures/TSTInfo.h"
 
 #include "signatures/DER.h"
+#include "signatures/DigestAlgorithm.h"
 
 #include <QCryptographicHash>
-
-namespace {
-
-struct HashAlgorithm {
-    QByteArray oid;
-    QCryptographicHash::Algorithm algorithm;
-};
-
-// In the order they are tried.
-const HashAlgorithm kHashAlgorithms[] = {
-    {QByteArray::fromHex("608648016503040201"), QCryptographicHash::Sha256},
-    {QByteArray::fromHex("608648016503040202"), QCryptographicHash::Sha384},
-    {QByteArray::fromHex("608648016503040203"), QCryptographicHash::Sha512},
-    {QByteArray::fromHex("2b0e03021a"), QCryptographicHash::Sha1},
-};
-
-} // namespace
 
 std::optional<TSTInfo> TSTInfo::parse(QByteArrayView bytes)
 {
@@ -47,9 +31,8 @@ std::optional<TSTInfo> TSTInfo::parse(QByteArrayView bytes)
 
 std::optional<QByteArray> TSTInfo::digest(QByteArrayView bytes) const
 {
-    for (const HashAlgorithm &known : kHashAlgorithms) {
-        if (known.oid == hashAlgorithm)
-            return QCryptographicHash::hash(bytes, known.algorithm);
-    }
-    return std::nullopt;
+    const std::optional<QCryptographicHash::Algorithm> algorithm = DigestAlgorithm::named(hashAlgorithm);
+    if (!algorithm)
+        return std::nullopt;
+    return QCryptographicHash::hash(bytes, *algorithm);
 }

@@ -1,5 +1,7 @@
 #include "tables/DisplayedPage.h"
 
+#include "platform/pdf/PageTextReader.h"
+
 #include <cmath>
 
 namespace {
@@ -7,16 +9,7 @@ namespace {
 // p turned clockwise by a quarter turn, n times (y up).
 QPointF clockwise(QPointF p, int n)
 {
-    switch (((n % 4) + 4) % 4) {
-    case 1:
-        return {p.y(), -p.x()};
-    case 2:
-        return {-p.x(), -p.y()};
-    case 3:
-        return {-p.y(), p.x()};
-    default:
-        return p;
-    }
+    return platform::PageTextReader::alongLine(p, n);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tables/PageWords.h"
 
-#include "pdf/TextLineGrouping.h"
+#include "platform/pdf/PageTextReader.h"
+#include "platform/pdf/TextLineGrouping.h"
 #include "tables/DisplayedPage.h"
 #include "tables/RaisedMark.h"
 #include "tables/TextRules.h"
@@ -14,12 +15,15 @@
 #include <memory>
 #include <cmath>
 #include <numeric>
+#include <optional>
 #include <span>
 #include <tuple>
 
 namespace tables {
 
 namespace {
+
+using platform::TextLineGrouping;
 
 using tuning::kLinePieceGap;
 
@@ -34,6 +38,8 @@ struct Glyph {
     double baseline;
     int turns; // of its line's direction on the shown page (DisplayedPage::quarterTurns)
     bool blank, mark; // TextLineGrouping::isBlank, isMark
+    int logical = 0;  // its place in its line's logical order
+    bool rightToLeft = false;
 
     double width() const { return maxX - minX; }
     // The box as the page is shown: the frame's box turned back.
@@ -59,67 +65,6 @@ struct Glyph {
     }
 };
 
-// The glyphs of one direction, kept in blocks so that collecting many never moves them.
-class Glyphs {
-public:
-    void push(const Glyph &glyph)
-    {
-        if (m_size % kBlock == 0)
-            m_blocks.push_back(std::make_unique_for_overwrite<Glyph[]>(kBlock));
-        m_blocks.back()[m_size % kBlock] = glyph;
-        ++m_size;
-    }
-    std::size_t size() const { return m_size; }
-    const Glyph &operator[](std::size_t i) const { return m_blocks[i / kBlock][i % kBlock]; }
-    // Each glyph's direction as seen on the page turned clockwise by quarterTurns: its box in its
-    // own line's frame stays as it is.
-    void turnPage(int quarterTurns)
-    {
-        for (std::size_t i = 0; i < m_size; ++i) {
-            int &turns = m_blocks[i / kBlock][i % kBlock].turns;
-            turns = (((turns - quarterTurns) % 4) + 4) % 4;
-        }
-    }
-
-private:
-    static constexpr std::size_t kBlock = 1024;
-    std::vector<std::unique_ptr<Glyph[]>> m_blocks;
-    std::size_t m_size = 0;
-};
-
-// The glyphs of one frame in an order of their own geometry: the engine's order of its lines
-// never reaches the lines made of them.
-std::vector<const Glyph *> sortedCanonically(const Glyphs &glyphs)
-{
-    struct Entry {
-        double down, left; // the baseline from the top down, the left edge
-        const Glyph *glyph;
-    };
-    const auto entryOf = [](const Glyph *g) { return Entry{-g->baseline, g->minX, g}; };
-    const auto rest = [](const Glyph *g) { return std::tuple(g->maxX, g->minY, g->maxY, g->code, g->fontSize); };
-    const auto before = [&](const Entry &a, const Entry &b) {
-        if (a.down != b.down)
-            return a.down < b.down;
-        if (a.left != b.left)
-            return a.left < b.left;
-        return rest(a.glyph) < rest(b.glyph);
-    };
-    std::vector<const Glyph *> sorted(glyphs.size());
-    for (std::size_t i = 0; i < glyphs.size(); ++i)
-        sorted[i] = &glyphs[i];
-    // Pages mostly set their text from the top down and left to right already: then no keys are
-    // kept (a long page's would be megabytes).
-    if (std::is_sorted(sorted.begin(), sorted.end(),
-                       [&](const Glyph *a, const Glyph *b) { return before(entryOf(a), entryOf(b)); }))
-        return sorted;
-    std::vector<Entry> entries(sorted.size());
-    std::transform(sorted.begin(), sorted.end(), entries.begin(), entryOf);
-    std::sort(entries.begin(), entries.end(), before);
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        sorted[i] = entries[i].glyph;
-    return sorted;
-}
-
 struct Line {
     std::vector<Word> words;
     bool upright = true;
@@ -127,7 +72,7 @@ struct Line {
 
 // A word's characters in parts: a new part where a glyph stands apart from where the one before
 // it ended, and where a leader starts or ends. Raised marks are left out of the baseline text.
-void makeWords(std::span<const Glyph *const> word, std::vector<Word> &words)
+void makeWords(std::span<const Glyph *const> word, std::vector<Word> &words, std::vector<int> &firsts)
 {
     double largest = 0;
     for (const Glyph *c : word)
@@ -147,10 +92,16 @@ void makeWords(std::span<const Glyph *const> word, std::vector<Word> &words)
         w.fontSize = largest;
         w.text.reserve(qsizetype(to - from));
         bool raised = false;
+        // The text in its logical order (a right-to-left word's glyphs are set the other way).
+        QVarLengthArray<const Glyph *, 32> logical(word.begin() + std::ptrdiff_t(from), word.begin() + std::ptrdiff_t(to));
+        const auto earlier = [](const Glyph *a, const Glyph *b) { return a->logical < b->logical; };
+        if (!std::is_sorted(logical.begin(), logical.end(), earlier))
+            std::stable_sort(logical.begin(), logical.end(), earlier);
+        for (const Glyph *c : logical)
+            TextLineGrouping::appendText(w.text, c->code);
         double left = word[from]->minX, right = word[from]->maxX, bottom = word[from]->minY, top = word[from]->maxY;
         for (std::size_t i = from; i < to; ++i) {
             const Glyph &c = *word[i];
-            TextLineGrouping::appendText(w.text, c.code);
             raised = raised || raisedMark::isRaised(c.fontSize, c.minY, largest, baseline);
             left = std::min(left, c.minX);
             right = std::max(right, c.maxX);
@@ -161,16 +112,21 @@ void makeWords(std::span<const Glyph *const> word, std::vector<Word> &words)
         }
         if (w.text.isEmpty())
             return;
+        int rightToLeft = 0;
+        for (const Glyph *c : logical)
+            rightToLeft += c->rightToLeft ? 1 : -1;
+        w.rightToLeft = rightToLeft > 0;
+        firsts.push_back(logical.front()->logical);
         if (!raised) {
             w.baselineText = w.text;
         } else {
-            for (std::size_t i = from; i < to; ++i) {
-                if (!raisedMark::isRaised(word[i]->fontSize, word[i]->minY, largest, baseline))
-                    TextLineGrouping::appendText(w.baselineText, word[i]->code);
+            for (const Glyph *c : logical) {
+                if (!raisedMark::isRaised(c->fontSize, c->minY, largest, baseline))
+                    TextLineGrouping::appendText(w.baselineText, c->code);
             }
         }
         // The box in the frame, turned back to the page as shown.
-        const QRectF shown = Glyph{0, 0, 0, 0, left, bottom, right, top, 0, word[from]->turns, false, false}.shown();
+        const QRectF shown = Glyph{0, 0, 0, 0, left, bottom, right, top, 0, word[from]->turns, false, false, 0}.shown();
         w.left = shown.left();
         w.right = shown.right();
         w.bottom = shown.top(); // QRectF's top is its smaller y
@@ -210,10 +166,11 @@ void makeWords(std::span<const Glyph *const> word, std::vector<Word> &words)
 std::vector<Word> wordsOf(std::span<const Glyph *const> row)
 {
     std::vector<Word> words;
+    std::vector<int> firsts; // each word's first glyph in the line's logical order
     std::size_t start = 0;
     const auto close = [&](std::size_t end) {
         if (end > start)
-            makeWords(row.subspan(start, end - start), words);
+            makeWords(row.subspan(start, end - start), words, firsts);
     };
     for (std::size_t i = 0; i < row.size(); ++i) {
         if (row[i]->blank) {
@@ -229,6 +186,17 @@ std::vector<Word> wordsOf(std::span<const Glyph *const> row)
         }
     }
     close(row.size());
+    // Words in logical order: a right-to-left line's from its right end.
+    if (!std::is_sorted(firsts.begin(), firsts.end())) {
+        std::vector<std::size_t> order(words.size());
+        std::iota(order.begin(), order.end(), std::size_t(0));
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return firsts[a] < firsts[b]; });
+        std::vector<Word> sorted;
+        sorted.reserve(words.size());
+        for (const std::size_t i : order)
+            sorted.push_back(std::move(words[i]));
+        words = std::move(sorted);
+    }
     return words;
 }
 
@@ -252,129 +220,162 @@ Word wholeLine(const std::vector<Word> &words)
     return whole;
 }
 
-// The lines of one frame's glyphs.
-std::vector<Line> linesOf(const Glyphs &collected, bool upright)
-{
-    const std::vector<const Glyph *> glyphs = sortedCanonically(collected);
-    std::vector<std::vector<std::size_t>> grouping;
-    {
-        std::vector<TextLineGrouping::Glyph> grouped;
-        grouped.reserve(glyphs.size());
-        for (const Glyph *g : glyphs)
-            grouped.push_back({g->minX, g->maxX,
-                               TextLineGrouping::lineBaseline(g->minY, g->maxY, g->baseline, g->bodySize()),
-                               g->bodySize(), g->blank});
-        // The pieces of a row part at wide gaps, and never at gaps under kLinePieceGap of the text's
-        // usual size (not a length in points: a page scaled reads the same).
-        std::vector<double> sizes(grouped.size());
-        std::transform(grouped.begin(), grouped.end(), sizes.begin(),
-                       [](const TextLineGrouping::Glyph &g) { return g.size; });
-        const double least = kLinePieceGap * medianOf(std::move(sizes));
-        grouping = TextLineGrouping::lines(grouped, least);
-    } // freed here, so that the words below reuse its memory rather than grow the heap
-    std::vector<Line> lines;
-    lines.reserve(grouping.size());
-    std::vector<const Glyph *> row;
-    for (const std::vector<std::size_t> &indices : grouping) {
-        row.clear();
-        // A glyph that stands for no text (an accent set on its letter) neither starts nor parts a word.
-        for (const std::size_t i : indices) {
-            if (glyphs[i]->code != 0)
-                row.push_back(glyphs[i]);
-        }
-        std::vector<Word> words = wordsOf(row);
-        if (words.empty())
-            continue;
-        if (!upright)
-            words = {wholeLine(words)};
-        lines.push_back({std::move(words), upright});
-    }
-    return lines;
-}
-
-// A glyph set at a slant (neither along nor across the page's lines), as the page is shown.
-struct SlantedGlyph {
-    char32_t code;
-    int line;
-    int order;
-    double fontSize;
-    QRectF box;
-    QPointF origin, direction;
-    bool blank;
+// A reader's line in the frame of its direction on the shown page, the glyphs that stand for text
+// in order along it.
+struct ShownLine {
+    const platform::PageTextLine *read;
+    std::vector<Glyph> glyphs;
+    int turns = 0; // of its direction on the shown page; -1 for a slanted line
 };
 
-// Whether a direction on the shown page leaves its nearest quarter turn by more than kSlant.
-bool slanted(QPointF direction)
+ShownLine shownLine(const platform::PageTextLine &read, const DisplayedPage &shown, bool pageUpright)
 {
-    const double angle = std::atan2(direction.y(), direction.x());
-    const double offQuarter = std::abs(std::remainder(angle, M_PI / 2));
-    return offQuarter > tuning::kSlant * M_PI / 180;
+    ShownLine line{&read, {}, read.quarterTurns < 0 ? -1 : 0};
+    if (line.turns < 0)
+        return line;
+    line.glyphs.reserve(read.visual.size());
+    for (const int i : read.visual) {
+        const platform::PdfTextChar &c = read.characters[std::size_t(i)];
+        Glyph glyph{c.code, c.line, c.order, c.fontSize, 0, 0, 0, 0, 0, 0,
+                    TextLineGrouping::isBlank(c.code), TextLineGrouping::isMark(c.code), i, c.rightToLeft};
+        if (pageUpright && c.direction == QPointF(1, 0)) {
+            // Set left to right on a page not turned: its box as it is.
+            glyph.minX = c.box.left();
+            glyph.minY = c.box.top(); // QRectF's top is its smaller y
+            glyph.maxX = c.box.right();
+            glyph.maxY = c.box.bottom();
+            glyph.baseline = c.origin.y();
+        } else {
+            const QRectF box = shown.rect(c.box);
+            glyph.turns = DisplayedPage::quarterTurns(shown.vector(c.direction));
+            const QPointF a = DisplayedPage::alongReading(box.topLeft(), glyph.turns);
+            const QPointF b = DisplayedPage::alongReading(box.bottomRight(), glyph.turns);
+            glyph.minX = std::min(a.x(), b.x());
+            glyph.minY = std::min(a.y(), b.y());
+            glyph.maxX = std::max(a.x(), b.x());
+            glyph.maxY = std::max(a.y(), b.y());
+            glyph.baseline = DisplayedPage::alongReading(shown.point(c.origin), glyph.turns).y();
+        }
+        line.turns = glyph.turns;
+        line.glyphs.push_back(glyph);
+    }
+    return line;
 }
 
-// The lines of glyphs set at a slant, each one word in its own direction (a header cell turned by
-// 45°): the glyphs of one reader line that share their direction, in order along it, a blank
-// between two of them a space.
-std::vector<Line> slantedLines(std::vector<SlantedGlyph> glyphs)
+// The words of a line along or across the page's lines.
+std::optional<Line> wordsLine(const ShownLine &shownLine)
 {
-    const auto along = [](const SlantedGlyph &g) {
-        return g.origin.x() * g.direction.x() + g.origin.y() * g.direction.y();
-    };
-    const auto key = [&](const SlantedGlyph &g) {
-        return std::tuple(g.line, g.direction.x(), g.direction.y(), along(g), g.order);
-    };
-    std::sort(glyphs.begin(), glyphs.end(),
-              [&](const SlantedGlyph &a, const SlantedGlyph &b) { return key(a) < key(b); });
+    std::vector<const Glyph *> row;
+    row.reserve(shownLine.glyphs.size());
+    // A glyph that stands for no text (an accent set on its letter) neither starts nor parts a word.
+    for (const Glyph &g : shownLine.glyphs) {
+        if (g.code != 0)
+            row.push_back(&g);
+    }
+    std::vector<Word> words = wordsOf(row);
+    if (words.empty())
+        return std::nullopt;
+    const bool upright = shownLine.turns == 0;
+    if (!upright)
+        words = {wholeLine(words)};
+    return Line{std::move(words), upright};
+}
+
+// A line set at a slant as one word in its own direction, a blank between two of its glyphs a
+// space; turned by turns when the page is read turned.
+std::optional<Line> slantedLine(const platform::PageTextLine &read, const DisplayedPage &shown, int turns)
+{
+    Word word;
+    bool space = false;
+    QRectF box;
+    int rightToLeft = 0;
+    for (const platform::PdfTextChar &g : read.characters) {
+        box = box.isNull() ? g.box : box.united(g.box);
+        word.fontSize = std::max(word.fontSize, g.fontSize);
+        if (TextLineGrouping::isBlank(g.code)) {
+            space = !word.text.isEmpty();
+            continue;
+        }
+        if (g.code == 0)
+            continue;
+        if (space)
+            word.text += QLatin1Char(' ');
+        space = false;
+        TextLineGrouping::appendText(word.text, g.code);
+        rightToLeft += g.rightToLeft ? 1 : -1;
+    }
+    if (word.text.isEmpty())
+        return std::nullopt;
+    QRectF area = shown.rect(box);
+    area = QRectF(DisplayedPage::alongReading(area.topLeft(), turns),
+                  DisplayedPage::alongReading(area.bottomRight(), turns))
+               .normalized();
+    word.baselineText = word.text;
+    word.left = area.left();
+    word.right = area.right();
+    word.bottom = area.top(); // QRectF's top is its smaller y
+    word.top = area.bottom();
+    word.rightToLeft = rightToLeft > 0;
+    return Line{{std::move(word)}, false};
+}
+
+} // namespace
+
+PageWords PageWords::of(const PageText &page)
+{
+    const DisplayedPage shown(page.rotation);
+    const bool upright = DisplayedPage::quarterTurns(shown.vector(QPointF(1, 0))) == 0;
+    std::vector<platform::PdfRuling> rulings;
+    const std::vector<platform::PageTextLine> read = platform::PageTextReader::read(
+        [&](const PageText::Visit &visit) { rulings = page.read(visit); }, {0, kLinePieceGap, true});
+    std::vector<ShownLine> shownLines;
+    shownLines.reserve(read.size());
+    std::array<std::size_t, 4> counts{};
+    std::size_t all = 0;
+    for (const platform::PageTextLine &line : read) {
+        shownLines.push_back(shownLine(line, shown, upright));
+        if (shownLines.back().turns >= 0) {
+            counts[std::size_t(shownLines.back().turns)] += shownLines.back().glyphs.size();
+            all += shownLines.back().glyphs.size();
+        }
+    }
+    // A page whose text mostly runs up or down (a table set on its side without /Rotate), or upside
+    // down (such a page turned once more), is read turned so that it reads left to right, as a
+    // person turns it.
+    int pageTurns = 0;
+    for (const int turns : {1, 2, 3}) {
+        if (2 * counts[std::size_t(turns)] > all) {
+            pageTurns = turns;
+            break;
+        }
+    }
+    DisplayedPage frame = shown;
+    if (pageTurns != 0) {
+        for (ShownLine &line : shownLines) {
+            if (line.turns < 0)
+                continue;
+            line.turns = (((line.turns - pageTurns) % 4) + 4) % 4;
+            for (Glyph &g : line.glyphs)
+                g.turns = line.turns;
+        }
+        const auto turned = [pageTurns](QPointF p) { return DisplayedPage::alongReading(p, pageTurns); };
+        for (platform::PdfRuling &ruling : rulings) {
+            const QRectF area = shown.rect(ruling.area);
+            ruling.area = QRectF(turned(area.topLeft()), turned(area.bottomRight())).normalized();
+        }
+        frame = DisplayedPage();
+    }
+
+    // Lines along the page's lines in the reader's order; those read across them after them, top
+    // down and left to right.
     std::vector<Line> lines;
-    for (std::size_t start = 0; start < glyphs.size();) {
-        std::size_t end = start + 1;
-        while (end < glyphs.size() && glyphs[end].line == glyphs[start].line &&
-               glyphs[end].direction == glyphs[start].direction)
-            ++end;
-        Word word;
-        bool space = false;
-        QRectF box;
-        for (std::size_t i = start; i < end; ++i) {
-            const SlantedGlyph &g = glyphs[i];
-            box = box.isNull() ? g.box : box.united(g.box);
-            word.fontSize = std::max(word.fontSize, g.fontSize);
-            if (g.blank) {
-                space = !word.text.isEmpty();
-                continue;
-            }
-            if (g.code == 0)
-                continue;
-            if (space)
-                word.text += QLatin1Char(' ');
-            space = false;
-            TextLineGrouping::appendText(word.text, g.code);
-        }
-        if (!word.text.isEmpty()) {
-            word.baselineText = word.text;
-            word.left = box.left();
-            word.right = box.right();
-            word.bottom = box.top(); // QRectF's top is its smaller y
-            word.top = box.bottom();
-            lines.push_back({{std::move(word)}, false});
-        }
-        start = end;
-    }
-    return lines;
-}
-
-// The page's words from its glyphs in their frames; its rulings as shown.
-PageWords pageWordsOf(const std::array<Glyphs, 4> &frames, std::vector<SlantedGlyph> slantedGlyphs,
-                      const std::vector<platform::PdfRuling> &rulings, const DisplayedPage &shown)
-{
-    std::vector<Line> lines = linesOf(frames[0], true);
-    // Lines read across the page's lines, after those along them, top down and left to right.
     std::vector<Line> across;
-    for (std::size_t turns = 1; turns < frames.size(); ++turns) {
-        std::vector<Line> turned = linesOf(frames[turns], false);
-        across.insert(across.end(), std::make_move_iterator(turned.begin()), std::make_move_iterator(turned.end()));
+    for (const ShownLine &line : shownLines) {
+        std::optional<Line> words = line.turns < 0 ? slantedLine(*line.read, shown, pageTurns) : wordsLine(line);
+        if (!words)
+            continue;
+        (words->upright ? lines : across).push_back(std::move(*words));
     }
-    std::vector<Line> slantedRuns = slantedLines(std::move(slantedGlyphs));
-    across.insert(across.end(), std::make_move_iterator(slantedRuns.begin()),
-                  std::make_move_iterator(slantedRuns.end()));
     const auto key = [](const Line &line) {
         const Word &w = line.words.front();
         return std::tuple(-w.top, w.left, -w.bottom, w.right, w.text);
@@ -395,81 +396,8 @@ PageWords pageWordsOf(const std::array<Glyphs, 4> &frames, std::vector<SlantedGl
     }
     result.rulings.reserve(rulings.size());
     for (const platform::PdfRuling &ruling : rulings)
-        result.rulings.push_back({shown.rect(ruling.area)});
+        result.rulings.push_back({frame.rect(ruling.area)});
     return result;
-}
-
-} // namespace
-
-PageWords PageWords::of(const PageText &page)
-{
-    const DisplayedPage shown(page.rotation);
-    const bool upright = DisplayedPage::quarterTurns(shown.vector(QPointF(1, 0))) == 0;
-    std::array<Glyphs, 4> frames;
-    std::vector<SlantedGlyph> slantedGlyphs;
-    int order = 0;
-    std::vector<platform::PdfRuling> rulings = page.read([&](const platform::PdfTextChar &c) {
-        const int at = order++;
-        if (c.code == U'\n' || c.code == U'\r' || c.code == U'\t')
-            return;
-        if (!(c.box.width() > 0) || !(c.box.height() > 0))
-            return;
-        Glyph glyph{c.code, c.line, at, c.fontSize, 0, 0, 0, 0, 0, 0,
-                    TextLineGrouping::isBlank(c.code), TextLineGrouping::isMark(c.code)};
-        if (c.direction != QPointF(1, 0) && slanted(shown.vector(c.direction))) {
-            slantedGlyphs.push_back({c.code, c.line, at, c.fontSize, shown.rect(c.box), shown.point(c.origin),
-                                     shown.vector(c.direction), glyph.blank});
-            return;
-        }
-        if (upright && c.direction == QPointF(1, 0)) {
-            // Set left to right on a page not turned: its box as it is.
-            glyph.minX = c.box.left();
-            glyph.minY = c.box.top(); // QRectF's top is its smaller y
-            glyph.maxX = c.box.right();
-            glyph.maxY = c.box.bottom();
-            glyph.baseline = c.origin.y();
-        } else {
-            const QRectF box = shown.rect(c.box);
-            glyph.turns = DisplayedPage::quarterTurns(shown.vector(c.direction));
-            const QPointF a = DisplayedPage::alongReading(box.topLeft(), glyph.turns);
-            const QPointF b = DisplayedPage::alongReading(box.bottomRight(), glyph.turns);
-            glyph.minX = std::min(a.x(), b.x());
-            glyph.minY = std::min(a.y(), b.y());
-            glyph.maxX = std::max(a.x(), b.x());
-            glyph.maxY = std::max(a.y(), b.y());
-            glyph.baseline = DisplayedPage::alongReading(shown.point(c.origin), glyph.turns).y();
-        }
-        const int turns = glyph.turns;
-        // A space wider than it is tall stands for a gap, not for a character.
-        if (c.code == U' ' && glyph.height() < glyph.width())
-            return;
-        frames[std::size_t(turns)].push(glyph);
-    });
-    // A page whose text mostly runs up or down (a table set on its side without /Rotate), or upside
-    // down (such a page turned once more), is read turned so that it reads left to right, as a
-    // person turns it.
-    std::size_t all = 0;
-    for (const Glyphs &frame : frames)
-        all += frame.size();
-    for (const int turns : {1, 2, 3}) {
-        if (2 * frames[std::size_t(turns)].size() <= all)
-            continue;
-        for (Glyphs &frame : frames)
-            frame.turnPage(turns);
-        std::rotate(frames.begin(), frames.begin() + turns, frames.end());
-        const auto turned = [turns](QPointF p) { return DisplayedPage::alongReading(p, turns); };
-        for (SlantedGlyph &g : slantedGlyphs) {
-            g.box = QRectF(turned(g.box.topLeft()), turned(g.box.bottomRight())).normalized();
-            g.origin = turned(g.origin);
-            g.direction = turned(g.direction);
-        }
-        for (platform::PdfRuling &ruling : rulings) {
-            const QRectF area = shown.rect(ruling.area);
-            ruling.area = QRectF(turned(area.topLeft()), turned(area.bottomRight())).normalized();
-        }
-        return pageWordsOf(frames, std::move(slantedGlyphs), rulings, DisplayedPage());
-    }
-    return pageWordsOf(frames, std::move(slantedGlyphs), rulings, shown);
 }
 
 } // namespace tables

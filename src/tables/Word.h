@@ -25,6 +25,9 @@ struct Word {
     // The quarter turns of its reading direction as the page is shown (DisplayedPage::quarterTurns):
     // 0 along the page's lines.
     int turns = 0;
+    // Most of its letters read right to left (Hebrew, Arabic): its text is in logical order, and
+    // the words of its line come from the line's right end.
+    bool rightToLeft = false;
 
     double width() const { return right - left; }
     double height() const { return top - bottom; }

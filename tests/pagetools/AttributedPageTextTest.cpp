@@ -4,6 +4,8 @@
 #include "support/PdfFixture.h"
 #include "tables/DisplayedPage.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using platform::PdfTextChar;
@@ -116,4 +118,26 @@ TEST(AttributedPageText, APagesLinesInReadingOrderWithTheirStyles)
     EXPECT_EQ(runs.back().fontFamily, QStringLiteral("Times"));
     EXPECT_EQ(runs.back().fontSize, 10);
     EXPECT_TRUE(AttributedPageText::of(doc.page(1)).empty());
+}
+
+// Lines that do not read left to right go to the Word export as they read: right-to-left text in
+// logical order, a column set downwards and a line turned upside down each one line.
+TEST(AttributedPageText, LinesOfEveryDirectionAsTheyRead)
+{
+    const struct {
+        const char *file;
+        QString text;
+    } cases[] = {
+        {"writer-hebrew-arabic.pdf", QStringLiteral("הצעת מחיר\nהמחיר הוא 1250 כולל Mirvo לשנה\nמחיר סופי\n"
+                                                    "عرض السعر النهائي\n")},
+        {"hebrew-glyph-orders.pdf", QStringLiteral("שלום עולם 2026 מחיר\nשלום עולם 2026 מחיר\n")},
+        {"vertical-cjk.pdf", QStringLiteral("縦書きの見積書\n価格は千円です\n")},
+        {"turned-180.pdf", QStringLiteral("Offert till Kund AB\nSumma att betala 1 250 kr\n")},
+    };
+    for (const auto &c : cases) {
+        QFile file(QStringLiteral(MIRVO_TEST_SUPPORT_DIR "/../data/directions/") + QLatin1String(c.file));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.file;
+        const platform::PdfDocument doc = platform::PdfDocument::fromData(file.readAll());
+        EXPECT_EQ(textOf(AttributedPageText::of(doc.page(0))), c.text) << c.file;
+    }
 }

@@ -39,8 +39,8 @@ bool hasRightToLeft(const QString &word)
 }
 
 // Words split at white space, in compatibility form (a ligature is its letters). pdftotext writes
-// right-to-left runs in visual order between embedding marks: the marks part words, and a word
-// with right-to-left letters counts in either order.
+// right-to-left runs in logical order between embedding marks: the marks part words, and a word
+// with right-to-left letters counts only in the order it was written.
 QStringList wordsOf(const QString &text)
 {
     QString normal = text.normalized(QString::NormalizationForm_KC);
@@ -49,16 +49,7 @@ QStringList wordsOf(const QString &text)
             c = u' ';
     }
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    QStringList words = normal.split(blanks, Qt::SkipEmptyParts);
-    for (QString &word : words) {
-        if (!hasRightToLeft(word))
-            continue;
-        QList<uint> backwards = word.toUcs4();
-        std::reverse(backwards.begin(), backwards.end());
-        word = std::min(word, QString::fromUcs4(reinterpret_cast<const char32_t *>(backwards.constData()),
-                                                backwards.size()));
-    }
-    return words;
+    return normal.split(blanks, Qt::SkipEmptyParts);
 }
 
 // The words of each page's text lines.
@@ -235,6 +226,22 @@ INSTANTIATE_TEST_SUITE_P(Corpus, CorpusWords, ::testing::ValuesIn(kCorpusFiles),
         name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
 });
+
+// Right-to-left lines from LibreOffice: every word as pdftotext reads it, in the order it was
+// written.
+TEST(DirectionWords, RightToLeftWordsMatchPdftotextInOrder)
+{
+    const QString path = QStringLiteral(MIRVO_TEST_SUPPORT_DIR "/../data/directions/writer-hebrew-arabic.pdf");
+    QFile pdf(path);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QList<QStringList> ours = lineWords(PdfDocument::fromData(pdf.readAll()));
+    const QList<QStringList> theirs = pdftotextWords(path);
+    ASSERT_EQ(ours.size(), 1);
+    EXPECT_GE(std::count_if(ours[0].begin(), ours[0].end(), hasRightToLeft), 10);
+    const WordScore s = score(ours, theirs);
+    EXPECT_EQ(s.recall, 1) << describe(s);
+    EXPECT_EQ(s.precision, 1) << describe(s);
+}
 
 TEST(CorpusWords, AtMostThreeFilesFallShort)
 {

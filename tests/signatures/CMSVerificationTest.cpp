@@ -6,9 +6,12 @@
 
 #include <QCryptographicHash>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using testsupport::PdfSignatureSpec;
+using testsupport::SigningCertificateSpec;
 using testsupport::SigningSpec;
 using testsupport::TestDigest;
 using testsupport::TestPdfSigner;
@@ -295,6 +298,29 @@ CheckedToken checkedBothWays(const TimestampSpec &timestamp)
             CMSVerification::verify(TestPdfSigner::timestampToken(kSigned, timestamp), kSigned)};
 }
 
+// Embedded, a token that counts shows its time and one that does not shows none; the signature
+// it is embedded in stays valid either way.
+void expectEmbeddedCountsOnlyWhen(const CheckedToken &checked, bool counts)
+{
+    ASSERT_TRUE(checked.embedded);
+    EXPECT_TRUE(checked.embedded->signatureValid);
+    EXPECT_EQ(checked.embedded->timestampTime, counts ? std::optional(utc(2024, 2, 4)) : std::nullopt);
+    EXPECT_EQ(checked.tokenVerifies, counts);
+}
+
+// Over the document, a token that does not count as the CMS of a timestamp does not verify: it
+// has no time, and its field is no later signer's.
+void expectDocumentVerifiesOnlyWhen(const CheckedToken &checked, bool counts)
+{
+    ASSERT_TRUE(checked.document);
+    EXPECT_TRUE(checked.document->isDocumentTimestamp);
+    EXPECT_EQ(checked.document->cmsVerifies, counts);
+    EXPECT_EQ(checked.document->signatureValid, counts);
+    EXPECT_EQ(checked.document->timestampTime, counts ? std::optional(utc(2024, 2, 4)) : std::nullopt);
+    EXPECT_EQ(checked.document->signingTime, checked.document->timestampTime);
+    EXPECT_EQ(checked.document->signer, TestPki::shared().timestampAuthority.certificate);
+}
+
 } // namespace
 
 TEST(CMSVerificationTest, ATimeCountsOnlyFromATimeStampingAuthorityWithinItsValidity)
@@ -392,12 +418,7 @@ TEST(CMSVerificationTest, OnlyContentOfTheTimestampTypeIsATimestamp)
         TimestampSpec timestamp = stamp();
         timestamp.contentType = row.contentType;
         const CheckedToken checked = checkedBothWays(timestamp);
-
-        ASSERT_TRUE(checked.embedded);
-        EXPECT_TRUE(checked.embedded->signatureValid);
-        EXPECT_EQ(checked.embedded->timestampTime,
-                  row.timestamp ? std::optional(utc(2024, 2, 4)) : std::nullopt);
-        EXPECT_EQ(checked.tokenVerifies, row.timestamp);
+        expectEmbeddedCountsOnlyWhen(checked, row.timestamp);
 
         // Other content is what an old-style signature encapsulates: it must be the SHA-1 of the
         // signed bytes, which a TSTInfo is not.
@@ -408,6 +429,145 @@ TEST(CMSVerificationTest, OnlyContentOfTheTimestampTypeIsATimestamp)
         EXPECT_EQ(document->cmsVerifies, row.timestamp);
         EXPECT_EQ(document->timestampTime, row.timestamp ? std::optional(utc(2024, 2, 4)) : std::nullopt);
         EXPECT_EQ(document->signer, TestPki::shared().timestampAuthority.certificate);
+    }
+}
+
+namespace {
+
+const QByteArray kTstInfoType = "1.2.840.113549.1.9.16.1.4";
+const QByteArray kDataType = "1.2.840.113549.1.7.1";
+
+SigningCertificateSpec naming(const std::optional<platform::Certificate> &certificate,
+                              SigningCertificateSpec::Version version = SigningCertificateSpec::Version::v2)
+{
+    SigningCertificateSpec spec;
+    spec.version = version;
+    spec.names = certificate;
+    return spec;
+}
+
+} // namespace
+
+TEST(CMSVerificationTest, ASignatureSignedAsContentOfAnotherTypeIsInvalid)
+{
+    // A signature and an old-style signature of the SHA-1, each with the content-type attribute
+    // naming the content's own type and another.
+    const struct {
+        const char *name;
+        bool encapsulated;
+        std::optional<QByteArray> attributeType; // unset: the content's own
+        bool valid;
+    } signatures[] = {
+        {"detached, named as its own type", false, std::nullopt, true},
+        {"detached, named as a TSTInfo", false, kTstInfoType, false},
+        {"detached, named as a private type", false, QByteArray("1.3.6.1.4.1.99999.3"), false},
+        {"the SHA-1 of the signed bytes, named as its own type", true, std::nullopt, true},
+        {"the SHA-1 of the signed bytes, named as a TSTInfo", true, kTstInfoType, false},
+    };
+    for (const auto &row : signatures) {
+        SCOPED_TRACE(row.name);
+        SigningSpec spec = signing();
+        spec.encapsulated = row.encapsulated;
+        spec.contentTypeAttribute = row.attributeType;
+        const QByteArray content =
+            row.encapsulated ? QCryptographicHash::hash(kSigned, QCryptographicHash::Sha1) : kSigned;
+        const std::optional<CMSVerification> result =
+            CMSVerification::verify(TestPdfSigner::cms(content, spec), kSigned);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->signatureValid, row.valid);
+        EXPECT_EQ(result->cmsVerifies, row.valid);
+        EXPECT_EQ(result->signer, TestPki::shared().signer.certificate);
+    }
+}
+
+TEST(CMSVerificationTest, ATokenCountsOnlyWhenItsSignedAttributesNameItsContentAndItsSigner)
+{
+    using Version = SigningCertificateSpec::Version;
+    using IssuerSerial = SigningCertificateSpec::IssuerSerial;
+    const TestPki &pki = TestPki::shared();
+    const platform::Certificate &authority = pki.timestampAuthority.certificate;
+    const auto with = [&](Version version, TestDigest digest, IssuerSerial issuerSerial) {
+        SigningCertificateSpec spec = naming(authority, version);
+        spec.digest = digest;
+        spec.issuerSerial = issuerSerial;
+        return spec;
+    };
+    const struct {
+        const char *name;
+        std::optional<QList<SigningCertificateSpec>> attributes; // unset: as a server writes it
+        bool counts;
+        // The content-type attribute naming this type, not the TSTInfo's.
+        std::optional<QByteArray> attributeType = std::nullopt;
+    } rows[] = {
+        {"as a time-stamping server writes it", std::nullopt, true},
+        {"its TSTInfo signed as id-data", std::nullopt, false, kDataType},
+        {"its TSTInfo signed as a private type", QList{naming(authority)}, false,
+         QByteArray("1.3.6.1.4.1.99999.3")},
+        {"v1 naming the authority", QList{naming(authority, Version::v1)}, true},
+        {"v2 naming the authority", QList{naming(authority)}, true},
+        {"v2 naming it by SHA-512", QList{with(Version::v2, TestDigest::sha512, IssuerSerial::none)}, true},
+        {"v1 with its issuer and serial", QList{with(Version::v1, TestDigest::sha1, IssuerSerial::named)},
+         true},
+        {"v2 with its issuer and serial", QList{with(Version::v2, TestDigest::sha256, IssuerSerial::named)},
+         true},
+        {"v1 and v2 both naming the authority", QList{naming(authority, Version::v1), naming(authority)},
+         true},
+        // What the token's signer may not leave out or name otherwise.
+        {"none", QList<SigningCertificateSpec>{}, false},
+        {"v2 naming the signer of the document", QList{naming(pki.signer.certificate)}, false},
+        {"v1 naming the root", QList{naming(pki.root.certificate, Version::v1)}, false},
+        {"v2 with another serial number",
+         QList{with(Version::v2, TestDigest::sha256, IssuerSerial::otherSerial)}, false},
+        {"v1 naming the authority, v2 another",
+         QList{naming(authority, Version::v1), naming(pki.root.certificate)}, false},
+        {"v2 by a hash not known here", QList{with(Version::v2, TestDigest::sha224, IssuerSerial::none)},
+         false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        TimestampSpec timestamp = stamp();
+        timestamp.signingCertificates = row.attributes;
+        timestamp.contentTypeAttribute = row.attributeType;
+        const CheckedToken checked = checkedBothWays(timestamp);
+        expectEmbeddedCountsOnlyWhen(checked, row.counts);
+        expectDocumentVerifiesOnlyWhen(checked, row.counts);
+    }
+}
+
+TEST(CMSVerificationTest, ASignatureNamingACertificateMustNameItsOwn)
+{
+    using Version = SigningCertificateSpec::Version;
+    const TestPki &pki = TestPki::shared();
+    const platform::Certificate &own = pki.signer.certificate;
+    SigningCertificateSpec withIssuerSerial = naming(own, Version::v1);
+    withIssuerSerial.issuerSerial = SigningCertificateSpec::IssuerSerial::named;
+    SigningCertificateSpec otherSerial = naming(own);
+    otherSerial.issuerSerial = SigningCertificateSpec::IssuerSerial::otherSerial;
+    const struct {
+        const char *name;
+        QList<SigningCertificateSpec> attributes;
+        bool valid;
+    } rows[] = {
+        // A signature need not name its certificate.
+        {"none", {}, true},
+        {"v2 naming its own", {naming(own)}, true},
+        {"v1 naming its own with issuer and serial", {withIssuerSerial}, true},
+        {"v2 naming the intermediate CA", {naming(pki.intermediate.certificate)}, false},
+        {"v2 naming a timestamp authority", {naming(pki.timestampAuthority.certificate)}, false},
+        {"v2 naming its own with another serial number", {otherSerial}, false},
+        {"v1 naming its own, v2 another", {naming(own, Version::v1), naming(pki.root.certificate)}, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        SigningSpec spec = signing();
+        spec.signingCertificates = row.attributes;
+        const std::optional<CMSVerification> result =
+            CMSVerification::verify(TestPdfSigner::cms(kSigned, spec), kSigned);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->signatureValid, row.valid);
+        EXPECT_EQ(result->cmsVerifies, row.valid);
+        EXPECT_EQ(result->signer, own);
+        EXPECT_EQ(result->signingTime, utc(2024, 2, 3));
     }
 }
 
@@ -441,19 +601,35 @@ TEST(CMSVerificationTest, OnlyTheFirstOfTwoSignersCounts)
 
 TEST(CMSVerificationTest, BerWithIndefiniteLengthsIsVerifiedByTheCryptoLibrary)
 {
-    SigningSpec spec = signing();
-    spec.ber = true;
-    spec.timestamp = stamp();
-    const QByteArray ber = TestPdfSigner::cms(kSigned, spec);
-    ASSERT_EQ(ber.left(2), QByteArray::fromHex("3080"));
-    ASSERT_FALSE(DER::read(ber));
-    const std::optional<CMSVerification> result = CMSVerification::verify(ber, kSigned);
-    ASSERT_TRUE(result);
-    EXPECT_TRUE(result->signatureValid);
-    EXPECT_EQ(result->signer, TestPki::shared().signer.certificate);
-    // Its encoding cannot be rewritten, so its timestamp token is not read.
-    EXPECT_FALSE(result->timestampTime);
-    EXPECT_FALSE(CMSVerification::verify(ber, changedByte(kSigned, 3))->signatureValid);
+    const struct {
+        const char *name;
+        std::function<void(TimestampSpec &)> change;
+        bool counts;
+    } rows[] = {
+        {"a good token", [](TimestampSpec &) {}, true},
+        {"a token over other bytes",
+         [](TimestampSpec &token) { token.imprintedBytesOverride = QByteArray("another signature"); }, false},
+        {"a token naming no certificate",
+         [](TimestampSpec &token) { token.signingCertificates = QList<SigningCertificateSpec>{}; }, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        SigningSpec spec = signing();
+        spec.ber = true;
+        spec.timestamp = stamp();
+        row.change(*spec.timestamp);
+        const QByteArray ber = TestPdfSigner::cms(kSigned, spec);
+        ASSERT_EQ(ber.left(2), QByteArray::fromHex("3080"));
+        ASSERT_FALSE(DER::read(ber));
+        const std::optional<CMSVerification> result = CMSVerification::verify(ber, kSigned);
+        ASSERT_TRUE(result);
+        EXPECT_TRUE(result->signatureValid);
+        EXPECT_EQ(result->signer, TestPki::shared().signer.certificate);
+        // Its token is read from the library's DER of it, and judged as any other.
+        EXPECT_EQ(result->timestampTime, row.counts ? std::optional(utc(2024, 2, 4)) : std::nullopt);
+        EXPECT_EQ(result->timestampSigner.has_value(), row.counts);
+        EXPECT_FALSE(CMSVerification::verify(ber, changedByte(kSigned, 3))->signatureValid);
+    }
 }
 
 namespace {

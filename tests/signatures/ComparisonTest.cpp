@@ -135,6 +135,67 @@ TEST(ComparisonTest, WhatLaterUpdatesChange)
     }
 }
 
+TEST(ComparisonTest, APageIsWhereThePageTreePutsItWhateverTypeItClaims)
+{
+    using testsupport::streamObject;
+    // A page without /Type (readers take a leaf of the tree for a page), also under a root without
+    // one: what later signers add to it is left out as on any page, the rest counts.
+    const QByteArray page =
+        "/Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R "
+        "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>";
+    const QByteArray untypedPage = signedPdf(testsupport::buildPdf(
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+         "<< " + page + " >>", streamObject(kContentText)}));
+    const QByteArray untypedTree =
+        signedPdf(testsupport::buildPdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Kids [3 0 R] /Count 1 >>",
+                                         "<< " + page + " >>", streamObject(kContentText)}));
+    const auto laterSigner = [](PdfSignatureSpec::Widget widget) {
+        return [widget](const QByteArray &pdf) {
+            PdfSignatureSpec later = signature();
+            later.widget = widget;
+            return TestPdfSigner::signPdf(pdf, later);
+        };
+    };
+    const auto comment = [](const QByteArray &pdf) {
+        const int next = TestPdfSigner::nextObjectNumber(pdf);
+        return TestPdfSigner::appendUpdate(
+            pdf, {{kPage, withEntries(pdf, kPage, "/Annots [" + QByteArray::number(next) + " 0 R]")},
+                  {next, "<< /Type /Annot /Subtype /Text /Rect [10 10 30 30] /Contents (Hej) >>"}});
+    };
+    const auto content = [](const QByteArray &text, bool compressed) {
+        return [=](const QByteArray &pdf) {
+            return TestPdfSigner::appendUpdate(
+                pdf, {{kContent, compressed ? streamObject(deflated(text), "/Filter /FlateDecode")
+                                            : streamObject(text)}});
+        };
+    };
+    using Widget = PdfSignatureSpec::Widget;
+    const comparisontesting::LaterUpdate rows[] = {
+        {"a later signer's field that is its own widget", untypedPage, laterSigner(Widget::merged), true},
+        {"a later signer's widget only its field's /Kids lists", untypedPage,
+         laterSigner(Widget::kidWithoutParent), true},
+        {"a later signer's widget only the page lists, of no area", untypedPage,
+         laterSigner(Widget::pageOnly), true},
+        {"a later signer's widget only the page lists, that draws", untypedPage,
+         laterSigner(Widget::pageOnlyDrawn), false},
+        {"a comment", untypedPage, comment, false},
+        {"the content compressed", untypedPage, content(kContentText, true), true},
+        {"the content written with a hex string", untypedPage,
+         content("BT /F1 12 Tf 20 100 Td <5369676E65642074657874> Tj ET", false), true},
+        {"other content", untypedPage, content("BT /F1 12 Tf 20 100 Td (Other) Tj ET", false), false},
+        {"the page given /Type /Page", untypedPage,
+         [](const QByteArray &pdf) {
+             return TestPdfSigner::appendUpdate(pdf, {{kPage, withEntries(pdf, kPage, "/Type /Page")}});
+         },
+         false},
+        {"the tree's root without /Type too, a later signer's own widget", untypedTree,
+         laterSigner(Widget::merged), true},
+        {"the tree's root without /Type too, a comment", untypedTree, comment, false},
+    };
+    for (const comparisontesting::LaterUpdate &row : rows)
+        comparisontesting::expectVerdict(row);
+}
+
 namespace {
 
 // The objects of TestPdfSigner::preparedForTwoSigners.

@@ -9,6 +9,7 @@
 
 using testsupport::CertificateSpec;
 using testsupport::PdfSignatureSpec;
+using testsupport::SigningCertificateSpec;
 using testsupport::TestIdentity;
 using testsupport::TestPdfSigner;
 using testsupport::TestPki;
@@ -275,6 +276,40 @@ TEST(PDFSignatureReportTest, AlteredBytesAreInvalidButStillNamed)
     EXPECT_NE(reports[0].signingTime, kClaimed);
 }
 
+TEST(PDFSignatureReportTest, ASignatureIsValidOnlyAsWhatItsSignerSigned)
+{
+    const TestPki &pki = TestPki::shared();
+    SigningCertificateSpec own;
+    own.names = pki.signer.certificate;
+    SigningCertificateSpec intermediate;
+    intermediate.names = pki.intermediate.certificate;
+    const struct {
+        const char *name;
+        std::function<void(PdfSignatureSpec &)> change;
+        Integrity integrity;
+    } rows[] = {
+        {"naming its own certificate",
+         [&](PdfSignatureSpec &spec) { spec.signing.signingCertificates = {own}; }, Integrity::intact},
+        {"naming its CA's certificate as its own",
+         [&](PdfSignatureSpec &spec) { spec.signing.signingCertificates = {intermediate}; },
+         Integrity::invalid},
+        {"signed as a TSTInfo",
+         [](PdfSignatureSpec &spec) { spec.signing.contentTypeAttribute = "1.2.840.113549.1.9.16.1.4"; },
+         Integrity::invalid},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        PdfSignatureSpec spec = signature();
+        row.change(spec);
+        const QList<PDFSignatureReport> reports = validate(signedPdf(TestPdfSigner::unsignedPdf(), spec));
+        ASSERT_EQ(reports.size(), 1);
+        EXPECT_EQ(reports[0].integrity, row.integrity);
+        // Still named and judged for trust.
+        EXPECT_EQ(reports[0].signerName, QStringLiteral("Test Signer"));
+        EXPECT_EQ(reports[0].trust, Trust::trusted);
+    }
+}
+
 TEST(PDFSignatureReportTest, NoReadableCmsGivesTheFallbackReport)
 {
     const struct {
@@ -312,22 +347,41 @@ TEST(PDFSignatureReportTest, AnExpiredSignerIsJudgedAtItsTimestampOnlyWhenTheAut
     static const TestIdentity signer = TestPki::issue(expired, &pki.intermediate);
     static const TestIdentity noTimestamping =
         TestPki::issue(CertificateSpec::named(QStringLiteral("Not A TSA"), Role::signer), &pki.root);
+    SigningCertificateSpec namingTheSigner;
+    namingTheSigner.names = signer.certificate;
     const struct {
         const char *name;
         const TestIdentity *authority;
+        std::function<void(TimestampSpec &)> change;
         Trust trust;
         bool timestampShown;
+        // The signature's CMS written with indefinite lengths.
+        bool ber = false;
     } rows[] = {
-        {"a timestamp authority", &pki.timestampAuthority, Trust::trusted, true},
-        {"a certificate without the timestamping usage", &noTimestamping, Trust::untrusted, false},
+        {"a timestamp authority", &pki.timestampAuthority, [](TimestampSpec &) {}, Trust::trusted, true},
+        {"a certificate without the timestamping usage", &noTimestamping, [](TimestampSpec &) {},
+         Trust::untrusted, false},
+        {"a token naming no signing certificate", &pki.timestampAuthority,
+         [](TimestampSpec &token) { token.signingCertificates = QList<SigningCertificateSpec>{}; },
+         Trust::untrusted, false},
+        {"a token naming the signer's certificate as its own", &pki.timestampAuthority,
+         [&](TimestampSpec &token) { token.signingCertificates = QList{namingTheSigner}; }, Trust::untrusted,
+         false},
+        {"a token whose TSTInfo was signed as id-data", &pki.timestampAuthority,
+         [](TimestampSpec &token) { token.contentTypeAttribute = "1.2.840.113549.1.7.1"; }, Trust::untrusted,
+         false},
+        {"a timestamp authority, in a BER signature", &pki.timestampAuthority, [](TimestampSpec &) {},
+         Trust::trusted, true, true},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         PdfSignatureSpec spec = signedBy(signer, pki.intermediate.certificate);
         spec.signing.signingTime = QDateTime::currentDateTimeUtc().addDays(-60);
+        spec.signing.ber = row.ber;
         TimestampSpec timestamp;
         timestamp.authority = row.authority;
         timestamp.genTime = QDateTime::currentDateTimeUtc().addDays(-60);
+        row.change(timestamp);
         spec.signing.timestamp = timestamp;
         const QList<PDFSignatureReport> reports = validate(signedPdf(TestPdfSigner::unsignedPdf(), spec));
         ASSERT_EQ(reports.size(), 1);
@@ -425,6 +479,19 @@ TEST(PDFSignatureReportTest, ADocumentTimestampWhoseCmsFailsIsAChangeAndShowsNoT
         // Not a token at all: a signature whose content is no SHA-1 of the signed bytes.
         {"a TSTInfo signed as content of another type",
          [](TimestampSpec &token) { token.contentType = "1.2.840.113549.1.7.1"; }, Kind::signature},
+        {"a TSTInfo whose authority signed it as id-data",
+         [](TimestampSpec &token) { token.contentTypeAttribute = "1.2.840.113549.1.7.1"; },
+         Kind::documentTimestamp},
+        {"naming no signing certificate",
+         [](TimestampSpec &token) { token.signingCertificates = QList<SigningCertificateSpec>{}; },
+         Kind::documentTimestamp},
+        {"naming another certificate as its signer's",
+         [](TimestampSpec &token) {
+             SigningCertificateSpec another;
+             another.names = TestPki::shared().intermediate.certificate;
+             token.signingCertificates = QList{another};
+         },
+         Kind::documentTimestamp},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);

@@ -100,6 +100,23 @@ std::optional<QDateTime> Certificate::notAfter() const
     return detail::dateTimeOf(X509_get0_notAfter(m_certificate.get()));
 }
 
+bool Certificate::hasIssuerAndSerial(QByteArrayView issuerName, QByteArrayView serialNumber) const
+{
+    const auto *nameStart = reinterpret_cast<const unsigned char *>(issuerName.data());
+    const unsigned char *nameEnd = nameStart;
+    X509_NAME *name = d2i_X509_NAME(nullptr, &nameEnd, long(issuerName.size()));
+    const auto *serialStart = reinterpret_cast<const unsigned char *>(serialNumber.data());
+    const unsigned char *serialEnd = serialStart;
+    ASN1_INTEGER *serial = d2i_ASN1_INTEGER(nullptr, &serialEnd, long(serialNumber.size()));
+    const bool same = name && serial && nameEnd == nameStart + issuerName.size() &&
+                      serialEnd == serialStart + serialNumber.size() &&
+                      X509_NAME_cmp(name, X509_get_issuer_name(m_certificate.get())) == 0 &&
+                      ASN1_INTEGER_cmp(serial, X509_get0_serialNumber(m_certificate.get())) == 0;
+    X509_NAME_free(name);
+    ASN1_INTEGER_free(serial);
+    return same;
+}
+
 bool Certificate::operator==(const Certificate &other) const
 {
     return m_certificate == other.m_certificate ||

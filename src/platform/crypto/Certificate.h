@@ -40,6 +40,10 @@ public:
     std::optional<QDateTime> notBefore() const;
     std::optional<QDateTime> notAfter() const;
 
+    // Whether issuerName and serialNumber (a DER Name and a DER INTEGER, as an ESS issuerSerial
+    // gives them) point at this certificate; names compared as X.509 compares them.
+    bool hasIssuerAndSerial(QByteArrayView issuerName, QByteArrayView serialNumber) const;
+
     // The same certificate: equal encodings.
     bool operator==(const Certificate &other) const;
 

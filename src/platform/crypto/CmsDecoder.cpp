@@ -76,6 +76,23 @@ std::optional<qsizetype> CmsDecoder::encodedLength(QByteArrayView bytes)
     return qsizetype(end - start);
 }
 
+std::optional<QByteArray> CmsDecoder::reencoded(QByteArrayView bytes)
+{
+    const auto *start = reinterpret_cast<const unsigned char *>(bytes.data());
+    CMS_ContentInfo *parsed =
+        d2i_CMS_ContentInfo(nullptr, &start, long(qMin<qsizetype>(bytes.size(), LONG_MAX)));
+    if (!parsed)
+        return std::nullopt;
+    unsigned char *out = nullptr;
+    const int size = i2d_CMS_ContentInfo(parsed, &out);
+    CMS_ContentInfo_free(parsed);
+    if (size <= 0)
+        return std::nullopt;
+    QByteArray der(reinterpret_cast<const char *>(out), size);
+    OPENSSL_free(out);
+    return der;
+}
+
 int CmsDecoder::signerCount() const
 {
     STACK_OF(CMS_SignerInfo) *signers = CMS_get0_SignerInfos(m_message.get());
@@ -103,7 +120,7 @@ bool CmsDecoder::isSignerValid(int index) const
 {
     CMS_ContentInfo *message = m_message.get();
     CMS_SignerInfo *signer = signerAt(message, index);
-    if (!signer || !signerCertificateOf(signer))
+    if (!signer || !signerCertificateOf(signer) || !isContentTypeSigned(index))
         return false;
     if (CMS_signed_get_attr_count(signer) >= 0 && CMS_SignerInfo_verify(signer) != 1)
         return false;
@@ -123,6 +140,47 @@ bool CmsDecoder::isSignerValid(int index) const
     }
     const BioPointer owned(chain, BIO_free_all);
     return drain(chain) && CMS_SignerInfo_verify_content(signer, chain) == 1;
+}
+
+bool CmsDecoder::isContentTypeSigned(int index) const
+{
+    CMS_SignerInfo *signer = signerAt(m_message.get(), index);
+    if (!signer)
+        return false;
+    if (CMS_signed_get_attr_count(signer) < 0)
+        return true;
+    // -3: the attribute must be there once, with one value.
+    const auto *signedType = static_cast<const ASN1_OBJECT *>(
+        CMS_signed_get0_data_by_OBJ(signer, OBJ_nid2obj(NID_pkcs9_contentType), -3, V_ASN1_OBJECT));
+    const ASN1_OBJECT *type = CMS_get0_eContentType(m_message.get());
+    return signedType && type && OBJ_cmp(signedType, type) == 0;
+}
+
+QList<QList<QByteArray>> CmsDecoder::signedAttributes(int index, const QByteArray &type) const
+{
+    QList<QList<QByteArray>> found;
+    CMS_SignerInfo *signer = signerAt(m_message.get(), index);
+    ASN1_OBJECT *wanted = OBJ_txt2obj(type.constData(), 1);
+    if (!signer || !wanted) {
+        ASN1_OBJECT_free(wanted);
+        return found;
+    }
+    for (int at = 0; at < CMS_signed_get_attr_count(signer); ++at) {
+        X509_ATTRIBUTE *attribute = CMS_signed_get_attr(signer, at);
+        if (OBJ_cmp(X509_ATTRIBUTE_get0_object(attribute), wanted) != 0)
+            continue;
+        QList<QByteArray> values;
+        for (int i = 0; i < X509_ATTRIBUTE_count(attribute); ++i) {
+            unsigned char *out = nullptr;
+            const int size = i2d_ASN1_TYPE(X509_ATTRIBUTE_get0_type(attribute, i), &out);
+            // A value that cannot be written stays in the list, empty, so the count stays true.
+            values.append(size > 0 ? QByteArray(reinterpret_cast<const char *>(out), size) : QByteArray());
+            OPENSSL_free(out);
+        }
+        found.append(values);
+    }
+    ASN1_OBJECT_free(wanted);
+    return found;
 }
 
 std::optional<Certificate> CmsDecoder::signerCertificate(int index) const

@@ -28,6 +28,10 @@ public:
     // How many bytes the ContentInfo at the start of bytes takes, DER or BER; none when there is
     // none. What follows it (the padding of a PDF signature) is not read.
     static std::optional<qsizetype> encodedLength(QByteArrayView bytes);
+    // The ContentInfo at the start of bytes, DER or BER, written again in DER; none when there is
+    // none. Encodings the library keeps as they were read (certificates, a value of an
+    // attribute) stay byte for byte.
+    static std::optional<QByteArray> reencoded(QByteArrayView bytes);
 
     // The SignerInfos of SignedData; 0 for another kind of content.
     int signerCount() const;
@@ -36,10 +40,18 @@ public:
     // The encapsulated content's type in dotted form (id-data is "1.2.840.113549.1.7.1"), also
     // when the content itself is detached; none for a message without one.
     std::optional<QByteArray> contentType() const;
-    // The signer's signature verifies over its signed attributes and those attributes' message
-    // digest matches the content (or, without signed attributes, the signature covers the
-    // content). The signer's certificate must be among the message's certificates.
+    // The signer's signature verifies over its signed attributes, those attributes' message
+    // digest matches the content and their content type is the content's (or, without signed
+    // attributes, the signature covers the content). The signer's certificate must be among the
+    // message's certificates.
     bool isSignerValid(int index) const;
+    // Without signed attributes the signature covers the content alone, whatever its type. With
+    // them, one content-type attribute of one value names the type the message gives its content
+    // (RFC 5652, 11.1): what was signed as content of another type is not this content.
+    bool isContentTypeSigned(int index) const;
+    // Each signed attribute of the signer whose type is the one given (dotted form), in order, as
+    // the DER encodings of its values; empty when the signer has none of that type.
+    QList<QList<QByteArray>> signedAttributes(int index, const QByteArray &type) const;
     std::optional<Certificate> signerCertificate(int index) const;
     // Every certificate the message carries, in its order.
     QList<Certificate> certificates() const;

@@ -67,7 +67,8 @@ class Walk {
 public:
     Walk(const RevisionSide &a, const RevisionSide &b, const FormFieldTree &formA, const FormFieldTree &formB,
          const Comparison::Limits &limits)
-        : m_a(a), m_b(b), m_formA(formA), m_formB(formB), m_limits(limits)
+        : m_a(a), m_b(b), m_formA(formA), m_formB(formB), m_limits(limits), m_pagesA(a.pages()),
+          m_pagesB(b.pages())
     {
     }
 
@@ -296,7 +297,9 @@ private:
     {
         if (!firstVisit(Type::dictionary, item.a, item.b))
             return true;
-        const bool page = m_a.typeName(item.a) == QByteArray("Page");
+        // A page is where the page tree puts it, /Type /Page or not (readers draw a leaf of the
+        // tree either way).
+        const bool page = m_pagesA.contains(item.a) && m_pagesB.contains(item.b);
         if (page && !pairListed(m_a.listedDictionaries(item.a, "Annots"),
                                 m_b.listedDictionaries(item.b, "Annots"), Listing::annotations, work))
             return false;
@@ -488,6 +491,8 @@ private:
     const FormFieldTree &m_formA;
     const FormFieldTree &m_formB;
     const Comparison::Limits &m_limits;
+    const std::set<pdf_obj *> m_pagesA;
+    const std::set<pdf_obj *> m_pagesB;
     std::set<std::tuple<int, pdf_obj *, pdf_obj *>> m_visited;
     std::pair<pdf_obj *, pdf_obj *> m_catalogs{};
     std::pair<pdf_obj *, pdf_obj *> m_forms{}; // none unless both sides have a form

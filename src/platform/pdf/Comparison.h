@@ -15,9 +15,11 @@
 // field its /Parent names. The form's default resources may gain entries under names no /DA of the
 // signed revision uses; what they held is compared by content.
 //
-// A page's content counts as MuPDF reads it to draw the page (PageContents), so whatever MuPDF
-// reads alike (a number written 100 or 100.0, a string literal or in hex, content cut into streams
-// elsewhere) is the same, and any byte it reads otherwise is a change.
+// A page is a leaf of the page tree, as readers take it, whatever /Type it claims or leaves out;
+// a dictionary elsewhere that calls itself a page is compared as any other. A page's content
+// counts as MuPDF reads it to draw the page (PageContents), so whatever MuPDF reads alike (a
+// number written 100 or 100.0, a string literal or in hex, content cut into streams elsewhere) is
+// the same, and any byte it reads otherwise is a change.
 //
 // Both files are opened from bytes for this comparison alone, so no document the user has open is
 // touched; each one's lock is taken for one read of an object, a piece of a stream or one page's

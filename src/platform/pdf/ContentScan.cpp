@@ -3,9 +3,6 @@
 #include "platform/pdf/ContentTokens.h"
 #include "platform/pdf/SyntaxCharacters.h"
 
-#include <algorithm>
-#include <array>
-
 namespace platform {
 
 namespace {
@@ -30,19 +27,6 @@ QByteArray decodedName(QByteArrayView written)
 }
 
 } // namespace
-
-bool ContentScan::paints(const QByteArray &content)
-{
-    static const std::array<QByteArray, 16> painting{"Tj", "TJ", "'",  "\"", "S",  "s",  "f",  "F",
-                                                     "f*", "B",  "B*", "b",  "b*", "sh", "Do", "BI"};
-    ContentTokens tokens(content);
-    for (ContentTokens::Token token = tokens.next(); token.kind != Kind::end; token = tokens.next()) {
-        if (token.kind == Kind::regular &&
-            std::find(painting.begin(), painting.end(), token.text) != painting.end())
-            return true;
-    }
-    return false;
-}
 
 QSet<QByteArray> ContentScan::names(const QByteArray &content)
 {

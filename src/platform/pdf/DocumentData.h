@@ -26,13 +26,15 @@
 namespace platform::detail {
 
 struct DocumentData {
-    DocumentData();
+    // ownLocks: a document read alone (PdfDocument::twin), whose objects never meet another's.
+    explicit DocumentData(bool ownLocks = false);
     ~DocumentData();
     DocumentData(const DocumentData &) = delete;
     DocumentData &operator=(const DocumentData &) = delete;
 
-    mu::BaseContext base{mu::kDocumentStoreBytes}; // first made, last dropped
+    mu::BaseContext base; // first made, last dropped
     QByteArray bytes; // fz_open_memory does not copy: kept for the document's whole life
+    QString path;     // the file it was opened from, if any
     mu::Owned<pdf_document> doc;
     bool unlocked = false;     // a password was accepted
     bool lockedAtOpen = false; // it took a password to open; set once, where it is opened
@@ -216,7 +218,7 @@ inline std::atomic<int> &goingDocuments()
     return count;
 }
 
-inline DocumentData::DocumentData() : id(nextDocumentId())
+inline DocumentData::DocumentData(bool ownLocks) : base(mu::kDocumentStoreBytes, ownLocks), id(nextDocumentId())
 {
     pinAllocatorThresholds();
     ++liveDocuments();

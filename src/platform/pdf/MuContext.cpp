@@ -72,9 +72,9 @@ void silenceContext(fz_context *ctx)
     fz_set_error_callback(ctx, silence, nullptr);
 }
 
-fz_context *newBaseContext(size_t storeBytes)
+fz_context *newBaseContext(size_t storeBytes, const fz_locks_context *locks = &g_sharedLocks)
 {
-    fz_context *ctx = fz_new_context(&g_countedAlloc, &g_sharedLocks, storeBytes);
+    fz_context *ctx = fz_new_context(&g_countedAlloc, locks, storeBytes);
     if (!ctx)
         throw PdfError("MuPDF could not start");
     silenceContext(ctx);
@@ -108,7 +108,17 @@ std::atomic<size_t> g_storeBytes{0};
 
 } // namespace
 
-BaseContext::BaseContext(size_t storeBytes) : ctx(newBaseContext(storeBytes)), storeBytes(storeBytes)
+struct BaseContext::LockSet {
+    ShortHoldMutex mutexes[FZ_LOCK_MAX];
+    fz_locks_context locks{this, lock, unlock};
+
+    static void lock(void *user, int which) { static_cast<LockSet *>(user)->mutexes[which].lock(); }
+    static void unlock(void *user, int which) { static_cast<LockSet *>(user)->mutexes[which].unlock(); }
+};
+
+BaseContext::BaseContext(size_t storeBytes, bool ownLocks)
+    : locks(ownLocks ? std::make_unique<LockSet>() : nullptr),
+      ctx(newBaseContext(storeBytes, locks ? &locks->locks : &g_sharedLocks)), storeBytes(storeBytes)
 {
     g_storeBytes += storeBytes;
 }

@@ -20,13 +20,17 @@ extern "C" {
 #include <mupdf/pdf.h>
 }
 
+#include <memory>
+
 namespace platform::mu {
 
 // A base context with a resource store of its own, bounded to storeBytes. Whatever is made in it
 // must be dropped before it.
 class BaseContext {
 public:
-    explicit BaseContext(size_t storeBytes);
+    // With ownLocks, the context and its clones take locks of their own rather than the ones
+    // every other context shares: only for a context whose objects never meet another's.
+    explicit BaseContext(size_t storeBytes, bool ownLocks = false);
     ~BaseContext();
     BaseContext(const BaseContext &) = delete;
     BaseContext &operator=(const BaseContext &) = delete;
@@ -38,6 +42,8 @@ public:
     static size_t storeBytesInUse();
 
 private:
+    struct LockSet;
+    std::unique_ptr<LockSet> locks; // made before the context, dropped after it
     fz_context *ctx;
     size_t storeBytes;
 };

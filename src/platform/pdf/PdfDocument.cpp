@@ -30,9 +30,11 @@ void noteLockAtOpen(DocumentData &data)
 
 PdfDocument::PdfDocument(std::shared_ptr<DocumentData> data) : d(std::move(data)) {}
 
-PdfDocument PdfDocument::fromData(const QByteArray &bytes)
+namespace {
+
+std::shared_ptr<DocumentData> openedData(const QByteArray &bytes, bool ownLocks)
 {
-    std::shared_ptr<DocumentData> data(new DocumentData, detail::releaseDocument);
+    std::shared_ptr<DocumentData> data(new DocumentData(ownLocks), detail::releaseDocument);
     const detail::UseDocument use(*data);
     data->bytes = bytes;
     pdf_document *doc = nullptr;
@@ -47,7 +49,57 @@ PdfDocument PdfDocument::fromData(const QByteArray &bytes)
     }
     data->doc.reset(doc);
     noteLockAtOpen(*data);
-    return PdfDocument(std::move(data));
+    return data;
+}
+
+std::shared_ptr<DocumentData> openedFile(const QString &path, bool ownLocks)
+{
+    std::shared_ptr<DocumentData> data(new DocumentData(ownLocks), detail::releaseDocument);
+    const detail::UseDocument use(*data);
+    const QByteArray name = path.toLocal8Bit();
+    pdf_document *doc = nullptr;
+    try {
+        mu::guard([&](fz_context *ctx) { doc = pdf_open_document(ctx, name.constData()); });
+    } catch (const PdfError &) {
+        if (detail::fileNamesPublicKeySecurity(path))
+            throw PdfEncryptedForCertificates();
+        throw;
+    }
+    data->doc.reset(doc);
+    data->path = path;
+    noteLockAtOpen(*data);
+    return data;
+}
+
+} // namespace
+
+PdfDocument PdfDocument::fromData(const QByteArray &bytes)
+{
+    return PdfDocument(openedData(bytes, false));
+}
+
+std::optional<PdfDocument> PdfDocument::twin() const
+{
+    QByteArray bytes;
+    QString path;
+    {
+        const detail::UseDocument use(*d);
+        if (d->revision != 0 || d->lockedAtOpen)
+            return std::nullopt;
+        bytes = d->bytes;
+        path = d->path;
+    }
+    // Its objects never meet another document's: it takes MuPDF's locks of its own, so reading it
+    // never waits for another thread's reading.
+    try {
+        if (!bytes.isEmpty())
+            return PdfDocument(openedData(bytes, true));
+        if (!path.isEmpty())
+            return PdfDocument(openedFile(path, true));
+    } catch (const PdfError &) {
+        // A file gone or changed so that it no longer opens: the document is read alone.
+    }
+    return std::nullopt;
 }
 
 void PdfDocument::waitForFreedDocuments()
@@ -65,20 +117,7 @@ bool PdfDocument::isEveryDocumentFreed()
 
 PdfDocument PdfDocument::fromFile(const QString &path)
 {
-    std::shared_ptr<DocumentData> data(new DocumentData, detail::releaseDocument);
-    const detail::UseDocument use(*data);
-    const QByteArray name = path.toLocal8Bit();
-    pdf_document *doc = nullptr;
-    try {
-        mu::guard([&](fz_context *ctx) { doc = pdf_open_document(ctx, name.constData()); });
-    } catch (const PdfError &) {
-        if (detail::fileNamesPublicKeySecurity(path))
-            throw PdfEncryptedForCertificates();
-        throw;
-    }
-    data->doc.reset(doc);
-    noteLockAtOpen(*data);
-    return PdfDocument(std::move(data));
+    return PdfDocument(openedFile(path, false));
 }
 
 PdfDocument PdfDocument::create()

@@ -57,6 +57,11 @@ public:
     // dropped, their memory freed and handed back. Never waits.
     static bool isEveryDocumentFreed();
 
+    // The same document opened anew from the bytes or the file it came from, with a MuPDF
+    // document of its own, so that another thread reads it alongside this one; none once it
+    // changed, when it took a password, or when it was made here.
+    std::optional<PdfDocument> twin() const;
+
     // Whether the content stays locked until a password is given; false once one was accepted.
     bool needsPassword() const;
     // True when the password opens the document (also the empty one of an owner-only lock).

@@ -1,19 +1,18 @@
-#include "platform/pdf/ActualTextRun.h"
-#include "platform/pdf/LetterQuads.h"
 #include "platform/pdf/PageData.h"
+#include "platform/pdf/PageTextReader.h"
 #include "platform/pdf/PdfPage.h"
 #include "platform/pdf/TextFolding.h"
-#include "platform/pdf/VisibleText.h"
+#include "platform/pdf/TextLineGrouping.h"
 
 namespace platform {
 
 namespace {
 
 struct Glyph {
-    QString text;
     QRectF box;
-    int line;         // text line of the page, for one rect per line
+    int line;         // its line among the page's text lines, for one rect per line
     qsizetype offset; // where the glyph starts in the page text
+    qsizetype length;
 };
 
 // The page's glyphs and its text, lines apart; with a folded needle also the folded text and, for
@@ -25,41 +24,26 @@ struct PageText {
     std::vector<int> owner;
 };
 
-PageText readPageText(const detail::PageData &d, bool fold)
+PageText pageTextOf(const std::vector<PageTextLine> &lines, bool fold)
 {
-    fz_stext_options options{};
-    mu::Owned<fz_stext_page> page;
-    mu::guard(
-        [&](fz_context *ctx) { page.reset(detail::newVisibleTextPage(ctx, &d.page->super, &options)); });
-
     PageText result;
-    int lineNumber = 0;
-    for (fz_stext_block *block = page->first_block; block; block = block->next) {
-        if (block->type != FZ_STEXT_BLOCK_TEXT)
-            continue;
-        for (fz_stext_line *line = block->u.t.first_line; line; line = line->next, ++lineNumber) {
-            const std::vector<fz_quad> quads = detail::letterQuads(line);
-            std::size_t index = 0;
-            for (fz_stext_char *ch = line->first_char; ch; ch = ch->next, ++index) {
-                if (ch->c == detail::kStandsForNoText)
-                    continue;
-                const char32_t code = char32_t(ch->c);
-                const QString text = QString::fromUcs4(&code, 1);
-                result.glyphs.push_back(
-                    {text, d.toPageSpace(fz_rect_from_quad(quads[index])), lineNumber, result.text.size()});
-                result.text += text;
-                if (fold) {
-                    const QString folded = detail::foldForSearch(code);
-                    result.folded += folded;
-                    result.owner.insert(result.owner.end(), size_t(folded.size()),
-                                        int(result.glyphs.size()) - 1);
-                }
-            }
-            result.text += u'\n';
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        for (const PdfTextChar &c : lines[l].characters) {
+            if (c.code == 0)
+                continue;
+            const qsizetype offset = result.text.size();
+            TextLineGrouping::appendText(result.text, c.code);
+            result.glyphs.push_back({c.box, int(l), offset, result.text.size() - offset});
             if (fold) {
-                result.folded += u'\n';
-                result.owner.push_back(-1);
+                const QString folded = detail::foldForSearch(c.code);
+                result.folded += folded;
+                result.owner.insert(result.owner.end(), size_t(folded.size()), int(result.glyphs.size()) - 1);
             }
+        }
+        result.text += u'\n';
+        if (fold) {
+            result.folded += u'\n';
+            result.owner.push_back(-1);
         }
     }
     return result;
@@ -67,18 +51,40 @@ PageText readPageText(const detail::PageData &d, bool fold)
 
 } // namespace
 
+std::vector<PageTextLine> PdfPage::textLines() const
+{
+    std::vector<PageTextLine> lines = PageTextReader::read(*this, PageTextReader::kReading);
+    PageTextReader::putInContentOrder(lines);
+    return lines;
+}
+
+std::vector<PdfTextChar> PdfPage::readingCharacters() const
+{
+    std::vector<PdfTextChar> result;
+    const std::vector<PageTextLine> lines = textLines();
+    std::size_t count = 0;
+    for (const PageTextLine &line : lines)
+        count += line.characters.size();
+    result.reserve(count);
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        for (const PdfTextChar &c : lines[l].characters) {
+            result.push_back(c);
+            result.back().line = int(l);
+        }
+    }
+    return result;
+}
+
 std::vector<PdfTextHit> PdfPage::findInText(const QString &text) const
 {
-    const detail::UseDocument use(*d->document);
     std::vector<PdfTextHit> found;
     const QString needle = detail::foldForSearch(text);
     if (needle.isEmpty())
         return found;
 
-    const PageText page = readPageText(*d, true);
+    const PageText page = pageTextOf(textLines(), true);
     const auto &glyphs = page.glyphs;
-    for (qsizetype at = page.folded.indexOf(needle); at >= 0;
-         at = page.folded.indexOf(needle, at + needle.size())) {
+    for (qsizetype at = page.folded.indexOf(needle); at >= 0; at = page.folded.indexOf(needle, at + needle.size())) {
         const int first = page.owner[size_t(at)];
         const int last = page.owner[size_t(at + needle.size() - 1)];
         if (first < 0 || last < 0)
@@ -87,14 +93,15 @@ std::vector<PdfTextHit> PdfPage::findInText(const QString &text) const
         PdfSelection &selection = hit.selection;
         selection.pageIndex = d->index;
         for (int i = first; i <= last; ++i) {
-            selection.string += glyphs[size_t(i)].text;
-            if (i == first || glyphs[size_t(i)].line != glyphs[size_t(i - 1)].line)
-                selection.rects.push_back(glyphs[size_t(i)].box);
+            const Glyph &g = glyphs[size_t(i)];
+            selection.string += page.text.mid(g.offset, g.length);
+            if (i == first || g.line != glyphs[size_t(i - 1)].line)
+                selection.rects.push_back(g.box);
             else
-                selection.rects.back() |= glyphs[size_t(i)].box;
+                selection.rects.back() |= g.box;
         }
         hit.location = glyphs[size_t(first)].offset;
-        hit.length = glyphs[size_t(last)].offset + glyphs[size_t(last)].text.size() - hit.location;
+        hit.length = glyphs[size_t(last)].offset + glyphs[size_t(last)].length - hit.location;
         found.push_back(std::move(hit));
     }
     return found;
@@ -110,8 +117,7 @@ std::vector<PdfSelection> PdfPage::find(const QString &text) const
 
 QString PdfPage::text() const
 {
-    const detail::UseDocument use(*d->document);
-    return readPageText(*d, false).text;
+    return pageTextOf(textLines(), false).text;
 }
 
 int PdfPage::objectNumber() const

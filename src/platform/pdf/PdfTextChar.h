@@ -18,9 +18,16 @@ struct PdfTextChar {
     double fontSize = 0;
     float red = 0, green = 0, blue = 0; // fill colour in sRGB, 0 to 1
     bool bold = false, italic = false;  // the style of the font the page uses (or its stand-in)
-    // The reader's text line the character came from, counted from 0 in content order. The reader
+    // The engine's text line the character came from, counted from 0 in content order. The engine
     // starts a new line where the text jumps, so two neighbours from different lines stand apart.
+    // In PdfPage::readingCharacters, the place of its line in reading order instead.
     int line = 0;
+    // Its place among the characters of the page's content, counted from 0.
+    int order = 0;
+    // In a PageTextLine: read right to left (its bidirectional level is odd), and whether it is a
+    // word space the reader put between two glyphs (its box the gap between them).
+    bool rightToLeft = false;
+    bool added = false;
     // The way its line reads, a unit vector in page space: (1, 0) for text set left to right on
     // an unrotated page; a page's /Rotate leaves it as it is, as it leaves the box.
     QPointF direction{1, 0};

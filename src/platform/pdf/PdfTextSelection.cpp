@@ -35,7 +35,11 @@ int textOffsetAt(const std::vector<PdfTextChar> &chars, QPointF point)
     }
     if (best < 0)
         return 0;
-    return point.x() > chars[size_t(best)].box.center().x() ? best + 1 : best;
+    // Before or after it as its line reads: along the line's direction, against it where the
+    // character reads right to left.
+    const PdfTextChar &c = chars[size_t(best)];
+    const QPointF reading = c.rightToLeft ? -c.direction : c.direction;
+    return QPointF::dotProduct(point - c.box.center(), reading) > 0 ? best + 1 : best;
 }
 
 std::vector<PdfSelection> selectionLines(const std::vector<PdfTextChar> &chars, int from, int to, int page)
@@ -43,34 +47,24 @@ std::vector<PdfSelection> selectionLines(const std::vector<PdfTextChar> &chars, 
     std::vector<PdfSelection> lines;
     from = std::clamp(from, 0, int(chars.size()));
     to = std::clamp(to, from, int(chars.size()));
-    QRectF lineBand; // the first visible character's box of the current line
-    QRectF lastBox;
+    int line = 0;
     for (int i = from; i < to; ++i) {
         const PdfTextChar &c = chars[size_t(i)];
-        const bool visible = !c.box.isEmpty();
-        const bool newLine =
-            lines.empty() || (visible && !lineBand.isEmpty() &&
-                              (c.box.center().y() < lineBand.top() ||
-                               c.box.center().y() > lineBand.bottom() || c.box.right() < lastBox.left()));
-        if (newLine) {
+        if (lines.empty() || c.line != line) {
             lines.push_back(PdfSelection{page, {}, {}});
-            lineBand = QRectF();
+            line = c.line;
         }
-        PdfSelection &line = lines.back();
-        line.string += c.text();
-        if (visible) {
-            if (lineBand.isEmpty())
-                lineBand = c.box;
-            lastBox = c.box;
-            if (line.rects.empty())
-                line.rects.push_back(c.box);
-            else
-                line.rects.front() |= c.box;
-        }
+        PdfSelection &selection = lines.back();
+        selection.string += c.text();
+        if (c.box.isEmpty())
+            continue;
+        if (selection.rects.empty())
+            selection.rects.push_back(c.box);
+        else
+            selection.rects.front() |= c.box;
     }
-    // Page space has y up: the top line is the one with the highest boxes, which content order
-    // usually gives first; keep content order but drop lines that are only spaces.
-    std::erase_if(lines, [](const PdfSelection &line) { return line.rects.empty(); });
+    // A line of only word spaces shows nothing.
+    std::erase_if(lines, [](const PdfSelection &selection) { return selection.rects.empty(); });
     return lines;
 }
 

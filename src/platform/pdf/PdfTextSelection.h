@@ -1,6 +1,6 @@
-// Text selection over a page's characters in content order: where between two characters a
-// point falls, and the selected run cut into one selection per text line. Pure functions over
-// page-space values.
+// Text selection over a page's characters in reading order (PdfPage::readingCharacters): where
+// between two characters a point falls, and the selected run cut into one selection per text
+// line. Pure functions over page-space values.
 #pragma once
 
 #include "platform/pdf/PdfSelection.h"
@@ -25,11 +25,13 @@ struct TextPosition {
 };
 
 // The offset nearest to point: the character under it (or else the closest one), before it when
-// the point lies on its left half, after it otherwise. 0 for a page without text.
+// the point lies on the half its line reads from (the left half of an upright left-to-right
+// character, the right half of a right-to-left one, the upper half of one set downwards), after
+// it otherwise. 0 for a page without text.
 int textOffsetAt(const std::vector<PdfTextChar> &chars, QPointF point);
 
-// Characters [from, to) of page, one selection per text line (a line ends where the next character
-// starts outside the line's height or steps back to the left), top line first.
+// Characters [from, to) of page, one selection per text line (PdfTextChar::line), in reading order;
+// a line's rect covers its characters' boxes.
 std::vector<PdfSelection> selectionLines(const std::vector<PdfTextChar> &chars, int from, int to, int page);
 
 } // namespace platform

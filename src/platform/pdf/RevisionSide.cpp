@@ -1,5 +1,6 @@
 #include "platform/pdf/RevisionSide.h"
 
+#include "platform/pdf/AppearancePainting.h"
 #include "platform/pdf/ContentReading.h"
 #include "platform/pdf/DocumentData.h"
 
@@ -80,6 +81,51 @@ bool RevisionSide::wasRepaired() const
     int repaired = 0;
     use([&](fz_context *ctx) { repaired = pdf_was_repaired(ctx, m_data.doc.get()); });
     return repaired != 0;
+}
+
+std::set<pdf_obj *> RevisionSide::pages() const
+{
+    pdf_obj *root = nullptr;
+    use([&](fz_context *ctx) {
+        pdf_obj *catalog = pdf_dict_get(ctx, pdf_trailer(ctx, m_data.doc.get()), PDF_NAME(Root));
+        root = pdf_dict_get(ctx, catalog, PDF_NAME(Pages));
+        root = pdf_is_dict(ctx, root) ? pdf_resolve_indirect(ctx, root) : nullptr;
+    });
+    std::set<pdf_obj *> pages;
+    if (!root)
+        return pages;
+    std::set<pdf_obj *> nodes{root};
+    std::vector<pdf_obj *> open{root};
+    while (!open.empty()) {
+        pdf_obj *node = open.back();
+        open.pop_back();
+        int count = 0;
+        use([&](fz_context *ctx) { count = pdf_array_len(ctx, pdf_dict_get(ctx, node, PDF_NAME(Kids))); });
+        std::vector<pdf_obj *> kids(size_t(count), nullptr);
+        std::vector<char> inner(size_t(count), 0);
+        use([&](fz_context *ctx) {
+            pdf_obj *array = pdf_dict_get(ctx, node, PDF_NAME(Kids));
+            for (int i = 0; i < count; ++i) {
+                pdf_obj *kid = pdf_array_get(ctx, array, i);
+                if (!pdf_is_dict(ctx, kid))
+                    continue;
+                kids[size_t(i)] = pdf_resolve_indirect(ctx, kid);
+                pdf_obj *type = pdf_dict_get(ctx, kid, PDF_NAME(Type));
+                inner[size_t(i)] = type ? pdf_name_eq(ctx, type, PDF_NAME(Pages))
+                                        : pdf_dict_get(ctx, kid, PDF_NAME(Kids)) &&
+                                              !pdf_dict_get(ctx, kid, PDF_NAME(MediaBox));
+            }
+        });
+        for (size_t i = 0; i < kids.size(); ++i) {
+            if (!kids[i])
+                continue;
+            if (!inner[i])
+                pages.insert(kids[i]);
+            else if (nodes.insert(kids[i]).second)
+                open.push_back(kids[i]);
+        }
+    }
+    return pages;
 }
 
 RevisionSide::Value RevisionSide::value(pdf_obj *object) const
@@ -179,19 +225,6 @@ std::vector<RevisionSide::Listed> RevisionSide::listedDictionaries(pdf_obj *dict
     return listed;
 }
 
-std::optional<QByteArray> RevisionSide::typeName(pdf_obj *dictionary) const
-{
-    const char *name = nullptr;
-    use([&](fz_context *ctx) {
-        pdf_obj *type = pdf_dict_get(ctx, dictionary, PDF_NAME(Type));
-        if (pdf_is_name(ctx, type))
-            name = pdf_to_name(ctx, type);
-    });
-    if (!name)
-        return std::nullopt;
-    return QByteArray(name);
-}
-
 RevisionSide::Filters RevisionSide::filters(pdf_obj *stream) const
 {
     Filters filters;
@@ -263,6 +296,12 @@ std::optional<QByteArray> RevisionSide::contentReading(pdf_obj *page, pdf_obj *c
 {
     const UseDocument use(m_data);
     return ContentReading::read(mu::context(), m_data.doc.get(), page, contents, limit);
+}
+
+bool RevisionSide::appearancePaints(pdf_obj *appearance) const
+{
+    const UseDocument use(m_data);
+    return AppearancePainting::paints(mu::context(), appearance);
 }
 
 std::vector<QByteArray> RevisionSide::defaultAppearances() const

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace platform::detail {
@@ -51,12 +52,16 @@ public:
     pdf_obj *catalog() const;
     bool wasRepaired() const;
 
+    // The pages: each leaf of the page tree from the catalog's /Pages down its /Kids, told from
+    // a node as MuPDF tells it (/Type /Pages, or without /Type: /Kids and no /MediaBox), whatever
+    // /Type a leaf claims or leaves out. Every kid is visited, whatever /Count says.
+    std::set<pdf_obj *> pages() const;
+
     Value value(pdf_obj *object) const;
     std::map<QByteArray, pdf_obj *> entries(pdf_obj *dictionary) const;
     std::vector<pdf_obj *> elements(pdf_obj *array) const;
     // The dictionaries among the elements of dictionary's array `key`, in order; none without it.
     std::vector<Listed> listedDictionaries(pdf_obj *dictionary, const char *key) const;
-    std::optional<QByteArray> typeName(pdf_obj *dictionary) const;
     Filters filters(pdf_obj *stream) const;
     // A stream's data decoded (reference as found, see Value); none when it decodes to more than
     // limit bytes or cannot be opened or read to its end.
@@ -64,6 +69,9 @@ public:
     // The page's content (its /Contents value as found) as MuPDF reads it to draw the page
     // (ContentReading); none when it cannot be read whole within limit bytes. One hold of the lock.
     std::optional<QByteArray> contentReading(pdf_obj *page, pdf_obj *contents, qint64 limit) const;
+    // Whether an appearance stream (reference as found) paints anything as MuPDF draws it
+    // (AppearancePainting). One hold of the lock.
+    bool appearancePaints(pdf_obj *appearance) const;
     // Every /DA string of the document: of each object in its cross-reference table and of the
     // dictionaries written in place inside them.
     std::vector<QByteArray> defaultAppearances() const;

@@ -4,8 +4,24 @@
 
 namespace platform::detail {
 
+namespace {
+
+// Marks that only steer the direction of text: nobody types them.
+bool isDirectionMark(char32_t code)
+{
+    return code == 0x200e || code == 0x200f || code == 0x061c || (code >= 0x202a && code <= 0x202e) ||
+           (code >= 0x2066 && code <= 0x2069);
+}
+
+} // namespace
+
 QString foldForSearch(char32_t code)
 {
+    if (isDirectionMark(code))
+        return QString();
+    // The minus sign is typed as a hyphen-minus.
+    if (code == 0x2212)
+        return QStringLiteral("-");
     if (code < 0x80) {
         const char c = (code >= 'A' && code <= 'Z') ? char(code - 'A' + 'a') : char(code);
         return QString(QChar::fromLatin1(c));

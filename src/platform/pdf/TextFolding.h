@@ -1,4 +1,5 @@
-// Folding for search: case folded and diacritics dropped, so "ovrig" matches "Övrig".
+// Folding for search: case folded and diacritics dropped, so "ovrig" matches "Övrig"; direction
+// marks dropped and a minus sign read as the hyphen-minus typed for it.
 // Private to src/platform/.
 #pragma once
 

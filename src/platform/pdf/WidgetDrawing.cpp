@@ -1,6 +1,5 @@
 #include "platform/pdf/WidgetDrawing.h"
 
-#include "platform/pdf/ContentScan.h"
 #include "platform/pdf/RevisionSide.h"
 
 #include <QByteArray>
@@ -75,7 +74,7 @@ public:
         if (!data)
             return true;
         m_bytesLeft -= data->size();
-        return ContentScan::paints(*data);
+        return m_side.appearancePaints(value.reference);
     }
 
     // An appearance (/N, /R or /D): a stream, or a dictionary of states that are streams.

@@ -21,7 +21,7 @@ const std::vector<PdfTextChar> &PdfView::charactersOf(int page) const
         m_characters.clear();
     std::vector<PdfTextChar> chars;
     try {
-        chars = m_document->page(page).characters();
+        chars = m_document->page(page).readingCharacters();
     } catch (const PdfError &) {
         // A page whose text cannot be read selects nothing.
     }

@@ -5,6 +5,7 @@
 #include "support/CatalogFixtures.h"
 
 #include <openssl/bio.h>
+#include <openssl/bn.h>
 #include <openssl/cms.h>
 #include <openssl/evp.h>
 #include <openssl/pkcs7.h>
@@ -150,43 +151,6 @@ QByteArray formWithField(const QByteArray &form, const QByteArray &fieldRef)
     return text;
 }
 
-// The TSTInfo of a token from the shared authority, signed again as a plain CMS: by an identity
-// that OpenSSL's responder refuses (a certificate without the timeStamping usage), or as content
-// of another type.
-QByteArray tokenSignedByAnyone(const QByteArray &imprinted, const TimestampSpec &spec)
-{
-    TimestampSpec genuine = spec;
-    genuine.authority = &TestPki::shared().timestampAuthority;
-    genuine.spoilSignature = false;
-    genuine.contentType.reset();
-    const QByteArray token = TestPdfSigner::timestampToken(imprinted, genuine);
-    const auto *start = reinterpret_cast<const unsigned char *>(token.constData());
-    CMS_ContentInfo *parsed = d2i_CMS_ContentInfo(nullptr, &start, long(token.size()));
-    check(parsed, "token not parsed");
-    ASN1_OCTET_STRING **content = CMS_get0_content(parsed);
-    check(content && *content, "token without content");
-    const QByteArray info(reinterpret_cast<const char *>(ASN1_STRING_get0_data(*content)),
-                          ASN1_STRING_length(*content));
-    CMS_ContentInfo_free(parsed);
-
-    const Bio data = memoryOf(info);
-    const Certs extra = stackOf(spec.certificates);
-    CMS_ContentInfo *cms = CMS_sign(spec.authority->certificate.handle(), spec.authority->key.get(),
-                                    extra.get(), data.get(), CMS_BINARY | CMS_PARTIAL | CMS_NOSMIMECAP);
-    check(cms, "token not signed");
-    ASN1_OBJECT *type = spec.contentType ? OBJ_txt2obj(spec.contentType->constData(), 1)
-                                         : OBJ_dup(OBJ_nid2obj(NID_id_smime_ct_TSTInfo));
-    check(type && CMS_set1_eContentType(cms, type) == 1, "token content type");
-    ASN1_OBJECT_free(type);
-    const Bio again = memoryOf(info);
-    check(CMS_final(cms, again.get(), nullptr, CMS_BINARY) == 1, "token not finished");
-    QByteArray der = derOf(cms);
-    CMS_ContentInfo_free(cms);
-    if (spec.spoilSignature)
-        der[der.size() - 1] = char(der.at(der.size() - 1) ^ 0x01);
-    return der;
-}
-
 bool isEdwards(EVP_PKEY *key)
 {
     return EVP_PKEY_is_a(key, "ED25519") || EVP_PKEY_is_a(key, "ED448");
@@ -228,12 +192,120 @@ template <class T> QByteArray encoded(const T *value, int (*write)(const T *, un
     return der;
 }
 
+// The value of a signing-certificate attribute: one certificate identifier.
+QByteArray signingCertificateValue(const SigningCertificateSpec &spec, const platform::Certificate &signer)
+{
+    using IssuerSerial = SigningCertificateSpec::IssuerSerial;
+    const platform::Certificate named = spec.names.value_or(signer);
+    const bool v1 = spec.version == SigningCertificateSpec::Version::v1;
+    QByteArray identifier;
+    if (!v1 && spec.digest != TestDigest::sha256)
+        identifier += digestIdentifier(spec.digest);
+    identifier +=
+        DER::encode(DER::Tag::octetString, digestOf(named.der(), v1 ? TestDigest::sha1 : spec.digest));
+    if (spec.issuerSerial != IssuerSerial::none) {
+        X509 *certificate = named.handle();
+        BIGNUM *number = ASN1_INTEGER_to_BN(X509_get0_serialNumber(certificate), nullptr);
+        check(number && (spec.issuerSerial == IssuerSerial::named || BN_add_word(number, 1) == 1), "serial");
+        ASN1_INTEGER *serial = BN_to_ASN1_INTEGER(number, nullptr);
+        BN_free(number);
+        check(serial, "serial");
+        const QByteArray serialDer = encoded(serial, i2d_ASN1_INTEGER);
+        ASN1_INTEGER_free(serial);
+        const QByteArray directoryName =
+            DER::encode(0xa4, encoded(X509_get_issuer_name(certificate), i2d_X509_NAME));
+        identifier +=
+            DER::encode(DER::Tag::sequence, DER::encode(DER::Tag::sequence, directoryName) + serialDer);
+    }
+    return DER::encode(DER::Tag::sequence,
+                       DER::encode(DER::Tag::sequence, DER::encode(DER::Tag::sequence, identifier)));
+}
+
+void addSigningCertificates(CMS_SignerInfo *signer, const QList<SigningCertificateSpec> &specs,
+                            const platform::Certificate &certificate)
+{
+    for (const SigningCertificateSpec &spec : specs) {
+        const QByteArray value = signingCertificateValue(spec, certificate);
+        const char *type = spec.version == SigningCertificateSpec::Version::v1 ? "1.2.840.113549.1.9.16.2.12"
+                                                                               : "1.2.840.113549.1.9.16.2.47";
+        check(CMS_signed_add1_attr_by_txt(signer, type, V_ASN1_SEQUENCE, value.constData(),
+                                          int(value.size())) == 1,
+              "signing certificate not added");
+    }
+}
+
+void setContentType(CMS_ContentInfo *cms, const QByteArray &dotted)
+{
+    ASN1_OBJECT *type = OBJ_txt2obj(dotted.constData(), 1);
+    check(type && CMS_set1_eContentType(cms, type) == 1, "content type");
+    ASN1_OBJECT_free(type);
+}
+
+CMS_SignerInfo *firstSignerOf(CMS_ContentInfo *cms)
+{
+    return sk_CMS_SignerInfo_value(CMS_get0_SignerInfos(cms), 0);
+}
+
+// Finishes a CMS made with CMS_PARTIAL over content, its first signer's content-type attribute
+// naming attributeType when given: the library signs the type the content has when it finishes,
+// so the content is given its own type only after.
+void finish(CMS_ContentInfo *cms, const QByteArray &content, const QByteArray &contentType,
+            const std::optional<QByteArray> &attributeType, unsigned flags)
+{
+    setContentType(cms, attributeType.value_or(contentType));
+    const Bio data = memoryOf(content);
+    check(CMS_final(cms, data.get(), nullptr, flags) == 1, "CMS not signed");
+    setContentType(cms, contentType);
+}
+
+const QByteArray kTstInfoType = "1.2.840.113549.1.9.16.1.4";
+const QByteArray kDataType = "1.2.840.113549.1.7.1";
+
+// The TSTInfo of a token from the shared authority, signed again as a plain CMS: by an identity
+// that OpenSSL's responder refuses (a certificate without the timeStamping usage), or with signed
+// attributes or a content type of the test's choosing.
+QByteArray tokenSignedByHand(const QByteArray &imprinted, const TimestampSpec &spec)
+{
+    TimestampSpec genuine = spec;
+    genuine.authority = &TestPki::shared().timestampAuthority;
+    genuine.spoilSignature = false;
+    genuine.contentType.reset();
+    genuine.signingCertificates.reset();
+    genuine.contentTypeAttribute.reset();
+    const QByteArray token = TestPdfSigner::timestampToken(imprinted, genuine);
+    const auto *start = reinterpret_cast<const unsigned char *>(token.constData());
+    CMS_ContentInfo *parsed = d2i_CMS_ContentInfo(nullptr, &start, long(token.size()));
+    check(parsed, "token not parsed");
+    ASN1_OCTET_STRING **content = CMS_get0_content(parsed);
+    check(content && *content, "token without content");
+    const QByteArray info(reinterpret_cast<const char *>(ASN1_STRING_get0_data(*content)),
+                          ASN1_STRING_length(*content));
+    CMS_ContentInfo_free(parsed);
+
+    const Bio data = memoryOf(info);
+    const Certs extra = stackOf(spec.certificates);
+    const unsigned flags = CMS_BINARY | CMS_PARTIAL | CMS_NOSMIMECAP;
+    CMS_ContentInfo *cms = CMS_sign(spec.authority->certificate.handle(), spec.authority->key.get(),
+                                    extra.get(), data.get(), flags);
+    check(cms, "token not signed");
+    addSigningCertificates(firstSignerOf(cms),
+                           spec.signingCertificates.value_or(QList{SigningCertificateSpec{}}),
+                           spec.authority->certificate);
+    finish(cms, info, spec.contentType.value_or(kTstInfoType), spec.contentTypeAttribute, CMS_BINARY);
+    QByteArray der = derOf(cms);
+    CMS_ContentInfo_free(cms);
+    if (spec.spoilSignature)
+        der[der.size() - 1] = char(der.at(der.size() - 1) ^ 0x01);
+    return der;
+}
+
 // A detached SignedData of an Ed25519 or Ed448 signer, put together here since OpenSSL's CMS
 // cannot sign with these keys: the signature made in one pass over the signed attributes (as a
 // SET) or, without them, over the content.
 QByteArray edwardsCms(const QByteArray &content, const SigningSpec &spec)
 {
-    check(!spec.timestamp && !spec.secondSigner && !spec.encapsulated && !spec.ber,
+    check(!spec.timestamp && !spec.secondSigner && !spec.encapsulated && !spec.ber &&
+              spec.signingCertificates.isEmpty() && !spec.contentTypeAttribute,
           "not made for Edwards signers");
     EVP_PKEY *key = spec.signer->key.get();
     const bool ed25519 = EVP_PKEY_is_a(key, "ED25519");
@@ -299,9 +371,9 @@ QByteArray edwardsCms(const QByteArray &content, const SigningSpec &spec)
 QByteArray TestPdfSigner::timestampToken(const QByteArray &imprinted, const TimestampSpec &spec)
 {
     check(spec.authority, "no timestamp authority");
-    if (spec.contentType ||
+    if (spec.contentType || spec.signingCertificates || spec.contentTypeAttribute ||
         X509_check_purpose(spec.authority->certificate.handle(), X509_PURPOSE_TIMESTAMP_SIGN, 0) != 1)
-        return tokenSignedByAnyone(imprinted, spec);
+        return tokenSignedByHand(imprinted, spec);
     const QByteArray digest = digestOf(spec.imprintedBytesOverride.value_or(imprinted), spec.imprintDigest);
 
     TS_REQ *request = TS_REQ_new();
@@ -362,13 +434,13 @@ QByteArray TestPdfSigner::cms(const QByteArray &content, const SigningSpec &spec
     const Cms message(CMS_sign(nullptr, nullptr, certificates.get(), nullptr, flags));
     check(message != nullptr, "CMS not started");
     addSigner(message.get(), *spec.signer, spec.signingTime, spec.withoutSignerCertificate);
+    addSigningCertificates(firstSignerOf(message.get()), spec.signingCertificates, spec.signer->certificate);
     if (spec.secondSigner)
         addSigner(message.get(), *spec.secondSigner, spec.signingTime);
-    const Bio data = memoryOf(content);
-    check(CMS_final(message.get(), data.get(), nullptr, flags) == 1, "CMS not signed");
+    finish(message.get(), content, kDataType, spec.contentTypeAttribute, flags);
 
     if (spec.timestamp) {
-        CMS_SignerInfo *signer = sk_CMS_SignerInfo_value(CMS_get0_SignerInfos(message.get()), 0);
+        CMS_SignerInfo *signer = firstSignerOf(message.get());
         const ASN1_OCTET_STRING *signature = CMS_SignerInfo_get0_signature(signer);
         const QByteArray value(reinterpret_cast<const char *>(ASN1_STRING_get0_data(signature)),
                                ASN1_STRING_length(signature));
@@ -418,7 +490,11 @@ QByteArray TestPdfSigner::signPdf(const QByteArray &pdf, const PdfSignatureSpec 
     const auto appearance = [&] {
         const Ref stream = newRef();
         written[stream] =
-            streamObject("0 0 1 rg 0 0 80 30 re f", "/Type /XObject /Subtype /Form /BBox [0 0 80 30]");
+            spec.appearance
+                ? streamObject(*spec.appearance,
+                               "/Type /XObject /Subtype /Form /BBox [0 0 80 30] /Resources << /Font "
+                               "<< /Helv << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>")
+                : streamObject("0 0 1 rg 0 0 80 30 re f", "/Type /XObject /Subtype /Form /BBox [0 0 80 30]");
         return "/AP << /N " + stream.toPdf() + " >> /F 4";
     };
     const auto firstPage = [&]() -> std::optional<Ref> {

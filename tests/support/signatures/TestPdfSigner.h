@@ -17,6 +17,20 @@ namespace testsupport {
 
 enum class TestDigest { sha1, sha224, sha256, sha384, sha512, shake256 };
 
+// A signing-certificate attribute (ESS) that a CMS signer signs.
+struct SigningCertificateSpec {
+    enum class Version { v1, v2 };
+    Version version = Version::v2;
+    // For v2: the hash of the certificate, named in the identifier unless it is SHA-256.
+    TestDigest digest = TestDigest::sha256;
+    // The certificate named; the signer's own when unset.
+    std::optional<platform::Certificate> names;
+    // The identifier's issuerSerial: none, the named certificate's, or the same with its serial
+    // number one higher.
+    enum class IssuerSerial { none, named, otherSerial };
+    IssuerSerial issuerSerial = IssuerSerial::none;
+};
+
 struct TimestampSpec {
     // An authority whose certificate lacks the timeStamping usage signs the token as a plain CMS
     // over the TSTInfo, as anyone could.
@@ -31,6 +45,11 @@ struct TimestampSpec {
     bool spoilSignature = false;
     // The TSTInfo signed as content of another type (dotted, e.g. id-data "1.2.840.113549.1.7.1").
     std::optional<QByteArray> contentType;
+    // The signing-certificate attributes of the token's signer, each signed once; unset: one
+    // naming the authority, as a time-stamping server writes it.
+    std::optional<QList<SigningCertificateSpec>> signingCertificates;
+    // The signed content-type attribute names this type (dotted) instead of the content's.
+    std::optional<QByteArray> contentTypeAttribute;
 };
 
 struct SigningSpec {
@@ -54,6 +73,10 @@ struct SigningSpec {
     // Ed448), and whether the signature covers the content itself, without signed attributes.
     std::optional<TestDigest> edwardsDigest;
     bool withoutSignedAttributes = false;
+    // Signing-certificate attributes signed besides the usual ones (not for Edwards signers).
+    QList<SigningCertificateSpec> signingCertificates;
+    // The signed content-type attribute names this type (dotted) instead of the content's.
+    std::optional<QByteArray> contentTypeAttribute;
 };
 
 struct PdfSignatureSpec {
@@ -92,6 +115,9 @@ struct PdfSignatureSpec {
     bool referencesCatalog = false;
     // Entries added to a new field's widget (Widget::merged, kidWithoutParent, pageOnlyDrawn).
     QByteArray widgetEntries;
+    // The content of a drawn widget's appearance, a form of 80 by 30 with Helvetica as /Helv,
+    // instead of a blue box.
+    std::optional<QByteArray> appearance;
     // An XMP packet written in the same update and made the catalog's /Metadata.
     std::optional<QByteArray> metadata;
 };

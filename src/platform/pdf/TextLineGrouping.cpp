@@ -1,4 +1,4 @@
-#include "pdf/TextLineGrouping.h"
+#include "platform/pdf/TextLineGrouping.h"
 
 #include <QChar>
 
@@ -7,6 +7,8 @@
 #include <numeric>
 #include <tuple>
 #include <utility>
+
+namespace platform {
 
 namespace {
 
@@ -383,3 +385,5 @@ void TextLineGrouping::appendText(QString &text, char32_t code)
         text += QChar(char16_t(code));
     }
 }
+
+} // namespace platform

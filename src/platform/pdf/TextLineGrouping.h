@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <vector>
 
+namespace platform {
+
 class TextLineGrouping {
 public:
     struct Glyph {
@@ -61,3 +63,5 @@ public:
     // delimiters of formula fonts, centred on the formula's axis).
     static double lineBaseline(double minY, double maxY, double baseline, double size);
 };
+
+} // namespace platform

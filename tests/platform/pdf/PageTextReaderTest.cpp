@@ -1,0 +1,316 @@
+// The one reader of page text over lines that do not read left to right: right-to-left lines in
+// logical order whatever order their glyphs were drawn in, vertical and upside-down lines read
+// along themselves, and what search and selection make of them. The expected texts are the ones
+// tests/data/directions/make_fixtures.py gave the producers.
+#include "platform/pdf/LogicalOrder.h"
+#include "platform/pdf/PageTextReader.h"
+#include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfPage.h"
+#include "platform/pdf/PdfTextSelection.h"
+#include "support/TransformedPdf.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+using platform::PdfDocument;
+using platform::PdfPage;
+
+namespace {
+
+QByteArray directionsFile(const char *name)
+{
+    QFile file(QStringLiteral(MIRVO_TEST_SUPPORT_DIR "/../data/directions/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList lineTexts(const PdfPage &page)
+{
+    QStringList texts;
+    for (const platform::PageTextLine &line : page.textLines())
+        texts << line.text().trimmed();
+    return texts;
+}
+
+struct DirectionCase {
+    const char *name;
+    const char *file;
+    std::vector<QString> lines; // as given to the producer, in reading order
+    QString word;               // a word that stands on the page
+    QString reversed;           // the same letters backwards, which does not
+};
+
+std::vector<DirectionCase> directionCases()
+{
+    return {
+        {"WriterHebrewArabic",
+         "writer-hebrew-arabic.pdf",
+         {QStringLiteral("הצעת מחיר"), QStringLiteral("המחיר הוא 1250 כולל Mirvo לשנה"),
+          QStringLiteral("מחיר סופי"), QStringLiteral("عرض السعر النهائي")},
+         QStringLiteral("מחיר"),
+         QStringLiteral("ריחמ")},
+        {"HebrewGlyphOrders",
+         "hebrew-glyph-orders.pdf",
+         {QStringLiteral("שלום עולם 2026 מחיר"), QStringLiteral("שלום עולם 2026 מחיר")},
+         QStringLiteral("עולם"),
+         QStringLiteral("םלוע")},
+        {"VerticalCjk",
+         "vertical-cjk.pdf",
+         {QStringLiteral("縦書きの見積書"), QStringLiteral("価格は千円です")},
+         QStringLiteral("価格"),
+         QStringLiteral("格価")},
+        {"Turned180",
+         "turned-180.pdf",
+         {QStringLiteral("Offert till Kund AB"), QStringLiteral("Summa att betala 1 250 kr")},
+         QStringLiteral("Kund"),
+         QStringLiteral("dnuK")},
+    };
+}
+
+class DirectionFixture : public ::testing::TestWithParam<DirectionCase> {};
+
+// The boxes selection gives the characters of page text [location, location + length).
+std::vector<QRectF> selectionRects(const PdfPage &page, qsizetype location, qsizetype length)
+{
+    const std::vector<platform::PdfTextChar> chars = page.readingCharacters();
+    // Offsets in page text: each character's text, a line break after each line.
+    int from = -1, to = -1;
+    qsizetype at = 0;
+    int line = chars.empty() ? 0 : chars.front().line;
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        if (chars[i].line != line) {
+            at += 1;
+            line = chars[i].line;
+        }
+        if (at == location && from < 0)
+            from = int(i);
+        at += chars[i].text().size();
+        if (at == location + length && to < 0)
+            to = int(i) + 1;
+    }
+    std::vector<QRectF> rects;
+    for (const platform::PdfSelection &s : platform::selectionLines(chars, from, to, page.index()))
+        rects.insert(rects.end(), s.rects.begin(), s.rects.end());
+    return rects;
+}
+
+} // namespace
+
+TEST_P(DirectionFixture, LinesReadInLogicalOrderAlongTheirDirection)
+{
+    const DirectionCase &c = GetParam();
+    const PdfDocument doc = PdfDocument::fromData(directionsFile(c.file));
+    const QStringList texts = lineTexts(doc.page(0));
+    ASSERT_EQ(texts.size(), qsizetype(c.lines.size())) << texts.join(u'|').toStdString();
+    for (std::size_t i = 0; i < c.lines.size(); ++i)
+        EXPECT_EQ(texts[qsizetype(i)], c.lines[i]) << i;
+}
+
+TEST_P(DirectionFixture, SearchFindsTheWordAsTypedWithTheBoxesSelectionGives)
+{
+    const DirectionCase &c = GetParam();
+    const PdfDocument doc = PdfDocument::fromData(directionsFile(c.file));
+    const PdfPage page = doc.page(0);
+    const std::vector<platform::PdfTextHit> hits = page.findInText(c.word);
+    ASSERT_FALSE(hits.empty());
+    EXPECT_TRUE(page.findInText(c.reversed).empty());
+    const QString text = page.text();
+    for (const platform::PdfTextHit &hit : hits) {
+        EXPECT_EQ(hit.selection.string, c.word);
+        EXPECT_EQ(text.mid(hit.location, hit.length), c.word);
+        EXPECT_EQ(hit.selection.rects, selectionRects(page, hit.location, hit.length));
+    }
+}
+
+TEST_P(DirectionFixture, SelectingALineTakesEveryGlyphAsOneLine)
+{
+    const DirectionCase &c = GetParam();
+    const PdfDocument doc = PdfDocument::fromData(directionsFile(c.file));
+    const PdfPage page = doc.page(0);
+    const std::vector<platform::PdfTextChar> chars = page.readingCharacters();
+    const std::vector<platform::PageTextLine> lines = page.textLines();
+    // Dragged from where each line starts reading to where it ends, along its own direction.
+    int first = 0;
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        const platform::PageTextLine &line = lines[l];
+        const int count = int(line.characters.size());
+        const platform::PdfTextChar &start = line.characters.front();
+        const platform::PdfTextChar &end = line.characters.back();
+        const QPointF startReading = start.rightToLeft ? -start.direction : start.direction;
+        const QPointF endReading = end.rightToLeft ? -end.direction : end.direction;
+        const QPointF before = start.box.center() - 0.45 * startReading * std::max(start.box.width(), start.box.height());
+        const QPointF after = end.box.center() + 0.45 * endReading * std::max(end.box.width(), end.box.height());
+        const int from = platform::textOffsetAt(chars, before);
+        const int to = platform::textOffsetAt(chars, after);
+        EXPECT_EQ(from, first) << l;
+        EXPECT_EQ(to, first + count) << l;
+        const std::vector<platform::PdfSelection> selected = platform::selectionLines(chars, from, to, 0);
+        ASSERT_EQ(selected.size(), 1u) << l;
+        EXPECT_EQ(selected.front().string.trimmed(), c.lines[l]);
+        first += count;
+    }
+}
+
+// Moved, scaled or turned (by /Rotate, or its content turned on the page), the page reads the
+// same lines, and the engine's order of the glyphs never shows.
+TEST_P(DirectionFixture, TheSameTextWhereverThePageIsPutOrTurned)
+{
+    const DirectionCase &c = GetParam();
+    const QByteArray pdf = directionsFile(c.file);
+    const QStringList expected = lineTexts(PdfDocument::fromData(pdf).page(0));
+    for (const int rotation : {0, 90, 180, 270}) {
+        for (const bool addedToRotate : {true, false}) {
+            for (const double scale : {0.5, 1.0, 2.0}) {
+                testsupport::PageTransform transform;
+                transform.rotation = rotation;
+                transform.addedToRotate = addedToRotate;
+                transform.scale = scale;
+                transform.offset = QPointF(37, -21);
+                const PdfDocument doc = PdfDocument::fromData(testsupport::transformedPdf(pdf, transform));
+                QStringList texts = lineTexts(doc.page(0));
+                QStringList want = expected;
+                // Turned on the page, lines of another direction may come first: the texts stay.
+                texts.sort();
+                want.sort();
+                EXPECT_EQ(texts, want) << rotation << " " << addedToRotate << " " << scale;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, DirectionFixture, ::testing::ValuesIn(directionCases()),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The same characters in any content order make the same lines.
+TEST(PageTextReader, TheEnginesOrderNeverShows)
+{
+    for (const char *file : {"writer-hebrew-arabic.pdf", "hebrew-glyph-orders.pdf", "vertical-cjk.pdf",
+                             "turned-180.pdf", "minus-rows.pdf"}) {
+        const PdfDocument doc = PdfDocument::fromData(directionsFile(file));
+        std::vector<platform::PdfTextChar> chars = doc.page(0).characters();
+        const auto texts = [](const std::vector<platform::PageTextLine> &lines) {
+            QStringList all;
+            for (const platform::PageTextLine &line : lines)
+                all << line.text();
+            return all;
+        };
+        const QStringList expected = texts(platform::PageTextReader::read(chars));
+        std::reverse(chars.begin(), chars.end());
+        EXPECT_EQ(texts(platform::PageTextReader::read(chars)), expected) << file;
+        std::rotate(chars.begin(), chars.begin() + std::ptrdiff_t(chars.size() / 3), chars.end());
+        EXPECT_EQ(texts(platform::PageTextReader::read(chars)), expected) << file;
+    }
+}
+
+TEST(PageTextReader, LinesCarryTheirDirection)
+{
+    const auto linesOf = [](const char *file) { return PdfDocument::fromData(directionsFile(file)).page(0).textLines(); };
+    for (const platform::PageTextLine &line : linesOf("writer-hebrew-arabic.pdf")) {
+        EXPECT_TRUE(line.rightToLeft);
+        EXPECT_EQ(line.quarterTurns, 0);
+        EXPECT_NEAR(line.direction.x(), 1, 1e-6);
+        EXPECT_GT(line.baselineEnd.x(), line.baselineStart.x());
+    }
+    for (const platform::PageTextLine &line : linesOf("vertical-cjk.pdf")) {
+        EXPECT_FALSE(line.rightToLeft);
+        EXPECT_EQ(line.quarterTurns, 3); // set downwards
+        EXPECT_LT(line.baselineEnd.y(), line.baselineStart.y());
+    }
+    for (const platform::PageTextLine &line : linesOf("turned-180.pdf")) {
+        EXPECT_FALSE(line.rightToLeft);
+        EXPECT_EQ(line.quarterTurns, 2);
+        EXPECT_LT(line.baselineEnd.x(), line.baselineStart.x());
+    }
+}
+
+// A hyphen-minus typed finds a minus sign, and the hit covers the sign's own row only.
+TEST(PageTextSearch, HyphenMinusFindsMinusSignWithinItsRow)
+{
+    const PdfDocument doc = PdfDocument::fromData(directionsFile("minus-rows.pdf"));
+    const PdfPage page = doc.page(0);
+    const std::vector<platform::PdfTextHit> hits = page.findInText(QStringLiteral("-12"));
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits.front().selection.string, QStringLiteral("\u221212"));
+    EXPECT_EQ(page.findInText(QStringLiteral("\u22125")).size(), 1u);
+    const QRectF hit = hits.front().selection.bounds();
+    for (const platform::PdfTextHit &other : page.findInText(QStringLiteral("30")))
+        EXPECT_FALSE(hit.intersects(other.selection.bounds()));
+}
+
+TEST(PageTextSearch, DirectionMarksAreIgnored)
+{
+    const PdfDocument doc = PdfDocument::fromData(directionsFile("writer-hebrew-arabic.pdf"));
+    const QString marked = QStringLiteral("\u200fמחיר\u200e");
+    EXPECT_EQ(doc.page(0).findInText(marked).size(), doc.page(0).findInText(QStringLiteral("מחיר")).size());
+}
+
+// Visual order in, logical order out: Hebrew backwards, its numbers and Latin words as written.
+TEST(LogicalOrder, ReadsVisualLinesAsWritten)
+{
+    struct Case {
+        std::u32string visual;
+        std::u32string logical;
+        bool rightToLeft;
+    };
+    const std::vector<Case> cases{
+        {U"abc def", U"abc def", false},
+        {U"םולש", U"שלום", true},
+        {U"2026 םולש", U"שלום 2026", true},
+        {U"Mirvo ללוכ 1250 אוה", U"הוא 1250 כולל Mirvo", true},
+        {U"Price: ריחמ", U"Price: מחיר", false},
+        {U"", U"", false},
+    };
+    for (const Case &c : cases) {
+        const platform::LogicalOrder order = platform::LogicalOrder::of(c.visual);
+        std::u32string logical;
+        for (const int i : order.order)
+            logical += c.visual[std::size_t(i)];
+        EXPECT_EQ(QString::fromStdU32String(logical), QString::fromStdU32String(c.logical));
+        EXPECT_EQ(order.lineRightToLeft, c.rightToLeft);
+    }
+}
+
+namespace {
+
+// A run of letters from x on one baseline, each of the engine's line line, half an em wide.
+std::vector<platform::PdfTextChar> run(const QString &text, double x, double size, int line, int &order)
+{
+    std::vector<platform::PdfTextChar> chars;
+    for (const QChar q : text) {
+        platform::PdfTextChar c;
+        c.code = q.unicode();
+        c.fontSize = size;
+        c.box = QRectF(x, 700 - 0.2 * size, 0.5 * size, size);
+        c.origin = QPointF(x, 700);
+        c.line = line;
+        c.order = order++;
+        chars.push_back(c);
+        x += 0.5 * size;
+    }
+    return chars;
+}
+
+} // namespace
+
+// Two runs on one baseline part into two lines for search and selection where the engine's lines
+// change across a gap over 0.8 em, at any size; within one engine line, or closer, they stay one.
+TEST(PageTextReader, ColumnsSetCloseReadApartAcrossTheirGap)
+{
+    for (const double size : {6.0, 10.0, 24.0}) {
+        for (double gap = 0.3; gap <= 1.2; gap += 0.1) {
+            for (const bool sameEngineLine : {false, true}) {
+                int order = 0;
+                std::vector<platform::PdfTextChar> chars = run(QStringLiteral("abcd"), 100, size, 0, order);
+                const double right = chars.back().box.right() + gap * size;
+                const std::vector<platform::PdfTextChar> more =
+                    run(QStringLiteral("efgh"), right, size, sameEngineLine ? 0 : 1, order);
+                chars.insert(chars.end(), more.begin(), more.end());
+                const std::vector<platform::PageTextLine> lines =
+                    platform::PageTextReader::read(chars, platform::PageTextReader::kReading);
+                const bool apart = !sameEngineLine && gap > 0.8 + 1e-9;
+                EXPECT_EQ(lines.size(), apart ? 2u : 1u) << size << " " << gap << " " << sameEngineLine;
+            }
+        }
+    }
+}
