@@ -2,17 +2,15 @@
 
 #include "document/PlacedFieldDefaults.h"
 #include "pdf/CorePDFEngine.h"
+#include "platform/pdf/PageTextReader.h"
 #include "platform/pdf/PdfBox.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
 #include "signing/Graphemes.h"
 
-#include <QTransform>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <map>
 
 namespace FieldSuggester {
 
@@ -75,27 +73,22 @@ bool isBlank(char32_t code)
            (code <= 0xffff && QChar(char16_t(code)).category() == QChar::Separator_Space);
 }
 
-// The quarter turn nearest to the way a line reads (a vector in page space): 0, 90, 180 or 270.
-int directionOf(QPointF way)
+// The quarter turn nearest to the way a line reads (PageTextLine::quarterTurns), also for a line
+// set at a slant.
+int nearestQuarterTurns(QPointF direction)
 {
-    const double degrees = std::atan2(way.y(), way.x()) * 180 / M_PI;
-    return (int(std::lround(degrees / 90)) * 90 + 360) % 360;
+    const double turns = std::atan2(direction.y(), direction.x()) / (M_PI / 2);
+    return ((int(std::lround(turns)) % 4) + 4) % 4;
 }
 
-// Page space turned so that a line reading the given way reads left to right, y up: where
-// "above" and "to the right" mean what they mean to its reader. Quarter turns map rectangles
-// onto rectangles exactly.
-QTransform asRead(int direction)
+// A page-space rectangle as a line of quarterTurns reads it: x along the line, y up across it,
+// where "above" and "to the right" mean what they mean to its reader. Quarter turns map
+// rectangles onto rectangles exactly; -quarterTurns turns it back.
+QRectF asRead(const QRectF &rect, int quarterTurns)
 {
-    return QTransform().rotate((360 - direction) % 360); // exact: Qt's quarter turns are special
-}
-
-platform::PdfTextChar turned(platform::PdfTextChar c, const QTransform &by)
-{
-    c.box = by.mapRect(c.box);
-    c.origin = by.map(c.origin);
-    c.direction = by.map(c.direction) - by.map(QPointF(0, 0));
-    return c;
+    return QRectF(platform::PageTextReader::alongLine(rect.topLeft(), quarterTurns),
+                  platform::PageTextReader::alongLine(rect.bottomRight(), quarterTurns))
+        .normalized();
 }
 
 } // namespace
@@ -152,13 +145,12 @@ QList<Suggestion> suggestions(const QList<Line> &lines, const QHash<int, QRectF>
         if (pageBox == pageBoxes.constEnd())
             continue;
         const int page = label.line->page;
-        const int direction = label.line->direction;
+        const int turns = label.line->quarterTurns;
         // Everything below is measured as the label reads.
-        const QTransform read = asRead(direction);
-        const QRectF b = read.mapRect(label.line->bounds);
-        const QRectF box = read.mapRect(*pageBox);
+        const QRectF b = asRead(label.line->bounds, turns);
+        const QRectF box = asRead(*pageBox, turns);
         const auto readsAlong = [&](const Line &other) {
-            return other.page == page && other.direction == direction;
+            return other.page == page && other.quarterTurns == turns;
         };
 
         double ceiling = std::numeric_limits<double>::infinity();
@@ -166,7 +158,7 @@ QList<Suggestion> suggestions(const QList<Line> &lines, const QHash<int, QRectF>
         for (const Line &other : lines) {
             if (!readsAlong(other))
                 continue;
-            const QRectF o = read.mapRect(other.bounds);
+            const QRectF o = asRead(other.bounds, turns);
             if (minY(o) > maxY(b) + kAbove && maxX(b) > minX(o) && maxX(o) > minX(b))
                 ceiling = std::min(ceiling, minY(o));
             if (minX(o) > maxX(b) && std::abs(midY(o) - midY(b)) < kRowHalfHeight)
@@ -191,12 +183,12 @@ QList<Suggestion> suggestions(const QList<Line> &lines, const QHash<int, QRectF>
         for (const Label &other : labels) {
             if (!readsAlong(*other.line))
                 continue;
-            const QRectF o = read.mapRect(other.line->bounds);
+            const QRectF o = asRead(other.line->bounds, turns);
             if (std::abs(midY(o) - midY(b)) < kRowHalfHeight && minX(o) < minX(b))
                 ++column;
         }
         const QRectF field(minX(b), maxY(b) + kGapAbove, width, height);
-        result.append(Suggestion{page, label.type, label.line->text, read.inverted().mapRect(field), column});
+        result.append(Suggestion{page, label.type, label.line->text, asRead(field, -turns), column});
     }
     return result;
 }
@@ -204,31 +196,19 @@ QList<Suggestion> suggestions(const QList<Line> &lines, const QHash<int, QRectF>
 QList<Line> pageLines(const platform::PdfPage &page, int pageIndex)
 {
     const QRectF crop = page.box(platform::PdfBox::Crop);
-    // Each way the text reads makes its lines apart, turned to read left to right. Blanks go, so
-    // that a run of spaces between two labels is a gap like any other and the engine's split at
-    // wide gaps keeps the labels apart; word spaces come back from the gaps.
-    std::map<int, std::vector<platform::PdfTextChar>> byDirection;
-    page.forEachCharacter([&byDirection, &crop](const platform::PdfTextChar &c) {
-        if (isBlank(c.code) || !crop.contains(c.box.center()))
-            return;
-        const int direction = directionOf(c.direction);
-        byDirection[direction].push_back(turned(c, asRead(direction)));
+    // Blanks go, so that a run of spaces between two labels is a gap like any other and the
+    // reader's split at wide gaps keeps the labels apart; word spaces come back from the gaps.
+    std::vector<platform::PdfTextChar> characters;
+    page.forEachCharacter([&characters, &crop](const platform::PdfTextChar &c) {
+        if (!isBlank(c.code) && crop.contains(c.box.center()))
+            characters.push_back(c);
     });
-    std::vector<std::pair<int, const std::vector<platform::PdfTextChar> *>> ways;
-    for (const auto &[direction, characters] : byDirection)
-        ways.emplace_back(direction, &characters);
-    // The way most of the page reads comes first; a tie keeps the order of the turns.
-    std::stable_sort(ways.begin(), ways.end(),
-                     [](const auto &a, const auto &b) { return a.second->size() > b.second->size(); });
     QList<Line> result;
-    for (const auto &[direction, characters] : ways) {
-        const QTransform back = asRead(direction).inverted();
-        for (const PDFTextLine &line : CorePDFDocument::linesFromCharacters(*characters)) {
-            const QString text = line.text.trimmed();
-            if (!text.isEmpty())
-                result.append(Line{pageIndex, text,
-                                   back.mapRect(QRectF(line.x, line.y, line.width, line.height)), direction});
-        }
+    for (const PDFTextLine &line : CorePDFDocument::linesFromCharacters(characters)) {
+        const QString text = line.text.trimmed();
+        if (!text.isEmpty())
+            result.append(Line{pageIndex, text, QRectF(line.x, line.y, line.width, line.height),
+                               nearestQuarterTurns(line.direction)});
     }
     return result;
 }

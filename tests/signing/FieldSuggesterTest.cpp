@@ -118,17 +118,17 @@ TEST(FieldSuggesterTest, FieldsStandAboveTheirLabelsWithinTheRoomLeft)
 // with them, above its label and to its right as it reads. Lines read another way bound nothing.
 TEST(FieldSuggesterTest, FieldsStandAboveTheirLabelsAsTheLabelsRead)
 {
-    for (const int direction : {90, 180, 270}) {
+    for (const int quarterTurns : {1, 2, 3}) {
         // Counter-clockwise about a point off the origin, so boxes land anywhere.
-        const QTransform turn = QTransform::fromTranslate(-300, 120) * QTransform().rotate(direction) *
+        const QTransform turn = QTransform::fromTranslate(-300, 120) * QTransform().rotate(90 * quarterTurns) *
                                 QTransform::fromTranslate(37, -55);
         const QHash<int, QRectF> boxes{{0, turn.mapRect(kBoxes[0])}};
         for (const RoomCase &c : roomCases()) {
-            SCOPED_TRACE(std::to_string(direction) + std::string(" ") + c.what);
+            SCOPED_TRACE(std::to_string(quarterTurns) + std::string(" ") + c.what);
             QList<Line> lines;
             for (Line line : c.lines) {
                 line.bounds = turn.mapRect(line.bounds);
-                line.direction = direction;
+                line.quarterTurns = quarterTurns;
                 lines.append(line);
             }
             QList<Suggestion> expected = c.expected;
