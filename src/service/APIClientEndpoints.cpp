@@ -1,5 +1,6 @@
 // The typed endpoint operations of APIClient: path, query and body in, decoded answer out.
 #include "service/APIClient.h"
+#include "service/ServiceAnswer.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ QString signerPath(const QString &id, const QString &signerId)
 
 template <typename Answer> Answer decodeAs(const QByteArray &bytes)
 {
-    return APIClient::decodeAnswer(bytes, [](const QJsonValue &json) { return Answer::fromJSON(json); });
+    return ServiceAnswer::decode(bytes, [](const QJsonValue &json) { return Answer::fromJSON(json); });
 }
 
 // Written before the request leaves, so a body that cannot be encoded sends nothing.

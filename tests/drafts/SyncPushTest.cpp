@@ -160,6 +160,31 @@ TEST_F(SyncPushTest, AWriteAnsweredByAPageInsteadOfTheServiceKeepsTheLocalChange
     }
 }
 
+// The token's renewal answered by something that is no token answer fails the write as an
+// unreadable answer: the plan and its keys stay for the next push.
+TEST_F(SyncPushTest, ARenewalAnsweredWithoutTokensKeepsThePlanAndItsKeys)
+{
+    const QUuid id = syncedDraft();
+    addParty(id, QStringLiteral("Bo"));
+    const QString signers = api(QStringLiteral("documents/%1/signers").arg(documentID(id)));
+    harness.service.unauthorizedOnce(QStringLiteral("POST"), signers);
+    harness.service.once(QStringLiteral("POST"), api(QStringLiteral("auth/refresh")),
+                         testsupport::FakeResponse::json(200, "<html><body>Proxy</body></html>"));
+    push(id);
+    EXPECT_EQ(status(id), DraftSyncStatus::failed(APIError::decoding({}).description()));
+    const std::optional<SyncRecord::Push> plan = recordOnDisk(id).push;
+    ASSERT_TRUE(plan.has_value());
+    EXPECT_EQ(harness.tokens.refreshToken(), QStringLiteral("r0"));
+
+    harness.answerRefreshWith(QStringLiteral("a1"), QStringLiteral("r1"));
+    push(id);
+    EXPECT_EQ(status(id), DraftSyncStatus::synced());
+    EXPECT_EQ(onlyDocument().signers.size(), 2);
+    const QList<testsupport::RecordedRequest> adds = harness.service.requests(QStringLiteral("POST"), signers);
+    ASSERT_EQ(adds.size(), 2);
+    EXPECT_EQ(adds[1].header("Idempotency-Key"), plan->writes[0].idempotencyKey.toUtf8());
+}
+
 TEST_F(SyncPushTest, AnAddSignerWhoseAnswerIsLostIsSentAgainWithItsKey)
 {
     const QUuid id = syncedDraft();

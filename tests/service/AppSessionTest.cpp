@@ -271,7 +271,7 @@ TEST(AppSession, AFailedSignInShowsItsTextButACancelledOneShowsNothing)
         {"exchange refused", nullptr, FakeResponse::json(400, R"({"message":"Ogiltig kod"})"),
          QStringLiteral("Ogiltig kod")},
         {"unreadable tokens", nullptr, FakeResponse::json(200, R"({"accessToken":"a"})"),
-         QStringLiteral("Något gick fel. Försök igen.")},
+         QStringLiteral("Svaret från mirvo gick inte att läsa.")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
