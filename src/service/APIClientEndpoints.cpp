@@ -1,5 +1,6 @@
 // The typed endpoint operations of APIClient: path, query and body in, decoded answer out.
 #include "service/APIClient.h"
+#include "service/JSONReader.h"
 #include "service/ServiceAnswer.h"
 
 namespace {
@@ -30,7 +31,7 @@ QByteArray encodeBody(const QJsonObject &body)
 // ".." of a party would be the document itself.
 QString APIClient::idSegment(const QString &id)
 {
-    if (id.isEmpty() || id == QStringLiteral(".") || id == QStringLiteral(".."))
+    if (!JSONReader::isIdentifier(id))
         throw APIError::transport(QStringLiteral("Id cannot stand in a path: \"") + id + QLatin1Char('"'));
     return encodePathSegment(id);
 }
