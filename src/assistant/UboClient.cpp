@@ -50,7 +50,7 @@ QCoro::Task<UboConversation> UboClient::fetchConversation(QString id) const
     const QString path = conversationPath(id);
     const QByteArray answer = co_await liveClient(api).send(HTTPMethod::Get, path);
     co_return ServiceAnswer::decode(answer,
-                                      [](const QJsonValue &json) { return UboConversation::fromJSON(json); });
+                                    [](const QJsonValue &json) { return UboConversation::fromJSON(json); });
 }
 
 QCoro::Task<QList<UboConversationSummary>> UboClient::listConversations() const

@@ -146,10 +146,10 @@ TEST_F(SyncCreationTest, ACreateAnswerWhoseIdNamesNothingLinksTheDocumentByItsEx
         SCOPED_TRACE(unusable.constData());
         harness.service.clearRequests();
         const QUuid id = newDraft({QStringLiteral("Anna")});
-        service.arm(Fault{FaultKind::answerAfter, 201,
-                          R"({"id":")" + unusable +
-                              R"(","status":"DRAFT","signers":[],"pendingSenderInputs":0})"},
-                    QStringLiteral("POST"), QStringLiteral("documents"));
+        service.arm(
+            Fault{FaultKind::answerAfter, 201,
+                  R"({"id":")" + unusable + R"(","status":"DRAFT","signers":[],"pendingSenderInputs":0})"},
+            QStringLiteral("POST"), QStringLiteral("documents"));
         push(id);
         EXPECT_EQ(status(id), DraftSyncStatus::synced());
         const DraftDocument stored = draft(id);

@@ -102,7 +102,8 @@ TEST_F(SyncPushTest, AnUndecodableAddSignerAnswerIsSentAgainWithItsKeyAndLeavesO
 // not shown as saved.
 TEST_F(SyncPushTest, AWriteAnsweredByAPageInsteadOfTheServiceKeepsTheLocalChange)
 {
-    const Fault page{FaultKind::refuse, 200, "<html><body>Logga in på nätverket</body></html>", {}, "text/html"};
+    const Fault page{
+        FaultKind::refuse, 200, "<html><body>Logga in på nätverket</body></html>", {}, "text/html"};
     const QString decodingText = APIError::decoding({}).description();
     {
         SCOPED_TRACE("a changed party");
@@ -141,7 +142,8 @@ TEST_F(SyncPushTest, AWriteAnsweredByAPageInsteadOfTheServiceKeepsTheLocalChange
         const QUuid id = syncedDraft({QStringLiteral("Anna")});
         addParty(id, QStringLiteral("Bo"));
         // The first try is lost; the plan is resumed as recorded, without a fresh look.
-        service.arm(Fault{FaultKind::dropBefore}, QStringLiteral("POST"), QStringLiteral("documents/[^/]+/signers"));
+        service.arm(Fault{FaultKind::dropBefore}, QStringLiteral("POST"),
+                    QStringLiteral("documents/[^/]+/signers"));
         push(id);
         ASSERT_EQ(status(id), DraftSyncStatus::pending());
         SignerInput erik;
@@ -149,7 +151,8 @@ TEST_F(SyncPushTest, AWriteAnsweredByAPageInsteadOfTheServiceKeepsTheLocalChange
         erik.email = QStringLiteral("erik@example.com");
         erik.role = SignerRole::signer;
         const DocumentSigner added = service.newSigner(erik);
-        service.edit(documentID(id), [&](testsupport::FakeDocument &document) { document.signers.append(added); });
+        service.edit(documentID(id),
+                     [&](testsupport::FakeDocument &document) { document.signers.append(added); });
         service.arm(page, QStringLiteral("POST"), QStringLiteral("documents/[^/]+/signers"));
         push(id);
         EXPECT_EQ(status(id), DraftSyncStatus::failed(decodingText));
@@ -180,7 +183,8 @@ TEST_F(SyncPushTest, ARenewalAnsweredWithoutTokensKeepsThePlanAndItsKeys)
     push(id);
     EXPECT_EQ(status(id), DraftSyncStatus::synced());
     EXPECT_EQ(onlyDocument().signers.size(), 2);
-    const QList<testsupport::RecordedRequest> adds = harness.service.requests(QStringLiteral("POST"), signers);
+    const QList<testsupport::RecordedRequest> adds =
+        harness.service.requests(QStringLiteral("POST"), signers);
     ASSERT_EQ(adds.size(), 2);
     EXPECT_EQ(adds[1].header("Idempotency-Key"), plan->writes[0].idempotencyKey.toUtf8());
 }
