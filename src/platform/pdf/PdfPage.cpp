@@ -191,6 +191,7 @@ void readCharacters(detail::PageData &page, const std::function<void(const PdfTe
             const bool axial = std::abs(along.x) < 0.01f || std::abs(along.y) < 0.01f;
             const fz_point direction = fz_normalize_vector(fz_transform_vector(line->dir, page.fromMu));
             c.direction = QPointF(direction.x, direction.y);
+            c.vertical = line->wmode != 0;
             std::size_t index = 0;
             for (fz_stext_char *ch = line->first_char; ch; ch = ch->next, ++index) {
                 if (ch->font != lastFont || lastFont == nullptr) {
