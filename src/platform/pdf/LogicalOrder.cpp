@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <numeric>
+#include <optional>
 
 namespace platform {
 
@@ -25,7 +26,10 @@ bool LogicalOrder::readsRightToLeft(char32_t c)
     return direction == U_RIGHT_TO_LEFT || direction == U_RIGHT_TO_LEFT_ARABIC;
 }
 
-LogicalOrder LogicalOrder::of(const std::u32string &visual)
+namespace {
+
+// paragraphRightToLeft: the paragraph's direction when known, else the line's majority decides.
+LogicalOrder ordered(const std::u32string &visual, std::optional<bool> paragraphRightToLeft)
 {
     LogicalOrder result;
     result.order.resize(visual.size());
@@ -42,7 +46,7 @@ LogicalOrder LogicalOrder::of(const std::u32string &visual)
     }
     if (right == 0)
         return result;
-    result.lineRightToLeft = right > left;
+    result.lineRightToLeft = paragraphRightToLeft.value_or(right > left);
 
     // ICU counts UTF-16 units: note the character each unit belongs to.
     std::u16string units;
@@ -99,6 +103,18 @@ LogicalOrder LogicalOrder::of(const std::u32string &visual)
             order.push_back(int(i));
     result.order = std::move(order);
     return result;
+}
+
+} // namespace
+
+LogicalOrder LogicalOrder::of(const std::u32string &visual)
+{
+    return ordered(visual, std::nullopt);
+}
+
+LogicalOrder LogicalOrder::inParagraph(const std::u32string &visual, bool rightToLeft)
+{
+    return ordered(visual, rightToLeft);
 }
 
 } // namespace platform
