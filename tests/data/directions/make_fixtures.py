@@ -54,14 +54,18 @@ TEXTS = {
 
 # --- LibreOffice ---------------------------------------------------------------------------------
 
-FODT = """<?xml version="1.0" encoding="UTF-8"?>
+# A flat Writer document's opening, its namespaces declared.
+FODT_START = """<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
  xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
  xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
  xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
  xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
  office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
- <office:font-face-decls>
+"""
+
+FODT = FODT_START + """ <office:font-face-decls>
   <style:font-face style:name="DejaVu Sans" svg:font-family="'DejaVu Sans'"/>
   <style:font-face style:name="Noto Sans Arabic" svg:font-family="'Noto Sans Arabic'"/>
  </office:font-face-decls>
@@ -94,15 +98,7 @@ FODT = """<?xml version="1.0" encoding="UTF-8"?>
 """
 
 
-TABLE_FODT = """<?xml version="1.0" encoding="UTF-8"?>
-<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
- xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
- xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
- xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
- xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
- xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
- office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
- <office:font-face-decls>
+TABLE_FODT = FODT_START + """ <office:font-face-decls>
   <style:font-face style:name="DejaVu Sans" svg:font-family="'DejaVu Sans'"/>
  </office:font-face-decls>
  <office:automatic-styles>
