@@ -83,3 +83,16 @@ TEST(TableDirection, ACellsWordsReadAsInARightToLeftParagraph)
         EXPECT_EQ(ordered[0][1].text, expected);
     } while (std::next_permutation(numbering.begin(), numbering.end()));
 }
+
+// The sheet's direction turns exactly where right-to-left letters outnumber left-to-right ones,
+// however many digits and signs stand beside them.
+TEST(TableDirection, TheDirectionTurnsWhereRightToLeftLettersOutnumberTheOthers)
+{
+    for (const int latin : {0, 1, 7}) {
+        for (int hebrew = 0; hebrew <= latin + 2; ++hebrew) {
+            const QString digits = QStringLiteral("1 250 −12 %");
+            const tables::Table table = tableOf({{QString(latin, u'a'), QString(hebrew, QChar(0x05d0))}, {digits}});
+            EXPECT_EQ(TableDirection::letterBalance(table) > 0, hebrew > latin) << latin << " " << hebrew;
+        }
+    }
+}
