@@ -431,17 +431,6 @@ void PdfView::goToPage(int index)
     scheduleRendering();
 }
 
-void PdfView::goToDestination(int pageIndex, std::optional<QPointF> pagePoint)
-{
-    goToPage(pageIndex);
-    if (!pagePoint || m_displayMode == DisplayMode::SinglePage || pageIndex < 0 || pageIndex >= pageCount())
-        return;
-    const double top = convertToView(*pagePoint, pageIndex).y();
-    m_quietScroll = true;
-    verticalScrollBar()->setValue(verticalScrollBar()->value() + int(std::lround(top)));
-    m_quietScroll = false;
-}
-
 void PdfView::goToSelection(const PdfSelection &selection)
 {
     if (selection.pageIndex < 0 || selection.pageIndex >= pageCount() || selection.rects.empty())

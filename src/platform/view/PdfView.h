@@ -92,8 +92,11 @@ public:
     // The page crossing the viewport's horizontal centre line (or the nearest), -1 without pages.
     int currentPageIndex() const { return m_currentPage; }
     void goToPage(int index);
-    // Goes to page and, when given, puts that page-space point at the top of the viewport.
-    void goToDestination(int pageIndex, std::optional<QPointF> pagePoint);
+    // Goes to the destination's page with the top of the area it names at the top of the viewport
+    // and, on a page wider than the viewport, its left at the left, as the page is shown (see
+    // ShownDestination); a coordinate it leaves null keeps what the viewport's top-left corner
+    // shows now.
+    void goToDestination(const PdfDestination &destination);
     // Scrolls the selection's first line into the middle when it is not fully visible.
     void goToSelection(const PdfSelection &selection);
     // The very top of the document, top margin included.
@@ -233,6 +236,8 @@ private:
     const std::vector<PdfTextChar> &charactersOf(int page) const;
     // Null while the document is held and the page's links were not read yet.
     const std::vector<PdfLink> *linksOf(int page) const;
+    // Scrolls to destination on its page; kept gives the coordinates the destination leaves null.
+    void showDestination(const PdfDestination &destination, QPointF kept);
     void paintPage(QPainter &painter, int index, const QRectF &target);
     void paintSelections(QPainter &painter);
     std::optional<TextPosition> textPositionAt(QPointF viewPoint) const;
