@@ -6,6 +6,7 @@
 #include <QScrollBar>
 
 #include <cmath>
+#include <utility>
 
 namespace platform {
 
@@ -18,6 +19,17 @@ void PdfView::goToDestination(const PdfDestination &destination)
     const QPointF corner(0, 0);
     const QPointF kept = convertToPage(corner, pageAt(corner, true));
     showDestination(destination, kept);
+    // A page not measured yet stands in at page one's size and turn: it is shown again once its
+    // own geometry arrives, unless the reader has moved on by then.
+    m_pendingDestination.reset();
+    if (!isPageMeasured(destination.page))
+        m_pendingDestination = PendingDestination{destination, kept};
+}
+
+bool PdfView::isPageMeasured(int index) const
+{
+    // Page one is read first, the others in order after it.
+    return index >= 0 && index < pageCount() - m_unreadPages;
 }
 
 void PdfView::showDestination(const PdfDestination &destination, QPointF kept)
@@ -34,6 +46,15 @@ void PdfView::showDestination(const PdfDestination &destination, QPointF kept)
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() +
                                         int(std::lround(frame.left() + shown.left * pixelsPerPoint())));
     m_quietScroll = false;
+}
+
+void PdfView::showPendingDestination()
+{
+    if (m_pendingDestination && isPageMeasured(m_pendingDestination->destination.page)) {
+        const PendingDestination pending = *std::exchange(m_pendingDestination, std::nullopt);
+        if (pending.destination.page < pageCount())
+            showDestination(pending.destination, pending.kept);
+    }
 }
 
 } // namespace platform

@@ -1,15 +1,22 @@
 // A click on a link takes the reader where its destination says, on pages shown turned and cropped:
 // the top-left corner of the area it names, as the page is shown, at the viewport's top-left
 // corner; a coordinate the destination leaves null keeps what the corner showed; a page no wider
-// than the viewport stays whole in view.
+// than the viewport stays whole in view; a page whose geometry was not read yet is gone to again
+// once it is.
 #include "PdfViewTestSupport.h"
 
+#include "platform/pdf/PageGeometry.h"
+#include "platform/pdf/RenderService.h"
+#include "platform/view/PageGeometryReader.h"
+
 #include <QScrollBar>
+#include <QSemaphore>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <memory>
 
 using pdfviewtest::click;
 using platform::PdfDocument;
@@ -171,4 +178,97 @@ TEST(PdfViewDestinationsSideways, APageNoWiderThanTheViewportStaysWhole)
     }
     EXPECT_GT(wider, 0);
     EXPECT_GT(whole, 0);
+}
+
+namespace {
+
+// More pages than are read at once: the last ones' geometry comes from a worker.
+constexpr int kManyPages = 2 * platform::PageGeometryReader::kRunLength + 100;
+constexpr int kFarPage = kManyPages - 20;
+
+// Page one links to a page near the end, turned a quarter and cropped, unlike page one.
+QByteArray linkToAFarTurnedPage()
+{
+    PdfFixture pdf;
+    const int annot = pdf.reserve();
+    pdf.addPage("", "/Annots [" + QByteArray::number(annot) + " 0 R]");
+    int target = 0;
+    for (int i = 1; i < kManyPages; ++i) {
+        const int number = pdf.addPage("", i == kFarPage ? "/Rotate 90 " + kCropBox : QByteArray());
+        if (i == kFarPage)
+            target = number;
+    }
+    pdf.set(annot, "<< /Type /Annot /Subtype /Link /Rect [275 470 325 510] /Dest [" +
+                       QByteArray::number(target) + " 0 R /XYZ 240 470 0] >>");
+    return pdf.build();
+}
+
+// Holds every render of document until released, which holds back measuring the pages.
+struct RenderGate {
+    explicit RenderGate(const PdfDocument &document)
+    {
+        platform::RenderService::instance().setWorkerHookForTesting(
+            [state = state, id = document.id()](const auto &key) {
+                if (key.document != id)
+                    return;
+                state->entered.release();
+                if (state->open.tryAcquire(1, 60000))
+                    state->open.release();
+            });
+    }
+    ~RenderGate() { release(); }
+    void release()
+    {
+        if (released)
+            return;
+        released = true;
+        state->open.release();
+        platform::RenderService::instance().setWorkerHookForTesting({});
+    }
+    struct State {
+        QSemaphore entered;
+        QSemaphore open;
+    };
+    // Shared with held workers, which may outlive the test's frame.
+    std::shared_ptr<State> state = std::make_shared<State>();
+    bool released = false;
+};
+
+} // namespace
+
+// Clicked before the target page is measured, the link goes to the page's stand-in and again to
+// the page itself once its geometry arrives; a reader who scrolls meanwhile is left where he is.
+TEST(PdfViewDestinationsUnmeasured, ThePageIsGoneToAgainOnceItIsRead)
+{
+    const QByteArray bytes = linkToAFarTurnedPage();
+    for (const bool scrollsMeanwhile : {false, true}) {
+        SCOPED_TRACE(scrollsMeanwhile);
+        // Opened anew: a document keeps the geometry read once.
+        const PdfDocument document = PdfDocument::fromData(bytes);
+        PdfView view;
+        view.resize(400, 600);
+        view.show();
+        RenderGate gate(document);
+        view.setDocument(document);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return gate.state->entered.available() > 0; }));
+        ASSERT_FALSE(view.isPageGeometryComplete());
+
+        click(view, view.convertToView(QPointF(300, 490), 0));
+        ASSERT_EQ(view.currentPageIndex(), kFarPage);
+        ASSERT_EQ(view.shownRotation(kFarPage), 0); // page one's stand-in
+        if (scrollsMeanwhile)                       // as the scroll bar or the wheel does
+            view.verticalScrollBar()->setValue(view.verticalScrollBar()->value() +
+                                               int(view.pageRect(kFarPage - 100).top()));
+        gate.release();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return view.isPageGeometryComplete(); }));
+        ASSERT_EQ(view.shownRotation(kFarPage), 90);
+        if (scrollsMeanwhile) {
+            EXPECT_EQ(view.currentPageIndex(), kFarPage - 100);
+        } else {
+            EXPECT_EQ(view.currentPageIndex(), kFarPage);
+            const QPointF shown = view.convertToView(QPointF(240, 470), kFarPage);
+            EXPECT_NEAR(shown.y(), 0, 1.0);
+            EXPECT_NEAR(shown.x(), 0, 1.0);
+        }
+    }
 }
