@@ -88,7 +88,12 @@ void CanvasFieldBinding::refresh()
         m_canvas->coordinator()->dropSelection();
         framed = nullptr;
     } else if (framed) {
-        // The frame shows a drag the draft has not taken yet.
+        // The frame follows its field to the page's new place when pages moved under it, so a drag
+        // writes the field back onto its own page; and it shows a drag the draft has not taken yet.
+        if (framed->pageIndex() != framedBox->pageIndex) {
+            framed->setPageIndex(framedBox->pageIndex);
+            m_canvas->coordinator()->frame()->update();
+        }
         framedBox->rect = framed->bounds();
     }
     // A selection made elsewhere (a field just placed) is framed once its box is there.

@@ -2,6 +2,21 @@
 
 #include "service/APIError.h"
 
+namespace {
+
+// A body that ended before the reply's end: a lost connection when it is an event stream, else an
+// answer that could not be read (a proxy's page, JSON, nothing at all).
+APIError unfinishedReply(const UboBodyStream &body)
+{
+    const QByteArray type =
+        headerValue(body.headers(), "Content-Type").value_or(QByteArray()).trimmed().toLower();
+    if (type.startsWith("text/event-stream"))
+        return APIError::offline();
+    return APIError::decoding(QStringLiteral("The answer is no event stream: ") + QString::fromLatin1(type));
+}
+
+} // namespace
+
 UboChunkStream::UboChunkStream(std::unique_ptr<UboBodyStream> body, qsizetype maxLineBytes)
     : m_body(std::move(body)), m_parser(maxLineBytes)
 {
@@ -38,7 +53,7 @@ QCoro::Task<std::optional<UboChunk>> UboChunkStream::next()
                 if (std::optional<UboChunk> last = m_parser.flush())
                     take(std::move(*last));
                 if (!m_replyEnded)
-                    m_failure = std::make_exception_ptr(APIError::offline());
+                    m_failure = std::make_exception_ptr(unfinishedReply(*m_body));
             }
             m_body.reset();
             continue;

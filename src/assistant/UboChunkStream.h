@@ -5,7 +5,9 @@
 //
 // A reply ends with its finish or abort chunk or "[DONE]". A body that ends before either counts as a lost
 // connection: Qt reports a chunked body whose connection closed mid-stream as complete when the
-// last bytes and the close arrive together, so the end of the body alone proves nothing.
+// last bytes and the close arrive together, so the end of the body alone proves nothing. A body
+// that is no event stream at all (by its Content-Type: a proxy's page, JSON, none) is an answer
+// that could not be read instead.
 #pragma once
 
 #include "assistant/UboBodyStream.h"

@@ -1,6 +1,7 @@
 #include "assistant/UboClient.h"
 
 #include "service/JSONReader.h"
+#include "service/ServiceAnswer.h"
 #include "service/TaskCancelled.h"
 
 namespace {
@@ -39,7 +40,7 @@ QCoro::Task<> UboClient::cancelRun(QString runID) const
     const QString path = QStringLiteral("ai/runs/") + APIClient::idSegment(runID) + QStringLiteral("/cancel");
     const QByteArray answer = co_await liveClient(api).send(HTTPMethod::Post, path);
     // Read but never looked at: any answer that reads is a cancelled run.
-    APIClient::decodeAnswer(
+    ServiceAnswer::decode(
         answer, [](const QJsonValue &json) { return JSONReader(json).boolean(QStringLiteral("success")); });
 }
 
@@ -48,15 +49,15 @@ QCoro::Task<UboConversation> UboClient::fetchConversation(QString id) const
     const QPointer<APIClient> api = m_api;
     const QString path = conversationPath(id);
     const QByteArray answer = co_await liveClient(api).send(HTTPMethod::Get, path);
-    co_return APIClient::decodeAnswer(answer,
-                                      [](const QJsonValue &json) { return UboConversation::fromJSON(json); });
+    co_return ServiceAnswer::decode(answer,
+                                    [](const QJsonValue &json) { return UboConversation::fromJSON(json); });
 }
 
 QCoro::Task<QList<UboConversationSummary>> UboClient::listConversations() const
 {
     const QPointer<APIClient> api = m_api;
     const QByteArray answer = co_await liveClient(api).send(HTTPMethod::Get, kConversations);
-    co_return APIClient::decodeAnswer(answer, [](const QJsonValue &json) {
+    co_return ServiceAnswer::decode(answer, [](const QJsonValue &json) {
         return JSONReader(json).list(QStringLiteral("conversations"), &UboConversationSummary::fromJSON);
     });
 }

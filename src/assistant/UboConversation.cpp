@@ -8,7 +8,7 @@ UboConversation UboConversation::fromJSON(const QJsonValue &value, const QString
 {
     const JSONReader r(value, codingPath);
     UboConversation c;
-    c.id = r.string(QStringLiteral("id"));
+    c.id = r.identifier(QStringLiteral("id"));
     c.title = r.optionalString(QStringLiteral("title"));
     c.scope = r.string(QStringLiteral("scope"));
     c.documentId = r.optionalString(QStringLiteral("documentId"));

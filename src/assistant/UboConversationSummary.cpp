@@ -8,7 +8,7 @@ UboConversationSummary UboConversationSummary::fromJSON(const QJsonValue &value,
 {
     const JSONReader r(value, codingPath);
     UboConversationSummary s;
-    s.id = r.string(QStringLiteral("id"));
+    s.id = r.identifier(QStringLiteral("id"));
     s.title = r.optionalString(QStringLiteral("title"));
     s.scope = r.string(QStringLiteral("scope"));
     s.documentId = r.optionalString(QStringLiteral("documentId"));

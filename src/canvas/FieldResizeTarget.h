@@ -1,6 +1,6 @@
 // A placed signing field as the selection frame moves and resizes it: its id, its page and its
 // bounds in page space. Writing the bounds touches nothing else; the host writes the field back
-// when the frame commits.
+// when the frame commits, and moves the target along when pages move under its field.
 #pragma once
 
 #include "canvas/ResizableTarget.h"
@@ -19,6 +19,8 @@ public:
 
     const QString &id() const { return m_id; }
     std::optional<int> pageIndex() const override;
+    // The page the field lies on now, after pages moved.
+    void setPageIndex(int pageIndex) { m_pageIndex = pageIndex; }
     QRectF bounds() const override { return m_bounds; }
     void setBounds(const QRectF &bounds) override { m_bounds = bounds; }
     bool isAnnotation() const override { return false; }

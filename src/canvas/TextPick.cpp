@@ -1,7 +1,11 @@
 #include "canvas/TextPick.h"
 
+#include "platform/pdf/PageTextReader.h"
+
+#include <QLineF>
 #include <QRectF>
 #include <QStringList>
+#include <QTransform>
 #include <QUuid>
 
 #include <algorithm>
@@ -14,17 +18,28 @@ QRectF boxOf(const PDFTextLine &line)
     return {line.x, line.y, line.width, line.height};
 }
 
-// The line right below (down) or above (!down) from, in the same paragraph; -1 when none.
+bool sameDirection(const PDFTextLine &a, const PDFTextLine &b)
+{
+    return QLineF(QPointF(), a.direction - b.direction).length() < 1e-3;
+}
+
+// The line right below (down) or above (!down) from, in the same paragraph, as the lines read:
+// in the frame where from's line reads left to right; -1 when none.
 int neighbour(const std::vector<PDFTextLine> &lines, int from, bool down)
 {
-    const QRectF a = boxOf(lines[size_t(from)]);
+    const PDFTextLine &start = lines[size_t(from)];
+    const QTransform frame =
+        QTransform().rotate(-90.0 * platform::PageTextReader::quarterTurnsOf(start.direction));
+    const QRectF a = frame.mapRect(boxOf(start));
     int best = -1;
     double bestGap = 0;
     for (int i = 0; i < int(lines.size()); ++i) {
         if (i == from)
             continue;
         const PDFTextLine &other = lines[size_t(i)];
-        const QRectF b = boxOf(other);
+        if (!sameDirection(start, other))
+            continue;
+        const QRectF b = frame.mapRect(boxOf(other));
         const double gap = down ? a.top() - b.bottom() : b.top() - a.bottom();
         const double overlap = std::min(a.right(), b.right()) - std::max(a.left(), b.left());
         const double allowed = 0.75 * std::max(a.height(), b.height());
@@ -47,6 +62,12 @@ std::optional<PDFTextLine> TextPick::at(const std::vector<PDFTextLine> &lines, Q
                                       [&](const PDFTextLine &l) { return boxOf(l).contains(point); });
     if (pressed == lines.end())
         return std::nullopt;
+    // A line at a slant or in vertical writing reads alone.
+    if (platform::PageTextReader::quarterTurnsOf(pressed->direction) < 0 || pressed->verticalWriting) {
+        PDFTextLine picked = *pressed;
+        picked.id = QUuid::createUuid();
+        return picked;
+    }
     const int start = int(pressed - lines.begin());
     std::vector<int> paragraph{start};
     for (int i = neighbour(lines, start, false); i >= 0 && int(paragraph.size()) <= kMostParagraphLines;

@@ -1,6 +1,8 @@
 // What the edit-text tool picks under a press: the paragraph around the pressed line when it has
-// 2 to 10 lines, else the line alone. A paragraph is a run of lines one below the other, sharing
-// some width and their size, each less than three quarters of a line below the one above.
+// 2 to 10 lines, else the line alone. A paragraph is a run of lines of one direction one below the
+// other as they read (a table set on its side has its paragraphs across the page), sharing some
+// width and their size, each less than three quarters of a line below the one above. A line at a
+// slant or in vertical writing is picked alone.
 #pragma once
 
 #include "pdf/PDFTextLine.h"

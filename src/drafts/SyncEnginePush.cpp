@@ -306,8 +306,8 @@ QCoro::Task<> SyncEngine::handleSyncError(QUuid draftID, SyncRecord &record, std
         apiError = caught;
     } catch (...) {
     }
-    // An answer that could not be read came with a 2xx: the request happened, so its keys stay
-    // for the next push instead of being planned anew.
+    // An answer that could not be read came with a 2xx: the request may have happened, so its
+    // keys stay for the next push, which sends it again instead of planning it anew.
     if (apiError && (!isPermanentFailure(*apiError) || apiError->kind() == APIError::Kind::Decoding)) {
         publishStatus(draftID, apiError->kind() == APIError::Kind::Offline
                                    ? DraftSyncStatus::pending()

@@ -71,52 +71,42 @@ QCoro::Task<> SyncEngine::perform(SyncRecord::PlannedWrite write, QUuid draftID,
     QPointer<SyncEngine> self(this);
     APIClient *api = m_session.api();
     const QString &key = write.idempotencyKey;
-    // A 2xx whose body cannot be read still means the write happened: it counts as done.
-    bool unreadableAnswer = false;
-    std::optional<QList<DocumentSigner>> signers;
-    try {
-        if (const auto *rename = std::get_if<SyncOperation::Rename>(&write.operation.value)) {
-            DocumentUpdate update;
-            update.name = rename->name;
-            co_await api->updateDocument(documentID, update, key);
-        } else if (const auto *add = std::get_if<SyncOperation::AddSigner>(&write.operation.value)) {
-            signers = (co_await api->addSigner(documentID, add->input, key)).signers;
-        } else if (const auto *change = std::get_if<SyncOperation::UpdateSigner>(&write.operation.value)) {
-            co_await api->updateSigner(documentID, change->signerID, change->input, key);
-        } else if (const auto *place = std::get_if<SyncOperation::PlaceFields>(&write.operation.value)) {
-            const QHash<QUuid, QString> serverIDs = partyServerIDs(currentDraft(draftID));
-            PlacedFieldsUpdate update;
-            update.remove = place->remove;
-            for (const PlannedField &planned : place->upsert) {
-                std::optional<PlacedField> resolved = planned.resolvingParty(serverIDs);
-                if (!resolved)
-                    throw SyncError::unresolvedParty();
-                update.upsert.append(std::move(*resolved));
-            }
-            co_await api->updatePlacedFields(documentID, place->blockID, update, key);
-        } else if (const auto *remove = std::get_if<SyncOperation::RemoveSigner>(&write.operation.value)) {
-            co_await api->removeSigner(documentID, remove->signerID, key);
+    // A 2xx whose body cannot be read (a proxy's own page, say) does not tell whether the service
+    // took the write: its APIError::decoding leaves the write not done, with its key, so the next
+    // push sends it again and the service's own answer decides.
+    QList<DocumentSigner> signers;
+    if (const auto *rename = std::get_if<SyncOperation::Rename>(&write.operation.value)) {
+        DocumentUpdate update;
+        update.name = rename->name;
+        co_await api->updateDocument(documentID, update, key);
+    } else if (const auto *add = std::get_if<SyncOperation::AddSigner>(&write.operation.value)) {
+        signers = (co_await api->addSigner(documentID, add->input, key)).signers;
+    } else if (const auto *change = std::get_if<SyncOperation::UpdateSigner>(&write.operation.value)) {
+        co_await api->updateSigner(documentID, change->signerID, change->input, key);
+    } else if (const auto *place = std::get_if<SyncOperation::PlaceFields>(&write.operation.value)) {
+        const QHash<QUuid, QString> serverIDs = partyServerIDs(currentDraft(draftID));
+        PlacedFieldsUpdate update;
+        update.remove = place->remove;
+        for (const PlannedField &planned : place->upsert) {
+            std::optional<PlacedField> resolved = planned.resolvingParty(serverIDs);
+            if (!resolved)
+                throw SyncError::unresolvedParty();
+            update.upsert.append(std::move(*resolved));
         }
-    } catch (const APIError &error) {
-        if (error.kind() != APIError::Kind::Decoding)
-            throw;
-        unreadableAnswer = true;
+        co_await api->updatePlacedFields(documentID, place->blockID, update, key);
+    } else if (const auto *remove = std::get_if<SyncOperation::RemoveSigner>(&write.operation.value)) {
+        co_await api->removeSigner(documentID, remove->signerID, key);
     }
     ensureAlive(self);
 
     const auto *add = std::get_if<SyncOperation::AddSigner>(&write.operation.value);
     if (!add)
         co_return;
-    if (unreadableAnswer) {
-        // The signer was added; the service's list now tells which one it is.
-        signers = (co_await api->document(documentID)).signers;
-        ensureAlive(self);
-    }
     const DraftDocument draft = currentDraft(draftID);
     if (!std::any_of(draft.parties.begin(), draft.parties.end(),
                      [&](const DraftParty &party) { return party.id == add->party; }))
         co_return; // deleted while the request was in flight
-    const std::optional<QString> chosen = createdSignerID(*signers, add->party, add->input, draft);
+    const std::optional<QString> chosen = createdSignerID(signers, add->party, add->input, draft);
     if (!chosen)
         co_return;
     m_repository.modifyDraft(draftID, [&](DraftDocument &stored) {

@@ -161,9 +161,8 @@ void ContentEditorView::apply()
     m_lastSuccessMessage.reset();
     QPointer<ContentEditorView> self(this);
     const platform::PdfDocument document = m_tab->document();
-    m_viewModel->replaceLine(newText, m_tab->edits(), m_tab->currentPageIndex(),
-                             QRectF(line.x, line.y, line.width, line.height), line.fontName, line.fontSize,
-                             line.colorR, line.colorG, line.colorB, [self, url, newText, line, document] {
+    m_viewModel->replaceLine(newText, m_tab->edits(), m_tab->currentPageIndex(), line,
+                             [self, url, newText, line, document] {
                                  if (!self || !self->m_tab)
                                      return;
                                  const bool committed =

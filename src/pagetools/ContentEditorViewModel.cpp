@@ -65,6 +65,22 @@ void ContentEditorViewModel::replaceLine(const QString &newText, DocumentEdits &
                                          const QRectF &rect, const QString &fontName, double fontSize,
                                          float colorR, float colorG, float colorB, Completion completion)
 {
+    PDFTextLine line;
+    line.x = rect.x();
+    line.y = rect.y();
+    line.width = rect.width();
+    line.height = rect.height();
+    line.fontName = fontName;
+    line.fontSize = fontSize;
+    line.colorR = colorR;
+    line.colorG = colorG;
+    line.colorB = colorB;
+    replaceLine(newText, edits, pageIndex, line, std::move(completion));
+}
+
+void ContentEditorViewModel::replaceLine(const QString &newText, DocumentEdits &edits, int pageIndex,
+                                         const PDFTextLine &line, Completion completion)
+{
     start();
     // The page by identity: a page edit before the work runs must not send the line to another page.
     const std::optional<PageRef> page = edits.pageAt(pageIndex);
@@ -79,18 +95,21 @@ void ContentEditorViewModel::replaceLine(const QString &newText, DocumentEdits &
             // While the document is written the replacement waits for the write to end.
             target->whenWritten([=, self = QPointer<ContentEditorViewModel>(this)](DocumentEdits &) {
                 if (self)
-                    self->replaceNow(newText, target, pageIndex, page, rect, fontName, fontSize, colorR,
-                                     colorG, colorB, completion);
+                    self->replaceNow(newText, target, pageIndex, page, line, completion);
             });
         },
         Qt::QueuedConnection);
 }
 
 void ContentEditorViewModel::replaceNow(const QString &newText, const QPointer<DocumentEdits> &target,
-                                        int pageIndex, const std::optional<PageRef> &page, const QRectF &rect,
-                                        const QString &fontName, double fontSize, float colorR, float colorG,
-                                        float colorB, const Completion &completion)
+                                        int pageIndex, const std::optional<PageRef> &page, const PDFTextLine &line,
+                                        const Completion &completion)
 {
+    // Drawn the wrong way round or against the page, the new text would be worse than none.
+    if (!CorePDFDocument::canReplace(line)) {
+        finish(ContentEditorError::lineNotReplaceable());
+        return;
+    }
     // An index the document does not have goes on to the engine, which names it.
     const int index = page && target ? target->indexOf(*page).value_or(-1) : pageIndex;
     if (!target || (page && index < 0)) {
@@ -98,16 +117,6 @@ void ContentEditorViewModel::replaceNow(const QString &newText, const QPointer<D
                                               QString::number(pageIndex)));
         return;
     }
-    PDFTextLine line;
-    line.x = rect.x();
-    line.y = rect.y();
-    line.width = rect.width();
-    line.height = rect.height();
-    line.fontName = fontName;
-    line.fontSize = fontSize;
-    line.colorR = colorR;
-    line.colorG = colorG;
-    line.colorB = colorB;
     try {
         target->replaceLine(index, line, newText);
     } catch (const CorePDFError &error) {

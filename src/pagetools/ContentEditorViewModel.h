@@ -44,6 +44,11 @@ public:
     void replaceLine(const QString &newText, DocumentEdits &edits, int pageIndex, const QRectF &rect,
                      const QString &fontName, double fontSize, float colorR, float colorG, float colorB,
                      Completion completion = {});
+    // The same for a line as the engine read it: the new text runs along the line, in its text's
+    // direction. A line the engine cannot draw as it is shown (CorePDFDocument::canReplace) is
+    // refused with ContentEditorError::lineNotReplaceable, the document untouched.
+    void replaceLine(const QString &newText, DocumentEdits &edits, int pageIndex, const PDFTextLine &line,
+                     Completion completion = {});
 
 signals:
     void lastErrorChanged();
@@ -54,8 +59,7 @@ private:
     void loadNow(const platform::PdfDocument &document, int pageIndex, const LinesCompletion &completion);
     // The replacement itself, once no write holds the document.
     void replaceNow(const QString &newText, const QPointer<DocumentEdits> &target, int pageIndex,
-                    const std::optional<PageRef> &page, const QRectF &rect, const QString &fontName,
-                    double fontSize, float colorR, float colorG, float colorB, const Completion &completion);
+                    const std::optional<PageRef> &page, const PDFTextLine &line, const Completion &completion);
     void start();
     void finish(const std::optional<ContentEditorError> &error = std::nullopt);
     void setWorking(bool working);

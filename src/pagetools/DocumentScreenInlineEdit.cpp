@@ -3,7 +3,9 @@
 #include "document/AppState.h"
 #include "document/DocumentTab.h"
 #include "pagetools/ContentEditorCommit.h"
+#include "pagetools/ContentEditorError.h"
 #include "pagetools/ContentEditorViewModel.h"
+#include "pdf/CorePDFEngine.h"
 
 DocumentScreenInlineEdit::DocumentScreenInlineEdit(AppState &state, DocumentTab &tab, QObject *parent)
     : QObject(parent), m_state(state), m_tab(&tab), m_contentEditor(new ContentEditorViewModel(this))
@@ -24,6 +26,13 @@ void DocumentScreenInlineEdit::setInlineEditText(const QString &text)
     emit inlineEditTextChanged();
 }
 
+std::optional<QString> DocumentScreenInlineEdit::inlineEditRefusal() const
+{
+    if (!m_line || !m_refused)
+        return std::nullopt;
+    return ContentEditorError::lineNotReplaceable().errorDescription();
+}
+
 std::optional<int> DocumentScreenInlineEdit::inlineEditPageIndex() const
 {
     if (!m_page || !m_tab)
@@ -41,6 +50,7 @@ void DocumentScreenInlineEdit::beginInlineEdit(const PDFTextLine &line, const QR
     m_page = m_tab->edits().pageAt(pageIndex);
     m_pageIndex = m_page ? std::optional(pageIndex) : std::nullopt;
     m_line = line;
+    m_refused = !CorePDFDocument::canReplace(line);
     m_viewRect = viewRect;
     setInlineEditText(line.text);
     emit inlineEditChanged();
@@ -59,7 +69,7 @@ void DocumentScreenInlineEdit::toolDidChange()
 
 void DocumentScreenInlineEdit::commitInlineEdit()
 {
-    if (!m_line || !m_tab || !m_tab->url() || m_tab->lockReason()) {
+    if (!m_line || m_refused || !m_tab || !m_tab->url() || m_tab->lockReason()) {
         reset();
         return;
     }
@@ -90,12 +100,10 @@ void DocumentScreenInlineEdit::replace(const PDFTextLine &line, const QString &t
         return;
     const platform::PdfDocument document = m_tab->document();
     QPointer<DocumentScreenInlineEdit> self(this);
-    m_contentEditor->replaceLine(text, m_tab->edits(), *index,
-                                 QRectF(line.x, line.y, line.width, line.height), line.fontName,
-                                 line.fontSize, line.colorR, line.colorG, line.colorB, [self, document, url] {
-                                     if (self)
-                                         self->applyEditedPDF(document, url);
-                                 });
+    m_contentEditor->replaceLine(text, m_tab->edits(), *index, line, [self, document, url] {
+        if (self)
+            self->applyEditedPDF(document, url);
+    });
 }
 
 // The line was drawn into the tab's document itself: what is left is the file, written as the
@@ -113,6 +121,7 @@ void DocumentScreenInlineEdit::reset()
 {
     const bool wasEditing = m_line.has_value();
     m_line.reset();
+    m_refused = false;
     m_page.reset();
     m_pageIndex.reset();
     m_viewRect = QRectF();

@@ -1,6 +1,8 @@
 // The document screen's in-place editing of one line of page text. The canvas hands over a line
 // pressed with the text-editing tool, with its rectangle in the view and its page; the screen
-// shows an editor over it and reads and writes the text being edited here. A cancel, or choosing
+// shows an editor over it and reads and writes the text being edited here. A line the engine
+// cannot redraw as it is shown (CorePDFDocument::canReplace) is refused at once: the screen shows
+// why in the editor's place, and its commit changes nothing. A cancel, or choosing
 // any tool but text editing, ends the edit without a change. A commit ends it and replaces the
 // line, on the page it was pressed on, in the tab's document through the tab's edits, then writes
 // the tab's file as the text-line editor panel does. Commits run in the order made, each on the
@@ -29,6 +31,8 @@ public:
     // The line being edited; none while idle.
     const std::optional<PDFTextLine> &inlineEditLine() const { return m_line; }
     const QString &inlineEditText() const { return m_text; }
+    // The line being edited cannot be replaced: what to show instead of an editor; none otherwise.
+    std::optional<QString> inlineEditRefusal() const;
     void setInlineEditText(const QString &text);
     // The line's rectangle in the canvas's view when it was pressed (y downward); empty while idle.
     QRectF inlineEditViewRect() const { return m_viewRect; }
@@ -65,6 +69,7 @@ private:
     QPointer<DocumentTab> m_tab;
     ContentEditorViewModel *m_contentEditor;
     std::optional<PDFTextLine> m_line;
+    bool m_refused = false;
     std::optional<PageRef> m_page;
     // Where that page was after the last change of the pages: answered while a write holds the
     // document, when its page tree may not be read.

@@ -5,6 +5,7 @@
 #include "pagetools/DOCXWriter.h"
 #include "pagetools/ExportFileError.h"
 #include "pagetools/PDFToolsError.h"
+#include "pagetools/TableDirection.h"
 #include "pagetools/XLSXWriter.h"
 #include "pdf/PDFCatalogPatch.h"
 #include "platform/pdf/PdfDocument.h"
@@ -36,10 +37,10 @@ bool finish(const std::optional<QByteArray> &bytes, const QString &path, const P
     return true;
 }
 
-XLSXSheet sheetOf(const QString &name, const TableRows &cells)
+XLSXSheet sheetOf(const QString &name, const PageTables &tables)
 {
-    XLSXSheet sheet{name, {}, {}};
-    for (const QList<TableCell> &row : cells) {
+    XLSXSheet sheet{name, {}, {}, tables.direction};
+    for (const QList<TableCell> &row : tables.rows) {
         QStringList texts;
         QList<std::optional<QString>> numbers;
         for (const TableCell &cell : row) {
@@ -107,18 +108,30 @@ std::optional<std::vector<AttributedRun>> attributedText(const platform::PdfDocu
     return text;
 }
 
-std::optional<TableRows> detectTables(const platform::PdfPage &page, const tables::Cancelled &cancelled)
+std::optional<PageTables> pageTables(const platform::PdfPage &page, const tables::Cancelled &cancelled)
 {
     const std::optional<tables::Reading> reading = tables::read(tables::PageText::of(page), cancelled);
     if (!reading)
         return std::nullopt;
-    TableRows rows;
+    PageTables tables;
+    int balance = 0;
     for (const tables::Table &table : reading->tables) {
-        if (!rows.isEmpty())
-            rows.append(QList<TableCell>());
-        rows.append(table);
+        if (!tables.rows.isEmpty())
+            tables.rows.append(QList<TableCell>());
+        tables.rows.append(TableDirection::inReadingOrder(table, reading->words));
+        balance += TableDirection::letterBalance(table);
     }
-    return rows;
+    // A sheet has one direction: the one most of its text reads in.
+    tables.direction = balance > 0 ? Qt::RightToLeft : Qt::LeftToRight;
+    return tables;
+}
+
+std::optional<TableRows> detectTables(const platform::PdfPage &page, const tables::Cancelled &cancelled)
+{
+    std::optional<PageTables> tables = pageTables(page, cancelled);
+    if (!tables)
+        return std::nullopt;
+    return std::move(tables->rows);
 }
 
 QList<QStringList> tableTexts(const TableRows &rows)
@@ -134,11 +147,11 @@ std::optional<QList<XLSXSheet>> tableSheets(const platform::PdfDocument &documen
     const auto cancelled = [&progress] { return progress.cancelled(); };
     for (int i = 0; i < pages; ++i) {
         try {
-            const std::optional<TableRows> cells = detectTables(document.page(i), cancelled);
-            if (!cells)
+            const std::optional<PageTables> tables = pageTables(document.page(i), cancelled);
+            if (!tables)
                 return std::nullopt;
-            if (!cells->isEmpty())
-                sheets.append(sheetOf(QStringLiteral("Sida ") + QString::number(i + 1), *cells));
+            if (!tables->rows.isEmpty())
+                sheets.append(sheetOf(QStringLiteral("Sida ") + QString::number(i + 1), *tables));
         } catch (const platform::PdfError &) {
             // A page that cannot be read holds no table.
         }

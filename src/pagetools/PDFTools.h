@@ -54,7 +54,17 @@ using TableCell = tables::Cell;
 // Tables row by row, one after another with an empty row between two tables.
 using TableRows = QList<QList<TableCell>>;
 
+// A page's tables: each table's rows in reading order (a table that reads right to left from its
+// rightmost column, its cells' words as they read: TableDirection), one empty row between two
+// tables; and the way most of their text reads.
+struct PageTables {
+    TableRows rows;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+};
+
 // The page's tables (tables/TableReader.h); none when cancelled says so between two stages.
+std::optional<PageTables> pageTables(const platform::PdfPage &page, const tables::Cancelled &cancelled = {});
+// Their rows alone.
 std::optional<TableRows> detectTables(const platform::PdfPage &page, const tables::Cancelled &cancelled = {});
 // The cells' texts.
 QList<QStringList> tableTexts(const TableRows &rows);
@@ -73,8 +83,8 @@ bool exportProtectedCopy(const platform::PdfDocument &document, const QString &p
 // also around pages without text.
 bool exportWord(const platform::PdfDocument &document, const QString &path,
                 const PageProgress &progress = {});
-// One sheet "Sida N" for each page N that holds tables. Throws PDFToolsError::noTables when no
-// page does.
+// One sheet "Sida N" for each page N that holds tables, set right to left when most of their text
+// reads right to left. Throws PDFToolsError::noTables when no page does.
 bool exportExcel(const platform::PdfDocument &document, const QString &path,
                  const PageProgress &progress = {});
 

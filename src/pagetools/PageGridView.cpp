@@ -131,7 +131,7 @@ platform::RenderKey PageGridView::keyFor(int row) const
     return platform::RenderKey::fitted(
         m_tab ? m_tab->document().id() : 0, row,
         QSize(int(std::lround(box.width() * ratio)), int(std::lround(box.height() * ratio))),
-        platform::PdfBox::Media);
+        platform::PdfBox::Crop);
 }
 
 QImage PageGridView::thumbnail(int row) const

@@ -1,9 +1,12 @@
 #include "pagetools/TextLineEditRow.h"
 
+#include "pagetools/ContentEditorError.h"
+#include "pdf/CorePDFEngine.h"
 #include "widgets/CaptionFont.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/ProminentButton.h"
 #include "widgets/SystemSymbol.h"
+#include "widgets/ToneLabel.h"
 #include "widgets/WrappingTextField.h"
 
 #include <QHBoxLayout>
@@ -14,7 +17,10 @@
 TextLineEditRow::TextLineEditRow(const PDFTextLine &line, QWidget *parent)
     : QWidget(parent), m_line(line), m_lineButton(new QPushButton(this)), m_pencil(new QLabel(m_lineButton)),
       m_editor(new QWidget(this)), m_field(new WrappingTextField(m_editor)),
-      m_apply(new ProminentButton(tr("Använd"), ProminentButton::Size::small, m_editor))
+      m_refusal(new ToneLabel(ContentEditorError::lineNotReplaceable().errorDescription(), TextTone::error,
+                              m_editor)),
+      m_apply(new ProminentButton(tr("Använd"), ProminentButton::Size::small, m_editor)),
+      m_replaceable(CorePDFDocument::canReplace(line))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -51,6 +57,12 @@ TextLineEditRow::TextLineEditRow(const PDFTextLine &line, QWidget *parent)
     m_field->setPlaceholderText(tr("Ny text…"));
     m_field->setFont(captionFont(*this));
     editor->addWidget(m_field);
+    m_refusal->setObjectName(QStringLiteral("refusal"));
+    m_refusal->setWordWrap(true);
+    m_refusal->setFont(captionFont(*this));
+    editor->addWidget(m_refusal);
+    m_field->setVisible(m_replaceable);
+    m_refusal->setVisible(!m_replaceable);
     auto *editRow = new QHBoxLayout;
     editRow->setContentsMargins(0, 0, 0, 0);
     editRow->addStretch(1);
@@ -88,5 +100,6 @@ void TextLineEditRow::showState(bool isSelected, const QString &editingText, boo
     if (m_field->text() != editingText)
         m_field->setText(editingText);
     // Only an empty text is refused; spaces are a text.
-    m_apply->setEnabled(!editingText.isEmpty() && !isWorking);
+    m_apply->setEnabled(m_replaceable && !editingText.isEmpty() && !isWorking);
+    m_apply->setVisible(m_replaceable);
 }

@@ -1,7 +1,8 @@
 // One line of the text-line editor's list: the line as a button to pick it and, while it is the
 // picked line, the field for its new text (the column's whole width, wrapping so the whole line
-// shows, from its start) over "Använd" and "Avbryt". Holds no state of its own:
-// the editor sets what it shows and hears what the user does.
+// shows, from its start) over "Använd" and "Avbryt"; for a line the engine cannot redraw as it is
+// shown (CorePDFDocument::canReplace), why not over "Avbryt", before anything is typed. Holds no
+// state of its own: the editor sets what it shows and hears what the user does.
 #pragma once
 
 #include "pdf/PDFTextLine.h"
@@ -35,6 +36,8 @@ private:
     QLabel *m_pencil;
     QWidget *m_editor;
     WrappingTextField *m_field;
+    QLabel *m_refusal;
     QPushButton *m_apply;
+    bool m_replaceable;
     std::optional<bool> m_styledSelected;
 };

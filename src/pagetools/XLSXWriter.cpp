@@ -77,7 +77,7 @@ QByteArray XLSXWriter::workbookData(const QList<XLSXSheet> &sheets)
 
     for (qsizetype i = 0; i < sheets.size(); ++i)
         zip.addStoredEntry(QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1),
-                           worksheetXML(sheets[i].rows, sheets[i].numbers));
+                           worksheetXML(sheets[i].rows, sheets[i].numbers, sheets[i].direction));
     return std::move(zip).finish();
 }
 
@@ -104,10 +104,16 @@ QString XLSXWriter::sheetXML(int position, const QString &name)
         .arg(shown, QString::number(position + 1));
 }
 
-QByteArray XLSXWriter::worksheetXML(const QList<QStringList> &rows, const XLSXSheet::Numbers &numbers)
+QByteArray XLSXWriter::worksheetXML(const QList<QStringList> &rows, const XLSXSheet::Numbers &numbers,
+                                    Qt::LayoutDirection direction)
 {
-    QString xml = QStringLiteral("<worksheet") + attribute("xmlns", kSpreadsheetNamespace) +
-                  QStringLiteral("><sheetData>");
+    QString xml = QStringLiteral("<worksheet") + attribute("xmlns", kSpreadsheetNamespace) + QStringLiteral(">");
+    // Before the data, as the schema orders a worksheet's parts; the view names the workbook's
+    // one view, which it must.
+    if (direction == Qt::RightToLeft)
+        xml += QStringLiteral("<sheetViews><sheetView") + attribute("rightToLeft", QStringLiteral("1")) +
+               attribute("workbookViewId", QStringLiteral("0")) + QStringLiteral("/></sheetViews>");
+    xml += QStringLiteral("<sheetData>");
     for (qsizetype i = 0; i < rows.size(); ++i)
         xml += rowXML(int(i), rows[i], numbers.isEmpty() ? nullptr : &numbers.at(i));
     xml += QStringLiteral("</sheetData></worksheet>");

@@ -24,8 +24,10 @@ public:
     // The workbook's sheet element of the sheet at position (from 0): its name cut to 31
     // user-perceived characters, then cleaned and escaped.
     static QString sheetXML(int position, const QString &name);
-    // numbers: as XLSXSheet::numbers; empty, each text decides.
-    static QByteArray worksheetXML(const QList<QStringList> &rows, const XLSXSheet::Numbers &numbers = {});
+    // numbers: as XLSXSheet::numbers; empty, each text decides. A sheet set right to left says so
+    // in its one sheet view.
+    static QByteArray worksheetXML(const QList<QStringList> &rows, const XLSXSheet::Numbers &numbers = {},
+                                   Qt::LayoutDirection direction = Qt::LeftToRight);
     // numbers: the row's numbers, or null for the texts to decide.
     static QString rowXML(int row, const QStringList &cells,
                           const QList<std::optional<QString>> *numbers = nullptr);

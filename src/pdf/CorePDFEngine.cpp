@@ -4,11 +4,15 @@
 
 #include "platform/pdf/DrawContext.h"
 #include "platform/pdf/Font.h"
+#include "platform/pdf/PageTextReader.h"
 #include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/ShapedText.h"
 
 #include <QColor>
 #include <QStringList>
+#include <QTransform>
 
+#include <cmath>
 #include <optional>
 
 CorePDFDocument::CorePDFDocument(const QByteArray &data, const QString &label)
@@ -64,27 +68,34 @@ void CorePDFDocument::drawInPlace(platform::PdfDocument &document, int pageIndex
 
 namespace {
 
+double widthOf(const QString &text, const platform::Font &font, double size, bool rightToLeft)
+{
+    return platform::ShapedText::shape(text, font, rightToLeft).advance() * size;
+}
+
 // Greedy word wrap into lines no wider than width; a word wider than a line is cut by characters.
-QStringList wrap(const QString &text, const platform::Font &font, double size, double width)
+QStringList wrap(const QString &text, const platform::Font &font, double size, double width, bool rightToLeft)
 {
     QStringList lines;
     for (const QString &paragraph : text.split(u'\n')) {
         QString line;
         for (const QString &word : paragraph.split(u' ')) {
             const QString candidate = line.isEmpty() ? word : line + u' ' + word;
-            if (font.advance(candidate) * size <= width) {
+            if (widthOf(candidate, font, size, rightToLeft) <= width) {
                 line = candidate;
                 continue;
             }
             if (!line.isEmpty())
                 lines << line;
             line.clear();
-            for (const QChar c : word) {
-                if (!line.isEmpty() && font.advance(line + c) * size > width) {
+            for (const char32_t c : word.toUcs4()) {
+                const QString longer = line + QString::fromUcs4(&c, 1);
+                if (!line.isEmpty() && widthOf(longer, font, size, rightToLeft) > width) {
                     lines << line;
-                    line.clear();
+                    line = QString::fromUcs4(&c, 1);
+                } else {
+                    line = longer;
                 }
-                line += c;
             }
         }
         lines << line;
@@ -92,12 +103,23 @@ QStringList wrap(const QString &text, const platform::Font &font, double size, d
     return lines;
 }
 
+// From the frame where a line running along direction reads left to right (x along it, y up
+// across it) to page space: a turn by whole quarters.
+QTransform frameOf(QPointF direction)
+{
+    int turns = platform::PageTextReader::quarterTurnsOf(direction);
+    if (turns < 0) // at a slant: the nearest quarter turn
+        turns = ((int(std::lround(std::atan2(direction.y(), direction.x()) / (M_PI / 2))) % 4) + 4) % 4;
+    return QTransform().rotate(90.0 * turns);
+}
+
 } // namespace
 
 platform::TextRemoval CorePDFDocument::drawReplacementText(platform::DrawContext &context,
                                                            const QString &fontName, const QString &text,
                                                            const QRectF &rect, double fontSize, float red,
-                                                           float green, float blue)
+                                                           float green, float blue, QPointF direction,
+                                                           bool rightToLeft)
 {
     // The old glyphs go, not just under the white box: search, extraction and a second edit
     // must see only the new text. Where taking them out would move other text, the box hides them.
@@ -110,27 +132,44 @@ platform::TextRemoval CorePDFDocument::drawReplacementText(platform::DrawContext
     const double ascent = font.ascender() * fontSize;
     const double descent = font.descender() * fontSize; // negative
 
-    // In page space rect.top() is the box's lower edge and rect.bottom() its upper one.
-    if (rect.height() > 1.8 * fontSize) {
-        double baseline = rect.bottom() - ascent;
-        for (const QString &line : wrap(text, font, fontSize, rect.width())) {
-            if (baseline + descent < rect.top())
+    // The line's frame: there the box is upright and the text runs left to right. Its top() is
+    // the box's foot, its bottom() its head (y up).
+    const QTransform toPage = frameOf(direction);
+    const QRectF box = toPage.inverted().mapRect(rect);
+    // One line of text with its baseline at y, from the box's start as the text reads.
+    const auto drawLine = [&](const QString &line, double y) {
+        const platform::ShapedText shaped = platform::ShapedText::shape(line, font, rightToLeft);
+        const double x = rightToLeft ? box.right() - shaped.advance() * fontSize : box.left();
+        context.drawGlyphs(shaped, fontSize, QTransform::fromTranslate(x, y) * toPage, color);
+    };
+    if (box.height() > 1.8 * fontSize) {
+        double baseline = box.bottom() - ascent;
+        for (const QString &line : wrap(text, font, fontSize, box.width(), rightToLeft)) {
+            if (baseline + descent < box.top())
                 break;
-            context.drawText(line, font, fontSize, QPointF(rect.left(), baseline), color);
+            drawLine(line, baseline);
             baseline -= ascent - descent;
         }
     } else {
-        context.drawText(text, font, fontSize, QPointF(rect.left(), rect.top() - descent), color);
+        drawLine(text, box.top() - descent);
     }
     return removal;
+}
+
+bool CorePDFDocument::canReplace(const PDFTextLine &line)
+{
+    return !line.verticalWriting && platform::PageTextReader::quarterTurnsOf(line.direction) >= 0;
 }
 
 CorePDFDocument::PageDrawing CorePDFDocument::lineReplacement(const PDFTextLine &line, const QString &text)
 {
     const QRectF rect(line.x, line.y, line.width, line.height);
     const double size = line.fontSize > 0 ? line.fontSize : 0.75 * line.height;
-    return [rect, fontName = line.fontName, text, size, r = line.colorR, g = line.colorG,
-            b = line.colorB](platform::DrawContext &context) {
-        drawReplacementText(context, fontName, text, rect, size, r, g, b);
+    return [rect, fontName = line.fontName, text, size, r = line.colorR, g = line.colorG, b = line.colorB,
+            direction = line.direction, rightToLeft = line.rightToLeft,
+            drawable = canReplace(line)](platform::DrawContext &context) {
+        if (!drawable)
+            throw CorePDFError::textReplaceFailed(QStringLiteral("the line's text does not run left to right"));
+        drawReplacementText(context, fontName, text, rect, size, r, g, b, direction, rightToLeft);
     };
 }

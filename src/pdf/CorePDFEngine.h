@@ -9,6 +9,7 @@
 #include "platform/pdf/PdfTextChar.h"
 
 #include <QByteArray>
+#include <QPointF>
 #include <QRectF>
 
 #include <functional>
@@ -49,13 +50,25 @@ public:
     // Replaces one line: removes the page's glyphs centred in rect (unless that would move any
     // other character of the page; then they stay, hidden under the box), covers rect with white
     // and draws text in the named font (subset prefix dropped; one not installed stood in for by a
-    // face of its look: serif, sans or monospace, bold, italic), colour red, green, blue. Answers
-    // what became of the old glyphs.
+    // face of its look: serif, sans or monospace, bold, italic; characters it lacks in an installed
+    // face that has them), colour red, green, blue. The text runs along direction (a unit vector
+    // in page space, turned to the nearest quarter turn) and is laid out in the frame where that
+    // reads left to right: one line from the box's start, its baseline a descent above the box's
+    // foot, or wrapped from the box's head when the box is more than 1.8 font sizes deep. A
+    // rightToLeft line starts at the box's right end in that frame and is ordered from the right
+    // (the bidirectional algorithm), its joining scripts shaped (ShapedText). Answers what became of
+    // the old glyphs.
     static platform::TextRemoval drawReplacementText(platform::DrawContext &context, const QString &fontName,
                                                      const QString &text, const QRectF &rect, double fontSize,
-                                                     float red, float green, float blue);
-    // The drawing that replaces line's text by text, at the line's size (0.75 × its height when
-    // it has none).
+                                                     float red, float green, float blue,
+                                                     QPointF direction = {1, 0}, bool rightToLeft = false);
+    // Whether a replacement of line can be drawn as the line is shown: a line set at a slant (its
+    // box covers more than itself) or in a vertical writing mode (glyphs standing upright one
+    // under the other, which the PDF writer cannot set) cannot.
+    static bool canReplace(const PDFTextLine &line);
+    // The drawing that replaces line's text by text along the line, at the line's size (0.75 × its
+    // height when it has none). The drawing throws CorePDFError::textReplaceFailed, drawing
+    // nothing, for a line that cannot be replaced (canReplace).
     static PageDrawing lineReplacement(const PDFTextLine &line, const QString &text);
 
     // The page's lines as PageTextReader reads them, each in its own direction and its text in

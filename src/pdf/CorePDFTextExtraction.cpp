@@ -67,6 +67,8 @@ std::vector<PDFTextLine> CorePDFDocument::linesOf(const std::vector<platform::Pa
         line.rightToLeft = piece.rightToLeft;
         line.baselineStart = piece.baselineStart;
         line.baselineEnd = piece.baselineEnd;
+        line.verticalWriting = std::any_of(piece.characters.begin(), piece.characters.end(),
+                                           [](const platform::PdfTextChar &c) { return c.vertical; });
         lines.push_back(std::move(line));
     }
     return lines;

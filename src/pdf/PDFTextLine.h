@@ -25,6 +25,8 @@ struct PDFTextLine {
     QPointF direction{1, 0};
     bool rightToLeft = false;
     QPointF baselineStart, baselineEnd;
+    // Set in a font's vertical writing mode: its glyphs stand upright one under the other.
+    bool verticalWriting = false;
 
     bool operator==(const PDFTextLine &) const = default;
 };

@@ -13,9 +13,9 @@ QSizeF fittedThumbnailSize(const QSizeF &cropBox, int rotation, const QSizeF &bo
     return shown * s;
 }
 
-double pageThumbnailAspect(const QSizeF &shownMediaBox)
+double pageThumbnailAspect(const QSizeF &shownPage)
 {
-    if (shownMediaBox.width() > 0 && shownMediaBox.height() > 0)
-        return shownMediaBox.height() / shownMediaBox.width();
+    if (shownPage.width() > 0 && shownPage.height() > 0)
+        return shownPage.height() / shownPage.width();
     return 1.414;
 }

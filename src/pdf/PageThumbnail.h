@@ -9,6 +9,6 @@
 // turned as the page is drawn: platform::shownRotation), fitted into bounds; empty for an empty box.
 QSizeF fittedThumbnailSize(const QSizeF &cropBox, int rotation, const QSizeF &bounds);
 
-// Height over width of a page's media box as the page is shown (its rotation applied:
-// PdfDocument::pageDisplaySize); 1.414 when the box has no area.
-double pageThumbnailAspect(const QSizeF &shownMediaBox);
+// Height over width of a page as it is shown, its crop box turned by its rotation
+// (PdfDocument::pageDisplaySize); 1.414 when the box has no area.
+double pageThumbnailAspect(const QSizeF &shownPage);

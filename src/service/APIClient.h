@@ -73,18 +73,6 @@ public:
     QCoro::Task<void> uploadFile(QString localPath, QUrl uploadURL, QString contentType,
                                  RequestCancellationPtr cancellation = {});
 
-    // Decodes a 2xx body with `decode(QJsonValue)`; a malformed or mis-shaped answer becomes
-    // APIError::decoding with the decoder's technical description.
-    template <typename Decode>
-    static auto decodeAnswer(const QByteArray &bytes, Decode decode) -> decltype(decode(QJsonValue()))
-    {
-        try {
-            return decode(ServiceJSON::decode(bytes));
-        } catch (const DecodingError &error) {
-            throw APIError::decoding(error.technicalDescription());
-        }
-    }
-
     // https, or http on a loopback host.
     static bool isAllowedTransferURL(const QUrl &url);
 

@@ -1,5 +1,7 @@
 // The typed endpoint operations of APIClient: path, query and body in, decoded answer out.
 #include "service/APIClient.h"
+#include "service/JSONReader.h"
+#include "service/ServiceAnswer.h"
 
 namespace {
 
@@ -15,7 +17,7 @@ QString signerPath(const QString &id, const QString &signerId)
 
 template <typename Answer> Answer decodeAs(const QByteArray &bytes)
 {
-    return APIClient::decodeAnswer(bytes, [](const QJsonValue &json) { return Answer::fromJSON(json); });
+    return ServiceAnswer::decode(bytes, [](const QJsonValue &json) { return Answer::fromJSON(json); });
 }
 
 // Written before the request leaves, so a body that cannot be encoded sends nothing.
@@ -29,7 +31,7 @@ QByteArray encodeBody(const QJsonObject &body)
 // ".." of a party would be the document itself.
 QString APIClient::idSegment(const QString &id)
 {
-    if (id.isEmpty() || id == QStringLiteral(".") || id == QStringLiteral(".."))
+    if (!JSONReader::isIdentifier(id))
         throw APIError::transport(QStringLiteral("Id cannot stand in a path: \"") + id + QLatin1Char('"'));
     return encodePathSegment(id);
 }

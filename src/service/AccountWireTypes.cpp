@@ -8,7 +8,7 @@ WorkspaceSummary WorkspaceSummary::fromJSON(const QJsonValue &value, const QStri
 {
     const JSONReader r(value, codingPath);
     WorkspaceSummary s;
-    s.id = r.string(QStringLiteral("id"));
+    s.id = r.identifier(QStringLiteral("id"));
     s.name = r.string(QStringLiteral("name"));
     s.slug = r.string(QStringLiteral("slug"));
     s.organizationId = r.string(QStringLiteral("organizationId"));
@@ -39,7 +39,7 @@ Me::ActiveWorkspace Me::ActiveWorkspace::fromJSON(const QJsonValue &value, const
 {
     const JSONReader r(value, codingPath);
     ActiveWorkspace w;
-    w.id = r.string(QStringLiteral("id"));
+    w.id = r.identifier(QStringLiteral("id"));
     w.slug = r.string(QStringLiteral("slug"));
     w.name = r.string(QStringLiteral("name"));
     w.color = r.string(QStringLiteral("color"));

@@ -97,7 +97,7 @@ QCoro::Task<void> AppSession::restore()
         setState(State::signedIn);
 }
 
-QCoro::Task<void> AppSession::refreshMe()
+QCoro::Task<AppSession::MeLoad> AppSession::loadMe()
 {
     QPointer<AppSession> self(this);
     const quint64 epoch = m_epoch;
@@ -115,18 +115,18 @@ QCoro::Task<void> AppSession::refreshMe()
             failure = std::current_exception();
         }
         if (!self || m_epoch != epoch || m_meRequest != request)
-            co_return; // signed out meanwhile, or a newer request answers instead
+            co_return MeLoad::overtaken; // signed out meanwhile, or a newer request answers instead
         if (loaded) {
             setMe(std::move(loaded));
             setState(State::signedIn);
-            co_return;
+            co_return MeLoad::loaded;
         }
         try {
             std::rethrow_exception(failure);
         } catch (const APIError &error) {
             if (error.kind() == APIError::Kind::SessionExpired) {
                 signOutLocally();
-                co_return;
+                co_return MeLoad::overtaken;
             }
             if (error.kind() == APIError::Kind::Http && error.status() == 403 && m_api->workspaceID()) {
                 // The chosen workspace is no longer the user's: forget it and ask without one.
@@ -136,8 +136,13 @@ QCoro::Task<void> AppSession::refreshMe()
         } catch (...) {
         }
         setErrorMessage(message(failure));
-        co_return;
+        co_return MeLoad::failed;
     }
+}
+
+QCoro::Task<void> AppSession::refreshMe()
+{
+    co_await loadMe();
 }
 
 QCoro::Task<void> AppSession::signIn(QPointer<QObject> origin)
@@ -204,8 +209,13 @@ QCoro::Task<void> AppSession::selectWorkspace(QString workspaceId)
 {
     if (m_me && m_me->workspace.id == workspaceId)
         co_return;
+    QPointer<AppSession> self(this);
+    const std::optional<QString> inUse = m_api->workspaceID();
     setWorkspace(workspaceId);
-    co_await refreshMe();
+    const MeLoad load = co_await loadMe();
+    // Not switched: requests go on where the window shows the user to be.
+    if (self && load == MeLoad::failed && m_api->workspaceID() == std::optional<QString>(workspaceId))
+        setWorkspace(inUse);
 }
 
 bool AppSession::deliverSignInCallback(const QUrl &callback)

@@ -70,7 +70,8 @@ public:
     QCoro::Task<void> signOut();
     // Forgets the user and the workspace (memory and settings); the tokens are not touched.
     void signOutLocally();
-    // Works in another workspace from now on; the one already active changes nothing.
+    // Works in another workspace from now on; the one already active changes nothing. When the
+    // user cannot be loaded there, the workspace in use stays (errorMessage tells why).
     QCoro::Task<void> selectWorkspace(QString workspaceId);
 
     // Hands a callback address of the sign-in scheme to the sign-in that waits for it; false when
@@ -89,6 +90,11 @@ signals:
     void signInPersistsChanged();
 
 private:
+    // How one load of the user ended: the user read, the load failed (errorMessage set), or a
+    // newer load or a sign-out took over.
+    enum class MeLoad { loaded, failed, overtaken };
+    QCoro::Task<MeLoad> loadMe();
+
     void attach();
     void setState(State state);
     void setMe(std::optional<Me> me);

@@ -5,6 +5,7 @@
 #include "service/AuthError.h"
 #include "service/JSONBuilder.h"
 #include "service/JSONCoding.h"
+#include "service/ServiceAnswer.h"
 #include "service/TaskCancelled.h"
 #include "tasks/StartTask.h"
 
@@ -135,7 +136,7 @@ QCoro::Task<QString> AuthService::refresh()
     if (!response.isSuccess())
         throw APIError::http(response.status, APIErrorBody::decode(response.body));
 
-    const AuthTokens tokens = AuthTokens::fromJSON(ServiceJSON::decode(response.body));
+    const AuthTokens tokens = tokensOf(response);
     co_await m_tokens->save(tokens);
     co_return tokens.accessToken;
 }
@@ -166,6 +167,12 @@ QCoro::Task<> AuthService::runRefresh(std::shared_ptr<RefreshFlight> flight)
     if (self && m_inFlight == flight)
         m_inFlight.reset();
     flight->finish(std::move(token), std::move(error));
+}
+
+AuthTokens AuthService::tokensOf(const HTTPResponse &answer)
+{
+    return ServiceAnswer::decode(answer.body,
+                                 [](const QJsonValue &json) { return AuthTokens::fromJSON(json); });
 }
 
 void AuthService::signOut()

@@ -52,7 +52,8 @@ public:
     static QString parseCallback(const QUrl &callback, const QString &expectedState);
 
     // POSTs "auth/exchange" and saves the answer. A refusal (any status outside 2xx) is
-    // APIError::http with the service's error body when it reads as one; the tokens stay untouched.
+    // APIError::http with the service's error body when it reads as one, a success that is no token
+    // answer APIError::decoding; the tokens stay untouched.
     QCoro::Task<void> exchange(QString code, QString verifier);
 
     // POST of a JSON body to a path under the API root with only "Content-Type" set: no token,
@@ -64,8 +65,8 @@ public:
 
     // One refresh request. Throws AuthError::refreshRejected without a refresh token or when the
     // service answers 401/403 (the tokens are cleared first), APIError::http for other statuses,
-    // DecodingError for an unreadable answer, the store's error when saving fails, TaskCancelled
-    // when the session was signed out meanwhile.
+    // APIError::decoding for a success that is no token answer, the store's error when saving
+    // fails, TaskCancelled when the session was signed out meanwhile.
     QCoro::Task<QString> refresh();
 
     // Joins the refresh in flight or starts one; the new tokens are saved when it returns.
@@ -78,6 +79,8 @@ public:
 
 private:
     class RefreshFlight;
+    // The tokens of a 2xx answer; APIError::decoding when it holds none.
+    static AuthTokens tokensOf(const HTTPResponse &answer);
     QCoro::Task<> runRefresh(std::shared_ptr<RefreshFlight> flight);
     void announceLogout(const QString &refreshToken);
 

@@ -89,5 +89,5 @@ QCoro::Task<void> AuthService::exchange(QString code, QString verifier)
         throw TaskCancelled();
     if (!response.isSuccess())
         throw APIError::http(response.status, APIErrorBody::decode(response.body));
-    co_await m_tokens->save(AuthTokens::fromJSON(ServiceJSON::decode(response.body)));
+    co_await m_tokens->save(tokensOf(response));
 }

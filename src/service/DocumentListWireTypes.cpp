@@ -66,7 +66,7 @@ DocumentListItem DocumentListItem::fromJSON(const QJsonValue &value, const QStri
 {
     const JSONReader r(value, codingPath);
     DocumentListItem d;
-    d.id = r.string(QStringLiteral("id"));
+    d.id = r.identifier(QStringLiteral("id"));
     d.name = r.string(QStringLiteral("name"));
     d.status = r.member(QStringLiteral("status"), &DocumentStatus::fromJSON);
     d.signerCount = r.integer(QStringLiteral("signerCount"));

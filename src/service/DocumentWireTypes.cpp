@@ -44,7 +44,7 @@ DocumentSigner DocumentSigner::fromJSON(const QJsonValue &value, const QString &
 {
     const JSONReader r(value, codingPath);
     DocumentSigner s;
-    s.id = r.string(QStringLiteral("id"));
+    s.id = r.identifier(QStringLiteral("id"));
     s.name = r.string(QStringLiteral("name"));
     s.email = r.optionalString(QStringLiteral("email"));
     s.role = r.member(QStringLiteral("role"), &SignerRole::fromJSON);
@@ -85,7 +85,7 @@ DocumentDetail DocumentDetail::fromJSON(const QJsonValue &value, const QString &
 {
     const JSONReader r(value, codingPath);
     DocumentDetail d;
-    d.id = r.string(QStringLiteral("id"));
+    d.id = r.identifier(QStringLiteral("id"));
     d.name = r.string(QStringLiteral("name"));
     d.status = r.member(QStringLiteral("status"), &DocumentStatus::fromJSON);
     d.subject = r.optionalString(QStringLiteral("subject"));

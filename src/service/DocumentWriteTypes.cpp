@@ -69,7 +69,7 @@ CreatedDocument::Signer CreatedDocument::Signer::fromJSON(const QJsonValue &valu
 {
     const JSONReader r(value, codingPath);
     Signer s;
-    s.id = r.string(QStringLiteral("id"));
+    s.id = r.identifier(QStringLiteral("id"));
     s.name = r.string(QStringLiteral("name"));
     s.email = r.optionalString(QStringLiteral("email"));
     s.role = r.member(QStringLiteral("role"), &SignerRole::fromJSON);
@@ -94,7 +94,7 @@ CreatedDocument CreatedDocument::fromJSON(const QJsonValue &value, const QString
 {
     const JSONReader r(value, codingPath);
     CreatedDocument d;
-    d.id = r.string(QStringLiteral("id"));
+    d.id = r.identifier(QStringLiteral("id"));
     d.status = r.member(QStringLiteral("status"), &DocumentStatus::fromJSON);
     d.externalId = r.optionalString(QStringLiteral("externalId"));
     d.signers = r.list(QStringLiteral("signers"), &Signer::fromJSON);
@@ -128,7 +128,7 @@ DocumentStatusChange DocumentStatusChange::fromJSON(const QJsonValue &value, con
 {
     const JSONReader r(value, codingPath);
     DocumentStatusChange c;
-    c.id = r.string(QStringLiteral("id"));
+    c.id = r.identifier(QStringLiteral("id"));
     c.status = r.member(QStringLiteral("status"), &DocumentStatus::fromJSON);
     c.sentAt = r.optionalDate(QStringLiteral("sentAt"));
     return c;

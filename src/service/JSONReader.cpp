@@ -86,6 +86,20 @@ QString JSONReader::asString(const QJsonValue &value, const QString &path)
     return value.toString();
 }
 
+bool JSONReader::isIdentifier(const QString &text)
+{
+    return !text.isEmpty() && text != QStringLiteral(".") && text != QStringLiteral("..");
+}
+
+QString JSONReader::asIdentifier(const QJsonValue &value, const QString &path)
+{
+    QString text = asString(value, path);
+    if (!isIdentifier(text))
+        throw DecodingError(DecodingError::Kind::DataCorrupted, path,
+                            QStringLiteral("Not an id: \"") + text + QLatin1Char('"'));
+    return text;
+}
+
 bool JSONReader::asBoolean(const QJsonValue &value, const QString &path)
 {
     if (!value.isBool())
@@ -124,6 +138,11 @@ QDateTime JSONReader::asDate(const QJsonValue &value, const QString &path)
 QString JSONReader::string(const QString &key) const
 {
     return asString(required(key), pathOf(key));
+}
+
+QString JSONReader::identifier(const QString &key) const
+{
+    return asIdentifier(required(key), pathOf(key));
 }
 
 std::optional<QString> JSONReader::optionalString(const QString &key) const

@@ -30,6 +30,9 @@ public:
     bool has(const QString &key) const;
 
     QString string(const QString &key) const;
+    // A required string that names a resource of the service, which requests put into addresses:
+    // not empty, not "." or ".." (an address would read those as its own folder or the one above).
+    QString identifier(const QString &key) const;
     std::optional<QString> optionalString(const QString &key) const;
     bool boolean(const QString &key) const;
     std::optional<bool> optionalBoolean(const QString &key) const;
@@ -67,6 +70,8 @@ public:
 
     // Element readers for lists and single values.
     static QString asString(const QJsonValue &value, const QString &path);
+    static QString asIdentifier(const QJsonValue &value, const QString &path);
+    static bool isIdentifier(const QString &text);
     static bool asBoolean(const QJsonValue &value, const QString &path);
     static double asNumber(const QJsonValue &value, const QString &path);
     static qint64 asInteger(const QJsonValue &value, const QString &path);

@@ -8,7 +8,7 @@ PdfBlock PdfBlock::fromJSON(const QJsonValue &value, const QString &codingPath)
 {
     const JSONReader r(value, codingPath);
     PdfBlock b;
-    b.id = r.string(QStringLiteral("id"));
+    b.id = r.identifier(QStringLiteral("id"));
     b.position = r.integer(QStringLiteral("position"));
     b.numPages = r.optionalInteger(QStringLiteral("numPages"));
     b.placedFields = r.list(QStringLiteral("placedFields"), &PlacedField::fromJSON);

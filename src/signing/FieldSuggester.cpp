@@ -2,12 +2,14 @@
 
 #include "document/PlacedFieldDefaults.h"
 #include "pdf/CorePDFEngine.h"
+#include "platform/pdf/PageTextReader.h"
 #include "platform/pdf/PdfBox.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
 #include "signing/Graphemes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace FieldSuggester {
@@ -71,6 +73,24 @@ bool isBlank(char32_t code)
            (code <= 0xffff && QChar(char16_t(code)).category() == QChar::Separator_Space);
 }
 
+// The quarter turn nearest to the way a line reads (PageTextLine::quarterTurns), also for a line
+// set at a slant.
+int nearestQuarterTurns(QPointF direction)
+{
+    const double turns = std::atan2(direction.y(), direction.x()) / (M_PI / 2);
+    return ((int(std::lround(turns)) % 4) + 4) % 4;
+}
+
+// A page-space rectangle as a line of quarterTurns reads it: x along the line, y up across it,
+// where "above" and "to the right" mean what they mean to its reader. Quarter turns map
+// rectangles onto rectangles exactly; -quarterTurns turns it back.
+QRectF asRead(const QRectF &rect, int quarterTurns)
+{
+    return QRectF(platform::PageTextReader::alongLine(rect.topLeft(), quarterTurns),
+                  platform::PageTextReader::alongLine(rect.bottomRight(), quarterTurns))
+        .normalized();
+}
+
 } // namespace
 
 const QSet<QString> &headings()
@@ -121,27 +141,33 @@ QList<Suggestion> suggestions(const QList<Line> &lines, const QHash<int, QRectF>
 
     QList<Suggestion> result;
     for (const Label &label : labels) {
-        const auto box = pageBoxes.constFind(label.line->page);
-        if (box == pageBoxes.constEnd())
+        const auto pageBox = pageBoxes.constFind(label.line->page);
+        if (pageBox == pageBoxes.constEnd())
             continue;
-        const QRectF &b = label.line->bounds;
         const int page = label.line->page;
+        const int turns = label.line->quarterTurns;
+        // Everything below is measured as the label reads.
+        const QRectF b = asRead(label.line->bounds, turns);
+        const QRectF box = asRead(*pageBox, turns);
+        const auto readsAlong = [&](const Line &other) {
+            return other.page == page && other.quarterTurns == turns;
+        };
 
         double ceiling = std::numeric_limits<double>::infinity();
         double limit = std::numeric_limits<double>::infinity();
         for (const Line &other : lines) {
-            if (other.page != page)
+            if (!readsAlong(other))
                 continue;
-            const QRectF &o = other.bounds;
+            const QRectF o = asRead(other.bounds, turns);
             if (minY(o) > maxY(b) + kAbove && maxX(b) > minX(o) && maxX(o) > minX(b))
                 ceiling = std::min(ceiling, minY(o));
             if (minX(o) > maxX(b) && std::abs(midY(o) - midY(b)) < kRowHalfHeight)
                 limit = std::min(limit, minX(o));
         }
         if (ceiling == std::numeric_limits<double>::infinity())
-            ceiling = maxY(*box);
+            ceiling = maxY(box);
         if (limit == std::numeric_limits<double>::infinity())
-            limit = maxX(*box);
+            limit = maxX(box);
 
         const QSizeF size = defaultFieldSize(label.type);
         const double free = ceiling - maxY(b) - kFreeSpace;
@@ -155,12 +181,14 @@ QList<Suggestion> suggestions(const QList<Line> &lines, const QHash<int, QRectF>
 
         int column = 0;
         for (const Label &other : labels) {
-            if (other.line->page == page && std::abs(midY(other.line->bounds) - midY(b)) < kRowHalfHeight &&
-                minX(other.line->bounds) < minX(b))
+            if (!readsAlong(*other.line))
+                continue;
+            const QRectF o = asRead(other.line->bounds, turns);
+            if (std::abs(midY(o) - midY(b)) < kRowHalfHeight && minX(o) < minX(b))
                 ++column;
         }
-        result.append(Suggestion{page, label.type, label.line->text,
-                                 QRectF(minX(b), maxY(b) + kGapAbove, width, height), column});
+        const QRectF field(minX(b), maxY(b) + kGapAbove, width, height);
+        result.append(Suggestion{page, label.type, label.line->text, asRead(field, -turns), column});
     }
     return result;
 }
@@ -169,7 +197,7 @@ QList<Line> pageLines(const platform::PdfPage &page, int pageIndex)
 {
     const QRectF crop = page.box(platform::PdfBox::Crop);
     // Blanks go, so that a run of spaces between two labels is a gap like any other and the
-    // engine's split at wide gaps keeps the labels apart; word spaces come back from the gaps.
+    // reader's split at wide gaps keeps the labels apart; word spaces come back from the gaps.
     std::vector<platform::PdfTextChar> characters;
     page.forEachCharacter([&characters, &crop](const platform::PdfTextChar &c) {
         if (!isBlank(c.code) && crop.contains(c.box.center()))
@@ -179,7 +207,8 @@ QList<Line> pageLines(const platform::PdfPage &page, int pageIndex)
     for (const PDFTextLine &line : CorePDFDocument::linesFromCharacters(characters)) {
         const QString text = line.text.trimmed();
         if (!text.isEmpty())
-            result.append(Line{pageIndex, text, QRectF(line.x, line.y, line.width, line.height)});
+            result.append(Line{pageIndex, text, QRectF(line.x, line.y, line.width, line.height),
+                               nearestQuarterTurns(line.direction)});
     }
     return result;
 }

@@ -17,7 +17,7 @@ constexpr int kPaper = 250;
 platform::RenderKey tabCoverKey(const platform::PdfDocument &document, double devicePixelRatio)
 {
     const QSize pixels(int(std::lround(36 * devicePixelRatio)), int(std::lround(44 * devicePixelRatio)));
-    return platform::RenderKey::fitted(document.id(), 0, pixels, platform::PdfBox::Media);
+    return platform::RenderKey::fitted(document.id(), 0, pixels, platform::PdfBox::Crop);
 }
 
 QImage withDeepenedInk(const QImage &image)

@@ -244,7 +244,7 @@ platform::RenderKey ThumbnailCardView::thumbnailKey() const
     const double ratio = devicePixelRatioF();
     const QSize pixels(int(std::lround(m_thumbWidth * ratio)),
                        int(std::lround(m_thumbWidth * m_aspect * ratio)));
-    return platform::RenderKey::fitted(m_document.id(), m_pageIndex, pixels, platform::PdfBox::Media);
+    return platform::RenderKey::fitted(m_document.id(), m_pageIndex, pixels, platform::PdfBox::Crop);
 }
 
 void ThumbnailCardView::loadThumbnail()

@@ -28,7 +28,7 @@ public:
     // Room around the box for the ring and the shadow, inside the card's rectangle.
     static constexpr int kMargin = 6;
 
-    // aspect: height over width of the page's media box as the page is shown (pageThumbnailAspect).
+    // aspect: height over width of the page as it is shown, its crop box turned (pageThumbnailAspect).
     // revision: PdfDocument::pageContentRevision of the page.
     ThumbnailCardView(platform::PdfDocument document, int pageIndex, double thumbWidth, double aspect,
                       quint64 revision, QWidget *parent = nullptr);

@@ -91,7 +91,7 @@ ThumbnailListView::PageList ThumbnailListView::readPages(const platform::PdfDocu
     PageList pages;
     pages.layoutRevision = document.layoutRevision();
     try {
-        const std::vector<QSizeF> sizes = document.pageDisplaySizes(platform::PdfBox::Media);
+        const std::vector<QSizeF> sizes = document.pageDisplaySizes(platform::PdfBox::Crop);
         pages.sizes.assign(sizes.begin(), sizes.end());
     } catch (const platform::PdfError &) {
         return pages; // a page tree that cannot be read shows no cards
@@ -132,7 +132,7 @@ void ThumbnailListView::rebuild()
     try {
         standIn.layoutRevision = document.layoutRevision();
         standIn.sizes.assign(size_t(document.pageCount()),
-                             document.pageDisplaySize(0, platform::PdfBox::Media));
+                             document.pageDisplaySize(0, platform::PdfBox::Crop));
         standIn.objects.assign(standIn.sizes.size(), kUnread);
     } catch (const platform::PdfError &) {
         standIn = {};

@@ -92,8 +92,8 @@ private:
 
     // Per-page arrays, made anew with every document.
     template <class T> using PageArray = std::vector<T, platform::SpareBlockAllocator<T>>;
-    // The pages as read from the document: object numbers and media boxes' sizes as the pages are
-    // shown (turned by their rotation), -1 and an empty size for a page that cannot be obtained.
+    // The pages as read from the document: object numbers and sizes as the pages are shown (crop
+    // boxes turned by their rotation), -1 and an empty size for a page that cannot be obtained.
     struct PageList {
         PageArray<int> objects;
         PageArray<QSizeF> sizes;

@@ -15,6 +15,10 @@
 #include "canvas/PDFKitView.h"
 #include "canvas/PDFKitViewCoordinator.h"
 #include "document/AppState.h"
+#include "document/DocumentEdits.h"
+#include "document/FieldPlacement.h"
+#include "platform/pdf/PdfBox.h"
+#include "platform/pdf/PdfPage.h"
 #include "platform/view/PdfView.h"
 #include "settings/SettingsStore.h"
 #include "signing/FieldToolRow.h"
@@ -195,6 +199,68 @@ TEST_F(CanvasFieldBindingTest, AnotherToolDropsTheFramedFieldAndTheFieldRow)
     EXPECT_FALSE(window->content().splitView()->fieldToolRow()->isVisible());
     // The field stays in the draft and on the page.
     EXPECT_EQ(overlay()->boxes().size(), 1);
+}
+
+// Pages moved or turned under a framed field (from the sidebar, beside the canvas) take the frame
+// along: it stays on the field's page, and a drag of it writes the field back onto that page.
+TEST_F(CanvasFieldBindingTest, TheFrameStaysOnItsFieldsPageAsPagesMoveAndTurn)
+{
+    showDraft(pages({"", "/Rotate 90 /CropBox [20 30 560 780]", ""}));
+    platform::PdfView *view = canvas()->pdfView();
+    row()->setPartySelection(partyID(0));
+    row()->typeButton(PlacedFieldInputType::signature)->click();
+    view->goToPage(1);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return view->currentPageIndex() == 1; }));
+    const QPointF pressed = view->convertToView(QPointF(300, 400), 1);
+    testsupport::sendMouse(port(), QEvent::MouseButtonPress, pressed, Qt::LeftButton);
+    testsupport::sendMouse(port(), QEvent::MouseButtonRelease, pressed, Qt::NoButton);
+    const QString id = framedID();
+    ASSERT_FALSE(id.isEmpty());
+    const QRectF placed = storedRect(id);
+
+    struct Step {
+        const char *what;
+        std::function<void()> edit;
+        qint64 page; // the field's page afterwards, from 1
+    };
+    DocumentEdits &edits = state->activeTab()->edits();
+    const QList<Step> steps{
+        {"moved to the end", [&] { edits.movePage(engine.get(), 1, 2); }, 3},
+        {"moved to the front", [&] { edits.movePage(engine.get(), 2, 0); }, 1},
+        {"turned", [&] { edits.rotatePage(engine.get(), 0, 90); }, 1},
+        {"a page inserted before it", [&] { edits.insertBlankPage(engine.get(), 0, QSizeF(300, 300)); }, 2},
+    };
+    QPointF by(0, 0);
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.edit();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return storedField(id)->page == step.page; }));
+        const int index = int(step.page - 1);
+        ASSERT_EQ(overlay()->boxes().size(), 1);
+        EXPECT_EQ(overlay()->boxes()[0].pageIndex, index);
+        ASSERT_EQ(framedID(), id);
+        EXPECT_EQ(frame()->target()->pageIndex(), index);
+
+        // A drag inside the frame moves the field on its page, by as much as the mouse moved there.
+        view->goToPage(index);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return view->currentPageIndex() == index; }));
+        const QPointF from = view->convertToView(
+            fieldPageRect(*storedField(id),
+                          state->activeTab()->document().page(index).box(platform::PdfBox::Crop))
+                .center(),
+            index);
+        const QPointF to = from + QPointF(12, 7);
+        testsupport::sendMouse(port(), QEvent::MouseButtonPress, from, Qt::LeftButton);
+        testsupport::sendMouse(port(), QEvent::MouseMove, to, Qt::LeftButton);
+        testsupport::sendMouse(port(), QEvent::MouseButtonRelease, to, Qt::NoButton);
+        EXPECT_EQ(storedField(id)->page, step.page);
+        by += view->convertToPage(to, index) - view->convertToPage(from, index);
+        const QRectF moved = storedRect(id);
+        EXPECT_NEAR(moved.x(), placed.x() + by.x(), 0.5);
+        EXPECT_NEAR(moved.y(), placed.y() + by.y(), 0.5);
+        EXPECT_NEAR(moved.width(), placed.width(), 0.01);
+        EXPECT_NEAR(moved.height(), placed.height(), 0.01);
+    }
 }
 
 TEST_F(CanvasFieldBindingTest, FieldsOfTwoPartiesOnAPage)

@@ -19,8 +19,13 @@
 #include "settings/SettingsStore.h"
 #include "support/PageViewTesting.h"
 #include "support/PdfFixture.h"
+#include "support/TransformedPdf.h"
 
+#include "pdf/CorePDFEngine.h"
+
+#include <QFile>
 #include <QFontMetricsF>
+#include <QLabel>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QUndoStack>
@@ -28,6 +33,13 @@
 using menutest::MenuFixture;
 
 namespace {
+
+QByteArray directionsFixture(const char *name)
+{
+    QFile file(QStringLiteral(MIRVO_TEST_SUPPORT_DIR "/../data/directions/") + QLatin1String(name));
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
 
 class InlineLineEditingTest : public MenuFixture {
 protected:
@@ -220,4 +232,100 @@ TEST_F(InlineLineEditingTest, TheEditorKeepsTheLettersThatChooseTools)
     EXPECT_EQ(state.activeTool(), ActiveTool::editText);
     EXPECT_EQ(editor->text(), "hugs");
     EXPECT_EQ(field(), editor);
+}
+
+// A line shown upside down or on its side gets its editor turned with it, over the line; Return
+// writes the new text along the line. A right-to-left line's editor starts at its right end. A
+// line in vertical writing shows why it cannot be replaced instead, until Escape.
+TEST_F(InlineLineEditingTest, ATurnedLineGetsATurnedEditorAndVerticalWritingARefusal)
+{
+    split = new DocumentSplitView(state, settings);
+    new ToolShortcutKeys(state, split);
+    window.setCentralWidget(split);
+    window.resize(900, 1000);
+    showActive();
+    const QByteArray sideways =
+        testsupport::transformedPdf(tabtest::textPdf({QStringLiteral("Sidledes rad")}), {90, 1, {}, false});
+    const struct {
+        QString name;
+        QByteArray pdf;
+        QString old;
+        int turns;
+    } cases[] = {
+        {QStringLiteral("upp-och-ner.pdf"), directionsFixture("turned-180.pdf"),
+         QStringLiteral("Offert till Kund AB"), 2},
+        {QStringLiteral("sidledes.pdf"), sideways, QStringLiteral("Sidledes rad"), 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        state.open(tabtest::writeFile(dir.filePath(c.name), c.pdf));
+        DocumentTab *tab = state.activeTab();
+        tab->viewerViewModel().setScaleFactor(0.8);
+        state.setActiveTool(ActiveTool::editText);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !canvas()->pdfView()->visiblePages().empty(); }));
+        const auto lines = CorePDFDocument::extractTextLines(tab->document().page(0));
+        const auto old = std::find_if(lines.begin(), lines.end(), [&](const PDFTextLine &l) { return l.text == c.old; });
+        ASSERT_NE(old, lines.end());
+        const QRectF line = canvas()->pdfView()->convertToView(QRectF(old->x, old->y, old->width, old->height), 0);
+        clickOn(line.center());
+        InlineTextEditorOverlay *editor = field();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(binding()->editorTurns(), c.turns);
+        EXPECT_TRUE(editor->text().startsWith(c.old)); // the paragraph as it reads, from the line pressed
+        // Turned over the line: as long as the line is, along it.
+        const QWidget *host = canvas()->findChild<QWidget *>(QStringLiteral("turnedInlineEditor"));
+        ASSERT_NE(host, nullptr);
+        EXPECT_TRUE(host->geometry().contains(line.center().toPoint()));
+        const bool across = c.turns % 2 != 0;
+        EXPECT_GE(across ? host->height() : host->width(), int(across ? line.height() : line.width()) - 1);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return editor->hasFocus(); }));
+
+        QSignalSpy replaced(&binding()->inlineEdit(), &DocumentScreenInlineEdit::lineReplaced);
+        editor->selectAll();
+        QTest::keyClicks(editor, "Ny rad");
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_EQ(field(), nullptr);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return replaced.count() == 1 && !tab->isModified(); }));
+        const auto after = CorePDFDocument::extractTextLines(
+            platform::PdfDocument::fromData(tabtest::readFile(tab->url()->toLocalFile())).page(0));
+        const auto now = std::find_if(after.begin(), after.end(), [](const PDFTextLine &l) { return l.text == "Ny rad"; });
+        ASSERT_NE(now, after.end());
+        EXPECT_EQ(now->direction, old->direction);
+    }
+
+    // A right-to-left line upright: an editor of its own, from the line's right end.
+    state.open(tabtest::writeFile(dir.filePath(QStringLiteral("hebreiska.pdf")),
+                                  directionsFixture("writer-hebrew-arabic.pdf")));
+    state.setActiveTool(ActiveTool::editText);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !canvas()->pdfView()->visiblePages().empty(); }));
+    const PDFTextLine hebrew = CorePDFDocument::extractTextLines(state.activeTab()->document().page(0))[1];
+    const QRectF hebrewInView =
+        canvas()->pdfView()->convertToView(QRectF(hebrew.x, hebrew.y, hebrew.width, hebrew.height), 0);
+    clickOn(hebrewInView.center());
+    InlineTextEditorOverlay *upright = field();
+    ASSERT_NE(upright, nullptr);
+    EXPECT_EQ(binding()->editorTurns(), 0);
+    EXPECT_EQ(canvas()->findChild<QWidget *>(QStringLiteral("turnedInlineEditor")), nullptr);
+    EXPECT_TRUE(upright->text().contains(hebrew.text));
+    EXPECT_NEAR(binding()->editor()->geometry().right(), hebrewInView.right(), 3);
+    QTest::keyClick(upright, Qt::Key_Escape);
+
+    state.open(tabtest::writeFile(dir.filePath(QStringLiteral("lodratt.pdf")),
+                                  directionsFixture("vertical-cjk.pdf")));
+    DocumentTab *tab = state.activeTab();
+    state.setActiveTool(ActiveTool::editText);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !canvas()->pdfView()->visiblePages().empty(); }));
+    const PDFTextLine column = CorePDFDocument::extractTextLines(tab->document().page(0)).front();
+    clickOn(canvas()->pdfView()->convertToView(QRectF(column.x, column.y, column.width, column.height), 0).center());
+    InlineEditorBackground *shown = binding()->editor();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(shown->editor()->isVisible());
+    ASSERT_NE(shown->refusal(), nullptr);
+    EXPECT_EQ(shown->refusal()->text(),
+              QStringLiteral("Raden kan inte ersättas: dess text löper inte från vänster till höger."));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shown->hasFocus(); }));
+    QTest::keyClick(shown, Qt::Key_Escape);
+    EXPECT_FALSE(binding()->inlineEdit().inlineEditLine());
+    QApplication::processEvents();
+    EXPECT_FALSE(tab->isModified());
 }

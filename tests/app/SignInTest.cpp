@@ -1,5 +1,6 @@
 #include "app/WebAuthenticator.h"
 #include "service/APIError.h"
+#include "service/AppSession.h"
 #include "service/AuthError.h"
 #include "service/JSONReader.h"
 #include "service/PKCE.h"
@@ -219,13 +220,25 @@ TEST(SignIn, ARefusedExchangeLeavesTheTokensAndStartsNoRefresh)
     }
 }
 
+// A success that is no token answer (a token missing, a proxy's page, nothing at all) is an
+// unreadable answer, which the user reads as such.
 TEST(SignIn, AnUnreadableTokenAnswerStoresNothing)
 {
-    SignInHarness h;
-    h.answerExchange(FakeResponse::json(200, R"({"accessToken":"a1"})"));
-    EXPECT_TRUE(awaitError<DecodingError>(h.auth.signIn()));
-    EXPECT_EQ(h.tokens.accessToken(), std::nullopt);
-    EXPECT_EQ(h.store.peek(TokenStore::kAccessItem), std::nullopt);
+    FakeResponse page = FakeResponse::json(200, "<html><body>Proxy</body></html>");
+    page.contentType = "text/html";
+    for (const FakeResponse &answer : {FakeResponse::json(200, R"({"accessToken":"a1"})"), page,
+                                       FakeResponse::empty(200), FakeResponse::empty(204)}) {
+        SCOPED_TRACE(answer.body.toStdString() + " " + std::to_string(answer.status));
+        SignInHarness h;
+        h.answerExchange(answer);
+        const auto error = awaitError<APIError>(h.auth.signIn());
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->kind(), APIError::Kind::Decoding);
+        EXPECT_EQ(AppSession::message(std::make_exception_ptr(*error)),
+                  QStringLiteral("Svaret från mirvo gick inte att läsa."));
+        EXPECT_EQ(h.tokens.accessToken(), std::nullopt);
+        EXPECT_EQ(h.store.peek(TokenStore::kAccessItem), std::nullopt);
+    }
 }
 
 TEST(SignIn, TheDesktopBrowserFlowEndsWithTheCallbackTheApplicationIsHanded)

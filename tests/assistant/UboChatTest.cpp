@@ -272,6 +272,31 @@ TEST(UboChat, FailuresEndTheTurnWithTheirTextAndKeepWhatArrived)
                           FakeResponse::empty(401));
          },
          s("Du har loggats ut. Logga in igen."), s("Hej")},
+        // Successes that are no event stream (a proxy's page, the service's JSON, nothing at all):
+        // the answer could not be read, which is no lost connection.
+        {"a page with 200",
+         [](ChatHarness &h) {
+             FakeResponse page = FakeResponse::json(200, "<html><body>Logga in på nätverket</body></html>");
+             page.contentType = "text/html; charset=utf-8";
+             h.service.once(QStringLiteral("POST"), AssistantHarness::chatPath(), page);
+         },
+         s("Svaret från mirvo gick inte att läsa."), s("Hej")},
+        {"JSON with 200",
+         [](ChatHarness &h) {
+             h.service.once(QStringLiteral("POST"), AssistantHarness::chatPath(),
+                            FakeResponse::json(200, R"({"answer":"Hej"})"));
+         },
+         s("Svaret från mirvo gick inte att läsa."), s("Hej")},
+        {"an empty 200",
+         [](ChatHarness &h) {
+             h.service.once(QStringLiteral("POST"), AssistantHarness::chatPath(), FakeResponse::empty(200));
+         },
+         s("Svaret från mirvo gick inte att läsa."), s("Hej")},
+        {"204",
+         [](ChatHarness &h) {
+             h.service.once(QStringLiteral("POST"), AssistantHarness::chatPath(), FakeResponse::empty(204));
+         },
+         s("Svaret från mirvo gick inte att läsa."), s("Hej")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,6 +8,7 @@
 #include "platform/pdf/PageGeometry.h"
 #include "platform/pdf/PdfBox.h"
 
+#include <QTest>
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
@@ -173,6 +174,42 @@ TEST_P(CanvasToolPlacement, DroppedImageIsCentredOnTheDrop)
     ASSERT_NE(bound.frame()->target(), nullptr);
     bound.tab.undoStack().undo();
     EXPECT_TRUE(bound.annotations(c.page).empty());
+}
+
+// The frame of a stamp moves and resizes it as the page shows it: a drag to the right and down
+// on screen moves it so there, the right-hand handle widens it there, and it stays upright with
+// its page's turn; Delete takes it away.
+TEST_P(CanvasToolPlacement, FramedStampMovesResizesAndGoesAsShown)
+{
+    ToolCanvas bound(canvastest::geometryPages());
+    const PageCase c = GetParam();
+    bound.setTool(ActiveTool::stamp);
+    bound.click(bound.show(c.page, c.point));
+    bound.setTool(ActiveTool::select);
+    const QPointF centre = bound.at(c.page, c.point);
+    bound.click(centre);
+    ASSERT_NE(bound.frame()->target(), nullptr);
+    const double perPoint = bound.view()->pixelsPerPoint();
+
+    bound.drag(centre, centre + QPointF(30, 20) * perPoint);
+    auto made = bound.annotations(c.page);
+    ASSERT_EQ(made.size(), 1u);
+    const platform::PageGeometry geometry = platform::PageGeometry::of(bound.tab.document().page(c.page));
+    const QPointF movedShown = geometry.toDisplay.map(c.point) + QPointF(30, 20);
+    expectRect(geometry.toDisplay.mapRect(made[0].rect()),
+               QRectF(movedShown - QPointF(60, 20), QSizeF(120, 40)), 0.05);
+
+    const QRectF frame = *bound.frame()->frameRect();
+    bound.drag(QPointF(frame.right(), frame.center().y()),
+               QPointF(frame.right() + 50 * perPoint, frame.center().y()));
+    made = bound.annotations(c.page);
+    expectRect(geometry.toDisplay.mapRect(made[0].rect()),
+               QRectF(movedShown - QPointF(60, 20), QSizeF(170, 40)), 0.05);
+    EXPECT_EQ(made[0].rotation(), bound.tab.document().page(c.page).rotation());
+
+    QTest::keyClick(bound.frame(), Qt::Key_Delete);
+    EXPECT_TRUE(bound.annotations(c.page).empty());
+    EXPECT_EQ(bound.frame()->target(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, CanvasToolPlacement, ::testing::ValuesIn(kPages),

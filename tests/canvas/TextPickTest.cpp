@@ -1,6 +1,10 @@
 // The edit-text tool's pick: a paragraph of 2 to 10 lines, else the pressed line.
 #include "canvas/TextPick.h"
 
+#include <QTransform>
+
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,4 +69,42 @@ TEST(TextPick, ColumnsSideBySideAndWhiteSpaceStayApart)
     ASSERT_TRUE(left);
     EXPECT_EQ(left->text, "rad 1");
     EXPECT_FALSE(TextPick::at(lines, QPointF(100, 400)));
+}
+
+// The same paragraph set on its side, upside down or turned up: its lines are one below the other
+// as they read, and picked in that order; lines of another direction never join it, and a line at
+// a slant is picked alone.
+TEST(TextPick, AParagraphTurnedIsPickedInItsOwnFrame)
+{
+    const std::vector<PDFTextLine> upright = paragraph(3);
+    for (const int turns : {1, 2, 3}) {
+        SCOPED_TRACE(turns);
+        // Page space turned by whole quarters about the origin, counter-clockwise.
+        const QTransform turn = QTransform().rotate(90.0 * turns);
+        std::vector<PDFTextLine> lines;
+        for (const PDFTextLine &l : upright) {
+            PDFTextLine turned = l;
+            const QRectF box = turn.mapRect(QRectF(l.x, l.y, l.width, l.height));
+            turned.x = box.x();
+            turned.y = box.y();
+            turned.width = box.width();
+            turned.height = box.height();
+            turned.direction = turn.map(QPointF(1, 0));
+            lines.push_back(turned);
+        }
+        // An upright line crossing them does not belong to the paragraph.
+        const QRectF middle(lines[1].x, lines[1].y, lines[1].width, lines[1].height);
+        lines.push_back(line("tvärs", middle.center().x() - 2, middle.center().y() - 2, 4, 12));
+        const QPointF pressed = QRectF(lines[2].x, lines[2].y, lines[2].width, lines[2].height).center();
+        const auto picked = TextPick::at(lines, pressed);
+        ASSERT_TRUE(picked);
+        EXPECT_EQ(picked->text, "rad 1\nrad 2\nrad 3");
+        EXPECT_EQ(picked->direction, lines[0].direction);
+    }
+    std::vector<PDFTextLine> slanted = paragraph(3);
+    for (PDFTextLine &l : slanted)
+        l.direction = QPointF(M_SQRT1_2, M_SQRT1_2);
+    const auto alone = TextPick::at(slanted, QPointF(100, 605));
+    ASSERT_TRUE(alone);
+    EXPECT_EQ(alone->text, "rad 1");
 }

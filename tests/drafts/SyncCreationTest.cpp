@@ -137,6 +137,30 @@ TEST_F(SyncCreationTest, AnUndecodableCreateAnswerLinksTheDocumentByItsExternalI
     EXPECT_EQ(service.uploadedFiles().size(), 1);
 }
 
+// Ids the application puts into addresses must name something: an answer whose id is empty (or
+// "." or "..") is no answer to read, and the document is found by its external id instead of
+// being tied to an id no request can use.
+TEST_F(SyncCreationTest, ACreateAnswerWhoseIdNamesNothingLinksTheDocumentByItsExternalID)
+{
+    for (const QByteArray &unusable : {QByteArray(""), QByteArray("."), QByteArray("..")}) {
+        SCOPED_TRACE(unusable.constData());
+        harness.service.clearRequests();
+        const QUuid id = newDraft({QStringLiteral("Anna")});
+        service.arm(
+            Fault{FaultKind::answerAfter, 201,
+                  R"({"id":")" + unusable + R"(","status":"DRAFT","signers":[],"pendingSenderInputs":0})"},
+            QStringLiteral("POST"), QStringLiteral("documents"));
+        push(id);
+        EXPECT_EQ(status(id), DraftSyncStatus::synced());
+        const DraftDocument stored = draft(id);
+        ASSERT_TRUE(stored.serverID.has_value());
+        EXPECT_NE(*stored.serverID, QString::fromLatin1(unusable));
+        EXPECT_TRUE(service.document(*stored.serverID).has_value());
+        EXPECT_TRUE(partyNamed(id, QStringLiteral("Anna"))->serverID.has_value());
+        repository->deleteDraft(id);
+    }
+}
+
 TEST_F(SyncCreationTest, ADuplicateExternalIDLinksTheExistingDocumentByContent)
 {
     const QUuid id = newDraft({QStringLiteral("Anna"), QStringLiteral("Bo")});

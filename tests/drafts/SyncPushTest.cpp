@@ -4,6 +4,7 @@
 
 #include "drafts/DraftRepository.h"
 #include "drafts/SyncError.h"
+#include "service/APIError.h"
 
 using testsupport::FakeDocumentService;
 using Fault = FakeDocumentService::Fault;
@@ -68,23 +69,124 @@ TEST_F(SyncPushTest, LocalEditsArePlannedRecordedAndWrittenOncePerBlock)
     EXPECT_EQ(renames[0].body, QByteArray("{\"name\":\"Nytt namn\"}"));
 }
 
-TEST_F(SyncPushTest, AnUndecodableAddSignerAnswerLeavesOneSigner)
+// A success whose body cannot be read (a proxy's page, say) does not tell whether the service
+// took the write: it is sent again with its key, and the service's own answer decides.
+TEST_F(SyncPushTest, AnUndecodableAddSignerAnswerIsSentAgainWithItsKeyAndLeavesOneSigner)
 {
     const QUuid id = syncedDraft();
     addParty(id, QStringLiteral("Bo"));
     service.arm(Fault{FaultKind::garbageAfter}, QStringLiteral("POST"),
                 QStringLiteral("documents/[^/]+/signers"));
     push(id);
+    EXPECT_EQ(status(id), DraftSyncStatus::failed(APIError::decoding({}).description()));
+    ASSERT_TRUE(recordOnDisk(id).push.has_value());
+    EXPECT_FALSE(partyNamed(id, QStringLiteral("Bo"))->serverID.has_value());
 
+    push(id);
+    EXPECT_EQ(status(id), DraftSyncStatus::synced());
     EXPECT_EQ(onlyDocument().signers.size(), 2);
     EXPECT_TRUE(partyNamed(id, QStringLiteral("Bo"))->serverID.has_value());
-    EXPECT_EQ(status(id), DraftSyncStatus::synced());
+    const QList<testsupport::RecordedRequest> adds = harness.service.requests(
+        QStringLiteral("POST"), api(QStringLiteral("documents/%1/signers").arg(documentID(id))));
+    ASSERT_EQ(adds.size(), 2);
+    EXPECT_EQ(adds[0].header("Idempotency-Key"), adds[1].header("Idempotency-Key"));
 
     harness.service.clearRequests();
     push(id);
     EXPECT_EQ(status(id), DraftSyncStatus::synced());
     EXPECT_EQ(onlyDocument().signers.size(), 2);
     EXPECT_EQ(writesSent(), 0);
+}
+
+// The same page while the service never saw the write: what the user changed stays theirs and is
+// not shown as saved.
+TEST_F(SyncPushTest, AWriteAnsweredByAPageInsteadOfTheServiceKeepsTheLocalChange)
+{
+    const Fault page{
+        FaultKind::refuse, 200, "<html><body>Logga in på nätverket</body></html>", {}, "text/html"};
+    const QString decodingText = APIError::decoding({}).description();
+    {
+        SCOPED_TRACE("a changed party");
+        const QUuid id = syncedDraft({QStringLiteral("Anna"), QStringLiteral("Bo")});
+        repository->updateParty(partyNamed(id, QStringLiteral("Bo"))->id,
+                                [](DraftParty &party) { party.name = QStringLiteral("Bosse"); });
+        service.arm(page, QStringLiteral("PATCH"), QStringLiteral("documents/[^/]+/signers/[^/]+"));
+        push(id);
+        EXPECT_EQ(status(id), DraftSyncStatus::failed(decodingText));
+        EXPECT_TRUE(partyNamed(id, QStringLiteral("Bosse")).has_value());
+        push(id);
+        EXPECT_EQ(status(id), DraftSyncStatus::synced());
+        EXPECT_TRUE(partyNamed(id, QStringLiteral("Bosse")).has_value());
+        EXPECT_EQ(service.document(documentID(id))->signers[1].name, QStringLiteral("Bosse"));
+    }
+    {
+        SCOPED_TRACE("a moved field");
+        const QUuid id = syncedDraft({QStringLiteral("Anna")});
+        const QUuid anna = partyNamed(id, QStringLiteral("Anna"))->id;
+        repository->upsertFields(fieldFor(QStringLiteral("f1"), 10), std::nullopt, anna, id);
+        push(id);
+        ASSERT_EQ(status(id), DraftSyncStatus::synced());
+        repository->upsertFields(fieldFor(QStringLiteral("f1"), 300), std::nullopt, anna, id);
+        service.arm(page, QStringLiteral("PATCH"), QStringLiteral(".*/placed-fields"));
+        push(id);
+        EXPECT_EQ(status(id), DraftSyncStatus::failed(decodingText));
+        ASSERT_EQ(draft(id).fields.size(), 1);
+        EXPECT_EQ(draft(id).fields[0].placedField()->rect.x, 300);
+        push(id);
+        EXPECT_EQ(status(id), DraftSyncStatus::synced());
+        EXPECT_EQ(draft(id).fields[0].placedField()->rect.x, 300);
+        EXPECT_EQ(service.document(documentID(id))->blocks[0].placedFields[0].rect.x, 300);
+    }
+    {
+        SCOPED_TRACE("a new party while someone adds another on the web");
+        const QUuid id = syncedDraft({QStringLiteral("Anna")});
+        addParty(id, QStringLiteral("Bo"));
+        // The first try is lost; the plan is resumed as recorded, without a fresh look.
+        service.arm(Fault{FaultKind::dropBefore}, QStringLiteral("POST"),
+                    QStringLiteral("documents/[^/]+/signers"));
+        push(id);
+        ASSERT_EQ(status(id), DraftSyncStatus::pending());
+        SignerInput erik;
+        erik.name = QStringLiteral("Erik");
+        erik.email = QStringLiteral("erik@example.com");
+        erik.role = SignerRole::signer;
+        const DocumentSigner added = service.newSigner(erik);
+        service.edit(documentID(id),
+                     [&](testsupport::FakeDocument &document) { document.signers.append(added); });
+        service.arm(page, QStringLiteral("POST"), QStringLiteral("documents/[^/]+/signers"));
+        push(id);
+        EXPECT_EQ(status(id), DraftSyncStatus::failed(decodingText));
+        const std::optional<DraftParty> bo = partyNamed(id, QStringLiteral("Bo"));
+        ASSERT_TRUE(bo.has_value());
+        EXPECT_NE(bo->serverID, std::optional<QString>(added.id));
+        EXPECT_EQ(bo->email, QStringLiteral("bo@example.com"));
+    }
+}
+
+// The token's renewal answered by something that is no token answer fails the write as an
+// unreadable answer: the plan and its keys stay for the next push.
+TEST_F(SyncPushTest, ARenewalAnsweredWithoutTokensKeepsThePlanAndItsKeys)
+{
+    const QUuid id = syncedDraft();
+    addParty(id, QStringLiteral("Bo"));
+    const QString signers = api(QStringLiteral("documents/%1/signers").arg(documentID(id)));
+    harness.service.unauthorizedOnce(QStringLiteral("POST"), signers);
+    harness.service.once(QStringLiteral("POST"), api(QStringLiteral("auth/refresh")),
+                         testsupport::FakeResponse::json(200, "<html><body>Proxy</body></html>"));
+    push(id);
+    EXPECT_EQ(status(id), DraftSyncStatus::failed(APIError::decoding({}).description()));
+    const std::optional<SyncRecord::Push> plan = recordOnDisk(id).push;
+    ASSERT_TRUE(plan.has_value());
+    EXPECT_EQ(harness.tokens.refreshToken(), QStringLiteral("r0"));
+
+    harness.answerRefreshWith(QStringLiteral("a1"), QStringLiteral("r1"));
+    push(id);
+    EXPECT_EQ(status(id), DraftSyncStatus::synced());
+    EXPECT_EQ(onlyDocument().signers.size(), 2);
+    const QList<testsupport::RecordedRequest> adds =
+        harness.service.requests(QStringLiteral("POST"), signers);
+    ASSERT_EQ(adds.size(), 2);
+    EXPECT_EQ(adds[1].header("Idempotency-Key"), plan->writes[0].idempotencyKey.toUtf8());
 }
 
 TEST_F(SyncPushTest, AnAddSignerWhoseAnswerIsLostIsSentAgainWithItsKey)

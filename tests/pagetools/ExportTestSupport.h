@@ -61,8 +61,9 @@ inline QJsonArray runPythonReader(const char *script, const QString &path)
     return QJsonDocument::fromJson(out.toUtf8()).array();
 }
 
-// The workbook's sheets as openpyxl reads them: [{"name": …, "rows": [[value or null, …], …]}],
-// rows without their trailing empty cells. Numbers come as JSON numbers, texts as strings.
+// The workbook's sheets as openpyxl reads them: [{"name": …, "rows": [[value or null, …], …],
+// "rightToLeft": whether its view is set right to left}], rows without their trailing empty
+// cells. Numbers come as JSON numbers, texts as strings.
 inline QJsonArray readWorkbook(const QString &path)
 {
     static const char *script = R"(
@@ -78,7 +79,7 @@ for sheet in book.worksheets:
         while values and values[-1] is None:
             values.pop()
         rows.append(values)
-    sheets.append({"name": sheet.title, "rows": rows})
+    sheets.append({"name": sheet.title, "rows": rows, "rightToLeft": bool(sheet.sheet_view.rightToLeft)})
 print(json.dumps(sheets))
 )";
     return runPythonReader(script, path);

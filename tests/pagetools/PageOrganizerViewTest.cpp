@@ -8,6 +8,7 @@
 #include "pagetools/PageOrganizerViewModel.h"
 #include "platform/pdf/PageGeometry.h"
 #include "support/AwaitTask.h"
+#include "support/CroppedHalves.h"
 #include "support/DocumentLockHolder.h"
 #include "support/PdfFixture.h"
 #include "support/WaitLimit.h"
@@ -606,7 +607,7 @@ TEST_F(OrganizerView, EachImageHasItsPagesShapeAsShown)
     const auto shapesFollow = [&] {
         for (int row = 0; row < rows; ++row) {
             const QImage image = grid().thumbnail(row);
-            const QSizeF shown = tab->document().pageDisplaySize(row, platform::PdfBox::Media);
+            const QSizeF shown = tab->document().pageDisplaySize(row, platform::PdfBox::Crop);
             if (image.isNull() ||
                 std::abs(double(image.height()) / image.width() - shown.height() / shown.width()) > 0.02)
                 return false;
@@ -629,6 +630,36 @@ TEST_F(OrganizerView, EachImageHasItsPagesShapeAsShown)
     ASSERT_TRUE(testsupport::runUntil(shapesFollow));
     for (int row = 0; row < rows; ++row)
         EXPECT_EQ(landscape(row), row == 0 || row == 1 || row == 7 ? !expected[row] : expected[row]) << row;
+}
+
+// Pages cut out of one sheet by their crop boxes each show their own part in the overview, in the
+// shape the page view shows them.
+TEST_F(OrganizerView, ACroppedPagesImageShowsItsCropBoxAsShown)
+{
+    openBytes(testsupport::croppedHalvesPdf());
+    makeView();
+    view->resize(900, 1000); // every cell on screen
+    const std::vector<testsupport::CroppedHalf> halves = testsupport::croppedHalves();
+    const int rows = int(halves.size());
+    ASSERT_EQ(view->listModel().rowCount(), rows);
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        for (int row = 0; row < rows; ++row)
+            if (grid().thumbnail(row).isNull())
+                return false;
+        return true;
+    }));
+    for (int row = 0; row < rows; ++row) {
+        SCOPED_TRACE(row);
+        const QImage image = grid().thumbnail(row);
+        const QSizeF canvas = platform::PageGeometry::of(tab->document().page(row)).size;
+        // Its shape, to a pixel.
+        if (canvas.width() < canvas.height())
+            EXPECT_NEAR(image.width(), image.height() * canvas.width() / canvas.height(), 1.0);
+        else
+            EXPECT_NEAR(image.height(), image.width() * canvas.height() / canvas.width(), 1.0);
+        EXPECT_GT(testsupport::shareOf(image, halves[size_t(row)].colour), 0.9);
+        EXPECT_LT(testsupport::shareOf(image, testsupport::otherHalf(halves[size_t(row)].colour)), 0.01);
+    }
 }
 
 // However narrow the column, the toolbar keeps every text whole and every control inside it: its

@@ -185,6 +185,21 @@ TEST(XLSXWriter, RowsKeepEmptyRowsAndColumnGaps)
     EXPECT_EQ(XLSXWriter::xmlData(QStringLiteral("<å/>")), declaration + QString::fromUtf8("<å/>").toUtf8());
 }
 
+// A sheet set right to left says so in its view, before its data; one set left to right has none.
+TEST(XLSXWriter, ASheetSetRightToLeftHasAViewSayingSo)
+{
+    const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+    EXPECT_EQ(XLSXWriter::worksheetXML({{QStringLiteral("א")}}, {}, Qt::RightToLeft),
+              declaration + "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                            "<sheetViews><sheetView rightToLeft=\"1\" workbookViewId=\"0\"/></sheetViews>"
+                            "<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" +
+                  QStringLiteral("א").toUtf8() + "</t></is></c></row></sheetData></worksheet>");
+    EXPECT_FALSE(XLSXWriter::worksheetXML({{QStringLiteral("a")}}, {}, Qt::LeftToRight).contains("sheetView"));
+    XLSXSheet sheet{QStringLiteral("Sida 1"), {{QStringLiteral("א")}}};
+    sheet.direction = Qt::RightToLeft;
+    EXPECT_TRUE(XLSXWriter::workbookData({sheet}).contains("<sheetView rightToLeft=\"1\""));
+}
+
 TEST(XLSXWriter, ThePackageHoldsItsPartsInOrder)
 {
     const QList<XLSXSheet> sheets = {{QStringLiteral("Sida 1"), {{QStringLiteral("a")}}},

@@ -4,6 +4,7 @@
 #include "support/PdfFixture.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <gtest/gtest.h>
@@ -16,16 +17,20 @@ using platform::PdfDocument;
 // Files written by other programs (see tests/data/corpus/README.md and, for a page whose accents
 // are glyphs apart from their letters, tests/data/accents/README.md): on a fresh copy of each,
 // the first, a middle and the last line of each of the first three pages is replaced as the
-// text-line editor does it (in the open document, then written through the catalog patch).
-// Nothing but that line may change: the other pages read and look the same to poppler, the edited
-// page looks the same outside the old line and the new text, and every other character of it keeps
-// its place. Where the old glyphs had to stay under the white box, the test says so on stdout.
+// text-line editor does it (in the open document, then written through the catalog patch), along
+// the line and in its text's direction: a line that reads right to left (habibi.pdf's Arabic line
+// with a Latin word) gets Arabic text, drawn right to left and shaped, which reads back as typed
+// through our reader and poppler's. Nothing but that line may change: the other pages read
+// and look the same to poppler, the edited page looks the same outside the old line and the new
+// text, and every other character of it keeps its place. Where the old glyphs had to stay under
+// the white box, the test says so on stdout.
 
 namespace {
 
 constexpr int kDpi = 72;   // one pixel per point
 constexpr int kMargin = 1; // pixels around a box: anti-aliasing at its edge
 const QString kNewText = QStringLiteral("Ersatt rad");
+const QString kNewRightToLeftText = QStringLiteral("نص بديل"); // "replacement text"
 
 struct CorpusFile {
     QString name;
@@ -92,6 +97,14 @@ QStringList popplerTexts(const QByteArray &pdf, int pages, const QString &passwo
     return texts;
 }
 
+// Text without the marks poppler puts around a run of the other direction (where a word ends),
+// words one space apart.
+QString withoutDirectionMarks(QString text)
+{
+    static const QRegularExpression marks(QStringLiteral("[\\x{200e}\\x{200f}\\x{202a}-\\x{202e}]"));
+    return text.replace(marks, QStringLiteral(" ")).simplified();
+}
+
 // The characters of after that are not in before at their place: the new text.
 QRectF newTextExtent(const std::vector<platform::PdfTextChar> &before,
                      const std::vector<platform::PdfTextChar> &after)
@@ -148,9 +161,11 @@ Outcome run(const Job &job)
         platform::TextRemoval removal;
         const QRectF rect = boxOf(job.line);
         const double size = job.line.fontSize > 0 ? job.line.fontSize : 0.75 * job.line.height;
+        const QString typed = job.line.rightToLeft ? kNewRightToLeftText : kNewText;
         CorePDFDocument::drawInPlace(document, job.page, [&](platform::DrawContext &draw) {
-            removal = CorePDFDocument::drawReplacementText(draw, job.line.fontName, kNewText, rect, size,
-                                                           job.line.colorR, job.line.colorG, job.line.colorB);
+            removal = CorePDFDocument::drawReplacementText(draw, job.line.fontName, typed, rect, size,
+                                                           job.line.colorR, job.line.colorG, job.line.colorB,
+                                                           job.line.direction, job.line.rightToLeft);
         });
         if (!removal.removed)
             outcome.fallback = removal.keptBecause;
@@ -166,9 +181,15 @@ Outcome run(const Job &job)
         const auto after = reopened.page(job.page).characters();
         if (const QString missing = missingCharacter(before, after, rect); !missing.isEmpty())
             outcome.failures << "moved or vanished: " + missing;
+        // Right-to-left text drawn reversed or unjoined would read otherwise.
+        if (job.line.rightToLeft &&
+            !textsOf(CorePDFDocument::extractTextLines(reopened.page(job.page))).contains(typed))
+            outcome.failures << "the new text does not read back as typed";
 
         const int pages = int(baseline.texts.size());
         const QStringList texts = popplerTexts(*saved, pages, password);
+        if (job.line.rightToLeft && !withoutDirectionMarks(texts[job.page]).contains(typed))
+            outcome.failures << "poppler does not read the new text as typed";
         const std::vector<QImage> images = testsupport::popplerImages(*saved, kDpi, password);
         if (int(images.size()) != pages)
             throw std::runtime_error("pdftoppm drew " + std::to_string(images.size()) + " pages");

@@ -38,7 +38,8 @@ inline QStringList textsOf(const std::vector<PDFTextLine> &lines)
     return texts;
 }
 
-// One line replaced as the text-line editor does it, with what became of the old glyphs.
+// One line replaced as the text-line editor does it (along the line, in its text's direction),
+// with what became of the old glyphs.
 struct ReplacedLine {
     QByteArray bytes;
     platform::TextRemoval removal;
@@ -51,8 +52,9 @@ inline ReplacedLine replaceLine(const QByteArray &pdf, int page, const PDFTextLi
     const QRectF rect(line.x, line.y, line.width, line.height);
     const double size = line.fontSize > 0 ? line.fontSize : 0.75 * line.height;
     document.pageMutations[page].push_back([&](platform::DrawContext &draw) {
-        result.removal = CorePDFDocument::drawReplacementText(draw, line.fontName, text, rect, size,
-                                                              line.colorR, line.colorG, line.colorB);
+        result.removal = CorePDFDocument::drawReplacementText(draw, line.fontName, text, rect, size, line.colorR,
+                                                              line.colorG, line.colorB, line.direction,
+                                                              line.rightToLeft);
     });
     result.bytes = document.save();
     return result;

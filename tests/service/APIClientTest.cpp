@@ -1,6 +1,7 @@
 #include "service/APIClient.h"
 #include "service/FileReadError.h"
 #include "service/JSONReader.h"
+#include "service/ServiceAnswer.h"
 #include "service/TaskCancelled.h"
 
 #include "support/StartedTask.h"
@@ -363,16 +364,16 @@ TEST(APIClient, ARedirectToAnotherHostNeverCarriesTheToken)
     EXPECT_TRUE(elsewhere.requests().isEmpty());
 }
 
-TEST(APIClient, DecodeAnswerTurnsDecodingFailuresIntoAPIErrors)
+TEST(ServiceAnswer, DecodingFailuresBecomeAPIErrors)
 {
     const auto readId = [](const QJsonValue &value) {
         return JSONReader(value).string(QStringLiteral("id"));
     };
-    EXPECT_EQ(APIClient::decodeAnswer(R"({"id":"d1"})", readId), QStringLiteral("d1"));
+    EXPECT_EQ(ServiceAnswer::decode(R"({"id":"d1"})", readId), QStringLiteral("d1"));
     for (const QByteArray &bad : {QByteArray(R"({"id":5})"), QByteArray("{}"), QByteArray("not json")}) {
         SCOPED_TRACE(bad.constData());
         try {
-            APIClient::decodeAnswer(bad, readId);
+            ServiceAnswer::decode(bad, readId);
             ADD_FAILURE() << "decoded";
         } catch (const APIError &error) {
             EXPECT_EQ(error.kind(), APIError::Kind::Decoding);

@@ -271,7 +271,7 @@ TEST(AppSession, AFailedSignInShowsItsTextButACancelledOneShowsNothing)
         {"exchange refused", nullptr, FakeResponse::json(400, R"({"message":"Ogiltig kod"})"),
          QStringLiteral("Ogiltig kod")},
         {"unreadable tokens", nullptr, FakeResponse::json(200, R"({"accessToken":"a"})"),
-         QStringLiteral("Något gick fel. Försök igen.")},
+         QStringLiteral("Svaret från mirvo gick inte att läsa.")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -484,6 +484,42 @@ TEST(AppSession, ChoosingAnotherWorkspaceStoresItAndReloadsTheUserThere)
     // The same answer again changes nothing and wakes nobody.
     await(session.refreshMe());
     EXPECT_EQ(meChanges.count(), 1);
+}
+
+// A switch whose user cannot be loaded there did not happen: requests stay in the workspace the
+// window shows, and the text says why.
+TEST(AppSession, AWorkspaceSwitchWhoseUserCannotBeLoadedKeepsTheWorkspaceInUse)
+{
+    FakeResponse page = FakeResponse::json(200, "<html><body>Proxy</body></html>");
+    page.contentType = "text/html";
+    const struct {
+        const char *name;
+        FakeResponse answer;
+        QString shown;
+    } cases[] = {
+        {"a page", page, QStringLiteral("Svaret från mirvo gick inte att läsa.")},
+        {"503", FakeResponse::empty(503), QStringLiteral("Något gick fel (503). Försök igen.")},
+        {"dropped", FakeResponse::dropped(), QStringLiteral("Ingen internetanslutning.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionHarness h;
+        AppSession &session = h.openSignedIn(meJSON(QStringLiteral("w-1")));
+        h.answerMe(QStringLiteral("w-2"));
+        await(session.selectWorkspace(QStringLiteral("w-2")));
+        ASSERT_EQ(h.client.workspaceID(), QStringLiteral("w-2"));
+        h.service.once("GET", kMePath, c.answer);
+        await(session.selectWorkspace(QStringLiteral("w-1")));
+        EXPECT_EQ(session.errorMessage(), c.shown);
+        EXPECT_EQ(session.state(), AppSession::State::signedIn);
+        ASSERT_TRUE(session.me());
+        EXPECT_EQ(session.me()->workspace.id, QStringLiteral("w-2"));
+        EXPECT_EQ(h.client.workspaceID(), QStringLiteral("w-2"));
+        EXPECT_EQ(storedWorkspace(), QStringLiteral("w-2"));
+        // The next request goes where the window says.
+        await(session.refreshMe());
+        EXPECT_EQ(h.service.requests("GET", kMePath).constLast().header("x-workspace-id"), QByteArray("w-2"));
+    }
 }
 
 TEST(AppSession, ALateAnswerOfAnOlderWorkspaceSwitchIsDropped)

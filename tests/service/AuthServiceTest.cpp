@@ -117,7 +117,9 @@ TEST(AuthService, OtherRefreshFailuresKeepTheTokens)
     ASSERT_TRUE(http->body());
     EXPECT_EQ(http->body()->message, QStringLiteral("Serverfel"));
 
-    EXPECT_TRUE(awaitError<DecodingError>(h.auth.refreshAccessToken()));
+    const auto unreadable = awaitError<APIError>(h.auth.refreshAccessToken());
+    ASSERT_TRUE(unreadable);
+    EXPECT_EQ(unreadable->kind(), APIError::Kind::Decoding);
 
     const auto offline = awaitError<APIError>(h.auth.refreshAccessToken());
     ASSERT_TRUE(offline);

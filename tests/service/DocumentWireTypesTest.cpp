@@ -165,6 +165,27 @@ TEST(DocumentWire, BadMembersFailTheWholeDocument)
     }
 }
 
+// Ids go into the addresses of later requests: one that names nothing there fails the answer.
+TEST(DocumentWire, AnIdThatNamesNothingFailsTheWholeAnswer)
+{
+    const QJsonObject doc = object(kDocument);
+    const QJsonObject signer = object(kSigner);
+    const QJsonObject list = object(kList);
+    QJsonArray items = list.value(QStringLiteral("data")).toArray();
+    for (const QString &unusable : {QString(), QStringLiteral("."), QStringLiteral("..")}) {
+        SCOPED_TRACE(unusable.toStdString());
+        EXPECT_TRUE(fails<DocumentDetail>(with(doc, QStringLiteral("id"), unusable)));
+        EXPECT_TRUE(fails<DocumentDetail>(documentWith(with(signer, QStringLiteral("id"), unusable))));
+        QJsonArray changed = items;
+        changed[1] = with(items[1].toObject(), QStringLiteral("id"), unusable);
+        EXPECT_TRUE(fails<DocumentList>(with(list, QStringLiteral("data"), changed)));
+    }
+    // Any other text is an id, as the service wrote it.
+    for (const QString &usable :
+         {QStringLiteral(" "), QStringLiteral("a/b"), QStringLiteral("..."), QStringLiteral("0")})
+        EXPECT_EQ(decoded<DocumentDetail>(with(doc, QStringLiteral("id"), usable)).id, usable);
+}
+
 TEST(DocumentWire, EqualityAndHashCoverEveryField)
 {
     const DocumentDetail d = decoded<DocumentDetail>(documentWith(object(kSigner)));

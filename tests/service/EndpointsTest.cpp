@@ -62,9 +62,11 @@ struct Case {
 
 } // namespace
 
-TEST(Endpoints, EachSendsItsMethodPathBodyAndKeyAndDecodesItsAnswer)
+namespace {
+
+const QList<Case> &endpointCases()
 {
-    const Case cases[] = {
+    static const QList<Case> cases = {
         {"me", "GET", "me", kMe,
          [](APIClient &c) { EXPECT_EQ(await(c.me()).workspace.slug, QStringLiteral("berg")); }, "me",
          std::nullopt, std::nullopt},
@@ -193,8 +195,14 @@ TEST(Endpoints, EachSendsItsMethodPathBodyAndKeyAndDecodesItsAnswer)
          },
          "helpers/signature-methods", std::nullopt, std::nullopt},
     };
+    return cases;
+}
 
-    for (const Case &c : cases) {
+} // namespace
+
+TEST(Endpoints, EachSendsItsMethodPathBodyAndKeyAndDecodesItsAnswer)
+{
+    for (const Case &c : endpointCases()) {
         SCOPED_TRACE(c.name);
         ServiceHarness h;
         h.signIn(QStringLiteral("a0"), QStringLiteral("r0"));
@@ -217,6 +225,69 @@ TEST(Endpoints, EachSendsItsMethodPathBodyAndKeyAndDecodesItsAnswer)
             EXPECT_FALSE(sent[0].hasHeader("Content-Type"));
         }
     }
+}
+
+// Every endpoint answered as a broken service, or a proxy in front of it, may answer: always an
+// APIError, whose user text is one of the service's Swedish texts, never a success.
+TEST(Endpoints, EveryBrokenAnswerIsAnAPIErrorWithItsText)
+{
+    testsupport::FakeService elsewhere;
+    FakeResponse page = FakeResponse::json(200, "<html><body>Proxy</body></html>");
+    page.contentType = "text/html";
+    // A type the fake does not compress on its own, so the body goes out as it stands.
+    FakeResponse falseGzip = FakeResponse::json(200, "not gzip at all");
+    falseGzip.contentType = "application/octet-stream";
+    falseGzip.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip")));
+    FakeResponse busy = FakeResponse::json(503, "<html>busy</html>");
+    busy.contentType = "text/html";
+    busy.headers.append(qMakePair(QByteArray("Retry-After"), QByteArray("30")));
+    FakeResponse tooMany = FakeResponse::json(429, R"({"message":"För många förfrågningar"})");
+    tooMany.headers.append(qMakePair(QByteArray("Retry-After"), QByteArray("30")));
+    const QString unreadable = QStringLiteral("Svaret från mirvo gick inte att läsa.");
+    const struct {
+        const char *name;
+        FakeResponse answer;
+        APIError::Kind kind;
+        QString shown;
+    } answers[] = {
+        {"a page with 200", page, APIError::Kind::Decoding, unreadable},
+        {"an empty 200", FakeResponse::empty(200), APIError::Kind::Decoding, unreadable},
+        {"204", FakeResponse::empty(204), APIError::Kind::Decoding, unreadable},
+        {"an array for an object", FakeResponse::json(200, "[]"), APIError::Kind::Decoding, unreadable},
+        {"an object of another shape", FakeResponse::json(200, R"({"id":5,"data":{},"items":null})"),
+         APIError::Kind::Decoding, unreadable},
+        {"a false gzip", falseGzip, APIError::Kind::Transport,
+         QStringLiteral("Kunde inte nå mirvo. Försök igen.")},
+        {"dropped after the head", FakeResponse::dropped(), APIError::Kind::Offline,
+         QStringLiteral("Ingen internetanslutning.")},
+        {"503 with Retry-After", busy, APIError::Kind::Http,
+         QStringLiteral("Något gick fel (503). Försök igen.")},
+        {"429 with Retry-After", tooMany, APIError::Kind::Http, QStringLiteral("För många förfrågningar")},
+        {"a redirect to another origin", FakeResponse::redirect(302, elsewhere.baseURL()),
+         APIError::Kind::Transport, QStringLiteral("Kunde inte nå mirvo. Försök igen.")},
+        {"401 after a renewal", FakeResponse::empty(401), APIError::Kind::SessionExpired,
+         QStringLiteral("Du har loggats ut. Logga in igen.")},
+    };
+    for (const Case &c : endpointCases()) {
+        for (const auto &answer : answers) {
+            SCOPED_TRACE(std::string(c.name) + ": " + answer.name);
+            ServiceHarness h;
+            h.signIn(QStringLiteral("a0"), QStringLiteral("r0"));
+            h.answerRefreshWith(QStringLiteral("a1"), QStringLiteral("r1"));
+            h.service.on(c.method, ServiceHarness::api(c.path), answer.answer);
+            std::optional<APIError> error;
+            try {
+                c.call(h.client);
+                ADD_FAILURE() << "answered";
+            } catch (const APIError &caught) {
+                error = caught;
+            }
+            ASSERT_TRUE(error.has_value());
+            EXPECT_EQ(error->kind(), answer.kind);
+            EXPECT_EQ(error->description(), answer.shown);
+        }
+    }
+    EXPECT_TRUE(elsewhere.requests().isEmpty());
 }
 
 TEST(Endpoints, DocumentListQuery)

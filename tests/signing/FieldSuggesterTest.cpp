@@ -54,15 +54,16 @@ TEST(FieldSuggesterTest, ClassifiesLabelLines)
 
 const QHash<int, QRectF> kBoxes{{0, QRectF(0, 0, 600, 800)}};
 
-TEST(FieldSuggesterTest, FieldsStandAboveTheirLabelsWithinTheRoomLeft)
+struct RoomCase {
+    const char *what;
+    QList<Line> lines;
+    QList<Suggestion> expected;
+};
+
+const QList<RoomCase> &roomCases()
 {
-    struct Case {
-        const char *what;
-        QList<Line> lines;
-        QList<Suggestion> expected;
-    };
-    const QRectF label(100, 200, 60, 10); // top at 210
-    const QList<Case> cases{
+    static const QRectF label(100, 200, 60, 10); // top at 210
+    static const QList<RoomCase> cases{
         {"no line above: the crop box's top is the ceiling",
          {{0, "Underskrift", label}},
          {{0, PlacedFieldInputType::signature, "Underskrift", QRectF(100, 213, 180, 50), 0}}},
@@ -90,12 +91,73 @@ TEST(FieldSuggesterTest, FieldsStandAboveTheirLabelsWithinTheRoomLeft)
          {{0, "Underskrift", QRectF(500, 200, 60, 10)}},
          {{0, PlacedFieldInputType::signature, "Underskrift", QRectF(500, 213, 88, 50), 0}}},
         {"a label on a page without a box gives nothing", {{1, "Underskrift", label}}, {}},
+        {"labels side by side take columns and leave room for each other",
+         {{0, "Datum", QRectF(50, 100, 30, 10)},
+          {0, "Underskrift", QRectF(150, 101, 60, 10)},
+          {0, "Underskrift", QRectF(350, 98, 60, 10)},
+          {0, "Underskrift", QRectF(350, 60, 60, 10)}},
+         {{0, PlacedFieldInputType::date, "Datum", QRectF(50, 113, 88, 24), 0},
+          {0, PlacedFieldInputType::signature, "Underskrift", QRectF(150, 114, 180, 50), 1},
+          {0, PlacedFieldInputType::signature, "Underskrift", QRectF(350, 111, 180, 50), 2},
+          {0, PlacedFieldInputType::signature, "Underskrift", QRectF(350, 73, 180, 22), 0}}},
     };
-    for (const Case &c : cases) {
+    return cases;
+}
+
+TEST(FieldSuggesterTest, FieldsStandAboveTheirLabelsWithinTheRoomLeft)
+{
+    for (const RoomCase &c : roomCases()) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(FieldSuggester::suggestions(c.lines, kBoxes), c.expected);
     }
-    EXPECT_TRUE(FieldSuggester::suggestions({{0, "Underskrift", label}}, {}).isEmpty());
+    EXPECT_TRUE(FieldSuggester::suggestions({{0, "Underskrift", QRectF(100, 200, 60, 10)}}, {}).isEmpty());
+}
+
+// The same labels and lines set to read upwards, upside down or downwards, as on a page shown
+// turned, with the page's box turned alike: every field stands where the upright one does, turned
+// with them, above its label and to its right as it reads. Lines read another way bound nothing.
+TEST(FieldSuggesterTest, FieldsStandAboveTheirLabelsAsTheLabelsRead)
+{
+    for (const int quarterTurns : {1, 2, 3}) {
+        // Counter-clockwise about a point off the origin, so boxes land anywhere.
+        const QTransform turn = QTransform::fromTranslate(-300, 120) * QTransform().rotate(90 * quarterTurns) *
+                                QTransform::fromTranslate(37, -55);
+        const QHash<int, QRectF> boxes{{0, turn.mapRect(kBoxes[0])}};
+        for (const RoomCase &c : roomCases()) {
+            SCOPED_TRACE(std::to_string(quarterTurns) + std::string(" ") + c.what);
+            QList<Line> lines;
+            for (Line line : c.lines) {
+                line.bounds = turn.mapRect(line.bounds);
+                line.quarterTurns = quarterTurns;
+                lines.append(line);
+            }
+            QList<Suggestion> expected = c.expected;
+            for (Suggestion &s : expected)
+                s.rect = turn.mapRect(s.rect);
+            const QList<Suggestion> found = FieldSuggester::suggestions(lines, boxes);
+            ASSERT_EQ(found.size(), expected.size());
+            for (qsizetype i = 0; i < found.size(); ++i) {
+                EXPECT_EQ(found[i].type, expected[i].type);
+                EXPECT_EQ(found[i].column, expected[i].column);
+                for (const auto &[a, b] :
+                     {std::pair(found[i].rect.topLeft(), expected[i].rect.topLeft()),
+                      std::pair(found[i].rect.bottomRight(), expected[i].rect.bottomRight())}) {
+                    EXPECT_NEAR(a.x(), b.x(), 1e-6);
+                    EXPECT_NEAR(a.y(), b.y(), 1e-6);
+                }
+            }
+
+            // Upright text where it would bound the turned fields, above and beside each line as
+            // the line reads, changes nothing.
+            QList<Line> mixed = lines;
+            for (const Line &line : c.lines) {
+                for (const QPointF by : {QPointF(0, 30), QPointF(line.bounds.width() + 20, 0)})
+                    mixed.append(Line{line.page, QStringLiteral("Bilaga"),
+                                      turn.mapRect(line.bounds.translated(by)), 0});
+            }
+            EXPECT_EQ(FieldSuggester::suggestions(mixed, boxes), found);
+        }
+    }
 }
 
 TEST(FieldSuggesterTest, LabelsSideBySideTakeColumnsAndLeaveRoomForEachOther)

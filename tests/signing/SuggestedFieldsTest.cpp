@@ -3,8 +3,11 @@
 #include "TwoColumnContract.h"
 
 #include "document/FieldPlacement.h"
+#include "platform/pdf/PdfBox.h"
+#include "platform/pdf/PdfPage.h"
 #include "signing/FieldSuggestions.h"
 #include "support/DocumentLockHolder.h"
+#include "support/TransformedPdf.h"
 #include "support/WaitLimit.h"
 
 #include <QFuture>
@@ -90,6 +93,103 @@ TEST_F(SuggestedFieldsTest, TwoColumnContractsGetTwoFieldsOfEachKindOnePerParty)
             EXPECT_EQ(row.placedField()->pageRotation, rotation);
         EXPECT_TRUE(engine->isSyncScheduled(tab->draft()->id) ||
                     engine->status(tab->draft()->id) == DraftSyncStatus::localOnly());
+    }
+}
+
+void expectSameRect(const QRectF &found, const QRectF &expected)
+{
+    EXPECT_NEAR(found.left(), expected.left(), 0.01);
+    EXPECT_NEAR(found.top(), expected.top(), 0.01);
+    EXPECT_NEAR(found.width(), expected.width(), 0.01);
+    EXPECT_NEAR(found.height(), expected.height(), 0.01);
+}
+
+// A contract set upright on a page shown turned (its content drawn turned the other way, as a
+// landscape scan or a page rotated in another program), moved in page space, or both, at two
+// scales: each field lands where the one of the page shown upright at that scale lands, turned and
+// moved with the page, so above its label and its size as the reader sees it.
+TEST_F(SuggestedFieldsTest, ContractsShownTurnedGetTheirFieldsAsTheyRead)
+{
+    using testsupport::PageTransform;
+    const QByteArray contract = TwoColumnContract{true, false, {}}.build();
+    const QRectF media(0, 0, 612, 792);
+    // The page rectangles of the stored fields, by type and party.
+    const auto placedRects = [this](const QByteArray &pdf) {
+        tab.reset();
+        openPdf(pdf);
+        makeDraft({{QStringLiteral("Anna")}, {QStringLiteral("Bo")}});
+        EXPECT_EQ(place().size(), 6);
+        const DraftDocument draft = storedDraft();
+        const QRectF crop = tab->document().page(0).box(platform::PdfBox::Crop);
+        std::map<QString, QRectF> rects;
+        for (const DraftPlacedField &row : draft.fields) {
+            const PlacedField field = *row.placedField();
+            const QString party =
+                row.partyID == draft.sortedParties().at(0).id ? QStringLiteral("Anna") : QStringLiteral("Bo");
+            EXPECT_EQ(field.pageRotation, tab->document().page(0).rotation());
+            rects[field.inputType->rawValue() + QLatin1Char(' ') + party] = fieldPageRect(field, crop);
+        }
+        return rects;
+    };
+    for (const double scale : {1.0, 0.8}) {
+        const PageTransform base{0, scale, {}};
+        const std::map<QString, QRectF> upright = placedRects(testsupport::transformedPdf(contract, base));
+        ASSERT_EQ(upright.size(), 6u);
+        const QList<PageTransform> turns{
+            {90, scale, {}},       {180, scale, {}},       {270, scale, {}},       {-90, scale, {}},
+            {0, scale, {37, -55}}, {90, scale, {-20, 30}}, {270, scale, {400, 12}}};
+        for (const PageTransform &turn : turns) {
+            SCOPED_TRACE("scale " + std::to_string(scale) + ", turned " + std::to_string(turn.rotation) +
+                         ", moved " + std::to_string(turn.offset.x()) + " " +
+                         std::to_string(turn.offset.y()));
+            // From the upright page at this scale to this one.
+            const QTransform along = base.matrix(media).inverted() * turn.matrix(media);
+            const std::map<QString, QRectF> turned = placedRects(testsupport::transformedPdf(contract, turn));
+            ASSERT_EQ(turned.size(), 6u);
+            for (const auto &[what, rect] : upright) {
+                SCOPED_TRACE(what.toStdString());
+                expectSameRect(turned.at(what), along.mapRect(rect));
+            }
+        }
+    }
+}
+
+// The turn inherited from the page tree, and a crop box away from the origin, count as well.
+TEST_F(SuggestedFieldsTest, APageTurnedByItsPageTreeGetsItsFieldsAsItReads)
+{
+    openPdf(TwoColumnContract{true, false, {}}.build());
+    makeDraft({{QStringLiteral("Anna")}, {QStringLiteral("Bo")}});
+    ASSERT_EQ(place().size(), 6);
+    std::map<QString, QRectF> upright;
+    for (const DraftPlacedField &row : storedDraft().fields) {
+        const PlacedField field = *row.placedField();
+        upright[field.inputType->rawValue() + QString::number(field.rect.x < 200)] =
+            fieldPageRect(field, QRectF(0, 0, 612, 792));
+    }
+
+    // The upright page drawn turned a quarter counter-clockwise onto a landscape page whose tree
+    // turns it back, cropped to where it lies.
+    testsupport::PdfFixture pdf;
+    pdf.pagesExtra = "/Rotate 90";
+    pdf.addPage("q 0 1 -1 0 842 20 cm\n" + TwoColumnContract{true, false, {}}.content() + "Q\n",
+                "/CropBox [50 20 842 632]", "[0 0 900 700]");
+    tab.reset();
+    openPdf(pdf.build());
+    makeDraft({{QStringLiteral("Anna")}, {QStringLiteral("Bo")}});
+    ASSERT_EQ(tab->document().page(0).rotation(), 90);
+    ASSERT_EQ(place().size(), 6);
+    const QTransform drawn(0, 1, -1, 0, 842, 20);
+    const QRectF crop = tab->document().page(0).box(platform::PdfBox::Crop);
+    for (const DraftPlacedField &row : storedDraft().fields) {
+        const PlacedField field = *row.placedField();
+        EXPECT_EQ(field.pageRotation, 90);
+        const QRectF found = fieldPageRect(field, crop);
+        // Left and right as the reader sees them: along the page's y.
+        const bool left = found.center().y() < 20 + 200;
+        const QRectF expected =
+            drawn.mapRect(upright.at(field.inputType->rawValue() + QString::number(left)));
+        SCOPED_TRACE(field.inputType->rawValue().toStdString());
+        expectSameRect(found, expected);
     }
 }
 

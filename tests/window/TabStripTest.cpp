@@ -1,5 +1,6 @@
 #include "document/AppState.h"
 #include "document/DocumentTab.h"
+#include "support/CroppedHalves.h"
 #include "support/MinimalPdf.h"
 #include "support/WaitLimit.h"
 #include "window/DocumentTabBar.h"
@@ -10,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QEnterEvent>
+#include <QFile>
 #include <QMenu>
 #include <QSet>
 #include <QWheelEvent>
@@ -85,6 +87,16 @@ protected:
     }
 
     DocumentTab *tab(int index) const { return state.tabs().at(index); }
+
+    // The cover the last tab's item shows once rendered; null when none came.
+    QImage coverOfLastTab()
+    {
+        DocumentTabItem item(state, *state.tabs().last(), 220);
+        QSignalSpy rendered(&item, &DocumentTabItem::coverRendered);
+        item.show();
+        EXPECT_TRUE(testsupport::waitForSignals(rendered));
+        return item.coverImage();
+    }
 
     template <class View> std::unique_ptr<View> shown(int width)
     {
@@ -552,11 +564,7 @@ TEST_F(TabStrip, CoversOfTextDocumentsShowTheirInk)
         SCOPED_TRACE(name);
         state.open(QUrl::fromLocalFile(QStringLiteral(MIRVO_TEST_SUPPORT_DIR "/../data/corpus/") +
                                        QString::fromLatin1(name)));
-        DocumentTabItem item(state, *state.tabs().last(), 220);
-        QSignalSpy rendered(&item, &DocumentTabItem::coverRendered);
-        item.show();
-        ASSERT_TRUE(testsupport::waitForSignals(rendered));
-        const QImage cover = item.coverImage();
+        const QImage cover = coverOfLastTab();
         ASSERT_FALSE(cover.isNull());
         int darkest = 255;
         for (int y = 0; y < cover.height(); ++y)
@@ -581,6 +589,22 @@ TEST_F(TabStrip, CoverArrivesForAOnePageDocument)
     item.hide();
     item.show();
     EXPECT_FALSE(rendered.wait(300));
+}
+
+// A first page cut out of a larger sheet by its crop box shows its own part, in its own shape.
+TEST_F(TabStrip, ACroppedFirstPagesCoverShowsItsCropBox)
+{
+    QFile file(dir.filePath(QStringLiteral("halves.pdf")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(testsupport::croppedHalvesPdf());
+    file.close();
+    state.open(QUrl::fromLocalFile(file.fileName()));
+    const QImage cover = coverOfLastTab();
+    ASSERT_FALSE(cover.isNull());
+    const testsupport::CroppedHalf first = testsupport::croppedHalves().front();
+    EXPECT_NEAR(double(cover.width()) / cover.height(), 300.0 / 842, 0.05);
+    EXPECT_GT(testsupport::shareOf(cover, first.colour), 0.9);
+    EXPECT_LT(testsupport::shareOf(cover, testsupport::otherHalf(first.colour)), 0.01);
 }
 
 TEST_F(TabStrip, DocumentWithoutPagesKeepsTheSymbol)

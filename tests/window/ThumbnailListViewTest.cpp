@@ -5,6 +5,7 @@
 #include "platform/pdf/PageGeometry.h"
 #include "platform/pdf/PdfPage.h"
 #include "platform/pdf/RenderService.h"
+#include "support/CroppedHalves.h"
 #include "support/DocumentLockHolder.h"
 #include "support/PageViewTesting.h"
 #include "support/PdfFixture.h"
@@ -92,7 +93,7 @@ protected:
 
 } // namespace
 
-TEST(PageThumbnailAspect, FromTheMediaBoxWithAFallback)
+TEST(PageThumbnailAspect, FromThePageAsShownWithAFallback)
 {
     const std::pair<QSizeF, double> rows[] = {
         {{612, 792}, 792.0 / 612}, {{842, 595}, 595.0 / 842}, {{0, 792}, 1.414},
@@ -270,7 +271,7 @@ double imageAspect(const QImage &image)
 
 } // namespace
 
-// Each card has the shape of its page as the page view shows it: its media box turned by its
+// Each card has the shape of its page as the page view shows it: its crop box turned by its
 // /Rotate, its own or the one it inherits, as the page's rendered image is.
 TEST(ThumbnailListTurned, EachCardHasTheShapeOfItsRenderedPage)
 {
@@ -309,6 +310,33 @@ TEST(ThumbnailListTurned, EachCardHasTheShapeOfItsRenderedPage)
             EXPECT_NEAR(card->aspect(), canvas.height() / canvas.width(), 1e-6);
             EXPECT_NEAR(imageAspect(card->thumbnail()), card->aspect(), 0.02);
         }
+    }
+}
+
+// Pages cut out of one sheet by their crop boxes each show their own part, in the shape the page
+// view shows them: never the whole sheet, which would make them all look alike.
+TEST(ThumbnailListTurned, ACroppedPagesCardShowsItsCropBoxAsShown)
+{
+    DocumentTab tab(platform::PdfDocument::fromData(testsupport::croppedHalvesPdf()), std::nullopt);
+    ThumbnailListView list(tab);
+    list.resize(200, 4000);
+    list.show();
+    const std::vector<testsupport::CroppedHalf> halves = testsupport::croppedHalves();
+    ASSERT_EQ(list.cards().size(), qsizetype(halves.size()));
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        list.viewport()->grab();
+        const auto cards = list.cards();
+        return std::all_of(cards.begin(), cards.end(),
+                           [](ThumbnailCardView *card) { return !card->thumbnail().isNull(); });
+    }));
+    for (ThumbnailCardView *card : list.cards()) {
+        SCOPED_TRACE(card->pageIndex());
+        const testsupport::CroppedHalf &half = halves[size_t(card->pageIndex())];
+        const QSizeF canvas = platform::PageGeometry::of(tab.document().page(card->pageIndex())).size;
+        EXPECT_NEAR(card->aspect(), canvas.height() / canvas.width(), 1e-6);
+        EXPECT_NEAR(imageAspect(card->thumbnail()), card->aspect(), 0.02);
+        EXPECT_GT(testsupport::shareOf(card->thumbnail(), half.colour), 0.9);
+        EXPECT_LT(testsupport::shareOf(card->thumbnail(), testsupport::otherHalf(half.colour)), 0.01);
     }
 }
 

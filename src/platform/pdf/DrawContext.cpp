@@ -7,8 +7,11 @@
 #include "platform/pdf/PageData.h"
 #include "platform/pdf/PageFontNames.h"
 #include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/ShapedText.h"
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <vector>
 
 namespace platform {
@@ -38,6 +41,8 @@ struct DrawTarget {
     // Fonts the device may hold: they outlive it, so their last reference goes in the context
     // that loaded them.
     std::vector<Font> fonts;
+    // What each glyph drawn through drawGlyphs stands for, by font: the first text a glyph drew.
+    std::map<fz_font *, std::map<int, QString>> glyphTexts;
     mu::Owned<pdf_obj> resources; // the Form XObject's own
     mu::Owned<fz_buffer> content;
     mu::Owned<fz_device> device;
@@ -133,6 +138,10 @@ void DrawContext::drawText(const QString &text, const Font &font, double size, c
     const fz_matrix trm =
         fz_make_matrix(float(size), 0, 0, float(size), float(origin.x()), float(origin.y()));
     target->fonts.push_back(font);
+    // What its glyphs stand for, should a shaped line in the same font need the font renamed.
+    auto &texts = target->glyphTexts[font.handle()];
+    for (const char32_t c : text.toUcs4())
+        texts.emplace(font.glyphFor(c), QString::fromUcs4(&c, 1));
     mu::Owned<fz_text> run;
     mu::guard([&](fz_context *ctx) { run.reset(fz_new_text(ctx)); });
     mu::guard([&](fz_context *ctx) {
@@ -143,7 +152,68 @@ void DrawContext::drawText(const QString &text, const Font &font, double size, c
     });
 }
 
+void DrawContext::drawGlyphs(const ShapedText &text, double size, const QTransform &placement,
+                             const QColor &color)
+{
+    if (text.glyphs().empty())
+        return;
+    const detail::UseDocument use(target->document);
+    float rgb[3];
+    toColor(color, rgb);
+    const float alpha = float(color.alphaF());
+    mu::Owned<fz_text> run;
+    mu::guard([&](fz_context *ctx) { run.reset(fz_new_text(ctx)); });
+    for (const ShapedGlyph &glyph : text.glyphs()) {
+        fz_font *font = glyph.font.handle();
+        auto &texts = target->glyphTexts[font];
+        if (texts.empty())
+            target->fonts.push_back(glyph.font);
+        texts.emplace(glyph.glyph, glyph.text);
+        const QPointF at = placement.map(glyph.origin * size);
+        const fz_matrix trm = fz_make_matrix(float(size * placement.m11()), float(size * placement.m12()),
+                                             float(size * placement.m21()), float(size * placement.m22()),
+                                             float(at.x()), float(at.y()));
+        const int unicode = glyph.text.isEmpty() ? -1 : int(glyph.text.toUcs4().front());
+        mu::guard([&](fz_context *ctx) {
+            fz_show_glyph(ctx, run.get(), font, trm, glyph.glyph, unicode, 0, 0, FZ_BIDI_LTR, FZ_LANG_UNSET);
+        });
+    }
+    mu::guard([&](fz_context *ctx) {
+        fz_fill_text(ctx, target->device.get(), run.get(), fz_identity, fz_device_rgb(ctx), rgb, alpha,
+                     fz_default_color_params);
+    });
+}
+
 namespace {
+
+// A ToUnicode character map naming each glyph id by its text.
+QByteArray toUnicodeMap(const std::map<int, QString> &texts)
+{
+    QByteArray map = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                     "/CIDSystemInfo <</Registry(Adobe)/Ordering(UCS)/Supplement 0>> def\n"
+                     "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                     "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    std::vector<QByteArray> entries;
+    for (const auto &[glyph, text] : texts) {
+        if (text.isEmpty() || glyph < 0 || glyph > 0xffff)
+            continue;
+        QByteArray units;
+        for (const QChar c : text)
+            units += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+        entries.push_back("<" + QByteArray::number(glyph, 16).rightJustified(4, '0').toUpper() + "> <" + units +
+                          ">\n");
+    }
+    // A map holds at most 100 entries per block.
+    for (std::size_t i = 0; i < entries.size(); i += 100) {
+        const std::size_t n = std::min<std::size_t>(100, entries.size() - i);
+        map += QByteArray::number(qulonglong(n)) + " beginbfchar\n";
+        for (std::size_t k = i; k < i + n; ++k)
+            map += entries[k];
+        map += "endbfchar\n";
+    }
+    map += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    return map;
+}
 
 mu::Owned<fz_path> pathOf(const QPainterPath &source)
 {
@@ -260,10 +330,49 @@ TextRemoval DrawContext::removeText(const QRectF &rect)
     return target->remover.remove(rect);
 }
 
+void DrawContext::nameDrawnGlyphs()
+{
+    pdf_document *doc = target->doc;
+    fz_context *ctx = mu::context();
+    for (const auto &[font, texts] : target->glyphTexts) {
+        // Glyphs that are what the font's own map gives their one character read back right: the
+        // writer's map names them.
+        const bool asMapped = std::all_of(texts.begin(), texts.end(), [&](const auto &entry) {
+            const QList<uint> codes = entry.second.toUcs4();
+            return codes.size() == 1 && fz_encode_character(ctx, font, int(codes.front())) == entry.first;
+        });
+        // A font written by character codes draws no glyph without one.
+        if (asMapped || fz_font_flags(font)->ft_substitute || !pdf_font_writing_supported(font))
+            continue;
+        pdf_obj *fonts = pdf_dict_get(ctx, target->resources.get(), PDF_NAME(Font));
+        if (!pdf_is_dict(ctx, fonts))
+            continue;
+        const QByteArray map = toUnicodeMap(texts);
+        // The writer's font object for it (made once per document) stays as it is: this drawing
+        // gets a copy of its own that names the glyphs it drew.
+        mu::Owned<pdf_obj> written;
+        mu::guard([&](fz_context *c) { written.reset(pdf_add_cid_font(c, doc, font)); });
+        for (int i = 0, n = pdf_dict_len(ctx, fonts); i < n; ++i) {
+            if (pdf_objcmp(ctx, pdf_dict_get_val(ctx, fonts, i), written.get()) != 0)
+                continue;
+            mu::Owned<pdf_obj> copy;
+            mu::guard([&](fz_context *c) { copy.reset(pdf_copy_dict(c, written.get())); });
+            mu::Owned<pdf_obj> names = addStream(doc, map.constData());
+            mu::Owned<pdf_obj> added;
+            mu::guard([&](fz_context *c) {
+                pdf_dict_put(c, copy.get(), PDF_NAME(ToUnicode), names.get());
+                added.reset(pdf_add_object(c, doc, copy.get()));
+                pdf_dict_put(c, fonts, pdf_dict_get_key(c, fonts, i), added.get());
+            });
+        }
+    }
+}
+
 void DrawContext::commitAppearance(pdf_annot *annotation, const QRectF &bbox, const QTransform &matrix)
 {
     const detail::UseDocument use(target->document);
     mu::guard([&](fz_context *c) { fz_close_device(c, target->device.get()); });
+    nameDrawnGlyphs();
     const fz_rect box = detail::toMuRect(bbox);
     const fz_matrix m = fz_make_matrix(float(matrix.m11()), float(matrix.m12()), float(matrix.m21()),
                                        float(matrix.m22()), float(matrix.dx()), float(matrix.dy()));
@@ -280,6 +389,7 @@ void DrawContext::commit()
     pdf_document *doc = target->doc;
     pdf_obj *page = target->page->page->obj;
     mu::guard([&](fz_context *c) { fz_close_device(c, target->device.get()); });
+    nameDrawnGlyphs();
 
     // The form spans the media box; its content is in page space like the page's own.
     fz_rect bbox = fz_empty_rect;

@@ -22,6 +22,7 @@ namespace platform {
 
 class Font;
 class PdfAnnotation;
+class ShapedText;
 namespace detail {
 struct DocumentData;
 struct DrawTarget;
@@ -50,6 +51,10 @@ public:
     // One line of text with its baseline starting at origin; runs past any edge.
     void drawText(const QString &text, const Font &font, double size, const QPointF &origin,
                   const QColor &color);
+    // A line laid out by ShapedText, at size points: placement maps the line's own frame (points
+    // from its start along it, y up across it) into page space, so a line may run any way. Each
+    // glyph reads back as the characters it stands for.
+    void drawGlyphs(const ShapedText &text, double size, const QTransform &placement, const QColor &color);
     // The font to draw in the look of the page's font named postScriptName (its /BaseFont,
     // subset prefix included): that font when installed, else the stand-in its descriptor asks
     // for. A name the page does not use resolves by the name alone.
@@ -66,6 +71,9 @@ private:
     DrawContext(std::shared_ptr<detail::DocumentData> document, int pageIndex);
     explicit DrawContext(std::shared_ptr<detail::PageData> page);
     void commit();
+    // Glyphs drawn for other text than their font's character map gives them (shaped forms,
+    // ligatures) read back as drawn: their fonts get a character map of what was drawn.
+    void nameDrawnGlyphs();
     // Stores the drawing as the annotation's normal appearance over bbox, which matrix maps into
     // page space.
     void commitAppearance(pdf_annot *annotation, const QRectF &bbox, const QTransform &matrix);

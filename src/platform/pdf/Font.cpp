@@ -14,24 +14,33 @@ Font Font::resolve(const QString &postScriptName)
     return resolve(postScriptName, FontDescription::fromName(postScriptName));
 }
 
+namespace {
+
+// The font of source, or null when its file cannot be read.
+fz_font *loadFile(const FontSource &source)
+{
+    const QByteArray path = source.file.toLocal8Bit();
+    const QByteArray name = source.postScriptName.toUtf8();
+    const int index = source.index;
+    fz_font *loaded = nullptr;
+    try {
+        mu::guard([&](fz_context *ctx) {
+            loaded = fz_new_font_from_file(ctx, name.isEmpty() ? nullptr : name.constData(), path.constData(),
+                                           index, 0);
+        });
+    } catch (const PdfError &) {
+        loaded = nullptr;
+    }
+    return loaded;
+}
+
+} // namespace
+
 Font Font::resolve(const QString &postScriptName, const FontDescription &description)
 {
     const mu::Use use(mu::processContext());
     const FontSource source = resolveFont(postScriptName, description);
-    fz_font *loaded = nullptr;
-    if (!source.file.isEmpty()) {
-        const QByteArray path = source.file.toLocal8Bit();
-        const QByteArray name = source.postScriptName.toUtf8();
-        const int index = source.index;
-        try {
-            mu::guard([&](fz_context *ctx) {
-                loaded = fz_new_font_from_file(ctx, name.isEmpty() ? nullptr : name.constData(),
-                                               path.constData(), index, 0);
-            });
-        } catch (const PdfError &) {
-            loaded = nullptr; // unreadable file: fall back below
-        }
-    }
+    fz_font *loaded = source.file.isEmpty() ? nullptr : loadFile(source); // unreadable: fall back below
     if (!loaded) {
         const QByteArray name =
             (source.base14.isEmpty() ? QStringLiteral("Helvetica") : source.base14).toLatin1();
@@ -47,7 +56,29 @@ Font Font::resolve(const QString &postScriptName, const FontDescription &descrip
         const mu::Use use(mu::processContext());
         fz_drop_font(mu::context(), f);
     });
+    font.m_description = description;
+    font.m_faceIndex = source.file.isEmpty() || loaded == nullptr ? 0 : source.index;
     return font;
+}
+
+std::optional<Font> Font::covering(char32_t c, const FontDescription &description)
+{
+    const mu::Use use(mu::processContext());
+    for (const FontSource &source : fontsCovering(c, description)) {
+        fz_font *loaded = loadFile(source);
+        if (!loaded)
+            continue;
+        Font font;
+        font.font = std::shared_ptr<fz_font>(loaded, [](fz_font *f) {
+            const mu::Use use(mu::processContext());
+            fz_drop_font(mu::context(), f);
+        });
+        font.m_description = description;
+        font.m_faceIndex = source.index;
+        if (font.covers(c) && font.drawsAnyGlyph())
+            return font;
+    }
+    return std::nullopt;
 }
 
 QString Font::postScriptName() const
@@ -80,6 +111,24 @@ double Font::advance(const QString &text) const
         width += advance;
     }
     return width;
+}
+
+int Font::glyphFor(char32_t c) const
+{
+    const mu::Use use(mu::processContext());
+    int glyph = 0;
+    try {
+        mu::guard([&](fz_context *ctx) { glyph = fz_encode_character(ctx, font.get(), int(c)); });
+    } catch (const PdfError &) {
+        glyph = 0;
+    }
+    return glyph;
+}
+
+bool Font::drawsAnyGlyph() const
+{
+    // As the PDF writer decides: a face it cannot embed whole is written by character codes.
+    return !fz_font_flags(font.get())->ft_substitute && pdf_font_writing_supported(font.get());
 }
 
 } // namespace platform

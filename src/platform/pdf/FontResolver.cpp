@@ -3,6 +3,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <algorithm>
 #include <utility>
 
 #include <fontconfig/fontconfig.h>
@@ -107,7 +108,62 @@ QString nearestBase14(const FontDescription &d)
                   : (d.italic ? "Helvetica-Oblique" : "Helvetica");
 }
 
+const char *genericFamily(FontDescription::Face face)
+{
+    switch (face) {
+    case FontDescription::Face::serif:
+        return "serif";
+    case FontDescription::Face::monospace:
+        return "monospace";
+    case FontDescription::Face::sans:
+    case FontDescription::Face::unknown:
+        break;
+    }
+    return "sans-serif";
+}
+
 } // namespace
+
+std::vector<FontSource> fontsCovering(char32_t c, const FontDescription &description)
+{
+    std::vector<FontSource> found;
+    if (!FcInit())
+        return found;
+    FcPattern *pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(genericFamily(description.face)));
+    FcPatternAddInteger(pattern, FC_WEIGHT, description.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, description.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcCharSet *wanted = FcCharSetCreate();
+    FcCharSetAddChar(wanted, FcChar32(c));
+    FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+    FcCharSetDestroy(wanted);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcFontSet *fonts = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        FcCharSet *charset = nullptr;
+        FcChar8 *file = nullptr;
+        if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &charset) != FcResultMatch ||
+            !FcCharSetHasChar(charset, FcChar32(c)) ||
+            FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch)
+            continue;
+        FontSource source;
+        source.file = QString::fromUtf8(reinterpret_cast<const char *>(file));
+        FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &source.index);
+        FcChar8 *psName = nullptr;
+        if (FcPatternGetString(fonts->fonts[i], FC_POSTSCRIPT_NAME, 0, &psName) == FcResultMatch)
+            source.postScriptName = QString::fromUtf8(reinterpret_cast<const char *>(psName));
+        found.push_back(source);
+    }
+    if (fonts)
+        FcFontSetDestroy(fonts);
+    FcPatternDestroy(pattern);
+    std::stable_sort(found.begin(), found.end(), [](const FontSource &a, const FontSource &b) {
+        return formatRank(a.file) < formatRank(b.file);
+    });
+    return found;
+}
 
 FontSource resolveFont(const QString &postScriptName)
 {

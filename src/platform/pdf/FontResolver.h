@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace platform {
 
 struct FontSource {
@@ -22,5 +24,8 @@ struct FontSource {
 
 FontSource resolveFont(const QString &postScriptName);
 FontSource resolveFont(const QString &postScriptName, const FontDescription &description);
+// Installed fonts that have the character c, the nearest to description's look first (single
+// font files before collections); empty when none has it.
+std::vector<FontSource> fontsCovering(char32_t c, const FontDescription &description);
 
 } // namespace platform

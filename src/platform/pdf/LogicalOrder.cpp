@@ -231,15 +231,18 @@ LogicalOrder::Base LogicalOrder::baseOf(const std::u32string &text, Base page)
     return rightLetters > leftLetters ? Base::RightToLeft : Base::LeftToRight;
 }
 
-LogicalOrder LogicalOrder::of(const std::u32string &visual, Base page)
+namespace {
+
+// lineRightToLeft: the direction of the paragraph the line stands in.
+LogicalOrder ordered(const std::u32string &visual, bool lineRightToLeft)
 {
     LogicalOrder result;
     result.order.resize(visual.size());
     std::iota(result.order.begin(), result.order.end(), 0);
     result.rightToLeft.assign(visual.size(), false);
-    if (std::none_of(visual.begin(), visual.end(), readsRightToLeft))
+    if (std::none_of(visual.begin(), visual.end(), LogicalOrder::readsRightToLeft))
         return result;
-    result.lineRightToLeft = baseOf(visual, page) == Base::RightToLeft;
+    result.lineRightToLeft = lineRightToLeft;
     const UBiDiLevel level = result.lineRightToLeft ? 1 : 0;
 
     // ICU's inverse of the algorithm, else the line's own display order (the algorithm undoes
@@ -283,10 +286,24 @@ LogicalOrder LogicalOrder::of(const std::u32string &visual, Base page)
     for (std::size_t k = 0; k < result.order.size(); ++k) {
         const std::size_t at = std::size_t(result.order[k]);
         asGiven[k] = visual[at];
-        asMirrored[k] = result.rightToLeft[at] ? mirrorOf(visual[at]) : visual[at];
+        asMirrored[k] = result.rightToLeft[at] ? LogicalOrder::mirrorOf(visual[at]) : visual[at];
     }
     result.mirrored = asMirrored != asGiven && bracketsPaired(asMirrored) > bracketsPaired(asGiven);
     return result;
+}
+
+} // namespace
+
+LogicalOrder LogicalOrder::of(const std::u32string &visual, Base page)
+{
+    if (std::none_of(visual.begin(), visual.end(), readsRightToLeft))
+        return ordered(visual, false);
+    return ordered(visual, baseOf(visual, page) == Base::RightToLeft);
+}
+
+LogicalOrder LogicalOrder::inParagraph(const std::u32string &visual, bool rightToLeft)
+{
+    return ordered(visual, rightToLeft);
 }
 
 } // namespace platform

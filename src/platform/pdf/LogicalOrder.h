@@ -37,6 +37,9 @@ struct LogicalOrder {
     // visual: the characters along the line from its left end. Text without a right-to-left
     // letter keeps its order.
     static LogicalOrder of(const std::u32string &visual, Base page = Base::Unknown);
+    // The same in a paragraph whose direction is known (a table's): rightToLeft rather than the
+    // line's own words decides where its runs go.
+    static LogicalOrder inParagraph(const std::u32string &visual, bool rightToLeft);
 };
 
 } // namespace platform

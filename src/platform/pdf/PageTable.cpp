@@ -1,5 +1,7 @@
 #include "platform/pdf/PageTable.h"
 
+#include "platform/pdf/LinkDestination.h"
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -31,23 +33,6 @@ bool isOpen(pdf_document *doc, int index)
     return false;
 }
 
-// A link destination as MuPDF resolves it: names through the document's destinations, a
-// dictionary through its /D, at most ten steps.
-pdf_obj *resolvedDestination(fz_context *ctx, pdf_document *doc, pdf_obj *dest)
-{
-    for (int depth = 0; depth <= 10 && dest; ++depth) {
-        if (pdf_is_name(ctx, dest) || pdf_is_string(ctx, dest))
-            dest = pdf_lookup_dest(ctx, doc, dest);
-        else if (pdf_is_array(ctx, dest))
-            return dest;
-        else if (pdf_is_dict(ctx, dest))
-            dest = pdf_dict_get(ctx, dest, PDF_NAME(D));
-        else
-            return nullptr;
-    }
-    return nullptr;
-}
-
 // The page number annot's link destination names its page by, or -1: loading its page looked
 // that page up (as pdf_load_link does). Plain C: run inside fz_try.
 int numberedLinkTarget(fz_context *ctx, pdf_document *doc, pdf_obj *annot)
@@ -55,16 +40,8 @@ int numberedLinkTarget(fz_context *ctx, pdf_document *doc, pdf_obj *annot)
     if (!pdf_name_eq(ctx, pdf_dict_get(ctx, annot, PDF_NAME(Subtype)), PDF_NAME(Link)) ||
         !pdf_dict_get(ctx, annot, PDF_NAME(Rect)))
         return -1;
-    pdf_obj *dest = pdf_dict_get(ctx, annot, PDF_NAME(Dest));
-    if (!dest) {
-        pdf_obj *action = pdf_dict_get(ctx, annot, PDF_NAME(A));
-        if (!action)
-            action = pdf_dict_geta(ctx, pdf_dict_get(ctx, annot, PDF_NAME(AA)), PDF_NAME(U), PDF_NAME(D));
-        if (!pdf_name_eq(ctx, pdf_dict_get(ctx, action, PDF_NAME(S)), PDF_NAME(GoTo)))
-            return -1;
-        dest = pdf_dict_get(ctx, action, PDF_NAME(D));
-    }
-    pdf_obj *first = pdf_array_get(ctx, resolvedDestination(ctx, doc, dest), 0);
+    pdf_obj *dest = linkGoTo(ctx, annot);
+    pdf_obj *first = pdf_array_get(ctx, resolvedDestination(ctx, doc, dest, pdf_lookup_dest), 0);
     if (!pdf_is_int(ctx, first))
         return -1;
     const int number = pdf_to_int(ctx, first);
@@ -210,6 +187,33 @@ int PageTable::objectNumber(pdf_document *doc, int index)
     // Walked, the lookup gives the entry of /Kids: an indirect reference.
     pdf_obj *page = lookup(doc, index);
     return pdf_to_num(mu::context(), page);
+}
+
+int PageTable::indexOf(pdf_document *doc, pdf_obj *page)
+{
+    fz_context *ctx = mu::context();
+    int index = -1;
+    int count = 0;
+    fz_var(index);
+    fz_var(count);
+    fz_try(ctx)
+    {
+        index = pdf_lookup_page_number(ctx, doc, page);
+        count = pdf_count_pages(ctx, doc);
+    }
+    fz_catch(ctx)
+    {
+        return -1; // its /Parent does not list it, or the tree cannot be read
+    }
+    // Walking up from a page without a /Parent counts no pages before it: it must be the page
+    // found there.
+    if (index < 0 || index >= count || pdf_to_num(ctx, page) <= 0)
+        return -1;
+    try {
+        return objectNumber(doc, index) == pdf_to_num(ctx, page) ? index : -1;
+    } catch (const PdfError &) {
+        return -1;
+    }
 }
 
 pdf_obj *PageTable::reference(pdf_document *doc, int index)

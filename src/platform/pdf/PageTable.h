@@ -29,6 +29,9 @@ public:
     pdf_obj *reference(pdf_document *doc, int index);
     // The page's object number: the table's own entry, without reading the page object.
     int objectNumber(pdf_document *doc, int index);
+    // The index of page object page, or -1 when it is none of the document's pages (a page taken
+    // out of the tree, another kind of object).
+    int indexOf(pdf_document *doc, pdf_obj *page);
     // Loads page index, the table helping. Its page object is an indirect reference, as without
     // the table (MuPDF 1.21 would give the dictionary itself, which has no object number).
     pdf_page *loadPage(pdf_document *doc, int index);

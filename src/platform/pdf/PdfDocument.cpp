@@ -222,8 +222,9 @@ quint64 PdfDocument::pageContentRevision(int objectNumber) const
 
 namespace {
 
-// What a sidebar's first screen reads (the first pages' objects, page one's media box and its
-// size as shown), read with the page count while the tree is at hand. Under the document's lock.
+// What a sidebar's first screen reads (the first pages' objects, page one's media and crop boxes
+// and their sizes as shown), read with the page count while the tree is at hand. Under the
+// document's lock.
 void readFirstPages(DocumentData &d, int count)
 {
     std::map<PdfBox, QRectF> boxes;
@@ -232,8 +233,10 @@ void readFirstPages(DocumentData &d, int count)
     try {
         if (count > 0) {
             pdf_obj *first = d.pages.lookup(d.doc.get(), 0);
-            boxes[PdfBox::Media] = detail::pageBox(first, PdfBox::Media);
-            sizes[PdfBox::Media] = detail::pageDisplaySize(first, PdfBox::Media);
+            for (const PdfBox box : {PdfBox::Media, PdfBox::Crop}) {
+                boxes[box] = detail::pageBox(first, box);
+                sizes[box] = detail::pageDisplaySize(first, box);
+            }
         }
         for (int i = 0; i < std::min(count, detail::PageTable::kWalkedPages); ++i)
             numbers.push_back(d.pages.objectNumber(d.doc.get(), i));

@@ -1,8 +1,9 @@
-// A link area of a page: where it is (page space) and, for a link inside the document, the page
-// and point it leads to; other links keep their URI. A plain value.
+// A link area of a page: where it is (page space) and, for a link inside the document, where it
+// leads; a link that leaves the document keeps its URI. A plain value.
 #pragma once
 
-#include <QPointF>
+#include "platform/pdf/PdfDestination.h"
+
 #include <QRectF>
 #include <QString>
 
@@ -12,11 +13,10 @@ namespace platform {
 
 struct PdfLink {
     QRectF bounds;
-    int targetPage = -1;                // -1: not a link inside the document
-    std::optional<QPointF> targetPoint; // page space of the target page, when the link names one
-    QString uri;
+    std::optional<PdfDestination> destination; // unset: not a link inside the document
+    QString uri;                               // a link that leaves the document: where to
 
-    bool isInternal() const { return targetPage >= 0; }
+    bool isInternal() const { return destination.has_value(); }
     bool operator==(const PdfLink &) const = default;
 };
 

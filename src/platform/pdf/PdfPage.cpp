@@ -238,6 +238,7 @@ void readCharacters(detail::PageData &page, const std::function<void(const PdfTe
                     return page.toPageSpace(tallGlyphBox(quad, inks.inkAt(glyph.font, glyph.origin), glyph, along));
                 return page.toPageSpace(fz_rect_from_quad(quad));
             };
+            c.vertical = line->wmode != 0;
             std::size_t index = 0;
             for (fz_stext_char *ch = line->first_char; ch; ch = ch->next, ++index) {
                 if (ch->font != lastFont || lastFont == nullptr) {

@@ -74,6 +74,7 @@ void PdfView::readPages()
     m_characters.clear();
     m_links.clear();
     m_clickWhenLetGo.reset(); // its page may be another now
+    m_pendingDestination.reset();
     m_pages.clear();
     m_shapes.clear();
     m_geometryReader.stop();
@@ -164,6 +165,7 @@ void PdfView::geometryArrived(const PageGeometry::Run &run)
     } else {
         viewport()->update(); // a turned page converts anew
     }
+    showPendingDestination();
     emit pageGeometryRead(run.first, int(run.pages.size()));
 }
 
@@ -414,6 +416,7 @@ void PdfView::goToPage(int index)
 {
     if (index < 0 || index >= pageCount())
         return;
+    m_pendingDestination.reset(); // the reader goes elsewhere
     if (m_displayMode == DisplayMode::SinglePage) {
         setCurrentPage(index);
         m_quietScroll = true;
@@ -431,21 +434,11 @@ void PdfView::goToPage(int index)
     scheduleRendering();
 }
 
-void PdfView::goToDestination(int pageIndex, std::optional<QPointF> pagePoint)
-{
-    goToPage(pageIndex);
-    if (!pagePoint || m_displayMode == DisplayMode::SinglePage || pageIndex < 0 || pageIndex >= pageCount())
-        return;
-    const double top = convertToView(*pagePoint, pageIndex).y();
-    m_quietScroll = true;
-    verticalScrollBar()->setValue(verticalScrollBar()->value() + int(std::lround(top)));
-    m_quietScroll = false;
-}
-
 void PdfView::goToSelection(const PdfSelection &selection)
 {
     if (selection.pageIndex < 0 || selection.pageIndex >= pageCount() || selection.rects.empty())
         return;
+    m_pendingDestination.reset();
     if (m_displayMode == DisplayMode::SinglePage)
         setCurrentPage(selection.pageIndex);
     const QRectF target = convertToView(selection.rects.front(), selection.pageIndex);
@@ -678,8 +671,10 @@ void PdfView::resizeEvent(QResizeEvent *event)
 
 void PdfView::scrollContentsBy(int, int)
 {
-    if (!m_quietScroll)
+    if (!m_quietScroll) {
         updateCurrentPageFromScroll();
+        m_pendingDestination.reset(); // the reader has moved on
+    }
     viewport()->update();
     scheduleRendering();
 }

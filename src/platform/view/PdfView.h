@@ -92,8 +92,11 @@ public:
     // The page crossing the viewport's horizontal centre line (or the nearest), -1 without pages.
     int currentPageIndex() const { return m_currentPage; }
     void goToPage(int index);
-    // Goes to page and, when given, puts that page-space point at the top of the viewport.
-    void goToDestination(int pageIndex, std::optional<QPointF> pagePoint);
+    // Goes to the destination's page with the top of the area it names at the top of the viewport
+    // and, on a page wider than the viewport, its left at the left, as the page is shown (see
+    // ShownDestination); a coordinate it leaves null keeps what the viewport's top-left corner
+    // shows now. A page whose geometry is still being read is gone to again once it is read.
+    void goToDestination(const PdfDestination &destination);
     // Scrolls the selection's first line into the middle when it is not fully visible.
     void goToSelection(const PdfSelection &selection);
     // The very top of the document, top margin included.
@@ -233,6 +236,12 @@ private:
     const std::vector<PdfTextChar> &charactersOf(int page) const;
     // Null while the document is held and the page's links were not read yet.
     const std::vector<PdfLink> *linksOf(int page) const;
+    // Whether page index has its own geometry, not page one's stand-in.
+    bool isPageMeasured(int index) const;
+    // Scrolls to destination on its page; kept gives the coordinates the destination leaves null.
+    void showDestination(const PdfDestination &destination, QPointF kept);
+    // Shows the destination gone to while its page was not measured, once it is.
+    void showPendingDestination();
     void paintPage(QPainter &painter, int index, const QRectF &target);
     void paintSelections(QPainter &painter);
     std::optional<TextPosition> textPositionAt(QPointF viewPoint) const;
@@ -262,6 +271,11 @@ private:
         QPointF point; // page space
     };
     std::optional<PagePoint> m_clickWhenLetGo; // a click that met unread links while held
+    struct PendingDestination {
+        PdfDestination destination;
+        QPointF kept; // page space: what the corner showed when it was gone to
+    };
+    std::optional<PendingDestination> m_pendingDestination;
     std::optional<TextPosition> m_selectionAnchor;
     std::optional<TextPosition> m_selectionFocus;
     bool m_selecting = false;

@@ -77,7 +77,7 @@ void PdfView::setDocumentHeld(bool held)
         for (const PdfLink &link : *links)
             if (link.bounds.contains(click->point)) {
                 if (link.isInternal())
-                    goToDestination(link.targetPage, link.targetPoint);
+                    goToDestination(*link.destination);
                 return;
             }
 }
@@ -212,7 +212,7 @@ void PdfView::mouseReleaseEvent(QMouseEvent *event)
         if (page >= 0 && !linksOf(page))
             m_clickWhenLetGo = PagePoint{page, convertToPage(event->position(), page)};
         else if (const std::optional<PdfLink> link = linkAt(event->position()); link && link->isInternal())
-            goToDestination(link->targetPage, link->targetPoint);
+            goToDestination(*link->destination);
     }
     event->accept();
 }

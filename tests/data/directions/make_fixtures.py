@@ -27,6 +27,9 @@ are in TEXTS (logical order): the tests expect exactly these.
   font placed one under the other, a Latin word turned into the second column, and a heading set
   across the page.
 - hebrew-table.pdf: a right-to-left table, its cells drawn from the left, one holding a Latin word.
+- writer-hebrew-table.pdf: LibreOffice Writer, a right-to-left table in Hebrew (DejaVu Sans), its
+  first column rightmost, cells of several words and one with a Latin name; under it a heading and
+  a shorter Swedish table set left to right (most of the page's table text reads right to left).
 """
 import io
 import os
@@ -60,6 +63,11 @@ TEXTS = {
     "column_heading": "見積書",
     "upright_columns": ["縦書きの見積書", "価格はPDFで千円"],
     "hebrew_table": [["מוצר", "כמות", "מחיר"], ["מחשב נייד", "2", "4,500"], ["כבל HDMI", "10", "25"]],
+    # Rows of cells in reading order: for the Hebrew table its first cell is the rightmost.
+    "writer_hebrew_table": [["מוצר", "כמות", "מחיר ליחידה"], ["מנוי שנתי", "2", "1250"],
+                     ["רישיון Mirvo Pro", "1", "980"], ["תמיכה טכנית", "3", "300"]],
+    "writer_swedish_heading": "Prislista i kronor",
+    "writer_swedish_table": [["Vara", "Antal", "Pris", "Summa"], ["Support", "3", "300", "900"]],
 }
 
 # What the bidirectional algorithm shows for pointed_lines[1:] (ICU, mirrored shapes), left to
@@ -70,14 +78,18 @@ POINTED_VISUAL = ["(השדח) Mirvo Pro 500 תספדמה",
 
 # --- LibreOffice ---------------------------------------------------------------------------------
 
-FODT = """<?xml version="1.0" encoding="UTF-8"?>
+# A flat Writer document's opening, its namespaces declared.
+FODT_START = """<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
  xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
  xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
  xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
  xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
  office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
- <office:font-face-decls>
+"""
+
+FODT = FODT_START + """ <office:font-face-decls>
   <style:font-face style:name="DejaVu Sans" svg:font-family="'DejaVu Sans'"/>
   <style:font-face style:name="Noto Sans Arabic" svg:font-family="'Noto Sans Arabic'"/>
  </office:font-face-decls>
@@ -110,11 +122,82 @@ FODT = """<?xml version="1.0" encoding="UTF-8"?>
 """
 
 
+TABLE_FODT = FODT_START + """ <office:font-face-decls>
+  <style:font-face style:name="DejaVu Sans" svg:font-family="'DejaVu Sans'"/>
+ </office:font-face-decls>
+ <office:automatic-styles>
+  <style:page-layout style:name="pm1">
+   <style:page-layout-properties fo:page-width="21cm" fo:page-height="29.7cm" fo:margin-top="2cm"
+    fo:margin-bottom="2cm" fo:margin-left="2cm" fo:margin-right="2cm"/>
+  </style:page-layout>
+  <style:style style:name="RtlTable" style:family="table">
+   <style:table-properties style:width="14cm" table:align="right" style:writing-mode="rl-tb"/>
+  </style:style>
+  <style:style style:name="LtrTable" style:family="table">
+   <style:table-properties style:width="14cm" table:align="left" style:writing-mode="lr-tb"/>
+  </style:style>
+  <style:style style:name="Cell" style:family="table-cell">
+   <style:table-cell-properties fo:padding="0.1cm" fo:border="0.5pt solid #000000"/>
+  </style:style>
+  <style:style style:name="He" style:family="paragraph">
+   <style:paragraph-properties fo:text-align="start" style:writing-mode="rl-tb"/>
+   <style:text-properties style:font-name="DejaVu Sans" fo:font-size="11pt" style:font-name-complex="DejaVu Sans"
+    style:font-size-complex="11pt" style:language-complex="he" style:country-complex="IL"/>
+  </style:style>
+  <style:style style:name="Sv" style:family="paragraph">
+   <style:paragraph-properties fo:text-align="start" style:writing-mode="lr-tb"/>
+   <style:text-properties style:font-name="DejaVu Sans" fo:font-size="11pt"/>
+  </style:style>
+  <style:style style:name="Gap" style:family="paragraph">
+   <style:paragraph-properties fo:margin-top="1cm" fo:margin-bottom="0.5cm"/>
+   <style:text-properties style:font-name="DejaVu Sans" fo:font-size="11pt"/>
+  </style:style>
+ </office:automatic-styles>
+ <office:master-styles><style:master-page style:name="Standard" style:page-layout-name="pm1"/></office:master-styles>
+ <office:body><office:text>
+{tables}
+ </office:text></office:body>
+</office:document>
+"""
+
+
+def fodt_table(name, style, paragraph, rows):
+    escape = lambda text: text.replace("&", "&amp;").replace("<", "&lt;")
+    body = '  <table:table table:name="%s" table:style-name="%s">\n' % (name, style)
+    body += '   <table:table-column table:number-columns-repeated="%d"/>\n' % len(rows[0])
+    for row in rows:
+        body += "   <table:table-row>"
+        for cell in row:
+            body += ('<table:table-cell table:style-name="Cell" office:value-type="string">'
+                     '<text:p text:style-name="%s">%s</text:p></table:table-cell>' % (paragraph, escape(cell)))
+        body += "</table:table-row>\n"
+    return body + "  </table:table>\n"
+
+
+def writer_table_pdf():
+    tables = fodt_table("Offert", "RtlTable", "He", TEXTS["writer_hebrew_table"])
+    tables += '  <text:p text:style-name="Gap">%s</text:p>\n' % TEXTS["writer_swedish_heading"]
+    tables += fodt_table("Offert2", "LtrTable", "Sv", TEXTS["writer_swedish_table"])
+    writer_convert(TABLE_FODT.replace("{tables}", tables), "writer-hebrew-table")
+    # pdftotext reads each row's words on one line of its own.
+    shown = subprocess.run(["pdftotext", "-layout", os.path.join(HERE, "writer-hebrew-table.pdf"), "-"],
+                           capture_output=True, text=True, check=True).stdout
+    marks = dict.fromkeys(map(ord, "\u200e\u200f\u202a\u202b\u202c\u202d\u202e"), " ")
+    lines = [sorted(line.translate(marks).split()) for line in shown.splitlines()]
+    for row in TEXTS["writer_hebrew_table"] + TEXTS["writer_swedish_table"]:
+        assert sorted(" ".join(row).split()) in lines, row
+
+
 def writer_pdf():
+    writer_convert(FODT.format(**TEXTS), "writer-hebrew-arabic")
+
+
+def writer_convert(fodt, name):
+    """name.pdf beside this script, from the flat document fodt, by LibreOffice Writer."""
     with tempfile.TemporaryDirectory() as work:
-        source = os.path.join(work, "writer-hebrew-arabic.fodt")
+        source = os.path.join(work, name + ".fodt")
         with open(source, "w", encoding="utf-8") as f:
-            f.write(FODT.format(**TEXTS))
+            f.write(fodt)
         subprocess.run(["soffice", "-env:UserInstallation=file://" + work + "/profile", "--headless",
                         "--convert-to", "pdf", "--outdir", HERE, source], check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -444,3 +527,4 @@ if __name__ == "__main__":
     pointed_pdf()
     upright_columns_pdf()
     hebrew_table_pdf()
+    writer_table_pdf()

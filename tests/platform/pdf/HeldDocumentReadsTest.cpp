@@ -68,6 +68,7 @@ QByteArray manyPagesFirstWide()
 struct FirstScreen {
     std::vector<int> objects;
     QRectF firstBox;
+    QSizeF firstShown; // the crop box as shown: a sidebar card's shape
     bool operator==(const FirstScreen &) const = default;
 };
 
@@ -76,7 +77,8 @@ void PrintTo(const FirstScreen &read, std::ostream *out)
     *out << "objects";
     for (int object : read.objects)
         *out << ' ' << object;
-    *out << ", page one " << read.firstBox.width() << 'x' << read.firstBox.height();
+    *out << ", page one " << read.firstBox.width() << 'x' << read.firstBox.height() << " shown "
+         << read.firstShown.width() << 'x' << read.firstShown.height();
 }
 
 FirstScreen firstScreenOf(const PdfDocument &document)
@@ -85,6 +87,7 @@ FirstScreen firstScreenOf(const PdfDocument &document)
     for (int i = 0; i < 16; ++i)
         read.objects.push_back(document.pageObjectNumber(i));
     read.firstBox = document.pageBox(0, PdfBox::Media);
+    read.firstShown = document.pageDisplaySize(0, PdfBox::Crop);
     document.readsEveryPageCheaply(); // asked before the sidebar reads; only whether it waits
     return read;
 }
@@ -105,6 +108,7 @@ TEST(HeldDocumentReads, TheFirstPagesComeWithTheCountAndFollowEveryEdit)
         FirstScreen read;
         read.objects.assign(order.begin(), order.begin() + 16);
         read.firstBox = wideFirst ? QRectF(0, 0, 842, 595) : QRectF(0, 0, 595, 842);
+        read.firstShown = read.firstBox.size();
         return read;
     };
     const auto heldRead = [](PdfDocument &document) {

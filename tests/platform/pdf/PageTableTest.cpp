@@ -191,7 +191,7 @@ TEST(PageTable, LinksToOtherPagesKeepNothingOnceTheDocumentGoes)
                 const PdfPage page = doc.page(19);
                 targets.clear();
                 for (const platform::PdfLink &link : page.links())
-                    targets.push_back(link.targetPage);
+                    targets.push_back(link.destination ? link.destination->page : -1);
             }
         }
         kept = platform::mu::threadAllocatedBytes() - before;

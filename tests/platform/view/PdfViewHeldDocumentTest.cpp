@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+using pdfviewtest::click;
 using platform::PdfDocument;
 using platform::PdfView;
 
@@ -18,12 +19,6 @@ void show(PdfView &view, const PdfDocument &document)
     view.show();
     view.setDocument(document);
     view.setScaleFactor(0.5);
-}
-
-void click(PdfView &view, QPointF at)
-{
-    testsupport::sendMouse(view.viewport(), QEvent::MouseButtonPress, at, Qt::LeftButton);
-    testsupport::sendMouse(view.viewport(), QEvent::MouseButtonRelease, at, Qt::NoButton);
 }
 
 void drag(PdfView &view, QPointF from, QPointF to)

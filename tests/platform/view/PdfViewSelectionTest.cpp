@@ -104,9 +104,8 @@ TEST(PdfViewLinks, ClickOnAnInternalLinkGoesToItsTarget)
 
     const std::vector<platform::PdfLink> links = view.document()->page(0).links();
     ASSERT_EQ(links.size(), 1u);
-    EXPECT_EQ(links[0].targetPage, 3);
-    ASSERT_TRUE(links[0].targetPoint.has_value());
-    EXPECT_NEAR(links[0].targetPoint->y(), 400, 0.01);
+    ASSERT_TRUE(links[0].destination.has_value());
+    EXPECT_EQ(*links[0].destination, platform::PdfDestination::at(3, 0, 400));
 
     QWidget *port = view.viewport();
     const QPointF beside = view.convertToView(QPointF(300, 705), 0);

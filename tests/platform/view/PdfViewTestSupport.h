@@ -13,6 +13,13 @@ inline bool waitForRender(platform::PdfView &view)
     return testsupport::waitUntil([&] { return view.isRenderComplete(); });
 }
 
+// A left click at (viewport coordinates) at.
+inline void click(platform::PdfView &view, QPointF at)
+{
+    testsupport::sendMouse(view.viewport(), QEvent::MouseButtonPress, at, Qt::LeftButton);
+    testsupport::sendMouse(view.viewport(), QEvent::MouseButtonRelease, at, Qt::NoButton);
+}
+
 // Five pages; a link on the first, over "Till sidan fyra" at (70, 690)–(200, 720), goes to the
 // point 400 points up the fourth.
 inline QByteArray linkedPages()
