@@ -35,11 +35,11 @@
 
 #include "tables/PageText.h"
 #include "tables/Word.h"
+#include "tables/WordIndices.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QVarLengthArray>
 
 #include <functional>
 #include <optional>
@@ -55,7 +55,7 @@ using Cancelled = std::function<bool()>;
 struct Cell {
     QString text;
     std::optional<QString> number;
-    QVarLengthArray<int, 4> words;
+    WordIndices words;
 
     // The same text and number, whatever words they came from.
     bool operator==(const Cell &other) const { return text == other.text && number == other.number; }
