@@ -7,6 +7,9 @@
 # group a kind of page that table readers get wrong.
 # Run in this folder: /usr/bin/python3 make_round5.py [name …] (makes only the named layouts again;
 # expected.json keeps the others).
+import sys
+
+sys.dont_write_bytecode = True
 from producers import (LATEX_SWEDISH, calc, cell_style, check, expect, groff, latex, matplotlib, para,
                        printed_text, save, scanned, soffice, source, tab_stops, tabular_rows, tex, wanted, writer,
                        writer_table, WORK)
@@ -150,5 +153,112 @@ writer("01c-writer-section-continued",
        '</style:section-properties></style:style>', size=8)
 expect("01c-writer-section-continued", [LOAN_HEAD] + LOANS, PROSE_1C)
 check("01c-writer-section-continued")
+
+# ================================================================================================
+# 02: numbers in neighbouring cells, close enough to pass for one grouped number.
+# ================================================================================================
+
+# --- 02a: Calc, a merged header over narrow columns of years (numbers, each column just wider than
+# "2024"), decisions per district under them; a second merged header over three more years.
+DISTRICTS = [("Centrum", (412, 388, 421), (96, 104, 99)), ("Norrby", (188, 203, 177), (45, 51, 60)),
+             ("Söder", (600, 574, 615), (130, 122, 141)), ("Västhaga", (77, 85, 92), (12, 18, 15)),
+             ("Östermalm", (254, 249, 260), (61, 58, 66)), ("Skogsbacken", (139, 151, 148), (33, 29, 40)),
+             ("Hamnen", (305, 318, 296), (71, 80, 77))]
+def fmt(n):
+    return f"{n:,}".replace(",", " ")
+styles_2a = "".join([
+    cell_style("txt", text='fo:font-family="Nimbus Sans" fo:font-size="10pt"'),
+    cell_style("bold", text='fo:font-family="Nimbus Sans" fo:font-size="10pt" fo:font-weight="bold"'),
+    cell_style("span", paragraph='fo:text-align="center"', cell='fo:border-bottom="0.5pt solid #000000"',
+               text='fo:font-family="Nimbus Sans" fo:font-size="10pt" fo:font-weight="bold"'),
+    cell_style("year", paragraph='fo:text-align="end"',
+               text='fo:font-family="Nimbus Sans" fo:font-size="10pt" fo:font-weight="bold"'),
+    cell_style("num", text='fo:font-family="Nimbus Sans" fo:font-size="10pt"', data="N0"),
+])
+N0 = ('<number:number-style style:name="N0"><number:number number:decimal-places="0" number:min-integer-digits="1" '
+      'number:grouping="true"/></number:number-style>')
+rows_2a = [(None, [("Bygglov per kommundel", "bold")]), (None, []),
+           (None, [(None, "txt"), ("Nybyggnad", "span"), (None, "span"), (None, "span"), ("Tillbyggnad", "span"),
+                   (None, "span"), (None, "span")]),
+           (None, [("Kommundel", "bold")] + [(y, "year") for y in (2024, 2025, 2026) * 2])]
+rows_2a += [(None, [(d[0], "txt")] + [(v, "num") for v in d[1] + d[2]]) for d in DISTRICTS]
+calc("02a-calc-year-columns", [3.0] + [0.92] * 6, rows_2a, styles_2a, data_styles=N0,
+     merges={(2, 1): (1, 3), (2, 4): (1, 3)})
+expect("02a-calc-year-columns", [["", "Nybyggnad", "", "", "Tillbyggnad", "", ""],
+                                 ["Kommundel", "2024", "2025", "2026", "2024", "2025", "2026"]]
+       + [[d[0]] + [str(v) for v in d[1] + d[2]] for d in DISTRICTS])
+check("02a-calc-year-columns")
+
+# --- 02b: pdfLaTeX, visits per clinic and month in three narrow columns a quarter (\tabcolsep of
+# 2.5 pt), the months' names narrower than their three-digit counts; sums with a thin kern.
+CLINICS = [("Vårdcentralen Centrum", (412, 188, 600, 523, 497, 538)),
+           ("Vårdcentralen Norrby", (356, 341, 372, 298, 305, 311)),
+           ("Barnavårdscentralen", (127, 119, 134, 141, 150, 138)),
+           ("Mödravården", (88, 92, 97, 85, 90, 94)),
+           ("Psykiatrimottagningen", (214, 227, 231, 240, 236, 229)),
+           ("Fysioterapin", (603, 587, 644, 612, 598, 630))]
+CLINIC_ROWS = [(c,) + tuple(str(v) for v in vs) + (fmt(sum(vs)),) for c, vs in CLINICS]
+latex("02b-latex-three-amounts", r"""\documentclass[10pt,a4paper]{article}
+""" + LATEX_SWEDISH + r"""\usepackage[margin=2.5cm]{geometry}
+\usepackage{booktabs}
+\pagestyle{empty}
+\begin{document}
+\section*{Besök per mottagning, första halvåret 2026}
+Antalet besök ökade under andra kvartalet på alla mottagningar utom Vårdcentralen Norrby, där
+två läkartjänster var vakanta under april och maj.
+
+\begin{center}
+\setlength{\tabcolsep}{2.5pt}
+\begin{tabular}{lrrrrrrr}
+\toprule
+ & \multicolumn{3}{c}{Kvartal 1} & \multicolumn{3}{c}{Kvartal 2} & \\
+\cmidrule(lr){2-4}\cmidrule(lr){5-7}
+Mottagning & jan & feb & mar & apr & maj & jun & Summa \\
+\midrule
+""" + tabular_rows(CLINIC_ROWS) + r"""\bottomrule
+\end{tabular}
+\end{center}
+\end{document}
+""")
+expect("02b-latex-three-amounts", [["", "Kvartal 1", "", "", "Kvartal 2", "", "", ""],
+                                   ["Mottagning", "jan", "feb", "mar", "apr", "maj", "jun", "Summa"]] + CLINIC_ROWS,
+       ["Antalet besök ökade under andra kvartalet på alla mottagningar utom Vårdcentralen Norrby, där två "
+        "läkartjänster var vakanta under april och maj."])
+check("02b-latex-three-amounts")
+
+# --- 02c: groff tbl, columns one en apart (the n1 of the format): a header spread over three
+# years, three-digit counts under them, then the same for a second header.
+SCHOOLS = [("Backeskolan", (214, 228, 231), (188, 190, 205)), ("Forsskolan", (356, 349, 362), (301, 315, 322)),
+           ("Hagaskolan", (127, 133, 140), (118, 121, 129)), ("Kvarnskolan", (412, 405, 398), (377, 380, 391)),
+           ("Lundskolan", (96, 101, 99), (84, 90, 93)), ("Tallskolan", (265, 270, 284), (240, 252, 259))]
+school_rows = [(s,) + tuple(str(v) for v in a + b) for s, a, b in SCHOOLS]
+groff("02c-groff-narrow-columns", r""".nr PS 10
+.nr VS 12
+.LP
+.ft B
+Elever och lunchgäster per skola
+.ft R
+.PP
+Tabellen visar antalet inskrivna elever och antalet elever som äter skollunch,
+enligt mätningen den 15 oktober varje år.
+.TS
+center tab(;);
+l c1 s1 s c1 s1 s
+l c1 c1 c c1 c1 c
+l n1 n1 n n1 n1 n.
+_
+;Inskrivna;Lunchgäster
+Skola;2024;2025;2026;2024;2025;2026
+_
+""" + "".join(";".join(r) + "\n" for r in school_rows) + r"""_
+.TE
+.PP
+Lunchgästerna räknas den dag mätningen görs.
+""")
+expect("02c-groff-narrow-columns", [["", "Inskrivna", "", "", "Lunchgäster", "", ""],
+                                    ["Skola", "2024", "2025", "2026", "2024", "2025", "2026"]] + school_rows,
+       ["Tabellen visar antalet inskrivna elever och antalet elever som äter skollunch, enligt mätningen den 15 "
+        "oktober varje år.", "Lunchgästerna räknas den dag mätningen görs."])
+check("02c-groff-narrow-columns")
 
 save()

@@ -283,7 +283,7 @@ def scanned(name, page_pdf, dpi=300, turn=0.35, blur="0x0.6", noise=0.6, seed=5)
     png = os.path.join(WORK, name)
     run(["pdftoppm", "-r", str(dpi), "-gray", "-png", "-singlefile", page_pdf, png])
     rough = os.path.join(WORK, name + "-scan.png")
-    run(["convert", png + ".png", "-background", "white", "-rotate", str(turn), "-blur", blur, "-seed", str(seed),
+    run(["/usr/bin/convert", png + ".png", "-background", "white", "-rotate", str(turn), "-blur", blur, "-seed", str(seed),
          "-attenuate", str(noise), "+noise", "Gaussian", "-colorspace", "Gray", "-level", "6%,94%", "-density",
          str(dpi), rough])
     run(["tesseract", rough, os.path.join(WORK, name), "-l", "swe", "--dpi", str(dpi), "pdf"])
