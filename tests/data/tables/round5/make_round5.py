@@ -10,7 +10,7 @@
 import sys
 
 sys.dont_write_bytecode = True
-from producers import (LATEX_SWEDISH, calc, cell_style, check, expect, groff, latex, matplotlib, para,
+from producers import (LATEX_SWEDISH, calc, cell_style, check, expect, groff, latex, matplotlib, number_style, para,
                        printed_text, save, scanned, soffice, source, tab_stops, tabular_rows, tex, wanted, writer,
                        writer_table, WORK)
 import os
@@ -175,8 +175,7 @@ styles_2a = "".join([
                text='fo:font-family="Nimbus Sans" fo:font-size="10pt" fo:font-weight="bold"'),
     cell_style("num", text='fo:font-family="Nimbus Sans" fo:font-size="10pt"', data="N0"),
 ])
-N0 = ('<number:number-style style:name="N0"><number:number number:decimal-places="0" number:min-integer-digits="1" '
-      'number:grouping="true"/></number:number-style>')
+N0 = number_style("N0", 0)
 rows_2a = [(None, [("Bygglov per kommundel", "bold")]), (None, []),
            (None, [(None, "txt"), ("Nybyggnad", "span"), (None, "span"), (None, "span"), ("Tillbyggnad", "span"),
                    (None, "span"), (None, "span")]),
@@ -260,5 +259,105 @@ expect("02c-groff-narrow-columns", [["", "Inskrivna", "", "", "Lunchgäster", ""
        ["Tabellen visar antalet inskrivna elever och antalet elever som äter skollunch, enligt mätningen den 15 "
         "oktober varje år.", "Lunchgästerna räknas den dag mätningen görs."])
 check("02c-groff-narrow-columns")
+
+# ================================================================================================
+# 03: a ruled box holding columns of text that are not ruled apart.
+# ================================================================================================
+
+# --- 03a: groff tbl "box": a frame around the whole table, no rule inside it.
+ORDER = [("10-2210", "Kopieringspapper A4", "40", "förp", "54,00"), ("10-2214", "Kopieringspapper A3", "5", "förp", "98,00"),
+         ("11-0408", "Kulspetspenna blå", "50", "st", "8,50"), ("11-0412", "Blyertspenna HB", "24", "st", "4,25"),
+         ("12-1190", "Gem 28 mm", "10", "ask", "12,00"), ("13-3301", "Pärm A4 svart", "30", "st", "29,90"),
+         ("13-3305", "Register 1–12", "30", "st", "18,50"), ("14-0021", "Whiteboardpenna", "12", "st", "16,75"),
+         ("15-7710", "Häftapparat", "2", "st", "189,00")]
+ORDER_HEAD = ("Art.nr", "Benämning", "Antal", "Enhet", "À-pris")
+groff("03a-groff-box", r""".nr PS 11
+.nr VS 14
+.LP
+.ft B
+Materialbeställning till kontoret, december
+.ft R
+.PP
+Beställningen skickas till leverantören den 3 december och levereras till
+godsmottagningen vecka 50.
+.TS
+center box tab(;);
+l l r l r
+l l n l n.
+""" + "".join(";".join(r) + "\n" for r in [ORDER_HEAD] + ORDER) + r""".TE
+.PP
+Beställare: Lena Ek, administrationen.
+""")
+expect("03a-groff-box", [ORDER_HEAD] + ORDER,
+       ["Beställningen skickas till leverantören den 3 december och levereras till godsmottagningen vecka 50."])
+check("03a-groff-box")
+
+# --- 03b: pdfLaTeX, a tabular framed by two vertical rules and three horizontal ones (top, under
+# the header, bottom): the body's four columns stand unruled inside the frame.
+CONTACTS = [("Anna Berg", "Ordförande", "070-412 18 60", "anna.berg@exempel.se"),
+            ("Per Holm", "Vice ordförande", "073-188 22 91", "per.holm@exempel.se"),
+            ("Lena Ek", "Kassör", "070-600 41 07", "kassor@exempel.se"),
+            ("Omar Said", "Sekreterare", "076-245 90 13", "sekreterare@exempel.se"),
+            ("Karin Lund", "Ledamot", "072-318 77 45", "karin.lund@exempel.se"),
+            ("Jonas Ek", "Suppleant", "070-955 30 28", "jonas.ek@exempel.se"),
+            ("Maja Berg", "Revisor", "073-402 61 59", "revisor@exempel.se")]
+CONTACT_HEAD = ("Namn", "Uppdrag", "Telefon", "E-post")
+latex("03b-latex-framed-tabular", r"""\documentclass[11pt,a4paper]{article}
+""" + LATEX_SWEDISH + r"""\usepackage[margin=2.5cm]{geometry}
+\usepackage{url}
+\pagestyle{empty}
+\begin{document}
+\section*{Styrelsen 2027}
+Vid årsmötet den 14 mars valdes följande styrelse för Bostadsrättsföreningen Lärkan. Kontakta i första
+hand ordföranden eller sekreteraren.
+
+\begin{center}
+\begin{tabular}{|llll|}
+\hline
+""" + tabular_rows([CONTACT_HEAD]) + r"""\hline
+""" + tabular_rows(CONTACTS, cell=lambda c: r"\url{" + c + "}" if "@" in c else c) + r"""\hline
+\end{tabular}
+\end{center}
+\end{document}
+""")
+expect("03b-latex-framed-tabular", [CONTACT_HEAD] + CONTACTS,
+       ["Vid årsmötet den 14 mars valdes följande styrelse för Bostadsrättsföreningen Lärkan. Kontakta i "
+        "första hand ordföranden eller sekreteraren."])
+check("03b-latex-framed-tabular")
+
+# --- 03c: Calc, an outline border around the body's cells only (a "box" of the range), the bold
+# header over it outside the box, a sum under it outside the box too.
+STOCK = [("Skruv 4x40 rostfri", "A-01-2", 1450, 0.62), ("Skruv 5x60 förzinkad", "A-01-3", 980, 0.48),
+         ("Plugg 8 mm", "A-02-1", 2300, 0.21), ("Vinkelbeslag 60 mm", "B-04-1", 312, 7.90),
+         ("Gångjärn 75 mm", "B-04-3", 144, 24.50), ("Dörrhandtag Nova", "C-11-2", 36, 189.00),
+         ("Lås Assa 565", "C-11-4", 12, 742.00), ("Silikon vit 300 ml", "D-07-1", 88, 54.90)]
+def kr(x):
+    whole, dec = f"{x:.2f}".split(".")
+    return f"{int(whole):,}".replace(",", " ") + "," + dec
+NUM2 = number_style("N2", 2) + number_style("N0", 0)
+def boxed(name, top, bottom, left, right, data="", bold=False):
+    line = "0.75pt solid #000000"
+    edges = " ".join(f'fo:border-{side}="{line}"' for side, on in
+                     (("top", top), ("bottom", bottom), ("left", left), ("right", right)) if on)
+    return cell_style(name, cell=edges, data=data,
+                      text='fo:font-family="DejaVu Sans" fo:font-size="10pt"' + (' fo:font-weight="bold"' if bold else ""))
+styles_3c = "".join(boxed(f"b{t}{b}{l}{r}{d}", t, b, l, r, {"n": "N0", "m": "N2", "t": ""}[d])
+                    for t in (0, 1) for b in (0, 1) for l in (0, 1) for r in (0, 1) for d in "nmt")
+styles_3c += boxed("head", 0, 0, 0, 0, bold=True) + cell_style(
+    "headR", paragraph='fo:text-align="end"', text='fo:font-family="DejaVu Sans" fo:font-size="10pt" fo:font-weight="bold"')
+styles_3c += boxed("sum", 0, 0, 0, 0, data="N2", bold=True) + boxed("sumtxt", 0, 0, 0, 0, bold=True)
+rows_3c = [(None, [("Lagersaldo, förråd 2", "head")]), (None, []),
+           (None, [("Artikel", "head"), ("Plats", "head"), ("Antal", "headR"), ("Inpris", "headR"), ("Värde", "headR")])]
+for i, (thing, place, count, price) in enumerate(STOCK):
+    t, b = int(i == 0), int(i == len(STOCK) - 1)
+    kinds = "ttnmm"
+    values = (thing, place, count, price, round(count * price, 2))
+    rows_3c.append((None, [(v, f"b{t}{b}{int(c == 0)}{int(c == 4)}{kinds[c]}") for c, v in enumerate(values)]))
+total_3c = round(sum(round(c * p, 2) for _, _, c, p in STOCK), 2)
+rows_3c.append((None, [("Summa", "sumtxt"), (None, "sumtxt"), (None, "sumtxt"), (None, "sumtxt"), (total_3c, "sum")]))
+calc("03c-calc-outline-box", [4.6, 2.0, 1.8, 2.0, 2.6], rows_3c, styles_3c, data_styles=NUM2)
+expect("03c-calc-outline-box", [("Artikel", "Plats", "Antal", "Inpris", "Värde")]
+       + [(t, p, fmt(c), kr(x), kr(round(c * x, 2))) for t, p, c, x in STOCK] + [("Summa", "", "", "", kr(total_3c))])
+check("03c-calc-outline-box")
 
 save()

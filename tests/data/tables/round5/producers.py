@@ -221,6 +221,13 @@ def calc(name, widths, rows, styles, data_styles="", page="", sheet="Blad1", mer
     soffice(name, name + ".fods")
 
 
+def number_style(name, decimals, grouping=True, language="sv", country="SE"):
+    """A Calc number format: decimals after the separator of the language's convention."""
+    return (f'<number:number-style style:name="{name}" number:language="{language}" number:country="{country}">'
+            f'<number:number number:decimal-places="{decimals}" number:min-integer-digits="1" '
+            f'number:grouping="{str(grouping).lower()}"/></number:number-style>')
+
+
 def cell_style(name, cell="", paragraph="", text="", data=""):
     return (f'<style:style style:name="{name}" style:family="table-cell"'
             + (f' style:data-style-name="{data}"' if data else "") + ">"
