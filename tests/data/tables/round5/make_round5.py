@@ -11,6 +11,7 @@ import sys
 
 sys.dont_write_bytecode = True
 from producers import (LATEX_SWEDISH, calc, cell_style, check, expect, groff, latex, matplotlib, number_style, para,
+                       fixed_width, writer_text,
                        printed_text, save, scanned, soffice, source, tab_stops, tabular_rows, tex, wanted, writer,
                        writer_table, WORK)
 import os
@@ -359,5 +360,71 @@ calc("03c-calc-outline-box", [4.6, 2.0, 1.8, 2.0, 2.6], rows_3c, styles_3c, data
 expect("03c-calc-outline-box", [("Artikel", "Plats", "Antal", "Inpris", "Värde")]
        + [(t, p, fmt(c), kr(x), kr(round(c * x, 2))) for t, p, c, x in STOCK] + [("Summa", "", "", "", kr(total_3c))])
 check("03c-calc-outline-box")
+
+# ================================================================================================
+# 04: monospaced printouts whose header and totals are set off from the body by a blank line.
+# ================================================================================================
+
+# --- 04a: enscript (Courier 10, no page header) of a customer ledger: a title block, the header,
+# a blank line, the body, a blank line, the totals under the number columns.
+CUSTOMERS = [("10412", "Björk Bygg AB", 3, 1438000), ("10418", "Lindqvist Måleri", 1, 214550),
+             ("10433", "Öhrn & Dotter HB", 5, 3890000), ("10451", "Sundsvalls Elservice", 2, 621200),
+             ("10467", "Kontorsvaruhuset i Umeå", 4, 118975), ("10470", "Bergs Åkeri AB", 6, 5712550),
+             ("10488", "Hälsingestäd", 1, 476000), ("10502", "IT-Partner Norr AB", 5, 3582750)]
+def ore(n):
+    return f"{n // 100:,}".replace(",", " ") + f",{n % 100:02d}"
+cust_head = ("Kundnr", "Namn", "Fakturor", "Saldo")
+cust_rows = [(k, n, str(f), ore(s)) for k, n, f, s in CUSTOMERS]
+cust_sum = ("Summa", "", str(sum(c[2] for c in CUSTOMERS)), ore(sum(c[3] for c in CUSTOMERS)))
+widths_4a = [6, 26, -8, -13]
+ledger = (["KUNDRESKONTRA  Nordbygg AB                          Utskriven 2026-11-30",
+           "Obetalda kundfakturor per kund", "", ""]
+          + fixed_width([cust_head], widths_4a) + [""] + fixed_width(cust_rows, widths_4a) + [""]
+          + fixed_width([cust_sum], widths_4a) + ["", "", "Saldot avser obetalda fakturor bokförda till och med den 30 november."])
+printed_text("04a-enscript-ledger", "\n".join(ledger) + "\n", "enscript")
+expect("04a-enscript-ledger", [cust_head] + cust_rows + [cust_sum],
+       ["Saldot avser obetalda fakturor bokförda till och med den 30 november."])
+check("04a-enscript-ledger")
+
+# --- 04b: a2ps (one page a sheet, its title bar and footer with the file's name and a fixed date) of
+# a voucher list, dates as an accounting program prints them (261201): the header row, a blank line,
+# the vouchers, a blank line, the totals under the debit and credit columns.
+VOUCHERS = [("A101", "261201", "1930", "Inbetalning kund 10412", 1437500, 0),
+            ("A102", "261202", "2440", "Betalning lev 5510", 0, 625000),
+            ("A103", "261203", "5410", "Förbrukningsinventarier", 189900, 0),
+            ("A104", "261207", "6570", "Bankavgifter", 34500, 0),
+            ("A105", "261208", "3041", "Försäljning tjänster", 0, 2480000),
+            ("A106", "261210", "7010", "Löner december", 18450000, 0),
+            ("A107", "261214", "2710", "Personalskatt", 0, 5535000),
+            ("A108", "261215", "5010", "Lokalhyra januari", 2100000, 0),
+            ("A109", "261218", "6212", "Mobiltelefoni", 249000, 0)]
+vou_head = ("Ver", "Datum", "Konto", "Text", "Debet", "Kredit")
+vou_rows = [(v, d, k, t, ore(de) if de else "", ore(cr) if cr else "") for v, d, k, t, de, cr in VOUCHERS]
+vou_sum = ("", "Summa", "", "", ore(sum(v[4] for v in VOUCHERS)), ore(sum(v[5] for v in VOUCHERS)))
+widths_4b = [4, 6, 5, 24, -13, -13]
+vouchers = (["Verifikationslista december 2026", "Föreningen Lärkan, serie A", ""]
+            + fixed_width([vou_head], widths_4b) + [""] + fixed_width(vou_rows, widths_4b) + [""]
+            + fixed_width([vou_sum], widths_4b))
+printed_text("04b-a2ps-vouchers", "\n".join(vouchers) + "\n", "a2ps")
+expect("04b-a2ps-vouchers", [vou_head] + vou_rows + [vou_sum])
+check("04b-a2ps-vouchers")
+
+# --- 04c: a plain text file opened in Writer (monospaced) and printed: a payroll summary, the
+# header over a blank line, the totals under a blank line, the number columns right-aligned.
+PAY = [("1047", "Karin Lund", "168,0", 3850000, 924000), ("1052", "Per Holm", "152,5", 3420000, 786600),
+       ("1063", "Sara Nilsson", "168,0", 4110000, 1027500), ("1071", "Omar Said", "84,0", 1725000, 345000),
+       ("1088", "Eva Dahl", "160,0", 3615000, 849525), ("1090", "Jonas Ek", "108,0", 2268000, 476280)]
+pay_head = ("Anst.nr", "Namn", "Timmar", "Brutto", "Skatt", "Netto")
+pay_rows = [(a, n, h, ore(b), ore(t), ore(b - t)) for a, n, h, b, t in PAY]
+hours = sum(round(float(p[2].replace(",", ".")) * 10) for p in PAY)
+pay_sum = ("Totalt", "", f"{hours // 10},{hours % 10}", ore(sum(p[3] for p in PAY)), ore(sum(p[4] for p in PAY)),
+           ore(sum(p[3] - p[4] for p in PAY)))
+widths_4c = [7, 14, -6, -10, -10, -10]
+payroll = (["LÖNESAMMANSTÄLLNING NOVEMBER 2026", "Utbetalningsdag 2026-11-25", "", ""]
+           + fixed_width([pay_head], widths_4c) + [""] + fixed_width(pay_rows, widths_4c) + [""]
+           + fixed_width([pay_sum], widths_4c))
+writer_text("04c-writer-plain-text", "\n".join(payroll) + "\n")
+expect("04c-writer-plain-text", [pay_head] + pay_rows + [pay_sum])
+check("04c-writer-plain-text")
 
 save()

@@ -271,15 +271,34 @@ def groff(name, text, macros="-ms"):
 
 
 # --- Plain text printed to PostScript (enscript or a2ps, Latin-1 input) and made PDF by ps2pdf.
+def fixed_width(rows, widths, gap=2):
+    """Lines of text in columns: a width > 0 left-aligns its column, < 0 right-aligns it."""
+    out = []
+    for r in rows:
+        cells = [c.ljust(w) if w > 0 else c.rjust(-w) for c, w in zip(r, widths)]
+        out.append((" " * gap).join(cells).rstrip())
+    return out
+
+
 def printed_text(name, text, printer):
     path = source(name + ".txt", text, encoding="latin-1")
     if wanted(name):
         ps = os.path.join(WORK, name + ".ps")
         if printer == "enscript":
             run(["enscript", "-B", "-f", "Courier10", "-X", "latin1", "-o", ps, path])
-        else:
-            run(["a2ps", "-1", "--portrait", "--borders=no", "-f", "10", "--encoding=latin1", "-o", ps, path])
+        elif printer == "a2ps":
+            run(["a2ps", "-1", "--portrait", "--borders=no", "-f", "10", "--encoding=latin1", "--header=",
+                 "--left-title=2026-12-19 08:14", f"--center-title={name}.txt", "--right-title=Sida 1",
+                 "--left-footer=", "--footer=", "--right-footer=", "-o", ps, path])
         run(["ps2pdf", "-sPAPERSIZE=a4", ps, name + ".pdf"])
+
+
+def writer_text(name, text, font="DejaVu Sans Mono"):
+    """A plain text file opened in Writer (its text import, UTF-8, in font) and printed to PDF."""
+    source(name + ".txt", text)
+    if wanted(name):
+        run(["soffice", f"-env:UserInstallation=file://{WORK}/lo", "--headless", f"--infilter=Text (encoded):UTF8,LF,{font},sv-SE",
+             "--convert-to", "pdf:writer_pdf_Export", "--outdir", HERE, name + ".txt"])
 
 
 # --- A scan: a page rendered to pixels, turned a little, blurred, noised and made grey as a
