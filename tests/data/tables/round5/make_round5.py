@@ -427,4 +427,81 @@ writer_text("04c-writer-plain-text", "\n".join(payroll) + "\n")
 expect("04c-writer-plain-text", [pay_head] + pay_rows + [pay_sum])
 check("04c-writer-plain-text")
 
+# ================================================================================================
+# 05: scans read by OCR: a letterhead over the table, numbers in digit groups, the last row near the
+# bottom. The page is set by one program, rendered to pixels, roughened and read by tesseract; its
+# printed source stays in the working folder only, the PDF is the scan with tesseract's text.
+# ================================================================================================
+
+# --- 05a: a Writer inventory list with a letterhead (name, address, organisation number and
+# telephone set with tab stops), scanned at 300 dpi.
+ASSETS = [("1", "Skrivbord höj- och sänkbart", "12", "18 000"), ("2", "Kontorsstol", "12", "23 400"),
+          ("3", "Bokhylla", "6", "4 200"), ("4", "Projektor", "2", "15 980"), ("5", "Kaffemaskin", "1", "7 495"),
+          ("6", "Anslagstavla", "3", "5 850"), ("7", "Konferensbord", "1", "12 600"), ("8", "Förvaringsskåp", "4", "9 960")]
+ASSET_HEAD = ("Nr", "Benämning", "Antal", "Värde (kr)")
+asset_total = ("", "Summa", str(sum(int(a[2]) for a in ASSETS)), fmt(sum(int(a[3].replace(" ", "")) for a in ASSETS)))
+auto_5a, table_5a = writer_table("Inventarier", [1.2, 8.0, 2.2, 3.2], [ASSET_HEAD] + ASSETS + [asset_total],
+                                 ["Cell", "Cell", "CellRight", "CellRight"], head_rows=1,
+                                 cell='fo:padding-top="0.08cm" fo:padding-bottom="0.08cm" fo:padding-left="0.1cm" '
+                                      'fo:padding-right="0.1cm" fo:border-bottom="0.5pt solid #000000"')
+letter_stops = tab_stops((17.0, "right"))
+writer("05a-ocr-inventory", para("Nordbygg Kontorsservice AB", "Letterhead")
+       + para("Storgatan 12, 903 26 Umeå\tOrg.nr 556677-8899", "Address")
+       + para("Telefon 090-12 34 56\tinfo@nordbygg.se", "Address") + para("", "Body")
+       + para("Inventarieförteckning", "Title")
+       + para("Förteckningen avser inventarier på kontoret i Umeå per den 30 november 2026.")
+       + table_5a + para("") + para("Upprättad av Lena Ek. Kontrollerad av Per Holm."),
+       styles='<style:style style:name="Letterhead" style:family="paragraph"><style:paragraph-properties>'
+              + letter_stops + '</style:paragraph-properties><style:text-properties fo:font-size="16pt" '
+              'fo:font-weight="bold"/></style:style><style:style style:name="Address" style:family="paragraph">'
+              '<style:paragraph-properties fo:border-bottom="none">' + letter_stops
+              + '</style:paragraph-properties><style:text-properties fo:font-size="9pt"/></style:style>',
+       automatic=auto_5a, font="DejaVu Sans", size=11, margins="2cm", outdir=WORK)
+scanned("05a-ocr-inventory", dpi=300, turn=0.4, blur="0x0.7", noise=0.5, seed=11)
+expect("05a-ocr-inventory", [ASSET_HEAD] + ASSETS + [asset_total],
+       ["Förteckningen avser inventarier på kontoret i Umeå per den 30 november 2026.",
+        "Upprättad av Lena Ek. Kontrollerad av Per Holm."])
+check("05a-ocr-inventory")
+
+# --- 05b: a pdfLaTeX cost budget of a road association under its letterhead (name, a rule, address
+# and bank giro beside each other), amounts in digit groups up to millions, the sum as the last row
+# in bold; scanned at 300 dpi turned the other way.
+BUDGET = [("Snöröjning", "1 250 000", "1 318 420", "1 290 000"), ("Grusning och hyvling", "215 000", "198 760", "220 000"),
+          ("Dikning och trummor", "412 000", "376 105", "450 000"), ("Beläggning av backen", "188 000", "188 000", "0"),
+          ("Försäkring och avgifter", "38 500", "39 200", "41 000"), ("Administration", "64 000", "61 480", "66 000"),
+          ("Fondavsättning", "100 000", "100 000", "120 000")]
+BUDGET_HEAD = ("Kostnad", "Budget 2026", "Utfall 2026", "Budget 2027")
+def grouped_sum(rows, c):
+    return fmt(sum(int(r[c].replace(" ", "")) for r in rows))
+budget_total = ("Summa",) + tuple(grouped_sum(BUDGET, c) for c in (1, 2, 3))
+latex("05b-ocr-budget", r"""\documentclass[12pt,a4paper]{article}
+\usepackage[utf8]{inputenc}
+\usepackage[T1]{fontenc}
+\usepackage{helvet}
+\renewcommand{\familydefault}{\sfdefault}
+\usepackage[margin=2.3cm]{geometry}
+\pagestyle{empty}
+\begin{document}
+\noindent{\LARGE\bfseries Kvarnbackens vägsamfällighet}\par
+\noindent\rule{\textwidth}{1pt}\par
+\noindent{\small c/o Anna Berg, Kvarnvägen 4, 792 91 Mora \hfill Bankgiro 5050-1234}
+
+\vspace{1.5cm}
+\noindent{\large\bfseries Förslag till budget 2027}
+
+\medskip
+\noindent Styrelsen föreslår att kostnaderna för underhåll ökar något. Förslaget behandlas på årsstämman.
+
+\bigskip
+\noindent\begin{tabular}{lrrr}
+""" + tabular_rows([BUDGET_HEAD]) + r"""\hline
+""" + tabular_rows(BUDGET, cell=lambda c: c.replace(" ", "~").replace("-", "$-$")) + r"""\hline
+""" + tabular_rows([budget_total], cell=lambda c: r"\textbf{" + c.replace(" ", "~").replace("-", "$-$") + "}") + r"""\end{tabular}
+\end{document}
+""", outdir=WORK)
+scanned("05b-ocr-budget", dpi=300, turn=-0.5, blur="0x0.7", noise=0.4, seed=3)
+expect("05b-ocr-budget", [BUDGET_HEAD] + BUDGET + [budget_total],
+       ["Styrelsen föreslår att kostnaderna för underhåll ökar något. Förslaget behandlas på årsstämman."])
+check("05b-ocr-budget")
+
 save()

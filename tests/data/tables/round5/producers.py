@@ -49,9 +49,14 @@ def check(name):
     words = {}
     for w in page_words(name):
         words[w] = words.get(w, 0) + 1
+    # OCR spaces digit groups unevenly ("1250 000" for "1 250 000"): the same value.
+    tokens = page_words(name)
+    runs = {"".join(tokens[i:j]) for i in range(len(tokens)) for j in range(i + 1, min(i + 4, len(tokens)) + 1)}
     missing = []
     for r in expected[name]:
         for cell in r:
+            if re.fullmatch(r"-?\d{1,3}( \d{3})+(,\d+)?", cell) and cell.replace(" ", "") in runs:
+                continue
             for w in cell.split():
                 if words.get(w, 0) == 0:
                     missing.append(w)
@@ -84,19 +89,16 @@ NS = '''xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
  xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"'''
 
 
-def soffice(name, filename):
+def soffice(name, filename, outdir=HERE):
     if wanted(name):
         run(["soffice", f"-env:UserInstallation=file://{WORK}/lo", "--headless", "--convert-to", "pdf", "--outdir",
-             HERE, filename])
-        produced = os.path.join(HERE, os.path.splitext(filename)[0] + ".pdf")
-        if produced != os.path.join(HERE, name + ".pdf"):
-            os.replace(produced, os.path.join(HERE, name + ".pdf"))
+             outdir, filename])
 
 
 def writer(name, body, styles="", automatic="", font="DejaVu Sans", size=10, page="21cm,29.7cm", margins="2cm",
-           footer="", columns=""):
+           footer="", outdir=HERE):
     """A Writer document; styles: paragraph styles; automatic: table and section styles; footer: the
-    page footer's paragraphs."""
+    page footer's paragraphs; outdir: where its PDF goes (WORK for a page to be scanned)."""
     width, height = page.split(",")
     footer_style = ('<style:footer-style><style:header-footer-properties fo:min-height="0cm" fo:margin-top="0.4cm"/>'
                     '</style:footer-style>' if footer else "")
@@ -121,7 +123,7 @@ def writer(name, body, styles="", automatic="", font="DejaVu Sans", size=10, pag
 </office:automatic-styles>
 <office:master-styles><style:master-page style:name="Standard" style:page-layout-name="pm1">{footer_xml}</style:master-page></office:master-styles>
 <office:body><office:text>{body}</office:text></office:body></office:document>''')
-    soffice(name, name + ".fodt")
+    soffice(name, name + ".fodt", outdir)
 
 
 def para(text, style="Body"):
@@ -243,12 +245,13 @@ LATEX_SWEDISH = r"""\usepackage[utf8]{inputenc}
 """
 
 
-def latex(name, text, runs=1):
+def latex(name, text, runs=1, outdir=HERE):
     source(name + ".tex", text)
     if wanted(name):
         for _ in range(runs):
             run(["pdflatex", "-interaction=nonstopmode", "-halt-on-error", "-output-directory", WORK, name + ".tex"])
-        os.replace(os.path.join(WORK, name + ".pdf"), os.path.join(HERE, name + ".pdf"))
+        if outdir != WORK:
+            os.replace(os.path.join(WORK, name + ".pdf"), os.path.join(outdir, name + ".pdf"))
 
 
 def tex(cell):
@@ -303,17 +306,19 @@ def writer_text(name, text, font="DejaVu Sans Mono"):
 
 # --- A scan: a page rendered to pixels, turned a little, blurred, noised and made grey as a
 # scanner gives it, then read by tesseract 5 (Swedish) into a PDF with its text under the image.
-def scanned(name, page_pdf, dpi=300, turn=0.35, blur="0x0.6", noise=0.6, seed=5):
+def scanned(name, dpi=300, turn=0.35, blur="0x0.6", noise=0.6, seed=5):
+    """Scans WORK/name.pdf, the page as printed, into name.pdf beside the others."""
     if not wanted(name):
         return
+    page_pdf = os.path.join(WORK, name + ".pdf")
     png = os.path.join(WORK, name)
     run(["pdftoppm", "-r", str(dpi), "-gray", "-png", "-singlefile", page_pdf, png])
-    rough = os.path.join(WORK, name + "-scan.png")
+    rough = os.path.join(WORK, name + "-scan.jpg")
     run(["/usr/bin/convert", png + ".png", "-background", "white", "-rotate", str(turn), "-blur", blur, "-seed", str(seed),
          "-attenuate", str(noise), "+noise", "Gaussian", "-colorspace", "Gray", "-level", "6%,94%", "-density",
-         str(dpi), rough])
-    run(["tesseract", rough, os.path.join(WORK, name), "-l", "swe", "--dpi", str(dpi), "pdf"])
-    os.replace(os.path.join(WORK, name + ".pdf"), os.path.join(HERE, name + ".pdf"))
+         str(dpi), "-quality", "70", rough])
+    run(["tesseract", rough, os.path.join(WORK, name + "-ocr"), "-l", "swe", "--dpi", str(dpi), "pdf"])
+    os.replace(os.path.join(WORK, name + "-ocr.pdf"), os.path.join(HERE, name + ".pdf"))
 
 
 # --- matplotlib 3.6 (Debian's python3-matplotlib): a script beside the PDF that writes it.
