@@ -504,4 +504,101 @@ expect("05b-ocr-budget", [BUDGET_HEAD] + BUDGET + [budget_total],
        ["Styrelsen föreslår att kostnaderna för underhåll ökar något. Förslaget behandlas på årsstämman."])
 check("05b-ocr-budget")
 
+# ================================================================================================
+# 06: rows told apart by nothing but their first lines: wrapped cells without rules or space
+# between rows, and rows between thin rules that part groups, not rows.
+# ================================================================================================
+
+# --- 06a: Writer, a table without borders or cell padding above and below: actions whose text
+# wraps onto two or three lines, the other cells at the top of the row.
+ACTIONS = [("1", "Byta ut belysningen i trapphusen mot LED-armaturer med närvarostyrning", "Fastighetsskötaren", "mars", "84 000"),
+           ("2", "Måla om fönsterbågarna på gårdssidan", "Måleri Norr AB", "maj", "126 500"),
+           ("3", "Rensa hängrännor och stuprör", "Fastighetsskötaren", "april", "6 200"),
+           ("4", "Se över ventilationen i tvättstugan och byta filter i aggregatet på vinden, enligt besiktningens anmärkning",
+            "Ventilationsteknik i Umeå AB", "juni", "18 900"),
+           ("5", "Laga sprickor i asfalten vid cykelförrådet", "Markbyggarna", "maj", "22 000"),
+           ("6", "Installera laddboxar för elbil på fyra parkeringsplatser", "Elservice Nord", "september", "96 000"),
+           ("7", "Byta lås till källarförråden", "Låssmeden", "oktober", "31 400")]
+ACTION_HEAD = ("Nr", "Åtgärd", "Utförare", "Månad", "Kostnad (kr)")
+auto_6a, table_6a = writer_table("Underhall", [0.8, 7.2, 3.8, 2.0, 2.6], [ACTION_HEAD] + ACTIONS,
+                                 ["Cell", "Cell", "Cell", "Cell", "CellRight"], head_rows=1,
+                                 cell='fo:padding-top="0cm" fo:padding-bottom="0cm" fo:padding-left="0.1cm" '
+                                      'fo:padding-right="0.1cm" fo:border="none"')
+writer("06a-writer-wrapped-tight", para("Underhållsplan 2027", "Title")
+       + para("Styrelsen har gått igenom fastigheten tillsammans med förvaltaren. Följande åtgärder planeras "
+              "under året och ryms inom underhållsfonden.") + table_6a + para("")
+       + para("Planen följs upp på varje styrelsemöte."), automatic=auto_6a, font="Nimbus Sans", size=10)
+expect("06a-writer-wrapped-tight", [ACTION_HEAD] + ACTIONS,
+       ["Styrelsen har gått igenom fastigheten tillsammans med förvaltaren. Följande åtgärder planeras under "
+        "året och ryms inom underhållsfonden.", "Planen följs upp på varje styrelsemöte."])
+check("06a-writer-wrapped-tight")
+
+# --- 06b: pdfLaTeX booktabs, a paragraph column (p{6.2cm}, justified) whose cells wrap, a second
+# one for the decision; no rule or space between the body's rows.
+MOTIONS = [("§ 12", "Motion om fler cykelställ vid Hagaskolan och förskolan Tallbacken", "Bifall", "Teknik"),
+           ("§ 13", "Motion om att införa gratis kollektivtrafik för pensionärer under lågtrafik", "Avslag", "Kollektivtrafik"),
+           ("§ 14", "Medborgarförslag om hundrastgård", "Bifall", "Park"),
+           ("§ 15", "Motion om belysning längs gång- och cykelvägen mellan Norrby och centrum, särskilt vid "
+            "tunneln under riksvägen", "Delvis bifall", "Teknik"),
+           ("§ 16", "Motion om solceller på kommunens skolor", "Bifall", "Fastighet"),
+           ("§ 17", "Medborgarförslag om att flytta återvinningsstationen vid torget", "Besvarad", "Renhållning")]
+MOTION_HEAD = ("Paragraf", "Ärende", "Beslut", "Förvaltning")
+latex("06b-latex-wrapped-p", r"""\documentclass[11pt,a4paper]{article}
+""" + LATEX_SWEDISH + r"""\usepackage[margin=2.5cm]{geometry}
+\usepackage{booktabs}
+\usepackage{array}
+\pagestyle{empty}
+\begin{document}
+\section*{Kommunfullmäktige 2026-11-23, beslut i korthet}
+Fullmäktige behandlade sex motioner och medborgarförslag. Besluten i sammandrag:
+
+\medskip
+\noindent\begin{tabular}{lp{6.2cm}p{2.3cm}l}
+\toprule
+""" + tabular_rows([MOTION_HEAD]) + r"""\midrule
+""" + tabular_rows([(m[0].replace("§ ", r"\S~"),) + m[1:] for m in MOTIONS], cell=lambda c: c) + r"""\bottomrule
+\end{tabular}
+
+\medskip
+\noindent Protokollet justeras den 30 november.
+\end{document}
+""")
+expect("06b-latex-wrapped-p", [MOTION_HEAD] + MOTIONS,
+       ["Fullmäktige behandlade sex motioner och medborgarförslag. Besluten i sammandrag:",
+        "Protokollet justeras den 30 november."])
+check("06b-latex-wrapped-p")
+
+# --- 06c: Calc, hours and costs per project in groups, the department named in a group's first row
+# only, a thin grey rule under each group and none between its rows.
+PROJECTS = [("Ekonomi", [("Bokslut 2026", 142.5, 71250.0), ("Budgetarbete", 38, 19000.0), ("Internkontroll", 7.25, 3625.5)]),
+            ("IT", [("Nytt ärendesystem", 310, 186000.0), ("Säkerhetsgranskning", 24.75, 14850.0)]),
+            ("HR", [("Lönekartläggning", 56.4, 28062.5), ("Rekrytering", 12, 6000.0), ("Introduktion", 9.5, 4750.0),
+                    ("Friskvård", 4, 2000.0)]),
+            ("Kansli", [("Arkivplan", 18.25, 9125.0)])]
+def decimal_text(x):
+    text = f"{x:.2f}".rstrip("0").rstrip(".")
+    return text.replace(".", ",")
+GROUPS_NUM = number_style("N2", 2) + ('<number:number-style style:name="NH" number:language="sv" number:country="SE">'
+                                       '<number:number number:min-decimal-places="0" number:decimal-places="2" '
+                                       'number:min-integer-digits="1"/></number:number-style>')
+font_6c = 'fo:font-family="DejaVu Sans" fo:font-size="9pt"'
+rule_6c = 'fo:border-bottom="0.35pt solid #999999"'
+styles_6c = "".join([cell_style("t", text=font_6c), cell_style("h", text=font_6c + ' fo:font-weight="bold"'),
+                     cell_style("hr", paragraph='fo:text-align="end"', text=font_6c + ' fo:font-weight="bold"'),
+                     cell_style("hours", text=font_6c, data="NH"), cell_style("cost", text=font_6c, data="N2"),
+                     cell_style("tL", text=font_6c, cell=rule_6c), cell_style("hoursL", text=font_6c, data="NH", cell=rule_6c),
+                     cell_style("costL", text=font_6c, data="N2", cell=rule_6c)])
+rows_6c = [(None, [("Nedlagd tid per projekt, 2026", "h")]), (None, []),
+           (None, [("Avdelning", "h"), ("Projekt", "h"), ("Timmar", "hr"), ("Kostnad (kr)", "hr")])]
+expected_6c = [("Avdelning", "Projekt", "Timmar", "Kostnad (kr)")]
+for group, items in PROJECTS:
+    for i, (project, hours, cost) in enumerate(items):
+        last = "L" if i == len(items) - 1 else ""
+        rows_6c.append((None, [(group if i == 0 else None, "t" + last), (project, "t" + last), (hours, "hours" + last),
+                               (cost, "cost" + last)]))
+        expected_6c.append((group if i == 0 else "", project, decimal_text(hours), kr(cost)))
+calc("06c-calc-group-rules", [2.6, 4.2, 1.8, 2.6], rows_6c, styles_6c, data_styles=GROUPS_NUM)
+expect("06c-calc-group-rules", expected_6c)
+check("06c-calc-group-rules")
+
 save()

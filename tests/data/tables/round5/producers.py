@@ -8,6 +8,10 @@ WORK = tempfile.mkdtemp(prefix="round5-layouts-")
 ONLY = set(sys.argv[1:])
 PYTHON = "/usr/bin/python3"  # Debian's, which has matplotlib
 expected = {}
+# Dates and document ids the programs write follow this (pdfTeX, groff, Ghostscript), so that
+# making a layout again changes its file only where its source changed.
+os.environ.setdefault("SOURCE_DATE_EPOCH", "1796083200")
+os.environ.setdefault("FORCE_SOURCE_DATE", "1")
 
 
 def wanted(name):
@@ -59,7 +63,11 @@ def check(name):
                 continue
             for w in cell.split():
                 if words.get(w, 0) == 0:
-                    missing.append(w)
+                    parts = re.findall(r"[^-]+-|[^-]+$", w)  # a word broken at its hyphen at a line's end
+                    joined = w.endswith("-") and any(k.startswith(w[:-1]) for k in words)  # "gång-" at a line's end
+                    if not joined and words.get(w.replace("-", ""), 0) == 0 and (  # pdftotext joins such a word
+                            len(parts) < 2 or any(words.get(p, 0) == 0 for p in parts)):
+                        missing.append(w)
                 else:
                     words[w] -= 1
     if missing:
