@@ -601,4 +601,97 @@ calc("06c-calc-group-rules", [2.6, 4.2, 1.8, 2.6], rows_6c, styles_6c, data_styl
 expect("06c-calc-group-rules", expected_6c)
 check("06c-calc-group-rules")
 
+# ================================================================================================
+# 07: a label spanning two or more rows that are not ruled apart, set between them.
+# ================================================================================================
+
+# --- 07a: pdfLaTeX booktabs, \multirow{2} and \multirow{3} labels: the hall's name centred beside
+# its rows, no rule between them.
+BOOKINGS = [("Sporthallen", [("måndag", "18.00–19.30", "Alby IF handboll"), ("onsdag", "17.00–18.30", "Edsbyns Simklubb, landträning")]),
+            ("Gymnastiksalen", [("tisdag", "18.00–19.00", "Solgläntans Yogaförening"), ("torsdag", "19.00–20.30", "Lundby Brottarklubb"),
+                                ("lördag", "10.00–12.00", "Hagaby Konstförening")]),
+            ("Idrottshallen B", [("fredag", "17.30–19.00", "Ängens Innebandyklubb"), ("söndag", "14.00–16.00", "Strandens Badmintonklubb")])]
+BOOKING_HEAD = ("Lokal", "Dag", "Tid", "Förening")
+booking_tex = "".join(
+    "".join((r"\multirow{" + str(len(items)) + "}{*}{" + hall + "}" if i == 0 else "") + " & " + " & ".join(item)
+            .replace("–", "--") + r" \\" + "\n" for i, item in enumerate(items)) + (r"\addlinespace" + "\n")
+    for hall, items in BOOKINGS)
+latex("07a-latex-multirow", r"""\documentclass[11pt,a4paper]{article}
+""" + LATEX_SWEDISH + r"""\usepackage[margin=2.5cm]{geometry}
+\usepackage{booktabs}
+\usepackage{multirow}
+\pagestyle{empty}
+\begin{document}
+\section*{Fasta bokningar i kommunens hallar, vårterminen 2027}
+Bokningarna gäller från vecka 3 till och med vecka 22, utom under sportlovet och påsklovet.
+
+\begin{center}
+\begin{tabular}{llll}
+\toprule
+""" + tabular_rows([BOOKING_HEAD]) + r"""\midrule
+""" + booking_tex + r"""\bottomrule
+\end{tabular}
+\end{center}
+\end{document}
+""")
+def spread(groups, on_its_line=False):
+    """Rows of (label, items): the label in the first row of its span or, where it lines up with a
+    row (an odd span), in that one."""
+    return [(label if i == ((len(items) - 1) // 2 if on_its_line and len(items) % 2 else 0) else "",) + tuple(item)
+            for label, items in groups for i, item in enumerate(items)]
+# A label over three rows stands on the middle one's line: a person may read it as that row's.
+expect("07a-latex-multirow", [BOOKING_HEAD] + spread(BOOKINGS),
+       ["Bokningarna gäller från vecka 3 till och med vecka 22, utom under sportlovet och påsklovet."],
+       {"label-on-its-line": [BOOKING_HEAD] + spread(BOOKINGS, True)})
+check("07a-latex-multirow")
+
+# --- 07b: Writer, a table without borders whose first column's cells span two rows each (one
+# spans three), centred vertically between them.
+COURSES = [("Grundkurs i Excel", [("2027-02-03", "Sal 1", "12"), ("2027-02-17", "Sal 1", "10")]),
+           ("Skriva för webben", [("2027-02-10", "Sal 2", "15"), ("2027-03-10", "Distans", "24")]),
+           ("Upphandling för chefer", [("2027-03-03", "Sal 1", "18"), ("2027-03-17", "Sal 3", "18"),
+                                       ("2027-04-07", "Distans", "30")]),
+           ("Arkiv och diarium", [("2027-04-14", "Sal 2", "14"), ("2027-05-05", "Sal 2", "14")])]
+COURSE_HEAD = ("Kurs", "Datum", "Lokal", "Platser")
+course_rows, course_spans = [COURSE_HEAD], {}
+for course, dates in COURSES:
+    course_spans[(len(course_rows), 0)] = len(dates)
+    course_rows += [(course if i == 0 else "",) + d for i, d in enumerate(dates)]
+auto_7b, table_7b = writer_table("Kurser", [5.2, 3.0, 2.6, 2.0], course_rows, ["Cell", "Cell", "Cell", "CellRight"],
+                                 head_rows=1, spans=course_spans,
+                                 cell='fo:padding="0.06cm" fo:border="none"', valign='style:vertical-align="middle"')
+writer("07b-writer-rowspan", para("Internutbildning våren 2027", "Title")
+       + para("Anmälan görs i personalportalen senast två veckor före kursstart. Kurserna är kostnadsfria för "
+              "anställda.") + table_7b, automatic=auto_7b, font="DejaVu Serif", size=10)
+expect("07b-writer-rowspan", course_rows,
+       ["Anmälan görs i personalportalen senast två veckor före kursstart. Kurserna är kostnadsfria för anställda."],
+       {"label-on-its-line": [COURSE_HEAD] + spread(COURSES, True)})
+check("07b-writer-rowspan")
+
+# --- 07c: Calc, merged cells over two rows (a quarter's name), centred vertically, no borders; the
+# months and their figures beside them.
+MONTHS = [("Kvartal 1", [("januari", 48210, 41880), ("februari", 45115, 40230)]),
+          ("Kvartal 2", [("april", 51300, 44905), ("maj", 53870, 46120)]),
+          ("Kvartal 3", [("juli", 38420, 35010), ("augusti", 47660, 42385)]),
+          ("Kvartal 4", [("oktober", 55210, 47790), ("november", 58035, 49960)])]
+font_7c = 'fo:font-family="Nimbus Sans" fo:font-size="10pt"'
+styles_7c = "".join([cell_style("t", text=font_7c), cell_style("h", text=font_7c + ' fo:font-weight="bold"'),
+                     cell_style("hr", paragraph='fo:text-align="end"', text=font_7c + ' fo:font-weight="bold"'),
+                     cell_style("mid", cell='style:vertical-align="middle"', text=font_7c),
+                     cell_style("n", text=font_7c, data="N0")])
+rows_7c = [(None, [("Försäljning och kostnader per månad, tkr", "h")]), (None, []),
+           (None, [("Period", "h"), ("Månad", "h"), ("Intäkter", "hr"), ("Kostnader", "hr"), ("Resultat", "hr")])]
+expected_7c = [("Period", "Månad", "Intäkter", "Kostnader", "Resultat")]
+merges_7c = {}
+for quarter, months in MONTHS:
+    merges_7c[(len(rows_7c), 0)] = (len(months), 1)
+    for i, (month, income, cost) in enumerate(months):
+        rows_7c.append((None, [(quarter if i == 0 else None, "mid"), (month, "t"), (income, "n"), (cost, "n"),
+                               (income - cost, "n")]))
+        expected_7c.append((quarter if i == 0 else "", month, fmt(income), fmt(cost), fmt(income - cost)))
+calc("07c-calc-merged-rows", [2.4, 2.6, 2.2, 2.2, 2.2], rows_7c, styles_7c, data_styles=number_style("N0", 0),
+     merges=merges_7c)
+expect("07c-calc-merged-rows", expected_7c)
+check("07c-calc-merged-rows")
+
 save()
