@@ -15,6 +15,7 @@ from producers import (LATEX_SWEDISH, calc, cell_style, check, expect, groff, la
                        printed_text, save, scanned, soffice, source, tab_stops, tabular_rows, tex, wanted, writer,
                        writer_table, WORK)
 import os
+import textwrap
 
 # ================================================================================================
 # 01: text beside a table, and a table running on in the next page column.
@@ -693,5 +694,117 @@ calc("07c-calc-merged-rows", [2.4, 2.6, 2.2, 2.2, 2.2], rows_7c, styles_7c, data
      merges=merges_7c)
 expect("07c-calc-merged-rows", expected_7c)
 check("07c-calc-merged-rows")
+
+# ================================================================================================
+# 08: pages without tables: a chart with numbers along its axes, a letter with a footer in three
+# blocks, a report with a chart between its paragraphs.
+# ================================================================================================
+
+# --- 08a: matplotlib, a page (A4) with a heading, a bar chart of visitors per month (tick numbers
+# with digit groups up the left axis, month names along the bottom, a legend) and a paragraph.
+PROSE_8A = ["Antalet besökare på simhallen ökade under hösten efter att den nya familjebassängen öppnade i augusti. "
+            "Besöken under sommarmånaderna är lägre eftersom utomhusbaden då har öppet."]
+matplotlib("08a-matplotlib-chart", """import sys
+import matplotlib
+matplotlib.use("pdf")
+import matplotlib.pyplot as plt
+from matplotlib.ticker import FuncFormatter
+
+months = ["jan", "feb", "mar", "apr", "maj", "jun", "jul", "aug", "sep", "okt", "nov", "dec"]
+y2025 = [11840, 12310, 12950, 10420, 8760, 5120, 3980, 7640, 13220, 14150, 13480, 9870]
+y2026 = [12420, 12980, 13710, 11260, 9140, 5480, 4210, 9930, 15870, 16940, 16120, 11350]
+fig = plt.figure(figsize=(8.27, 11.69))
+fig.text(0.1, 0.93, "Besökare på simhallen 2025 och 2026", fontsize=16, weight="bold")
+ax = fig.add_axes([0.12, 0.52, 0.8, 0.36])
+x = range(len(months))
+ax.bar([i - 0.2 for i in x], y2025, width=0.4, label="2025", color="#9db4d0")
+ax.bar([i + 0.2 for i in x], y2026, width=0.4, label="2026", color="#2f5d8c")
+ax.set_xticks(list(x))
+ax.set_xticklabels(months)
+ax.yaxis.set_major_formatter(FuncFormatter(lambda v, _: f"{int(v):,}".replace(",", " ")))
+ax.set_ylabel("Besökare")
+ax.legend(loc="upper left")
+ax.grid(axis="y", color="#dddddd")
+ax.set_axisbelow(True)
+fig.text(0.1, 0.44, \"\"\"""" + "\n".join(textwrap.wrap(PROSE_8A[0], 88)) + """\"\"\", fontsize=11, va="top", linespacing=1.5)
+fig.savefig(sys.argv[1])
+""")
+expect("08a-matplotlib-chart", [], PROSE_8A)
+
+# --- 08b: a Writer letter: sender and recipient, date, subject, paragraphs, a signature, and a
+# page footer of three blocks (address, contact, bank and tax) set with a centre and a right stop.
+PROSE_8B = ["Tack för ert intresse för våra tjänster. Som vi kom överens om vid mötet den 4 december skickar vi här "
+            "en sammanfattning av vårt erbjudande för kontorsservice under 2027.",
+            "Erbjudandet omfattar daglig städning av kontorets gemensamma ytor, påfyllning av förbrukningsmaterial "
+            "och fönsterputs två gånger per år. Priset är fast för hela avtalsperioden.",
+            "Erbjudandet gäller till och med den 31 januari 2027. Hör gärna av er om ni har frågor eller vill "
+            "ändra något i upplägget.", "Med vänliga hälsningar"]
+footer_stops = tab_stops((8.5, "center"), (17.0, "right"))
+FOOTER = ["Nordbygg Kontorsservice AB\tTelefon 090-12 34 56\tBankgiro 5050-1234",
+          "Storgatan 12\tinfo@nordbygg.se\tOrg.nr 556677-8899", "903 26 Umeå\twww.nordbygg.se\tGodkänd för F-skatt"]
+writer("08b-writer-letter-footer",
+       para("Nordbygg Kontorsservice AB", "Sender") + para("", "Body")
+       + "".join(para(line, "Address") for line in ["Kommunledningskontoret", "Att: Karin Lund", "Box 114",
+                                                       "871 22 Nordanå"])
+       + para("", "Body") + para("Umeå den 9 december 2026", "Body") + para("Erbjudande om kontorsservice", "Subject")
+       + "".join(para(t) for t in PROSE_8B) + para("Per Holm") + para("Försäljningsansvarig"),
+       styles='<style:style style:name="Sender" style:family="paragraph"><style:text-properties fo:font-size="15pt" '
+              'fo:font-weight="bold"/></style:style>'
+              '<style:style style:name="Address" style:family="paragraph"><style:paragraph-properties '
+              'fo:margin-left="9.5cm"/></style:style>'
+              '<style:style style:name="Subject" style:family="paragraph"><style:paragraph-properties '
+              'fo:margin-top="0.6cm" fo:margin-bottom="0.3cm"/><style:text-properties fo:font-weight="bold"/></style:style>'
+              '<style:style style:name="Foot" style:family="paragraph"><style:paragraph-properties>' + footer_stops
+              + '</style:paragraph-properties><style:text-properties fo:font-size="8pt"/></style:style>'
+              '<style:style style:name="FootFirst" style:family="paragraph" style:parent-style-name="Foot">'
+              '<style:paragraph-properties fo:border-top="0.5pt solid #000000" fo:padding-top="0.1cm"/></style:style>',
+       footer=para(FOOTER[0], "FootFirst") + para(FOOTER[1], "Foot") + para(FOOTER[2], "Foot"),
+       font="DejaVu Sans", size=10, margins="2cm")
+expect("08b-writer-letter-footer", [], PROSE_8B[:3])
+
+# --- 08c: a pdfLaTeX report with a line chart from matplotlib (its axes' numbers inside the
+# included figure) between two paragraphs, and a caption under it.
+PROSE_8C = ["Elförbrukningen i kommunens skolor har minskat under de senaste tre åren. Den största minskningen kom "
+            "efter att belysningen byttes ut och ventilationen började styras efter närvaro.",
+            "Under vintermånaderna är förbrukningen fortfarande hög, främst i de äldre skolbyggnaderna. Ett program för "
+            "energieffektivisering av dessa tas fram under våren 2027."]
+matplotlib("08c-latex-report-chart-figure", """import sys
+import matplotlib
+matplotlib.use("pdf")
+import matplotlib.pyplot as plt
+
+months = ["jan", "feb", "mar", "apr", "maj", "jun", "jul", "aug", "sep", "okt", "nov", "dec"]
+series = {"2024": [412, 388, 351, 290, 231, 160, 98, 142, 268, 331, 379, 405],
+          "2025": [398, 371, 336, 275, 219, 151, 92, 136, 251, 316, 362, 390],
+          "2026": [371, 352, 318, 262, 204, 140, 85, 127, 236, 298, 341, 366]}
+fig, ax = plt.subplots(figsize=(6, 3.2))
+for year, values in series.items():
+    ax.plot(months, values, marker="o", markersize=3, label=year)
+ax.set_ylabel("MWh")
+ax.set_ylim(0, 450)
+ax.legend(ncol=3, loc="upper center", frameon=False)
+ax.grid(color="#e0e0e0")
+fig.tight_layout()
+fig.savefig(sys.argv[1])
+""", filename="08c-latex-report-chart.py", outdir=WORK)
+latex("08c-latex-report-chart", r"""\documentclass[11pt,a4paper]{article}
+""" + LATEX_SWEDISH + r"""\usepackage[margin=2.5cm]{geometry}
+\usepackage{graphicx}
+\renewcommand{\figurename}{Figur}
+\pagestyle{empty}
+\begin{document}
+\section*{Energianvändning i skolorna}
+""" + PROSE_8C[0] + r"""
+
+\begin{figure}[h]
+\centering
+\includegraphics[width=0.9\textwidth]{08c-latex-report-chart-figure}
+\caption{Elförbrukning per månad i kommunens skolor, MWh.}
+\end{figure}
+
+""" + PROSE_8C[1] + r"""
+\end{document}
+""")
+expect("08c-latex-report-chart", [], PROSE_8C)
 
 save()

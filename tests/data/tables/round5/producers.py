@@ -254,10 +254,13 @@ LATEX_SWEDISH = r"""\usepackage[utf8]{inputenc}
 
 
 def latex(name, text, runs=1, outdir=HERE):
+    """A LaTeX layout; it finds the files made in WORK (a chart) as its own."""
     source(name + ".tex", text)
     if wanted(name):
+        env = dict(os.environ, TEXINPUTS=f".:{WORK}:")
         for _ in range(runs):
-            run(["pdflatex", "-interaction=nonstopmode", "-halt-on-error", "-output-directory", WORK, name + ".tex"])
+            run(["pdflatex", "-interaction=nonstopmode", "-halt-on-error", "-output-directory", WORK, name + ".tex"],
+                env=env)
         if outdir != WORK:
             os.replace(os.path.join(WORK, name + ".pdf"), os.path.join(outdir, name + ".pdf"))
 
@@ -330,7 +333,9 @@ def scanned(name, dpi=300, turn=0.35, blur="0x0.6", noise=0.6, seed=5):
 
 
 # --- matplotlib 3.6 (Debian's python3-matplotlib): a script beside the PDF that writes it.
-def matplotlib(name, script):
-    path = source(name + ".py", script)
+def matplotlib(name, script, filename=None, outdir=HERE):
+    """Runs a matplotlib script written beside the PDFs (as filename, name.py unless given) that
+    writes the PDF named by its argument, name.pdf in outdir."""
+    path = source(filename or name + ".py", script)
     if wanted(name):
-        run([PYTHON, path, os.path.join(HERE, name + ".pdf")])
+        run([PYTHON, path, os.path.join(outdir, name + ".pdf")])
