@@ -807,4 +807,67 @@ latex("08c-latex-report-chart", r"""\documentclass[11pt,a4paper]{article}
 """)
 expect("08c-latex-report-chart", [], PROSE_8C)
 
+# ================================================================================================
+# 09: timetables where "|" in a cell means that a run passes the stop without stopping.
+# ================================================================================================
+def timetable(stops, starts, skips, minutes, sep=":"):
+    """Rows of a timetable: a run leaves the first stop at starts[k] (minutes after midnight) and is
+    at stop s minutes[s] later, or passes it ("|") where (s, k) is in skips."""
+    rows = []
+    for s, stop in enumerate(stops):
+        cells = [stop]
+        for k, start in enumerate(starts):
+            t = start + minutes[s]
+            cells.append("|" if (s, k) in skips else f"{t // 60:02d}{sep}{t % 60:02d}")
+        rows.append(tuple(cells))
+    return rows
+
+# --- 09a: Calc, a bus timetable: the runs' numbers over the columns, the stops down the first one,
+# times "06:12" as text, right-aligned, "|" centred where an express run does not stop.
+STOPS_9A = ["Umeå busstation", "Västra Esplanaden", "Universitetet", "Ersboda centrum", "Sörböle", "Täfteå",
+            "Sävar kyrka", "Sävar centrum"]
+RUNS_9A = ["101", "103", "105", "107", "109", "111"]
+tt_9a = timetable(STOPS_9A, [6 * 60 + 5, 7 * 60 + 5, 7 * 60 + 35, 9 * 60 + 5, 12 * 60 + 5, 15 * 60 + 35],
+                  {(1, 1), (2, 1), (4, 1), (1, 5), (3, 5), (5, 5), (5, 2)}, [0, 3, 7, 12, 16, 21, 26, 29])
+font_9a = 'fo:font-family="DejaVu Sans" fo:font-size="10pt"'
+styles_9a = "".join([cell_style("t", text=font_9a), cell_style("h", text=font_9a + ' fo:font-weight="bold"'),
+                     cell_style("hr", paragraph='fo:text-align="end"', text=font_9a + ' fo:font-weight="bold"',
+                                cell='fo:border-bottom="0.5pt solid #000000"'),
+                     cell_style("hl", text=font_9a + ' fo:font-weight="bold"', cell='fo:border-bottom="0.5pt solid #000000"'),
+                     cell_style("time", paragraph='fo:text-align="end"', text=font_9a),
+                     cell_style("bar", paragraph='fo:text-align="center"', text=font_9a)])
+rows_9a = [(None, [("Linje 20 Umeå–Sävar, måndag–fredag", "h")]), (None, []),
+           (None, [("Tur", "hl")] + [(r, "hr") for r in RUNS_9A])]
+rows_9a += [(None, [(r[0], "t")] + [(c, "bar" if c == "|" else "time") for c in r[1:]]) for r in tt_9a]
+rows_9a += [(None, []), (None, [("| = bussen stannar inte vid hållplatsen.", "t")])]
+calc("09a-calc-timetable-bars", [4.2] + [1.6] * 6, rows_9a, styles_9a)
+expect("09a-calc-timetable-bars", [("Tur",) + tuple(RUNS_9A)] + tt_9a, ["| = bussen stannar inte vid hållplatsen."])
+check("09a-calc-timetable-bars")
+
+# --- 09b: groff tbl, a train timetable: times "07.42" with a point, "|" for a train passing a
+# station, a rule under the header, the stations left-aligned.
+STATIONS = ["Göteborg C", "Alingsås", "Herrljunga", "Falköping", "Skövde", "Töreboda", "Hallsberg", "Örebro C"]
+TRAINS = ["Tåg 401", "Tåg 403", "Tåg 405", "Tåg 407", "Tåg 409"]
+tt_9b = timetable(STATIONS, [6 * 60 + 3, 8 * 60 + 3, 10 * 60 + 3, 13 * 60 + 3, 16 * 60 + 33],
+                  {(1, 1), (2, 1), (5, 1), (2, 3), (5, 3), (1, 4), (3, 4), (5, 4)}, [0, 24, 45, 62, 80, 101, 128, 145],
+                  sep=".")
+groff("09b-groff-timetable-bars", r""".nr PS 10
+.nr VS 13
+.LP
+.ft B
+Göteborg\(enÖrebro, vardagar från 13 december
+.ft R
+.PP
+Ett lodrätt streck betyder att tåget passerar stationen utan att stanna.
+.TS
+center tab(;);
+l c c c c c.
+Station;""" + ";".join(TRAINS) + r"""
+_
+""" + "".join(";".join(r) + "\n" for r in tt_9b) + r""".TE
+""")
+expect("09b-groff-timetable-bars", [("Station",) + tuple(TRAINS)] + tt_9b,
+       ["Ett lodrätt streck betyder att tåget passerar stationen utan att stanna."])
+check("09b-groff-timetable-bars")
+
 save()
