@@ -870,4 +870,82 @@ expect("09b-groff-timetable-bars", [("Station",) + tuple(TRAINS)] + tt_9b,
        ["Ett lodrätt streck betyder att tåget passerar stationen utan att stanna."])
 check("09b-groff-timetable-bars")
 
+# ================================================================================================
+# 10: values a typed cell would change: times "06.25", "10.40", "14.00" in a column, times "HH:MM",
+# columns of decimal commas beside columns of decimal points.
+# ================================================================================================
+
+# --- 10a: Writer, a ruled table of coach departures: departure times with a point ("06.25",
+# "10.40", "14.00"), arrivals "HH:MM", travel time in hours with a decimal comma, prices in kronor.
+DEPARTURES = [("06.25", "09:40", "Umeå–Sundsvall", "3,25", "349,00"), ("08.10", "11:25", "Umeå–Sundsvall", "3,25", "349,00"),
+              ("10.40", "12:10", "Umeå–Örnsköldsvik", "1,5", "189,00"), ("14.00", "17:15", "Umeå–Sundsvall", "3,25", "299,00"),
+              ("16.45", "18:15", "Umeå–Örnsköldsvik", "1,5", "159,50"), ("19.30", "22:45", "Umeå–Sundsvall", "3,25", "249,00")]
+DEPARTURE_HEAD = ("Avgång", "Ankomst", "Sträcka", "Restid (h)", "Pris (kr)")
+auto_10a, table_10a = writer_table("Avgangar", [2.2, 2.2, 5.2, 2.6, 2.6], [DEPARTURE_HEAD] + DEPARTURES,
+                                   ["Cell", "Cell", "Cell", "CellRight", "CellRight"], head_rows=1,
+                                   cell='fo:padding="0.08cm" fo:border="0.5pt solid #7f7f7f"')
+writer("10a-writer-departures", para("Expressbussar från Umeå, vintertidtabell", "Title")
+       + para("Tiderna gäller måndag till fredag från den 14 december. Priserna avser vuxen enkelresa vid köp i appen.")
+       + table_10a, automatic=auto_10a, font="DejaVu Sans", size=10)
+expect("10a-writer-departures", [DEPARTURE_HEAD] + DEPARTURES,
+       ["Tiderna gäller måndag till fredag från den 14 december. Priserna avser vuxen enkelresa vid köp i appen."])
+check("10a-writer-departures")
+
+# --- 10b: Calc, an order from an American supplier: prices in dollars formatted the English way
+# ("10.40", "14.00", "1,250.75"), the kronor beside them the Swedish way ("108,78"), a quantity.
+RATE = 10.46
+ORDER_US = [("Kabel USB-C 2 m", 25, 10.40), ("Laddare 65 W", 10, 14.00), ("Dockningsstation", 4, 189.90),
+            ("Skärm 27 tum", 3, 1250.75), ("Tangentbord", 12, 42.50), ("Headset", 8, 96.00)]
+def us(x):
+    return f"{x:,.2f}"
+font_10b = 'fo:font-family="DejaVu Sans" fo:font-size="10pt"'
+styles_10b = "".join([cell_style("t", text=font_10b), cell_style("h", text=font_10b + ' fo:font-weight="bold"'),
+                      cell_style("hr", paragraph='fo:text-align="end"', text=font_10b + ' fo:font-weight="bold"'),
+                      cell_style("n", text=font_10b, data="N0"), cell_style("usd", text=font_10b, data="US2"),
+                      cell_style("sek", text=font_10b, data="N2")])
+rows_10b = [(None, [("Inköpsorder 2026-118, Northwind Supply Inc.", "h")]), (None, []),
+            (None, [("Artikel", "h"), ("Antal", "hr"), ("Pris (USD)", "hr"), ("Belopp (USD)", "hr"), ("Belopp (SEK)", "hr")])]
+expected_10b = [("Artikel", "Antal", "Pris (USD)", "Belopp (USD)", "Belopp (SEK)")]
+for thing, count, price in ORDER_US:
+    amount = round(count * price, 2)
+    sek = round(amount * RATE, 2)
+    rows_10b.append((None, [(thing, "t"), (count, "n"), (price, "usd"), (amount, "usd"), (sek, "sek")]))
+    expected_10b.append((thing, str(count), us(price), us(amount), kr(sek)))
+rows_10b += [(None, []), (None, [(f"Kurs {str(RATE).replace('.', ',')} kronor per dollar enligt Riksbanken den 1 december.", "t")])]
+calc("10b-calc-decimal-conventions", [4.4, 1.6, 2.4, 2.8, 2.8], rows_10b, styles_10b,
+     data_styles=number_style("N0", 0) + number_style("N2", 2) + number_style("US2", 2, language="en", country="US"))
+expect("10b-calc-decimal-conventions", expected_10b,
+       [f"Kurs {str(RATE).replace('.', ',')} kronor per dollar enligt Riksbanken den 1 december."])
+check("10b-calc-decimal-conventions")
+
+# --- 10c: pdfLaTeX, a conference programme: start times "08.30", "10.40", "14.00" with a point,
+# lengths in hours with a decimal comma, the fee in euros with a decimal point (an English price
+# list copied in).
+SESSIONS = [("08.30", "Registrering och kaffe", "1", "0.00"), ("09.30", "Öppning: digitala underskrifter i praktiken", "0,75", "0.00"),
+            ("10.40", "Workshop A: arkivering", "1,5", "45.00"), ("12.10", "Lunch", "1", "18.50"),
+            ("14.00", "Workshop B: e-legitimation", "1,25", "45.00"), ("15.20", "Panel och avslutning", "0,5", "0.00")]
+SESSION_HEAD = ("Start", "Programpunkt", "Längd (h)", "Avgift (EUR)")
+latex("10c-latex-time-and-decimals", r"""\documentclass[11pt,a4paper]{article}
+""" + LATEX_SWEDISH + r"""\usepackage[margin=2.5cm]{geometry}
+\usepackage{booktabs}
+\pagestyle{empty}
+\begin{document}
+\section*{Nordiska dokumentdagarna, program 12 mars 2027}
+Konferensen hålls i Folkets hus i Umeå. Workshopparna har begränsat antal platser och avgiften betalas
+vid anmälan.
+
+\begin{center}
+\begin{tabular}{llrr}
+\toprule
+""" + tabular_rows([SESSION_HEAD]) + r"""\midrule
+""" + tabular_rows(SESSIONS) + r"""\bottomrule
+\end{tabular}
+\end{center}
+\end{document}
+""")
+expect("10c-latex-time-and-decimals", [SESSION_HEAD] + SESSIONS,
+       ["Konferensen hålls i Folkets hus i Umeå. Workshopparna har begränsat antal platser och avgiften betalas vid "
+        "anmälan."])
+check("10c-latex-time-and-decimals")
+
 save()
