@@ -948,4 +948,113 @@ expect("10c-latex-time-and-decimals", [SESSION_HEAD] + SESSIONS,
         "anmälan."])
 check("10c-latex-time-and-decimals")
 
+# ================================================================================================
+# 11: columns and text that run together: a unit column beside a price column, a paragraph ending
+# right over a header, a totals label beside a sentence, label/value pairs set two to a line.
+# ================================================================================================
+def invoice_lines(items):
+    """(art, text, count, unit, price in öre) → printed rows and the sum in öre."""
+    rows = [(a, t, str(n), u, ore(p), ore(n * p)) for a, t, n, u, p in items]
+    return rows, sum(n * p for _, _, n, _, p in items)
+
+# --- 11a: a Writer invoice: four label/value pairs set two to a line with tab stops, line items in
+# a table without borders (a narrow unit column left-aligned right after the counts, the unit
+# price right-aligned just after it), totals set with right tab stops, the payment sentence under
+# "Att betala" at the left margin.
+PAIRS_11A = [("Fakturanummer:", "2026-0117", "Kundnummer:", "K-2211"),
+             ("Fakturadatum:", "2026-12-16", "Förfallodatum:", "2027-01-15"),
+             ("Er referens:", "Karin Lund", "Vår referens:", "Per Holm")]
+ITEMS_11A = [("K-110", "Konsulttjänst, avtalsgenomgång", 16, "tim", 115000), ("K-120", "Workshop med ledningsgruppen", 1, "st", 950000),
+             ("L-200", "Licens e-underskrift, 25 användare", 25, "st", 48000), ("R-010", "Resa Umeå–Nordanå", 412, "km", 2500),
+             ("U-300", "Utbildning av administratörer", 3, "tim", 115000)]
+ITEM_HEAD = ("Art.nr", "Beskrivning", "Antal", "Enhet", "À-pris", "Belopp")
+items_11a, net_11a = invoice_lines(ITEMS_11A)
+vat_11a = net_11a // 4
+TOTALS_11A = [("Summa exkl. moms:", ore(net_11a)), ("Moms 25 %:", ore(vat_11a)), ("Att betala:", ore(net_11a + vat_11a) + " kr")]
+SENTENCE_11A = "Betalas till bankgiro 5050-1234 senast på förfallodagen. Ange fakturanummer som referens."
+auto_11a, table_11a = writer_table("Rader", [1.6, 6.8, 1.3, 1.2, 1.9, 2.4], [ITEM_HEAD] + items_11a,
+                                   ["Cell", "Cell", "CellRight", "Cell", "CellRight", "CellRight"], head_rows=1,
+                                   cell='fo:padding-top="0.05cm" fo:padding-bottom="0.05cm" fo:padding-left="0.05cm" '
+                                        'fo:padding-right="0.05cm" fo:border="none"')
+pair_stops = tab_stops((3.4, "left"), (9.0, "left"), (12.4, "left"))
+total_stops = tab_stops((13.4, "right"), (16.4, "right"))
+writer("11a-writer-invoice-units", para("Faktura", "Title")
+       + "".join(para("\t".join(p), "Pairs") for p in PAIRS_11A) + para("")
+       + table_11a + para("")
+       + "".join(para("\t" + "\t".join(t), "Totals") for t in TOTALS_11A) + para(SENTENCE_11A),
+       styles='<style:style style:name="Pairs" style:family="paragraph"><style:paragraph-properties '
+              'fo:margin-bottom="0.08cm">' + pair_stops + '</style:paragraph-properties></style:style>'
+              '<style:style style:name="Totals" style:family="paragraph"><style:paragraph-properties>' + total_stops
+              + '</style:paragraph-properties></style:style>',
+       automatic=auto_11a, font="DejaVu Sans", size=9.5)
+expect("11a-writer-invoice-units", PAIRS_11A + [ITEM_HEAD] + items_11a + TOTALS_11A, [SENTENCE_11A])
+check("11a-writer-invoice-units")
+
+# --- 11b: pdfLaTeX, a paragraph whose short last line ends right over the first header cell of a
+# tabular set straight under it (no space, no rule over the header); a unit column (left) beside
+# the price column (right).
+ITEMS_11B = [("Snöröjning, traktor", 38, "tim", 89500), ("Sandning", 14, "tim", 72000), ("Sand 0–4 mm", 22, "ton", 41000),
+             ("Bortforsling av snö", 6, "lass", 185000), ("Jour helg", 9, "dygn", 120000), ("Milersättning", 612, "km", 2850)]
+WORK_HEAD = ("Arbete", "Antal", "Enhet", "À-pris", "Belopp")
+work_rows = [(t, str(n), u, ore(p), ore(n * p)) for t, n, u, p in ITEMS_11B]
+PROSE_11B = ["Här följer en sammanställning av vinterväghållningen under januari. Arbetet har utförts enligt avtalet "
+             "med Kvarnbackens vägsamfällighet, och priserna är de som gäller för säsongen 2026/2027. Specifikation:"]
+latex("11b-latex-paragraph-over-header", r"""\documentclass[11pt,a4paper]{article}
+""" + LATEX_SWEDISH + r"""\usepackage[margin=2.5cm]{geometry}
+\setlength{\parindent}{0pt}
+\pagestyle{empty}
+\begin{document}
+\section*{Vinterväghållning januari 2027}
+""" + PROSE_11B[0] + r"""\\
+\begin{tabular}{@{}lrlrr@{}}
+""" + tabular_rows([WORK_HEAD]) + tabular_rows(work_rows, cell=lambda c: c.replace("–", "--").replace(" ", "~") if c[:1].isdigit() else c.replace("–", "--")) + r"""\hline
+\multicolumn{4}{@{}l}{Summa} & """ + ore(sum(n * p for _, n, _, p in ITEMS_11B)).replace(" ", "~") + r""" \\
+\end{tabular}
+\end{document}
+""")
+expect("11b-latex-paragraph-over-header", [WORK_HEAD] + work_rows + [("Summa", "", "", "", ore(sum(n * p for _, n, _, p in ITEMS_11B)))],
+       PROSE_11B)
+check("11b-latex-paragraph-over-header")
+
+# --- 11c: groff ms, an invoice: label/value pairs two to a line (tbl without rules), line items
+# with the unit column right beside the price column, and the totals' last line sharing its line
+# with the payment sentence set at the left margin.
+PAIRS_11C = [("Fakturanr:", "2026-0342", "Kundnr:", "3107"), ("Datum:", "2026-12-18", "Förfaller:", "2027-01-17"),
+             ("Referens:", "Omar Said", "Ordernr:", "O-88120")]
+ITEMS_11C = [("S-01", "Fönsterputs, kontor", 2, "ggr", 245000), ("S-02", "Storstädning, kök", 1, "st", 389000),
+             ("S-05", "Mattvätt", 46, "m²", 4500), ("S-07", "Extra städtimme", 5, "tim", 49500)]
+items_11c, net_11c = invoice_lines(ITEMS_11C)
+vat_11c = net_11c // 4
+SENTENCE_11C = "Betala till bankgiro 5050-1234 senast den 17 januari."
+groff("11c-groff-invoice", r""".nr PS 10
+.nr VS 13
+.LP
+.ps 16
+.ft B
+Faktura
+.ft R
+.ps 10
+.sp 0.5
+.TS
+tab(;);
+l l l l.
+""" + "".join(";".join(p) + "\n" for p in PAIRS_11C) + r""".TE
+.sp
+.TS
+tab(;);
+lB lB rB lB rB rB
+l l n l n n.
+""" + "".join(";".join(r) + "\n" for r in [ITEM_HEAD] + items_11c) + r""".TE
+.sp
+.nf
+.ta 10c 15cR
+""" + "\tSumma exkl. moms:\t" + ore(net_11c) + "\n\tMoms 25 %:\t" + ore(vat_11c) + "\n" + SENTENCE_11C
+    + "\tAtt betala:\t" + ore(net_11c + vat_11c) + r""" kr
+.fi
+""")
+expect("11c-groff-invoice", PAIRS_11C + [ITEM_HEAD] + items_11c
+       + [("Summa exkl. moms:", ore(net_11c)), ("Moms 25 %:", ore(vat_11c)), ("Att betala:", ore(net_11c + vat_11c) + " kr")],
+       [SENTENCE_11C])
+check("11c-groff-invoice")
+
 save()
