@@ -1,7 +1,8 @@
-// The reader's contract on every table fixture (tests/data/tables) and every page of the sweep: the
-// same cells whatever order the engine gives its lines in, for the page moved, scaled by a half and
-// by two, and turned with /Rotate by a quarter, a half and three quarters with its content turned to
-// match; and nothing lost on any of them.
+// The reader's contract on every table fixture (tests/data/tables and its layouts of other
+// programs) and every page of the sweep: the same cells whatever order the engine gives its lines
+// and rulings in, for the page moved, scaled by a half and by two, and turned with /Rotate by a
+// quarter, a half and three quarters with its content turned to match; and nothing lost on any
+// reading of them.
 #include "TableInvariants.h"
 
 #include "platform/pdf/PageRulings.h"
@@ -19,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <numeric>
 #include <random>
 
@@ -34,25 +34,34 @@ struct Fixture {
     QByteArray pdf;
 };
 
-// Every PDF of tests/data/tables, and the sweep's pages as one document.
+// Every PDF of tests/data/tables and of the shared collection of layouts other programs made, and
+// the sweep's pages as one document.
 std::vector<Fixture> fixtures()
 {
     std::vector<Fixture> all;
-    for (const QString &name : QDir(kTables).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name)) {
-        QFile file(kTables + name);
-        if (file.open(QIODevice::ReadOnly))
-            all.push_back({name.toStdString(), file.readAll()});
+    for (const QString &folder : {QString(), QStringLiteral("shared/")}) {
+        const QDir dir(kTables + folder);
+        for (const QString &name : dir.entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name)) {
+            QFile file(dir.filePath(name));
+            if (file.open(QIODevice::ReadOnly))
+                all.push_back({(folder + name).toStdString(), file.readAll()});
+        }
     }
     all.push_back({"the sweep", tablesweep::documentOf(tablesweep::layouts())});
     return all;
 }
 
+// Each page's cells; nothing lost on any of them.
 std::vector<Cells> pagesOf(const QByteArray &pdf)
 {
     const platform::PdfDocument document = platform::PdfDocument::fromData(pdf);
     std::vector<Cells> pages;
-    for (int i = 0; i < document.pageCount(); ++i)
-        pages.push_back(tableinvariants::cellsOf(*tables::read(tables::PageText::of(document.page(i)))));
+    for (int i = 0; i < document.pageCount(); ++i) {
+        SCOPED_TRACE(testing::Message() << "page " << i + 1);
+        const tables::Reading reading = *tables::read(tables::PageText::of(document.page(i)));
+        tableinvariants::expectNothingLost(reading);
+        pages.push_back(tableinvariants::cellsOf(reading));
+    }
     return pages;
 }
 
@@ -71,8 +80,8 @@ struct Characters {
         return read;
     }
 
-    // The lines in order, numbered as the engine numbers them.
-    Characters reordered(const std::function<void(std::vector<std::vector<platform::PdfTextChar>> &)> &order) const
+    // The lines in order, numbered as the engine numbers them, and the rulings in the same order.
+    template <class Order> Characters reordered(Order order) const
     {
         std::vector<std::vector<platform::PdfTextChar>> lines;
         for (const platform::PdfTextChar &c : characters) {
@@ -82,6 +91,7 @@ struct Characters {
         }
         order(lines);
         Characters moved{{}, rulings, rotation};
+        order(moved.rulings);
         for (std::size_t l = 0; l < lines.size(); ++l) {
             for (platform::PdfTextChar c : lines[l]) {
                 c.line = int(l);
@@ -104,7 +114,7 @@ struct Characters {
 
 } // namespace
 
-TEST(TableInvariants, TheSameCellsWhateverOrderTheEngineGivesItsLinesIn)
+TEST(TableInvariants, TheSameCellsWhateverOrderTheEngineGivesItsLinesAndRulingsIn)
 {
     for (const Fixture &fixture : fixtures()) {
         SCOPED_TRACE(fixture.name);
@@ -116,17 +126,20 @@ TEST(TableInvariants, TheSameCellsWhateverOrderTheEngineGivesItsLinesIn)
             const Cells cells = tableinvariants::cellsOf(reading);
             tableinvariants::expectNothingLost(reading);
             std::mt19937 random(unsigned(i) + 77);
-            const std::pair<const char *, std::function<void(std::vector<std::vector<platform::PdfTextChar>> &)>>
-                orders[] = {
-                    {"reversed", [](auto &lines) { std::reverse(lines.begin(), lines.end()); }},
-                    {"shuffled", [&](auto &lines) { std::shuffle(lines.begin(), lines.end(), random); }},
-                    {"shuffled again", [&](auto &lines) { std::shuffle(lines.begin(), lines.end(), random); }},
-                };
-            for (const auto &[name, order] : orders) {
-                const Characters moved = read.reordered(order);
-                const Cells again = tableinvariants::cellsOf(*tables::read(moved.text()));
-                EXPECT_TRUE(again == cells) << name << tableinvariants::shown(again) << "\nfirst"
-                                            << tableinvariants::shown(cells);
+            const auto reversed = [](auto &items) { std::reverse(items.begin(), items.end()); };
+            const auto shuffled = [&](auto &items) { std::shuffle(items.begin(), items.end(), random); };
+            const std::pair<const char *, Characters> orders[] = {
+                {"reversed", read.reordered(reversed)},
+                {"shuffled", read.reordered(shuffled)},
+                {"shuffled again", read.reordered(shuffled)},
+            };
+            for (const auto &[name, moved] : orders) {
+                SCOPED_TRACE(name);
+                const tables::Reading again = *tables::read(moved.text());
+                tableinvariants::expectNothingLost(again);
+                const Cells cellsAgain = tableinvariants::cellsOf(again);
+                EXPECT_TRUE(cellsAgain == cells) << tableinvariants::shown(cellsAgain) << "\nfirst"
+                                                 << tableinvariants::shown(cells);
             }
         }
     }
