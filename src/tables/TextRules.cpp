@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
+#include <numeric>
 #include <tuple>
 
 namespace tables {
@@ -78,6 +80,101 @@ struct Bar {
     bool inRun; // a word space or less from a neighbour on its line
 };
 
+// The page's words by the height of their middles, to find the text standing on a bar's x in
+// other rows: the words of a row are those whose middles lie within kRowTolerance of a word's
+// height of its middle.
+class TextOnBars {
+public:
+    explicit TextOnBars(const std::vector<Word> &words) : m_words(words), m_byHeight(words.size())
+    {
+        std::iota(m_byHeight.begin(), m_byHeight.end(), std::size_t(0));
+        std::sort(m_byHeight.begin(), m_byHeight.end(), [&](std::size_t a, std::size_t b) {
+            return std::tuple(words[a].midY(), words[a].left, a) < std::tuple(words[b].midY(), words[b].left, b);
+        });
+    }
+
+    // The white a bar stands in on its row: from the end of the word before it to the start of the
+    // word after it.
+    Span whiteOf(std::size_t bar) const
+    {
+        const Word &b = m_words[bar];
+        Span white{-std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+        const double reach = tuning::kRowTolerance * b.height();
+        for (auto it = from(b.midY() - reach); it != m_byHeight.end() && m_words[*it].midY() <= b.midY() + reach; ++it) {
+            const Word &w = m_words[*it];
+            if (*it == bar || isBar(w.text))
+                continue;
+            if (w.right <= b.midX())
+                white.lo = std::max(white.lo, w.right);
+            else if (w.left >= b.midX())
+                white.hi = std::min(white.hi, w.left);
+        }
+        return white;
+    }
+
+    // Whether a word whose middle lies between bottom and top stands on x within white.
+    bool across(double x, const Span &white, double bottom, double top) const
+    {
+        for (auto it = from(bottom); it != m_byHeight.end() && m_words[*it].midY() <= top; ++it) {
+            if (standsOn(m_words[*it], x, white))
+                return true;
+        }
+        return false;
+    }
+
+    // Whether a word of the nearest row over or under the bar stands on it within its white.
+    bool besideInRows(std::size_t bar) const
+    {
+        const Word &b = m_words[bar];
+        const Span white = whiteOf(bar);
+        const double reach = tuning::kRowTolerance * b.height();
+        const auto at = from(b.midY());
+        // Under: the nearest word lower down than the bar's row, and its row.
+        for (auto it = at; it != m_byHeight.begin();) {
+            const Word &w = m_words[*--it];
+            if (w.midY() < b.midY() - reach) {
+                const double row = tuning::kRowTolerance * w.height();
+                if (across(b.midX(), white, w.midY() - row, w.midY() + row))
+                    return true;
+                break;
+            }
+        }
+        for (auto it = at; it != m_byHeight.end(); ++it) {
+            const Word &w = m_words[*it];
+            if (w.midY() > b.midY() + reach) {
+                const double row = tuning::kRowTolerance * w.height();
+                return across(b.midX(), white, w.midY() - row, w.midY() + row);
+            }
+        }
+        return false;
+    }
+
+private:
+    static bool standsOn(const Word &w, double x, const Span &white)
+    {
+        return !isBar(w.text) && w.left < x && w.right > x && w.left >= white.lo && w.right <= white.hi;
+    }
+
+    std::vector<std::size_t>::const_iterator from(double y) const
+    {
+        return std::lower_bound(m_byHeight.begin(), m_byHeight.end(), y,
+                                [&](std::size_t i, double at) { return m_words[i].midY() < at; });
+    }
+
+    const std::vector<Word> &m_words;
+    std::vector<std::size_t> m_byHeight;
+};
+
+std::vector<int> ruleWords(const std::vector<bool> &taken)
+{
+    std::vector<int> rules;
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+        if (taken[i])
+            rules.push_back(int(i));
+    }
+    return rules;
+}
+
 } // namespace
 
 int leaderDots(char32_t code)
@@ -138,29 +235,47 @@ std::vector<int> takeTextRules(const std::vector<Word> &words, std::vector<platf
         }
         start = end;
     }
-    // Bars left to right; each stack those within reach of the stack's first.
+    // Bars left to right; each stack those within reach of the stack's first. A bar on which text of
+    // other lines stands (between the stack's first and last line, or in the line over or under a
+    // bar of its own) is a cell of that column: a timetable's "does not stop".
     std::sort(bars.begin(), bars.end(), [](const Bar &a, const Bar &b) { return std::tie(a.x, a.word) < std::tie(b.x, b.word); });
+    if (bars.empty())
+        return ruleWords(taken);
+    const TextOnBars text(words);
     for (std::size_t first = 0; first < bars.size();) {
         std::size_t end = first + 1;
         while (end < bars.size() && bars[end].x - bars[first].x <= std::max(bars[first].reach, bars[end].reach))
             ++end;
         std::map<int, std::size_t> lines; // one bar per line counts
-        for (std::size_t b = first; b < end; ++b)
+        double lowest = words[bars[first].word].midY(), highest = lowest;
+        Span white = text.whiteOf(bars[first].word);
+        for (std::size_t b = first; b < end; ++b) {
             lines.emplace(words[bars[b].word].line, b);
+            lowest = std::min(lowest, words[bars[b].word].midY());
+            highest = std::max(highest, words[bars[b].word].midY());
+            const Span own = text.whiteOf(bars[b].word);
+            white = {std::min(white.lo, own.lo), std::max(white.hi, own.hi)};
+        }
         if (int(lines.size()) >= tuning::kStackedBars) {
-            double x = 0, bottom = words[bars[first].word].bottom, top = bottom;
+            double x = 0;
+            for (std::size_t b = first; b < end; ++b)
+                x += bars[b].x;
+            x /= double(end - first);
+            if (text.across(x, white, lowest, highest)) {
+                first = end;
+                continue;
+            }
+            double bottom = words[bars[first].word].bottom, top = bottom;
             for (std::size_t b = first; b < end; ++b) {
                 const Word &bar = words[bars[b].word];
-                x += bars[b].x;
                 bottom = std::min(bottom, bar.bottom);
                 top = std::max(top, bar.top);
                 taken[bars[b].word] = true;
             }
-            x /= double(end - first);
             rulings.push_back({QRectF(QPointF(x, bottom), QPointF(x, top))});
         } else {
             for (std::size_t b = first; b < end; ++b) {
-                if (bars[b].inRun)
+                if (bars[b].inRun || text.besideInRows(bars[b].word))
                     continue;
                 const Word &bar = words[bars[b].word];
                 rulings.push_back({QRectF(QPointF(bars[b].x, bar.bottom), QPointF(bars[b].x, bar.top))});
@@ -169,12 +284,7 @@ std::vector<int> takeTextRules(const std::vector<Word> &words, std::vector<platf
         }
         first = end;
     }
-    std::vector<int> rules;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        if (taken[i])
-            rules.push_back(int(i));
-    }
-    return rules;
+    return ruleWords(taken);
 }
 
 } // namespace tables

@@ -3,7 +3,10 @@
 // a horizontal rule, and "|", "¦" or "│" stacked down kStackedBars lines or more within half a
 // character width of one x a vertical one. A bar standing alone in a gap between the runs of its
 // line (a scanned line read in only some rows) is a rule that high; one a word space from its
-// neighbours is text ("SMS | E-post"). Dot leaders ("Damklippning……30 min") are no text either:
+// neighbours is text ("SMS | E-post"). A bar on which text of another row stands, within the white
+// the bar stands in on its own row (between the stack's first and last row; for a bar of its own,
+// in the nearest row over or under it), is a cell of that column: a timetable's "does not stop".
+// TableTextRules.ABarWhereItsColumnHoldsTextIsACell. Dot leaders ("Damklippning……30 min") are no text either:
 // a run of kLeaderDots dots or more from a text of a line to the next (a word space from either at
 // most) parts them as a rule that high in its middle would.
 #pragma once

@@ -313,9 +313,6 @@ const QStringList kStillWrong = {
     QStringLiteral("round5/07c-calc-merged-rows"),
     // A letter's footer read as a table.
     QStringLiteral("round5/08b-writer-letter-footer"),
-    // "|" where a run does not stop is dropped as a rule.
-    QStringLiteral("round5/09a-calc-timetable-bars"),
-    QStringLiteral("round5/09b-groff-timetable-bars"),
     // Pairs two to a line read as two lists; a unit column joined to the counts.
     QStringLiteral("round5/11a-writer-invoice-units"),
 };

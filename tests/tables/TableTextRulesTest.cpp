@@ -97,6 +97,39 @@ TEST(TableTextRules, ALoneBarInsideAColumnIsText)
     }
 }
 
+// A bar in a column whose other rows hold text (a timetable's "|" where a run does not stop) is
+// that column's cell, alone in a row or stacked down several: text of another line stands on its x,
+// within the white it stands in on its own line. Swept over where the column's times stand against
+// the bar: a time 25 pt wide covers the bar's middle when it starts less than 25 pt left of it.
+TEST(TableTextRules, ABarWhereItsColumnHoldsTextIsACell)
+{
+    const double bar = 152.5; // the bar's middle: "|" is 5 pt wide
+    for (const int bars : {1, 2, 3, 4}) {
+        for (const double start : {bar - 27.0, bar - 25.5, bar - 24.0, bar - 12.5, bar - 1.0, bar + 0.5, bar + 2.0}) {
+            SCOPED_TRACE(testing::Message() << bars << " bars, the times from " << start);
+            Page page;
+            page.row(700, {{"Station", 50}, {"101", start}, {"103", 220}});
+            for (int r = 0; r < 5; ++r) {
+                const double y = 680 - 14 * r;
+                // Bars in rows 0, 2, 4 and 1 (so a stack has times between its bars).
+                const bool barred = (bars >= 1 && r == 0) || (bars >= 2 && r == 2) || (bars >= 3 && r == 4) ||
+                                    (bars >= 4 && r == 1);
+                if (barred)
+                    page.row(y, {{"Stopp", 50}, {"|", bar - 2.5}, {"09:30", 220}});
+                else
+                    page.row(y, {{"Stopp", 50}, {"07:05", start}, {"09:30", 220}});
+            }
+            const bool covered = start < bar && start + 25 > bar;
+            const QList<QStringList> read = page.texts();
+            int cells = 0;
+            for (const QStringList &row : read)
+                cells += int(row.count(QStringLiteral("|")));
+            // Four bars leave a single time between them: all stand on it, or none.
+            EXPECT_EQ(cells, covered ? bars : 0) << tablewords::shown(read);
+        }
+    }
+}
+
 // Tables printed as text by database shells and in Markdown: their rules meet the columns' bars
 // at "+" or "|", and bars part the cells.
 TEST(TableTextRules, TextTablesReadAsTheirCells)
