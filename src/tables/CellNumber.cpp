@@ -126,6 +126,24 @@ CellNumber CellNumber::read(QStringView text)
     return number;
 }
 
+bool CellNumber::isClockTime(QStringView text)
+{
+    const qsizetype at = text.indexOf(u'.') >= 0 ? text.indexOf(u'.') : text.indexOf(u':');
+    if ((at != 1 && at != 2) || text.size() != at + 3)
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i != at && !isDigit(text[i]))
+            return false;
+    }
+    const int hour = text.left(at).toInt(), minutes = text.mid(at + 1).toInt();
+    return hour <= 24 && minutes <= 59;
+}
+
+bool CellNumber::isOnlyATime(QStringView text)
+{
+    return isClockTime(text) && ((text[0] == u'0' && text[1] != u'.') || text.contains(u':'));
+}
+
 std::optional<double> CellNumber::value() const
 {
     if (isAmbiguous())

@@ -24,6 +24,13 @@ struct CellNumber {
     // The one value it has, whichever way it is read; none when ambiguous or no number.
     std::optional<double> value() const;
 
+    // A clock time's shape: an hour (0 to 24, one or two digits) and its minutes (00 to 59), a
+    // point or a colon between ("9.05", "14.00", "06:12").
+    static bool isClockTime(QStringView text);
+    // A clock time that can be nothing else: its hour with a leading zero ("06.25") or its minutes
+    // after a colon ("9:40").
+    static bool isOnlyATime(QStringView text);
+
     // The text a spreadsheet cell holds for value: an integer below 10^15 in plain digits, any
     // other value in the shortest text that reads back as the same double.
     static QString text(double value);

@@ -27,6 +27,22 @@ struct Lean {
     }
 };
 
+// A cell's number as its column reads it (TableCells.h).
+std::optional<double> valueOf(const QString &text, const CellNumber &number, bool timeColumn, const Lean &column,
+                              const Lean &table)
+{
+    if (timeColumn && CellNumber::isClockTime(text))
+        return std::nullopt;
+    if (const std::optional<bool> way = column.swedishWay())
+        return *way ? number.swedish : number.english;
+    if (!number.isAmbiguous())
+        return number.value();
+    const std::optional<bool> swedish = table.swedishWay();
+    if (!swedish)
+        return std::nullopt;
+    return *swedish ? number.swedish : number.english;
+}
+
 } // namespace
 
 Table tableCellsOf(const CellGrid &grid)
@@ -35,26 +51,21 @@ Table tableCellsOf(const CellGrid &grid)
     std::vector<std::vector<CellNumber>> numbers(grid.size(), std::vector<CellNumber>(width));
     std::vector<Lean> columnLean(width);
     Lean tableLean;
+    std::vector<bool> times(width, false);
     for (std::size_t r = 0; r < grid.size(); ++r) {
         for (std::size_t c = 0; c < width; ++c) {
             numbers[r][c] = CellNumber::read(grid[r].cells[c].numberText);
             columnLean[c].count(numbers[r][c]);
             tableLean.count(numbers[r][c]);
+            times[c] = times[c] || CellNumber::isOnlyATime(grid[r].cells[c].numberText);
         }
     }
     Table cells;
     for (std::size_t r = 0; r < grid.size(); ++r) {
         QList<Cell> row;
         for (std::size_t c = 0; c < width; ++c) {
-            const CellNumber &number = numbers[r][c];
-            std::optional<double> value = number.value();
-            if (number.isAmbiguous()) {
-                std::optional<bool> swedish = columnLean[c].swedishWay();
-                if (!swedish)
-                    swedish = tableLean.swedishWay();
-                if (swedish)
-                    value = *swedish ? number.swedish : number.english;
-            }
+            const std::optional<double> value =
+                valueOf(grid[r].cells[c].numberText, numbers[r][c], times[c], columnLean[c], tableLean);
             row.append(Cell{grid[r].cells[c].text,
                             value ? std::optional<QString>(CellNumber::text(*value)) : std::nullopt,
                             grid[r].cells[c].words});

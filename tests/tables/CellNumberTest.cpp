@@ -88,3 +88,24 @@ TEST(CellNumber, TheTextASpreadsheetCellHolds)
     EXPECT_EQ(CellNumber::text(12345678901234567.0), QStringLiteral("12345678901234568"));
     EXPECT_EQ(CellNumber::text(1e300), QStringLiteral("1e+300"));
 }
+
+// Clock times: an hour up to 24 and minutes up to 59, a point or a colon between; those that can
+// be nothing else have a leading zero in the hour or a colon.
+TEST(CellNumber, ClockTimes)
+{
+    const struct {
+        const char *text;
+        bool time, onlyATime;
+    } cases[] = {
+        {"06.25", true, true}, {"10.40", true, false}, {"14.00", true, false}, {"9.05", true, false},
+        {"09:40", true, true}, {"9:40", true, true},   {"24.00", true, false}, {"0.25", true, false},
+        {"00.30", true, true}, {"25.00", false, false}, {"10.60", false, false}, {"10.4", false, false},
+        {"1.250", false, false}, {"123.45", false, false}, {"10,40", false, false}, {"06.2", false, false},
+        {"", false, false},      {"a.bc", false, false}, {"10:4", false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(CellNumber::isClockTime(QString::fromUtf8(c.text)), c.time);
+        EXPECT_EQ(CellNumber::isOnlyATime(QString::fromUtf8(c.text)), c.onlyATime);
+    }
+}

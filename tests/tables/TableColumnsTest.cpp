@@ -114,6 +114,35 @@ TEST(TableColumns, AValueThatReadsTwoWaysWithoutAnyHintStaysText)
     EXPECT_EQ(numbers(page.tables()), (QList<QStringList>{{"-", "-"}, {"-", "-"}, {"-", "40"}}));
 }
 
+// Typing never changes a value: a column of departures that holds a time with a leading zero (or
+// one after a colon) keeps every clock time as text, however it would read as a number; a column of
+// plain clock-shaped decimals without one stays numbers; a column of decimal commas reads a cell
+// written with a decimal point as text, and the other way round; the header stays text.
+TEST(TableColumns, TypingNeverChangesAValue)
+{
+    const auto column = [](std::initializer_list<const char *> cells) {
+        Page page;
+        page.row(700, {{"Tur", 50}, {"Avgång", 150}});
+        double y = 680;
+        int n = 1;
+        for (const char *cell : cells) {
+            page.row(y, {{QByteArray::number(n++).constData(), 50}, {cell, 150}});
+            y -= 20;
+        }
+        QStringList read;
+        for (const QStringList &row : numbers(page.tables()))
+            read << row.value(1);
+        return read;
+    };
+    EXPECT_EQ(column({"06.25", "10.40", "14.00"}), (QStringList{"-", "-", "-", "-"}));
+    EXPECT_EQ(column({"9:40", "10.40", "14.00"}), (QStringList{"-", "-", "-", "-"}));
+    EXPECT_EQ(column({"10.40", "14.00", "12.05"}), (QStringList{"-", "10.4", "14", "12.05"}));
+    EXPECT_EQ(column({"3,25", "10.40", "1 250,50"}), (QStringList{"-", "3.25", "-", "1250.5"}));
+    EXPECT_EQ(column({"1,250.75", "10,40", "8.5"}), (QStringList{"-", "1250.75", "-", "8.5"}));
+    // Neither way shared: each cell its own one way.
+    EXPECT_EQ(column({"3,25", "8.5", "12"}), (QStringList{"-", "3.25", "8.5", "12"}));
+}
+
 // A gap that runs down the table parts two columns however narrow it is, once wider than the word
 // spaces beside it (2.5 pt here), with text on both sides in three rows or more: swept across that
 // width. The header is centred, so no edge lines up with it.
