@@ -315,16 +315,23 @@ std::vector<Candidate> tablesOf(std::vector<Row> rows, const std::vector<platfor
         const auto from = at - std::min<std::ptrdiff_t>(at - several.begin(), tuning::kNeighbours);
         const auto to = at + std::min<std::ptrdiff_t>(several.end() - at, tuning::kNeighbours);
         std::vector<Span> extents;
-        for (auto it = from; it != to; ++it)
-            for (const Run &run : rows[*it])
+        double largest = 0;
+        for (auto it = from; it != to; ++it) {
+            for (const Run &run : rows[*it]) {
                 extents.push_back({run.whole.minX, run.whole.maxX});
+                largest = std::max(largest, run.whole.fontSize);
+            }
+        }
         const Piece &line = rows[r].front().whole;
         const std::vector<Span> covered = mergedExtents(std::move(extents), units.columnGap());
         crossesColumns[r] = bridges(line.minX, line.maxX, covered, units.columnGap());
-        // A few words over some of the columns, not a line of text over all of them.
+        // A few words over some of the columns, not a line of text over all of them, in the size of
+        // the cells around it: a title set larger is no header.
         const bool some =
             !covered.empty() && (line.minX > covered.front().hi || line.maxX < covered.back().lo);
-        centred[r] = crossesColumns[r] && some && !line.runningText && centredOn(line.minX, line.maxX, covered);
+        const bool larger = tuning::kSameSize * line.fontSize > largest;
+        centred[r] = crossesColumns[r] && some && !line.runningText && !larger &&
+                     centredOn(line.minX, line.maxX, covered);
     }
     std::vector<Candidate> tables;
     Candidate candidate;

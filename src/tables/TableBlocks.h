@@ -6,7 +6,8 @@
 // totals block). Rows are the bands their cells fill (RowBands), each band between two rules parted
 // by its own lines, continuation lines joined (Continuation). A line over the table that a rule or a
 // wide gap parts from it, or one under it, that crosses its columns is none of its rows; a header
-// centred over some of its columns right over it is one. A row of one cell in the first column
+// centred over some of its columns right over it, in the size of the cells around it, is one (a
+// title set larger is none: TableRows.ALineSetLargerOverTheColumnsIsATitleNotAHeader). A row of one cell in the first column
 // between blocks of rows that share their columns is a section row of the table; elsewhere a row of
 // one cell parts two tables and is text outside them.
 // A block of label/value pairs (rows that each fill the same two columns) next to rows that use

@@ -114,7 +114,9 @@ inline constexpr int kProseColumns = 2;
 // Columns (AlignedColumns).
 // Runs whose font sizes differ by less than this share of the larger are set in one size: a line of
 // running text over a table beside runs of another size shares their row by chance (a paragraph
-// over a table in one page column beside the other column's rows). TableParagraphOver
+// over a table in one page column beside the other column's rows); a line over a table set larger
+// than its cells is a title, not a header spread over its columns. TableParagraphOver,
+// TableRows.ALineSetLargerOverTheColumnsIsATitleNotAHeader
 inline constexpr double kSameSize = 0.9;
 // A text is centred on columns when its centre lies within this share of their width of theirs.
 // TableRows.AHeaderSpreadOverColumnsRightOverTheTableIsARow

@@ -274,8 +274,6 @@ Outcome outcomeOf(const QString &folder, const Layout &layout, const QString &wo
 
 // The layouts that still read wrong, each with what is wrong; every other layout reads right.
 const QStringList kStillWrong = {
-    // A title in a larger size over a ruled grid is read as a header spread over its columns.
-    QStringLiteral("shared/h04-pad8px"),
     // Label/value pairs two to a line under a title read as two lists; a totals label glued to
     // the sentence beside it.
     QStringLiteral("shared/09-invoice"),

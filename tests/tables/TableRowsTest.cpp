@@ -134,6 +134,38 @@ TEST(TableRows, AHeaderSpreadOverColumnsRightOverTheTableIsARow)
     }
 }
 
+// A line centred over some of the columns right over the table is a header spread over them when
+// it is set in the cells' size, and a title (no row) when it is set larger: from about 1.11 times
+// their size on. Swept over the line's size at two sizes of the cells.
+TEST(TableRows, ALineSetLargerOverTheColumnsIsATitleNotAHeader)
+{
+    for (const double size : {10.0, 16.0}) {
+        for (const double ratio : {1.0, 1.05, 1.1, 1.12, 1.2, 1.5}) {
+            SCOPED_TRACE(testing::Message() << size << " pt, the line " << ratio << " times as large");
+            const double s = size / 10;
+            std::vector<tables::Word> words;
+            int line = 0;
+            const auto row = [&](double y, std::initializer_list<std::pair<const char *, double>> cells) {
+                for (const auto &[text, x] : cells)
+                    words.push_back(tablewords::word(text, x * s, y * s, size, line));
+                ++line;
+            };
+            // Centred over the columns of the years, 130 to 200.
+            const double title = size * ratio, width = 0.5 * title * 8;
+            words.push_back(tablewords::word("Tusental", 165 * s - width / 2, 720 * s, title, line++));
+            row(700, {{"Butik", 50}, {"2025", 130}, {"2026", 180}, {"Kommentar", 230}});
+            row(680, {{"Centrum", 50}, {"1240", 130}, {"1315", 180}, {"Ombyggd", 230}});
+            row(660, {{"Hamnen", 50}, {"860", 135}, {"910", 185}, {"Ny", 230}});
+            const tables::Reading reading = *tables::read(words, {});
+            ASSERT_EQ(reading.tables.size(), 1u);
+            const QList<QStringList> read = tables::texts(reading.tables.front());
+            const bool header = ratio <= 1.1;
+            EXPECT_EQ(read.size(), header ? 4 : 3) << tablewords::shown(read);
+            EXPECT_EQ(read.front().contains(QStringLiteral("Tusental")), header) << tablewords::shown(read);
+        }
+    }
+}
+
 // A header cell wrapped onto two lines keeps both, set at the top, the middle or the bottom of the
 // header row, also in a table with no other wrapped cell; a line of text right over the header is
 // none of its cells.
