@@ -96,7 +96,10 @@ public:
                 if (j != k)
                     others = std::max(others, m_strips[j]);
             }
-            if (endsIn || m_strips[k] > tuning::kSideBySide * others || proseBeside(k))
+            // Label/value pairs set several to a line are one block however far apart: only a
+            // rule or prose parts them.
+            const bool pairs = colonLabels(0) && colonLabels(k);
+            if (endsIn || (!pairs && m_strips[k] > tuning::kSideBySide * others) || proseBeside(k))
                 return k;
         }
         return std::nullopt;
@@ -120,14 +123,15 @@ private:
                (right >= tuning::kMinimumRowsPerTable && isProse(m_grid, k, m_width));
     }
 
-    // A column of the labels of label/value pairs: each of its cells ends with a colon, in two lines
-    // at least.
+    // A column of the labels of label/value pairs: each of its cells in a line of several cells ends
+    // with a colon, in two lines at least (a line of one cell, a title over the pairs, is none of
+    // them).
     bool colonLabels(std::size_t c) const
     {
         std::size_t filled = 0;
         for (const CellRow &row : m_grid) {
             const QString &text = row.cells[c].text;
-            if (text.isEmpty())
+            if (text.isEmpty() || row.filled() < tuning::kMinimumRunsPerRow)
                 continue;
             if (!text.endsWith(QLatin1Char(':')))
                 return false;

@@ -172,3 +172,33 @@ TEST(TablesSideBySide, TextBesideLabelValuePairsIsNoColumnOfTheirs)
                                                {"Kontakt:", "Eva Lund", "Telefon:", "070-123 45 67"}}))
         << tablewords::shown(two.texts());
 }
+
+// Label/value pairs set two to a line stay one table of four columns however far apart the pairs
+// stand (the white between them swept from 1.5 to 6 times the white between a label and its value),
+// also under a title line of their own, which is none of their rows.
+TEST(TablesSideBySide, PairsTwoToALineAreOneTableUnderTheirTitle)
+{
+    const QList<QStringList> pairs = {{"Fakturanummer:", "2026-0117", "Kundnummer:", "K-2211"},
+                                      {"Fakturadatum:", "2026-12-16", "Förfallodatum:", "2027-01-15"},
+                                      {"Er referens:", "Karin Lund", "Vår referens:", "Per Holm"}};
+    for (const bool titled : {false, true}) {
+        for (const double apart : {1.5, 2.5, 4.0, 6.0}) {
+            SCOPED_TRACE(testing::Message() << (titled ? "under a title, " : "") << apart << " times apart");
+            // Labels up to 14 characters (70 pt) then 20 pt to their values of up to 10 (50 pt).
+            const double value = 50 + 70 + 20, second = value + 50 + apart * 20, secondValue = second + 70 + 20;
+            tablewords::Page page;
+            if (titled)
+                page.row(720, {{"Faktura", 50}});
+            for (qsizetype r = 0; r < pairs.size(); ++r) {
+                QList<QByteArray> cells;
+                for (const QString &cell : pairs[r])
+                    cells << cell.toUtf8();
+                page.row(700 - 14 * double(r), {{cells[0].constData(), 50},
+                                                {cells[1].constData(), value},
+                                                {cells[2].constData(), second},
+                                                {cells[3].constData(), secondValue}});
+            }
+            EXPECT_EQ(page.texts(), pairs) << tablewords::shown(page.texts());
+        }
+    }
+}
