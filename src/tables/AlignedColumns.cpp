@@ -548,6 +548,16 @@ void cutRuns(Candidate &table, const std::vector<platform::PdfRuling> &rulings, 
     }
 }
 
+// The header row: the first of several runs (lines of one run over it may belong to its cells).
+const Row &headerOf(const Candidate &table)
+{
+    for (const Row &row : table) {
+        if (row.size() >= 2)
+            return row;
+    }
+    return table.front();
+}
+
 // The strips of x that no word of the table's rows of several runs covers, with words on both
 // sides of them in kStripRows rows or more, that part no value (digit groups, a number and its
 // unit) and are wider than every word space in the text beside them, and than the table's usual
@@ -635,10 +645,46 @@ std::vector<Span> cutAtGapStrips(Candidate &table, const std::vector<platform::P
         for (std::size_t j = 0; j < candidates.size(); ++j)
             edgesMet[j] += met[j] ? 1 : 0;
     }
+    // A strip the header parts too (a word of it ends at the strip and another, no part of a value
+    // with the one before, starts at it) at which most rows end a word and most start one is an
+    // edge the table's rows share: two columns however narrow, also between a value's parts (a unit
+    // column beside the counts).
+    const Row &header = headerOf(table);
+    const auto headerParts = [&](const Span &strip) {
+        bool ends = false, starts = false;
+        for (const Run &run : header) {
+            for (const Piece &word : run.words) {
+                ends = ends || std::abs(word.maxX - strip.lo) <= linedUp;
+                starts = starts || (!word.sameValue && std::abs(word.minX - strip.hi) <= linedUp);
+            }
+        }
+        if (!ends || !starts)
+            return false;
+        std::size_t rows = 0, ending = 0, starting = 0;
+        for (const Row &row : table) {
+            if (row.size() < 2)
+                continue;
+            ++rows;
+            bool end = false, start = false;
+            for (const Run &run : row) {
+                for (const Piece &word : run.words) {
+                    end = end || std::abs(word.maxX - strip.lo) <= linedUp;
+                    start = start || std::abs(word.minX - strip.hi) <= linedUp;
+                }
+            }
+            ending += end ? 1 : 0;
+            starting += start ? 1 : 0;
+        }
+        return 2 * ending > rows && 2 * starting > rows;
+    };
     std::vector<Span> strips;
+    std::vector<bool> shared;
     for (std::size_t j = 0; j < candidates.size(); ++j) {
-        if (sides[j] >= tuning::kStripRows && !inValue[j] && !(wordSpaceOfOne[j] && edgesMet[j] == 1))
+        const bool parted = headerParts(candidates[j]);
+        if (sides[j] >= tuning::kStripRows && (!inValue[j] || parted) && !(wordSpaceOfOne[j] && edgesMet[j] == 1)) {
             strips.push_back(candidates[j]);
+            shared.push_back(parted);
+        }
     }
     // The widest word space beside each strip (in the text between it and its neighbours), and
     // the usual one, of spaces no strip lies in.
@@ -674,7 +720,8 @@ std::vector<Span> cutAtGapStrips(Candidate &table, const std::vector<platform::P
     std::vector<Span> kept;
     for (std::size_t j = 0; j < strips.size(); ++j) {
         const double width = strips[j].hi - strips[j].lo;
-        if (width > std::max(widest[j], widest[j + 1]) && width > tuning::kStripOverWordSpace * usualSpace)
+        if (shared[j] ||
+            (width > std::max(widest[j], widest[j + 1]) && width > tuning::kStripOverWordSpace * usualSpace))
             kept.push_back(strips[j]);
     }
     if (kept.empty())
@@ -686,16 +733,6 @@ std::vector<Span> cutAtGapStrips(Candidate &table, const std::vector<platform::P
         return it != kept.end() && it->hi <= hi;
     });
     return kept;
-}
-
-// The header row: the first of several runs (lines of one run over it may belong to its cells).
-const Row &headerOf(const Candidate &table)
-{
-    for (const Row &row : table) {
-        if (row.size() >= 2)
-            return row;
-    }
-    return table.front();
 }
 
 // Where a row's words start (not the parts attached to the one before), or end (not before a part

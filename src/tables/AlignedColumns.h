@@ -6,7 +6,9 @@
 // row leaves empty. Where the header row and most other rows start a word at one x, or end one,
 // a column starts or ends there, even inside a value. A gap that runs down the table, with text on
 // both sides in three rows or more, wider than the word spaces beside it and parting no value, parts
-// two columns however narrow it is.
+// two columns however narrow it is; so does one the header parts too (a word of it ends at the gap
+// and another starts at it), however narrow and also between a number and its unit: a unit column
+// beside the counts (TableColumns.AGapTheHeaderPartsTooPartsColumnsHoweverNarrow).
 #pragma once
 
 #include "platform/pdf/PdfRuling.h"

@@ -311,8 +311,6 @@ const QStringList kStillWrong = {
     QStringLiteral("round5/07c-calc-merged-rows"),
     // A letter's footer read as a table.
     QStringLiteral("round5/08b-writer-letter-footer"),
-    // Pairs two to a line read as two lists; a unit column joined to the counts.
-    QStringLiteral("round5/11a-writer-invoice-units"),
 };
 
 } // namespace sharedlayouts

@@ -143,6 +143,43 @@ TEST(TableColumns, TypingNeverChangesAValue)
     EXPECT_EQ(column({"3,25", "8.5", "12"}), (QStringList{"-", "3.25", "8.5", "12"}));
 }
 
+// A unit column beside right-aligned counts, its units set closer than a word space: the header
+// parts there too ("Antal" ends where the counts do, "Enhet" starts where the units do), so the gap
+// the rows share is a column edge, however narrow; under one header over both, a count and its unit
+// stay one cell. Swept over the gap from 1 to 4.5 pt (word spaces 3 pt).
+TEST(TableColumns, AGapTheHeaderPartsTooPartsColumnsHoweverNarrow)
+{
+    for (const double gap : {1.0, 2.0, 2.85, 3.5, 4.5}) {
+        for (const bool parted : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "gap " << gap << (parted ? ", the header parted" : ", one header"));
+            Page page;
+            // Counts end at 200, units start at 200 + gap.
+            const double unit = 200 + gap;
+            if (parted)
+                page.row(700, {{"Art", 50}, {"Beskrivning", 90}, {"Antal", 175}, {"Enhet", unit}, {"Pris", 260}});
+            else
+                page.row(700, {{"Art", 50}, {"Beskrivning", 90}, {"Mängd", 180}, {"Pris", 260}});
+            page.row(680, {{"K1", 50}, {"Ny", 90}, {"mall", 103}, {"16", 190}, {"tim", unit}, {"1150", 260}})
+                .row(660, {{"K2", 50}, {"Kort", 90}, {"möte", 113}, {"1", 195}, {"st", unit}, {"950", 265}})
+                .row(640, {{"R3", 50}, {"Resa", 90}, {"hem", 113}, {"412", 185}, {"km", unit}, {"25", 270}});
+            const QList<QStringList> read = page.texts();
+            if (parted) {
+                EXPECT_EQ(read, (QList<QStringList>{{"Art", "Beskrivning", "Antal", "Enhet", "Pris"},
+                                                    {"K1", "Ny mall", "16", "tim", "1150"},
+                                                    {"K2", "Kort möte", "1", "st", "950"},
+                                                    {"R3", "Resa hem", "412", "km", "25"}}))
+                    << tablewords::shown(read);
+            } else {
+                EXPECT_EQ(read, (QList<QStringList>{{"Art", "Beskrivning", "Mängd", "Pris"},
+                                                    {"K1", "Ny mall", "16 tim", "1150"},
+                                                    {"K2", "Kort möte", "1 st", "950"},
+                                                    {"R3", "Resa hem", "412 km", "25"}}))
+                    << tablewords::shown(read);
+            }
+        }
+    }
+}
+
 // A gap that runs down the table parts two columns however narrow it is, once wider than the word
 // spaces beside it (2.5 pt here), with text on both sides in three rows or more: swept across that
 // width. The header is centred, so no edge lines up with it.
