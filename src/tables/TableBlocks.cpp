@@ -307,7 +307,8 @@ std::vector<Candidate> tablesOf(std::vector<Row> rows, const std::vector<platfor
     // A line of one run that reaches over a gap the rows of several runs around it leave open
     // crosses their columns: a heading, or running text.
     // Whether it is also centred on the columns it spans, as a header spread over them is.
-    std::vector<bool> crossesColumns(rows.size(), false), centred(rows.size(), false);
+    std::vector<bool> crossesColumns(rows.size(), false), centred(rows.size(), false),
+        besideColumns(rows.size(), false), paragraphEnd(rows.size(), false);
     for (std::size_t r = 0; r < rows.size(); ++r) {
         if (rows[r].size() != 1)
             continue;
@@ -332,6 +333,23 @@ std::vector<Candidate> tablesOf(std::vector<Row> rows, const std::vector<platfor
         const bool larger = tuning::kSameSize * line.fontSize > largest;
         centred[r] = crossesColumns[r] && some && !line.runningText && !larger &&
                      centredOn(line.minX, line.maxX, covered);
+        // Running text starting left of the columns stands beside or under the table (a payment
+        // sentence under its totals), not in a column of it. (A cell's longer line runs on to the
+        // right past the rows around it, never to the left.)
+        besideColumns[r] = line.runningText && !covered.empty() && line.minX < covered.front().lo - units.columnGap();
+    }
+    // The last line of a paragraph: a line of one run right under a line of running text (within
+    // kLinePitch of its height), starting where it starts and no wider. Over a table it is that
+    // paragraph's, as is the line it ends (a short last line right over a table's header); inside
+    // one, the next line of a wrapped cell.
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        if (rows[r].size() != 1 || rows[r - 1].size() != 1)
+            continue;
+        const Piece &line = rows[r].front().whole, &over = rows[r - 1].front().whole;
+        const bool prose = over.runningText || paragraphEnd[r - 1];
+        paragraphEnd[r] = prose && line.upright && std::abs(line.minX - over.minX) <= units.linedUp() &&
+                          line.maxX <= over.maxX + units.columnGap() &&
+                          over.minY - line.minY <= tuning::kLinePitch * over.height();
     }
     std::vector<Candidate> tables;
     Candidate candidate;
@@ -355,7 +373,8 @@ std::vector<Candidate> tablesOf(std::vector<Row> rows, const std::vector<platfor
             continue;
         }
         // Only over a table may such a line be its header spread over several columns.
-        if (crossesColumns[r] && (rowsOfSeveralRuns(candidate) > 0 || !centred[r])) {
+        if ((crossesColumns[r] && (rowsOfSeveralRuns(candidate) > 0 || !centred[r])) || besideColumns[r] ||
+            (paragraphEnd[r] && rowsOfSeveralRuns(candidate) == 0)) {
             // Beside the table's text, with none of it over the line (a paragraph over a table in
             // one page column, beside the other column's rows), it ends nothing: it is no row.
             if (rowsOfSeveralRuns(candidate) > 0 && !reachedOver(candidate, rows[r].front().whole, units))

@@ -7,7 +7,11 @@
 // by its own lines, continuation lines joined (Continuation). A line over the table that a rule or a
 // wide gap parts from it, or one under it, that crosses its columns is none of its rows; a header
 // centred over some of its columns right over it, in the size of the cells around it, is one (a
-// title set larger is none: TableRows.ALineSetLargerOverTheColumnsIsATitleNotAHeader). A row of one cell in the first column
+// title set larger is none: TableRows.ALineSetLargerOverTheColumnsIsATitleNotAHeader). Text beside
+// the table is none of its rows: a line of running text starting left of the columns of the rows
+// around it (TableTextBeside.RunningTextStartingLeftOfTheColumnsIsNoCell), and over a table the
+// short last line of a paragraph, right under its line (within kLinePitch of its height) and
+// starting where it does (TableTextBeside.AParagraphsLastLineOverTheHeaderIsTheParagraphs). A row of one cell in the first column
 // between blocks of rows that share their columns is a section row of the table; elsewhere a row of
 // one cell parts two tables and is text outside them.
 // A block of label/value pairs (rows that each fill the same two columns) next to rows that use

@@ -274,17 +274,10 @@ Outcome outcomeOf(const QString &folder, const Layout &layout, const QString &wo
 
 // The layouts that still read wrong, each with what is wrong; every other layout reads right.
 const QStringList kStillWrong = {
-    // Label/value pairs two to a line under a title read as two lists; a totals label glued to
-    // the sentence beside it.
-    QStringLiteral("shared/09-invoice"),
     // OCR'd digit groups set a word space apart are split into two columns; the last row is lost.
     QStringLiteral("shared/h09-scanned-ocr"),
     // Rows between group rules are read as one row per group.
     QStringLiteral("shared/t09-reportlab-mixed-cells"),
-    // A unit column and a price column read as one, under a totals block that crosses them.
-    QStringLiteral("shared/t12-reportlab-invoice-wrapped"),
-    // The short last line of the paragraph over a table is glued into the first header cell.
-    QStringLiteral("shared/t17-writer-columns-table"),
     // Margin notes read as a column; a table run on at the top of the next page column read apart.
     QStringLiteral("round5/01a-latex-marginpar"),
     QStringLiteral("round5/01b-latex-twocolumn-supertabular"),
