@@ -1,15 +1,115 @@
 #include "tables/Continuation.h"
 
+#include "tables/CellNumber.h"
 #include "tables/Tuning.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace tables {
 
-bool continues(const CellRow &line, const CellRow &above, double pitch, bool between)
+namespace {
+
+bool isNumber(const Piece &cell)
+{
+    return !cell.text.isEmpty() && CellNumber::read(cell.numberText).isNumber();
+}
+
+// The width of a text's first word, its share of the text's width by its characters.
+double firstWordWidth(const Piece &cell)
+{
+    const qsizetype space = cell.text.indexOf(u' ');
+    if (space < 0 || cell.text.isEmpty())
+        return cell.maxX - cell.minX;
+    return (cell.maxX - cell.minX) * double(space) / double(cell.text.size());
+}
+
+} // namespace
+
+bool mayShareCells(const CellRow &upper, const CellRow &lower)
+{
+    if (!lower.fillsPartOf(upper) && !upper.fillsPartOf(lower))
+        return false;
+    for (std::size_t c = 0; c < upper.cells.size(); ++c) {
+        if (isNumber(upper.cells[c]) && isNumber(lower.cells[c]))
+            return false;
+    }
+    return true;
+}
+
+bool spannedBy(const CellRow &upper, const CellRow &lower)
+{
+    double size = 0, top = -std::numeric_limits<double>::max();
+    for (std::size_t c = 0; c < lower.cells.size(); ++c) {
+        size = std::max(size, lower.cells[c].fontSize);
+        if (!lower.cells[c].text.isEmpty() && !upper.cells[c].text.isEmpty())
+            top = std::max(top, upper.cells[c].maxY);
+    }
+    for (std::size_t c = 0; c < lower.cells.size(); ++c) {
+        const Piece &over = upper.cells[c];
+        if (lower.cells[c].text.isEmpty() && !over.text.isEmpty() && over.maxY < top - tuning::kLeastStep * size)
+            return true;
+    }
+    return false;
+}
+
+bool wrapsOn(const CellRow &lower, const CellRow &upper, const std::vector<Span> &columns)
+{
+    bool any = false;
+    for (std::size_t c = 0; c < lower.cells.size(); ++c) {
+        const Piece &cell = lower.cells[c], &over = upper.cells[c];
+        if (cell.text.isEmpty() || over.text.isEmpty())
+            continue;
+        if ((over.maxX - over.minX) + firstWordWidth(cell) <= columns[c].hi - columns[c].lo)
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+std::vector<Span> columnExtents(const CellGrid &lines)
+{
+    const std::size_t width = lines.empty() ? 0 : lines.front().cells.size();
+    std::vector<Span> columns(width);
+    std::vector<bool> any(width, false);
+    for (const CellRow &line : lines) {
+        for (std::size_t c = 0; c < width; ++c) {
+            const Piece &cell = line.cells[c];
+            if (cell.text.isEmpty())
+                continue;
+            columns[c] = any[c] ? Span{std::min(columns[c].lo, cell.minX), std::max(columns[c].hi, cell.maxX)}
+                                : Span{cell.minX, cell.maxX};
+            any[c] = true;
+        }
+    }
+    return columns;
+}
+
+bool continues(const CellRow &line, const CellRow &above, double pitch, bool between,
+               const std::vector<Span> &columns)
 {
     if (line.section || above.section)
         return false;
-    if (line.fillsPartOf(above) && above.bottom - line.bottom < tuning::kContinuation * pitch)
-        return true;
+    if (line.fillsPartOf(above) && mayShareCells(above, line)) {
+        // How far under the texts over its own it stands (a label spanning rows, set lower in the
+        // row above, is none of those).
+        double distance = above.bottom - line.bottom;
+        for (std::size_t c = 0; c < line.cells.size(); ++c) {
+            if (!line.cells[c].text.isEmpty())
+                distance = std::max(distance, above.cells[c].minY - line.cells[c].minY);
+        }
+        if (distance < tuning::kContinuation * pitch)
+            return true;
+        // Rows set as close as a cell's lines: the next lines of several cells, their words too wide
+        // to fit, unless a label of the row above spans the line. (A line of one cell there is a
+        // row: a section's name.)
+        double size = 0;
+        for (const Piece &cell : line.cells)
+            size = std::max(size, cell.fontSize);
+        if (!spannedBy(above, line) && line.filled() >= 2 && distance <= tuning::kLineStep * size &&
+            pitch <= tuning::kLineStep * size && wrapsOn(line, above, columns))
+            return true;
+    }
     return between && line.filled() == 1 && line.cells.front().text.isEmpty() && above.filled() >= 2;
 }
 
@@ -44,10 +144,11 @@ CellGrid joinContinuations(CellGrid grid)
             distances.push_back(grid[r - 1].bottom - grid[r].bottom);
     }
     const double pitch = rowPitch(std::move(distances));
+    const std::vector<Span> columns = columnExtents(grid);
     CellGrid joined;
     for (std::size_t r = 0; r < grid.size(); ++r) {
         CellRow &row = grid[r];
-        if (!joined.empty() && continues(row, joined.back(), pitch, r + 1 < grid.size())) {
+        if (!joined.empty() && continues(row, joined.back(), pitch, r + 1 < grid.size(), columns)) {
             joinInto(joined.back(), row);
             continue;
         }

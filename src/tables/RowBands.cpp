@@ -14,6 +14,7 @@ namespace {
 struct Cell {
     std::size_t first, last; // lines
     double bottom, top;
+    bool upright; // its text set along the page's lines
 };
 
 std::vector<bool> filledColumns(const CellRow &line)
@@ -32,6 +33,7 @@ std::vector<bool> filledColumns(const CellRow &line)
 // larger distance. 0 when the table shows no such step, or sets rows that close.
 double cellStep(const CellGrid &lines, std::size_t columns)
 {
+    const std::vector<Span> extents = columnExtents(lines);
     std::vector<std::vector<bool>> filled;
     for (const CellRow &line : lines)
         filled.push_back(filledColumns(line));
@@ -65,8 +67,11 @@ double cellStep(const CellGrid &lines, std::size_t columns)
                 // Two lines of this column alone: the lines of a cell taller than the cells beside
                 // it (set at their middle), one under the other.
                 const bool alone = filled[r] == filled[*above] && lines[r].filled() == 1;
-                const bool oneCell = between || alone || lines[r].fillsPartOf(lines[*above]) ||
-                                     lines[*above].fillsPartOf(lines[r]);
+                // Or lines that may share their cells (no number under a number), those of several
+                // cells under a label spanning them only where each wrapped.
+                const bool oneCell = between || alone ||
+                                     (mayShareCells(lines[*above], lines[r]) &&
+                                      (!spannedBy(lines[*above], lines[r]) || wrapsOn(lines[r], lines[*above], extents)));
                 const bool inside = (*above >= first && r < last) || between;
                 const double size = std::max(upper.fontSize, piece.fontSize);
                 if (d >= tuning::kLeastStep * height) {
@@ -127,10 +132,16 @@ CellGrid rowBands(CellGrid lines)
                 }
             }
             open = cells.size();
-            cells.push_back({r, r, piece.minY, piece.maxY});
+            cells.push_back({r, r, piece.minY, piece.maxY, piece.upright});
         }
     }
-    // Cells beside each other are in one row: top down, each against those still open above it.
+    // Cells beside each other are in one row: top down, each against those still open above it. Two
+    // upright cells of one line each, on lines that each fill several columns, are in two rows: a
+    // label set between the rows it spans is beside both, and belongs to the first.
+    const auto twoRows = [&](const Cell &a, const Cell &b) {
+        return a.first == a.last && b.first == b.last && a.first != b.first && a.upright && b.upright &&
+               lines[a.first].filled() >= 2 && lines[b.first].filled() >= 2;
+    };
     std::sort(cells.begin(), cells.end(), [](const Cell &a, const Cell &b) { return a.top > b.top; });
     std::vector<const Cell *> active;
     for (const Cell &cell : cells) {
@@ -138,10 +149,34 @@ CellGrid rowBands(CellGrid lines)
         for (const Cell *other : active) {
             const double shared = std::min(cell.top, other->top) - std::max(cell.bottom, other->bottom);
             const double lower = std::min(cell.top - cell.bottom, other->top - other->bottom);
-            if (shared > tuning::kBeside * lower)
+            if (shared > tuning::kBeside * lower && !twoRows(cell, *other))
                 parent[rootOf(parent, cell.first)] = rootOf(parent, other->first);
         }
         active.push_back(&cell);
+    }
+    // A line of one cell between two lines of several cells that leave its column empty, those two
+    // no further apart than kTableGap row pitches (the label takes no room of its own), is a label
+    // set between the rows it spans: it belongs to the first.
+    std::vector<double> pitches;
+    std::optional<std::size_t> several;
+    for (std::size_t r = 0; r < lines.size(); ++r) {
+        if (lines[r].filled() < 2)
+            continue;
+        if (several)
+            pitches.push_back(lines[*several].bottom - lines[r].bottom);
+        several = r;
+    }
+    const double pitch = rowPitch(std::move(pitches));
+    for (std::size_t r = 1; r + 1 < lines.size(); ++r) {
+        const CellRow &above = lines[r - 1], &line = lines[r], &below = lines[r + 1];
+        if (line.filled() != 1 || above.filled() < 2 || below.filled() < 2)
+            continue;
+        const auto c = std::size_t(std::find_if(line.cells.begin(), line.cells.end(),
+                                                [](const Piece &cell) { return !cell.text.isEmpty(); }) -
+                                   line.cells.begin());
+        if (above.cells[c].text.isEmpty() && below.cells[c].text.isEmpty() &&
+            above.bottom - below.bottom <= tuning::kTableGap * pitch)
+            parent[rootOf(parent, r)] = rootOf(parent, r - 1);
     }
     // Each row from its first line to its last; rows that interleave are one.
     std::vector<std::size_t> lastOf(lines.size());

@@ -25,6 +25,36 @@ double bottomOf(const Row &row)
     return bottom;
 }
 
+// Where most of a row's runs stand: the middle of their bottoms (a label centred on the rows it
+// spans hangs lower than the row it belongs to).
+double usualBottomOf(const Row &row)
+{
+    std::vector<double> bottoms;
+    bottoms.reserve(row.size());
+    for (const Run &run : row)
+        bottoms.push_back(run.whole.minY);
+    return medianOf(std::move(bottoms));
+}
+
+// The distances from each row to the next (bottom to bottom, by where), and the row pitch over
+// the rows of several runs.
+template <class Where>
+std::pair<std::vector<double>, double> distancesOf(const Candidate &candidate, Where where)
+{
+    std::vector<double> distances, rowDistances;
+    std::optional<std::size_t> previous; // row of several runs
+    for (std::size_t r = 0; r < candidate.size(); ++r) {
+        if (r > 0)
+            distances.push_back(where(candidate[r - 1]) - where(candidate[r]));
+        if (candidate[r].size() < kMinimumRunsPerRow)
+            continue;
+        if (previous)
+            rowDistances.push_back(where(candidate[*previous]) - where(candidate[r]));
+        previous = r;
+    }
+    return {std::move(distances), rowPitch(std::move(rowDistances))};
+}
+
 double topOf(const Row &row)
 {
     double top = row.front().whole.maxY;
@@ -116,23 +146,17 @@ bool linesUpWith(const Candidate &candidate, std::size_t from, std::size_t to, c
 std::vector<Candidate> splitAtGaps(Candidate candidate, const std::vector<platform::PdfRuling> &rulings,
                                    const TextUnits &units)
 {
-    std::vector<double> distances, rowDistances;
-    std::optional<std::size_t> previous; // row of several runs
-    for (std::size_t r = 0; r < candidate.size(); ++r) {
-        if (r > 0)
-            distances.push_back(bottomOf(candidate[r - 1]) - bottomOf(candidate[r]));
-        if (candidate[r].size() < kMinimumRunsPerRow)
-            continue;
-        if (previous)
-            rowDistances.push_back(bottomOf(candidate[*previous]) - bottomOf(candidate[r]));
-        previous = r;
-    }
-    const double pitch = rowPitch(std::move(rowDistances));
+    // A gap is as wide from the rows' lowest texts as from where most of their texts stand (a label
+    // hanging lower between two rows, or a table beside set a little higher, widens only one).
+    const auto [distances, pitch] = distancesOf(candidate, bottomOf);
+    const auto [usual, usualPitch] = distancesOf(candidate, usualBottomOf);
+    const auto wider = [&](std::size_t r, double rows) {
+        return distances[r - 1] > rows * pitch && usual[r - 1] > rows * usualPitch;
+    };
     std::vector<bool> apart(candidate.size(), false);
     for (std::size_t r = 1; r < candidate.size(); ++r) {
-        apart[r] =
-            distances[r - 1] > tuning::kTableGap * pitch &&
-            (distances[r - 1] > tuning::kRuledGap * pitch || !ruledBetween(candidate[r - 1], candidate[r], rulings));
+        apart[r] = wider(r, tuning::kTableGap) &&
+                   (wider(r, tuning::kRuledGap) || !ruledBetween(candidate[r - 1], candidate[r], rulings));
     }
     // A line of one run set apart over rows that follow the columns of the rows above it is a
     // section's heading (a group's name with space over it): the white above it parts nothing.
@@ -451,9 +475,10 @@ std::size_t fullLines(const CellGrid &lines)
 }
 
 // The table's rows from its lines. Where horizontal rules part most of its lines, the band
-// between two rules is one row, unless two or more of its lines fill every column the band fills (a
-// group of rows the page did not rule apart): then its own lines make its rows. Elsewhere rows are
-// the bands their cells fill.
+// between two rules is one row, unless two or more of its lines fill every column the band fills or
+// two of its lines cannot share cells (a number under a number: a group of rows the page did not
+// rule apart, its name in its first row only): then its own lines make its rows. Elsewhere rows
+// are the bands their cells fill.
 CellGrid rowsFromLines(CellGrid grid, const std::vector<double> &rules)
 {
     std::size_t ruled = 0;
@@ -464,7 +489,11 @@ CellGrid rowsFromLines(CellGrid grid, const std::vector<double> &rules)
     CellGrid rows, band;
     for (std::size_t r = 0; r <= grid.size(); ++r) {
         if (r == grid.size() || (r > 0 && ruledApart(rules, grid[r - 1], grid[r]))) {
-            if (fullLines(band) < 2) {
+            // Lines that cannot share cells (a number under a number) are rows however ruled.
+            bool rowsOfTheirOwn = fullLines(band) >= 2;
+            for (std::size_t k = 1; k < band.size(); ++k)
+                rowsOfTheirOwn = rowsOfTheirOwn || !mayShareCells(band[k - 1], band[k]);
+            if (!rowsOfTheirOwn) {
                 rows.push_back(joinedRows(band.begin(), band.end()));
             } else {
                 for (CellRow &row : joinContinuations(rowBands(std::move(band))))

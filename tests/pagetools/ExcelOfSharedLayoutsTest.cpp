@@ -276,8 +276,6 @@ Outcome outcomeOf(const QString &folder, const Layout &layout, const QString &wo
 const QStringList kStillWrong = {
     // OCR'd digit groups set a word space apart are split into two columns; the last row is lost.
     QStringLiteral("shared/h09-scanned-ocr"),
-    // Rows between group rules are read as one row per group.
-    QStringLiteral("shared/t09-reportlab-mixed-cells"),
     // Margin notes read as a column; a table run on at the top of the next page column read apart.
     QStringLiteral("round5/01a-latex-marginpar"),
     QStringLiteral("round5/01b-latex-twocolumn-supertabular"),
@@ -294,14 +292,8 @@ const QStringList kStillWrong = {
     // OCR'd digit groups split into columns; a letterhead read as rows.
     QStringLiteral("round5/05a-ocr-inventory"),
     QStringLiteral("round5/05b-ocr-budget"),
-    // Wrapped rows without space between them merge; a word hyphenated at a line's end keeps its
-    // hyphen.
-    QStringLiteral("round5/06a-writer-wrapped-tight"),
+    // A word hyphenated at a line's end keeps its hyphen.
     QStringLiteral("round5/06b-latex-wrapped-p"),
-    // A label spanning unruled rows, set between them, becomes a row or merges them.
-    QStringLiteral("round5/07a-latex-multirow"),
-    QStringLiteral("round5/07b-writer-rowspan"),
-    QStringLiteral("round5/07c-calc-merged-rows"),
     // A letter's footer read as a table.
     QStringLiteral("round5/08b-writer-letter-footer"),
 };

@@ -408,3 +408,117 @@ TEST(TableRows, AGroupsNameWithSpaceOverItIsASectionRow)
         }
     }
 }
+
+// Rows between thin group rules, the group's name in its first row only: a line holding a number
+// under a number of the line over it starts a row of its own (a column of numbers holds one a row),
+// in groups of one to four rows; a cell wrapping onto a second line in a group stays one cell.
+TEST(TableRows, RowsUnderGroupRulesAreRowsOfTheirOwn)
+{
+    for (const int size : {1, 2, 3, 4}) {
+        SCOPED_TRACE(testing::Message() << "groups of " << size << " rows");
+        const char *projects[] = {"Bokslut", "Budget", "Kontroll", "Revision"};
+        const char *hours[] = {"142,5", "38", "7,25", "12"};
+        Page page;
+        std::vector<platform::PdfRuling> rules;
+        QList<QStringList> expected{{"Avdelning", "Projekt", "Timmar"}};
+        double y = 700;
+        page.row(y, {{"Avdelning", 50}, {"Projekt", 130}, {"Timmar", 220}});
+        for (const char *group : {"Ekonomi", "IT"}) {
+            rules.push_back({QRectF(QPointF(45, y - 4), QPointF(260, y - 4))});
+            for (int r = 0; r < size; ++r) {
+                y -= 16;
+                page.row(y, {{r == 0 ? group : "", 50}, {projects[r], 130}, {hours[r], 225}});
+                expected.append({r == 0 ? QString::fromUtf8(group) : QString(), QString::fromUtf8(projects[r]),
+                                 QString::fromUtf8(hours[r])});
+            }
+        }
+        // A cell wrapping onto a second line under its group's first row stays one cell.
+        rules.push_back({QRectF(QPointF(45, y - 4), QPointF(260, y - 4))});
+        page.row(y - 16, {{"HR", 50}, {"Lönekartläggning", 130}, {"56,4", 225}}).row(y - 28, {{"och rekrytering", 130}});
+        expected.append({"HR", "Lönekartläggning och rekrytering", "56,4"});
+        rules.push_back({QRectF(QPointF(45, y - 32), QPointF(260, y - 32))});
+        EXPECT_EQ(page.texts(rules), expected) << tablewords::shown(page.texts(rules));
+    }
+}
+
+// A table that sets its rows as close as the lines of a cell (no room between rows): a line
+// filling two columns whose texts would not have fit on the line over them continues that row,
+// when it stands within 1.35 times its size under it (lines 11.5 to 13.5 pt apart at 10 pt: one
+// row; 14 pt: rows of their own); a line whose texts would have fit there (or a label of the row
+// over it centred between the two) is a row. Swept over the lines' step.
+TEST(TableRows, WrappedRowsWithoutRoomBetweenThemComeApart)
+{
+    for (const double step : {11.5, 12.5, 13.5, 14.0}) {
+        SCOPED_TRACE(testing::Message() << "lines " << step << " pt apart");
+        Page page;
+        double y = 700;
+        const auto next = [&] { return y -= step; };
+        page.row(y, {{"Nr", 50}, {"Åtgärd", 70}, {"Utförare", 250}, {"Kostnad", 330}});
+        page.row(next(), {{"1", 50}, {"Rensa", 70}, {"hängrännor", 103}, {"Skötaren", 250}, {"6200", 340}});
+        // Two cells wrapping: each line full, its next word too wide for the column.
+        page.row(next(), {{"2", 50}, {"Se", 70}, {"över", 83}, {"ventilationen", 106}, {"och", 174}, {"byta", 192},
+                          {"Ventilation", 250}, {"18900", 335}});
+        page.row(next(), {{"filtret", 70}, {"på", 108}, {"vinden", 121}, {"Umeå", 250}, {"AB", 276}});
+        // A line whose texts would have fit on the line over them: a row of its own.
+        page.row(next(), {{"3", 50}, {"Laga", 70}, {"asfalt", 97}, {"Mark", 250}, {"2200", 340}});
+        page.row(next(), {{"", 50}, {"Måla", 70}, {"staket", 97}, {"Färg", 250}});
+        const QList<QStringList> read = page.texts();
+        const bool joined = step <= 13.5;
+        QList<QStringList> expected{{"Nr", "Åtgärd", "Utförare", "Kostnad"}, {"1", "Rensa hängrännor", "Skötaren", "6200"}};
+        if (joined) {
+            expected.append({"2", "Se över ventilationen och byta filtret på vinden", "Ventilation Umeå AB", "18900"});
+        } else {
+            expected.append({"2", "Se över ventilationen och byta", "Ventilation", "18900"});
+            expected.append({"", "filtret på vinden", "Umeå AB", ""});
+        }
+        expected.append({"3", "Laga asfalt", "Mark", "2200"});
+        expected.append({"", "Måla staket", "Färg", ""});
+        EXPECT_EQ(read, expected) << tablewords::shown(read);
+    }
+}
+
+// A label spanning two rows that are not ruled apart, set between them (centred on the rows it
+// spans), belongs to the first of them, and the second stays a row: where the label shares a line
+// with the first row (set 0.3 of the way down to the second, within half its height) and where it
+// stands on a line of its own between them (halfway). Swept over how far apart the two rows stand, in the table's row
+// pitches: up to 1.5 the label takes no room of its own; at 1.6 it stands on a row of its own.
+TEST(TableRows, ALabelSetBetweenTheRowsItSpansBelongsToTheFirst)
+{
+    for (const double apart : {1.0, 1.4, 1.6}) {
+        for (const double offset : {0.3, 0.5}) {
+            SCOPED_TRACE(testing::Message() << "the spanned rows " << apart << " pitches apart, the label "
+                                            << offset << " of the way down");
+            const double pitch = 14;
+            Page page;
+            double y = 700;
+            page.row(y, {{"Period", 50}, {"Månad", 120}, {"Intäkter", 200}});
+            for (const auto &[label, months] : {std::pair{"Kvartal 1", std::pair{"januari", "februari"}},
+                                               std::pair{"Kvartal 2", std::pair{"april", "maj"}}}) {
+                y -= pitch;
+                const double second = y - apart * pitch;
+                page.row(y, {{months.first, 120}, {"48210", 205}});
+                page.row(y - offset * (y - second), {{label, 50}});
+                page.row(second, {{months.second, 120}, {"45115", 205}});
+                y = second;
+            }
+            // Rows of one line each, a pitch apart, after them.
+            for (const char *month : {"juli", "augusti", "september", "oktober"})
+                page.row(y -= pitch, {{"Kvartal", 50}, {month, 120}, {"51300", 205}});
+            const QList<QStringList> read = page.texts();
+            // Within half the text's height (5 pt) of the first row's line the label shares it.
+            const bool shares = offset * apart * pitch < 5;
+            if (apart <= 1.5 || shares) {
+                EXPECT_EQ(read.mid(0, 5), (QList<QStringList>{{"Period", "Månad", "Intäkter"},
+                                                              {"Kvartal 1", "januari", "48210"},
+                                                              {"", "februari", "45115"},
+                                                              {"Kvartal 2", "april", "48210"},
+                                                              {"", "maj", "45115"}}))
+                    << tablewords::shown(read);
+            } else {
+                // On a row of its own: no cell of the first row's.
+                ASSERT_GE(read.size(), 2);
+                EXPECT_EQ(read[1], (QStringList{"", "januari", "48210"})) << tablewords::shown(read);
+            }
+        }
+    }
+}
