@@ -289,6 +289,53 @@ void joinCloseColumns(std::vector<Column> &columns, std::optional<double> space,
     }
 }
 
+// The header row: the first of several runs (lines of one run over it may belong to its cells).
+const Row &headerOf(const Candidate &table)
+{
+    for (const Row &row : table) {
+        if (row.size() >= 2)
+            return row;
+    }
+    return table.front();
+}
+
+// Neighbouring columns whose texts in every row holding both read as one grouped number (a
+// leading group, then a group of three), which the header row does not part (it cannot where a
+// group is led by a zero), are one column: a value's digit groups set a printout's or an OCR's
+// space apart.
+void joinDigitGroupColumns(std::vector<Column> &columns, std::size_t header)
+{
+    const auto edgeItem = [](const Column &column, std::size_t row, bool rightmost) -> const Piece * {
+        const Piece *found = nullptr;
+        for (const auto &[r, piece] : column.items) {
+            if (r == row && (!found || (rightmost ? piece.maxX > found->maxX : piece.minX < found->minX)))
+                found = &piece;
+        }
+        return found;
+    };
+    for (std::size_t c = 1; c < columns.size();) {
+        int groups = 0, others = 0;
+        bool zeroLed = false; // a group led by a zero ("000") is no number of its own
+        for (const std::size_t row : columns[c - 1].rows()) {
+            const Piece *left = edgeItem(columns[c - 1], row, true), *right = edgeItem(columns[c], row, false);
+            if (!right || row == header)
+                continue;
+            const bool grouped = isLeadingGroup(left->numberText) && isDigitGroup(right->numberText, true);
+            ++(grouped ? groups : others);
+            zeroLed = zeroLed || (grouped && right->numberText.startsWith(u'0'));
+        }
+        const bool parted = columns[c - 1].holdsRow(header) && columns[c].holdsRow(header) && !zeroLed;
+        if (groups == 0 || others > 0 || parted) {
+            ++c;
+            continue;
+        }
+        Column &into = columns[c - 1];
+        into.hi = std::max(into.hi, columns[c].hi);
+        mergeItems(into, std::move(columns[c]));
+        columns.erase(columns.begin() + std::ptrdiff_t(c));
+    }
+}
+
 // The column under a piece's centre; none when its centre lies between columns.
 std::optional<std::size_t> columnUnder(const Piece &piece, const std::vector<Column> &columns)
 {
@@ -470,6 +517,7 @@ std::optional<std::vector<Column>> columnsOf(Candidate &table, const std::vector
     joinSingleRowColumns(columns);
     const std::optional<double> space = wordSpace(settled);
     joinCloseColumns(columns, space, strips, table.size(), units);
+    joinDigitGroupColumns(columns, std::size_t(&headerOf(table) - table.data()));
     // A run over several columns centred on them is a header spread over them; any other crosses
     // the table's columns. Either is cut in the gaps it reaches over.
     std::vector<Span> extents;
@@ -508,15 +556,20 @@ std::optional<std::vector<Column>> columnsOf(Candidate &table, const std::vector
     return columns;
 }
 
-// Whether word continues a number as its next digit group: the groups of one number are never cut
-// (a unit after a number may stand in a column of its own, a currency's beside the amounts).
+// Whether word continues a number as its next digit group: the groups of one number are cut only
+// at an edge the table's rows share (a unit after a number may stand in a column of its own, a
+// currency's beside the amounts).
 bool continuesDigits(const Piece &word)
 {
     return word.sameValue && !word.numberText.isEmpty() && word.numberText.front().isDigit();
 }
 
-// Each run of the table cut before every word k for which cutBefore(run, k) holds, never between
-// the digit groups of a number; a header spread over columns with a rule under it stays whole.
+// Where a run may be cut before a word: nowhere, outside a number's digit groups, or anywhere (at
+// an edge the table's rows share, also between digit groups).
+enum class CutAt { no, outsideValues, anywhere };
+
+// Each run of the table cut before every word k as cutBefore(run, k) says; a header spread over
+// columns with a rule under it stays whole.
 template <class CutBefore>
 void cutRuns(Candidate &table, const std::vector<platform::PdfRuling> &rulings, const TextUnits &units,
              CutBefore cutBefore)
@@ -530,8 +583,11 @@ void cutRuns(Candidate &table, const std::vector<platform::PdfRuling> &rulings, 
             }
             std::size_t start = 0;
             for (std::size_t k = 1; k <= run.words.size(); ++k) {
-                if (k < run.words.size() && (continuesDigits(run.words[k]) || !cutBefore(run, k)))
-                    continue;
+                if (k < run.words.size()) {
+                    const CutAt at = cutBefore(run, k);
+                    if (at == CutAt::no || (at == CutAt::outsideValues && continuesDigits(run.words[k])))
+                        continue;
+                }
                 if (start == 0 && k == run.words.size()) {
                     cut.push_back(std::move(run));
                     break;
@@ -548,15 +604,6 @@ void cutRuns(Candidate &table, const std::vector<platform::PdfRuling> &rulings, 
     }
 }
 
-// The header row: the first of several runs (lines of one run over it may belong to its cells).
-const Row &headerOf(const Candidate &table)
-{
-    for (const Row &row : table) {
-        if (row.size() >= 2)
-            return row;
-    }
-    return table.front();
-}
 
 // The strips of x that no word of the table's rows of several runs covers, with words on both
 // sides of them in kStripRows rows or more, that part no value (digit groups, a number and its
@@ -613,6 +660,37 @@ std::vector<Span> cutAtGapStrips(Candidate &table, const std::vector<platform::P
             }
         }
     }
+    // A candidate that lies between digit groups in every row with words right beside it on both
+    // sides (a leading group, then a group of three) parts no value's groups, however wide the
+    // space between them (a printout's or an OCR's spacing): it is inside the values.
+    std::vector<int> groupsAcross(candidates.size(), 0), othersAcross(candidates.size(), 0);
+    // A group led by a zero ("000") is no number of its own: no header parts it from its value.
+    std::vector<bool> zeroLed(candidates.size(), false);
+    std::vector<const Piece *> line;
+    for (const Row &row : table) {
+        if (row.size() < 2)
+            continue;
+        line.clear();
+        for (const Run &run : row) {
+            if (!run.whole.paragraph)
+                for (const Piece &word : run.words)
+                    line.push_back(&word);
+        }
+        for (std::size_t k = 1; k < line.size(); ++k) {
+            const double lo = line[k - 1]->maxX, hi = line[k]->minX;
+            const bool groups = isLeadingGroup(line[k - 1]->numberText) &&
+                                isDigitGroup(line[k]->numberText, k + 1 == line.size() || !line[k + 1]->sameValue);
+            auto it = std::lower_bound(candidates.begin(), candidates.end(), lo,
+                                       [](const Span &c, double x) { return c.lo < x; });
+            for (; it != candidates.end() && it->hi <= hi; ++it) {
+                const std::size_t j = std::size_t(it - candidates.begin());
+                ++(groups ? groupsAcross : othersAcross)[j];
+                zeroLed[j] = zeroLed[j] || (groups && line[k]->numberText.startsWith(u'0'));
+            }
+        }
+    }
+    for (std::size_t j = 0; j < candidates.size(); ++j)
+        inValue[j] = inValue[j] || (groupsAcross[j] > 0 && othersAcross[j] == 0);
     // A candidate that is the space between two words of one run, with no other row's text ending
     // or starting at its edges, is that cell's word space over the white the other rows leave
     // ("Areal (kvkm)" over narrow numbers set right): no gap running down the table.
@@ -645,20 +723,23 @@ std::vector<Span> cutAtGapStrips(Candidate &table, const std::vector<platform::P
         for (std::size_t j = 0; j < candidates.size(); ++j)
             edgesMet[j] += met[j] ? 1 : 0;
     }
-    // A strip the header parts too (a word of it ends at the strip and another, no part of a value
-    // with the one before, starts at it) at which most rows end a word and most start one is an
+    // A strip the header parts too (a word of it ends at the strip and another starts at it, the
+    // two no parts of one value) at which most rows end a word and most start one is an
     // edge the table's rows share: two columns however narrow, also between a value's parts (a unit
     // column beside the counts).
     const Row &header = headerOf(table);
     const auto headerParts = [&](const Span &strip) {
-        bool ends = false, starts = false;
+        const Piece *end = nullptr, *start = nullptr;
         for (const Run &run : header) {
             for (const Piece &word : run.words) {
-                ends = ends || std::abs(word.maxX - strip.lo) <= linedUp;
-                starts = starts || (!word.sameValue && std::abs(word.minX - strip.hi) <= linedUp);
+                if (std::abs(word.maxX - strip.lo) <= linedUp)
+                    end = &word;
+                if (std::abs(word.minX - strip.hi) <= linedUp)
+                    start = &word;
             }
         }
-        if (!ends || !starts)
+        if (!end || !start || start->sameValue ||
+            (isLeadingGroup(end->numberText) && isDigitGroup(start->numberText, true)))
             return false;
         std::size_t rows = 0, ending = 0, starting = 0;
         for (const Row &row : table) {
@@ -680,7 +761,7 @@ std::vector<Span> cutAtGapStrips(Candidate &table, const std::vector<platform::P
     std::vector<Span> strips;
     std::vector<bool> shared;
     for (std::size_t j = 0; j < candidates.size(); ++j) {
-        const bool parted = headerParts(candidates[j]);
+        const bool parted = !zeroLed[j] && headerParts(candidates[j]);
         if (sides[j] >= tuning::kStripRows && (!inValue[j] || parted) && !(wordSpaceOfOne[j] && edgesMet[j] == 1)) {
             strips.push_back(candidates[j]);
             shared.push_back(parted);
@@ -718,11 +799,14 @@ std::vector<Span> cutAtGapStrips(Candidate &table, const std::vector<platform::P
         return {};
     const double usualSpace = medianOf(std::move(spaces));
     std::vector<Span> kept;
+    std::vector<bool> sharedKept;
     for (std::size_t j = 0; j < strips.size(); ++j) {
         const double width = strips[j].hi - strips[j].lo;
         if (shared[j] ||
-            (width > std::max(widest[j], widest[j + 1]) && width > tuning::kStripOverWordSpace * usualSpace))
+            (width > std::max(widest[j], widest[j + 1]) && width > tuning::kStripOverWordSpace * usualSpace)) {
             kept.push_back(strips[j]);
+            sharedKept.push_back(shared[j]);
+        }
     }
     if (kept.empty())
         return kept;
@@ -730,7 +814,9 @@ std::vector<Span> cutAtGapStrips(Candidate &table, const std::vector<platform::P
         const double lo = run.words[k - 1].maxX, hi = run.words[k].minX;
         const auto it = std::lower_bound(kept.begin(), kept.end(), lo,
                                          [](const Span &strip, double x) { return strip.lo < x; });
-        return it != kept.end() && it->hi <= hi;
+        if (it == kept.end() || it->hi > hi)
+            return CutAt::no;
+        return sharedKept[std::size_t(it - kept.begin())] ? CutAt::anywhere : CutAt::outsideValues;
     });
     return kept;
 }
@@ -797,7 +883,8 @@ void cutAtAlignedEdges(Candidate &table, const std::vector<platform::PdfRuling> 
         return it != edges.end() && *it <= x + linedUp;
     };
     cutRuns(table, rulings, units, [&](const Run &run, std::size_t k) {
-        return !run.words[k].attached && (near(starts, run.words[k].minX) || near(ends, run.words[k - 1].maxX));
+        const bool cut = !run.words[k].attached && (near(starts, run.words[k].minX) || near(ends, run.words[k - 1].maxX));
+        return cut ? CutAt::outsideValues : CutAt::no;
     });
 }
 

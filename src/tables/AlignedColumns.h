@@ -8,7 +8,12 @@
 // both sides in three rows or more, wider than the word spaces beside it and parting no value, parts
 // two columns however narrow it is; so does one the header parts too (a word of it ends at the gap
 // and another starts at it), however narrow and also between a number and its unit: a unit column
-// beside the counts (TableColumns.AGapTheHeaderPartsTooPartsColumnsHoweverNarrow).
+// beside the counts, or three-digit counts set closer than a digit group's space
+// (TableColumns.AGapTheHeaderPartsTooPartsColumnsHoweverNarrow). A value's digit groups (a leading
+// group, then groups of three) stay one number however far apart a printout or an OCR sets them: a
+// gap that lies between digit groups in every row, or two columns whose texts read so in every row,
+// part nothing unless the header parts them and every group could stand alone (none led by a zero)
+// (TableColumns.DigitGroupsSetFarApartStayOneNumberUnlessTheHeaderPartsThem).
 #pragma once
 
 #include "platform/pdf/PdfRuling.h"

@@ -124,11 +124,14 @@ bool outOfLine(const Candidate &candidate, std::size_t above, std::size_t from, 
 
 // Whether kMinimumSharedColumns of row's runs at least start or end where a run of the last
 // kNeighbours rows of several runs among rows [from, to) does.
-bool linesUpWith(const Candidate &candidate, std::size_t from, std::size_t to, const Row &row, const TextUnits &units)
+// (With fromTop, of the first kNeighbours such rows.)
+bool linesUpWith(const Candidate &candidate, std::size_t from, std::size_t to, const Row &row, const TextUnits &units,
+                 bool fromTop = false)
 {
     RunEdges edges;
     std::ptrdiff_t neighbours = 0;
-    for (std::size_t r = to; r-- > from && neighbours < tuning::kNeighbours;) {
+    for (std::size_t k = 0; k < to - from && neighbours < tuning::kNeighbours; ++k) {
+        const std::size_t r = fromTop ? from + k : to - 1 - k;
         if (candidate[r].size() < kMinimumRunsPerRow)
             continue;
         ++neighbours;
@@ -168,6 +171,30 @@ std::vector<Candidate> splitAtGaps(Candidate candidate, const std::vector<platfo
             apart[r] = false;
         else
             since = r;
+    }
+    // A single row of several runs set off by a gap over a block of rows (a header) or under one (a
+    // totals row) whose runs line up with the block's columns joins it: a printout sets its header
+    // and its sum a blank line off the body. Two blocks of several rows still part.
+    std::vector<std::size_t> starts; // of the blocks
+    for (std::size_t r = 0; r < candidate.size(); ++r) {
+        if (r == 0 || apart[r])
+            starts.push_back(r);
+    }
+    starts.push_back(candidate.size());
+    const auto single = [&](std::size_t b) {
+        return starts[b + 1] - starts[b] == 1 && candidate[starts[b]].size() >= kMinimumRunsPerRow;
+    };
+    const auto several = [&](std::size_t b) {
+        std::size_t rows = 0;
+        for (std::size_t r = starts[b]; r < starts[b + 1]; ++r)
+            rows += candidate[r].size() >= kMinimumRunsPerRow ? 1 : 0;
+        return rows >= kMinimumRowsPerTable;
+    };
+    for (std::size_t b = 0; b + 2 < starts.size(); ++b) {
+        const std::size_t over = starts[b], under = starts[b + 1], end = starts[b + 2];
+        if ((single(b) && several(b + 1) && linesUpWith(candidate, under, end, candidate[over], units, true)) ||
+            (several(b) && single(b + 1) && linesUpWith(candidate, over, under, candidate[under], units)))
+            apart[under] = false;
     }
     std::vector<std::size_t> ruled{0}; // where rules part the rows, and the end
     for (std::size_t r = 1; r < candidate.size(); ++r) {

@@ -13,7 +13,9 @@
 // short last line of a paragraph, right under its line (within kLinePitch of its height) and
 // starting where it does (TableTextBeside.AParagraphsLastLineOverTheHeaderIsTheParagraphs). A row of one cell in the first column
 // between blocks of rows that share their columns is a section row of the table; elsewhere a row of
-// one cell parts two tables and is text outside them.
+// one cell parts two tables and is text outside them. A single row set off by such a gap over a
+// block of rows (a header) or under one (a totals row), two of its texts starting or ending where
+// the block's do, joins it (TableRows.AHeaderOrTotalsRowSetOffByABlankLineJoinsTheTable).
 // A block of label/value pairs (rows that each fill the same two columns) next to rows that use
 // another number of columns is a table of its own. Columns of full lines of running text, two or
 // more, are no table, nor is a list: numbers or bullets beside items of running text.

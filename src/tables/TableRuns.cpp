@@ -34,25 +34,6 @@ qsizetype signLength(QStringView text)
     return !text.isEmpty() && (text[0] == u'-' || text[0] == u'\u2212') ? 1 : 0;
 }
 
-// One to three digits, a minus before them allowed: the first group of a grouped number.
-bool isLeadingGroup(QStringView text)
-{
-    const qsizetype sign = signLength(text);
-    const qsizetype digits = digitsAt(text, sign);
-    return digits >= 1 && digits <= 3 && sign + digits == text.size();
-}
-
-// Three digits, and when last, a decimal part after them.
-bool isGroup(QStringView text, bool last)
-{
-    if (digitsAt(text, 0) != 3)
-        return false;
-    if (text.size() == 3)
-        return true;
-    return last && (text[3] == u',' || text[3] == u'.') && text.size() > 4 &&
-           digitsAt(text, 4) == text.size() - 4;
-}
-
 // Digits with points and commas, a minus before them allowed.
 bool isNumber(QStringView text)
 {
@@ -89,8 +70,8 @@ bool continuesValue(const Piece &before, const Piece &word)
     const double size = std::max({before.fontSize, word.fontSize, 0.1});
     const double gap = word.minX - before.maxX;
     const bool groupBefore =
-        isLeadingGroup(before.numberText) || (before.sameValue && isGroup(before.numberText, false));
-    if (groupBefore && isGroup(word.numberText, true) && gap <= tuning::kDigitGroupSpace * size)
+        isLeadingGroup(before.numberText) || (before.sameValue && isDigitGroup(before.numberText, false));
+    if (groupBefore && isDigitGroup(word.numberText, true) && gap <= tuning::kDigitGroupSpace * size)
         return true;
     return isNumber(before.numberText) && isUnit(word.text) && gap <= tuning::kUnitSpace * size;
 }
@@ -160,6 +141,23 @@ bool isRaisedBeside(const Piece &mark, const Piece &word)
 }
 
 } // namespace
+
+bool isLeadingGroup(QStringView text)
+{
+    const qsizetype sign = signLength(text);
+    const qsizetype digits = digitsAt(text, sign);
+    return digits >= 1 && digits <= 3 && sign + digits == text.size();
+}
+
+bool isDigitGroup(QStringView text, bool last)
+{
+    if (digitsAt(text, 0) != 3)
+        return false;
+    if (text.size() == 3)
+        return true;
+    return last && (text[3] == u',' || text[3] == u'.') && text.size() > 4 &&
+           digitsAt(text, 4) == text.size() - 4;
+}
 
 double runCut(double average, const TextUnits &units)
 {
@@ -271,7 +269,10 @@ std::vector<Run> runsOf(const std::vector<Word> &words, const std::vector<int> &
                 const bool ruled =
                     !verticals.empty() && ruledBetween(verticals, pieces.back().maxX, w.left, w.midY(), slack);
                 piece.sameValue = !ruled && !w.attached && continuesValue(pieces.back(), piece);
-                if (ruled || (!running && !piece.sameValue && w.left - pieces.back().maxX > cut))
+                // Further apart than the cut by more than a rounding's worth: a monospaced line's
+                // space is exactly one character wide, and stays inside the run.
+                const bool apart = w.left - pieces.back().maxX - cut > tuning::kRounding * units.em;
+                if (ruled || (!running && !piece.sameValue && apart))
                     close();
             }
             pieces.push_back(std::move(piece));

@@ -7,6 +7,8 @@
 #include "platform/pdf/PdfRuling.h"
 #include "tables/TablePieces.h"
 
+#include <QStringView>
+
 namespace tables {
 
 // The runs of the words which (indices into words, in their order), each line's left to right.
@@ -16,6 +18,10 @@ std::vector<Run> runsOf(const std::vector<Word> &words, const std::vector<int> &
 Run runOf(std::vector<Piece> pieces);
 // The widest gap of a line whose characters are average wide that stays inside a run.
 double runCut(double average, const TextUnits &units);
+// One to three digits, a minus before them allowed: the first group of a grouped number.
+bool isLeadingGroup(QStringView text);
+// Three digits and, when last, a decimal part after them: a later group of a grouped number.
+bool isDigitGroup(QStringView text, bool last);
 
 // Runs top down, in rows of runs whose vertical centres lie within half the smaller height of the
 // row's first (a run set across the lines, taller than the row, within its height); each row left

@@ -274,8 +274,6 @@ Outcome outcomeOf(const QString &folder, const Layout &layout, const QString &wo
 
 // The layouts that still read wrong, each with what is wrong; every other layout reads right.
 const QStringList kStillWrong = {
-    // OCR'd digit groups set a word space apart are split into two columns; the last row is lost.
-    QStringLiteral("shared/h09-scanned-ocr"),
     // Margin notes read as a column; a table run on at the top of the next page column read apart.
     QStringLiteral("round5/01a-latex-marginpar"),
     QStringLiteral("round5/01b-latex-twocolumn-supertabular"),
@@ -284,11 +282,6 @@ const QStringList kStillWrong = {
     QStringLiteral("round5/02a-calc-year-columns"),
     QStringLiteral("round5/02b-latex-three-amounts"),
     QStringLiteral("round5/02c-groff-narrow-columns"),
-    // A header and a totals row set off by a blank line are left out; a printout's title bar is
-    // read as a table.
-    QStringLiteral("round5/04a-enscript-ledger"),
-    QStringLiteral("round5/04b-a2ps-vouchers"),
-    QStringLiteral("round5/04c-writer-plain-text"),
     // OCR'd digit groups split into columns; a letterhead read as rows.
     QStringLiteral("round5/05a-ocr-inventory"),
     QStringLiteral("round5/05b-ocr-budget"),

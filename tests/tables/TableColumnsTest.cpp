@@ -3,6 +3,8 @@
 // with their column.
 #include "TableWords.h"
 
+#include "tables/TableRuns.h"
+
 #include "tables/TableReader.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +177,70 @@ TEST(TableColumns, AGapTheHeaderPartsTooPartsColumnsHoweverNarrow)
                                                     {"K2", "Kort möte", "1 st", "950"},
                                                     {"R3", "Resa hem", "412 km", "25"}}))
                     << tablewords::shown(read);
+            }
+        }
+    }
+}
+
+// A monospaced line's space is exactly one character wide (6 pt at 10 pt here, as a printout sets
+// it): the words it parts stay one run, however the page's positions round.
+TEST(TableColumns, AMonospacedLinesSpaceStaysInsideItsRun)
+{
+    for (const double origin : {28.2, 36.0, 100.3, 411.7}) {
+        SCOPED_TRACE(origin);
+        std::vector<tables::Word> words;
+        double x = origin;
+        for (const char *text : {"Verifikationslista", "december", "2026", "serie", "A"}) {
+            tables::Word w = tablewords::word(text, x, 749.13, 10);
+            w.right = x + 6.0 * double(w.text.size());
+            w.characterWidths = w.width();
+            words.push_back(w);
+            x = w.right + 6.0;
+        }
+        tables::TextUnits units;
+        EXPECT_EQ(tables::runsOf(words, tablewords::all(words), {}, units).size(), 1u);
+    }
+}
+
+// A value's digit groups stay one number however far apart a printout or an OCR sets them (from
+// 0.3 to 1.5 em here, the groups right-aligned, and one value written without its space, as an
+// OCR may), while the header does not part them; under a header of their own each (three-digit
+// counts under months) they are columns however close, unless a group led by a zero ("000") shows
+// they are one value's.
+TEST(TableColumns, DigitGroupsSetFarApartStayOneNumberUnlessTheHeaderPartsThem)
+{
+    enum Header { spanning, parted, partedOverZeros };
+    for (const double space : {3.0, 6.0, 10.0, 15.0}) {
+        for (const Header header : {spanning, parted, partedOverZeros}) {
+            SCOPED_TRACE(testing::Message() << space << " pt between groups, header " << int(header));
+            Page page;
+            // The groups of three end at 250, the leading groups at 235 - space.
+            const double three = 235, lead = three - space;
+            if (header == spanning)
+                page.row(700, {{"Nr", 50}, {"Namn", 90}, {"Värde", lead - 10}});
+            else
+                page.row(700, {{"Nr", 50}, {"Namn", 90}, {"jan", lead - 15}, {"feb", three}});
+            const char *first = header == partedOverZeros ? "000" : "400";
+            page.row(680, {{"1", 50}, {"Skrivbord", 90}, {"18", lead - 10}, {first, three}})
+                .row(660, {{"2", 50}, {"Stol", 90}, {"4", lead - 5}, {"200", three}})
+                .row(640, {{"3", 50}, {"Bokhylla", 90}, {"115", lead - 15}, {"980", three}});
+            if (header == spanning)
+                page.row(620, {{"4", 50}, {"Lampa", 90}, {"7495", three - 5}});
+            const QList<QStringList> read = page.texts();
+            if (header == parted) {
+                EXPECT_EQ(read, (QList<QStringList>{{"Nr", "Namn", "jan", "feb"},
+                                                    {"1", "Skrivbord", "18", "400"},
+                                                    {"2", "Stol", "4", "200"},
+                                                    {"3", "Bokhylla", "115", "980"}}))
+                    << tablewords::shown(read);
+            } else {
+                QList<QStringList> one{{"Nr", "Namn", header == spanning ? "Värde" : "jan feb"},
+                                       {"1", "Skrivbord", header == spanning ? "18 400" : "18 000"},
+                                       {"2", "Stol", "4 200"},
+                                       {"3", "Bokhylla", "115 980"}};
+                if (header == spanning)
+                    one.append({"4", "Lampa", "7495"});
+                EXPECT_EQ(read, one) << tablewords::shown(read);
             }
         }
     }

@@ -65,8 +65,8 @@ TEST(TableRows, ASentenceUnderATableIsNoRowOfIt)
 }
 
 // A title over the table parted from it by a rule, or by a gap wider than its rows stand apart, is
-// a heading when it crosses the table's columns; one that lines up with them is a row, unless a gap
-// of over 1.5 × the row pitch ends the table there.
+// a heading when it crosses the table's columns; a single row that lines up with them is a row of
+// the table whatever white parts it from the table (a printout's header set a blank line off).
 TEST(TableRows, ATitleOverATableThatCrossesItsColumnsIsAHeading)
 {
     const QList<QStringList> body{
@@ -97,7 +97,7 @@ TEST(TableRows, ATitleOverATableThatCrossesItsColumnsIsAHeading)
                     << tablewords::shown(crossing);
             const QList<QStringList> linedUp = QList<QStringList>{{"Kod", "Dag", "Kronor"}} + body;
             const QList<QStringList> read = page({{"Kod", 50}, {"Dag", 80}, {"Kronor", 170}}).texts(rulings);
-            EXPECT_EQ(read, ruled || above <= 1.5 * 16 ? linedUp : body) << tablewords::shown(read);
+            EXPECT_EQ(read, linedUp) << tablewords::shown(read);
         }
     }
 }
@@ -519,6 +519,44 @@ TEST(TableRows, ALabelSetBetweenTheRowsItSpansBelongsToTheFirst)
                 ASSERT_GE(read.size(), 2);
                 EXPECT_EQ(read[1], (QStringList{"", "januari", "48210"})) << tablewords::shown(read);
             }
+        }
+    }
+}
+
+// A header row or a totals row set off from the body by a blank line (a printout's) joins the
+// table when it lines up with the body's columns (two of its texts start or end where the body's
+// do), however wide the white: swept over the white from 1.4 to 4 row pitches; a row that lines up
+// with one column only stays apart past 1.5 pitches, as two blocks of several rows do.
+TEST(TableRows, AHeaderOrTotalsRowSetOffByABlankLineJoinsTheTable)
+{
+    for (const double gap : {1.4, 1.6, 2.5, 4.0}) {
+        for (const bool linedUp : {true, false}) {
+            SCOPED_TRACE(testing::Message() << gap << " pitches apart, " << (linedUp ? "lined up" : "one column"));
+            const double pitch = 11;
+            Page page;
+            double y = 700;
+            // Right-aligned numbers end at 200 and 280.
+            if (linedUp)
+                page.row(y, {{"Kundnr", 50}, {"Namn", 90}, {"Fakturor", 160}, {"Saldo", 255}});
+            else
+                page.row(y, {{"Kundnr", 50}, {"Kommentar", 110}});
+            y -= gap * pitch;
+            for (const auto &[number, name, count, saldo] :
+                 {std::tuple{"10412", "Björk", "3", "14380"}, std::tuple{"10418", "Lind", "1", "2145"},
+                  std::tuple{"10433", "Öhrn", "5", "38900"}, std::tuple{"10451", "Sund", "2", "6212"},
+                  std::tuple{"10467", "Kontor", "4", "1189"}}) {
+                page.row(y, {{number, 50}, {name, 90}, {count, 195}, {saldo, 255}});
+                y -= pitch;
+            }
+            y -= (gap - 1) * pitch;
+            if (linedUp)
+                page.row(y, {{"Summa", 50}, {"15", 190}, {"62826", 255}});
+            else
+                page.row(y, {{"Summa", 50}, {"netto", 120}});
+            const tables::Reading reading = page.reading();
+            const bool joins = linedUp || gap <= 1.5;
+            ASSERT_EQ(reading.tables.size(), 1u);
+            EXPECT_EQ(reading.tables.front().size(), joins ? 7 : 5) << tablewords::shown(page.texts());
         }
     }
 }
