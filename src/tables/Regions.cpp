@@ -300,6 +300,25 @@ private:
         return running;
     }
 
+    // For each side of a strip, whether its words are set in a size of their own: the middle of
+    // their sizes and that of the other side's differ by more than kSameSize allows.
+    std::array<bool, 2> ownSizes(const Rows &rows, const Strip &s) const
+    {
+        const double middle = (s.lo + s.hi) / 2;
+        std::array<std::vector<double>, 2> sizes;
+        for (std::size_t r = s.top; r <= s.bottom; ++r) {
+            for (const int i : rows[r]) {
+                if (word(i).upright())
+                    sizes[word(i).midX() < middle ? 0 : 1].push_back(word(i).fontSize);
+            }
+        }
+        if (sizes[0].empty() || sizes[1].empty())
+            return {false, false};
+        const double left = medianOf(std::move(sizes[0])), right = medianOf(std::move(sizes[1]));
+        const bool differ = std::min(left, right) < tuning::kSameSize * std::max(left, right);
+        return {differ, differ};
+    }
+
     // The stretches of a white strip that are gutters: parted where a row crosses it (words on both
     // sides, running text on neither) or a horizontal ruling runs across it, each with running text
     // on both sides in kGutterRows rows.
@@ -307,7 +326,7 @@ private:
                          std::vector<Strip> &gutters) const
     {
         // Running text on a side starts from a line of running text's words there: without one on
-        // each side the strip is no gutter.
+        // each side (or on one, set in a size of its own) the strip is no gutter.
         const double middle = (s.lo + s.hi) / 2;
         std::array<bool, 2> wordy{false, false};
         for (std::size_t r = s.top; r <= s.bottom; ++r) {
@@ -316,7 +335,22 @@ private:
             wordy[0] = wordy[0] || left >= tuning::kRunningTextWords;
             wordy[1] = wordy[1] || long(rows[r].size()) - left >= tuning::kRunningTextWords;
         }
-        if (!wordy[0] || !wordy[1])
+        // Running text on one side set in a size of its own (a margin note beside a table) parts as
+        // a page column does, its rows counting whatever stands on the other side, where no row
+        // over or under the strip crosses its middle (text on both sides, running text on neither:
+        // two page columns of tables).
+        bool crossed = false;
+        for (std::size_t r = 0; r < rows.size() && !crossed; ++r) {
+            if (r >= s.top && r <= s.bottom)
+                continue;
+            const double lowest = -std::numeric_limits<double>::max(), highest = std::numeric_limits<double>::max();
+            const Side left = sideOf(rows[r], lowest, middle), right = sideOf(rows[r], middle, highest);
+            crossed = left.any && right.any && !left.prose && !right.prose;
+        }
+        std::array<bool, 2> own = ownSizes(rows, s);
+        if (crossed)
+            own = {false, false};
+        if (!(wordy[0] && wordy[1]) && !(own[0] && (wordy[0] || wordy[1])))
             return;
         std::vector<std::array<Side, 2>> sides;
         for (std::size_t r = s.top; r <= s.bottom; ++r) {
@@ -343,7 +377,7 @@ private:
             if (!open)
                 open = Strip{s.lo, s.hi, r, r, 0};
             open->bottom = r;
-            open->proseRows += leftProse && rightProse ? 1 : 0;
+            open->proseRows += (leftProse && rightProse) || (leftProse && own[0]) || (rightProse && own[1]) ? 1 : 0;
         }
         close();
     }

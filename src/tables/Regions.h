@@ -8,7 +8,10 @@
 // (the last lines of a paragraph, a heading) — the rows of a table across the page, whose middle gap
 // may lie where the gutter does — and at a horizontal ruling across it. So a table in one page
 // column is read apart from the prose beside it, and a table whose rows cross the gutter stays one
-// table. Two tables side by side, with no running text beside them, are told apart by their columns
+// table. Running text on one side only, set in a size of its own (its sizes' middle and the other
+// side's more than kSameSize apart), parts as well, whatever stands beside it, where no row over or
+// under the strip crosses its middle: a margin note beside a table, its lines between the table's
+// rows as often as beside them (TableTextBeside.AMarginNoteInASizeOfItsOwnIsNoColumn). Two tables side by side, with no running text beside them, are told apart by their columns
 // (AlignedColumns).
 #pragma once
 

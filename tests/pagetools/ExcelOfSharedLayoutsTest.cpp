@@ -274,8 +274,7 @@ Outcome outcomeOf(const QString &folder, const Layout &layout, const QString &wo
 
 // The layouts that still read wrong, each with what is wrong; every other layout reads right.
 const QStringList kStillWrong = {
-    // Margin notes read as a column; a table run on at the top of the next page column read apart.
-    QStringLiteral("round5/01a-latex-marginpar"),
+    // A table run on at the top of the next page column read apart.
     QStringLiteral("round5/01b-latex-twocolumn-supertabular"),
     QStringLiteral("round5/01c-writer-section-continued"),
     // A header spread over narrow columns lands in the middle of its span, or is left out.

@@ -97,3 +97,44 @@ TEST(TableTextBeside, RunningTextStartingLeftOfTheColumnsIsNoCell)
         }
     }
 }
+
+// A margin note beside a table, running text set in a size of its own (its lines between the
+// table's rows as often as beside them), is text beside the table, never a column of it: from 0.9
+// times the table's size down. Swept over the note's size against the table's 10 pt.
+TEST(TableTextBeside, AMarginNoteInASizeOfItsOwnIsNoColumn)
+{
+    const QList<QStringList> table{{"Leverantör", "Förfaller", "Belopp"}, {"Nordbygg", "2026-12-04", "14380"},
+                                   {"Lindqvist", "2026-12-07", "2145"},  {"Öhrn", "2026-12-09", "38900"},
+                                   {"Sundsvall", "2026-12-11", "6212"},  {"Bergs", "2026-12-15", "12500"}};
+    const char *note[] = {"Beloppet avviker från offerten med", "tre tusen kronor och bör", "kontrolleras mot avtalet innan attest",
+                          "Bergs fakturerar två transporter i", "samma faktura och den andra", "avser december månad i år"};
+    for (const double ratio : {0.75, 0.85, 0.89, 0.91, 1.0}) {
+        SCOPED_TRACE(testing::Message() << "the note " << ratio << " times the table's size");
+        std::vector<tables::Word> words;
+        int line = 0;
+        double y = 700;
+        for (const QStringList &row : table) {
+            const double xs[] = {50, 130, 230};
+            for (qsizetype c = 0; c < row.size(); ++c)
+                words.push_back(tablewords::word(row[c].toUtf8().constData(), xs[c], y, 10, line));
+            ++line;
+            y -= 14;
+        }
+        const double size = 10 * ratio;
+        y = 702;
+        for (const char *text : note) {
+            double x = 330;
+            for (const QString &word : QString::fromUtf8(text).split(QLatin1Char(' '))) {
+                words.push_back(tablewords::word(word.toUtf8().constData(), x, y, size, line));
+                x += 0.5 * size * double(word.size()) + 0.28 * size;
+            }
+            ++line;
+            y -= 1.2 * size;
+        }
+        const tables::Reading reading = *tables::read(words, {});
+        ASSERT_FALSE(reading.tables.empty());
+        const bool beside = ratio < 0.9;
+        EXPECT_EQ(tables::texts(reading.tables.front()) == table, beside)
+            << tablewords::shown(tables::texts(reading.tables.front()));
+    }
+}
