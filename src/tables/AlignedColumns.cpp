@@ -394,8 +394,8 @@ bool ruledUnder(const Piece &piece, const std::vector<platform::PdfRuling> &ruli
         const QRectF &a = ruling.area;
         const double y = a.center().y();
         const double covered = std::min(a.right(), piece.maxX) - std::max(a.left(), piece.minX);
-        return ruling.horizontal() && y <= piece.minY && y >= piece.minY - units.em &&
-               covered >= tuning::kRuleSpan * width && a.width() <= width + 2 * units.em;
+        return ruling.horizontal() && y <= piece.minY && y >= piece.minY - tuning::kRuleUnder * units.em &&
+               covered >= tuning::kRuleSpan * width && a.width() <= width + tuning::kRuleOverhang * units.em;
     });
 }
 

@@ -45,7 +45,7 @@ std::vector<std::vector<std::size_t>> groupsOf(std::vector<Line> &lines, const s
         for (std::size_t j = i; j-- > 0 && lines[i].across - lines[j].across < closer;) {
             const double from = std::max(lines[i].from, lines[j].from), to = std::min(lines[i].to, lines[j].to);
             const double shorter = std::min(lines[i].to - lines[i].from, lines[j].to - lines[j].from);
-            if (lines[i].across == lines[j].across || !(to - from > shorter / 2))
+            if (lines[i].across == lines[j].across || !(to - from > tuning::kAlongside * shorter))
                 continue;
             if (!textBetween(marks, lines[j].across, lines[i].across, from, to))
                 group[i] = group[j];

@@ -16,7 +16,6 @@ namespace {
 using Line = RulingGrid::Line;
 
 // Pairs of lines looked at for crossings, at most: a page of that much line art is a drawing.
-constexpr std::size_t kMostCrossings = 1'000'000;
 // A grid has at least this many ruled positions each way: a table's least rows and columns.
 constexpr std::size_t kMinimumPositions = tuning::kMinimumRowsPerTable + 1;
 
@@ -140,7 +139,7 @@ CellGrid bandRows(const std::vector<std::vector<Piece>> &band)
     for (std::size_t c = 0; c < columns; ++c) {
         for (const Piece &piece : band[c]) {
             const double middle = (piece.minY + piece.maxY) / 2;
-            const double tolerance = 0.5 * (piece.maxY - piece.minY);
+            const double tolerance = tuning::kRowTolerance * (piece.maxY - piece.minY);
             std::size_t line = 0;
             while (line < extents.size() &&
                    std::abs((extents[line].first + extents[line].second) / 2 - middle) >= tolerance)
@@ -214,7 +213,7 @@ std::vector<RulingGrid> gridsOf(const std::vector<platform::PdfRuling> &rulings,
     horizontals = mergedLines(std::move(horizontals), t);
     verticals = mergedLines(std::move(verticals), t);
     // A page of that much line art is a drawing, not a table.
-    if (horizontals.size() * verticals.size() > kMostCrossings)
+    if (horizontals.size() * verticals.size() > tuning::kMostCrossings)
         return {};
     const std::size_t count = horizontals.size() + verticals.size();
     std::vector<std::size_t> parent(count);

@@ -73,9 +73,11 @@ public:
                 return k;
             break;
         }
-        if (m_width < 4 || !labels(0))
+        // Each side has two columns at least.
+        const auto least = std::size_t(tuning::kMinimumSharedColumns);
+        if (m_width < 2 * least || !labels(0))
             return std::nullopt;
-        for (std::size_t k = 2; k + 2 <= m_width; ++k) {
+        for (std::size_t k = least; k + least <= m_width; ++k) {
             if (!m_extents[k - 1] || !m_extents[k] || !labels(k))
                 continue;
             const double lo = m_extents[k - 1]->hi, hi = m_extents[k]->lo;

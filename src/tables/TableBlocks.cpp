@@ -511,7 +511,7 @@ CellGrid rowsFromLines(CellGrid grid, const std::vector<double> &rules)
     std::size_t ruled = 0;
     for (std::size_t r = 1; r < grid.size(); ++r)
         ruled += ruledApart(rules, grid[r - 1], grid[r]) ? 1 : 0;
-    if (grid.size() < 3 || 2 * ruled < grid.size() - 1)
+    if (grid.size() <= kMinimumRowsPerTable || double(ruled) < tuning::kRuledShare * double(grid.size() - 1))
         return joinContinuations(rowBands(std::move(grid)));
     CellGrid rows, band;
     for (std::size_t r = 0; r <= grid.size(); ++r) {

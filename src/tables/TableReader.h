@@ -1,34 +1,51 @@
 // The table reader: the tables of one page as a person reads them, rows of cells with their numbers,
 // for the Excel export. It reads only the geometry of the page's text and of the lines it draws.
 //
-// The pipeline, each stage a file of this folder:
+// The pipeline, in the order the code runs it (read() in TableReader.cpp), each stage a file of this
+// folder:
 //  1. Words (PageWords): the page's words in reading order as the page is shown: its /Rotate
 //     applied (DisplayedPage), and turned further where most of its text runs up, down or upside
 //     down (a table set on its side without /Rotate), each line read in its own direction, a line
-//     set across the page's lines (a header cell turned by 90°) or at a slant (by 45°) one word. Rules drawn with characters become rulings
-//     (TextRules); a rule drawn twice, its lines closer than a line of text with none between, is
-//     one (DoubleRules), and the rules that end at it meet it.
-//  2. Regions (Regions): recursive X-Y cuts along white strips that run on through running text (a
-//     page's columns), so a table in one page column is read apart from the prose beside it.
-//  3. Rows (TableRuns, TableBlocks, RowBands, Continuation): each line's words joined into runs;
-//     runs at one height make rows; consecutive rows of several runs, with the lines of tall cells
-//     and section rows among them, make a table; the lines of a table make its rows (wrapped cells,
-//     a wrapped last line, rules between groups of rows), and blocks whose columns differ are
-//     tables of their own.
-//  4. Columns (AlignedColumns; RulingGrid where the page rules a grid): how the text lines up and
-//     the gaps running down the table; the lines of a short paragraph over it are none of its cells. Tables side by side come apart here (SideBySide), where
-//     their rules end between them, before each makes its own rows from its lines.
-//  5. Cells (TableCells, CellNumber): each cell's text, and its number read with its column.
+//     set across the page's lines (a header cell turned by 90°) or at a slant (by 45°) one word.
+//  2. Rules, on the whole page: rules drawn with characters become rulings, and a bar in a column
+//     of text stays a cell (TextRules); a rule drawn twice is one (DoubleRules). Ruled grids are
+//     found among the page's rulings (RulingGrid) before the page is cut into regions.
+//  3. Regions (Regions): recursive X-Y cuts along white strips that run on through running text (a
+//     page's columns) or beside running text in a size of its own (a margin note), so a table in
+//     one page column is read apart from the prose beside it.
+//  4. In each region, top down:
+//     - runs and rows (TableRuns): each line's words joined into runs, never inside a value; runs
+//       at one height make rows. The runs a ruled grid holds make its cells (RulingGrid).
+//     - candidate tables (TableBlocks::tablesOf): consecutive rows of several runs, with the lines
+//       of tall cells among them, parted at headings, text beside the table, wide gaps (a single
+//       header or totals row set off by one stays) and totals blocks under a rule.
+//     - columns (AlignedColumns): how the text lines up, the gaps running down the table and the
+//       edges its rows share, digit groups kept one value; the lines of a short paragraph over it
+//       are none of its cells.
+//     - tables side by side (SideBySide): a candidate's lines parted into the tables set beside each
+//       other, before each makes its own rows.
+//     - rows (TableBlocks::finishedTables, RowBands, Continuation): the lines joined into rows
+//       (wrapped cells, labels spanning rows, rules between groups), the heading over a table and
+//       the lines under it left out, section rows kept, label/value blocks and prose parted off.
+//     - cells (TableCells, CellNumber): each cell's text, and its number read with its column.
+//     A region's tables stand top down (tables side by side where the highest of them starts),
+//     regions in the order of their cuts: over a cut, its left side, its right side, under it.
 //
 // Its contract:
 //  - Nothing is lost: every word of the page is in exactly one of a table's cells, the words outside
 //    the tables, or the words that draw rules; no word outside the tables lies between two rows of
 //    a table.
 //  - The result depends on the page as shown, not on how it was made: the same for any order of
-//    the engine's lines, for the page moved or scaled (every threshold is a share of the text's own
-//    units, TextUnits and Tuning.h), and for the page turned with /Rotate and its content turned to
-//    match. Every ordering is a strict weak ordering on geometry, ties broken by text.
-//  - The work is O(n log n) in the page's words, and stops between stages when cancelled.
+//    the engine's lines and rulings, for the page moved or scaled (every threshold is a share of the
+//    text's own units, TextUnits and Tuning.h), and for the page turned with /Rotate and its content
+//    turned to match. Every ordering is a strict weak ordering on geometry, ties broken by text.
+//  - The cost: sorting the words, runs, rows and columns, O(n log n) in the page's words, is most of
+//    it. A few steps pair what they compare and are quadratic in it, not in the page: the white
+//    strips a gutter may be with the rows they run through (Regions), every horizontal ruling with
+//    every vertical one (RulingGrid, none past kMostCrossings) and each piece with its band's
+//    lines, the raised marks of a row with its runs (TableRuns), the columns one row alone uses
+//    (AlignedColumns). A page of 6,400 rows reads in under a second (bench: table_3200_rows).
+//  - It stops between stages, and between a region's tables, when cancelled.
 //
 // Pure functions; any thread may call them.
 #pragma once

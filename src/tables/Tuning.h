@@ -96,8 +96,16 @@ inline constexpr double kContinuation = 0.8;
 // A line over a table that crosses its columns is a heading when a wider white than this share of
 // the white between its rows parts it from the table. TableRows.ATitleOverATableThatCrossesItsColumnsIsAHeading
 inline constexpr double kHeadingGap = 1.2;
-// A horizontal rule of a table spans at least this share of its width. TableThresholds.RuleSpan
+// A horizontal rule of a table spans at least this share of its width; one right under a header
+// spread over columns (within kRuleUnder em under it) spanning that share of it and no more than
+// kRuleOverhang em beyond it keeps the header one cell. TableThresholds.RuleSpan
 inline constexpr double kRuleSpan = 0.8;
+inline constexpr double kRuleUnder = 1.0;
+inline constexpr double kRuleOverhang = 2.0;
+// Horizontal rules part most of a table's lines (and rows are the bands between them) when they
+// stand between at least this share of its neighbouring lines. TableRows.RowsUnderGroupRulesAreRowsOfTheirOwn,
+// TableRulingGrid (a rule under every row)
+inline constexpr double kRuledShare = 0.5;
 // A cell's lines stand at most kLineStep × their font size apart; a table's rows stand further
 // apart than its cells' lines by more than kDistinctStep × that step; distances under kLeastStep of a
 // line's height are marks set on one line. TableLayoutSweep (its line spacings 1.15 to 1.3)
@@ -137,14 +145,18 @@ inline constexpr double kStripOverWordSpace = 1.15;
 inline constexpr double kSideBySide = 2.0;
 
 // Two parallel rulings closer than this share of em with no text between them are one rule: a row
-// of text needs a line's height, a double rule sets its lines 1–3 points apart.
-// TableRulesSweep.DoubleRules, TableRulingGrid.ThinStripsAreNoCells
+// of text needs a line's height, a double rule sets its lines 1–3 points apart. They run alongside
+// each other over more than kAlongside of the shorter one. TableRulesSweep.DoubleRules,
+// TableRulingGrid.ThinStripsAreNoCells
 inline constexpr double kDoubleRule = 1.0;
+inline constexpr double kAlongside = 0.5;
 
 // Ruled grids (RulingGrid), shares of em: lines this close across are at one position; ends this
-// close along them meet. TableThresholds.RulingGrid
+// close along them meet. TableThresholds.RulingGrid. A page whose horizontal and vertical lines
+// could cross more often than kMostCrossings is a drawing, not a table (its pairs are not tried).
 inline constexpr double kSamePosition = 0.15;
 inline constexpr double kMeets = 0.2;
+inline constexpr std::size_t kMostCrossings = 1'000'000;
 
 // Regions (Regions): a page-column gutter is at least this many em wide (two-column layouts set
 // 1–2 em; justified word spaces stay under 0.6 em) and has running text beside it in kGutterRows rows.

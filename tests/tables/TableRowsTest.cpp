@@ -4,7 +4,6 @@
 #include "TableWords.h"
 
 #include "tables/TableReader.h"
-#include "tables/Tuning.h"
 
 #include <gtest/gtest.h>
 

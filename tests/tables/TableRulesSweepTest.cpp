@@ -5,13 +5,11 @@
 
 #include "tables/DoubleRules.h"
 #include "tables/TableReader.h"
-#include "tables/Tuning.h"
 
 #include <gtest/gtest.h>
 
 #include <numeric>
 
-using namespace tables::tuning;
 
 namespace {
 
@@ -88,7 +86,7 @@ TEST(TableRulesSweep, DoubleRules)
         {"Region", "2025", "2026"}, {"Norr", "1240", "1315"}, {"Syd", "2907", "3188"}, {"Summa", "4147", "4503"}};
     for (const bool barred : {true, false}) {
         for (const double size : {10.0, 20.0}) {
-            for (const double spacing : {0.1, 0.3, 0.6, kDoubleRule - 0.05, kDoubleRule + 0.05, 1.5}) {
+            for (const double spacing : {0.1, 0.3, 0.6, 0.95, 1.05, 1.5}) {
                 SCOPED_TRACE(testing::Message() << (barred ? "bars, " : "a frame, ") << size << " pt, the lines "
                                                 << spacing << " em apart");
                 const Framed page = framed(size, spacing, barred);
@@ -96,8 +94,8 @@ TEST(TableRulesSweep, DoubleRules)
                 units.em = size;
                 const std::size_t joined =
                     tables::joinedDoubleRules(page.rulings, page.words, tablewords::all(page.words), units).size();
-                EXPECT_EQ(joined, page.rulings.size() - (spacing < kDoubleRule ? page.doubles : 0));
-                if (spacing < kDoubleRule) {
+                EXPECT_EQ(joined, page.rulings.size() - (spacing < 1.0 ? page.doubles : 0));
+                if (spacing < 1.0) {
                     const tables::Reading reading = *tables::read(page.words, page.rulings);
                     EXPECT_EQ(reading.tables.size(), 1u);
                     if (!reading.tables.empty()) {

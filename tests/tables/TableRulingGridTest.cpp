@@ -3,7 +3,6 @@
 #include "TableWords.h"
 
 #include "tables/TableReader.h"
-#include "tables/Tuning.h"
 
 #include <gtest/gtest.h>
 
@@ -153,7 +152,7 @@ TEST(TableRulingGrid, ThinStripsAreNoCells)
             SCOPED_TRACE(testing::Message()
                          << "scale " << scale << ", a double rule " << apart << " em apart");
             QList<QStringList> expected = grid.expected();
-            if (apart >= tables::tuning::kDoubleRule) {
+            if (apart >= 1.0) { // kDoubleRule: a line of text fits between
                 for (QStringList &row : expected)
                     row.insert(1, QString());
                 expected.insert(1, QStringList(kGridColumns + 1, QString()));
@@ -204,7 +203,7 @@ TEST(TableRulingGrid, TextsSideBySideInAnOpenBandStayInTheirColumns)
             ASSERT_GE(read.size(), 3) << tablewords::shown(read);
             EXPECT_EQ(read.mid(read.size() - 2), (QList<QStringList>{{"A1", "B1", "C1"}, {"A2", "B2", "C2"}}))
                 << tablewords::shown(read);
-            if (shared > tables::tuning::kBeside) {
+            if (shared > 0.5) { // kBeside
                 EXPECT_EQ(read.first(read.size() - 2), (QList<QStringList>{{"Alfa", "Beta", "Gamma"}}))
                     << tablewords::shown(read);
             } else {

@@ -3,7 +3,6 @@
 #include "TableWords.h"
 
 #include "tables/TableReader.h"
-#include "tables/Tuning.h"
 
 #include <gtest/gtest.h>
 
@@ -226,7 +225,7 @@ TEST(TableTextRules, LeadersPartCellsAndAreNoText)
                 ASSERT_EQ(reading.tables.size(), 1u);
                 const QList<QStringList> read = tables::texts(reading.tables.front());
                 if (glyphs == 0) {
-                    EXPECT_GE(dots, tables::tuning::kLeaderDots);
+                    EXPECT_GE(dots, 3); // kLeaderDots
                     EXPECT_EQ(read, (QList<QStringList>{{"Behandling", "Tid", "Pris"},
                                                         {"Damklippning", "30 min", "520 kr"},
                                                         {"Herrklippning", "30 min", "450 kr"},

@@ -1,6 +1,7 @@
 // Each tuned value of the reader (tables/Tuning.h) swept across its quantity: what it decides flips
-// where the value says, and nowhere else; at two sizes of text, as every value is a share of the
-// text's own units.
+// where the layout says it must, and nowhere else; at two sizes of text, as every value is a share
+// of the text's own units. The outcomes are stated in numbers of the layout, never from Tuning.h,
+// so a wrong value there fails here.
 #include "TableWords.h"
 
 #include "tables/PageWords.h"
@@ -8,7 +9,6 @@
 #include "tables/RunningText.h"
 #include "tables/TableReader.h"
 #include "tables/TableRuns.h"
-#include "tables/Tuning.h"
 
 #include <QPolygonF>
 
@@ -17,8 +17,6 @@
 #include <cmath>
 
 #include <numeric>
-
-using namespace tables::tuning;
 
 namespace {
 
@@ -53,8 +51,8 @@ tables::PageWords wordsOf(const std::vector<platform::PdfTextChar> &characters)
 
 } // namespace
 
-// Within a word, a glyph further than kPartApart of the size from where the one before it ended
-// starts a part of its own (attached, no space between).
+// Within a word, a glyph further than a tenth of the size (kPartApart) from where the one before it
+// ended starts a part of its own (attached, no space between).
 TEST(TableWordsSweep, PartsApart)
 {
     for (const double size : {10.0, 20.0}) {
@@ -64,15 +62,15 @@ TEST(TableWordsSweep, PartsApart)
             const std::vector<platform::PdfTextChar> characters = {
                 glyph(U'A', 100, 700, width, size), glyph(U'B', 100 + width + apart * size, 700, width, size)};
             const tables::PageWords read = wordsOf(characters);
-            ASSERT_EQ(read.words.size(), apart > kPartApart ? 2u : 1u);
-            if (apart > kPartApart) {
+            ASSERT_EQ(read.words.size(), apart > 0.1 ? 2u : 1u);
+            if (apart > 0.1) {
                 EXPECT_TRUE(read.words[1].attached);
             }
         }
     }
 }
 
-// A line set at an angle further than kSlant from a quarter turn reads as one word in its own
+// A line set at an angle further than 10 degrees (kSlant) from a quarter turn reads as one word in its own
 // direction ("2 sep" turned by 45°), not as a line per glyph; closer to a quarter turn it reads
 // along it, at any size and whichever way it leans.
 TEST(TableWordsSweep, SlantedLines)
@@ -101,7 +99,7 @@ TEST(TableWordsSweep, SlantedLines)
             }
             const tables::PageWords read = wordsOf(characters);
             const double off = std::abs(std::remainder(angle, M_PI / 2)) * 180 / M_PI;
-            if (off > kSlant) {
+            if (off > 10) {
                 ASSERT_EQ(read.words.size(), 1u);
                 EXPECT_EQ(read.words.front().text, QStringLiteral("2 sep"));
                 EXPECT_FALSE(read.words.front().upright());
@@ -116,8 +114,8 @@ TEST(TableWordsSweep, SlantedLines)
     }
 }
 
-// A mark no larger than kMarkSize of the number's height, raised by kMarkRaise of it, beside it,
-// is left out of the number.
+// A mark no larger than 0.85 of the number's height (kMarkSize), raised by 0.2 of it (kMarkRaise),
+// beside it, is left out of the number.
 TEST(TableThresholds, RaisedMark)
 {
     for (const double size : {10.0, 20.0}) {
@@ -133,7 +131,7 @@ TEST(TableThresholds, RaisedMark)
                 words.push_back(mark);
                 const tables::Reading reading = *tables::read(words, {});
                 ASSERT_EQ(reading.tables.size(), 1u);
-                const bool left = share <= kMarkSize && raise >= kMarkRaise;
+                const bool left = share <= 0.85 && raise >= 0.2;
                 EXPECT_EQ(reading.tables[0][1][1].number.value_or(QString()), left ? "450295" : "");
             }
         }
@@ -141,7 +139,7 @@ TEST(TableThresholds, RaisedMark)
 }
 
 // A line's words join into one run unless a gap is wider than the line's average character width
-// (and kMinimumCut em at least).
+// (kCutPerAverageWidth) and 0.3 em at least (kMinimumCut).
 TEST(TableThresholds, RunCut)
 {
     for (const double size : {10.0, 20.0}) {
@@ -151,9 +149,10 @@ TEST(TableThresholds, RunCut)
             const tables::Word first = tablewords::word("Malm\u00f6", 100, 700, size);
             const std::vector<tables::Word> words = {first, tablewords::word("Lund", first.right + gap * average, 700, size)};
             const std::vector<tables::Run> runs = tables::runsOf(words, tablewords::all(words), {}, unitsOf(size));
-            EXPECT_EQ(runs.size(), gap * average > std::max(kCutPerAverageWidth * average, kMinimumCut * size) ? 2u : 1u);
+            // The characters are half an em wide: a character's width is the cut.
+            EXPECT_EQ(runs.size(), gap > 1.0 ? 2u : 1u);
         }
-        // Narrow characters: the cut is kMinimumCut em.
+        // Narrow characters (a tenth of an em): the cut is 0.3 em.
         for (const double gap : {0.25, 0.29, 0.31, 0.4}) {
             SCOPED_TRACE(testing::Message() << size << " pt, narrow, " << gap << " em apart");
             tables::Word first = tablewords::word("ii", 100, 700, size), second = tablewords::word("ll", 0, 700, size);
@@ -163,13 +162,14 @@ TEST(TableThresholds, RunCut)
             second.right = second.left + 0.1 * size;
             second.characterWidths = second.width();
             const std::vector<tables::Word> words = {first, second};
-            EXPECT_EQ(tables::runsOf(words, tablewords::all(words), {}, unitsOf(size)).size(), gap > kMinimumCut ? 2u : 1u);
+            EXPECT_EQ(tables::runsOf(words, tablewords::all(words), {}, unitsOf(size)).size(), gap > 0.3 ? 2u : 1u);
         }
     }
 }
 
-// Digit groups up to kDigitGroupSpace of the size apart make one value, and so does a unit up to
-// kUnitSpace after its number; a wider gap parts them as any other.
+// Digit groups up to 0.36 of the size apart (kDigitGroupSpace: a thin, no-break or plain space)
+// make one value, and so does a unit up to half the size (kUnitSpace) after its number; a wider gap
+// parts them as any other.
 TEST(TableThresholds, OneValue)
 {
     for (const double size : {10.0, 20.0}) {
@@ -179,48 +179,49 @@ TEST(TableThresholds, OneValue)
             const std::vector<tables::Word> words = {first, tablewords::word("500,00", first.right + apart * size, 700, size)};
             const std::vector<tables::Run> runs = tables::runsOf(words, tablewords::all(words), {}, unitsOf(size));
             ASSERT_EQ(runs.size(), 1u);
-            EXPECT_EQ(runs.front().words.back().sameValue, apart <= kDigitGroupSpace);
+            EXPECT_EQ(runs.front().words.back().sameValue, apart <= 0.36);
         }
         for (const double apart : {0.4, 0.49, 0.51, 0.6}) {
             SCOPED_TRACE(testing::Message() << size << " pt, unit " << apart << " apart");
             const tables::Word first = tablewords::word("450", 100, 700, size);
             const std::vector<tables::Word> words = {first, tablewords::word("kr", first.right + apart * size, 700, size)};
             const std::vector<tables::Run> runs = tables::runsOf(words, tablewords::all(words), {}, unitsOf(size));
-            EXPECT_EQ(runs.front().words.back().sameValue, apart <= kUnitSpace);
+            EXPECT_EQ(runs.front().words.back().sameValue, apart <= 0.5);
         }
     }
 }
 
-// Running text: kRunningTextWords words or more, every space under kRunningTextSpace average
-// character widths, the widest under kAlike times the narrowest; a justified line of few words:
-// kJustifiedWords words, the widest space under kJustifiedAlike times the narrowest.
+// Running text: five words or more (kRunningTextWords), every space under 2.5 average character
+// widths (kRunningTextSpace), the widest under twice the narrowest (kAlike); a justified line of few
+// words: three words (kJustifiedWords), the widest space under three times the narrowest
+// (kJustifiedAlike).
 TEST(TableThresholds, RunningText)
 {
     const double average = 5;
     for (int words = 3; words <= 6; ++words)
         EXPECT_EQ(tables::runningText::isLine(std::vector<double>(std::size_t(words - 1), 3.0), average),
-                  words >= kRunningTextWords)
+                  words >= 5)
             << words << " words";
     for (const double space : {2.4, 2.49, 2.51, 2.6})
         EXPECT_EQ(tables::runningText::isLine(std::vector<double>(5, space * average), average),
-                  space < kRunningTextSpace)
+                  space < 2.5)
             << space << " characters wide";
     for (const double ratio : {1.5, 1.99, 2.01, 2.5})
-        EXPECT_EQ(tables::runningText::isLine({3, 3, 3, 3 * ratio}, average), ratio < kAlike) << ratio << " times";
+        EXPECT_EQ(tables::runningText::isLine({3, 3, 3, 3 * ratio}, average), ratio < 2) << ratio << " times";
     for (int words = 2; words <= 4; ++words)
         EXPECT_EQ(tables::runningText::isJustified(std::vector<double>(std::size_t(words - 1), 15.0)),
-                  words >= kJustifiedWords)
+                  words >= 3)
             << words << " justified words";
     for (const double ratio : {2.5, 2.99, 3.01, 3.5})
-        EXPECT_EQ(tables::runningText::isJustified({10, 10 * ratio}), ratio < kJustifiedAlike) << ratio << " times";
+        EXPECT_EQ(tables::runningText::isJustified({10, 10 * ratio}), ratio < 3) << ratio << " times";
 }
 
-// A gap between two blocks of rows wider than kTableGap row pitches ends a table; where a rule
-// stands in it, kRuledGap.
+// A gap between two blocks of rows wider than 1.5 row pitches (kTableGap) ends a table; where a
+// rule stands in it, 3 (kRuledGap).
 TEST(TableThresholds, TableGap)
 {
     for (const bool ruled : {false, true}) {
-        const double limit = ruled ? kRuledGap : kTableGap;
+        const double limit = ruled ? 3.0 : 1.5;
         for (const double gap : {limit - 0.1, limit - 0.01, limit + 0.01, limit + 0.1}) {
             SCOPED_TRACE(testing::Message() << (ruled ? "ruled, " : "") << gap << " pitches apart");
             tablewords::Page page;
@@ -245,8 +246,8 @@ TEST(TableThresholds, TableGap)
     }
 }
 
-// A line of one cell in the first column closer under a row than kContinuation row pitches continues
-// it; further down, between rows that share their columns, it is a section row of its own.
+// A line of one cell in the first column closer under a row than 0.8 row pitches (kContinuation)
+// continues it; further down, between rows that share their columns, it is a section row of its own.
 TEST(TableThresholds, Continuation)
 {
     for (const double below : {0.7, 0.79, 0.81, 0.9}) {
@@ -259,15 +260,15 @@ TEST(TableThresholds, Continuation)
             .row(640, {{"B2", 50}, {"Bygge", 150}, {"64", 250}})
             .row(620, {{"C3", 50}, {"Syn", 150}, {"6", 250}});
         const QList<QStringList> read = page.texts();
-        if (below < kContinuation)
+        if (below < 0.8)
             EXPECT_EQ(read.value(1), (QStringList{"A1 forts", "Planering", "12"})) << tablewords::shown(read);
         else
             EXPECT_EQ(read.value(2), (QStringList{"forts", "", ""})) << tablewords::shown(read);
     }
 }
 
-// A rule under a header spread over two columns that spans at least kRuleSpan of it (and little
-// more) keeps the header one cell, in the first column of its span.
+// A rule under a header spread over two columns that spans at least 0.8 of it (kRuleSpan, and
+// little more) keeps the header one cell, in the first column of its span.
 TEST(TableThresholds, RuleSpan)
 {
     for (const double span : {0.7, 0.79, 0.81, 1.0}) {
@@ -282,15 +283,15 @@ TEST(TableThresholds, RuleSpan)
         const std::vector<platform::PdfRuling> rulings = {
             {QRectF(QPointF(middle - half, 716), QPointF(middle + half, 716))}};
         const QList<QStringList> read = page.texts(rulings);
-        if (span >= kRuleSpan)
+        if (span >= 0.8)
             EXPECT_EQ(read.value(0), (QStringList{"", "Int\u00e4kter (tkr)", ""})) << tablewords::shown(read);
         else
             EXPECT_EQ(read.value(0), (QStringList{"", "Int\u00e4kter", "(tkr)"})) << tablewords::shown(read);
     }
 }
 
-// Two neighbouring columns stand at least kChannelPerWordSpace word spaces (the spaces inside the
-// table's cells) apart in some row; closer, they are one.
+// Two neighbouring columns stand at least 1.5 word spaces (kChannelPerWordSpace: the spaces inside
+// the table's cells) apart in some row; closer, they are one.
 TEST(TableThresholds, ColumnsApart)
 {
     for (const double apart : {1.3, 1.45, 1.55, 1.7}) {
@@ -302,11 +303,11 @@ TEST(TableThresholds, ColumnsApart)
             .row(680, {{"abcd", 66}, {"ef", 90}, {"ij", start}, {"8", 300}});
         const QList<QStringList> read = page.texts();
         ASSERT_FALSE(read.isEmpty());
-        EXPECT_EQ(read.front().size(), apart >= kChannelPerWordSpace ? 3 : 2) << tablewords::shown(read);
+        EXPECT_EQ(read.front().size(), apart >= 1.5 ? 3 : 2) << tablewords::shown(read);
     }
 }
 
-// Two tables side by side: the strip between them wider than kSideBySide times every other strip
+// Two tables side by side: the strip between them wider than twice (kSideBySide) every other strip
 // between their columns.
 TEST(TableThresholds, SideBySide)
 {
@@ -325,11 +326,11 @@ TEST(TableThresholds, SideBySide)
         row(680, "Kaf\u00e9", "18720", "Material", "22310");
         row(660, "Butik", "40115", "Lokal", "30000");
         const QList<QStringList> read = page.texts();
-        EXPECT_EQ(read.size(), ratio > kSideBySide ? 7 : 3) << tablewords::shown(read);
+        EXPECT_EQ(read.size(), ratio > 2 ? 7 : 3) << tablewords::shown(read);
     }
 }
 
-// Ruled lines whose ends lie within kMeets em of each other meet, and cross into a grid.
+// Ruled lines whose ends lie within 0.2 em (kMeets) of each other meet, and cross into a grid.
 TEST(TableThresholds, RulingGrid)
 {
     for (const double size : {10.0, 20.0}) {
@@ -354,8 +355,8 @@ TEST(TableThresholds, RulingGrid)
     }
 }
 
-// A page-column gutter: a white strip kGutter em wide at least with running text on both sides in
-// kGutterRows rows.
+// A page-column gutter: a white strip 0.8 em wide at least (kGutter) with running text on both
+// sides in three rows (kGutterRows).
 TEST(TableThresholds, Gutter)
 {
     const char *prose = "Avtalet g\u00e4ller fr\u00e5n den dag b\u00e5da parter skrivit";
@@ -379,7 +380,7 @@ TEST(TableThresholds, Gutter)
                 }
                 const std::size_t regions =
                     tables::regionsOf(words, tablewords::all(words), {}, unitsOf(size)).size();
-                EXPECT_EQ(regions, gutter >= kGutter && rows >= kGutterRows ? 2u : 1u);
+                EXPECT_EQ(regions, gutter >= 0.8 && rows >= 3 ? 2u : 1u);
             }
         }
     }
