@@ -400,7 +400,7 @@ bool ruledUnder(const Piece &piece, const std::vector<platform::PdfRuling> &ruli
 }
 
 struct RowFlags {
-    std::vector<bool> crossing, alone, spread;
+    std::vector<bool> crossing, alone, spread, underlined;
 };
 
 // The lines of a paragraph over the table (an introduction set over a table in one page column): a
@@ -455,6 +455,7 @@ std::optional<std::vector<Column>> columnsOf(Candidate &table, const std::vector
     flags.crossing.assign(table.size(), false);
     flags.alone.assign(table.size(), false);
     flags.spread.assign(table.size(), false);
+    flags.underlined.assign(table.size(), false);
     const double gap = units.columnGap();
     const Coverage coverage(table);
     std::vector<std::pair<std::size_t, Run *>> settled;
@@ -530,15 +531,18 @@ std::optional<std::vector<Column>> columnsOf(Candidate &table, const std::vector
         const bool centred = centredOn(lo, hi, extents);
         flags.crossing[item.row] = flags.crossing[item.row] || (over >= 2 && !centred);
         flags.spread[item.row] = flags.spread[item.row] || (over >= 2 && centred);
-        // A header spread over its columns with a rule under them alone (\cmidrule) is one cell,
-        // in the first column of its span.
-        if (over >= 2 && centred && ruledUnder(item.run->whole, rulings, units)) {
+        // A header spread over its columns with a rule under them alone (\cmidrule), or one no word
+        // space of which lies in the gaps it spans, is one cell, in the first column of its span.
+        const bool underlined = over >= 2 && centred && ruledUnder(item.run->whole, rulings, units);
+        flags.underlined[item.row] = flags.underlined[item.row] || underlined;
+        std::vector<Piece> pieces = cutInGaps(*item.run, item.gaps, gap);
+        if (underlined || (over >= 2 && centred && pieces.size() == 1)) {
             const auto first = std::find_if(columns.begin(), columns.end(),
                                             [&](const Column &column) { return overlap(lo, hi, column) > 0; });
             first->items.push_back({item.row, item.run->whole});
             continue;
         }
-        for (Piece &piece : withinColumns(cutInGaps(*item.run, item.gaps, gap), columns, over >= 2 && centred, space)) {
+        for (Piece &piece : withinColumns(std::move(pieces), columns, over >= 2 && centred, space)) {
             piece.runningText = item.run->whole.runningText;
             columnFor(columns, item.row, piece).items.push_back({item.row, std::move(piece)});
         }
@@ -909,6 +913,7 @@ std::optional<CellGrid> alignedCells(Candidate table, const std::vector<platform
         grid[r].crosses = flags.crossing[r];
         grid[r].alone = flags.alone[r];
         grid[r].spread = flags.spread[r];
+        grid[r].underlined = flags.underlined[r];
         // A paragraph's line shares its row's extent only when it is all the row holds.
         const bool allProse =
             std::all_of(table[r].begin(), table[r].end(), [](const Run &run) { return run.whole.paragraph; });

@@ -1,7 +1,9 @@
 // Columns of a table without a ruled grid, from how its text lines up. A table's columns are the
 // bands of its runs that bridge no gap the other rows leave open: a wide header or a title over
 // several columns neither merges them for every row nor adds one of its own; a bridging run is cut
-// at its word spaces within those gaps (never inside a value), and what stays whole, like a band
+// at its word spaces within those gaps (never inside a value; a header centred over columns with a
+// rule of its own under it, or with no word space in those gaps, stays one cell in the first
+// column of its span), and what stays whole, like a band
 // only one row uses (a left-aligned header over right-aligned numbers), joins the nearest band its
 // row leaves empty. Where the header row and most other rows start a word at one x, or end one,
 // a column starts or ends there, even inside a value. A gap that runs down the table, with text on

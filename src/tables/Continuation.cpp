@@ -125,6 +125,7 @@ void joinInto(CellRow &row, const CellRow &below)
     row.crosses = row.crosses || below.crosses;
     row.alone = row.alone || below.alone;
     row.spread = row.spread || below.spread;
+    row.underlined = row.underlined || below.underlined;
 }
 
 CellRow joinedRows(CellGrid::const_iterator first, CellGrid::const_iterator last)

@@ -573,9 +573,10 @@ std::vector<CellGrid> finishedTables(CellGrid grid, const std::vector<platform::
         return r + 1 < rows.size() && (ruledApart(rules, rows[r], rows[r + 1]) ||
                                        gaps[r] > tuning::kHeadingGap * std::max(usualGap, 0.0) + units.columnGap());
     };
-    // A header spread over several columns right over the table is a row of it.
+    // A header spread over several columns right over the table is a row of it, and so is one
+    // with rules of its own under its spans, whatever white parts it.
     const auto spreadHeader = [&](std::size_t r) {
-        return rows[r].spread && r + 1 < rows.size() && !apart(r);
+        return rows[r].spread && r + 1 < rows.size() && (!apart(r) || rows[r].underlined);
     };
     // A row of cells that sit over the table's columns: none of its text crosses them, and it heads
     // most of the columns the rows under it fill.
@@ -594,7 +595,8 @@ std::vector<CellGrid> finishedTables(CellGrid grid, const std::vector<platform::
     std::size_t first = 0;
     while (first < rows.size() &&
            ((rows[first].filled() < kMinimumRunsPerRow && !spreadHeader(first)) ||
-            ((rows[first].crosses || rows[first].alone || rows[first].spread) && apart(first) && !heads(first))))
+            ((rows[first].crosses || rows[first].alone || rows[first].spread) && apart(first) && !heads(first) &&
+             !spreadHeader(first))))
         ++first;
     // A row under the table's rows whose first text runs on over the columns (a totals label) is the
     // table's last row when its other cells line up with the columns over them.

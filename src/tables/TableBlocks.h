@@ -6,7 +6,9 @@
 // totals block). Rows are the bands their cells fill (RowBands), each band between two rules parted
 // by its own lines, continuation lines joined (Continuation). A line over the table that a rule or a
 // wide gap parts from it, or one under it, that crosses its columns is none of its rows; a header
-// centred over some of its columns right over it, in the size of the cells around it, is one (a
+// centred over some of its columns right over it, or with rules of its own under its spans whatever
+// parts it (TableRows.AOneWordHeaderOverColumnsStandsInTheFirstOfThem), in the size of the cells
+// around it, is one (a
 // title set larger is none: TableRows.ALineSetLargerOverTheColumnsIsATitleNotAHeader). Text beside
 // the table is none of its rows: a line of running text starting left of the columns of the rows
 // around it (TableTextBeside.RunningTextStartingLeftOfTheColumnsIsNoCell), and over a table the

@@ -56,6 +56,7 @@ struct CellRow {
     bool crosses = false; // holds text that reaches over a gap the table's other rows leave open
     bool alone = false;   // holds text in a column between two others that no other row uses
     bool spread = false;  // holds text centred over several columns (a header spread over them)
+    bool underlined = false; // such text with a rule of its own under it (\cmidrule)
     bool section = false; // a section row: one cell, in the first column, between rows of the table
     int lines = 1;        // the lines of text joined into it
 

@@ -277,10 +277,9 @@ const QStringList kStillWrong = {
     // A table run on at the top of the next page column read apart.
     QStringLiteral("round5/01b-latex-twocolumn-supertabular"),
     QStringLiteral("round5/01c-writer-section-continued"),
-    // A header spread over narrow columns lands in the middle of its span, or is left out.
+    // A header of merged cells over narrow columns, not quite centred on their text, lands in the
+    // middle of its span.
     QStringLiteral("round5/02a-calc-year-columns"),
-    QStringLiteral("round5/02b-latex-three-amounts"),
-    QStringLiteral("round5/02c-groff-narrow-columns"),
     // OCR'd digit groups split into columns; a letterhead read as rows.
     QStringLiteral("round5/05a-ocr-inventory"),
     QStringLiteral("round5/05b-ocr-budget"),

@@ -559,3 +559,36 @@ TEST(TableRows, AHeaderOrTotalsRowSetOffByABlankLineJoinsTheTable)
         }
     }
 }
+
+// A header of one word centred over three columns (years under it) stands in the first column of
+// its span; with a rule of its own under its span (\cmidrule) it is the table's first row whatever
+// white parts it from the rows under it (swept from 2 to 14 pt over line boxes 10 pt high set 12 pt
+// apart), without one only when it stands right over them.
+TEST(TableRows, AOneWordHeaderOverColumnsStandsInTheFirstOfThem)
+{
+    for (const double white : {2.0, 6.0, 14.0}) {
+        for (const bool ruled : {false, true}) {
+            SCOPED_TRACE(testing::Message() << white << " pt of white" << (ruled ? ", ruled under its span" : ""));
+            Page page;
+            // Years from 125, 150 and 175, 20 pt wide; the header (45 pt) centred over them at 160.
+            const double top = 700;
+            page.row(top, {{"Inskrivna", 137.5}});
+            double y = top - 10 - white;
+            page.row(y, {{"Skola", 50}, {"2024", 125}, {"2025", 150}, {"2026", 175}});
+            for (const auto &[school, a, b, c] : {std::tuple{"Backe", "214", "228", "231"}, std::tuple{"Fors", "356", "349", "362"},
+                                                  std::tuple{"Haga", "127", "133", "140"}, std::tuple{"Kvarn", "412", "405", "398"}}) {
+                y -= 12;
+                page.row(y, {{school, 50}, {a, 130}, {b, 155}, {c, 180}});
+            }
+            std::vector<platform::PdfRuling> rulings;
+            if (ruled)
+                rulings.push_back({QRectF(QPointF(130, top - 2), QPointF(190, top - 2))});
+            const QList<QStringList> read = page.texts(rulings);
+            ASSERT_FALSE(read.isEmpty());
+            if (ruled || white <= 2)
+                EXPECT_EQ(read.front(), (QStringList{"", "Inskrivna", "", ""})) << tablewords::shown(read);
+            else
+                EXPECT_EQ(read.front(), (QStringList{"Skola", "2024", "2025", "2026"})) << tablewords::shown(read);
+        }
+    }
+}
