@@ -34,12 +34,12 @@ struct Fixture {
     QByteArray pdf;
 };
 
-// Every PDF of tests/data/tables and of the shared collection of layouts other programs made, and
-// the sweep's pages as one document.
+// Every PDF of tests/data/tables, of the shared collection of layouts other programs made and of
+// the fifth round's, and the sweep's pages as one document.
 std::vector<Fixture> fixtures()
 {
     std::vector<Fixture> all;
-    for (const QString &folder : {QString(), QStringLiteral("shared/")}) {
+    for (const QString &folder : {QString(), QStringLiteral("shared/"), QStringLiteral("round5/")}) {
         const QDir dir(kTables + folder);
         for (const QString &name : dir.entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name)) {
             QFile file(dir.filePath(name));
