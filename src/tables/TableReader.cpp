@@ -5,6 +5,7 @@
 #include "tables/PageWords.h"
 #include "tables/Regions.h"
 #include "tables/RulingGrid.h"
+#include "tables/RunOnTables.h"
 #include "tables/SideBySide.h"
 #include "tables/TableBlocks.h"
 #include "tables/TableCells.h"
@@ -132,6 +133,7 @@ std::optional<Reading> read(std::vector<Word> words, std::vector<platform::PdfRu
         if (!inTable[std::size_t(i)])
             reading.outside.push_back(i);
     }
+    joinRunOnTables(reading);
     return reading;
 }
 

@@ -30,6 +30,8 @@
 //     - cells (TableCells, CellNumber): each cell's text, and its number read with its column.
 //     A region's tables stand top down (tables side by side where the highest of them starts),
 //     regions in the order of their cuts: over a cut, its left side, its right side, under it.
+//  5. Tables running on into the next page column, their header repeated there, are joined into
+//     one (RunOnTables).
 //
 // Its contract:
 //  - Nothing is lost: every word of the page is in exactly one of a table's cells, the words outside

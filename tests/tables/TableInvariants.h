@@ -12,8 +12,9 @@
 namespace tableinvariants {
 
 // Every word of the page is in exactly one of a table's cells, the words outside the tables or the
-// words drawing rules; no word outside the tables lies inside a table, between its first row and its
-// last, within its columns.
+// words drawing rules; no word outside the tables lies inside a table: between two of its rows that
+// follow each other down the page, within their columns (a table that runs on into the next page
+// column jumps back up there, and what stands beside that jump is no part of it).
 inline void expectNothingLost(const tables::Reading &reading)
 {
     std::vector<int> seen(reading.words.size(), 0);
@@ -28,23 +29,38 @@ inline void expectNothingLost(const tables::Reading &reading)
         ++seen[std::size_t(w)];
     for (std::size_t w = 0; w < seen.size(); ++w)
         EXPECT_EQ(seen[w], 1) << "word " << reading.words[w].text.toStdString();
-    for (const tables::Table &table : reading.tables) {
+    struct Box {
         double left = std::numeric_limits<double>::max(), right = -left, top = -left, bottom = left;
+        bool any = false;
+    };
+    for (const tables::Table &table : reading.tables) {
+        std::vector<Box> rows;
         for (const QList<tables::Cell> &row : table) {
+            Box box;
             for (const tables::Cell &cell : row) {
                 for (const int w : cell.words) {
                     const tables::Word &word = reading.words[std::size_t(w)];
-                    left = std::min(left, word.left);
-                    right = std::max(right, word.right);
-                    top = std::max(top, word.midY());
-                    bottom = std::min(bottom, word.midY());
+                    box.left = std::min(box.left, word.left);
+                    box.right = std::max(box.right, word.right);
+                    box.top = std::max(box.top, word.midY());
+                    box.bottom = std::min(box.bottom, word.midY());
+                    box.any = true;
                 }
             }
+            if (box.any)
+                rows.push_back(box);
         }
-        for (const int w : reading.outside) {
-            const tables::Word &word = reading.words[std::size_t(w)];
-            const bool inside = word.midX() > left && word.midX() < right && word.midY() < top && word.midY() > bottom;
-            EXPECT_FALSE(inside) << "\"" << word.text.toStdString() << "\" left out inside a table";
+        for (std::size_t r = 1; r < rows.size(); ++r) {
+            const Box &over = rows[r - 1], &under = rows[r];
+            if (under.top > over.top)
+                continue; // on up in the next page column
+            const double left = std::min(over.left, under.left), right = std::max(over.right, under.right);
+            for (const int w : reading.outside) {
+                const tables::Word &word = reading.words[std::size_t(w)];
+                const bool inside = word.midX() > left && word.midX() < right && word.midY() < over.top &&
+                                    word.midY() > under.bottom;
+                EXPECT_FALSE(inside) << "\"" << word.text.toStdString() << "\" left out inside a table";
+            }
         }
     }
 }

@@ -119,13 +119,12 @@ TEST(TableParagraphOver, AShortParagraphOverATableInOnePageColumnIsNoneOfItsRows
                                                 << " pt over the header");
                 const PriceList page = pricePage(sentence, width, white);
                 const tables::Reading reading = *tables::read(page.words, page.rulings);
-                EXPECT_EQ(reading.tables.size(), 2u);
-                if (reading.tables.size() != 2u)
+                // One table, running on into the right column, its header there left out.
+                EXPECT_EQ(reading.tables.size(), 1u);
+                if (reading.tables.size() != 1u)
                     continue;
-                EXPECT_EQ(tables::texts(reading.tables[0]), grid(0, 12))
+                EXPECT_EQ(tables::texts(reading.tables[0]), grid(0, 12 + page.rightRows))
                     << tablewords::shown(tables::texts(reading.tables[0]));
-                EXPECT_EQ(tables::texts(reading.tables[1]), grid(12, 12 + page.rightRows))
-                    << tablewords::shown(tables::texts(reading.tables[1]));
                 for (const int w : page.paragraph)
                     EXPECT_TRUE(std::find(reading.outside.begin(), reading.outside.end(), w) != reading.outside.end())
                         << page.words[std::size_t(w)].text.toStdString();

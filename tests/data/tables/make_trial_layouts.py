@@ -526,8 +526,8 @@ doc.build([Paragraph("Alla priser är exklusive moms och gäller från den 1 jan
 if os.path.exists(os.path.join(HERE, "reportlab-two-frames.pdf")):
     left = page_text("reportlab-two-frames", page=1, crop=(0, 0, 297, 842)).split()
     in_left = [r for r in PRICES if r[0] in left]
-    expected["reportlab-two-frames.pdf"] = {"Sida 1": [list(PRICE_HEAD)] + grid(in_left) + [[], list(PRICE_HEAD)]
-                                            + grid(PRICES[len(in_left):])}
+    # One table running on into the right column, its header there left out.
+    expected["reportlab-two-frames.pdf"] = {"Sida 1": [list(PRICE_HEAD)] + grid(in_left) + grid(PRICES[len(in_left):])}
 
 # --- groff ms: two tbl tables under headings with prose between them: a full grid (allbox), and a
 # table without rules but a double rule under its header and a rule over its total, its amounts
