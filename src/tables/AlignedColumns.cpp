@@ -303,28 +303,31 @@ const Row &headerOf(const Candidate &table)
 // leading group, then a group of three), which the header row does not part (it cannot where a
 // group is led by a zero), are one column: a value's digit groups set a printout's or an OCR's
 // space apart.
-void joinDigitGroupColumns(std::vector<Column> &columns, std::size_t header)
+void joinDigitGroupColumns(std::vector<Column> &columns, std::size_t header, std::size_t rows)
 {
-    const auto edgeItem = [](const Column &column, std::size_t row, bool rightmost) -> const Piece * {
-        const Piece *found = nullptr;
+    // Each row's rightmost piece of a column, and its leftmost.
+    const auto edges = [rows](const Column &column, bool rightmost) {
+        std::vector<const Piece *> found(rows, nullptr);
         for (const auto &[r, piece] : column.items) {
-            if (r == row && (!found || (rightmost ? piece.maxX > found->maxX : piece.minX < found->minX)))
-                found = &piece;
+            const Piece *&at = found[r];
+            if (!at || (rightmost ? piece.maxX > at->maxX : piece.minX < at->minX))
+                at = &piece;
         }
         return found;
     };
     for (std::size_t c = 1; c < columns.size();) {
+        const std::vector<const Piece *> lefts = edges(columns[c - 1], true), rights = edges(columns[c], false);
         int groups = 0, others = 0;
         bool zeroLed = false; // a group led by a zero ("000") is no number of its own
-        for (const std::size_t row : columns[c - 1].rows()) {
-            const Piece *left = edgeItem(columns[c - 1], row, true), *right = edgeItem(columns[c], row, false);
-            if (!right || row == header)
+        for (std::size_t row = 0; row < rows; ++row) {
+            const Piece *left = lefts[row], *right = rights[row];
+            if (!left || !right || row == header)
                 continue;
             const bool grouped = isLeadingGroup(left->numberText) && isDigitGroup(right->numberText, true);
             ++(grouped ? groups : others);
             zeroLed = zeroLed || (grouped && right->numberText.startsWith(u'0'));
         }
-        const bool parted = columns[c - 1].holdsRow(header) && columns[c].holdsRow(header) && !zeroLed;
+        const bool parted = lefts[header] && rights[header] && !zeroLed;
         if (groups == 0 || others > 0 || parted) {
             ++c;
             continue;
@@ -518,7 +521,7 @@ std::optional<std::vector<Column>> columnsOf(Candidate &table, const std::vector
     joinSingleRowColumns(columns);
     const std::optional<double> space = wordSpace(settled);
     joinCloseColumns(columns, space, strips, table.size(), units);
-    joinDigitGroupColumns(columns, std::size_t(&headerOf(table) - table.data()));
+    joinDigitGroupColumns(columns, std::size_t(&headerOf(table) - table.data()), table.size());
     // A run over several columns centred on them is a header spread over them; any other crosses
     // the table's columns. Either is cut in the gaps it reaches over.
     std::vector<Span> extents;
