@@ -158,6 +158,16 @@ void mergeItems(Column &into, Column &&from)
     into.items = std::move(merged);
 }
 
+// Column c joined into the column before it.
+void joinWithPrevious(std::vector<Column> &columns, std::size_t c)
+{
+    Column &into = columns[c - 1];
+    into.lo = std::min(into.lo, columns[c].lo);
+    into.hi = std::max(into.hi, columns[c].hi);
+    mergeItems(into, std::move(columns[c]));
+    columns.erase(columns.begin() + std::ptrdiff_t(c));
+}
+
 double overlap(double lo, double hi, const Column &column)
 {
     return std::min(hi, column.hi) - std::max(lo, column.lo);
@@ -282,10 +292,7 @@ void joinCloseColumns(std::vector<Column> &columns, std::optional<double> space,
             ++c;
             continue;
         }
-        Column &into = columns[c - 1];
-        into.hi = std::max(into.hi, columns[c].hi);
-        mergeItems(into, std::move(columns[c]));
-        columns.erase(columns.begin() + std::ptrdiff_t(c));
+        joinWithPrevious(columns, c);
     }
 }
 
@@ -332,10 +339,7 @@ void joinDigitGroupColumns(std::vector<Column> &columns, std::size_t header, std
             ++c;
             continue;
         }
-        Column &into = columns[c - 1];
-        into.hi = std::max(into.hi, columns[c].hi);
-        mergeItems(into, std::move(columns[c]));
-        columns.erase(columns.begin() + std::ptrdiff_t(c));
+        joinWithPrevious(columns, c);
     }
 }
 
