@@ -3,6 +3,8 @@
 #include "tables/DisplayedPage.h"
 #include "tables/Tuning.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -52,6 +54,28 @@ bool brokenAtHyphen(const QString &text)
 {
     return text.size() >= 2 && (text.back() == u'-' || text.back() == u'/') &&
            text[text.size() - 2].isLetterOrNumber();
+}
+
+// How a cell's line broken at its hyphen joins the next: a word the typesetter hyphenated (its
+// part before the hyphen two letters or more ending in a small letter, the next line going on in
+// a small letter) joins without the hyphen ("kollektiv-" "trafik"); a compound's shared part
+// before a connective keeps its hyphen and a space ("gång-" "och cykelväg"); a value broken at its
+// own hyphen keeps it ("2026-" "1001", "LED-" "armaturer").
+enum class Hyphen { kept, dropped, shared };
+
+Hyphen hyphenBefore(const QString &text, const QString &next)
+{
+    if (!text.endsWith(u'-') || next.isEmpty() || !next.front().isLower())
+        return Hyphen::kept;
+    static const QStringList connectives = {QStringLiteral("och"), QStringLiteral("eller"), QStringLiteral("samt"),
+                                            QStringLiteral("and"), QStringLiteral("or")};
+    const QString first = next.section(u' ', 0, 0);
+    if (connectives.contains(first))
+        return Hyphen::shared;
+    qsizetype letters = 0;
+    for (qsizetype i = text.size() - 1; i-- > 0 && text[i].isLetter();)
+        ++letters;
+    return letters >= 2 && text[text.size() - 2].isLower() ? Hyphen::dropped : Hyphen::kept;
 }
 
 } // namespace
@@ -113,7 +137,23 @@ void appendToCell(Piece &cell, Piece &&piece)
 
 void appendLine(Piece &cell, const Piece &line)
 {
-    appendWith(cell, line, brokenAtHyphen(cell.text) ? QString() : QStringLiteral(" "));
+    if (!brokenAtHyphen(cell.text)) {
+        appendWith(cell, line, QStringLiteral(" "));
+        return;
+    }
+    switch (hyphenBefore(cell.text, line.text)) {
+    case Hyphen::shared:
+        appendWith(cell, line, QStringLiteral(" "));
+        return;
+    case Hyphen::dropped:
+        cell.text.chop(1);
+        if (cell.numberText.endsWith(u'-'))
+            cell.numberText.chop(1);
+        break;
+    case Hyphen::kept:
+        break;
+    }
+    appendWith(cell, line, QString());
 }
 
 std::size_t CellRow::filled() const

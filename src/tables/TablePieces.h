@@ -87,7 +87,9 @@ Piece joinedPiece(std::vector<Piece>::const_iterator first, std::vector<Piece>::
 void appendToCell(Piece &cell, const Piece &piece);
 void appendToCell(Piece &cell, Piece &&piece);
 // A cell's text grown by the line below it: one space between, none after a value broken at its
-// hyphen or slash ("2026-" over "1001").
+// hyphen or slash ("2026-" over "1001"); a word hyphenated at the line's end joins without its
+// hyphen ("kollektiv-" over "trafik"), a compound's shared part before a connective keeps it and
+// the space ("gång-" over "och cykelväg"). TableRows.BrokenValuesJoinWithoutASpace
 void appendLine(Piece &cell, const Piece &line);
 
 // The root of i's set among sets joined by parent links, the path halved on the way.

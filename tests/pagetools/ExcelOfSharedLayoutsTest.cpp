@@ -283,8 +283,6 @@ const QStringList kStillWrong = {
     // OCR'd digit groups split into columns; a letterhead read as rows.
     QStringLiteral("round5/05a-ocr-inventory"),
     QStringLiteral("round5/05b-ocr-budget"),
-    // A word hyphenated at a line's end keeps its hyphen.
-    QStringLiteral("round5/06b-latex-wrapped-p"),
     // A letter's footer read as a table.
     QStringLiteral("round5/08b-writer-letter-footer"),
 };

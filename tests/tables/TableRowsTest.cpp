@@ -10,7 +10,9 @@
 using tablewords::Page;
 
 // A value broken after its hyphen or slash joins the next line without a space; other lines join
-// with one, also after a dash that stands apart.
+// with one, also after a dash that stands apart. A word the typesetter hyphenated at the line's end
+// joins without its hyphen, unless its first part is a single letter or ends in a capital ("e-",
+// "LED-"); before a connective ("och") the hyphen of a compound's shared part stays, with a space.
 TEST(TableRows, BrokenValuesJoinWithoutASpace)
 {
     Page page;
@@ -22,6 +24,20 @@ TEST(TableRows, BrokenValuesJoinWithoutASpace)
                                                 {"2026-1001", "Göteborg/Malmö", "Summa - netto", "12"},
                                                 {"2026-1002", "Lund", "brutto", "3"}}))
         << tablewords::shown(page.texts());
+    const struct {
+        const char *first, *second, *joined;
+    } words[] = {{"kollektiv-", "trafik", "kollektivtrafik"}, {"Ha-", "gaskolan", "Hagaskolan"},
+                 {"gång-", "och cykelväg", "gång- och cykelväg"}, {"e-", "underskrift", "e-underskrift"},
+                 {"LED-", "armaturer", "LED-armaturer"}, {"Öst-", "Europa", "Öst-Europa"}};
+    for (const auto &w : words) {
+        SCOPED_TRACE(w.joined);
+        Page wrapped;
+        wrapped.row(700, {{"Nr", 50}, {"Text", 120}, {"Antal", 300}})
+            .row(680, {{"1", 50}, {w.first, 120}, {"12", 300}})
+            .row(669, {{w.second, 120}})
+            .row(653, {{"2", 50}, {"Lund", 120}, {"3", 300}});
+        EXPECT_EQ(wrapped.texts().value(1).value(1), QString::fromUtf8(w.joined)) << tablewords::shown(wrapped.texts());
+    }
 }
 
 // A line of one cell between two rows, however far below the row above, continues it: no text in
