@@ -158,6 +158,27 @@ private:
             height = std::max(height, word(i).height());
         return height;
     }
+    // Whether the words of row left and right of x stand on one line: a word on each side with
+    // their bottoms, tops or middles within kSameLine em (cells of one table row, however aligned),
+    // not two lines at their own heights that fall in one row (two page columns at their own line
+    // pitches, a note beside a table).
+    bool sharesLine(const std::vector<int> &row, double x) const
+    {
+        const double near = tuning::kSameLine * m_units.em;
+        for (const int a : row) {
+            if (word(a).midX() >= x)
+                continue;
+            for (const int b : row) {
+                if (word(b).midX() <= x)
+                    continue;
+                const Word &l = word(a), &r = word(b);
+                if (std::abs(l.bottom - r.bottom) <= near || std::abs(l.top - r.top) <= near ||
+                    std::abs(l.midY() - r.midY()) <= near)
+                    return true;
+            }
+        }
+        return false;
+    }
     double topOf(const std::vector<int> &row) const
     {
         double top = -std::numeric_limits<double>::max();
@@ -345,12 +366,21 @@ private:
                 continue;
             const double lowest = -std::numeric_limits<double>::max(), highest = std::numeric_limits<double>::max();
             const Side left = sideOf(rows[r], lowest, middle), right = sideOf(rows[r], middle, highest);
-            crossed = left.any && right.any && !left.prose && !right.prose;
+            // A single line across it (a title over the page) crosses nothing.
+            crossed = left.any && right.any && !left.prose && !right.prose && !sideOf(rows[r], lowest, highest).single;
         }
         std::array<bool, 2> own = ownSizes(rows, s);
         if (crossed)
             own = {false, false};
-        if (!(wordy[0] && wordy[1]) && !(own[0] && (wordy[0] || wordy[1])))
+        // Running text on one side whose lines stand apart from the other side's (another page
+        // column at its own pitch) parts as well.
+        bool apartRows = false;
+        for (std::size_t r = s.top; r <= s.bottom && !apartRows; ++r) {
+            const auto left = std::count_if(rows[r].begin(), rows[r].end(),
+                                            [&](int w) { return word(w).midX() < middle; });
+            apartRows = left > 0 && std::size_t(left) < rows[r].size() && !sharesLine(rows[r], middle);
+        }
+        if (!(wordy[0] && wordy[1]) && !((own[0] || apartRows) && (wordy[0] || wordy[1])))
             return;
         std::vector<std::array<Side, 2>> sides;
         for (std::size_t r = s.top; r <= s.bottom; ++r) {
@@ -368,7 +398,9 @@ private:
             const std::size_t i = r - s.top;
             const bool leftProse = sides[i][0].any && running[i][0];
             const bool rightProse = sides[i][1].any && running[i][1];
-            if (sides[i][0].any && sides[i][1].any && !leftProse && !rightProse) {
+            // Lines on both sides at heights of their own: the sides run at their own pitches.
+            const bool apart = sides[i][0].any && sides[i][1].any && !sharesLine(rows[r], middle);
+            if (sides[i][0].any && sides[i][1].any && !leftProse && !rightProse && !apart) {
                 close();
                 continue;
             }
@@ -377,7 +409,10 @@ private:
             if (!open)
                 open = Strip{s.lo, s.hi, r, r, 0};
             open->bottom = r;
-            open->proseRows += (leftProse && rightProse) || (leftProse && own[0]) || (rightProse && own[1]) ? 1 : 0;
+            open->proseRows += (leftProse && rightProse) || (leftProse && own[0]) || (rightProse && own[1]) ||
+                                       ((leftProse || rightProse) && apart)
+                                   ? 1
+                                   : 0;
         }
         close();
     }

@@ -11,8 +11,14 @@
 // table. Running text on one side only, set in a size of its own (its sizes' middle and the other
 // side's more than kSameSize apart), parts as well, whatever stands beside it, where no row over or
 // under the strip crosses its middle: a margin note beside a table, its lines between the table's
-// rows as often as beside them (TableTextBeside.AMarginNoteInASizeOfItsOwnIsNoColumn). Two tables side by side, with no running text beside them, are told apart by their columns
-// (AlignedColumns).
+// rows as often as beside them (TableTextBeside.AMarginNoteInASizeOfItsOwnIsNoColumn). So does
+// running text on one side whose lines stand at heights of their own, in whatever size: where
+// the words on both sides of a row share no line (no bottoms, tops or middles within kSameLine em),
+// the row is two lines at their own pitches that fall together — another page column beside a
+// table, a note beside it — and neither crosses the strip nor needs running text on both sides
+// (TableThresholds.SameLine, TableTextBeside.TheOtherPageColumnAtItsOwnPitchIsNoColumn). A single
+// line of text across the strip over or under it (a title) crosses nothing. Two tables side by
+// side, with no running text beside them, are told apart by their columns (AlignedColumns).
 #pragma once
 
 #include "platform/pdf/PdfRuling.h"

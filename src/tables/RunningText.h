@@ -2,8 +2,12 @@
 // definition the reader uses: at least kRunningTextWords words whose spaces are alike (the widest
 // under kAlike times the narrowest, each narrower than kRunningTextSpace average character widths),
 // however justified; and so is a line of a region set from where such lines start to where they end
-// with spaces nearly alike (a justified line of few words far apart, TableRuns). A line of running text is never cut into
-// cells; it marks a page's columns (Regions), and columns of it are no table (TableBlocks).
+// with spaces nearly alike (a justified line of few words far apart, TableRuns), unless each of its
+// spaces meets a gap kGutter em wide of the line over or under it: a table's row as wide as the
+// page column, its spaces its columns' gaps
+// (TableBesideProse.ARowAsWideAsTheParagraphOverItIsNoJustifiedLine). A line of running text is
+// never cut into cells; it marks a page's columns (Regions), and columns of it are no table
+// (TableBlocks).
 #pragma once
 
 #include <vector>

@@ -3,10 +3,11 @@
 //
 // The pipeline, in the order the code runs it (read() in TableReader.cpp), each stage a file of this
 // folder:
-//  1. Words (PageWords): the page's words in reading order as the page is shown: its /Rotate
-//     applied (DisplayedPage), and turned further where most of its text runs up, down or upside
-//     down (a table set on its side without /Rotate), each line read in its own direction, a line
-//     set across the page's lines (a header cell turned by 90°) or at a slant (by 45°) one word.
+//  1. Words (PageWords): the lines of the PDF layer's one page-text reader (PageTextReader) cut
+//     into words in reading order as the page is shown: its /Rotate applied (DisplayedPage), and
+//     turned further where most of its text runs up, down or upside down (a table set on its side
+//     without /Rotate), each line read in its own direction, a line set across the page's lines (a
+//     header cell turned by 90°) or at a slant (by 45°) one word.
 //  2. Rules, on the whole page: rules drawn with characters become rulings, and a bar in a column
 //     of text stays a cell (TextRules); a rule drawn twice is one (DoubleRules). Ruled grids are
 //     found among the page's rulings (RulingGrid) before the page is cut into regions.

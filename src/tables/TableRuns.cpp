@@ -246,12 +246,36 @@ std::vector<Run> runsOf(const std::vector<Word> &words, const std::vector<int> &
     std::sort(rights.begin(), rights.end());
     const std::vector<Vertical> verticals = verticalsOf(rulings);
     const double slack = units.columnGap();
+    // Whether every space of line meets a gap of other, a line next to it, over kGutter em at least
+    // (wider than any word space of running text): the gaps of a table's columns, which no
+    // justified line's spaces share with the lines of its paragraph.
+    const double shared = tuning::kGutter * units.em;
+    const auto gapsShared = [&](const Line &line, const Line &other) {
+        const Word &first = word(line.begin), &next = word(other.begin);
+        if (std::abs(first.bottom - next.bottom) > tuning::kLinePitch * std::max(first.height(), next.height()))
+            return false;
+        for (std::size_t i = line.begin + 1; i < line.end; ++i) {
+            const double lo = word(i - 1).right, hi = word(i).left;
+            if (word(i).attached)
+                continue;
+            bool meets = false;
+            for (std::size_t k = other.begin + 1; k < other.end && !meets; ++k)
+                meets = std::min(hi, word(k).left) - std::max(lo, word(k - 1).right) >= shared;
+            if (!meets)
+                return false;
+        }
+        return true;
+    };
     std::vector<Run> runs;
-    for (const Line &line : lines) {
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        const Line &line = lines[l];
         // A line set from where the running text beside it starts to where it ends is justified
-        // running text, however few and far apart its words.
-        const bool running =
-            line.running || (line.justified && near(lefts, line.left, slack) && near(rights, line.right, slack));
+        // running text, however few and far apart its words, unless its spaces are the gaps of the
+        // lines over or under it (a table's row as wide as the page column).
+        const bool columns = (l > 0 && gapsShared(line, lines[l - 1])) ||
+                             (l + 1 < lines.size() && gapsShared(line, lines[l + 1]));
+        const bool running = line.running || (line.justified && !columns && near(lefts, line.left, slack) &&
+                                               near(rights, line.right, slack));
         const double cut = runCut(line.average, units);
         std::vector<Piece> pieces;
         const auto close = [&] {

@@ -160,9 +160,16 @@ inline constexpr std::size_t kMostCrossings = 1'000'000;
 
 // Regions (Regions): a page-column gutter is at least this many em wide (two-column layouts set
 // 1–2 em; justified word spaces stay under 0.6 em) and has running text beside it in kGutterRows rows.
-// TableThresholds.Gutter
+// TableThresholds.Gutter. A gap as wide in the line over or under a justified-looking line, met by
+// each of its spaces, makes it a table's row (TableRuns).
+// TableBesideProse.ARowAsWideAsTheParagraphOverItIsNoJustifiedLine
 inline constexpr double kGutter = 0.8;
 inline constexpr int kGutterRows = 3;
+// Two words stand on one line when their bottoms, tops or middles lie within this share of em: the
+// cells of a table row, aligned any way, do; lines of two page columns or of a note beside a table,
+// each at its own pitch, fall in one row with their heights a point or more apart.
+// TableThresholds.SameLine
+inline constexpr double kSameLine = 0.05;
 // Lines of running text stand at most this many times a line's height apart (a line pitch of 1.2
 // em against a box 1.1 em high); a short line that far from running text and starting where it does
 // is its last line. TableLayoutSweep (prose in two columns around a table)

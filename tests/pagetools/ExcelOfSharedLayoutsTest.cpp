@@ -274,9 +274,6 @@ Outcome outcomeOf(const QString &folder, const Layout &layout, const QString &wo
 
 // The layouts that still read wrong, each with what is wrong; every other layout reads right.
 const QStringList kStillWrong = {
-    // A table run on at the top of the next page column, its header there cut into another region
-    // with the title, read apart.
-    QStringLiteral("round5/01b-latex-twocolumn-supertabular"),
     // A header of merged cells over narrow columns, not quite centred on their text, lands in the
     // middle of its span.
     QStringLiteral("round5/02a-calc-year-columns"),

@@ -95,3 +95,40 @@ TEST(TableBesideProse, AJustifiedLineWithWideSpacesBesideTheTableStaysProse)
         }
     }
 }
+
+// A table right under a paragraph, as wide as its justified lines: a row whose few cells reach from
+// where the paragraph's lines start to where they end, its spaces alike, is still a row, not a
+// justified line, when each of its spaces meets a gap of the row over or under it 0.8 em wide at
+// least; a justified line's spaces meet no such gap in its paragraph's lines (word spaces stay under
+// 0.6 em). Read as a justified line, the row ended the table. Swept over the gap between the middle
+// column's wider numbers in the rows over and under it and the last column (0.5 to 3 em at 10 pt).
+TEST(TableBesideProse, ARowAsWideAsTheParagraphOverItIsNoJustifiedLine)
+{
+    for (const double gap : {0.5, 0.7, 0.9, 1.5, 3.0}) {
+        SCOPED_TRACE(testing::Message() << "a gap of " << gap << " em");
+        // The middle column's wider numbers end at 185.
+        const double last = 185 + 10 * gap, right = last + 25;
+        tablewords::Page page;
+        const std::vector<std::vector<const char *>> paragraph = {
+            {"Skörden", "blev", "i", "år", "den", "största", "sedan", "starten"},
+            {"och", "priset", "höll", "sig", "på", "samma", "nivå", "som", "förr"}};
+        double y = 733;
+        for (const std::vector<const char *> &words : paragraph) {
+            std::vector<std::pair<const char *, double>> line;
+            justifiedLine(line, words, 50, right);
+            page.row(y, line);
+            y -= 11;
+        }
+        const QList<QStringList> table{{"Sort", "Kg", "Pris"},         {"Aroma", "1240000", "18,50"},
+                                       {"Ingrid", "860", "21,00"},     {"Gravensteiner", "4150000", "24,50"},
+                                       {"Cox", "1010000", "19,75"}};
+        for (qsizetype r = 0; r < table.size(); ++r)
+            page.row(y - 15 * double(r), {{table[r][0].toUtf8().constData(), 50},
+                                          {table[r][1].toUtf8().constData(), 150},
+                                          {table[r][2].toUtf8().constData(), last}});
+        const tables::Reading reading = page.reading();
+        ASSERT_FALSE(reading.tables.empty());
+        const QList<QStringList> read = tables::texts(reading.tables.front());
+        EXPECT_EQ(read, table) << tablewords::shown(read);
+    }
+}

@@ -98,9 +98,11 @@ TEST(TableTextBeside, RunningTextStartingLeftOfTheColumnsIsNoCell)
     }
 }
 
-// A margin note beside a table, running text set in a size of its own (its lines between the
-// table's rows as often as beside them), is text beside the table, never a column of it: from 0.9
-// times the table's size down. Swept over the note's size against the table's 10 pt.
+// A margin note beside a table, running text set in a size of its own, is text beside the table,
+// never a column of it: from 0.9 times the table's size down. Its lines at a pitch of their own
+// (1.2 times its size, between the table's rows as often as beside them) stand apart from the
+// rows, and part at any size; set on the rows' lines, only its size parts it. Swept over the
+// note's size against the table's 10 pt.
 TEST(TableTextBeside, AMarginNoteInASizeOfItsOwnIsNoColumn)
 {
     const QList<QStringList> table{{"Leverantör", "Förfaller", "Belopp"}, {"Nordbygg", "2026-12-04", "14380"},
@@ -108,33 +110,87 @@ TEST(TableTextBeside, AMarginNoteInASizeOfItsOwnIsNoColumn)
                                    {"Sundsvall", "2026-12-11", "6212"},  {"Bergs", "2026-12-15", "12500"}};
     const char *note[] = {"Beloppet avviker från offerten med", "tre tusen kronor och bör", "kontrolleras mot avtalet innan attest",
                           "Bergs fakturerar två transporter i", "samma faktura och den andra", "avser december månad i år"};
-    for (const double ratio : {0.75, 0.85, 0.89, 0.91, 1.0}) {
-        SCOPED_TRACE(testing::Message() << "the note " << ratio << " times the table's size");
-        std::vector<tables::Word> words;
-        int line = 0;
-        double y = 700;
-        for (const QStringList &row : table) {
-            const double xs[] = {50, 130, 230};
-            for (qsizetype c = 0; c < row.size(); ++c)
-                words.push_back(tablewords::word(row[c].toUtf8().constData(), xs[c], y, 10, line));
-            ++line;
-            y -= 14;
-        }
-        const double size = 10 * ratio;
-        y = 702;
-        for (const char *text : note) {
-            double x = 330;
-            for (const QString &word : QString::fromUtf8(text).split(QLatin1Char(' '))) {
-                words.push_back(tablewords::word(word.toUtf8().constData(), x, y, size, line));
-                x += 0.5 * size * double(word.size()) + 0.28 * size;
+    for (const bool onTheRows : {false, true}) {
+        for (const double ratio : {0.75, 0.85, 0.89, 0.91, 1.0}) {
+            SCOPED_TRACE(testing::Message() << "the note " << ratio << " times the table's size, "
+                                            << (onTheRows ? "on the rows' lines" : "at its own pitch"));
+            std::vector<tables::Word> words;
+            int line = 0;
+            double y = 700;
+            for (const QStringList &row : table) {
+                const double xs[] = {50, 130, 230};
+                for (qsizetype c = 0; c < row.size(); ++c)
+                    words.push_back(tablewords::word(row[c].toUtf8().constData(), xs[c], y, 10, line));
+                ++line;
+                y -= 14;
             }
-            ++line;
-            y -= 1.2 * size;
+            const double size = 10 * ratio;
+            y = onTheRows ? 700 : 702;
+            for (const char *text : note) {
+                double x = 330;
+                for (const QString &word : QString::fromUtf8(text).split(QLatin1Char(' '))) {
+                    words.push_back(tablewords::word(word.toUtf8().constData(), x, y, size, line));
+                    x += 0.5 * size * double(word.size()) + 0.28 * size;
+                }
+                ++line;
+                y -= onTheRows ? 14 : 1.2 * size;
+            }
+            const tables::Reading reading = *tables::read(words, {});
+            ASSERT_FALSE(reading.tables.empty());
+            const bool beside = !onTheRows || ratio < 0.9;
+            EXPECT_EQ(tables::texts(reading.tables.front()) == table, beside)
+                << tablewords::shown(tables::texts(reading.tables.front()));
         }
-        const tables::Reading reading = *tables::read(words, {});
-        ASSERT_FALSE(reading.tables.empty());
-        const bool beside = ratio < 0.9;
-        EXPECT_EQ(tables::texts(reading.tables.front()) == table, beside)
-            << tablewords::shown(tables::texts(reading.tables.front()));
+    }
+}
+
+// The prose of the other page column, in the table's own size, beside a small table in the first
+// column (prose over it and under it there too, a title across both columns): the prose's lines
+// at its own pitch (11 pt against the table's 15) fall in the table's rows now and then, and are
+// none of its cells; the table reads whole. Swept over where the prose starts against the
+// table's header (0.3 to 9 pt lower): at 0 it would share the header's line.
+TEST(TableTextBeside, TheOtherPageColumnAtItsOwnPitchIsNoColumn)
+{
+    const QList<QStringList> table{{"Sort", "Kg", "Pris"},      {"Aroma", "1240", "18,50"},
+                                   {"Ingrid", "860", "21,00"},  {"Gravensteiner", "415", "24,50"},
+                                   {"Cox", "1010", "19,75"},    {"Summa", "3525", ""}};
+    const char *left[] = {"Skörden blev i år den största sedan", "odlingen startade och priset höll sig",
+                          "på samma nivå som förra hösten"};
+    const char *right[] = {"Styrelsen tackar alla som ställde upp", "under de torra veckorna i juli och",
+                           "Nästa år planerar föreningen en kurs", "i ympning tillsammans med studieförbundet",
+                           "under två kvällar i april och kursen", "är öppen även för den som inte är",
+                           "medlem i föreningen sedan tidigare", "Medlemsavgiften är oförändrad och den",
+                           "betalas till föreningens bankgiro senast", "den sista februari varje år"};
+    for (const double lower : {0.3, 1.0, 3.0, 6.0, 9.0}) {
+        SCOPED_TRACE(testing::Message() << "the prose starts " << lower << " pt under the header's line");
+        tablewords::Page page;
+        textbeside::add(page, 760, textbeside::line("Fruktodlarnas nyhetsbrev", 150));
+        double y = 730;
+        for (const char *text : left) {
+            textbeside::add(page, y, textbeside::line(text, 50));
+            y -= 11;
+        }
+        const double header = y - 6;
+        // The right column from the top of the left one, reaching down beside the table.
+        double prose = header + 6 * 11 - lower;
+        for (const char *text : right) {
+            textbeside::add(page, prose, textbeside::line(text, 260));
+            prose -= 11;
+        }
+        for (qsizetype r = 0; r < table.size(); ++r) {
+            const double at = header - 15 * double(r);
+            page.row(at, {{table[r][0].toUtf8().constData(), 50},
+                          {table[r][1].toUtf8().constData(), 150},
+                          {table[r][2].toUtf8().constData(), 200}});
+        }
+        y = header - 15 * double(table.size()) - 8;
+        for (const char *text : left) {
+            textbeside::add(page, y, textbeside::line(text, 50));
+            y -= 11;
+        }
+        const tables::Reading reading = page.reading();
+        ASSERT_EQ(reading.tables.size(), 1u);
+        EXPECT_EQ(tables::texts(reading.tables.front()), table) << tablewords::shown(tables::texts(reading.tables.front()));
+        EXPECT_TRUE(textbeside::outside(reading, "Medlemsavgiften"));
     }
 }

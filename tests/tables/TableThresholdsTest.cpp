@@ -385,3 +385,36 @@ TEST(TableThresholds, Gutter)
         }
     }
 }
+
+// Two words stand on one line when their bottoms, tops or middles lie within 0.05 em (kSameLine):
+// running text beside a column of labels and numbers, row for row, its lines lowered by an offset.
+// On their lines it is the table's last column (one region); lowered off them it is another page
+// column at its own heights (two regions).
+TEST(TableThresholds, SameLine)
+{
+    const char *prose = "Avtalet g\u00e4ller fr\u00e5n den dag b\u00e5da parter skrivit";
+    const struct {
+        double offset; // em
+        std::size_t regions;
+    } cases[] = {{0.0, 1}, {0.04, 1}, {0.06, 2}, {0.3, 2}};
+    for (const double size : {10.0, 20.0}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(testing::Message() << size << " pt, lowered by " << c.offset << " em");
+            const double unit = size / 10;
+            std::vector<tables::Word> words;
+            int line = 0;
+            for (int r = 0; r < 4; ++r) {
+                const double y = (700 - 14 * r) * unit;
+                words.push_back(tablewords::word("Post", 50 * unit, y, size, line));
+                words.push_back(tablewords::word("1250", 100 * unit, y, size, line++));
+                double x = 160 * unit;
+                for (const QString &w : QString::fromUtf8(prose).split(' ')) {
+                    words.push_back(tablewords::word(w.toUtf8().constData(), x, y - c.offset * size, size, line));
+                    x = words.back().right + 0.3 * size;
+                }
+                ++line;
+            }
+            EXPECT_EQ(tables::regionsOf(words, tablewords::all(words), {}, unitsOf(size)).size(), c.regions);
+        }
+    }
+}
