@@ -193,8 +193,11 @@ std::vector<int> takeTextRules(const std::vector<Word> &words, std::vector<platf
         double widths = 0;
         bool onlyRules = true;
         while (end < words.size() && words[end].line == words[start].line) {
-            characters += words[end].characters;
-            widths += words[end].characterWidths;
+            // A leader's narrow dots are no measure of the line's word spaces.
+            if (leaderDotsOf(words[end].text) == 0) {
+                characters += words[end].characters;
+                widths += words[end].characterWidths;
+            }
             // A lone dash is a cell's placeholder ("-"), not a piece of a rule.
             const int inWord = ruleCharactersOf(words[end].text);
             onlyRules = onlyRules && words[end].upright() && isRuleText(words[end].text) && inWord != 1;
@@ -210,14 +213,17 @@ std::vector<int> takeTextRules(const std::vector<Word> &words, std::vector<platf
             const double cut = runCut(width, units);
             // Leaders: words of dots alone, kLeaderDots together at least, from a text to the next,
             // a word space at most from either (an ellipsis ending a cell stands a column gap from
-            // the next).
+            // the next); a leader kLongLeader em long or longer, which no ellipsis is, may stop short
+            // of the next (a value set flush right where whole dots no longer fit).
             for (std::size_t i = start; i < end;) {
                 std::size_t last = i;
                 int dots = 0;
                 while (last < end && words[last].upright() && leaderDotsOf(words[last].text) > 0)
                     dots += leaderDotsOf(words[last++].text);
+                const bool isLong = last > i && words[last - 1].right - words[i].left >= tuning::kLongLeader * units.em;
                 if (dots >= tuning::kLeaderDots && i > start && last < end &&
-                    words[i].left - words[i - 1].right <= cut && words[last].left - words[last - 1].right <= cut) {
+                    words[i].left - words[i - 1].right <= cut &&
+                    (isLong || words[last].left - words[last - 1].right <= cut)) {
                     // It parts the texts as a rule that high in its middle would, however short.
                     const QRectF area = takenArea(words, i, last, taken);
                     const double middle = area.center().x();

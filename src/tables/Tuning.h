@@ -31,6 +31,9 @@ inline constexpr double kLinePieceGap = 0.6;
 // A leader is at least this many dots ("." or "·" one each, "…" three) between two texts of a line;
 // fewer are a point or an ellipsis. TableTextRules.LeadersPartCellsAndAreNoText
 inline constexpr int kLeaderDots = 3;
+// A leader this many em long or longer (an ellipsis is one em at most) leads to the next text of
+// its line however far before it it stops. TableTextRules.ALongLeaderStoppingShortOfTheValueLeadsToIt
+inline constexpr double kLongLeader = 3.0;
 // A horizontal rule has at least this many rule characters; fewer are a dash in a cell
 // ("---"). TableTextRules.ALineOfRuleCharactersIsARule
 inline constexpr int kShortestRule = 4;

@@ -244,3 +244,38 @@ TEST(TableTextRules, LeadersPartCellsAndAreNoText)
         }
     }
 }
+
+// A leader that stops short of the value it leads to, more than a word space before it (the value
+// set flush right where whole dots no longer fit), still parts the two and is no text when it is 3
+// em long or longer (kLongLeader); shorter, it may be an ellipsis ending the cell, and stays its
+// text. Swept over the leader's length at 10 pt, 5.5 pt of white after it.
+TEST(TableTextRules, ALongLeaderStoppingShortOfTheValueLeadsToIt)
+{
+    const struct {
+        int dots; // 5 pt each: half an em
+        bool leader;
+    } cases[] = {{3, false}, {5, false}, {7, true}, {16, true}};
+    const std::vector<std::pair<const char *, const char *>> items = {
+        {"Herrklippning", "520 kr"}, {"Barnklippning", "450 kr"}, {"Hårinpackning", "890 kr"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dots << " dots");
+        // The name, a blank, the dots and 5.5 pt of white before the time.
+        const double time = 50 + 5.0 * (13 + 1 + c.dots) + 5.5, price = time + 100;
+        std::vector<std::pair<double, std::vector<std::pair<QString, double>>>> lines = {
+            {700, {{QStringLiteral("Behandling"), 50}, {QStringLiteral("Tid"), time}, {QStringLiteral("Pris"), price}}}};
+        double y = 700;
+        for (const auto &[name, cost] : items) {
+            y -= 16;
+            lines.push_back({y, {{QString::fromUtf8(name) + QStringLiteral(" ") + QString(c.dots, u'.'), 50},
+                                 {QStringLiteral("30 min"), time},
+                                 {QString::fromUtf8(cost), price}}});
+        }
+        const tables::Reading reading = *tablewords::readCharacters(leaderPage(lines));
+        ASSERT_EQ(reading.tables.size(), 1u);
+        const QList<QStringList> read = tables::texts(reading.tables.front());
+        ASSERT_EQ(read.size(), 4) << tablewords::shown(read);
+        const QString name = c.leader ? QStringLiteral("Herrklippning") : QStringLiteral("Herrklippning ") + QString(c.dots, u'.');
+        EXPECT_EQ(read[1], (QStringList{name, "30 min", "520 kr"})) << tablewords::shown(read);
+        EXPECT_EQ(reading.rules.size(), c.leader ? items.size() : 0u);
+    }
+}
