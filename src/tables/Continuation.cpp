@@ -109,6 +109,11 @@ bool continues(const CellRow &line, const CellRow &above, double pitch, bool bet
         if (!spannedBy(above, line) && line.filled() >= 2 && distance <= tuning::kLineStep * size &&
             pitch <= tuning::kLineStep * size && wrapsOn(line, above, columns))
             return true;
+        // The table's last line, one cell outside the first column a line step of its size under
+        // the row: the last line of the row's wrapped cell.
+        if (!between && line.filled() == 1 && line.cells.front().text.isEmpty() && above.filled() >= 2 &&
+            distance <= tuning::kLineStep * size)
+            return true;
     }
     return between && line.filled() == 1 && line.cells.front().text.isEmpty() && above.filled() >= 2;
 }

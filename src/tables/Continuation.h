@@ -9,8 +9,10 @@
 // as close as the lines of a cell (no room between rows), a line of several cells within a line
 // step of its size (kLineStep) where each of its texts would not have fit on the line over it
 // (TableRows.WrappedRowsWithoutRoomBetweenThemComeApart); and so does a line of one cell outside
-// the first column between two rows, however far under the row of several above it. A line at a
-// row's distance that leaves the first column empty is a row (a group's rows under its section row).
+// the first column between two rows, however far under the row of several above it, or under the
+// table's last row within a line step of its size (TableRows.TheLastRowsWrappedCellKeepsItsLastLine).
+// A line at a row's distance that leaves the first column empty is a row (a group's rows under its
+// section row).
 #pragma once
 
 #include "tables/TablePieces.h"

@@ -608,3 +608,30 @@ TEST(TableRows, AOneWordHeaderOverColumnsStandsInTheFirstOfThem)
         }
     }
 }
+
+// The table's last row, its description wrapped, in a table that sets its rows as close as a
+// cell's lines: the last line of the wrapped cell, one word under the row's other lines, is the
+// cell's when it stands within 1.35 times its size under the line over it (12 and 13.5 pt at 10
+// pt); further under it (14 and 20 pt) it is a line under the table, none of its cells. Swept over
+// that line's step.
+TEST(TableRows, TheLastRowsWrappedCellKeepsItsLastLine)
+{
+    for (const double step : {12.0, 13.5, 14.0, 20.0}) {
+        SCOPED_TRACE(testing::Message() << "the last line " << step << " pt under");
+        Page page;
+        page.row(700, {{"Projekt", 50}, {"Beskrivning", 130}, {"Budget", 330}})
+            .row(688, {{"Webbplats", 50}, {"Ny", 130}, {"struktur", 145}, {"för", 190}, {"webbplatsen", 210}, {"640000", 330}})
+            .row(676, {{"Lönesystem", 50}, {"Upphandling", 130}, {"av", 190}, {"nytt", 205}, {"system", 230}, {"2100000", 325}})
+            .row(664, {{"Växel", 50}, {"Ny", 130}, {"växel", 145}, {"i", 175}, {"molnet", 185}, {"och", 220}, {"nya", 240}, {"315000", 330}})
+            .row(652, {{"hänvisningar", 130}, {"från", 195}, {"kontakt-", 220}})
+            .row(652 - step, {{"center", 130}});
+        const tables::Reading reading = page.reading();
+        ASSERT_EQ(reading.tables.size(), 1u);
+        const QList<QStringList> read = tables::texts(reading.tables.front());
+        ASSERT_EQ(read.size(), 4) << tablewords::shown(read);
+        const bool kept = step <= 13.5;
+        EXPECT_EQ(read.last().value(1), kept ? QStringLiteral("Ny växel i molnet och nya hänvisningar från kontaktcenter")
+                                             : QStringLiteral("Ny växel i molnet och nya hänvisningar från kontakt-"))
+            << tablewords::shown(read);
+    }
+}
