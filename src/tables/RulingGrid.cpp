@@ -277,12 +277,26 @@ std::optional<CellGrid> gridCells(const RulingGrid &grid, const std::vector<Run>
     std::vector<std::vector<std::size_t>> ownerBand(bands, std::vector<std::size_t>(columns));
     for (std::size_t b = 0; b < bands; ++b) {
         const double middle = (grid.ys[b] + grid.ys[b + 1]) / 2;
-        for (std::size_t c = 0; c < columns; ++c) {
+        for (std::size_t c = 0; c < columns; ++c)
             ownerColumn[b][c] =
                 c > 0 && !covered(grid.verticals, grid.xs[c], middle, t) ? ownerColumn[b][c - 1] : c;
+    }
+    // The columns a band's cell spans, as [first, last].
+    const auto spanIn = [&](std::size_t b, std::size_t c) {
+        std::size_t last = c;
+        while (last + 1 < columns && ownerColumn[b][last + 1] == ownerColumn[b][c])
+            ++last;
+        return std::pair(ownerColumn[b][c], last);
+    };
+    // A cell runs on into the band under it where no rule parts them and it spans the same columns
+    // there: a cell over several columns that are ruled apart under it (a header over the headers
+    // of its columns) ends at its band, ruled or not.
+    for (std::size_t b = 0; b < bands; ++b) {
+        for (std::size_t c = 0; c < columns; ++c) {
             const double centre = (grid.xs[c] + grid.xs[c + 1]) / 2;
-            ownerBand[b][c] =
-                b > 0 && !covered(grid.horizontals, grid.ys[b], centre, t) ? ownerBand[b - 1][c] : b;
+            ownerBand[b][c] = b > 0 && !covered(grid.horizontals, grid.ys[b], centre, t) && spanIn(b, c) == spanIn(b - 1, c)
+                                  ? ownerBand[b - 1][c]
+                                  : b;
         }
     }
     // Pieces per band and the column each starts in.

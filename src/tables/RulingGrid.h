@@ -3,8 +3,11 @@
 // cell is that cell's text, the lines of a wrapped cell joined with a space, whatever the padding;
 // a run that crosses a ruling stays in the cell where it starts; a cell whose inner ruling is
 // missing spans its neighbours and keeps its text in the first of them, unless texts stand side by
-// side in it each in a column of its own (header cells bordered at a slant). A page border, a
-// framed paragraph, an underline or a signature line rules no grid.
+// side in it each in a column of its own (header cells bordered at a slant). A cell runs on into
+// the row under it only where it spans the same columns there: a header over columns ruled apart
+// under it ends at its row, ruled under or not
+// (TableRulingGrid.AHeaderOverColumnsRuledApartUnderItEndsAtItsBand). A page border, a framed
+// paragraph, an underline or a signature line rules no grid.
 #pragma once
 
 #include "tables/TablePieces.h"

@@ -218,3 +218,41 @@ TEST(TableRulingGrid, TextsSideBySideInAnOpenBandStayInTheirColumns)
         }
     }
 }
+
+// A header cell over two columns that are ruled apart under it, with no rule under it where they
+// are (a rule under the other header only), ends at its band: the headers under it are a row of
+// their own. A label whose column has no rule between the two rows it spans, the columns beside it
+// ruled apart alike in both, is one cell of the first of them.
+TEST(TableRulingGrid, AHeaderOverColumnsRuledApartUnderItEndsAtItsBand)
+{
+    for (const double scale : {0.5, 1.0, 2.0}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        const auto line = [scale](double x0, double y0, double x1, double y1) {
+            return platform::PdfRuling{QRectF(QPointF(x0 * scale, y0 * scale), QPointF(x1 * scale, y1 * scale))};
+        };
+        // Four columns 30 pt wide from x 50, five rows 20 pt high from y 700.
+        std::vector<platform::PdfRuling> rulings = {
+            line(50, 700, 170, 700), line(110, 680, 170, 680), line(50, 660, 170, 660), line(80, 640, 170, 640),
+            line(50, 620, 170, 620), line(50, 600, 170, 600), line(50, 600, 50, 700),   line(80, 600, 80, 680),
+            line(110, 600, 110, 700), line(140, 600, 140, 680), line(170, 600, 170, 700)};
+        const QList<QStringList> rows = {{"Kurs", "", "Deltagare", ""},
+                                         {"Kod", "Namn", "2025", "2026"},
+                                         {"Grupp", "X1", "12", "14"},
+                                         {"", "X2", "15", "16"},
+                                         {"Summa", "", "27", "30"}};
+        std::vector<tables::Word> words;
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            for (qsizetype c = 0; c < rows[r].size(); ++c) {
+                if (rows[r][c].isEmpty())
+                    continue;
+                const QByteArray text = rows[r][c].toUtf8();
+                const double x = (r == 0 ? 55 + 60 * double(c) / 2 : 54 + 30 * double(c));
+                words.push_back(tablewords::word(text.constData(), x * scale, (685 - 20 * double(r)) * scale, 10 * scale,
+                                                 int(r)));
+            }
+        }
+        const tables::Reading reading = *tables::read(words, rulings);
+        ASSERT_EQ(reading.tables.size(), 1u);
+        EXPECT_EQ(tables::texts(reading.tables.front()), rows) << tablewords::shown(tables::texts(reading.tables.front()));
+    }
+}
