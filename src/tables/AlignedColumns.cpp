@@ -549,6 +549,16 @@ std::optional<std::vector<Column>> columnsOf(Candidate &table, const std::vector
             first->items.push_back({item.row, item.run->whole});
             continue;
         }
+        // Uncut and starting where the first column it reaches over starts, left-aligned with it
+        // (a section's name, a totals label spread over the first columns): it stands in that one.
+        const auto start = std::find_if(columns.begin(), columns.end(),
+                                        [&](const Column &column) { return overlap(lo, hi, column) > 0; });
+        if (over >= 2 && !centred && pieces.size() == 1 && std::abs(start->lo - lo) <= units.linedUp() &&
+            !start->holdsRow(item.row)) {
+            pieces.front().runningText = item.run->whole.runningText;
+            start->items.push_back({item.row, std::move(pieces.front())});
+            continue;
+        }
         for (Piece &piece : withinColumns(std::move(pieces), columns, over >= 2 && centred, space)) {
             piece.runningText = item.run->whole.runningText;
             columnFor(columns, item.row, piece).items.push_back({item.row, std::move(piece)});

@@ -321,8 +321,9 @@ bool shareColumns(const std::vector<bool> &above, const std::vector<bool> &below
 void markSections(CellGrid &rows, std::size_t first, std::size_t last)
 {
     const std::size_t width = rows.empty() ? 0 : rows.front().cells.size();
+    // (Its text may reach over the next columns: a section's name spread from the first.)
     const auto single = [&](std::size_t r) {
-        return rows[r].filled() == 1 && !rows[r].cells.front().text.isEmpty() && !rows[r].crosses;
+        return rows[r].filled() == 1 && !rows[r].cells.front().text.isEmpty();
     };
     // The columns each block uses, a block being the rows between two rows of one cell.
     std::vector<std::vector<bool>> blocks;
@@ -359,7 +360,7 @@ std::vector<Candidate> tablesOf(std::vector<Row> rows, const std::vector<platfor
     // crosses their columns: a heading, or running text.
     // Whether it is also centred on the columns it spans, as a header spread over them is.
     std::vector<bool> crossesColumns(rows.size(), false), centred(rows.size(), false),
-        besideColumns(rows.size(), false), paragraphEnd(rows.size(), false);
+        besideColumns(rows.size(), false), paragraphEnd(rows.size(), false), sectionName(rows.size(), false);
     for (std::size_t r = 0; r < rows.size(); ++r) {
         if (rows[r].size() != 1)
             continue;
@@ -388,6 +389,11 @@ std::vector<Candidate> tablesOf(std::vector<Row> rows, const std::vector<platfor
         // sentence under its totals), not in a column of it. (A cell's longer line runs on to the
         // right past the rows around it, never to the left.)
         besideColumns[r] = line.runningText && !covered.empty() && line.minX < covered.front().lo - units.columnGap();
+        // A few words starting where the first column starts, right over a row of several runs, in
+        // the size of the cells around it: a section's name spread over the first columns.
+        sectionName[r] = crossesColumns[r] && !covered.empty() && !line.runningText && !larger &&
+                         std::abs(line.minX - covered.front().lo) <= units.linedUp() && r + 1 < rows.size() &&
+                         rows[r + 1].size() >= kMinimumRunsPerRow;
     }
     // The last line of a paragraph: a line of one run right under a line of running text (within
     // kLinePitch of its height), starting where it starts and no wider. Over a table it is that
@@ -424,7 +430,11 @@ std::vector<Candidate> tablesOf(std::vector<Row> rows, const std::vector<platfor
             continue;
         }
         // Only over a table may such a line be its header spread over several columns.
-        if ((crossesColumns[r] && (rowsOfSeveralRuns(candidate) > 0 || !centred[r])) || besideColumns[r] ||
+        // A section's name between rows of as many runs stays in the table.
+        const bool section = sectionName[r] && !candidate.empty() && candidate.back().size() >= kMinimumRunsPerRow &&
+                             candidate.back().size() == rows[r + 1].size();
+        if ((crossesColumns[r] && !section && (rowsOfSeveralRuns(candidate) > 0 || !centred[r])) ||
+            besideColumns[r] ||
             (paragraphEnd[r] && rowsOfSeveralRuns(candidate) == 0)) {
             // Beside the table's text, with none of it over the line (a paragraph over a table in
             // one page column, beside the other column's rows), it ends nothing: it is no row.

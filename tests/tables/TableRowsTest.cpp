@@ -635,3 +635,41 @@ TEST(TableRows, TheLastRowsWrappedCellKeepsItsLastLine)
             << tablewords::shown(read);
     }
 }
+
+// A section's name spread from the first column over the next (a group's name over its rows, set
+// across the columns), right under the header and between a group's totals and the next group: it
+// starts where the first column starts (the header's "Nr" over numbers set flush right), and is a
+// section row of the table, its text in the first column; the totals label spread the same way
+// stands there too. Swept over how far right of the column's start it starts (0 to 0.5 pt at 10
+// pt: lined up; 3 pt: a heading, which parts the table after the header).
+TEST(TableRows, ASectionsNameSpreadFromTheFirstColumnIsASectionRow)
+{
+    for (const double aside : {0.0, 0.5, 3.0}) {
+        SCOPED_TRACE(testing::Message() << "the names " << aside << " pt right of the first column");
+        Page page;
+        page.row(700, {{"Nr", 50}, {"Namn", 80}, {"Befattning", 160}, {"Lön", 260}})
+            .row(686, {{"Avdelning Norr", 50 + aside}})
+            .row(674, {{"1", 60}, {"Sven Strand", 80}, {"Handläggare", 160}, {"31100", 255}})
+            .row(662, {{"2", 60}, {"Yusuf Lund", 80}, {"Utredare", 160}, {"33100", 255}})
+            .row(650, {{"3", 60}, {"Olivia Berg", 80}, {"Ekonom", 160}, {"48900", 255}})
+            .row(636, {{"Summa Norr", 50 + aside}, {"113100", 250}})
+            .row(622, {{"Avdelning Mitt", 50 + aside}})
+            .row(610, {{"4", 60}, {"Hassan Sund", 80}, {"Controller", 160}, {"52900", 255}})
+            .row(598, {{"5", 60}, {"Ida Falk", 80}, {"Jurist", 160}, {"45300", 255}});
+        const QList<QStringList> read = page.texts();
+        if (aside <= 0.5) {
+            EXPECT_EQ(read, (QList<QStringList>{{"Nr", "Namn", "Befattning", "Lön"},
+                                                {"Avdelning Norr", "", "", ""},
+                                                {"1", "Sven Strand", "Handläggare", "31100"},
+                                                {"2", "Yusuf Lund", "Utredare", "33100"},
+                                                {"3", "Olivia Berg", "Ekonom", "48900"},
+                                                {"Summa Norr", "", "", "113100"},
+                                                {"Avdelning Mitt", "", "", ""},
+                                                {"4", "Hassan Sund", "Controller", "52900"},
+                                                {"5", "Ida Falk", "Jurist", "45300"}}))
+                << tablewords::shown(read);
+        } else {
+            EXPECT_FALSE(read.contains(QStringList{"Nr", "Namn", "Befattning", "Lön"})) << tablewords::shown(read);
+        }
+    }
+}
