@@ -323,7 +323,8 @@ void joinDigitGroupColumns(std::vector<Column> &columns, std::size_t header, std
         return found;
     };
     for (std::size_t c = 1; c < columns.size();) {
-        const std::vector<const Piece *> lefts = edges(columns[c - 1], true), rights = edges(columns[c], false);
+        const std::vector<const Piece *> lefts = edges(columns[c - 1], true),
+                                         rights = edges(columns[c], false);
         int groups = 0, others = 0;
         bool zeroLed = false; // a group led by a zero ("000") is no number of its own
         for (std::size_t row = 0; row < rows; ++row) {
@@ -625,7 +626,6 @@ void cutRuns(Candidate &table, const std::vector<platform::PdfRuling> &rulings, 
     }
 }
 
-
 // The strips of x that no word of the table's rows of several runs covers, with words on both
 // sides of them in kStripRows rows or more, that part no value (digit groups, a number and its
 // unit) and are wider than every word space in the text beside them, and than the table's usual
@@ -699,8 +699,9 @@ std::vector<Span> cutAtGapStrips(Candidate &table, const std::vector<platform::P
         }
         for (std::size_t k = 1; k < line.size(); ++k) {
             const double lo = line[k - 1]->maxX, hi = line[k]->minX;
-            const bool groups = isLeadingGroup(line[k - 1]->numberText) &&
-                                isDigitGroup(line[k]->numberText, k + 1 == line.size() || !line[k + 1]->sameValue);
+            const bool groups =
+                isLeadingGroup(line[k - 1]->numberText) &&
+                isDigitGroup(line[k]->numberText, k + 1 == line.size() || !line[k + 1]->sameValue);
             auto it = std::lower_bound(candidates.begin(), candidates.end(), lo,
                                        [](const Span &c, double x) { return c.lo < x; });
             for (; it != candidates.end() && it->hi <= hi; ++it) {
@@ -783,7 +784,8 @@ std::vector<Span> cutAtGapStrips(Candidate &table, const std::vector<platform::P
     std::vector<bool> shared;
     for (std::size_t j = 0; j < candidates.size(); ++j) {
         const bool parted = !zeroLed[j] && headerParts(candidates[j]);
-        if (sides[j] >= tuning::kStripRows && (!inValue[j] || parted) && !(wordSpaceOfOne[j] && edgesMet[j] == 1)) {
+        if (sides[j] >= tuning::kStripRows && (!inValue[j] || parted) &&
+            !(wordSpaceOfOne[j] && edgesMet[j] == 1)) {
             strips.push_back(candidates[j]);
             shared.push_back(parted);
         }
@@ -823,8 +825,8 @@ std::vector<Span> cutAtGapStrips(Candidate &table, const std::vector<platform::P
     std::vector<bool> sharedKept;
     for (std::size_t j = 0; j < strips.size(); ++j) {
         const double width = strips[j].hi - strips[j].lo;
-        if (shared[j] ||
-            (width > std::max(widest[j], widest[j + 1]) && width > tuning::kStripOverWordSpace * usualSpace)) {
+        if (shared[j] || (width > std::max(widest[j], widest[j + 1]) &&
+                          width > tuning::kStripOverWordSpace * usualSpace)) {
             kept.push_back(strips[j]);
             sharedKept.push_back(shared[j]);
         }
@@ -904,7 +906,8 @@ void cutAtAlignedEdges(Candidate &table, const std::vector<platform::PdfRuling> 
         return it != edges.end() && *it <= x + linedUp;
     };
     cutRuns(table, rulings, units, [&](const Run &run, std::size_t k) {
-        const bool cut = !run.words[k].attached && (near(starts, run.words[k].minX) || near(ends, run.words[k - 1].maxX));
+        const bool cut =
+            !run.words[k].attached && (near(starts, run.words[k].minX) || near(ends, run.words[k - 1].maxX));
         return cut ? CutAt::outsideValues : CutAt::no;
     });
 }

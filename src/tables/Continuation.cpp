@@ -47,7 +47,8 @@ bool spannedBy(const CellRow &upper, const CellRow &lower)
     }
     for (std::size_t c = 0; c < lower.cells.size(); ++c) {
         const Piece &over = upper.cells[c];
-        if (lower.cells[c].text.isEmpty() && !over.text.isEmpty() && over.maxY < top - tuning::kLeastStep * size)
+        if (lower.cells[c].text.isEmpty() && !over.text.isEmpty() &&
+            over.maxY < top - tuning::kLeastStep * size)
             return true;
     }
     return false;

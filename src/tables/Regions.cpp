@@ -364,10 +364,12 @@ private:
         for (std::size_t r = 0; r < rows.size() && !crossed; ++r) {
             if (r >= s.top && r <= s.bottom)
                 continue;
-            const double lowest = -std::numeric_limits<double>::max(), highest = std::numeric_limits<double>::max();
+            const double lowest = -std::numeric_limits<double>::max(),
+                         highest = std::numeric_limits<double>::max();
             const Side left = sideOf(rows[r], lowest, middle), right = sideOf(rows[r], middle, highest);
             // A single line across it (a title over the page) crosses nothing.
-            crossed = left.any && right.any && !left.prose && !right.prose && !sideOf(rows[r], lowest, highest).single;
+            crossed = left.any && right.any && !left.prose && !right.prose &&
+                      !sideOf(rows[r], lowest, highest).single;
         }
         std::array<bool, 2> own = ownSizes(rows, s);
         if (crossed)
@@ -376,8 +378,8 @@ private:
         // column at its own pitch) parts as well.
         bool apartRows = false;
         for (std::size_t r = s.top; r <= s.bottom && !apartRows; ++r) {
-            const auto left = std::count_if(rows[r].begin(), rows[r].end(),
-                                            [&](int w) { return word(w).midX() < middle; });
+            const auto left =
+                std::count_if(rows[r].begin(), rows[r].end(), [&](int w) { return word(w).midX() < middle; });
             apartRows = left > 0 && std::size_t(left) < rows[r].size() && !sharesLine(rows[r], middle);
         }
         if (!(wordy[0] && wordy[1]) && !((own[0] || apartRows) && (wordy[0] || wordy[1])))

@@ -69,9 +69,10 @@ double cellStep(const CellGrid &lines, std::size_t columns)
                 const bool alone = filled[r] == filled[*above] && lines[r].filled() == 1;
                 // Or lines that may share their cells (no number under a number), those of several
                 // cells under a label spanning them only where each wrapped.
-                const bool oneCell = between || alone ||
-                                     (mayShareCells(lines[*above], lines[r]) &&
-                                      (!spannedBy(lines[*above], lines[r]) || wrapsOn(lines[r], lines[*above], extents)));
+                const bool oneCell =
+                    between || alone ||
+                    (mayShareCells(lines[*above], lines[r]) &&
+                     (!spannedBy(lines[*above], lines[r]) || wrapsOn(lines[r], lines[*above], extents)));
                 const bool inside = (*above >= first && r < last) || between;
                 const double size = std::max(upper.fontSize, piece.fontSize);
                 if (d >= tuning::kLeastStep * height) {

@@ -294,9 +294,10 @@ std::optional<CellGrid> gridCells(const RulingGrid &grid, const std::vector<Run>
     for (std::size_t b = 0; b < bands; ++b) {
         for (std::size_t c = 0; c < columns; ++c) {
             const double centre = (grid.xs[c] + grid.xs[c + 1]) / 2;
-            ownerBand[b][c] = b > 0 && !covered(grid.horizontals, grid.ys[b], centre, t) && spanIn(b, c) == spanIn(b - 1, c)
-                                  ? ownerBand[b - 1][c]
-                                  : b;
+            ownerBand[b][c] =
+                b > 0 && !covered(grid.horizontals, grid.ys[b], centre, t) && spanIn(b, c) == spanIn(b - 1, c)
+                    ? ownerBand[b - 1][c]
+                    : b;
         }
     }
     // Pieces per band and the column each starts in.

@@ -50,8 +50,8 @@ bool sameTexts(const QList<Cell> &a, const QList<Cell> &b)
 // two), and starts higher than earlier ends.
 bool runsOn(const Table &earlier, const Extent &first, const Table &later, const Extent &second)
 {
-    if (earlier.size() < 2 || later.size() < 2 || !(first.right < second.left) || !(second.top > first.bottom) ||
-        !sameTexts(earlier.front(), later.front()))
+    if (earlier.size() < 2 || later.size() < 2 || !(first.right < second.left) ||
+        !(second.top > first.bottom) || !sameTexts(earlier.front(), later.front()))
         return false;
     const double row = (first.top - first.bottom) / double(earlier.size());
     return second.top > first.top + row || second.bottom > first.bottom + row;

@@ -125,8 +125,8 @@ bool outOfLine(const Candidate &candidate, std::size_t above, std::size_t from, 
 // Whether kMinimumSharedColumns of row's runs at least start or end where a run of the last
 // kNeighbours rows of several runs among rows [from, to) does.
 // (With fromTop, of the first kNeighbours such rows.)
-bool linesUpWith(const Candidate &candidate, std::size_t from, std::size_t to, const Row &row, const TextUnits &units,
-                 bool fromTop = false)
+bool linesUpWith(const Candidate &candidate, std::size_t from, std::size_t to, const Row &row,
+                 const TextUnits &units, bool fromTop = false)
 {
     RunEdges edges;
     std::ptrdiff_t neighbours = 0;
@@ -192,7 +192,8 @@ std::vector<Candidate> splitAtGaps(Candidate candidate, const std::vector<platfo
     };
     for (std::size_t b = 0; b + 2 < starts.size(); ++b) {
         const std::size_t over = starts[b], under = starts[b + 1], end = starts[b + 2];
-        if ((single(b) && several(b + 1) && linesUpWith(candidate, under, end, candidate[over], units, true)) ||
+        if ((single(b) && several(b + 1) &&
+             linesUpWith(candidate, under, end, candidate[over], units, true)) ||
             (several(b) && single(b + 1) && linesUpWith(candidate, over, under, candidate[under], units)))
             apart[under] = false;
     }
@@ -388,7 +389,8 @@ std::vector<Candidate> tablesOf(std::vector<Row> rows, const std::vector<platfor
         // Running text starting left of the columns stands beside or under the table (a payment
         // sentence under its totals), not in a column of it. (A cell's longer line runs on to the
         // right past the rows around it, never to the left.)
-        besideColumns[r] = line.runningText && !covered.empty() && line.minX < covered.front().lo - units.columnGap();
+        besideColumns[r] =
+            line.runningText && !covered.empty() && line.minX < covered.front().lo - units.columnGap();
         // A few words starting where the first column starts, right over a row of several runs, in
         // the size of the cells around it: a section's name spread over the first columns.
         sectionName[r] = crossesColumns[r] && !covered.empty() && !line.runningText && !larger &&
@@ -431,11 +433,11 @@ std::vector<Candidate> tablesOf(std::vector<Row> rows, const std::vector<platfor
         }
         // Only over a table may such a line be its header spread over several columns.
         // A section's name between rows of as many runs stays in the table.
-        const bool section = sectionName[r] && !candidate.empty() && candidate.back().size() >= kMinimumRunsPerRow &&
+        const bool section = sectionName[r] && !candidate.empty() &&
+                             candidate.back().size() >= kMinimumRunsPerRow &&
                              candidate.back().size() == rows[r + 1].size();
         if ((crossesColumns[r] && !section && (rowsOfSeveralRuns(candidate) > 0 || !centred[r])) ||
-            besideColumns[r] ||
-            (paragraphEnd[r] && rowsOfSeveralRuns(candidate) == 0)) {
+            besideColumns[r] || (paragraphEnd[r] && rowsOfSeveralRuns(candidate) == 0)) {
             // Beside the table's text, with none of it over the line (a paragraph over a table in
             // one page column, beside the other column's rows), it ends nothing: it is no row.
             if (rowsOfSeveralRuns(candidate) > 0 && !reachedOver(candidate, rows[r].front().whole, units))
@@ -603,10 +605,9 @@ std::vector<CellGrid> finishedTables(CellGrid grid, const std::vector<platform::
         return 2 * headed > body;
     };
     std::size_t first = 0;
-    while (first < rows.size() &&
-           ((rows[first].filled() < kMinimumRunsPerRow && !spreadHeader(first)) ||
-            ((rows[first].crosses || rows[first].alone || rows[first].spread) && apart(first) && !heads(first) &&
-             !spreadHeader(first))))
+    while (first < rows.size() && ((rows[first].filled() < kMinimumRunsPerRow && !spreadHeader(first)) ||
+                                   ((rows[first].crosses || rows[first].alone || rows[first].spread) &&
+                                    apart(first) && !heads(first) && !spreadHeader(first))))
         ++first;
     // A row under the table's rows whose first text runs on over the columns (a totals label) is the
     // table's last row when its other cells line up with the columns over them.

@@ -13,10 +13,10 @@
 // the table is none of its rows: a line of running text starting left of the columns of the rows
 // around it (TableTextBeside.RunningTextStartingLeftOfTheColumnsIsNoCell), and over a table the
 // short last line of a paragraph, right under its line (within kLinePitch of its height) and
-// starting where it does (TableTextBeside.AParagraphsLastLineOverTheHeaderIsTheParagraphs). A row of one cell in the first column
-// between blocks of rows that share their columns is a section row of the table; elsewhere a row of
-// one cell parts two tables and is text outside them. A line of one run that crosses the columns
-// but starts where the first column starts, between rows of as many runs, is such a row, not a
+// starting where it does (TableTextBeside.AParagraphsLastLineOverTheHeaderIsTheParagraphs). A row of one cell
+// in the first column between blocks of rows that share their columns is a section row of the table;
+// elsewhere a row of one cell parts two tables and is text outside them. A line of one run that crosses the
+// columns but starts where the first column starts, between rows of as many runs, is such a row, not a
 // heading: a section's name spread from the first column
 // (TableRows.ASectionsNameSpreadFromTheFirstColumnIsASectionRow). A single row set off by such a gap over a
 // block of rows (a header) or under one (a totals row), two of its texts starting or ending where

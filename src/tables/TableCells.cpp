@@ -28,8 +28,8 @@ struct Lean {
 };
 
 // A cell's number as its column reads it (TableCells.h).
-std::optional<double> valueOf(const QString &text, const CellNumber &number, bool timeColumn, const Lean &column,
-                              const Lean &table)
+std::optional<double> valueOf(const QString &text, const CellNumber &number, bool timeColumn,
+                              const Lean &column, const Lean &table)
 {
     if (timeColumn && CellNumber::isClockTime(text))
         return std::nullopt;

@@ -67,8 +67,9 @@ Hyphen hyphenBefore(const QString &text, const QString &next)
 {
     if (!text.endsWith(u'-') || next.isEmpty() || !next.front().isLower())
         return Hyphen::kept;
-    static const QStringList connectives = {QStringLiteral("och"), QStringLiteral("eller"), QStringLiteral("samt"),
-                                            QStringLiteral("and"), QStringLiteral("or")};
+    static const QStringList connectives = {QStringLiteral("och"), QStringLiteral("eller"),
+                                            QStringLiteral("samt"), QStringLiteral("and"),
+                                            QStringLiteral("or")};
     const QString first = next.section(u' ', 0, 0);
     if (connectives.contains(first))
         return Hyphen::shared;

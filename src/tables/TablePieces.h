@@ -31,7 +31,7 @@ struct Piece {
     int turns = 0;            // else the quarter turns of their reading direction (Word::turns)
     bool runningText = false; // holds a line of running text (RunningText)
     bool paragraph = false;   // a run: a line of a paragraph over the table, in none of its cells
-    WordIndices words; // the page's words it holds
+    WordIndices words;        // the page's words it holds
 
     double midX() const { return (minX + maxX) / 2; }
     double midY() const { return (minY + maxY) / 2; }

@@ -252,7 +252,8 @@ std::vector<Run> runsOf(const std::vector<Word> &words, const std::vector<int> &
     const double shared = tuning::kGutter * units.em;
     const auto gapsShared = [&](const Line &line, const Line &other) {
         const Word &first = word(line.begin), &next = word(other.begin);
-        if (std::abs(first.bottom - next.bottom) > tuning::kLinePitch * std::max(first.height(), next.height()))
+        if (std::abs(first.bottom - next.bottom) >
+            tuning::kLinePitch * std::max(first.height(), next.height()))
             return false;
         for (std::size_t i = line.begin + 1; i < line.end; ++i) {
             const double lo = word(i - 1).right, hi = word(i).left;
@@ -275,7 +276,7 @@ std::vector<Run> runsOf(const std::vector<Word> &words, const std::vector<int> &
         const bool columns = (l > 0 && gapsShared(line, lines[l - 1])) ||
                              (l + 1 < lines.size() && gapsShared(line, lines[l + 1]));
         const bool running = line.running || (line.justified && !columns && near(lefts, line.left, slack) &&
-                                               near(rights, line.right, slack));
+                                              near(rights, line.right, slack));
         const double cut = runCut(line.average, units);
         std::vector<Piece> pieces;
         const auto close = [&] {

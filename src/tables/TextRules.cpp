@@ -89,7 +89,8 @@ public:
     {
         std::iota(m_byHeight.begin(), m_byHeight.end(), std::size_t(0));
         std::sort(m_byHeight.begin(), m_byHeight.end(), [&](std::size_t a, std::size_t b) {
-            return std::tuple(words[a].midY(), words[a].left, a) < std::tuple(words[b].midY(), words[b].left, b);
+            return std::tuple(words[a].midY(), words[a].left, a) <
+                   std::tuple(words[b].midY(), words[b].left, b);
         });
     }
 
@@ -100,7 +101,8 @@ public:
         const Word &b = m_words[bar];
         Span white{-std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
         const double reach = tuning::kRowTolerance * b.height();
-        for (auto it = from(b.midY() - reach); it != m_byHeight.end() && m_words[*it].midY() <= b.midY() + reach; ++it) {
+        for (auto it = from(b.midY() - reach);
+             it != m_byHeight.end() && m_words[*it].midY() <= b.midY() + reach; ++it) {
             const Word &w = m_words[*it];
             if (*it == bar || isBar(w.text))
                 continue;
@@ -220,7 +222,8 @@ std::vector<int> takeTextRules(const std::vector<Word> &words, std::vector<platf
                 int dots = 0;
                 while (last < end && words[last].upright() && leaderDotsOf(words[last].text) > 0)
                     dots += leaderDotsOf(words[last++].text);
-                const bool isLong = last > i && words[last - 1].right - words[i].left >= tuning::kLongLeader * units.em;
+                const bool isLong =
+                    last > i && words[last - 1].right - words[i].left >= tuning::kLongLeader * units.em;
                 if (dots >= tuning::kLeaderDots && i > start && last < end &&
                     words[i].left - words[i - 1].right <= cut &&
                     (isLong || words[last].left - words[last - 1].right <= cut)) {

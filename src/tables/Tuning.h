@@ -106,8 +106,8 @@ inline constexpr double kRuleSpan = 0.8;
 inline constexpr double kRuleUnder = 1.0;
 inline constexpr double kRuleOverhang = 2.0;
 // Horizontal rules part most of a table's lines (and rows are the bands between them) when they
-// stand between at least this share of its neighbouring lines. TableRows.RowsUnderGroupRulesAreRowsOfTheirOwn,
-// TableRulingGrid (a rule under every row)
+// stand between at least this share of its neighbouring lines.
+// TableRows.RowsUnderGroupRulesAreRowsOfTheirOwn, TableRulingGrid (a rule under every row)
 inline constexpr double kRuledShare = 0.5;
 // A cell's lines stand at most kLineStep × their font size apart; a table's rows stand further
 // apart than its cells' lines by more than kDistinctStep × that step; distances under kLeastStep of a

@@ -8,8 +8,7 @@
 
 namespace tables {
 
-class WordIndices : public QVarLengthArray<int, 4>
-{
+class WordIndices : public QVarLengthArray<int, 4> {
     using Base = QVarLengthArray<int, 4>;
 
 public:

@@ -64,8 +64,8 @@ QList<Layout> layoutsIn(const QString &folder)
 // leaves out.
 QString withoutMarks(QString text)
 {
-    while (!text.isEmpty() && (text.back().category() == QChar::Number_Other || text.back() == u'*' ||
-                               text.back() == u'\u2020'))
+    while (!text.isEmpty() &&
+           (text.back().category() == QChar::Number_Other || text.back() == u'*' || text.back() == u'\u2020'))
         text.chop(1);
     return text;
 }
@@ -135,9 +135,9 @@ int cellsRight(const QJsonArray &read, const QJsonArray &expected)
     for (qsizetype i = 1; i <= n; ++i) {
         for (qsizetype j = 1; j <= m; ++j) {
             const auto at = [&](qsizetype a, qsizetype b) { return best[std::size_t(a)][std::size_t(b)]; };
-            best[std::size_t(i)][std::size_t(j)] =
-                std::max({at(i - 1, j), at(i, j - 1),
-                          at(i - 1, j - 1) + rightIn(read.at(i - 1).toArray(), expected.at(j - 1).toArray())});
+            best[std::size_t(i)][std::size_t(j)] = std::max(
+                {at(i - 1, j), at(i, j - 1),
+                 at(i - 1, j - 1) + rightIn(read.at(i - 1).toArray(), expected.at(j - 1).toArray())});
         }
     }
     return best[std::size_t(n)][std::size_t(m)];
@@ -191,7 +191,8 @@ QString compact(const QJsonArray &rows)
 {
     QString text;
     for (const QJsonValue &row : rows)
-        text += QStringLiteral("\n    ") + QString::fromUtf8(QJsonDocument(row.toArray()).toJson(QJsonDocument::Compact));
+        text += QStringLiteral("\n    ") +
+                QString::fromUtf8(QJsonDocument(row.toArray()).toJson(QJsonDocument::Compact));
     return text;
 }
 
@@ -263,12 +264,14 @@ Outcome outcomeOf(const QString &folder, const Layout &layout, const QString &wo
             prose << sentence;
     }
     outcome.right = read && prose.isEmpty();
-    outcome.shown = QStringLiteral("%1 of %2 cells right%3\n  read%4\n  expected%5")
-                        .arg(outcome.cellsRight)
-                        .arg(outcome.cells)
-                        .arg(prose.isEmpty() ? QString() : QStringLiteral("; running text in a cell: ") + prose.join(u'|'))
-                        .arg(compact(rows), compact(layout.readings.front()))
-                        .toStdString();
+    outcome.shown =
+        QStringLiteral("%1 of %2 cells right%3\n  read%4\n  expected%5")
+            .arg(outcome.cellsRight)
+            .arg(outcome.cells)
+            .arg(prose.isEmpty() ? QString()
+                                 : QStringLiteral("; running text in a cell: ") + prose.join(u'|'))
+            .arg(compact(rows), compact(layout.readings.front()))
+            .toStdString();
     return outcome;
 }
 
@@ -306,7 +309,8 @@ TEST(ExcelOfOtherPrograms, EverySharedLayoutReadsAsAPersonReadsIt)
             right += outcome.cellsRight;
             cells += outcome.cells;
             if (sharedlayouts::kStillWrong.contains(name))
-                EXPECT_FALSE(outcome.right) << "reads right now: take it off the list of those that read wrong";
+                EXPECT_FALSE(outcome.right)
+                    << "reads right now: take it off the list of those that read wrong";
             else
                 EXPECT_TRUE(outcome.right) << outcome.shown;
         }

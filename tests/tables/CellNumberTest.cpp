@@ -97,11 +97,11 @@ TEST(CellNumber, ClockTimes)
         const char *text;
         bool time, onlyATime;
     } cases[] = {
-        {"06.25", true, true}, {"10.40", true, false}, {"14.00", true, false}, {"9.05", true, false},
-        {"09:40", true, true}, {"9:40", true, true},   {"24.00", true, false}, {"0.25", true, false},
-        {"00.30", true, true}, {"25.00", false, false}, {"10.60", false, false}, {"10.4", false, false},
+        {"06.25", true, true},   {"10.40", true, false},   {"14.00", true, false},  {"9.05", true, false},
+        {"09:40", true, true},   {"9:40", true, true},     {"24.00", true, false},  {"0.25", true, false},
+        {"00.30", true, true},   {"25.00", false, false},  {"10.60", false, false}, {"10.4", false, false},
         {"1.250", false, false}, {"123.45", false, false}, {"10,40", false, false}, {"06.2", false, false},
-        {"", false, false},      {"a.bc", false, false}, {"10:4", false, false},
+        {"", false, false},      {"a.bc", false, false},   {"10:4", false, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);

@@ -119,8 +119,10 @@ TEST(TableBesideProse, ARowAsWideAsTheParagraphOverItIsNoJustifiedLine)
             page.row(y, line);
             y -= 11;
         }
-        const QList<QStringList> table{{"Sort", "Kg", "Pris"},         {"Aroma", "1240000", "18,50"},
-                                       {"Ingrid", "860", "21,00"},     {"Gravensteiner", "4150000", "24,50"},
+        const QList<QStringList> table{{"Sort", "Kg", "Pris"},
+                                       {"Aroma", "1240000", "18,50"},
+                                       {"Ingrid", "860", "21,00"},
+                                       {"Gravensteiner", "4150000", "24,50"},
                                        {"Cox", "1010000", "19,75"}};
         for (qsizetype r = 0; r < table.size(); ++r)
             page.row(y - 15 * double(r), {{table[r][0].toUtf8().constData(), 50},

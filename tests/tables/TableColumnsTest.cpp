@@ -153,12 +153,14 @@ TEST(TableColumns, AGapTheHeaderPartsTooPartsColumnsHoweverNarrow)
 {
     for (const double gap : {1.0, 2.0, 2.85, 3.5, 4.5}) {
         for (const bool parted : {true, false}) {
-            SCOPED_TRACE(testing::Message() << "gap " << gap << (parted ? ", the header parted" : ", one header"));
+            SCOPED_TRACE(testing::Message()
+                         << "gap " << gap << (parted ? ", the header parted" : ", one header"));
             Page page;
             // Counts end at 200, units start at 200 + gap.
             const double unit = 200 + gap;
             if (parted)
-                page.row(700, {{"Art", 50}, {"Beskrivning", 90}, {"Antal", 175}, {"Enhet", unit}, {"Pris", 260}});
+                page.row(700,
+                         {{"Art", 50}, {"Beskrivning", 90}, {"Antal", 175}, {"Enhet", unit}, {"Pris", 260}});
             else
                 page.row(700, {{"Art", 50}, {"Beskrivning", 90}, {"Mängd", 180}, {"Pris", 260}});
             page.row(680, {{"K1", 50}, {"Ny", 90}, {"mall", 103}, {"16", 190}, {"tim", unit}, {"1150", 260}})

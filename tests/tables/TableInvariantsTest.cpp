@@ -138,8 +138,8 @@ TEST(TableInvariants, TheSameCellsWhateverOrderTheEngineGivesItsLinesAndRulingsI
                 const tables::Reading again = *tables::read(moved.text());
                 tableinvariants::expectNothingLost(again);
                 const Cells cellsAgain = tableinvariants::cellsOf(again);
-                EXPECT_TRUE(cellsAgain == cells) << tableinvariants::shown(cellsAgain) << "\nfirst"
-                                                 << tableinvariants::shown(cells);
+                EXPECT_TRUE(cellsAgain == cells)
+                    << tableinvariants::shown(cellsAgain) << "\nfirst" << tableinvariants::shown(cells);
             }
         }
     }

@@ -26,9 +26,9 @@ TEST(TableRows, BrokenValuesJoinWithoutASpace)
         << tablewords::shown(page.texts());
     const struct {
         const char *first, *second, *joined;
-    } words[] = {{"kollektiv-", "trafik", "kollektivtrafik"}, {"Ha-", "gaskolan", "Hagaskolan"},
+    } words[] = {{"kollektiv-", "trafik", "kollektivtrafik"},     {"Ha-", "gaskolan", "Hagaskolan"},
                  {"gång-", "och cykelväg", "gång- och cykelväg"}, {"e-", "underskrift", "e-underskrift"},
-                 {"LED-", "armaturer", "LED-armaturer"}, {"Öst-", "Europa", "Öst-Europa"}};
+                 {"LED-", "armaturer", "LED-armaturer"},          {"Öst-", "Europa", "Öst-Europa"}};
     for (const auto &w : words) {
         SCOPED_TRACE(w.joined);
         Page wrapped;
@@ -36,7 +36,8 @@ TEST(TableRows, BrokenValuesJoinWithoutASpace)
             .row(680, {{"1", 50}, {w.first, 120}, {"12", 300}})
             .row(669, {{w.second, 120}})
             .row(653, {{"2", 50}, {"Lund", 120}, {"3", 300}});
-        EXPECT_EQ(wrapped.texts().value(1).value(1), QString::fromUtf8(w.joined)) << tablewords::shown(wrapped.texts());
+        EXPECT_EQ(wrapped.texts().value(1).value(1), QString::fromUtf8(w.joined))
+            << tablewords::shown(wrapped.texts());
     }
 }
 
@@ -443,13 +444,14 @@ TEST(TableRows, RowsUnderGroupRulesAreRowsOfTheirOwn)
             for (int r = 0; r < size; ++r) {
                 y -= 16;
                 page.row(y, {{r == 0 ? group : "", 50}, {projects[r], 130}, {hours[r], 225}});
-                expected.append({r == 0 ? QString::fromUtf8(group) : QString(), QString::fromUtf8(projects[r]),
-                                 QString::fromUtf8(hours[r])});
+                expected.append({r == 0 ? QString::fromUtf8(group) : QString(),
+                                 QString::fromUtf8(projects[r]), QString::fromUtf8(hours[r])});
             }
         }
         // A cell wrapping onto a second line under its group's first row stays one cell.
         rules.push_back({QRectF(QPointF(45, y - 4), QPointF(260, y - 4))});
-        page.row(y - 16, {{"HR", 50}, {"Lönekartläggning", 130}, {"56,4", 225}}).row(y - 28, {{"och rekrytering", 130}});
+        page.row(y - 16, {{"HR", 50}, {"Lönekartläggning", 130}, {"56,4", 225}})
+            .row(y - 28, {{"och rekrytering", 130}});
         expected.append({"HR", "Lönekartläggning och rekrytering", "56,4"});
         rules.push_back({QRectF(QPointF(45, y - 32), QPointF(260, y - 32))});
         EXPECT_EQ(page.texts(rules), expected) << tablewords::shown(page.texts(rules));
@@ -471,17 +473,25 @@ TEST(TableRows, WrappedRowsWithoutRoomBetweenThemComeApart)
         page.row(y, {{"Nr", 50}, {"Åtgärd", 70}, {"Utförare", 250}, {"Kostnad", 330}});
         page.row(next(), {{"1", 50}, {"Rensa", 70}, {"hängrännor", 103}, {"Skötaren", 250}, {"6200", 340}});
         // Two cells wrapping: each line full, its next word too wide for the column.
-        page.row(next(), {{"2", 50}, {"Se", 70}, {"över", 83}, {"ventilationen", 106}, {"och", 174}, {"byta", 192},
-                          {"Ventilation", 250}, {"18900", 335}});
+        page.row(next(), {{"2", 50},
+                          {"Se", 70},
+                          {"över", 83},
+                          {"ventilationen", 106},
+                          {"och", 174},
+                          {"byta", 192},
+                          {"Ventilation", 250},
+                          {"18900", 335}});
         page.row(next(), {{"filtret", 70}, {"på", 108}, {"vinden", 121}, {"Umeå", 250}, {"AB", 276}});
         // A line whose texts would have fit on the line over them: a row of its own.
         page.row(next(), {{"3", 50}, {"Laga", 70}, {"asfalt", 97}, {"Mark", 250}, {"2200", 340}});
         page.row(next(), {{"", 50}, {"Måla", 70}, {"staket", 97}, {"Färg", 250}});
         const QList<QStringList> read = page.texts();
         const bool joined = step <= 13.5;
-        QList<QStringList> expected{{"Nr", "Åtgärd", "Utförare", "Kostnad"}, {"1", "Rensa hängrännor", "Skötaren", "6200"}};
+        QList<QStringList> expected{{"Nr", "Åtgärd", "Utförare", "Kostnad"},
+                                    {"1", "Rensa hängrännor", "Skötaren", "6200"}};
         if (joined) {
-            expected.append({"2", "Se över ventilationen och byta filtret på vinden", "Ventilation Umeå AB", "18900"});
+            expected.append(
+                {"2", "Se över ventilationen och byta filtret på vinden", "Ventilation Umeå AB", "18900"});
         } else {
             expected.append({"2", "Se över ventilationen och byta", "Ventilation", "18900"});
             expected.append({"", "filtret på vinden", "Umeå AB", ""});
@@ -495,8 +505,8 @@ TEST(TableRows, WrappedRowsWithoutRoomBetweenThemComeApart)
 // A label spanning two rows that are not ruled apart, set between them (centred on the rows it
 // spans), belongs to the first of them, and the second stays a row: where the label shares a line
 // with the first row (set 0.3 of the way down to the second, within half its height) and where it
-// stands on a line of its own between them (halfway). Swept over how far apart the two rows stand, in the table's row
-// pitches: up to 1.5 the label takes no room of its own; at 1.6 it stands on a row of its own.
+// stands on a line of its own between them (halfway). Swept over how far apart the two rows stand, in the
+// table's row pitches: up to 1.5 the label takes no room of its own; at 1.6 it stands on a row of its own.
 TEST(TableRows, ALabelSetBetweenTheRowsItSpansBelongsToTheFirst)
 {
     for (const double apart : {1.0, 1.4, 1.6}) {
@@ -508,7 +518,7 @@ TEST(TableRows, ALabelSetBetweenTheRowsItSpansBelongsToTheFirst)
             double y = 700;
             page.row(y, {{"Period", 50}, {"Månad", 120}, {"Intäkter", 200}});
             for (const auto &[label, months] : {std::pair{"Kvartal 1", std::pair{"januari", "februari"}},
-                                               std::pair{"Kvartal 2", std::pair{"april", "maj"}}}) {
+                                                std::pair{"Kvartal 2", std::pair{"april", "maj"}}}) {
                 y -= pitch;
                 const double second = y - apart * pitch;
                 page.row(y, {{months.first, 120}, {"48210", 205}});
@@ -546,7 +556,8 @@ TEST(TableRows, AHeaderOrTotalsRowSetOffByABlankLineJoinsTheTable)
 {
     for (const double gap : {1.4, 1.6, 2.5, 4.0}) {
         for (const bool linedUp : {true, false}) {
-            SCOPED_TRACE(testing::Message() << gap << " pitches apart, " << (linedUp ? "lined up" : "one column"));
+            SCOPED_TRACE(testing::Message()
+                         << gap << " pitches apart, " << (linedUp ? "lined up" : "one column"));
             const double pitch = 11;
             Page page;
             double y = 700;
@@ -584,15 +595,17 @@ TEST(TableRows, AOneWordHeaderOverColumnsStandsInTheFirstOfThem)
 {
     for (const double white : {2.0, 6.0, 14.0}) {
         for (const bool ruled : {false, true}) {
-            SCOPED_TRACE(testing::Message() << white << " pt of white" << (ruled ? ", ruled under its span" : ""));
+            SCOPED_TRACE(testing::Message()
+                         << white << " pt of white" << (ruled ? ", ruled under its span" : ""));
             Page page;
             // Years from 125, 150 and 175, 20 pt wide; the header (45 pt) centred over them at 160.
             const double top = 700;
             page.row(top, {{"Inskrivna", 137.5}});
             double y = top - 10 - white;
             page.row(y, {{"Skola", 50}, {"2024", 125}, {"2025", 150}, {"2026", 175}});
-            for (const auto &[school, a, b, c] : {std::tuple{"Backe", "214", "228", "231"}, std::tuple{"Fors", "356", "349", "362"},
-                                                  std::tuple{"Haga", "127", "133", "140"}, std::tuple{"Kvarn", "412", "405", "398"}}) {
+            for (const auto &[school, a, b, c] :
+                 {std::tuple{"Backe", "214", "228", "231"}, std::tuple{"Fors", "356", "349", "362"},
+                  std::tuple{"Haga", "127", "133", "140"}, std::tuple{"Kvarn", "412", "405", "398"}}) {
                 y -= 12;
                 page.row(y, {{school, 50}, {a, 130}, {b, 155}, {c, 180}});
             }
@@ -604,7 +617,8 @@ TEST(TableRows, AOneWordHeaderOverColumnsStandsInTheFirstOfThem)
             if (ruled || white <= 2)
                 EXPECT_EQ(read.front(), (QStringList{"", "Inskrivna", "", ""})) << tablewords::shown(read);
             else
-                EXPECT_EQ(read.front(), (QStringList{"Skola", "2024", "2025", "2026"})) << tablewords::shown(read);
+                EXPECT_EQ(read.front(), (QStringList{"Skola", "2024", "2025", "2026"}))
+                    << tablewords::shown(read);
         }
     }
 }
@@ -620,9 +634,26 @@ TEST(TableRows, TheLastRowsWrappedCellKeepsItsLastLine)
         SCOPED_TRACE(testing::Message() << "the last line " << step << " pt under");
         Page page;
         page.row(700, {{"Projekt", 50}, {"Beskrivning", 130}, {"Budget", 330}})
-            .row(688, {{"Webbplats", 50}, {"Ny", 130}, {"struktur", 145}, {"för", 190}, {"webbplatsen", 210}, {"640000", 330}})
-            .row(676, {{"Lönesystem", 50}, {"Upphandling", 130}, {"av", 190}, {"nytt", 205}, {"system", 230}, {"2100000", 325}})
-            .row(664, {{"Växel", 50}, {"Ny", 130}, {"växel", 145}, {"i", 175}, {"molnet", 185}, {"och", 220}, {"nya", 240}, {"315000", 330}})
+            .row(688, {{"Webbplats", 50},
+                       {"Ny", 130},
+                       {"struktur", 145},
+                       {"för", 190},
+                       {"webbplatsen", 210},
+                       {"640000", 330}})
+            .row(676, {{"Lönesystem", 50},
+                       {"Upphandling", 130},
+                       {"av", 190},
+                       {"nytt", 205},
+                       {"system", 230},
+                       {"2100000", 325}})
+            .row(664, {{"Växel", 50},
+                       {"Ny", 130},
+                       {"växel", 145},
+                       {"i", 175},
+                       {"molnet", 185},
+                       {"och", 220},
+                       {"nya", 240},
+                       {"315000", 330}})
             .row(652, {{"hänvisningar", 130}, {"från", 195}, {"kontakt-", 220}})
             .row(652 - step, {{"center", 130}});
         const tables::Reading reading = page.reading();
@@ -630,8 +661,9 @@ TEST(TableRows, TheLastRowsWrappedCellKeepsItsLastLine)
         const QList<QStringList> read = tables::texts(reading.tables.front());
         ASSERT_EQ(read.size(), 4) << tablewords::shown(read);
         const bool kept = step <= 13.5;
-        EXPECT_EQ(read.last().value(1), kept ? QStringLiteral("Ny växel i molnet och nya hänvisningar från kontaktcenter")
-                                             : QStringLiteral("Ny växel i molnet och nya hänvisningar från kontakt-"))
+        EXPECT_EQ(read.last().value(1),
+                  kept ? QStringLiteral("Ny växel i molnet och nya hänvisningar från kontaktcenter")
+                       : QStringLiteral("Ny växel i molnet och nya hänvisningar från kontakt-"))
             << tablewords::shown(read);
     }
 }
@@ -669,7 +701,8 @@ TEST(TableRows, ASectionsNameSpreadFromTheFirstColumnIsASectionRow)
                                                 {"5", "Ida Falk", "Jurist", "45300"}}))
                 << tablewords::shown(read);
         } else {
-            EXPECT_FALSE(read.contains(QStringList{"Nr", "Namn", "Befattning", "Lön"})) << tablewords::shown(read);
+            EXPECT_FALSE(read.contains(QStringList{"Nr", "Namn", "Befattning", "Lön"}))
+                << tablewords::shown(read);
         }
     }
 }

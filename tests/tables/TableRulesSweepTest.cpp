@@ -10,7 +10,6 @@
 
 #include <numeric>
 
-
 namespace {
 
 platform::PdfRuling horizontalRule(double y, double from, double to)

@@ -228,13 +228,15 @@ TEST(TableRulingGrid, AHeaderOverColumnsRuledApartUnderItEndsAtItsBand)
     for (const double scale : {0.5, 1.0, 2.0}) {
         SCOPED_TRACE(testing::Message() << "scale " << scale);
         const auto line = [scale](double x0, double y0, double x1, double y1) {
-            return platform::PdfRuling{QRectF(QPointF(x0 * scale, y0 * scale), QPointF(x1 * scale, y1 * scale))};
+            return platform::PdfRuling{
+                QRectF(QPointF(x0 * scale, y0 * scale), QPointF(x1 * scale, y1 * scale))};
         };
         // Four columns 30 pt wide from x 50, five rows 20 pt high from y 700.
         std::vector<platform::PdfRuling> rulings = {
-            line(50, 700, 170, 700), line(110, 680, 170, 680), line(50, 660, 170, 660), line(80, 640, 170, 640),
-            line(50, 620, 170, 620), line(50, 600, 170, 600), line(50, 600, 50, 700),   line(80, 600, 80, 680),
-            line(110, 600, 110, 700), line(140, 600, 140, 680), line(170, 600, 170, 700)};
+            line(50, 700, 170, 700),  line(110, 680, 170, 680), line(50, 660, 170, 660),
+            line(80, 640, 170, 640),  line(50, 620, 170, 620),  line(50, 600, 170, 600),
+            line(50, 600, 50, 700),   line(80, 600, 80, 680),   line(110, 600, 110, 700),
+            line(140, 600, 140, 680), line(170, 600, 170, 700)};
         const QList<QStringList> rows = {{"Kurs", "", "Deltagare", ""},
                                          {"Kod", "Namn", "2025", "2026"},
                                          {"Grupp", "X1", "12", "14"},
@@ -247,12 +249,13 @@ TEST(TableRulingGrid, AHeaderOverColumnsRuledApartUnderItEndsAtItsBand)
                     continue;
                 const QByteArray text = rows[r][c].toUtf8();
                 const double x = (r == 0 ? 55 + 60 * double(c) / 2 : 54 + 30 * double(c));
-                words.push_back(tablewords::word(text.constData(), x * scale, (685 - 20 * double(r)) * scale, 10 * scale,
-                                                 int(r)));
+                words.push_back(tablewords::word(text.constData(), x * scale, (685 - 20 * double(r)) * scale,
+                                                 10 * scale, int(r)));
             }
         }
         const tables::Reading reading = *tables::read(words, rulings);
         ASSERT_EQ(reading.tables.size(), 1u);
-        EXPECT_EQ(tables::texts(reading.tables.front()), rows) << tablewords::shown(tables::texts(reading.tables.front()));
+        EXPECT_EQ(tables::texts(reading.tables.front()), rows)
+            << tablewords::shown(tables::texts(reading.tables.front()));
     }
 }

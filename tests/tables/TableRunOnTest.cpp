@@ -25,7 +25,9 @@ TEST(TableRunOn, ATableRunningOnIntoTheNextPageColumnIsOneTable)
                 QList<QByteArray> bytes;
                 for (const QString &cell : cells)
                     bytes << cell.toUtf8();
-                page.row(y, {{bytes[0].constData(), x}, {bytes[1].constData(), x + 50}, {bytes[2].constData(), x + 110}});
+                page.row(y, {{bytes[0].constData(), x},
+                             {bytes[1].constData(), x + 50},
+                             {bytes[2].constData(), x + 110}});
             };
             const QStringList head{"Artikel", "Namn", "Pris"};
             double y = 700 - lower * pitch;

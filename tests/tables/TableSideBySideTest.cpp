@@ -185,7 +185,8 @@ TEST(TablesSideBySide, PairsTwoToALineAreOneTableUnderTheirTitle)
         for (const double apart : {1.5, 2.5, 4.0, 6.0}) {
             SCOPED_TRACE(testing::Message() << (titled ? "under a title, " : "") << apart << " times apart");
             // Labels up to 14 characters (70 pt) then 20 pt to their values of up to 10 (50 pt).
-            const double value = 50 + 70 + 20, second = value + 50 + apart * 20, secondValue = second + 70 + 20;
+            const double value = 50 + 70 + 20, second = value + 50 + apart * 20,
+                         secondValue = second + 70 + 20;
             tablewords::Page page;
             if (titled)
                 page.row(720, {{"Faktura", 50}});

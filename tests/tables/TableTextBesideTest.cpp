@@ -30,17 +30,16 @@ void add(tablewords::Page &page, double y, const std::vector<std::pair<std::stri
 
 bool outside(const tables::Reading &reading, const char *text)
 {
-    return std::any_of(reading.outside.begin(), reading.outside.end(), [&](int w) {
-        return reading.words[std::size_t(w)].text == QString::fromUtf8(text);
-    });
+    return std::any_of(reading.outside.begin(), reading.outside.end(),
+                       [&](int w) { return reading.words[std::size_t(w)].text == QString::fromUtf8(text); });
 }
 
 } // namespace textbeside
 
 // The short last line of a paragraph ("ut.") right over a table's header, with rules under its rows
-// only, is the paragraph's, not a line of the first header cell: when it starts where the paragraph's lines start (within 1 pt at
-// 10 pt) and stands under the last of them within 1.5 times a line's height. Swept over its distance
-// under that line (12 to 16 pt, lines 10 pt high) and how far it starts aside (0 to 2 pt).
+// only, is the paragraph's, not a line of the first header cell: when it starts where the paragraph's lines
+// start (within 1 pt at 10 pt) and stands under the last of them within 1.5 times a line's height. Swept over
+// its distance under that line (12 to 16 pt, lines 10 pt high) and how far it starts aside (0 to 2 pt).
 TEST(TableTextBeside, AParagraphsLastLineOverTheHeaderIsTheParagraphs)
 {
     const QList<QStringList> table{{"Avfallsslag", "Ton 2025", "Ton 2026"},
@@ -48,10 +47,13 @@ TEST(TableTextBeside, AParagraphsLastLineOverTheHeaderIsTheParagraphs)
                                    {"Restavfall", "6310", "5880"}};
     for (const double under : {12.0, 14.0, 14.9, 15.1, 16.0}) {
         for (const double aside : {0.0, 0.5, 0.9, 1.1, 2.0}) {
-            SCOPED_TRACE(testing::Message() << "the last line " << under << " pt under, " << aside << " pt aside");
+            SCOPED_TRACE(testing::Message()
+                         << "the last line " << under << " pt under, " << aside << " pt aside");
             tablewords::Page page;
-            textbeside::add(page, 740, textbeside::line("Mängden avfall i kommunen fortsatte att minska", 50));
-            textbeside::add(page, 740 - 12, textbeside::line("under året och sorteringen blev allt bättre", 50));
+            textbeside::add(page, 740,
+                            textbeside::line("Mängden avfall i kommunen fortsatte att minska", 50));
+            textbeside::add(page, 740 - 12,
+                            textbeside::line("under året och sorteringen blev allt bättre", 50));
             const double last = 740 - 12 - under;
             page.row(last, {{"ut.", 50 + aside}});
             // The header 19 pt under it, the rows 15 pt apart, a rule under each.
@@ -86,7 +88,8 @@ TEST(TableTextBeside, RunningTextStartingLeftOfTheColumnsIsNoCell)
         std::vector<std::pair<std::string, double>> first = textbeside::line("Summa exklusive moms:", 195);
         first.push_back({"9840,00", 320});
         textbeside::add(page, 700, first);
-        page.row(686, {{"Moms:", 195}, {"2460,00", 320}}).row(672, {{"Att", 195}, {"betala:", 213}, {"12300,00", 320}});
+        page.row(686, {{"Moms:", 195}, {"2460,00", 320}})
+            .row(672, {{"Att", 195}, {"betala:", 213}, {"12300,00", 320}});
         textbeside::add(page, 660, textbeside::line("Vi tar kort och Swish", 195 + from));
         const tables::Reading reading = page.reading();
         ASSERT_EQ(reading.tables.size(), 1u);
@@ -106,10 +109,11 @@ TEST(TableTextBeside, RunningTextStartingLeftOfTheColumnsIsNoCell)
 TEST(TableTextBeside, AMarginNoteInASizeOfItsOwnIsNoColumn)
 {
     const QList<QStringList> table{{"Leverantör", "Förfaller", "Belopp"}, {"Nordbygg", "2026-12-04", "14380"},
-                                   {"Lindqvist", "2026-12-07", "2145"},  {"Öhrn", "2026-12-09", "38900"},
-                                   {"Sundsvall", "2026-12-11", "6212"},  {"Bergs", "2026-12-15", "12500"}};
-    const char *note[] = {"Beloppet avviker från offerten med", "tre tusen kronor och bör", "kontrolleras mot avtalet innan attest",
-                          "Bergs fakturerar två transporter i", "samma faktura och den andra", "avser december månad i år"};
+                                   {"Lindqvist", "2026-12-07", "2145"},   {"Öhrn", "2026-12-09", "38900"},
+                                   {"Sundsvall", "2026-12-11", "6212"},   {"Bergs", "2026-12-15", "12500"}};
+    const char *note[] = {"Beloppet avviker från offerten med",    "tre tusen kronor och bör",
+                          "kontrolleras mot avtalet innan attest", "Bergs fakturerar två transporter i",
+                          "samma faktura och den andra",           "avser december månad i år"};
     for (const bool onTheRows : {false, true}) {
         for (const double ratio : {0.75, 0.85, 0.89, 0.91, 1.0}) {
             SCOPED_TRACE(testing::Message() << "the note " << ratio << " times the table's size, "
@@ -151,16 +155,17 @@ TEST(TableTextBeside, AMarginNoteInASizeOfItsOwnIsNoColumn)
 // table's header (0.3 to 9 pt lower): at 0 it would share the header's line.
 TEST(TableTextBeside, TheOtherPageColumnAtItsOwnPitchIsNoColumn)
 {
-    const QList<QStringList> table{{"Sort", "Kg", "Pris"},      {"Aroma", "1240", "18,50"},
-                                   {"Ingrid", "860", "21,00"},  {"Gravensteiner", "415", "24,50"},
-                                   {"Cox", "1010", "19,75"},    {"Summa", "3525", ""}};
+    const QList<QStringList> table{{"Sort", "Kg", "Pris"},     {"Aroma", "1240", "18,50"},
+                                   {"Ingrid", "860", "21,00"}, {"Gravensteiner", "415", "24,50"},
+                                   {"Cox", "1010", "19,75"},   {"Summa", "3525", ""}};
     const char *left[] = {"Skörden blev i år den största sedan", "odlingen startade och priset höll sig",
                           "på samma nivå som förra hösten"};
-    const char *right[] = {"Styrelsen tackar alla som ställde upp", "under de torra veckorna i juli och",
-                           "Nästa år planerar föreningen en kurs", "i ympning tillsammans med studieförbundet",
-                           "under två kvällar i april och kursen", "är öppen även för den som inte är",
-                           "medlem i föreningen sedan tidigare", "Medlemsavgiften är oförändrad och den",
-                           "betalas till föreningens bankgiro senast", "den sista februari varje år"};
+    const char *right[] = {
+        "Styrelsen tackar alla som ställde upp",    "under de torra veckorna i juli och",
+        "Nästa år planerar föreningen en kurs",     "i ympning tillsammans med studieförbundet",
+        "under två kvällar i april och kursen",     "är öppen även för den som inte är",
+        "medlem i föreningen sedan tidigare",       "Medlemsavgiften är oförändrad och den",
+        "betalas till föreningens bankgiro senast", "den sista februari varje år"};
     for (const double lower : {0.3, 1.0, 3.0, 6.0, 9.0}) {
         SCOPED_TRACE(testing::Message() << "the prose starts " << lower << " pt under the header's line");
         tablewords::Page page;
@@ -190,7 +195,8 @@ TEST(TableTextBeside, TheOtherPageColumnAtItsOwnPitchIsNoColumn)
         }
         const tables::Reading reading = page.reading();
         ASSERT_EQ(reading.tables.size(), 1u);
-        EXPECT_EQ(tables::texts(reading.tables.front()), table) << tablewords::shown(tables::texts(reading.tables.front()));
+        EXPECT_EQ(tables::texts(reading.tables.front()), table)
+            << tablewords::shown(tables::texts(reading.tables.front()));
         EXPECT_TRUE(textbeside::outside(reading, "Medlemsavgiften"));
     }
 }

@@ -104,7 +104,8 @@ TEST(TableTextRules, ABarWhereItsColumnHoldsTextIsACell)
 {
     const double bar = 152.5; // the bar's middle: "|" is 5 pt wide
     for (const int bars : {1, 2, 3, 4}) {
-        for (const double start : {bar - 27.0, bar - 25.5, bar - 24.0, bar - 12.5, bar - 1.0, bar + 0.5, bar + 2.0}) {
+        for (const double start :
+             {bar - 27.0, bar - 25.5, bar - 24.0, bar - 12.5, bar - 1.0, bar + 0.5, bar + 2.0}) {
             SCOPED_TRACE(testing::Message() << bars << " bars, the times from " << start);
             Page page;
             page.row(700, {{"Station", 50}, {"101", start}, {"103", 220}});
@@ -262,19 +263,24 @@ TEST(TableTextRules, ALongLeaderStoppingShortOfTheValueLeadsToIt)
         // The name, a blank, the dots and 5.5 pt of white before the time.
         const double time = 50 + 5.0 * (13 + 1 + c.dots) + 5.5, price = time + 100;
         std::vector<std::pair<double, std::vector<std::pair<QString, double>>>> lines = {
-            {700, {{QStringLiteral("Behandling"), 50}, {QStringLiteral("Tid"), time}, {QStringLiteral("Pris"), price}}}};
+            {700,
+             {{QStringLiteral("Behandling"), 50},
+              {QStringLiteral("Tid"), time},
+              {QStringLiteral("Pris"), price}}}};
         double y = 700;
         for (const auto &[name, cost] : items) {
             y -= 16;
-            lines.push_back({y, {{QString::fromUtf8(name) + QStringLiteral(" ") + QString(c.dots, u'.'), 50},
-                                 {QStringLiteral("30 min"), time},
-                                 {QString::fromUtf8(cost), price}}});
+            lines.push_back({y,
+                             {{QString::fromUtf8(name) + QStringLiteral(" ") + QString(c.dots, u'.'), 50},
+                              {QStringLiteral("30 min"), time},
+                              {QString::fromUtf8(cost), price}}});
         }
         const tables::Reading reading = *tablewords::readCharacters(leaderPage(lines));
         ASSERT_EQ(reading.tables.size(), 1u);
         const QList<QStringList> read = tables::texts(reading.tables.front());
         ASSERT_EQ(read.size(), 4) << tablewords::shown(read);
-        const QString name = c.leader ? QStringLiteral("Herrklippning") : QStringLiteral("Herrklippning ") + QString(c.dots, u'.');
+        const QString name = c.leader ? QStringLiteral("Herrklippning")
+                                      : QStringLiteral("Herrklippning ") + QString(c.dots, u'.');
         EXPECT_EQ(read[1], (QStringList{name, "30 min", "520 kr"})) << tablewords::shown(read);
         EXPECT_EQ(reading.rules.size(), c.leader ? items.size() : 0u);
     }

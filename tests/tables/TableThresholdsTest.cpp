@@ -162,7 +162,8 @@ TEST(TableThresholds, RunCut)
             second.right = second.left + 0.1 * size;
             second.characterWidths = second.width();
             const std::vector<tables::Word> words = {first, second};
-            EXPECT_EQ(tables::runsOf(words, tablewords::all(words), {}, unitsOf(size)).size(), gap > 0.3 ? 2u : 1u);
+            EXPECT_EQ(tables::runsOf(words, tablewords::all(words), {}, unitsOf(size)).size(),
+                      gap > 0.3 ? 2u : 1u);
         }
     }
 }
@@ -203,8 +204,7 @@ TEST(TableThresholds, RunningText)
                   words >= 5)
             << words << " words";
     for (const double space : {2.4, 2.49, 2.51, 2.6})
-        EXPECT_EQ(tables::runningText::isLine(std::vector<double>(5, space * average), average),
-                  space < 2.5)
+        EXPECT_EQ(tables::runningText::isLine(std::vector<double>(5, space * average), average), space < 2.5)
             << space << " characters wide";
     for (const double ratio : {1.5, 1.99, 2.01, 2.5})
         EXPECT_EQ(tables::runningText::isLine({3, 3, 3, 3 * ratio}, average), ratio < 2) << ratio << " times";
@@ -409,7 +409,8 @@ TEST(TableThresholds, SameLine)
                 words.push_back(tablewords::word("1250", 100 * unit, y, size, line++));
                 double x = 160 * unit;
                 for (const QString &w : QString::fromUtf8(prose).split(' ')) {
-                    words.push_back(tablewords::word(w.toUtf8().constData(), x, y - c.offset * size, size, line));
+                    words.push_back(
+                        tablewords::word(w.toUtf8().constData(), x, y - c.offset * size, size, line));
                     x = words.back().right + 0.3 * size;
                 }
                 ++line;
