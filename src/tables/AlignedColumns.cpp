@@ -699,11 +699,13 @@ std::vector<Span> cutAtGapStrips(Candidate &table, const std::vector<platform::P
         }
         for (std::size_t k = 1; k < line.size(); ++k) {
             const double lo = line[k - 1]->maxX, hi = line[k]->minX;
+            auto it = std::lower_bound(candidates.begin(), candidates.end(), lo,
+                                       [](const Span &c, double x) { return c.lo < x; });
+            if (it == candidates.end() || it->hi > hi)
+                continue; // no candidate in this space: nothing to read its words for
             const bool groups =
                 isLeadingGroup(line[k - 1]->numberText) &&
                 isDigitGroup(line[k]->numberText, k + 1 == line.size() || !line[k + 1]->sameValue);
-            auto it = std::lower_bound(candidates.begin(), candidates.end(), lo,
-                                       [](const Span &c, double x) { return c.lo < x; });
             for (; it != candidates.end() && it->hi <= hi; ++it) {
                 const std::size_t j = std::size_t(it - candidates.begin());
                 ++(groups ? groupsAcross : othersAcross)[j];

@@ -376,13 +376,16 @@ private:
             own = {false, false};
         // Running text on one side whose lines stand apart from the other side's (another page
         // column at its own pitch) parts as well.
-        bool apartRows = false;
-        for (std::size_t r = s.top; r <= s.bottom && !apartRows; ++r) {
-            const auto left =
-                std::count_if(rows[r].begin(), rows[r].end(), [&](int w) { return word(w).midX() < middle; });
-            apartRows = left > 0 && std::size_t(left) < rows[r].size() && !sharesLine(rows[r], middle);
-        }
-        if (!(wordy[0] && wordy[1]) && !((own[0] || apartRows) && (wordy[0] || wordy[1])))
+        const auto apartRows = [&] {
+            for (std::size_t r = s.top; r <= s.bottom; ++r) {
+                const auto left =
+                    std::count_if(rows[r].begin(), rows[r].end(), [&](int w) { return word(w).midX() < middle; });
+                if (left > 0 && std::size_t(left) < rows[r].size() && !sharesLine(rows[r], middle))
+                    return true;
+            }
+            return false;
+        };
+        if (!(wordy[0] && wordy[1]) && !((wordy[0] || wordy[1]) && (own[0] || apartRows())))
             return;
         std::vector<std::array<Side, 2>> sides;
         for (std::size_t r = s.top; r <= s.bottom; ++r) {

@@ -273,10 +273,11 @@ std::vector<Run> runsOf(const std::vector<Word> &words, const std::vector<int> &
         // A line set from where the running text beside it starts to where it ends is justified
         // running text, however few and far apart its words, unless its spaces are the gaps of the
         // lines over or under it (a table's row as wide as the page column).
-        const bool columns = (l > 0 && gapsShared(line, lines[l - 1])) ||
-                             (l + 1 < lines.size() && gapsShared(line, lines[l + 1]));
-        const bool running = line.running || (line.justified && !columns && near(lefts, line.left, slack) &&
-                                              near(rights, line.right, slack));
+        const auto columns = [&] {
+            return (l > 0 && gapsShared(line, lines[l - 1])) || (l + 1 < lines.size() && gapsShared(line, lines[l + 1]));
+        };
+        const bool running = line.running || (line.justified && near(lefts, line.left, slack) &&
+                                              near(rights, line.right, slack) && !columns());
         const double cut = runCut(line.average, units);
         std::vector<Piece> pieces;
         const auto close = [&] {
