@@ -123,7 +123,8 @@ private:
     // The words of row between from and to (xs of their centres): one side of a strip.
     Side sideOf(const std::vector<int> &row, double from, double to) const
     {
-        std::vector<int> side;
+        std::vector<int> &side = m_side;
+        side.clear();
         for (const int i : row) {
             if (word(i).midX() > from && word(i).midX() < to)
                 side.push_back(i);
@@ -134,7 +135,8 @@ private:
         s.any = true;
         s.start = word(side.front()).left;
         s.end = word(side.back()).right;
-        std::vector<double> spaces;
+        std::vector<double> &spaces = m_spaces;
+        spaces.clear();
         int characters = 0;
         double widths = 0;
         for (std::size_t k = 0; k < side.size(); ++k) {
@@ -441,6 +443,9 @@ private:
     double m_least;
     std::vector<QRectF> m_horizontals; // by height, ascending
     std::vector<QRectF> m_verticals;
+    // Scratch for sideOf, kept between its calls: it is called for every row beside every strip.
+    mutable std::vector<int> m_side;
+    mutable std::vector<double> m_spaces;
 };
 
 } // namespace
