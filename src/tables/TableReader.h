@@ -44,10 +44,11 @@
 //    turned to match. Every ordering is a strict weak ordering on geometry, ties broken by text.
 //  - The cost: sorting the words, runs, rows and columns, O(n log n) in the page's words, is most of
 //    it. A few steps pair what they compare and are quadratic in it, not in the page: the white
-//    strips a gutter may be with the rows they run through (Regions), every horizontal ruling with
-//    every vertical one (RulingGrid, none past kMostCrossings) and each piece with its band's
-//    lines, the raised marks of a row with its runs (TableRuns), the columns one row alone uses
-//    (AlignedColumns). A page of 6,400 rows reads in under a second (bench: table_3200_rows).
+//    strips a gutter may be with the rows they run through and the words on a row's two sides of one
+//    (Regions), a line that looks justified with the words of the lines over and under it
+//    (TableRuns), every horizontal ruling with every vertical one (RulingGrid, none past
+//    kMostCrossings) and each piece with its band's lines, the raised marks of a row with its runs
+//    (TableRuns), the columns one row alone uses (AlignedColumns). A page of 6,400 rows reads in under a second (bench: table_3200_rows).
 //  - It stops between stages, and between a region's tables, when cancelled.
 //
 // Pure functions; any thread may call them.
