@@ -26,7 +26,7 @@ void fill(platform::PdfAnnotation &annotation, const NewAnnotation &spec)
     annotation.setFlags(platform::AnnotationFlag::print);
     if (spec.kind != AnnotationKind::none)
         annotation.setStringValue(kAnnotationKindKey, rawValue(spec.kind));
-    // MuPDF gives a new FreeText its page's /Rotate; the appearance is drawn by the spec's.
+    // MuPDF gives a new FreeText its page's /Rotate; the appearance is drawn turned as asked here.
     annotation.setRotation(spec.rotation);
     if (!spec.image.isNull()) {
         AnnotationAppearance::setImage(annotation, spec.image);
