@@ -4,6 +4,7 @@
 #include "tables/Tuning.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -454,6 +455,49 @@ void markParagraphs(Candidate &table, const TextUnits &units)
     }
 }
 
+// How far the pieces of cut runs reach out of one column on each side, the farthest two rows'
+// apart, so a row's own pieces can be left out of what its run is measured against.
+class ColumnReach {
+public:
+    void add(std::size_t row, double lo, double hi)
+    {
+        keep(m_left, row, -lo);
+        keep(m_right, row, hi);
+    }
+    Span widened(Span extent, std::size_t row) const
+    {
+        if (const std::optional<double> left = farthest(m_left, row))
+            extent.lo = std::min(extent.lo, -*left);
+        if (const std::optional<double> right = farthest(m_right, row))
+            extent.hi = std::max(extent.hi, *right);
+        return extent;
+    }
+
+private:
+    using Best = std::array<std::optional<std::pair<double, std::size_t>>, 2>; // reach, row
+    static void keep(Best &best, std::size_t row, double reach)
+    {
+        if (best[0] && best[0]->second == row) {
+            best[0]->first = std::max(best[0]->first, reach);
+        } else if (!best[0] || reach > best[0]->first) {
+            best[1] = best[0];
+            best[0] = {reach, row};
+        } else if (!best[1] || reach > best[1]->first) {
+            best[1] = {reach, row};
+        }
+        if (best[1] && best[0] && best[1]->second == best[0]->second)
+            best[1].reset();
+    }
+    static std::optional<double> farthest(const Best &best, std::size_t row)
+    {
+        for (const auto &one : best)
+            if (one && one->second != row)
+                return one->first;
+        return std::nullopt;
+    }
+    Best m_left, m_right;
+};
+
 // The table's columns with every piece of every row in one of them; none when the rows share
 // fewer than two columns.
 std::optional<std::vector<Column>> columnsOf(Candidate &table, const std::vector<Span> &strips,
@@ -528,11 +572,27 @@ std::optional<std::vector<Column>> columnsOf(Candidate &table, const std::vector
     joinCloseColumns(columns, space, strips, table.size(), units);
     joinDigitGroupColumns(columns, std::size_t(&headerOf(table) - table.data()), table.size());
     // A run over several columns centred on them is a header spread over them; any other crosses
-    // the table's columns. Either is cut in the gaps it reaches over.
-    std::vector<Span> extents;
-    for (const Column &column : columns)
-        extents.push_back({column.lo, column.hi});
-    for (const Loose &item : loose) {
+    // the table's columns. Either is cut in the gaps it reaches over. A column's extent is its
+    // cells' as the other rows set them, the pieces of cut runs within it too (a year over
+    // right-aligned counts widens its column as the merged cell over it does).
+    std::vector<std::vector<Piece>> cut;
+    cut.reserve(loose.size());
+    for (const Loose &item : loose)
+        cut.push_back(cutInGaps(*item.run, item.gaps, gap));
+    std::vector<ColumnReach> reach(columns.size());
+    for (std::size_t l = 0; l < loose.size(); ++l) {
+        for (const Piece &piece : cut[l]) {
+            const auto within = [&](const Column &column) { return overlap(piece.minX, piece.maxX, column) > 0; };
+            const auto in = std::find_if(columns.begin(), columns.end(), within);
+            if (in != columns.end() && std::find_if(std::next(in), columns.end(), within) == columns.end())
+                reach[std::size_t(in - columns.begin())].add(loose[l].row, piece.minX, piece.maxX);
+        }
+    }
+    for (std::size_t l = 0; l < loose.size(); ++l) {
+        const Loose &item = loose[l];
+        std::vector<Span> extents;
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            extents.push_back(reach[c].widened({columns[c].lo, columns[c].hi}, item.row));
         const double lo = item.run->whole.minX, hi = item.run->whole.maxX;
         const auto over = std::count_if(columns.begin(), columns.end(),
                                         [&](const Column &column) { return overlap(lo, hi, column) > 0; });
@@ -543,7 +603,7 @@ std::optional<std::vector<Column>> columnsOf(Candidate &table, const std::vector
         // space of which lies in the gaps it spans, is one cell, in the first column of its span.
         const bool underlined = over >= 2 && centred && ruledUnder(item.run->whole, rulings, units);
         flags.underlined[item.row] = flags.underlined[item.row] || underlined;
-        std::vector<Piece> pieces = cutInGaps(*item.run, item.gaps, gap);
+        std::vector<Piece> pieces = std::move(cut[l]);
         if (underlined || (over >= 2 && centred && pieces.size() == 1)) {
             const auto first = std::find_if(columns.begin(), columns.end(),
                                             [&](const Column &column) { return overlap(lo, hi, column) > 0; });

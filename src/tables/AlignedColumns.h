@@ -3,8 +3,11 @@
 // several columns neither merges them for every row nor adds one of its own; a bridging run is cut
 // at its word spaces within those gaps (never inside a value; a header centred over columns with a
 // rule of its own under it, or with no word space in those gaps, stays one cell in the first
-// column of its span; one that starts where the first column it reaches over starts stands in
-// that column), and what stays whole, like a band
+// column of its span, centred as measured on the columns' cells in the other rows, headers cut
+// into them included, so a merged header over years set wider than the counts under them is
+// centred on the years (TableColumns.AHeaderMergedOverNarrowColumnsStandsInTheFirstOfThem); one
+// that starts where the first column it reaches over starts stands in that column), and what
+// stays whole, like a band
 // only one row uses (a left-aligned header over right-aligned numbers), joins the nearest band its
 // row leaves empty. Where the header row and most other rows start a word at one x, or end one,
 // a column starts or ends there, even inside a value. A gap that runs down the table, with text on

@@ -277,9 +277,6 @@ Outcome outcomeOf(const QString &folder, const Layout &layout, const QString &wo
 
 // The layouts that still read wrong, each with what is wrong; every other layout reads right.
 const QStringList kStillWrong = {
-    // A header of merged cells over narrow columns, not quite centred on their text, lands in the
-    // middle of its span.
-    QStringLiteral("round5/02a-calc-year-columns"),
     // OCR'd digit groups split into columns; a letterhead read as rows.
     QStringLiteral("round5/05a-ocr-inventory"),
     QStringLiteral("round5/05b-ocr-budget"),

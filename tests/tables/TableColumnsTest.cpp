@@ -343,3 +343,42 @@ TEST(TableColumns, AnAlignedEdgeNeverCutsANumbersDigitGroups)
         }
     }
 }
+
+// A header merged over three year columns sits in the first column of its span, however much
+// narrower than the years the right-aligned counts under them are (the span is the cells', years
+// included, not the counts' alone) and wherever within a fifth of an em of the span's centre it is set.
+TEST(TableColumns, AHeaderMergedOverNarrowColumnsStandsInTheFirstOfThem)
+{
+    // Years 20 pt wide, 6 pt apart: spans 150–222 and 232–304, centred at 186 and 268.
+    const std::vector<double> years = {150, 176, 202, 232, 258, 284};
+    for (const int digits : {1, 2, 3, 4}) {
+        for (const double off : {-2.0, 0.0, 2.0}) {
+            SCOPED_TRACE(testing::Message() << digits << " digits, header " << off << " pt off centre");
+            Page page;
+            page.row(720, {{"Nybyggnad", 186 - 22.5 + off}, {"Tillbyggnad", 268 - 27.5 + off}});
+            std::vector<std::pair<const char *, double>> head = {{"Kommundel", 50}};
+            const char *yearTexts[] = {"2024", "2025", "2026", "2024", "2025", "2026"};
+            for (std::size_t k = 0; k < years.size(); ++k)
+                head.push_back({yearTexts[k], years[k]});
+            page.row(706, head);
+            const char *counts[][4] = {{"4", "41", "412", "4120"}, {"3", "38", "388", "3880"},
+                                       {"9", "96", "960", "9600"}};
+            const char *labels[] = {"Centrum", "Norrby", "Söder"};
+            QList<QStringList> expected = {{"", "Nybyggnad", "", "", "Tillbyggnad", "", ""},
+                                           {"Kommundel", "2024", "2025", "2026", "2024", "2025", "2026"}};
+            for (int r = 0; r < 3; ++r) {
+                const char *count = counts[r][digits - 1];
+                std::vector<std::pair<const char *, double>> row = {{labels[r], 50}};
+                QStringList cells = {QString::fromUtf8(labels[r])};
+                for (const double x : years) {
+                    row.push_back({count, x + 20 - 5.0 * digits});
+                    cells << QString::fromUtf8(count);
+                }
+                page.row(692 - 14 * r, row);
+                expected << cells;
+            }
+            const QList<QStringList> read = page.texts();
+            EXPECT_EQ(read, expected) << tablewords::shown(read);
+        }
+    }
+}
