@@ -683,7 +683,8 @@ void Reading::readFrame(int turns)
         for (const Glyph *g : glyphs) {
             grouped.push_back({g->minX, g->maxX,
                                TextLineGrouping::lineBaseline(g->minY, g->maxY, g->baseline, g->bodySize()),
-                               g->bodySize(), TextLineGrouping::isBlank(g->code)});
+                               g->bodySize(), TextLineGrouping::isBlank(g->code),
+                               TextLineGrouping::joins(g->code)});
             sizes.push_back(grouped.back().size);
         }
         // Not a length in points alone: a page scaled reads the same.

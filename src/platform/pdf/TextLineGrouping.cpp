@@ -163,6 +163,71 @@ std::vector<Row> buildRows(const std::vector<Glyph> &glyphs, const std::vector<s
     return rows;
 }
 
+// A row that holds lines stacked one over the other (the wrapped lines of a table cell set beside
+// a row of one line, centred on it) is as many rows as it has baselines: glyphs of two baselines
+// apart by more than kBaselineShift that overlap along the row never read as one line. Glyphs
+// smaller than the row's are left where they are: sub- and superscripts may stand over each other;
+// so are the letters of a joining script, whose words may slope across their baseline.
+void partStackedRows(const std::vector<Glyph> &glyphs, std::vector<Row> &rows)
+{
+    std::vector<Row> parted;
+    parted.reserve(rows.size());
+    thread_local std::vector<size_t> byBaseline, byX;
+    thread_local std::vector<int> cluster;
+    for (Row &row : rows) {
+        const auto [low, high] = std::minmax_element(row.glyphs.begin(), row.glyphs.end(), [&](size_t a, size_t b) {
+            return glyphs[a].baseline < glyphs[b].baseline;
+        });
+        const double apart = TextLineGrouping::kBaselineShift * row.size;
+        if (row.glyphs.size() < 2 || glyphs[*high].baseline - glyphs[*low].baseline <= apart) {
+            parted.push_back(std::move(row));
+            continue;
+        }
+        // Baselines apart by more than the shift part clusters, from the top down.
+        byBaseline.assign(row.glyphs.begin(), row.glyphs.end());
+        std::stable_sort(byBaseline.begin(), byBaseline.end(),
+                         [&](size_t a, size_t b) { return glyphs[a].baseline > glyphs[b].baseline; });
+        if (cluster.size() < glyphs.size())
+            cluster.resize(glyphs.size());
+        int clusters = 0;
+        for (size_t k = 0; k < byBaseline.size(); ++k) {
+            if (k > 0 && glyphs[byBaseline[k - 1]].baseline - glyphs[byBaseline[k]].baseline > apart)
+                ++clusters;
+            cluster[byBaseline[k]] = clusters;
+        }
+        // Stacked when two neighbours along the row, of the row's size, stand on different
+        // baselines and overlap by half the narrower one.
+        byX.clear();
+        for (size_t i : row.glyphs)
+            if (!glyphs[i].blank && !glyphs[i].joining && glyphs[i].size >= kSmaller * row.size)
+                byX.push_back(i);
+        std::stable_sort(byX.begin(), byX.end(), [&](size_t a, size_t b) { return glyphs[a].minX < glyphs[b].minX; });
+        bool stacked = false;
+        for (size_t k = 1; k < byX.size() && !stacked; ++k) {
+            const Glyph &a = glyphs[byX[k - 1]], &b = glyphs[byX[k]];
+            const double narrower = std::min(a.maxX - a.minX, b.maxX - b.minX);
+            stacked = cluster[byX[k - 1]] != cluster[byX[k]] && narrower > 0 &&
+                      std::min(a.maxX, b.maxX) - std::max(a.minX, b.minX) > 0.5 * narrower;
+        }
+        if (!stacked) {
+            parted.push_back(std::move(row));
+            continue;
+        }
+        const size_t first = parted.size();
+        parted.resize(first + size_t(clusters) + 1);
+        for (size_t i : row.glyphs) { // kept in the order taken
+            Row &part = parted[first + size_t(cluster[i])];
+            part.glyphs.push_back(i);
+            part.size = std::max(part.size, sizeGiven(glyphs[i]));
+        }
+        for (size_t r = first; r < parted.size(); ++r) {
+            parted[r].baseline = parted[r].takenMedian(glyphs);
+            parted[r].typical = sizesOf(glyphs, parted[r].glyphs).second;
+        }
+    }
+    rows = std::move(parted);
+}
+
 // Notes in each row the glyphs of other rows that belong under it.
 void findCompanions(const std::vector<Glyph> &glyphs, const std::vector<size_t> &order,
                     std::vector<Row> &rows)
@@ -247,9 +312,29 @@ bool reaches(const std::vector<Piece> &pieces, int from, int target)
     return false;
 }
 
+// Whether a glyph of guest stands over one of line's by half the narrower one's width: text
+// stacked over the line, not set in it.
+bool standsOver(const std::vector<Glyph> &glyphs, const Piece &guest, const Piece &line)
+{
+    for (size_t i : guest.glyphs) {
+        const Glyph &g = glyphs[i];
+        auto at = std::partition_point(line.glyphs.begin(), line.glyphs.end(),
+                                       [&](size_t k) { return glyphs[k].minX < g.minX; });
+        for (auto it : {at, at == line.glyphs.begin() ? at : std::prev(at)}) {
+            if (it == line.glyphs.end() || glyphs[*it].blank || g.blank || g.joining || glyphs[*it].joining)
+                continue;
+            const Glyph &h = glyphs[*it];
+            const double narrower = std::min(g.maxX - g.minX, h.maxX - h.minX);
+            if (narrower > 0 && std::min(g.maxX, h.maxX) - std::max(g.minX, h.minX) > 0.5 * narrower)
+                return true;
+        }
+    }
+    return false;
+}
+
 // Gives each piece that belongs under another piece's line, and lies within its reach, the
-// nearest such piece as host.
-void findHosts(std::vector<Piece> &pieces)
+// nearest such piece as host; a piece of the line's size never stands over the line's glyphs.
+void findHosts(const std::vector<Glyph> &glyphs, std::vector<Piece> &pieces)
 {
     double largest = 0;
     for (const Piece &piece : pieces)
@@ -275,7 +360,7 @@ void findHosts(std::vector<Piece> &pieces)
             if (guest.minX < line.minX - line.gap || guest.maxX > line.maxX + line.gap)
                 continue;
             if (guest.size >= kSmaller * line.typical &&
-                guest.maxX - guest.minX >= kNarrow * (line.maxX - line.minX))
+                (guest.maxX - guest.minX >= kNarrow * (line.maxX - line.minX) || standsOver(glyphs, guest, line)))
                 continue;
             // The nearest baseline wins, so a subscript stays with its own line when the next
             // line comes close.
@@ -300,11 +385,12 @@ std::vector<std::vector<size_t>> TextLineGrouping::lines(const std::vector<Glyph
         return result;
     const std::vector<size_t> order = sortCharacters(glyphs);
     std::vector<Row> rows = buildRows(glyphs, order);
+    partStackedRows(glyphs, rows);
     findCompanions(glyphs, order, rows);
     std::vector<Piece> pieces;
     for (size_t r = 0; r < rows.size(); ++r)
         splitAtGaps(glyphs, rows[r], r, least, pieces);
-    findHosts(pieces);
+    findHosts(glyphs, pieces);
 
     std::vector<std::vector<size_t>> guests(pieces.size());
     for (size_t i = 0; i < pieces.size(); ++i) {

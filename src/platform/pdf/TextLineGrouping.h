@@ -1,7 +1,9 @@
 // How the glyphs of a page make lines. Glyphs on one baseline make a row, which wide gaps cut into
 // pieces; a piece lying within the height of another line (a superscript, a subscript, a footnote
-// mark, the operator of a sum set in the text) belongs to that line. Words part where the baseline
-// changes, so glyphs of different lines never share a word.
+// mark, the operator of a sum set in the text) belongs to that line. Glyphs of the line's size on
+// other baselines that stand over its glyphs (a table cell's wrapped lines set beside a row of one
+// line) are lines of their own, never mixed into it. Words part where the baseline changes, so
+// glyphs of different lines never share a word.
 #pragma once
 
 #include <QString>
@@ -18,6 +20,7 @@ public:
         double baseline; // page space, y up
         double size;     // font size, or the box's height without one
         bool blank;      // a blank the reader may add between words, in the next glyph's size
+        bool joining = false; // a letter of a script whose letters join: its words may slope
     };
 
     // Baselines further apart than this share of the larger size part words.

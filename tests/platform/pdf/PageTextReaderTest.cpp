@@ -359,3 +359,72 @@ TEST(PageTextReader, ColumnsSetCloseReadApartAcrossTheirGap)
         }
     }
 }
+
+// A cell's two wrapped lines set beside a row of one line, around it with the leading of their
+// size, read each whole and never in one line: glyphs standing over one another never mix, wherever
+// the pair sits around the row and at any size (centred on it, the row reads as a line of its own).
+// Glyphs of one unevenly set line, none over another, stay one line.
+TEST(PageTextReader, LinesStackedBesideARowReadApart)
+{
+    const auto shifted = [](std::vector<platform::PdfTextChar> chars, double dy) {
+        for (platform::PdfTextChar &c : chars) {
+            c.box.translate(0, dy);
+            c.origin += QPointF(0, dy);
+        }
+        return chars;
+    };
+    for (const double size : {6.0, 10.0, 24.0}) {
+        for (const double off : {-0.15, 0.0, 0.15}) {
+            for (const platform::PageTextOptions &options :
+                 {platform::PageTextOptions(), platform::PageTextReader::kReading}) {
+                SCOPED_TRACE(testing::Message() << "size " << size << ", pair " << off << " em off the row");
+                int order = 0;
+                std::vector<platform::PdfTextChar> chars = run(QStringLiteral("33 Kvarnbacken"), 100, size, 0, order);
+                const double cell = chars.back().box.right() + 0.7 * size;
+                const std::vector<platform::PdfTextChar> top =
+                    shifted(run(QStringLiteral("Väntar"), cell, size, 1, order), (off + 0.5) * size);
+                const std::vector<platform::PdfTextChar> bottom =
+                    shifted(run(QStringLiteral("på del"), cell, size, 2, order), (off - 0.5) * size);
+                chars.insert(chars.end(), top.begin(), top.end());
+                chars.insert(chars.end(), bottom.begin(), bottom.end());
+                QStringList texts;
+                for (const platform::PageTextLine &line : platform::PageTextReader::read(chars, options))
+                    texts << line.text().trimmed();
+                const QString all = texts.join(QLatin1Char('\n'));
+                EXPECT_TRUE(all.contains(QStringLiteral("Väntar")) && all.contains(QStringLiteral("på del")) &&
+                            all.contains(QStringLiteral("33 Kvarnbacken")))
+                    << all.toStdString();
+                for (const QString &text : texts)
+                    EXPECT_FALSE(text.contains(QStringLiteral("Väntar")) && text.contains(QStringLiteral("på del")))
+                        << all.toStdString();
+                if (off == 0.0) {
+                    texts.sort();
+                    EXPECT_EQ(texts, (QStringList{QStringLiteral("33 Kvarnbacken"), QStringLiteral("Väntar"),
+                                                  QStringLiteral("på del")}));
+                }
+            }
+        }
+    }
+    // One line whose words rise and fall by a fifth of its size, as a scan's do, stays one.
+    int order = 0;
+    std::vector<platform::PdfTextChar> uneven;
+    double x = 100;
+    for (const auto &[word, dy] : {std::pair{"Summa", 0.0}, std::pair{"att", 2.0}, std::pair{"betala", -2.0}}) {
+        const std::vector<platform::PdfTextChar> chars = shifted(run(QString::fromUtf8(word), x, 10, 0, order), dy);
+        uneven.insert(uneven.end(), chars.begin(), chars.end());
+        x = uneven.back().box.right() + 3;
+    }
+    const std::vector<platform::PageTextLine> lines = platform::PageTextReader::read(uneven);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines.front().text().trimmed(), QStringLiteral("Summa att betala"));
+    // Joined letters of a word that slopes, each overlapping the next and set higher, stay one word.
+    std::vector<platform::PdfTextChar> sloped = run(QStringLiteral("سلام"), 100, 10, 0, order);
+    for (std::size_t k = 0; k < sloped.size(); ++k) {
+        const QPointF to(100 - 2.0 * double(k), 700 + 1.5 * double(k));
+        sloped[k].box.moveTo(to.x(), to.y() - 2);
+        sloped[k].origin = to;
+    }
+    const std::vector<platform::PageTextLine> word = platform::PageTextReader::read(sloped);
+    ASSERT_EQ(word.size(), 1u);
+    EXPECT_EQ(word.front().text().trimmed().size(), 4);
+}
