@@ -168,15 +168,24 @@ CellGrid rowBands(CellGrid lines)
         several = r;
     }
     const double pitch = rowPitch(std::move(pitches));
+    // So is a line of several cells, a row's labels, all in the leading columns the two leave empty.
     for (std::size_t r = 1; r + 1 < lines.size(); ++r) {
         const CellRow &above = lines[r - 1], &line = lines[r], &below = lines[r + 1];
-        if (line.filled() != 1 || above.filled() < 2 || below.filled() < 2)
+        if (line.filled() < 1 || above.filled() < 2 || below.filled() < 2 ||
+            above.bottom - below.bottom > tuning::kTableGap * pitch)
             continue;
+        const auto emptyIn = [](const CellRow &row, std::size_t c) { return row.cells[c].text.isEmpty(); };
+        std::size_t leading = 0; // the columns from the first that both leave empty
+        while (leading < line.cells.size() && emptyIn(above, leading) && emptyIn(below, leading))
+            ++leading;
+        std::size_t last = 0; // one past the line's last filled column
+        for (std::size_t c = 0; c < line.cells.size(); ++c)
+            last = emptyIn(line, c) ? last : c + 1;
         const auto c = std::size_t(std::find_if(line.cells.begin(), line.cells.end(),
                                                 [](const Piece &cell) { return !cell.text.isEmpty(); }) -
                                    line.cells.begin());
-        if (above.cells[c].text.isEmpty() && below.cells[c].text.isEmpty() &&
-            above.bottom - below.bottom <= tuning::kTableGap * pitch)
+        const bool oneCell = line.filled() == 1 && emptyIn(above, c) && emptyIn(below, c);
+        if (oneCell || last <= leading)
             parent[rootOf(parent, r)] = rootOf(parent, r - 1);
     }
     // Each row from its first line to its last; rows that interleave are one.

@@ -4,9 +4,11 @@
 // height of a cell beside it that spans several lines (set at its top, its middle or its bottom)
 // belongs to that cell's row. A label spanning rows, set between them, belongs to the first: two
 // cells of one line each, on lines that each fill several columns, never make their lines one row,
-// and a line of one cell between two such lines that leave its column empty, those no further
-// apart than kTableGap row pitches, joins the line over it
-// (TableRows.ALabelSetBetweenTheRowsItSpansBelongsToTheFirst).
+// and a line of one cell between two such lines that leave its column empty, or of cells all in
+// the leading columns the two leave empty (a row header of two columns), those no further apart
+// than kTableGap row pitches, joins the line over it
+// (TableRows.ALabelSetBetweenTheRowsItSpansBelongsToTheFirst,
+// TableRows.LabelsInTheLeadingColumnsSetBetweenTheRowsTheySpanBelongToTheFirst).
 #pragma once
 
 #include "tables/TablePieces.h"

@@ -548,6 +548,27 @@ TEST(TableRows, ALabelSetBetweenTheRowsItSpansBelongsToTheFirst)
     }
 }
 
+// Labels in two leading columns, set between the two header rows they span (a row header over
+// two lines of column headers), belong to the first, as a single label does.
+TEST(TableRows, LabelsInTheLeadingColumnsSetBetweenTheRowsTheySpanBelongToTheFirst)
+{
+    for (const double pitch : {18.0, 22.0, 26.0}) {
+        SCOPED_TRACE(testing::Message() << "header lines " << pitch << " pt apart");
+        Page page;
+        page.row(700, {{"Vår", 200}, {"Höst", 300}})
+            .row(700 - pitch / 2, {{"Område", 50}, {"Enhet", 120}})
+            .row(700 - pitch, {{"Antal", 200}, {"Timmar", 240}, {"Antal", 300}, {"Timmar", 340}});
+        double y = 700 - pitch;
+        for (const char *unit : {"Skola", "Bibliotek", "Simhall"})
+            page.row(y -= 18, {{"Norr", 50}, {unit, 120}, {"214", 205}, {"1830", 245}, {"221", 305}, {"1902", 345}});
+        const QList<QStringList> read = page.texts();
+        EXPECT_EQ(read.mid(0, 3), (QList<QStringList>{{"Område", "Enhet", "Vår", "", "Höst", ""},
+                                                      {"", "", "Antal", "Timmar", "Antal", "Timmar"},
+                                                      {"Norr", "Skola", "214", "1830", "221", "1902"}}))
+            << tablewords::shown(read);
+    }
+}
+
 // A header row or a totals row set off from the body by a blank line (a printout's) joins the
 // table when it lines up with the body's columns (two of its texts start or end where the body's
 // do), however wide the white: swept over the white from 1.4 to 4 row pitches; a row that lines up
