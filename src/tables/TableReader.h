@@ -15,8 +15,8 @@
 //     page's columns) or beside running text in a size of its own (a margin note), so a table in
 //     one page column is read apart from the prose beside it.
 //  4. In each region, top down:
-//     - runs and rows (TableRuns): each line's words joined into runs, never inside a value; runs
-//       at one height make rows. The runs a ruled grid holds make its cells (RulingGrid).
+//     - runs and rows (TableRuns): each line's words joined into runs, never inside a value, a
+//       scan's text measured against its own word space (WordSpacing); runs at one height make rows. The runs a ruled grid holds make its cells (RulingGrid).
 //     - candidate tables (TableBlocks::tablesOf): consecutive rows of several runs, with the lines
 //       of tall cells among them, parted at headings, text beside the table, wide gaps (a single
 //       header or totals row set off by one stays) and totals blocks under a rule.

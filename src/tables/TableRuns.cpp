@@ -3,6 +3,7 @@
 #include "tables/RaisedMark.h"
 #include "tables/RunningText.h"
 #include "tables/Tuning.h"
+#include "tables/WordSpacing.h"
 
 #include <QStringView>
 
@@ -64,16 +65,17 @@ bool isUnit(QStringView text)
 }
 
 // Whether word continues the value that before ends: a group of three digits after digits, or a
-// unit or currency after a number.
-bool continuesValue(const Piece &before, const Piece &word)
+// unit or currency after a number; set apart by a space of their font, or by up to space (a scan's).
+bool continuesValue(const Piece &before, const Piece &word, double space)
 {
     const double size = std::max({before.fontSize, word.fontSize, 0.1});
     const double gap = word.minX - before.maxX;
     const bool groupBefore =
         isLeadingGroup(before.numberText) || (before.sameValue && isDigitGroup(before.numberText, false));
-    if (groupBefore && isDigitGroup(word.numberText, true) && gap <= tuning::kDigitGroupSpace * size)
+    if (groupBefore && isDigitGroup(word.numberText, true) &&
+        gap <= std::max(tuning::kDigitGroupSpace * size, space))
         return true;
-    return isNumber(before.numberText) && isUnit(word.text) && gap <= tuning::kUnitSpace * size;
+    return isNumber(before.numberText) && isUnit(word.text) && gap <= std::max(tuning::kUnitSpace * size, space);
 }
 
 // The vertical rulings' x and extent, left to right.
@@ -185,9 +187,20 @@ namespace {
 struct Line {
     std::size_t begin = 0, end = 0;
     double average = 0; // character width
+    double wordSpace = 0; // of a scan's text; 0 for typeset text
     double left = 0, right = 0;
     bool running = false;
     bool justified = false; // its spaces alike enough for a justified line
+
+    // What its spaces are measured against: its characters, a scan's word space where wider.
+    double spaceUnit() const { return std::max(average, wordSpace); }
+    // The widest space that stays inside a run, and between the parts of one value: in a scan's
+    // text a word space as wide as they come.
+    double cut(const TextUnits &units) const
+    {
+        return std::max(runCut(average, units), valueSpace());
+    }
+    double valueSpace() const { return tuning::kChannelPerWordSpace * wordSpace; }
 };
 
 // Whether x lies within slack of one of edges (ascending).
@@ -202,11 +215,10 @@ bool near(const std::vector<double> &edges, double x, double slack)
 std::vector<Run> runsOf(const std::vector<Word> &words, const std::vector<int> &which,
                         const std::vector<platform::PdfRuling> &rulings, const TextUnits &units)
 {
-    const auto word = [&](std::size_t k) -> const Word & { return words[std::size_t(which[k])]; };
+    std::vector<int> order = which; // each line's words left to right
+    const auto word = [&](std::size_t k) -> const Word & { return words[std::size_t(order[k])]; };
     std::vector<Line> lines;
-    std::vector<double> lefts, rights; // of the lines of running text
-    std::vector<double> spaces;
-    for (std::size_t start = 0; start < which.size();) {
+    for (std::size_t start = 0; start < order.size();) {
         Line line{start, start};
         int characters = 0;
         double widths = 0;
@@ -218,14 +230,64 @@ std::vector<Run> runsOf(const std::vector<Word> &words, const std::vector<int> &
                    (w.upright() && before.upright() && w.left >= before.right &&
                     std::abs(w.bottom - before.bottom) < tuning::kRowTolerance * std::min(w.height(), before.height()));
         };
-        while (line.end < which.size() && (line.end == start || sameRow(line.end))) {
-            characters += word(line.end).characters;
-            widths += word(line.end).characterWidths;
-            ++line.end;
+        // The end of a reader's line read after the one right of it that it continues on one
+        // baseline (a scan's line its reader parted, tilted with the scan); none when k starts
+        // no such line.
+        std::size_t first = start; // the line's leftmost word
+        const auto leftPart = [&](std::size_t k) -> std::optional<std::size_t> {
+            std::size_t end = k + 1;
+            while (end < order.size() && word(end).line == word(k).line)
+                ++end;
+            const Word &last = word(end - 1), &next = word(first);
+            if (!last.upright() || !next.upright() || last.right > next.left ||
+                std::abs(last.bottom - next.bottom) > tuning::kSameLine * units.em)
+                return std::nullopt;
+            return end;
+        };
+        bool reordered = false;
+        while (line.end < order.size()) {
+            std::size_t end = line.end + 1;
+            if (line.end != start && !sameRow(line.end)) {
+                const std::optional<std::size_t> part = leftPart(line.end);
+                if (!part)
+                    break;
+                end = *part;
+                first = line.end;
+                reordered = true;
+            }
+            for (; line.end < end; ++line.end) {
+                characters += word(line.end).characters;
+                widths += word(line.end).characterWidths;
+            }
+        }
+        if (reordered) {
+            std::stable_sort(order.begin() + std::ptrdiff_t(line.begin), order.begin() + std::ptrdiff_t(line.end),
+                             [&](int a, int b) { return words[std::size_t(a)].left < words[std::size_t(b)].left; });
         }
         line.average = characters > 0 ? widths / characters : 0;
         line.left = word(line.begin).left;
         line.right = word(line.end - 1).right;
+        lines.push_back(line);
+        start = line.end;
+    }
+    // A scan's text measures its spaces against its own word space.
+    std::vector<SpacedLine> spaced(lines.size());
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        spaced[l].average = lines[l].average;
+        spaced[l].bottom = word(lines[l].begin).bottom;
+        spaced[l].height = word(lines[l].begin).height();
+        for (std::size_t i = lines[l].begin; i < lines[l].end; ++i) {
+            if (word(i).attached && i > lines[l].begin)
+                spaced[l].words.back().hi = word(i).right;
+            else
+                spaced[l].words.push_back({word(i).left, word(i).right});
+        }
+    }
+    const double scanSpace = scanWordSpace(spaced);
+    std::vector<double> lefts, rights; // of the lines of running text
+    std::vector<double> spaces;
+    for (Line &line : lines) {
+        line.wordSpace = scanSpace * line.average;
         spaces.clear();
         for (std::size_t i = line.begin + 1; i < line.end; ++i) {
             if (!word(i).attached)
@@ -233,14 +295,12 @@ std::vector<Run> runsOf(const std::vector<Word> &words, const std::vector<int> &
         }
         // Running text spaces its words alike, however justified: such a line stays whole; table
         // detection may still cut it where other rows leave a gap.
-        line.running = runningText::isLine(spaces, line.average);
+        line.running = runningText::isLine(spaces, line.spaceUnit());
         line.justified = runningText::isJustified(spaces);
         if (line.running) {
             lefts.push_back(line.left);
             rights.push_back(line.right);
         }
-        lines.push_back(line);
-        start = line.end;
     }
     std::sort(lefts.begin(), lefts.end());
     std::sort(rights.begin(), rights.end());
@@ -278,23 +338,23 @@ std::vector<Run> runsOf(const std::vector<Word> &words, const std::vector<int> &
         };
         const bool running = line.running || (line.justified && near(lefts, line.left, slack) &&
                                               near(rights, line.right, slack) && !columns());
-        const double cut = runCut(line.average, units);
+        const double cut = line.cut(units);
         std::vector<Piece> pieces;
         const auto close = [&] {
             Run run = runOf(std::move(pieces));
             run.whole.runningText =
                 running || (run.words.size() >= std::size_t(tuning::kRunningTextWords) &&
-                            runningText::isLine(spacesOf(run), line.average));
+                            runningText::isLine(spacesOf(run), line.spaceUnit()));
             runs.push_back(std::move(run));
             pieces.clear();
         };
         for (std::size_t i = line.begin; i < line.end; ++i) {
             const Word &w = word(i);
-            Piece piece = pieceOf(w, which[i]);
+            Piece piece = pieceOf(w, order[i]);
             if (!pieces.empty()) {
                 const bool ruled =
                     !verticals.empty() && ruledBetween(verticals, pieces.back().maxX, w.left, w.midY(), slack);
-                piece.sameValue = !ruled && !w.attached && continuesValue(pieces.back(), piece);
+                piece.sameValue = !ruled && !w.attached && continuesValue(pieces.back(), piece, line.valueSpace());
                 // Further apart than the cut by more than a rounding's worth: a monospaced line's
                 // space is exactly one character wide, and stays inside the run.
                 const bool apart = w.left - pieces.back().maxX - cut > tuning::kRounding * units.em;

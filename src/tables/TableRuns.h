@@ -1,7 +1,10 @@
 // The runs and rows of a stretch of a page's text: each line's words (the reader's lines of one
-// row, left to right) joined into runs wherever a gap is narrower than the line's average character
-// width (kMinimumCut em at least) and no vertical ruling stands in it, never inside a value
-// ("12 300,00 kr"); a line of running text stays one run. Runs at one height make a row; a raised mark beside a run joins it.
+// row, left to right, a scan's line its reader parted read whole) joined into runs wherever a gap
+// is narrower than the line's average character width (kMinimumCut em at least) and no vertical
+// ruling stands in it, never inside a value ("12 300,00 kr"); a line of running text stays one run.
+// A scan's text (WordSpacing) measures its spaces against its own word space instead: its words
+// stay one run, and its digit groups one value, within kChannelPerWordSpace of them. Runs at one
+// height make a row; a raised mark beside a run joins it.
 #pragma once
 
 #include "platform/pdf/PdfRuling.h"

@@ -62,6 +62,16 @@ inline constexpr double kRounding = 1e-6;
 // or a plain space), a unit after its number at most a normal word space. TableThresholds.OneValue
 inline constexpr double kDigitGroupSpace = 0.36;
 inline constexpr double kUnitSpace = 0.5;
+// A scan's text layer (WordSpacing): its words' boxes are their ink, so that even the narrowest of its
+// spaces are wider than a character (typeset ones are narrower, a monospaced one exactly one wide;
+// OCR leaves one and a half to two and a half). Text is a scan's when not even kScanNarrow of its
+// spaces are kScanSpace characters or narrower and kScanSpaces of them are crossed by the words of
+// the lines next to them; its word space then measures its spaces: runs are cut at gaps wider than
+// kChannelPerWordSpace of them, and digit groups or a unit within that stay one value.
+// TableThresholds.ScanSpacing
+inline constexpr double kScanSpace = 1.25;
+inline constexpr double kScanNarrow = 0.1;
+inline constexpr int kScanSpaces = 5;
 // Running text (RunningText): at least this many words, every space narrower than kRunningTextSpace
 // average character widths, the widest under kAlike times the narrowest (a sentence's end is a little
 // wider). TableThresholds.RunningText

@@ -277,9 +277,8 @@ Outcome outcomeOf(const QString &folder, const Layout &layout, const QString &wo
 
 // The layouts that still read wrong, each with what is wrong; every other layout reads right.
 const QStringList kStillWrong = {
-    // OCR'd digit groups split into columns; a letterhead read as rows.
+    // A letterhead read as rows.
     QStringLiteral("round5/05a-ocr-inventory"),
-    QStringLiteral("round5/05b-ocr-budget"),
     // A letter's footer read as a table.
     QStringLiteral("round5/08b-writer-letter-footer"),
 };
