@@ -458,7 +458,7 @@ writer("05a-ocr-inventory", para("Nordbygg Kontorsservice AB", "Letterhead")
               '<style:paragraph-properties fo:border-bottom="none">' + letter_stops
               + '</style:paragraph-properties><style:text-properties fo:font-size="9pt"/></style:style>',
        automatic=auto_5a, font="DejaVu Sans", size=11, margins="2cm", outdir=WORK)
-scanned("05a-ocr-inventory", dpi=300, turn=0.4, blur="0x0.7", noise=0.5, seed=11)
+scanned("05a-ocr-inventory", dpi=300, turn=0.4, blur="0x0.7", noise=0.5, seed=5)
 expect("05a-ocr-inventory", [ASSET_HEAD] + ASSETS + [asset_total],
        ["Förteckningen avser inventarier på kontoret i Umeå per den 30 november 2026.",
         "Upprättad av Lena Ek. Kontrollerad av Per Holm."])
@@ -504,6 +504,57 @@ scanned("05b-ocr-budget", dpi=300, turn=-0.5, blur="0x0.7", noise=0.4, seed=3)
 expect("05b-ocr-budget", [BUDGET_HEAD] + BUDGET + [budget_total],
        ["Styrelsen föreslår att kostnaderna för underhåll ökar något. Förslaget behandlas på årsstämman."])
 check("05b-ocr-budget")
+
+# --- 05c: a groff (tbl) maintenance plan of a housing co-operative under a letterhead (name, and
+# address and telephone at a left and a right tab stop), amounts in digit groups in three columns,
+# a long measure wrapped in a text block, the sum in bold; scanned at 300 dpi, turned a little.
+PLAN = [("Takomläggning hus A", "1 120 000", "0", "0"),
+        ("Byte av tvättmaskiner och torktumlare i tvättstugan", "186 500", "12 400", "0"),
+        ("Stambyte, första etappen", "0", "2 450 000", "2 615 000"), ("Målning av trapphus", "94 300", "98 750", "0"),
+        ("Dränering och asfalt", "412 600", "0", "38 900"), ("Hissbesiktning", "14 200", "14 900", "15 600")]
+PLAN_HEAD = ("Åtgärd", "Kostnad 2027", "Kostnad 2028", "Kostnad 2029")
+plan_total = ("Summa",) + tuple(grouped_sum(PLAN, c) for c in (1, 2, 3))
+def plan_row(r, bold=False):
+    """A tbl row: a long measure in a text block that wraps ragged, its lines closer than the rows (set
+    18 points apart), digit groups set apart by unpaddable spaces."""
+    cells = [c.replace(" ", "\\ ") for c in r[1:]]
+    label = "T{\n.na\n.vs 13\n" + r[0] + "\nT}" if len(r[0]) > 30 else r[0]
+    return ";".join(["\\fB" + c + "\\fP" for c in [label] + cells] if bold else [label] + cells) + "\n"
+SENTENCE_5C = "Planen revideras varje höst och beslutas av styrelsen i december."
+groff("05c-ocr-groff-plan", r""".nr PS 11
+.nr VS 14
+.LP
+.ps 17
+.ft B
+Brf Skogslunden i Skellefteå
+.ft R
+.ps 10
+.sp 0.3
+.nf
+.ta 10c
+Lärkvägen 9, 931 35 Skellefteå""" + "\t" + r"""Telefon 0910-55 20 40
+.fi
+.ps 11
+.sp 2
+.ps 14
+.ft B
+Underhållsplan 2027\(en2029
+.ft R
+.ps 11
+.sp 0.5
+""" + SENTENCE_5C + r"""
+.sp
+.vs 18
+.TS
+tab(;);
+lB rB rB rB
+lw(4.6c) n n n.
+""" + ";".join(PLAN_HEAD) + "\n_\n" + "".join(plan_row(r) for r in PLAN) + "_\n" + plan_row(plan_total, bold=True) + r"""
+.TE
+""", outdir=WORK)
+scanned("05c-ocr-groff-plan", dpi=300, turn=0.3, blur="0x0.6", noise=0.5, seed=5)
+expect("05c-ocr-groff-plan", [PLAN_HEAD] + PLAN + [plan_total], [SENTENCE_5C])
+check("05c-ocr-groff-plan")
 
 # ================================================================================================
 # 06: rows told apart by nothing but their first lines: wrapped cells without rules or space

@@ -277,10 +277,10 @@ def tabular_rows(rows, cell=tex):
 
 
 # --- groff 1.22 (ms macros, tbl) to PDF with gropdf; UTF-8 input through preconv (-k).
-def groff(name, text, macros="-ms"):
+def groff(name, text, macros="-ms", outdir=HERE):
     path = source(name + ".ms", text)
     if wanted(name):
-        with open(os.path.join(HERE, name + ".pdf"), "wb") as out:
+        with open(os.path.join(outdir, name + ".pdf"), "wb") as out:
             subprocess.run(["groff", "-k", "-t", macros, "-Tpdf", "-P-pa4", path], check=True, stdout=out, cwd=HERE)
 
 
