@@ -180,8 +180,10 @@ inline constexpr double kGutter = 0.8;
 inline constexpr int kGutterRows = 3;
 // Two words stand on one line when their bottoms, tops or middles lie within this share of em: the
 // cells of a table row, aligned any way, do; lines of two page columns or of a note beside a table,
-// each at its own pitch, fall in one row with their heights a point or more apart.
-// TableThresholds.SameLine
+// each at its own pitch, fall in one row with their heights a point or more apart. A reader's line
+// read after the one right of it continues it where their baselines lie that close at the words
+// beside each other (a scan's line its reader parted). TableThresholds.SameLine,
+// TableThresholds.ScanLineParted
 inline constexpr double kSameLine = 0.05;
 // Lines of running text stand at most this many times a line's height apart (a line pitch of 1.2
 // em against a box 1.1 em high); a short line that far from running text and starting where it does

@@ -216,6 +216,125 @@ TEST(TableThresholds, RunningText)
         EXPECT_EQ(tables::runningText::isJustified({10, 10 * ratio}), ratio < 3) << ratio << " times";
 }
 
+namespace {
+
+// A scan's text as OCR boxes it: lines of five-letter words, characters half the size wide, one
+// line 1.2 sizes under the other, every second line shifted by half a word so that the words over
+// and under a space cross it; the space before word i of line l is spaceOf(l, i) characters wide.
+// With `across`, a word as long as the lines right under them crosses all of the last one's spaces.
+// Far under them (no neighbour of theirs) a number "12 400", its groups `groups` characters apart.
+// Answers the runs of it all.
+template <class SpaceOf>
+std::vector<tables::Run> scannedRuns(double size, int lines, int wordsPerLine, SpaceOf spaceOf, double groups,
+                                     bool across = false)
+{
+    const double character = 0.5 * size;
+    std::vector<tables::Word> words;
+    for (int l = 0; l < lines; ++l) {
+        double x = 100 + (l % 2 == 1 ? 3.5 * character : 0);
+        for (int i = 0; i < wordsPerLine; ++i) {
+            if (i > 0)
+                x += spaceOf(l, i) * character;
+            words.push_back(tablewords::word("ordet", x, 700 - 1.2 * size * l, size, l));
+            x = words.back().right;
+        }
+    }
+    if (across) {
+        const std::string text(std::size_t(std::ceil((words.back().right - 100) / character)), 'x');
+        words.push_back(tablewords::word(text.c_str(), 100, 700 - 1.2 * size * lines, size, lines));
+    }
+    const double bottom = 700 - 1.2 * size * lines - 4 * size;
+    const tables::Word first = tablewords::word("12", 100, bottom, size, lines + 1);
+    words.push_back(first);
+    words.push_back(tablewords::word("400", first.right + groups * character, bottom, size, lines + 1));
+    return tables::runsOf(words, tablewords::all(words), {}, unitsOf(size));
+}
+
+// Whether "400" continues "12" as its digit group.
+bool groupsJoin(const std::vector<tables::Run> &runs)
+{
+    const tables::Run &last = runs.back();
+    return last.words.size() == 2 && last.words.back().sameValue;
+}
+
+} // namespace
+
+// A scan's text: where not even a tenth (kScanNarrow) of the spaces are 1.25 characters or narrower
+// (kScanSpace; typeset spaces are narrower than a character, a monospaced one exactly one wide) and
+// five or more (kScanSpaces) are crossed by the words of the lines next to them, the text's word
+// space measures its spaces: a number's digit groups up to one and a half of them apart
+// (kChannelPerWordSpace) stay one value and one run, as a scan's uneven spaces set them.
+TEST(TableThresholds, ScanSpacing)
+{
+    for (const double size : {10.0, 20.0}) {
+        // How wide the text's spaces are: the digit groups one of them apart.
+        for (const double space : {1.0, 1.2, 1.3, 1.6, 2.2}) {
+            SCOPED_TRACE(testing::Message() << size << " pt, spaces " << space << " characters wide");
+            const auto runs = scannedRuns(size, 3, 6, [&](int, int) { return space; }, space);
+            EXPECT_EQ(groupsJoin(runs), space > 1.25);
+        }
+        // The digit groups' space against the scan's word space of two characters.
+        for (const double groups : {1.0, 1.4, 1.6, 2.0}) {
+            SCOPED_TRACE(testing::Message() << size << " pt, groups " << groups << " word spaces apart");
+            const auto runs = scannedRuns(size, 3, 6, [](int, int) { return 2.0; }, 2 * groups);
+            EXPECT_EQ(groupsJoin(runs), groups <= 1.5);
+            EXPECT_EQ(runs.back().words.size(), groups <= 1.5 ? 2u : 1u);
+        }
+        // How many spaces the neighbouring lines cross: one line over a word as long as it.
+        for (const int crossed : {3, 4, 5, 6}) {
+            SCOPED_TRACE(testing::Message() << size << " pt, " << crossed << " spaces crossed");
+            EXPECT_FALSE(groupsJoin(scannedRuns(size, 1, crossed + 1, [](int, int) { return 2.0; }, 2.0)))
+                << "the line alone: none crossed";
+            const auto runs = scannedRuns(size, 1, crossed + 1, [](int, int) { return 2.0; }, 2.0, true);
+            EXPECT_EQ(groupsJoin(runs), crossed >= 5);
+        }
+        // How many of 41 spaces are as narrow as a typeset page's (0.6 characters), the others two.
+        for (const int narrow : {2, 3, 6, 10}) {
+            SCOPED_TRACE(testing::Message() << size << " pt, " << narrow << " of 41 spaces narrow");
+            const auto runs = scannedRuns(size, 4, 11, [&](int l, int i) { return l * 10 + i - 1 < narrow ? 0.6 : 2.0; }, 2.0);
+            EXPECT_EQ(groupsJoin(runs), narrow < 0.1 * 41);
+        }
+    }
+}
+
+// A reader's line read after the one right of it, ending a word space before it, is one line with
+// it when their baselines there lie within 0.05 em (kSameLine: a scan's line its reader parted,
+// tilted with the scan); lower by more it is a line of its own (a label set between two rows).
+TEST(TableThresholds, ScanLineParted)
+{
+    for (const double size : {10.0, 20.0}) {
+        for (const double offset : {0.0, 0.04, 0.06, 0.3}) {
+            SCOPED_TRACE(testing::Message() << size << " pt, lowered by " << offset << " em");
+            std::vector<tables::Word> words;
+            double x = 200;
+            for (const char *text : {"kostnaderna", "f\u00f6r", "underh\u00e5ll", "\u00f6kar", "n\u00e5got."}) {
+                words.push_back(tablewords::word(text, x, 700, size, 0));
+                x = words.back().right + 0.3 * size;
+            }
+            // Its left part, read after it, ends a word space before it.
+            std::vector<tables::Word> left;
+            x = 0;
+            for (const char *text : {"Styrelsen", "f\u00f6resl\u00e5r", "att"}) {
+                left.push_back(tablewords::word(text, x, 700 - offset * size, size, 1));
+                x = left.back().right + 0.3 * size;
+            }
+            const double shift = 200 - 0.3 * size - left.back().right;
+            for (tables::Word &word : left) {
+                word.left += shift;
+                word.right += shift;
+            }
+            words.insert(words.end(), left.begin(), left.end());
+            const std::vector<tables::Run> runs = tables::runsOf(words, tablewords::all(words), {}, unitsOf(size));
+            ASSERT_FALSE(runs.empty());
+            EXPECT_EQ(runs.size(), offset <= 0.05 ? 1u : 2u);
+            if (offset <= 0.05) {
+                EXPECT_EQ(runs.front().whole.text.toStdString(),
+                          "Styrelsen f\u00f6resl\u00e5r att kostnaderna f\u00f6r underh\u00e5ll \u00f6kar n\u00e5got.");
+            }
+        }
+    }
+}
+
 // A gap between two blocks of rows wider than 1.5 row pitches (kTableGap) ends a table; where a
 // rule stands in it, 3 (kRuledGap).
 TEST(TableThresholds, TableGap)
