@@ -271,17 +271,19 @@ std::vector<Run> runsOf(const std::vector<Word> &words, const std::vector<int> &
         start = line.end;
     }
     // A scan's text measures its spaces against its own word space.
-    std::vector<SpacedLine> spaced(lines.size());
-    for (std::size_t l = 0; l < lines.size(); ++l) {
-        spaced[l].average = lines[l].average;
-        spaced[l].bottom = word(lines[l].begin).bottom;
-        spaced[l].height = word(lines[l].begin).height();
-        for (std::size_t i = lines[l].begin; i < lines[l].end; ++i) {
-            if (word(i).attached && i > lines[l].begin)
-                spaced[l].words.back().hi = word(i).right;
+    SpacedLines spaced;
+    spaced.words.reserve(order.size());
+    spaced.lines.reserve(lines.size());
+    for (const Line &line : lines) {
+        const std::size_t begin = spaced.words.size();
+        for (std::size_t i = line.begin; i < line.end; ++i) {
+            if (word(i).attached && i > line.begin)
+                spaced.words.back().hi = word(i).right;
             else
-                spaced[l].words.push_back({word(i).left, word(i).right});
+                spaced.words.push_back({word(i).left, word(i).right});
         }
+        spaced.lines.push_back({begin, spaced.words.size(), line.average, word(line.begin).bottom,
+                                word(line.begin).height()});
     }
     const double scanSpace = scanWordSpace(spaced);
     std::vector<double> lefts, rights; // of the lines of running text

@@ -11,18 +11,22 @@
 
 namespace tables {
 
-// One line's words, as their gaps show them.
-struct SpacedLine {
-    std::vector<Span> words; // left to right, a part attached to the word before it joined to it
-    double average = 0;      // character width
-    double bottom = 0, height = 0;
+// Lines of text, as their words' gaps show them.
+struct SpacedLines {
+    struct Line {
+        std::size_t begin = 0, end = 0; // its words
+        double average = 0;             // character width
+        double bottom = 0, height = 0;
+    };
+    std::vector<Span> words; // each line's left to right, a part attached to the word before it joined to it
+    std::vector<Line> lines; // consecutive, top down
 };
 
-// The usual word space of the lines (consecutive lines top down), in average character widths, when
+// The usual word space of the lines, in average character widths, when
 // they are a scan's text: not even kScanNarrow of their spaces are as narrow as kScanSpace
 // characters, and at least kScanSpaces spaces are crossed by a word of the line over or under them
 // while no gap of the other contains them (word spaces, not a gap running down a table); the median
 // of those. 0 for typeset text.
-double scanWordSpace(const std::vector<SpacedLine> &lines);
+double scanWordSpace(const SpacedLines &text);
 
 } // namespace tables
