@@ -61,8 +61,7 @@ std::optional<Parts> split(QStringView text)
 
 // The whole number of groups[0 .. count - 1]: one run of digits without a leading zero (a lone
 // zero aside), or groups of three after a first of one to three digits, all set apart by the
-// same separator, which `allowed` accepts; after blanks the first may be longer, its own group's
-// blank lost ("1250 000" as a scan's text reads "1 250 000").
+// same separator, which `allowed` accepts.
 template <class Allowed>
 std::optional<std::string> integerDigits(const Parts &parts, qsizetype count, Allowed allowed)
 {
@@ -72,9 +71,9 @@ std::optional<std::string> integerDigits(const Parts &parts, qsizetype count, Al
     std::string digits = first.toString().toStdString();
     if (count == 1)
         return digits;
-    const QChar separator = parts.separators[0];
-    if ((first.size() > 3 && !isGroupSpace(separator)) || first[0] == u'0')
+    if (first.size() > 3 || first[0] == u'0')
         return std::nullopt;
+    const QChar separator = parts.separators[0];
     for (qsizetype i = 1; i < count; ++i) {
         if (parts.separators[i - 1] != separator || !allowed(separator) || parts.groups[i].size() != 3)
             return std::nullopt;

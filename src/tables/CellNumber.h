@@ -1,8 +1,6 @@
 // How the text of a table cell reads as a number. Swedish text writes a decimal comma and sets
 // groups of three digits apart with a space or a point ("10 452 326", "627,4", "273.879.750");
-// English text writes a decimal point and sets groups apart with commas ("83,190,556", "8.9"). A
-// scan's text may lose the blank before a group ("1250 000"): groups of three after a longer first
-// one, set apart by blanks, are still one number.
+// English text writes a decimal point and sets groups apart with commas ("83,190,556", "8.9").
 // A text such as "83,879" or "1.000" reads both ways, to different values: its column decides.
 // Digits are ASCII; an optional hyphen-minus or minus sign (U+2212) leads; nothing else may stand
 // before or after.

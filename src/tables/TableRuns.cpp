@@ -64,14 +64,35 @@ bool isUnit(QStringView text)
     return true;
 }
 
+// Whether text is a run of digits longer than a group, not led by a zero: in a scan's text, digit
+// groups that lost the space between them ("1250" of "1 250 000").
+bool isJoinedGroups(QStringView text)
+{
+    return text.size() > 3 && text[0] != u'0' && digitsAt(text, 0) == text.size();
+}
+
+// The digits of text set apart in groups of three from the right ("1250" as "1 250").
+QString regrouped(QStringView text)
+{
+    QString grouped;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i > 0 && (text.size() - i) % 3 == 0)
+            grouped += u' ';
+        grouped += text[i];
+    }
+    return grouped;
+}
+
 // Whether word continues the value that before ends: a group of three digits after digits, or a
-// unit or currency after a number; set apart by a space of their font, or by up to space (a scan's).
+// unit or currency after a number; set apart by a space of their font, or by up to space (a scan's,
+// whose digits may have lost a group's space before it).
 bool continuesValue(const Piece &before, const Piece &word, double space)
 {
     const double size = std::max({before.fontSize, word.fontSize, 0.1});
     const double gap = word.minX - before.maxX;
-    const bool groupBefore =
-        isLeadingGroup(before.numberText) || (before.sameValue && isDigitGroup(before.numberText, false));
+    const bool groupBefore = isLeadingGroup(before.numberText) ||
+                             (before.sameValue && isDigitGroup(before.numberText, false)) ||
+                             (space > 0 && !before.sameValue && isJoinedGroups(before.numberText));
     if (groupBefore && isDigitGroup(word.numberText, true) &&
         gap <= std::max(tuning::kDigitGroupSpace * size, space))
         return true;
@@ -357,6 +378,9 @@ std::vector<Run> runsOf(const std::vector<Word> &words, const std::vector<int> &
                 const bool ruled =
                     !verticals.empty() && ruledBetween(verticals, pieces.back().maxX, w.left, w.midY(), slack);
                 piece.sameValue = !ruled && !w.attached && continuesValue(pieces.back(), piece, line.valueSpace());
+                // A scan's digits that lost their group's space read as the number printed.
+                if (piece.sameValue && isJoinedGroups(pieces.back().numberText) && isDigitGroup(piece.numberText, true))
+                    pieces.back().numberText = regrouped(pieces.back().numberText);
                 // Further apart than the cut by more than a rounding's worth: a monospaced line's
                 // space is exactly one character wide, and stays inside the run.
                 const bool apart = w.left - pieces.back().maxX - cut > tuning::kRounding * units.em;

@@ -3,8 +3,9 @@
 // is narrower than the line's average character width (kMinimumCut em at least) and no vertical
 // ruling stands in it, never inside a value ("12 300,00 kr"); a line of running text stays one run.
 // A scan's text (WordSpacing) measures its spaces against its own word space instead: its words
-// stay one run, and its digit groups one value, within kChannelPerWordSpace of them. Runs at one
-// height make a row; a raised mark beside a run joins it.
+// stay one run, and its digit groups one value, within kChannelPerWordSpace of them (digits that
+// lost a group's space, "1250 000", read as "1 250 000"). Runs at one height make a row; a raised
+// mark beside a run joins it.
 #pragma once
 
 #include "platform/pdf/PdfRuling.h"

@@ -222,11 +222,12 @@ namespace {
 // line 1.2 sizes under the other, every second line shifted by half a word so that the words over
 // and under a space cross it; the space before word i of line l is spaceOf(l, i) characters wide.
 // With `across`, a word as long as the lines right under them crosses all of the last one's spaces.
-// Far under them (no neighbour of theirs) a number "12 400", its groups `groups` characters apart.
+// Far under them (no neighbour of theirs) a number "12 400" (or lead then "400"), its groups `groups`
+// characters apart.
 // Answers the runs of it all.
 template <class SpaceOf>
 std::vector<tables::Run> scannedRuns(double size, int lines, int wordsPerLine, SpaceOf spaceOf, double groups,
-                                     bool across = false)
+                                     bool across = false, const char *lead = "12")
 {
     const double character = 0.5 * size;
     std::vector<tables::Word> words;
@@ -244,7 +245,7 @@ std::vector<tables::Run> scannedRuns(double size, int lines, int wordsPerLine, S
         words.push_back(tablewords::word(text.c_str(), 100, 700 - 1.2 * size * lines, size, lines));
     }
     const double bottom = 700 - 1.2 * size * lines - 4 * size;
-    const tables::Word first = tablewords::word("12", 100, bottom, size, lines + 1);
+    const tables::Word first = tablewords::word(lead, 100, bottom, size, lines + 1);
     words.push_back(first);
     words.push_back(tablewords::word("400", first.right + groups * character, bottom, size, lines + 1));
     return tables::runsOf(words, tablewords::all(words), {}, unitsOf(size));
@@ -272,6 +273,12 @@ TEST(TableThresholds, ScanSpacing)
             SCOPED_TRACE(testing::Message() << size << " pt, spaces " << space << " characters wide");
             const auto runs = scannedRuns(size, 3, 6, [&](int, int) { return space; }, space);
             EXPECT_EQ(groupsJoin(runs), space > 1.25);
+            // A scan's digits that lost a group's space ("1250 000") read as the number printed.
+            const auto joined = scannedRuns(size, 3, 6, [&](int, int) { return space; }, space, false, "1250");
+            EXPECT_EQ(groupsJoin(joined), space > 1.25);
+            if (space > 1.25) {
+                EXPECT_EQ(joined.back().whole.numberText.toStdString(), "1 250 400");
+            }
         }
         // The digit groups' space against the scan's word space of two characters.
         for (const double groups : {1.0, 1.4, 1.6, 2.0}) {
