@@ -1,10 +1,9 @@
 #include "tables/CellNumber.h"
 
-#include <QList>
+#include <QVarLengthArray>
 
 #include <charconv>
 #include <cmath>
-#include <string>
 
 namespace {
 
@@ -27,11 +26,12 @@ bool isSeparator(QChar c)
     return isGroupSpace(c) || c == u',' || c == u'.';
 }
 
-// A number's text cut into its runs of digits and the single characters between them.
+// A number's text cut into its runs of digits and the single characters between them. A cell's
+// number is read for every cell, many times over: the parts and digits stay off the heap.
 struct Parts {
     bool negative = false;
-    QList<QStringView> groups;
-    QList<QChar> separators; // separators[i] stands between groups[i] and groups[i + 1]
+    QVarLengthArray<QStringView, 8> groups;
+    QVarLengthArray<QChar, 8> separators; // separators[i] stands between groups[i] and groups[i + 1]
 };
 
 std::optional<Parts> split(QStringView text)
@@ -59,34 +59,39 @@ std::optional<Parts> split(QStringView text)
     }
 }
 
-// The whole number of groups[0 .. count - 1]: one run of digits without a leading zero (a lone
-// zero aside), or groups of three after a first of one to three digits, all set apart by the
-// same separator, which `allowed` accepts.
-template <class Allowed>
-std::optional<std::string> integerDigits(const Parts &parts, qsizetype count, Allowed allowed)
+// A number's digits as from_chars reads them.
+using Digits = QVarLengthArray<char, 64>;
+
+void appendDigits(Digits &digits, QStringView group)
+{
+    for (const QChar c : group)
+        digits.append(char(c.unicode()));
+}
+
+// The whole number of groups[0 .. count - 1] appended to digits: one run of digits without a
+// leading zero (a lone zero aside), or groups of three after a first of one to three digits, all
+// set apart by the same separator, which `allowed` accepts.
+template <class Allowed> bool integerDigits(const Parts &parts, qsizetype count, Allowed allowed, Digits &digits)
 {
     const QStringView first = parts.groups[0];
     if (first.size() > 1 && first[0] == u'0')
-        return std::nullopt;
-    std::string digits = first.toString().toStdString();
+        return false;
+    appendDigits(digits, first);
     if (count == 1)
-        return digits;
+        return true;
     if (first.size() > 3 || first[0] == u'0')
-        return std::nullopt;
+        return false;
     const QChar separator = parts.separators[0];
     for (qsizetype i = 1; i < count; ++i) {
         if (parts.separators[i - 1] != separator || !allowed(separator) || parts.groups[i].size() != 3)
-            return std::nullopt;
-        digits += parts.groups[i].toString().toStdString();
+            return false;
+        appendDigits(digits, parts.groups[i]);
     }
-    return digits;
+    return true;
 }
 
-std::optional<double> toDouble(bool negative, const std::string &integer, const std::string &fraction)
+std::optional<double> toDouble(const Digits &text)
 {
-    std::string text = (negative ? "-" : "") + integer;
-    if (!fraction.empty())
-        text += '.' + fraction;
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     // Beyond a double's range there is no faithful number: the cell stays text.
@@ -99,14 +104,19 @@ std::optional<double> toDouble(bool negative, const std::string &integer, const 
 template <class Grouping> std::optional<double> readAs(const Parts &parts, QChar decimal, Grouping grouping)
 {
     const qsizetype count = parts.groups.size();
+    Digits digits;
+    if (parts.negative)
+        digits.append('-');
     // The last separator may be the decimal one.
     if (count > 1 && parts.separators.last() == decimal) {
-        if (const std::optional<std::string> integer = integerDigits(parts, count - 1, grouping))
-            return toDouble(parts.negative, *integer, parts.groups.last().toString().toStdString());
-        return std::nullopt;
+        if (!integerDigits(parts, count - 1, grouping, digits))
+            return std::nullopt;
+        digits.append('.');
+        appendDigits(digits, parts.groups.last());
+        return toDouble(digits);
     }
-    if (const std::optional<std::string> integer = integerDigits(parts, count, grouping))
-        return toDouble(parts.negative, *integer, {});
+    if (integerDigits(parts, count, grouping, digits))
+        return toDouble(digits);
     return std::nullopt;
 }
 
