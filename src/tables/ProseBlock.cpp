@@ -20,8 +20,11 @@ bool isProseCell(const Piece &cell, double columnWidth)
 // "iv."), or a bullet (a dot, a circle, a square, a triangle, a dash or a star).
 bool isListMarker(const QString &text)
 {
-    // No marker is longer ("viii."): most cells need no match.
+    // No marker is longer ("viii."), and one of several characters ends with its point or
+    // parenthesis (before a line break the pattern's end lets pass): most cells need no match.
     if (text.size() > 5)
+        return false;
+    if (text.size() > 1 && !QStringView(u".)\n").contains(text.back()))
         return false;
     static const QRegularExpression marker(
         QStringLiteral("^(\\d{1,3}|[A-Za-z]|[ivxIVX]{1,4})[.)]$|^[\u2022\u2023\u2043\u2013\u00b7\u2219\u25aa\u25a0\u25a1\u25cf\u25cb\u25e6\u25ba\u25b8\u27a2*-]$"));
@@ -45,22 +48,30 @@ bool isProse(const CellGrid &grid, std::size_t from, std::size_t to)
             right = any ? std::max(right, cell.maxX) : cell.maxX;
             any = true;
         }
-        int cells = 0, prose = 0, markers = 0, numbers = 0;
+        // Each count only where what came before leaves the column undecided: a side of a wide
+        // table is weighed at every place it may part.
+        int cells = 0, prose = 0;
         for (const CellRow &row : grid) {
             const Piece &cell = row.cells[c];
             if (cell.text.isEmpty())
                 continue;
             ++cells;
             prose += isProseCell(cell, right - left) ? 1 : 0;
-            markers += isListMarker(cell.text) ? 1 : 0;
-            numbers += CellNumber::read(cell.numberText).isNumber() ? 1 : 0;
         }
-        used += cells > 0 ? 1 : 0;
-        if (cells > 0 && prose >= tuning::kProseShare * cells)
+        if (cells == 0)
+            continue;
+        ++used;
+        const auto every = [&](auto holds) {
+            return std::all_of(grid.begin(), grid.end(), [&](const CellRow &row) {
+                const Piece &cell = row.cells[c];
+                return cell.text.isEmpty() || holds(cell);
+            });
+        };
+        if (prose >= tuning::kProseShare * cells)
             ++proseColumns;
-        else if (cells > 0 && markers == cells)
+        else if (every([](const Piece &cell) { return isListMarker(cell.text); }))
             ++markerColumns;
-        else if (cells > 0 && numbers == 0)
+        else if (every([](const Piece &cell) { return !CellNumber::read(cell.numberText).isNumber(); }))
             ++textColumns;
     }
     // A list: its markers (numbers, letters, bullets) beside its items.
