@@ -103,7 +103,17 @@ int letterBalance(const tables::Table &table)
     int balance = 0;
     for (const QList<tables::Cell> &row : table) {
         for (const tables::Cell &cell : row) {
-            for (const char32_t c : cell.text.toUcs4()) {
+            // Read in place, every cell of a large sheet: a surrogate pair is one letter, a lone
+            // surrogate none.
+            const QString &text = cell.text;
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                char32_t c = text[i].unicode();
+                if (QChar::isSurrogate(c)) {
+                    if (!QChar::isHighSurrogate(c) || i + 1 == text.size() || !text[i + 1].isLowSurrogate())
+                        continue;
+                    c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+                    ++i;
+                }
                 switch (QChar::direction(c)) {
                 case QChar::DirR:
                 case QChar::DirAL:

@@ -44,6 +44,20 @@ TEST(TableDirection, ATableReadsRightToLeftWhenMostOfItsLettersDo)
     }
 }
 
+// Letters beyond the first 65,536 count as the one letter each pair of UTF-16 units stands for;
+// a unit without its pair is no letter.
+TEST(TableDirection, LettersOutsideTheBasicPlaneCountOnce)
+{
+    const QString adlam = QString::fromUcs4(U"\U0001E922\U0001E923\U0001E924"); // right to left
+    const QString gothic = QString::fromUcs4(U"\U00010330\U00010331");          // left to right
+    const QString pairThenLone = QString::fromUcs4(U"\U0001E922") + QChar(0xDD23);
+    EXPECT_EQ(TableDirection::letterBalance(tableOf({{adlam}})), 3);
+    EXPECT_EQ(TableDirection::letterBalance(tableOf({{gothic}})), -2);
+    EXPECT_EQ(TableDirection::letterBalance(tableOf({{adlam, gothic, QStringLiteral("ab")}})), -1);
+    EXPECT_EQ(TableDirection::letterBalance(tableOf({{QString(QChar(0xD83A)), QString(QChar(0xDD22)) + u'a'}})), -1);
+    EXPECT_EQ(TableDirection::letterBalance(tableOf({{pairThenLone}})), 1);
+}
+
 // In a table that reads right to left, a cell's words read as in a right-to-left paragraph, the
 // line holding more Latin letters than Hebrew ones or not, and whatever the page's words are
 // numbered: a Latin name follows the Hebrew word to its right, a cell's second line its first.
