@@ -48,29 +48,33 @@ std::optional<double> valueOf(const QString &text, const CellNumber &number, boo
 Table tableCellsOf(const CellGrid &grid)
 {
     const std::size_t width = grid.empty() ? 0 : grid.front().cells.size();
-    std::vector<std::vector<CellNumber>> numbers(grid.size(), std::vector<CellNumber>(width));
+    // Row by row in one block: a tall table has thousands of rows.
+    std::vector<CellNumber> numbers(grid.size() * width);
     std::vector<Lean> columnLean(width);
     Lean tableLean;
     std::vector<bool> times(width, false);
     for (std::size_t r = 0; r < grid.size(); ++r) {
         for (std::size_t c = 0; c < width; ++c) {
-            numbers[r][c] = CellNumber::read(grid[r].cells[c].numberText);
-            columnLean[c].count(numbers[r][c]);
-            tableLean.count(numbers[r][c]);
+            CellNumber &number = numbers[r * width + c];
+            number = CellNumber::read(grid[r].cells[c].numberText);
+            columnLean[c].count(number);
+            tableLean.count(number);
             times[c] = times[c] || CellNumber::isOnlyATime(grid[r].cells[c].numberText);
         }
     }
     Table cells;
+    cells.reserve(qsizetype(grid.size()));
     for (std::size_t r = 0; r < grid.size(); ++r) {
         QList<Cell> row;
+        row.reserve(qsizetype(width));
         for (std::size_t c = 0; c < width; ++c) {
-            const std::optional<double> value =
-                valueOf(grid[r].cells[c].numberText, numbers[r][c], times[c], columnLean[c], tableLean);
+            const std::optional<double> value = valueOf(grid[r].cells[c].numberText, numbers[r * width + c],
+                                                        times[c], columnLean[c], tableLean);
             row.append(Cell{grid[r].cells[c].text,
                             value ? std::optional<QString>(CellNumber::text(*value)) : std::nullopt,
                             grid[r].cells[c].words});
         }
-        cells.append(row);
+        cells.append(std::move(row));
     }
     return cells;
 }
