@@ -351,6 +351,7 @@ std::vector<Run> runsOf(const std::vector<Word> &words, const std::vector<int> &
         return true;
     };
     std::vector<Run> runs;
+    runs.reserve(which.size()); // a run holds a word at least
     for (std::size_t l = 0; l < lines.size(); ++l) {
         const Line &line = lines[l];
         // A line set from where the running text beside it starts to where it ends is justified
@@ -456,11 +457,17 @@ std::vector<Row> rowsOf(std::vector<Run> runs)
     // Mostly in order already: the words come row by row from the top down.
     if (!std::is_sorted(runs.begin(), runs.end(), before))
         std::sort(runs.begin(), runs.end(), before);
+    // Each row's runs counted before they move in: a tall table's rows are made in one go each.
     std::vector<Row> rows;
-    for (Run &run : runs) {
-        if (rows.empty() || !sameRow(run.whole, rows.back().front().whole))
-            rows.emplace_back(); // not {std::move(run)}: a braced list would copy the run
-        rows.back().push_back(std::move(run));
+    for (std::size_t first = 0; first < runs.size();) {
+        std::size_t end = first + 1;
+        while (end < runs.size() && sameRow(runs[end].whole, runs[first].whole))
+            ++end;
+        Row &row = rows.emplace_back();
+        row.reserve(end - first);
+        for (std::size_t k = first; k < end; ++k)
+            row.push_back(std::move(runs[k]));
+        first = end;
     }
     for (Row &row : rows) {
         std::sort(row.begin(), row.end(), [](const Run &a, const Run &b) {
