@@ -658,6 +658,7 @@ void cutRuns(Candidate &table, const std::vector<platform::PdfRuling> &rulings, 
 {
     for (Row &row : table) {
         Row cut;
+        cut.reserve(row.size());
         for (Run &run : row) {
             if (run.whole.paragraph || ruledUnder(run.whole, rulings, units)) {
                 cut.push_back(std::move(run));
@@ -781,10 +782,11 @@ std::vector<Span> cutAtGapStrips(Candidate &table, const std::vector<platform::P
     std::vector<int> edgesMet(candidates.size(), 0);
     std::vector<bool> wordSpaceOfOne(candidates.size(), false);
     const double linedUp = units.linedUp();
+    std::vector<bool> met;
     for (const Row &row : table) {
         if (row.size() < 2)
             continue;
-        std::vector<bool> met(candidates.size(), false);
+        met.assign(candidates.size(), false);
         for (const Run &run : row) {
             for (std::size_t k = 0; k < run.words.size(); ++k) {
                 const Piece &word = run.words[k];
