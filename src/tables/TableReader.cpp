@@ -2,6 +2,7 @@
 
 #include "tables/AlignedColumns.h"
 #include "tables/DoubleRules.h"
+#include "tables/PageFurniture.h"
 #include "tables/PageWords.h"
 #include "tables/Regions.h"
 #include "tables/RulingGrid.h"
@@ -121,14 +122,23 @@ std::optional<Reading> read(std::vector<Word> words, std::vector<platform::PdfRu
         std::optional<std::vector<Found>> found = tablesOfRegion(std::move(runs), grids, rulings, units, stop);
         if (!found)
             return std::nullopt;
-        for (Found &table : *found) {
-            for (const QList<Cell> &row : table.cells)
-                for (const Cell &cell : row)
-                    for (const int w : cell.words)
-                        inTable[std::size_t(w)] = true;
+        for (Found &table : *found)
             reading.tables.push_back(std::move(table.cells));
-        }
     }
+    // Page furniture (letterheads, footers, a chart's ticks, a blank form) is no table: its words
+    // stay outside.
+    const std::vector<bool> furniture = furnitureOf(reading.tables, reading.words, text, rulings, page);
+    std::vector<Table> tables;
+    for (std::size_t t = 0; t < reading.tables.size(); ++t) {
+        if (furniture[t])
+            continue;
+        for (const QList<Cell> &row : reading.tables[t])
+            for (const Cell &cell : row)
+                for (const int w : cell.words)
+                    inTable[std::size_t(w)] = true;
+        tables.push_back(std::move(reading.tables[t]));
+    }
+    reading.tables = std::move(tables);
     for (const int i : text) {
         if (!inTable[std::size_t(i)])
             reading.outside.push_back(i);

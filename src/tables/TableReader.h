@@ -31,7 +31,13 @@
 //     - cells (TableCells, CellNumber): each cell's text, and its number read with its column.
 //     A region's tables stand top down (tables side by side where the highest of them starts),
 //     regions in the order of their cuts: over a cut, its left side, its right side, under it.
-//  5. Tables running on into the next page column, their header repeated there, are joined into
+//  5. Page furniture (PageFurniture, ChartAxes), on the page's tables together: a letterhead's or a
+//     footer's blocks set side by side (read from where the table stands against the rest of the
+//     page's text, its number of rows and the kinds of its cells' texts), a chart's tick numbers
+//     with its legend or second axis (read from the number cells lined up on one edge, their heights
+//     and values), a blank form (read from the horizontal rulings after each text) are no tables:
+//     their words stay outside.
+//  6. Tables running on into the next page column, their header repeated there, are joined into
 //     one (RunOnTables).
 //
 // Its contract:

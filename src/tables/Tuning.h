@@ -190,4 +190,12 @@ inline constexpr double kSameLine = 0.05;
 // is its last line. TableLayoutSweep (prose in two columns around a table)
 inline constexpr double kLinePitch = 1.5;
 
+// Page furniture (PageFurniture, ChartAxes). A letterhead's or a footer's block holds at most this
+// many lines (a name, a department, a street, a postcode and town, a phone, an e-mail address); an
+// edge block of more rows is a table. TableFurniture.AnEdgeBlockOfManyLinesIsATable
+inline constexpr std::size_t kFurnitureLines = 6;
+// A chart's tick numbers stand at one pitch within this share of em (the drawing program places
+// them exactly; rows of a table follow their cells' heights). TableFurniture.ATickColumnIsAnAxisOnlyAtEvenHeightsAndSteps
+inline constexpr double kTickPitch = 0.1;
+
 } // namespace tables::tuning

@@ -279,8 +279,6 @@ Outcome outcomeOf(const QString &folder, const Layout &layout, const QString &wo
 const QStringList kStillWrong = {
     // A letterhead read as rows.
     QStringLiteral("round5/05a-ocr-inventory"),
-    // A letter's footer read as a table.
-    QStringLiteral("round5/08b-writer-letter-footer"),
 };
 
 } // namespace sharedlayouts

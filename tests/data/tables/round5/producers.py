@@ -104,13 +104,17 @@ def soffice(name, filename, outdir=HERE):
 
 
 def writer(name, body, styles="", automatic="", font="DejaVu Sans", size=10, page="21cm,29.7cm", margins="2cm",
-           footer="", outdir=HERE):
-    """A Writer document; styles: paragraph styles; automatic: table and section styles; footer: the
-    page footer's paragraphs; outdir: where its PDF goes (WORK for a page to be scanned)."""
+           footer="", outdir=HERE, header=""):
+    """A Writer document; styles: paragraph styles; automatic: table and section styles; footer and
+    header: the page footer's and header's paragraphs; outdir: where its PDF goes (WORK for a page to
+    be scanned)."""
     width, height = page.split(",")
     footer_style = ('<style:footer-style><style:header-footer-properties fo:min-height="0cm" fo:margin-top="0.4cm"/>'
                     '</style:footer-style>' if footer else "")
     footer_xml = f"<style:footer>{footer}</style:footer>" if footer else ""
+    header_style = ('<style:header-style><style:header-footer-properties fo:min-height="0cm" fo:margin-bottom="0.6cm"/>'
+                    '</style:header-style>' if header else "")
+    header_xml = f"<style:header>{header}</style:header>" if header else ""
     source(name + ".fodt", f'''<?xml version="1.0" encoding="UTF-8"?>
 <office:document {NS} office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.text">
 <office:font-face-decls><style:font-face style:name="{font}" svg:font-family="'{font}'"/></office:font-face-decls>
@@ -126,10 +130,10 @@ def writer(name, body, styles="", automatic="", font="DejaVu Sans", size=10, pag
  {styles}
 </office:styles>
 <office:automatic-styles>
- <style:page-layout style:name="pm1"><style:page-layout-properties fo:page-width="{width}" fo:page-height="{height}" fo:margin-top="{margins}" fo:margin-bottom="{margins}" fo:margin-left="{margins}" fo:margin-right="{margins}"/>{footer_style}</style:page-layout>
+ <style:page-layout style:name="pm1"><style:page-layout-properties fo:page-width="{width}" fo:page-height="{height}" fo:margin-top="{margins}" fo:margin-bottom="{margins}" fo:margin-left="{margins}" fo:margin-right="{margins}"/>{header_style}{footer_style}</style:page-layout>
  {automatic}
 </office:automatic-styles>
-<office:master-styles><style:master-page style:name="Standard" style:page-layout-name="pm1">{footer_xml}</style:master-page></office:master-styles>
+<office:master-styles><style:master-page style:name="Standard" style:page-layout-name="pm1">{header_xml}{footer_xml}</style:master-page></office:master-styles>
 <office:body><office:text>{body}</office:text></office:body></office:document>''')
     soffice(name, name + ".fodt", outdir)
 

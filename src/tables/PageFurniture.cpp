@@ -1,0 +1,226 @@
+#include "tables/PageFurniture.h"
+
+#include "tables/ChartAxes.h"
+#include "tables/Tuning.h"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+
+namespace tables {
+
+namespace {
+
+constexpr double kNone = std::numeric_limits<double>::max();
+
+// The box of words.
+struct Box {
+    double left = kNone, right = -kNone, bottom = kNone, top = -kNone;
+
+    void add(const Word &word)
+    {
+        left = std::min(left, word.left);
+        right = std::max(right, word.right);
+        bottom = std::min(bottom, word.bottom);
+        top = std::max(top, word.top);
+    }
+    bool empty() const { return left > right; }
+};
+
+Box boxOf(const WordIndices &which, const std::vector<Word> &words)
+{
+    Box box;
+    for (const int i : which)
+        box.add(words[std::size_t(i)]);
+    return box;
+}
+
+// What kind of thing a cell's text is: a number, an e-mail or web address, words, or else its
+// shape (its letters, each run of digits one "9", the signs between): "Storgatan 12" and "Telefon
+// 090-12 34 56" are things of their own, "Rum 112" and "Rum 114" one kind.
+QString kindOf(const Cell &cell)
+{
+    if (cell.number)
+        return QStringLiteral("#");
+    const QString text = cell.text.toLower();
+    if (text.contains(u'@'))
+        return QStringLiteral("@");
+    if (text.startsWith(QLatin1String("www.")) || text.contains(QLatin1String("://")))
+        return QStringLiteral("www");
+    QString shape;
+    bool digits = false;
+    for (const QChar c : text) {
+        if (c.isDigit()) {
+            if (!shape.endsWith(u'9'))
+                shape += u'9';
+            digits = true;
+        } else {
+            shape += c;
+        }
+    }
+    return digits ? shape : QStringLiteral("a");
+}
+
+// Whether a column holds cells of one kind, two or more, under a header or not.
+bool hasColumnOfOneKind(const Table &table)
+{
+    const qsizetype columns = table.isEmpty() ? 0 : table.front().size();
+    for (qsizetype c = 0; c < columns; ++c) {
+        QStringList kinds;
+        for (const QList<Cell> &row : table) {
+            if (c < row.size() && !row[c].text.isEmpty())
+                kinds << kindOf(row[c]);
+        }
+        for (qsizetype header = 0; header < 2; ++header) {
+            const QStringList body = kinds.mid(header);
+            if (body.size() >= 2 && body.count(body.front()) == body.size())
+                return true;
+        }
+    }
+    return false;
+}
+
+// The tables whose cells lie wholly beyond the rest of the page's text, at its top or its bottom,
+// with text on their other side.
+std::vector<bool> atAnEdge(const std::vector<Box> &boxes, const std::vector<Word> &words, const std::vector<int> &text,
+                           const std::vector<int> &owner)
+{
+    // The lowest bottom and the highest top of each owner's words (the last one: outside the tables),
+    // and the two owners lowest and highest.
+    const std::size_t outside = boxes.size();
+    std::vector<Box> extent(outside + 1);
+    for (const int i : text)
+        extent[owner[std::size_t(i)] < 0 ? outside : std::size_t(owner[std::size_t(i)])].add(words[std::size_t(i)]);
+    // The extremes of the owners but one: the first, or the second where the first is that one.
+    std::size_t low = 0, high = 0;
+    for (std::size_t k = 1; k < extent.size(); ++k) {
+        low = extent[k].bottom < extent[low].bottom ? k : low;
+        high = extent[k].top > extent[high].top ? k : high;
+    }
+    double secondLowest = kNone, secondHighest = -kNone;
+    for (std::size_t k = 0; k < extent.size(); ++k) {
+        if (k != low)
+            secondLowest = std::min(secondLowest, extent[k].bottom);
+        if (k != high)
+            secondHighest = std::max(secondHighest, extent[k].top);
+    }
+    const auto lowestBut = [&](std::size_t skip) { return skip == low ? secondLowest : extent[low].bottom; };
+    const auto highestBut = [&](std::size_t skip) { return skip == high ? secondHighest : extent[high].top; };
+    std::vector<bool> edge(boxes.size(), false);
+    for (std::size_t t = 0; t < boxes.size(); ++t) {
+        if (boxes[t].empty())
+            continue;
+        const double lowest = lowestBut(t), highest = highestBut(t);
+        if (lowest == kNone)
+            continue; // nothing else on the page: no body to stand apart from
+        edge[t] = lowest > boxes[t].top || highest < boxes[t].bottom;
+    }
+    return edge;
+}
+
+// Whether every text of a table is a label followed by a line to write on.
+bool isBlankForm(const Table &table, const std::vector<Word> &words,
+                 const std::multimap<double, const platform::PdfRuling *> &lines, const TextUnits &units)
+{
+    bool any = false;
+    for (const QList<Cell> &row : table) {
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            if (row[c].text.isEmpty())
+                continue;
+            const Box label = boxOf(row[c].words, words);
+            double next = kNone;
+            for (qsizetype k = c + 1; k < row.size() && next == kNone; ++k) {
+                if (!row[k].text.isEmpty())
+                    next = boxOf(row[k].words, words).left;
+            }
+            const double height = label.top - label.bottom;
+            bool followed = false;
+            for (auto it = lines.lower_bound(label.bottom - height); it != lines.end() && !followed; ++it) {
+                if (it->first > (label.bottom + label.top) / 2)
+                    break;
+                const QRectF &area = it->second->area;
+                followed = area.left() >= label.right - units.linedUp() && area.right() <= next + units.linedUp();
+            }
+            if (!followed)
+                return false;
+            any = true;
+        }
+    }
+    return any;
+}
+
+// Whether a table is a chart's ticks with what stands beside them: a column of ticks, and every
+// other column filling fewer rows than the axis has ticks.
+bool isChart(std::size_t t, const Table &table, const std::vector<Tick> &ticks)
+{
+    std::map<std::pair<qsizetype, qsizetype>, std::size_t> tickAt;
+    std::size_t most = 0;
+    for (const Tick &tick : ticks) {
+        if (tick.cell.table == t) {
+            tickAt[{tick.cell.row, tick.cell.column}] = tick.ticks;
+            most = std::max(most, tick.ticks);
+        }
+    }
+    if (tickAt.empty())
+        return false;
+    const qsizetype columns = table.front().size();
+    bool axis = false;
+    for (qsizetype c = 0; c < columns; ++c) {
+        std::size_t filled = 0, onAxis = 0;
+        for (qsizetype r = 0; r < table.size(); ++r) {
+            if (c < table[r].size() && !table[r][c].text.isEmpty()) {
+                ++filled;
+                onAxis += tickAt.count({r, c});
+            }
+        }
+        if (filled > 0 && onAxis == filled)
+            axis = true;
+        else if (filled >= most)
+            return false;
+    }
+    return axis;
+}
+
+} // namespace
+
+std::vector<bool> furnitureOf(const std::vector<Table> &tables, const std::vector<Word> &words,
+                              const std::vector<int> &text, const std::vector<platform::PdfRuling> &rulings,
+                              const TextUnits &units)
+{
+    std::vector<bool> furniture(tables.size(), false);
+    if (tables.empty())
+        return furniture;
+    std::vector<int> owner(words.size(), -1);
+    std::vector<Box> boxes(tables.size());
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+        for (const QList<Cell> &row : tables[t]) {
+            for (const Cell &cell : row) {
+                for (const int i : cell.words) {
+                    owner[std::size_t(i)] = int(t);
+                    boxes[t].add(words[std::size_t(i)]);
+                }
+            }
+        }
+    }
+    const std::vector<bool> edge = atAnEdge(boxes, words, text, owner);
+    std::vector<int> outside;
+    for (const int i : text) {
+        if (owner[std::size_t(i)] < 0)
+            outside.push_back(i);
+    }
+    const std::vector<Tick> ticks = ticksOf(tables, words, outside, units);
+    std::multimap<double, const platform::PdfRuling *> lines;
+    for (const platform::PdfRuling &ruling : rulings) {
+        if (ruling.horizontal())
+            lines.emplace(ruling.area.center().y(), &ruling);
+    }
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+        const Table &table = tables[t];
+        const bool block = edge[t] && qsizetype(table.size()) <= qsizetype(tuning::kFurnitureLines) &&
+                           !hasColumnOfOneKind(table);
+        furniture[t] = block || isChart(t, table, ticks) || isBlankForm(table, words, lines, units);
+    }
+    return furniture;
+}
+
+} // namespace tables
