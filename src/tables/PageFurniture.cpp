@@ -61,7 +61,7 @@ QString kindOf(const Cell &cell)
     return digits ? shape : QStringLiteral("a");
 }
 
-// Whether a column holds cells of one kind, two or more, under a header or not.
+// Whether a column holds cells of one kind, two or more, under a header of words or not.
 bool hasColumnOfOneKind(const Table &table)
 {
     const qsizetype columns = table.isEmpty() ? 0 : table.front().size();
@@ -71,10 +71,12 @@ bool hasColumnOfOneKind(const Table &table)
             if (c < row.size() && !row[c].text.isEmpty())
                 kinds << kindOf(row[c]);
         }
-        for (qsizetype header = 0; header < 2; ++header) {
+        for (qsizetype header = 0; header < 2 && header < kinds.size(); ++header) {
             const QStringList body = kinds.mid(header);
             if (body.size() >= 2 && body.count(body.front()) == body.size())
                 return true;
+            if (kinds.front() != QStringLiteral("a"))
+                break; // a header is words
         }
     }
     return false;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -117,6 +118,16 @@ TEST(TableFurniture, WhatATableHasAndAFooterLacks)
           {{"Per Holm", 50}, {"Kassör", 250}},
           {{"Eva Dahl", 50}, {"Sekreterare", 250}}},
          Case::Foot, 1},
+        {"words under a line that is no header, at the foot",
+         {{{"Bankgiro 5050-1234", 50}, {"Telefon 090-12 34 56", 250}},
+          {{"Styrelsens säte Umeå", 50}, {"info@nordbygg.se", 250}},
+          {{"Godkänd för F-skatt", 50}, {"www.nordbygg.se", 250}}},
+         Case::Foot, 0},
+        {"label/value pairs at the foot",
+         {{{"Fakturanummer:", 50}, {"2026-0117", 250}},
+          {{"Förfallodatum:", 50}, {"2027-01-15", 250}},
+          {{"Er referens:", 50}, {"Karin Lund", 250}}},
+         Case::Foot, 1},
         {"a header over dates at the foot",
          {{{"Möte", 50}, {"Datum", 250}},
           {{"Styrelsemöte", 50}, {"2027-02-03", 250}},
@@ -164,6 +175,7 @@ TEST(TableFurniture, ATickColumnIsAnAxisOnlyAtEvenHeightsAndSteps)
         double off;       // the fourth tick's height off its place, in em (10 pt)
         bool stepOff;     // the fourth left value off its step
         int beside;       // right of the left axis: 0 a second axis, else a text in this many rows
+                          // (fewer than none: months along the plot's foot as well)
         std::size_t tables;
     };
     const Case cases[] = {
@@ -175,6 +187,7 @@ TEST(TableFurniture, ATickColumnIsAnAxisOnlyAtEvenHeightsAndSteps)
         {"a value off its step", 0, true, 0, 1},
         {"a legend of two entries", 0, false, 2, 0},
         {"a text beside every tick", 0, false, 7, 1},
+        {"a legend, months along the foot", 0, false, -2, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,9 +203,15 @@ TEST(TableFurniture, ATickColumnIsAnAxisOnlyAtEvenHeightsAndSteps)
             std::vector<std::pair<std::string, double>> row = {{left[i], 100 - 5.0 * double(left[i].size())}};
             if (c.beside == 0)
                 row.push_back({right[i], 410});
-            else if (int(i) < c.beside)
+            else if (int(i) < std::abs(c.beside))
                 row.push_back({legend[i], 410});
             cells(page, y, row);
+        }
+        if (c.beside < 0) {
+            std::vector<std::pair<std::string, double>> months;
+            for (int m = 0; m < 12; ++m)
+                months.push_back({std::string(&"janfebmaraprmajjunjulaugsepoktnovdec"[3 * m], 3), 110 + 25.0 * m});
+            cells(page, 700 - 30 * 6 - 14, months);
         }
         body(page, 460);
         EXPECT_EQ(page.reading().tables.size(), c.tables) << tablewords::shown(page.texts());
