@@ -42,6 +42,9 @@ std::optional<NumberCell> numberCell(const CellAt &at, const Indices &which, con
     }
     if (!any)
         return std::nullopt;
+    // A share's axis: "20 %".
+    if (text.endsWith(u'%'))
+        text = text.chopped(1).trimmed();
     found.number = CellNumber::read(text);
     if (!found.number.isNumber())
         return std::nullopt;

@@ -177,6 +177,7 @@ TEST(TableFurniture, ATickColumnIsAnAxisOnlyAtEvenHeightsAndSteps)
         int beside;       // right of the left axis: 0 a second axis, else a text in this many rows
                           // (fewer than none: months along the plot's foot as well)
         std::size_t tables;
+        const char *unit = ""; // after each left value
     };
     const Case cases[] = {
         {"two axes", 0, false, 0, 0},
@@ -188,6 +189,7 @@ TEST(TableFurniture, ATickColumnIsAnAxisOnlyAtEvenHeightsAndSteps)
         {"a legend of two entries", 0, false, 2, 0},
         {"a text beside every tick", 0, false, 7, 1},
         {"a legend, months along the foot", 0, false, -2, 0},
+        {"shares on the left axis", 0, false, 0, 0, " %"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,6 +198,8 @@ TEST(TableFurniture, ATickColumnIsAnAxisOnlyAtEvenHeightsAndSteps)
         std::vector<std::string> left = axis(3000, 500, 7), right = axis(12, 2, 7);
         if (c.stepOff)
             left[3] = "1600";
+        for (std::string &text : left)
+            text += c.unit;
         const char *const legend[] = {"Utlån", "Besök", "Lån", "Kvällar", "Helger", "Filialen", "Bussen"};
         for (std::size_t i = 0; i < 7; ++i) {
             const double y = 700 - 30 * double(i) + (i == 3 ? 10 * c.off : 0);

@@ -1,13 +1,14 @@
 #!/usr/bin/python3
 # Pages whose furniture is no table (group 08, continued): letterheads and footers of blocks set
 # side by side, a chart whose tick numbers and legend stand beside its plot, a blank form of
-# labels and fill-in lines; one letter and one report hold a small real table as well. Sets each
+# labels with fill-in lines or boxes; one letter and one report hold a small real table as well. Sets each
 # with the program named in its name and adds its rows to expected.json, as make_round5.py does.
 # Run in this folder: /usr/bin/python3 make_furniture.py [name …]
 import sys
 
 sys.dont_write_bytecode = True
-from producers import LATEX_SWEDISH, check, expect, latex, matplotlib, para, save, tab_stops, writer, writer_table
+from producers import (LATEX_SWEDISH, check, expect, latex, matplotlib, para, reportlab, save, tab_stops, writer,
+                       writer_table)
 import textwrap
 
 SMALL = ('<style:style style:name="Head" style:family="paragraph"><style:paragraph-properties>{stops}'
@@ -148,5 +149,37 @@ table_8h = table_8h.replace('table:style-name="Blankett.cell" office:value-type=
 writer("08h-writer-form", para("Ansökan om medlemskap", "Title") + para(PROSE_8H[0]) + table_8h,
        automatic=styles_8h, font="Liberation Sans", size=11, margins="2cm")
 expect("08h-writer-form", [], PROSE_8H)
+
+# --- 08i: a blank reportlab form: labels each followed by an empty box to write in (a stroked
+# rectangle), two to a row, a row of check boxes, and a sentence over it.
+PROSE_8I = ["Fyll i blanketten och lämna den i receptionen. Vi kontaktar dig inom två veckor om tid för "
+            "första besöket."]
+form_8i = """import sys
+from reportlab.lib.pagesizes import A4
+from reportlab.pdfgen import canvas
+
+c = canvas.Canvas(sys.argv[1], pagesize=A4, invariant=1)
+c.setFont("Helvetica-Bold", 16)
+c.drawString(56, 780, "Anmälan till simskola")
+c.setFont("Helvetica", 10)
+c.drawString(56, 755, "%s")
+c.drawString(56, 741, "%s")
+rows = [("Barnets namn", "Födelsedatum"), ("Vårdnadshavare", "Telefon"), ("E-post", "Simhall")]
+y = 700
+for left, right in rows:
+    c.drawString(56, y, left)
+    c.rect(150, y - 6, 140, 20)
+    c.drawString(310, y, right)
+    c.rect(400, y - 6, 140, 20)
+    y -= 36
+c.drawString(56, y, "Nivå")
+for i, level in enumerate(["Nybörjare", "Fortsättning", "Crawl"]):
+    c.rect(150 + 110 * i, y - 1, 9, 9)
+    c.drawString(164 + 110 * i, y, level)
+c.showPage()
+c.save()
+""" % tuple(textwrap.wrap(PROSE_8I[0], 95))
+reportlab("08i-reportlab-form-boxes", form_8i)
+expect("08i-reportlab-form-boxes", [], PROSE_8I)
 
 save()

@@ -343,3 +343,8 @@ def matplotlib(name, script, filename=None, outdir=HERE):
     path = source(filename or name + ".py", script)
     if wanted(name):
         run([PYTHON, path, os.path.join(outdir, name + ".pdf")])
+
+
+# --- reportlab 3.6 (Debian's python3-reportlab): a script beside the PDF that draws it.
+def reportlab(name, script):
+    matplotlib(name, script)
