@@ -1,5 +1,6 @@
 #include "tables/PageFurniture.h"
 
+#include "tables/CellNumber.h"
 #include "tables/ChartAxes.h"
 #include "tables/Tuning.h"
 
@@ -12,6 +13,8 @@ namespace tables {
 namespace {
 
 constexpr double kNone = std::numeric_limits<double>::max();
+// A unit after a number is a short word ("kr", "tim", "st", "%").
+constexpr qsizetype kLongestUnit = 4;
 
 // The box of words.
 struct Box {
@@ -43,6 +46,12 @@ QString kindOf(const Cell &cell)
     if (cell.number)
         return QStringLiteral("#");
     const QString text = cell.text.toLower();
+    // A number with its unit after it ("16 668,75 kr", "12 st").
+    const qsizetype space = text.lastIndexOf(u' ');
+    if (space > 0 && text.size() - space - 1 <= kLongestUnit &&
+        std::none_of(text.begin() + space, text.end(), [](QChar c) { return c.isDigit(); }) &&
+        CellNumber::read(QStringView(text).left(space)).isNumber())
+        return QStringLiteral("#");
     if (text.contains(u'@'))
         return QStringLiteral("@");
     if (text.startsWith(QLatin1String("www.")) || text.contains(QLatin1String("://")))
@@ -82,17 +91,20 @@ bool hasColumnOfOneKind(const Table &table)
     return false;
 }
 
-// The tables whose cells lie wholly beyond the rest of the page's text, at its top or its bottom,
-// with text on their other side.
+// The tables beyond which nothing of the page stands, at its top or its bottom (no other word's
+// middle over its top or under its bottom; text may stand beside it), with text on their other side.
 std::vector<bool> atAnEdge(const std::vector<Box> &boxes, const std::vector<Word> &words, const std::vector<int> &text,
                            const std::vector<int> &owner)
 {
-    // The lowest bottom and the highest top of each owner's words (the last one: outside the tables),
-    // and the two owners lowest and highest.
+    // The lowest and the highest middle of each owner's words (the last one: outside the tables), and
+    // the two owners lowest and highest.
     const std::size_t outside = boxes.size();
     std::vector<Box> extent(outside + 1);
-    for (const int i : text)
-        extent[owner[std::size_t(i)] < 0 ? outside : std::size_t(owner[std::size_t(i)])].add(words[std::size_t(i)]);
+    for (const int i : text) {
+        Word middle = words[std::size_t(i)];
+        middle.bottom = middle.top = middle.midY();
+        extent[owner[std::size_t(i)] < 0 ? outside : std::size_t(owner[std::size_t(i)])].add(middle);
+    }
     // The extremes of the owners but one: the first, or the second where the first is that one.
     std::size_t low = 0, high = 0;
     for (std::size_t k = 1; k < extent.size(); ++k) {
@@ -115,7 +127,7 @@ std::vector<bool> atAnEdge(const std::vector<Box> &boxes, const std::vector<Word
         const double lowest = lowestBut(t), highest = highestBut(t);
         if (lowest == kNone)
             continue; // nothing else on the page: no body to stand apart from
-        edge[t] = lowest > boxes[t].top || highest < boxes[t].bottom;
+        edge[t] = lowest > boxes[t].bottom || highest < boxes[t].top;
     }
     return edge;
 }
