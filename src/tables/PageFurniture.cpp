@@ -91,6 +91,32 @@ bool hasColumnOfOneKind(const Table &table)
     return false;
 }
 
+// Whether the first row is a header of words over a body whose every column holds one kind: a
+// header over a single row, most of all.
+bool hasHeaderOverItsBody(const Table &table)
+{
+    if (table.size() < 2)
+        return false;
+    const qsizetype columns = table.front().size();
+    bool header = false;
+    for (qsizetype c = 0; c < columns; ++c) {
+        const Cell &top = table.front()[c];
+        if (top.text.isEmpty())
+            continue;
+        if (kindOf(top) != QStringLiteral("a"))
+            return false;
+        QStringList body;
+        for (qsizetype r = 1; r < table.size(); ++r) {
+            if (c < table[r].size() && !table[r][c].text.isEmpty())
+                body << kindOf(table[r][c]);
+        }
+        if (body.count(body.value(0)) != body.size())
+            return false;
+        header = header || !body.isEmpty();
+    }
+    return header;
+}
+
 // The tables beyond which nothing of the page stands, at its top or its bottom (no other word's
 // middle over its top or under its bottom; text may stand beside it), with text on their other side.
 std::vector<bool> atAnEdge(const std::vector<Box> &boxes, const std::vector<Word> &words, const std::vector<int> &text,
@@ -231,7 +257,7 @@ std::vector<bool> furnitureOf(const std::vector<Table> &tables, const std::vecto
     for (std::size_t t = 0; t < tables.size(); ++t) {
         const Table &table = tables[t];
         const bool block = edge[t] && qsizetype(table.size()) <= qsizetype(tuning::kFurnitureLines) &&
-                           !hasColumnOfOneKind(table);
+                           !hasColumnOfOneKind(table) && !hasHeaderOverItsBody(table);
         furniture[t] = block || isChart(t, table, ticks) || isBlankForm(table, words, lines, units);
     }
     return furniture;

@@ -6,7 +6,8 @@
 //    postcode and town; a phone number, an e-mail address, a web address: the words of a line with
 //    digits, and the shape of its digits, tell its kind), where a table's rows share its columns'
 //    kinds: some column of a table holds cells of one kind (numbers with or without a unit, words,
-//    like codes), under a header of words or not; and a block holds no more than kFurnitureLines
+//    like codes), under a header of words or not, or a header of words stands over a body whose
+//    every column holds one kind (a header over one row); and a block holds no more than kFurnitureLines
 //    lines. TableFurniture.AnEdgeBlockOfManyLinesIsATable, TableFurniture.WhatATableHasAndAFooterLacks
 //  - A chart's tick numbers (ChartAxes) with its legend or a second axis beside the plot: a column
 //    of ticks, and every other column filling fewer rows than the axis has ticks.
