@@ -13,8 +13,6 @@ namespace tables {
 namespace {
 
 constexpr double kNone = std::numeric_limits<double>::max();
-// A unit after a number is a short word ("kr", "tim", "st", "%").
-constexpr qsizetype kLongestUnit = 4;
 
 // The box of words.
 struct Box {
@@ -48,7 +46,7 @@ QString kindOf(const Cell &cell)
     const QString text = cell.text.toLower();
     // A number with its unit after it ("16 668,75 kr", "12 st").
     const qsizetype space = text.lastIndexOf(u' ');
-    if (space > 0 && text.size() - space - 1 <= kLongestUnit &&
+    if (space > 0 && text.size() - space - 1 <= qsizetype(tuning::kLongestUnit) &&
         std::none_of(text.begin() + space, text.end(), [](QChar c) { return c.isDigit(); }) &&
         CellNumber::read(QStringView(text).left(space)).isNumber())
         return QStringLiteral("#");

@@ -194,6 +194,9 @@ inline constexpr double kLinePitch = 1.5;
 // many lines (a name, a department, a street, a postcode and town, a phone, an e-mail address); an
 // edge block of more rows is a table. TableFurniture.AnEdgeBlockOfManyLinesIsATable
 inline constexpr std::size_t kFurnitureLines = 6;
+// A unit after a number is a word of at most this many characters ("kr", "tim", "st", "%"): a
+// number with its unit is a number's kind. TableFurniture.WhatATableHasAndAFooterLacks (totals)
+inline constexpr std::size_t kLongestUnit = 4;
 // A chart's tick numbers stand at one pitch within this share of em (the drawing program places
 // them exactly; rows of a table follow their cells' heights). TableFurniture.ATickColumnIsAnAxisOnlyAtEvenHeightsAndSteps
 inline constexpr double kTickPitch = 0.1;
