@@ -680,6 +680,7 @@ void cutRuns(Candidate &table, const std::vector<platform::PdfRuling> &rulings, 
                 words.front().sameValue = false;
                 words.front().attached = false;
                 cut.push_back(runOf(std::move(words)));
+                cut.back().scanSpace = run.scanSpace;
                 start = k;
             }
         }
@@ -885,10 +886,17 @@ std::vector<Span> cutAtGapStrips(Candidate &table, const std::vector<platform::P
     if (spaces.empty())
         return {};
     const double usualSpace = medianOf(std::move(spaces));
+    // In a scan's text a strip no wider than its word spaces allow (TableRuns) is a word space.
+    double scanSpace = 0;
+    for (const Row &row : table)
+        for (const Run &run : row)
+            scanSpace = std::max(scanSpace, run.scanSpace);
     std::vector<Span> kept;
     std::vector<bool> sharedKept;
     for (std::size_t j = 0; j < strips.size(); ++j) {
         const double width = strips[j].hi - strips[j].lo;
+        if (scanSpace > 0 && width <= tuning::kChannelPerWordSpace * scanSpace)
+            continue;
         if (shared[j] || (width > std::max(widest[j], widest[j + 1]) &&
                           width > tuning::kStripOverWordSpace * usualSpace)) {
             kept.push_back(strips[j]);
@@ -969,9 +977,12 @@ void cutAtAlignedEdges(Candidate &table, const std::vector<platform::PdfRuling> 
         const auto it = std::lower_bound(edges.begin(), edges.end(), x - linedUp);
         return it != edges.end() && *it <= x + linedUp;
     };
+    // A scan's word space parts no column there, as it parts no run (TableRuns).
     cutRuns(table, rulings, units, [&](const Run &run, std::size_t k) {
-        const bool cut =
-            !run.words[k].attached && (near(starts, run.words[k].minX) || near(ends, run.words[k - 1].maxX));
+        const bool wordSpace = run.scanSpace > 0 && run.words[k].minX - run.words[k - 1].maxX <=
+                                                        tuning::kChannelPerWordSpace * run.scanSpace;
+        const bool cut = !run.words[k].attached && !wordSpace &&
+                         (near(starts, run.words[k].minX) || near(ends, run.words[k - 1].maxX));
         return cut ? CutAt::outsideValues : CutAt::no;
     });
 }

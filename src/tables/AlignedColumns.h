@@ -19,7 +19,9 @@
 // group, then groups of three) stay one number however far apart a printout or an OCR sets them: a
 // gap that lies between digit groups in every row, or two columns whose texts read so in every row,
 // part nothing unless the header parts them and every group could stand alone (none led by a zero)
-// (TableColumns.DigitGroupsSetFarApartStayOneNumberUnlessTheHeaderPartsThem).
+// (TableColumns.DigitGroupsSetFarApartStayOneNumberUnlessTheHeaderPartsThem). In a scan's text
+// (WordSpacing) no strip and no aligned edge parts columns where the white is no wider than its
+// word spaces let a run hold (TableThresholds.ScanSpaceAfterAlignedEndsPartsNoColumn).
 #pragma once
 
 #include "platform/pdf/PdfRuling.h"

@@ -42,6 +42,7 @@ struct Piece {
 struct Run {
     Piece whole;
     std::vector<Piece> words;
+    double scanSpace = 0; // its line's word space when it is a scan's text (WordSpacing); 0 when typeset
 };
 
 using Row = std::vector<Run>;

@@ -366,6 +366,7 @@ std::vector<Run> runsOf(const std::vector<Word> &words, const std::vector<int> &
         std::vector<Piece> pieces;
         const auto close = [&] {
             Run run = runOf(std::move(pieces));
+            run.scanSpace = line.wordSpace;
             run.whole.runningText =
                 running || (run.words.size() >= std::size_t(tuning::kRunningTextWords) &&
                             runningText::isLine(spacesOf(run), line.spaceUnit()));

@@ -304,6 +304,48 @@ TEST(TableThresholds, ScanSpacing)
     }
 }
 
+// In a scan's text, words that end at one x in every row, the header's too, part no column where a
+// word space of the scan (two characters here) follows them: up to one and a half of it
+// (kChannelPerWordSpace), the words stay one cell, as they stay one run; wider, two columns.
+TEST(TableThresholds, ScanSpaceAfterAlignedEndsPartsNoColumn)
+{
+    const double size = 10, character = 5;
+    for (const double apart : {1.0, 1.2, 1.4, 1.6, 2.0}) {
+        SCOPED_TRACE(testing::Message() << "words " << apart << " word spaces after the aligned ends");
+        std::vector<tables::Word> words;
+        // A scanned paragraph over the table, its spaces two characters wide, unevenly set.
+        for (int l = 0; l < 4; ++l) {
+            double x = 100 + (l % 2 == 1 ? 3.5 * character : 0);
+            for (int i = 0; i < 8; ++i) {
+                words.push_back(tablewords::word("ordet", x, 760 - 12 * l, size, l));
+                x = words.back().right + (i % 2 == 0 ? 2.0 : 2.4) * character;
+            }
+        }
+        const char *rows[][3] = {{"Namnet", "Ort", "Belopp"},
+                                 {"Kontor", "Umeå", "1200"},
+                                 {"Lagret", "Luleå", "950"},
+                                 {"Butiks", "Piteå", "400"}};
+        for (int r = 0; r < 4; ++r) {
+            const double y = 690 - 14 * r;
+            words.push_back(tablewords::word(rows[r][0], 100, y, size, 10 + r)); // ends at 130
+            words.push_back(tablewords::word(rows[r][1], 130 + apart * 2 * character, y, size, 10 + r));
+            words.push_back(tablewords::word(rows[r][2], 320, y, size, 10 + r));
+        }
+        const tables::Reading reading = *tables::read(words, {});
+        ASSERT_EQ(reading.tables.size(), 1u);
+        const QList<QStringList> read = tables::texts(reading.tables.front());
+        if (apart <= 1.5) {
+            EXPECT_EQ(read, (QList<QStringList>{{"Namnet Ort", "Belopp"},
+                                                {"Kontor Umeå", "1200"},
+                                                {"Lagret Luleå", "950"},
+                                                {"Butiks Piteå", "400"}}))
+                << tablewords::shown(read);
+        } else {
+            EXPECT_EQ(read.front(), (QStringList{"Namnet", "Ort", "Belopp"})) << tablewords::shown(read);
+        }
+    }
+}
+
 // A reader's line read after the one right of it, ending a word space before it, is one line with
 // it when their baselines there lie within 0.05 em (kSameLine: a scan's line its reader parted,
 // tilted with the scan); lower by more it is a line of its own (a label set between two rows).
