@@ -117,19 +117,27 @@ bool hasHeaderOverItsBody(const Table &table)
 
 // The tables beyond which nothing of the page stands, at its top or its bottom (no other word's
 // middle over its top or under its bottom; text may stand beside it), with text on their other side.
+// A line right over or under a table, each of its words' middles within kCrown of its own height
+// beyond the table's edge, stands with it (a letterhead's name over its blocks).
 std::vector<bool> atAnEdge(const std::vector<Box> &boxes, const std::vector<Word> &words, const std::vector<int> &text,
                            const std::vector<int> &owner)
 {
-    // The lowest and the highest middle of each owner's words (the last one: outside the tables), and
-    // the two owners lowest and highest.
-    const std::size_t outside = boxes.size();
-    std::vector<Box> extent(outside + 1);
+    // The lowest and the highest middle of each table's words, and the two tables lowest and
+    // highest; the middles of the words outside the tables, with their heights, bottom up.
+    std::vector<Box> extent(boxes.size());
+    std::vector<std::pair<double, double>> outside;
     for (const int i : text) {
-        Word middle = words[std::size_t(i)];
+        const Word &word = words[std::size_t(i)];
+        if (owner[std::size_t(i)] < 0) {
+            outside.push_back({word.midY(), word.height()});
+            continue;
+        }
+        Word middle = word;
         middle.bottom = middle.top = middle.midY();
-        extent[owner[std::size_t(i)] < 0 ? outside : std::size_t(owner[std::size_t(i)])].add(middle);
+        extent[std::size_t(owner[std::size_t(i)])].add(middle);
     }
-    // The extremes of the owners but one: the first, or the second where the first is that one.
+    std::sort(outside.begin(), outside.end());
+    // The extremes of the tables but one: the first, or the second where the first is that one.
     std::size_t low = 0, high = 0;
     for (std::size_t k = 1; k < extent.size(); ++k) {
         low = extent[k].bottom < extent[low].bottom ? k : low;
@@ -148,8 +156,24 @@ std::vector<bool> atAnEdge(const std::vector<Box> &boxes, const std::vector<Word
     for (std::size_t t = 0; t < boxes.size(); ++t) {
         if (boxes[t].empty())
             continue;
-        const double lowest = lowestBut(t), highest = highestBut(t);
-        if (lowest == kNone)
+        double lowest = lowestBut(t), highest = highestBut(t);
+        // The highest and the lowest word outside the tables, but those of a line right at them.
+        bool body = lowest != kNone;
+        for (auto it = outside.rbegin(); it != outside.rend(); ++it) {
+            if (it->first > boxes[t].top && it->first - boxes[t].top <= tuning::kCrown * it->second)
+                continue;
+            highest = std::max(highest, it->first);
+            body = true;
+            break;
+        }
+        for (const auto &[middle, height] : outside) {
+            if (middle < boxes[t].bottom && boxes[t].bottom - middle <= tuning::kCrown * height)
+                continue;
+            lowest = std::min(lowest, middle);
+            body = true;
+            break;
+        }
+        if (!body)
             continue; // nothing else on the page: no body to stand apart from
         edge[t] = lowest > boxes[t].bottom || highest < boxes[t].top;
     }

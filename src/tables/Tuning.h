@@ -194,6 +194,10 @@ inline constexpr double kLinePitch = 1.5;
 // many lines (a name, a department, a street, a postcode and town, a phone, an e-mail address); an
 // edge block of more rows is a table. TableFurniture.AnEdgeBlockOfManyLinesIsATable
 inline constexpr std::size_t kFurnitureLines = 6;
+// A line right over or under an edge block, each word's middle within this many of its own
+// heights beyond the block, stands with it (a letterhead's name over its blocks).
+// TableFurniture.ALetterheadsNameRightOverItsBlocksStandsWithThem
+inline constexpr double kCrown = 1.5;
 // A unit after a number is a word of at most this many characters ("kr", "tim", "st", "%"): a
 // number with its unit is a number's kind. TableFurniture.WhatATableHasAndAFooterLacks (totals)
 inline constexpr std::size_t kLongestUnit = 4;

@@ -276,10 +276,7 @@ Outcome outcomeOf(const QString &folder, const Layout &layout, const QString &wo
 }
 
 // The layouts that still read wrong, each with what is wrong; every other layout reads right.
-const QStringList kStillWrong = {
-    // A letterhead read as rows.
-    QStringLiteral("round5/05a-ocr-inventory"),
-};
+const QStringList kStillWrong = {};
 
 } // namespace sharedlayouts
 

@@ -90,6 +90,37 @@ TEST(TableFurniture, AnEdgeBlockOfManyLinesIsATable)
     }
 }
 
+// A letterhead's name set over its two blocks (sender's address, contact lines) stands with them
+// when its words' middles lie within one and a half of their height over the blocks: the blocks
+// are still at the page's head. Set further up, with white between, the name is the page's head
+// and the blocks stand in the page: a table's rows. Swept over the white from 0 to 2.5 of the
+// name's height (16 pt).
+TEST(TableFurniture, ALetterheadsNameRightOverItsBlocksStandsWithThem)
+{
+    for (const double white : {0.0, 4.0, 8.0, 16.0, 24.0, 40.0}) {
+        SCOPED_TRACE(testing::Message() << white << " pt between the name and the blocks");
+        tablewords::Page page;
+        // The blocks' first line tops out at 780; the name's middle stands 8 pt over its bottom.
+        const double bottom = 780 + white;
+        std::vector<tables::Word> name = {tablewords::word("Nordbygg", 50, bottom, 16)};
+        blocks(page, 770, 2, 2);
+        body(page, 600);
+        std::vector<tables::Word> words = page.words();
+        words.insert(words.end(), name.begin(), name.end());
+        const tables::Reading reading = *tables::read(words, {});
+        // Middle over the blocks' top: white + 8 pt, within 24 pt (1.5 × 16) it stands with them.
+        const bool withThem = white + 8 <= 24;
+        EXPECT_EQ(reading.tables.size(), withThem ? 0u : 1u);
+        if (withThem) {
+            EXPECT_EQ(reading.outside.size(), reading.words.size()); // nothing lost
+        } else if (!reading.tables.empty()) {
+            EXPECT_EQ(tables::texts(reading.tables.front()),
+                      (QList<QStringList>{{"Nordbygg Kontorsservice AB", "Telefon 090-12 34 56"},
+                                          {"Storgatan 12", "info@nordbygg.se"}}));
+        }
+    }
+}
+
 // What a table has that a footer lacks: its rows share a column's kind, or it stands within the
 // body, or it is all the page holds.
 TEST(TableFurniture, WhatATableHasAndAFooterLacks)
