@@ -485,8 +485,6 @@ private:
         } else if (!best[1] || reach > best[1]->first) {
             best[1] = {reach, row};
         }
-        if (best[1] && best[0] && best[1]->second == best[0]->second)
-            best[1].reset();
     }
     static std::optional<double> farthest(const Best &best, std::size_t row)
     {

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numeric>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -170,17 +172,22 @@ std::vector<Row> buildRows(const std::vector<Glyph> &glyphs, const std::vector<s
 // so are the letters of a joining script, whose words may slope across their baseline.
 void partStackedRows(const std::vector<Glyph> &glyphs, std::vector<Row> &rows)
 {
-    std::vector<Row> parted;
-    parted.reserve(rows.size());
+    // Made only once a row parts: most pages have none, and their rows stay where they are.
+    std::optional<std::vector<Row>> parted;
     thread_local std::vector<size_t> byBaseline, byX;
     thread_local std::vector<int> cluster;
-    for (Row &row : rows) {
+    for (size_t r = 0; r < rows.size(); ++r) {
+        Row &row = rows[r];
+        const auto keep = [&] {
+            if (parted)
+                parted->push_back(std::move(row));
+        };
         const auto [low, high] = std::minmax_element(row.glyphs.begin(), row.glyphs.end(), [&](size_t a, size_t b) {
             return glyphs[a].baseline < glyphs[b].baseline;
         });
         const double apart = TextLineGrouping::kBaselineShift * row.size;
         if (row.glyphs.size() < 2 || glyphs[*high].baseline - glyphs[*low].baseline <= apart) {
-            parted.push_back(std::move(row));
+            keep();
             continue;
         }
         // Baselines apart by more than the shift part clusters, from the top down.
@@ -210,22 +217,29 @@ void partStackedRows(const std::vector<Glyph> &glyphs, std::vector<Row> &rows)
                       std::min(a.maxX, b.maxX) - std::max(a.minX, b.minX) > 0.5 * narrower;
         }
         if (!stacked) {
-            parted.push_back(std::move(row));
+            keep();
             continue;
         }
-        const size_t first = parted.size();
-        parted.resize(first + size_t(clusters) + 1);
+        if (!parted) {
+            parted.emplace();
+            parted->reserve(rows.size() + size_t(clusters));
+            std::move(rows.begin(), rows.begin() + std::ptrdiff_t(r), std::back_inserter(*parted));
+        }
+        const size_t first = parted->size();
+        parted->resize(first + size_t(clusters) + 1);
         for (size_t i : row.glyphs) { // kept in the order taken
-            Row &part = parted[first + size_t(cluster[i])];
+            Row &part = (*parted)[first + size_t(cluster[i])];
             part.glyphs.push_back(i);
             part.size = std::max(part.size, sizeGiven(glyphs[i]));
         }
-        for (size_t r = first; r < parted.size(); ++r) {
-            parted[r].baseline = parted[r].takenMedian(glyphs);
-            parted[r].typical = sizesOf(glyphs, parted[r].glyphs).second;
+        for (size_t k = first; k < parted->size(); ++k) {
+            Row &part = (*parted)[k];
+            part.baseline = part.takenMedian(glyphs);
+            part.typical = sizesOf(glyphs, part.glyphs).second;
         }
     }
-    rows = std::move(parted);
+    if (parted)
+        rows = std::move(*parted);
 }
 
 // Notes in each row the glyphs of other rows that belong under it.

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using platform::PdfDocument;
 using platform::PdfPage;
 
@@ -390,6 +392,12 @@ TEST(PageTextReader, LinesStackedBesideARowReadApart)
                 QStringList texts;
                 for (const platform::PageTextLine &line : platform::PageTextReader::read(chars, options))
                     texts << line.text().trimmed();
+                // The engine's order never shows.
+                QStringList reversed;
+                std::reverse(chars.begin(), chars.end());
+                for (const platform::PageTextLine &line : platform::PageTextReader::read(chars, options))
+                    reversed << line.text().trimmed();
+                EXPECT_EQ(reversed, texts);
                 const QString all = texts.join(QLatin1Char('\n'));
                 EXPECT_TRUE(all.contains(QStringLiteral("Väntar")) && all.contains(QStringLiteral("på del")) &&
                             all.contains(QStringLiteral("33 Kvarnbacken")))
