@@ -1,7 +1,9 @@
 #include "app/ToolShortcutKeys.h"
 
 #include "document/AppState.h"
+#include "widgets/TextFieldEditCommands.h"
 
+#include <QApplication>
 #include <QShortcut>
 #include <QWidget>
 
@@ -27,7 +29,10 @@ ToolShortcutKeys::ToolShortcutKeys(AppState &state, QWidget *host) : QObject(hos
         auto *shortcut = new QShortcut(entry.key, host);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, tool = entry.tool] {
-            if (m_state.activeTab())
+            // A letter typed into a text field is the field's, read-only ones included (they take
+            // no text, but the user is in them): it never changes the tool, which would close an
+            // editor on the page.
+            if (m_state.activeTab() && !TextFieldEditCommands::of(QApplication::focusWidget()))
                 m_state.setActiveTool(tool);
         });
     }

@@ -1,6 +1,7 @@
 // The one-letter tool keys of the document layout: nine modifier-less shortcuts that choose a tool
 // of the current tab through AppState::setActiveTool, whose rules may refuse it. They act only while
-// their host widget is shown and a tab is current; a focused text input keeps its letters.
+// their host widget is shown and a tab is current; a text field that holds the focus keeps its
+// letters, whatever it is (a line edit, a multi-line text, read-only or not).
 #pragma once
 
 #include "settings/ActiveTool.h"

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 TextLineEditRow::TextLineEditRow(const PDFTextLine &line, QWidget *parent)
@@ -96,9 +97,19 @@ void TextLineEditRow::showState(bool isSelected, const QString &editingText, boo
             QStringLiteral("QPushButton { background: %1; border: none; border-radius: 6px; }")
                 .arg(tint.name(QColor::HexArgb)));
     }
+    const bool opens = isSelected && !m_editor->isVisibleTo(this);
     m_editor->setVisible(isSelected);
     if (m_field->text() != editingText)
         m_field->setText(editingText);
+    // What the user types next goes into the field, not to the window's one-letter tool keys.
+    if (opens && m_replaceable) {
+        m_field->setFocus(Qt::OtherFocusReason);
+        // All of it selected, the caret at its start: a long line is still seen from there.
+        QTextCursor all = m_field->textCursor();
+        all.movePosition(QTextCursor::End);
+        all.movePosition(QTextCursor::Start, QTextCursor::KeepAnchor);
+        m_field->setTextCursor(all);
+    }
     // Only an empty text is refused; spaces are a text.
     m_apply->setEnabled(m_replaceable && !editingText.isEmpty() && !isWorking);
     m_apply->setVisible(m_replaceable);

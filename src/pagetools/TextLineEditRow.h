@@ -1,6 +1,7 @@
 // One line of the text-line editor's list: the line as a button to pick it and, while it is the
 // picked line, the field for its new text (the column's whole width, wrapping so the whole line
-// shows, from its start) over "Använd" and "Avbryt"; for a line the engine cannot redraw as it is
+// shows, from its start; it takes the keyboard, its text selected, when it opens) over "Använd"
+// and "Avbryt"; for a line the engine cannot redraw as it is
 // shown (CorePDFDocument::canReplace), why not over "Avbryt", before anything is typed. Holds no
 // state of its own: the editor sets what it shows and hears what the user does.
 #pragma once

@@ -13,19 +13,24 @@
 #include "document/DocumentEdits.h"
 #include "document/DocumentTab.h"
 #include "document/PDFViewerViewModel.h"
+#include "pagetools/ContentEditorView.h"
 #include "pagetools/DocumentScreenInlineEdit.h"
+#include "pagetools/TextLineEditRow.h"
 #include "platform/pdf/PdfAnnotation.h"
 #include "platform/view/PdfView.h"
 #include "settings/SettingsStore.h"
 #include "support/PageViewTesting.h"
 #include "support/PdfFixture.h"
 #include "support/TransformedPdf.h"
+#include "widgets/WrappingTextField.h"
 
 #include "pdf/CorePDFEngine.h"
 
 #include <QFile>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QUndoStack>
@@ -264,9 +269,11 @@ TEST_F(InlineLineEditingTest, ATurnedLineGetsATurnedEditorAndVerticalWritingARef
         state.setActiveTool(ActiveTool::editText);
         ASSERT_TRUE(testsupport::waitUntil([&] { return !canvas()->pdfView()->visiblePages().empty(); }));
         const auto lines = CorePDFDocument::extractTextLines(tab->document().page(0));
-        const auto old = std::find_if(lines.begin(), lines.end(), [&](const PDFTextLine &l) { return l.text == c.old; });
+        const auto old =
+            std::find_if(lines.begin(), lines.end(), [&](const PDFTextLine &l) { return l.text == c.old; });
         ASSERT_NE(old, lines.end());
-        const QRectF line = canvas()->pdfView()->convertToView(QRectF(old->x, old->y, old->width, old->height), 0);
+        const QRectF line =
+            canvas()->pdfView()->convertToView(QRectF(old->x, old->y, old->width, old->height), 0);
         clickOn(line.center());
         InlineTextEditorOverlay *editor = field();
         ASSERT_NE(editor, nullptr);
@@ -288,7 +295,8 @@ TEST_F(InlineLineEditingTest, ATurnedLineGetsATurnedEditorAndVerticalWritingARef
         ASSERT_TRUE(testsupport::waitUntil([&] { return replaced.count() == 1 && !tab->isModified(); }));
         const auto after = CorePDFDocument::extractTextLines(
             platform::PdfDocument::fromData(tabtest::readFile(tab->url()->toLocalFile())).page(0));
-        const auto now = std::find_if(after.begin(), after.end(), [](const PDFTextLine &l) { return l.text == "Ny rad"; });
+        const auto now =
+            std::find_if(after.begin(), after.end(), [](const PDFTextLine &l) { return l.text == "Ny rad"; });
         ASSERT_NE(now, after.end());
         EXPECT_EQ(now->direction, old->direction);
     }
@@ -316,7 +324,10 @@ TEST_F(InlineLineEditingTest, ATurnedLineGetsATurnedEditorAndVerticalWritingARef
     state.setActiveTool(ActiveTool::editText);
     ASSERT_TRUE(testsupport::waitUntil([&] { return !canvas()->pdfView()->visiblePages().empty(); }));
     const PDFTextLine column = CorePDFDocument::extractTextLines(tab->document().page(0)).front();
-    clickOn(canvas()->pdfView()->convertToView(QRectF(column.x, column.y, column.width, column.height), 0).center());
+    clickOn(canvas()
+                ->pdfView()
+                ->convertToView(QRectF(column.x, column.y, column.width, column.height), 0)
+                .center());
     InlineEditorBackground *shown = binding()->editor();
     ASSERT_NE(shown, nullptr);
     EXPECT_FALSE(shown->editor()->isVisible());
@@ -328,4 +339,44 @@ TEST_F(InlineLineEditingTest, ATurnedLineGetsATurnedEditorAndVerticalWritingARef
     EXPECT_FALSE(binding()->inlineEdit().inlineEditLine());
     QApplication::processEvents();
     EXPECT_FALSE(tab->isModified());
+}
+
+// The text-line editor's column: a line picked there takes the keyboard in its field, so letters
+// typed next (the tools' one-letter keys among them) go into it and the tool stays; nor does a
+// letter typed into any text field of the window change the tool.
+TEST_F(InlineLineEditingTest, TheEditorColumnsFieldKeepsTheLettersTyped)
+{
+    DocumentTab *tab = openTwoPages();
+    // As the window content shows it with the text-editing tool.
+    state.setContentEditorVisible(true);
+    ContentEditorView *editor = split->findChild<ContentEditorView *>();
+    ASSERT_TRUE(editor && testsupport::waitUntil([&] { return editor->isVisible(); }));
+    tab->setCurrentPageIndex(1);
+    auto *load = editor->findChild<QPushButton *>(QStringLiteral("loadLines"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return load->isEnabled(); }));
+    QTest::mouseClick(load, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !editor->extractedLines().empty(); }));
+    TextLineEditRow *row = editor->findChild<TextLineEditRow *>();
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row->findChild<QPushButton *>(QStringLiteral("lineButton")), Qt::LeftButton);
+    auto *field = row->findChild<WrappingTextField *>(QStringLiteral("newText"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return field->hasFocus(); }));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("chugs"));
+    EXPECT_EQ(state.activeTool(), ActiveTool::editText);
+    EXPECT_EQ(editor->editingText(), QStringLiteral("chugs"));
+    EXPECT_TRUE(editor->isVisible());
+
+    // A read-only text takes no letters, but the user is in it: no tool changes either.
+    auto *note = new QPlainTextEdit(QStringLiteral("Läs bara"), split);
+    note->setReadOnly(true);
+    note->show();
+    note->setFocus();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return note->hasFocus(); }));
+    QTest::keyClick(note, Qt::Key_C);
+    EXPECT_EQ(state.activeTool(), ActiveTool::editText);
+    // Elsewhere the letter chooses its tool.
+    canvas()->pdfView()->setFocus();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return canvas()->pdfView()->hasFocus(); }));
+    QTest::keyClick(canvas()->pdfView(), Qt::Key_C);
+    EXPECT_EQ(state.activeTool(), ActiveTool::text);
 }
