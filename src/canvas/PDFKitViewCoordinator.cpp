@@ -11,20 +11,19 @@ PDFKitView::Coordinator::Coordinator(PDFKitView *canvas) : parent(canvas) {}
 
 bool PDFKitView::Coordinator::fitToWidth(platform::PdfView *view, double limit)
 {
-    int page = view->currentPageIndex();
-    if (page < 0 && view->pageCount() > 0)
-        page = 0;
-    if (page < 0 || view->height() <= 100)
+    if (view->pageCount() <= 0 || view->height() <= 100)
         return false;
-    const double width = view->pageRect(page).width() / view->scaleFactor();
-    const double scale = std::clamp((view->width() - fitMargin) / width, ZoomRange::min, limit);
+    // The widest page decides: one scale serves the whole document, and at it no page is cut.
+    const double scale = std::clamp(view->scaleToFitWidestPage(fitMargin), ZoomRange::min, limit);
     appliedScale = scale;
     fittedWidth = view->width();
+    fittedWidest = view->widestPageWidth();
     fitLimit = limit;
     // What the reader sees at the top stays there: page 1 seen from its top keeps its top in view.
     view->setScaleFactor(scale, QPointF(view->viewport()->width() / 2.0, 0));
-    // The fitted page is seen whole, wherever wider pages put the document's middle.
-    view->scrollPageIntoViewSideways(page);
+    // A document wider than the view all the same (a window too narrow for the least zoom): the
+    // page in view is seen whole where it can be.
+    view->scrollPageIntoViewSideways(view->currentPageIndex());
     if (const Inputs &in = parent->inputs(); in.scaleFactor.set)
         in.scaleFactor.set(scale);
     return true;
@@ -55,9 +54,11 @@ void PDFKitView::Coordinator::applyInitialZoom(platform::PdfView *view)
     }
     const bool boundMoved =
         in.scaleFactor.get && appliedScale && std::abs(*appliedScale - in.scaleFactor.get()) > 0.001;
-    // A page still at its fitted width follows a view made narrower or wider (a column opened or
-    // closed beside it, the window resized), until the user zooms.
-    if (fittedWidth && !boundMoved && *fittedWidth != view->width()) {
+    // A document still fitted follows a view made narrower or wider (a column opened or closed
+    // beside it, the window resized) and a widest page that changed (sizes read, a page turned,
+    // added or deleted), until the user zooms.
+    if (fittedWidth && !boundMoved &&
+        (*fittedWidth != view->width() || fittedWidest != view->widestPageWidth())) {
         fitToWidth(view, fitLimit);
         m_applyingZoom = false;
         return;

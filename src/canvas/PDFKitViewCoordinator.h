@@ -30,9 +30,11 @@ public:
     PDFKitView *parent = nullptr;
     // The zoom last applied to or read from the page view; none until the initial zoom settles.
     std::optional<double> appliedScale;
-    // The view width the page was last fitted to; none once the user zoomed (or no fit ran). A
-    // page still fitted is fitted again when the view's width changes, up to fitLimit.
+    // The view width the document was last fitted to; none once the user zoomed (or no fit ran).
+    // A document still fitted is fitted again when the view's width or its widest page (points,
+    // fittedWidest) changes, up to fitLimit.
     std::optional<int> fittedWidth;
+    double fittedWidest = 0;
     double fitLimit = fitMaximum;
     QPointer<DrawablePDFView> overlayPDFView;
     QPointer<QWidget> resizeOverlay;
@@ -115,8 +117,8 @@ private:
     void notifyAdded();
     void placementDone();
 
-    // Fits the page in view (else the first) to the view's width, at most limit; false when
-    // there is none yet.
+    // Fits the document's widest page as shown to the view's width, at most limit; false when
+    // there is no page yet.
     bool fitToWidth(platform::PdfView *view, double limit);
 
     bool m_applyingZoom = false;

@@ -1,6 +1,5 @@
-// "Anpassa till fönstret" in the document window: the page's width fills the canvas, and stays
-// fitted as the columns beside it open and close, until the user zooms; the page fitted is seen
-// whole where wider pages make the document wider.
+// "Anpassa till fönstret" in the document window: the widest page's width fills the canvas, so no
+// page is cut, and stays fitted as the columns beside it open and close, until the user zooms.
 #include "AppCommandsTesting.h"
 #include "app/ContentView.h"
 #include "app/DocumentWindow.h"
@@ -15,6 +14,7 @@
 
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -31,7 +31,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, testsupport::kWaitLimitMs));
     }
 
-    // The page in view is as wide as the canvas less its margins.
+    // The page in view is as wide as the canvas less its margins (its pages are all as wide).
     bool fitted() const
     {
         platform::PdfView *view = window.currentCanvas()->pdfView();
@@ -43,7 +43,8 @@ protected:
     QTemporaryDir dir;
     SettingsStore settings{dir.filePath(QStringLiteral("settings.ini"))};
     AppState state;
-    std::shared_ptr<menutest::ScriptedUpdater> platformUpdater = std::make_shared<menutest::ScriptedUpdater>();
+    std::shared_ptr<menutest::ScriptedUpdater> platformUpdater =
+        std::make_shared<menutest::ScriptedUpdater>();
     AppUpdater updater{platformUpdater};
     AppCommands commands{state, updater, {}};
     DocumentWindow window{state, settings};
@@ -99,43 +100,80 @@ TEST_F(FitToWindow, ThePageStaysFittedAsTheInspectorAndSidebarComeAndGoUntilTheU
     EXPECT_FALSE(fitted());
 }
 
-// One scale serves the whole document, so a landscape page makes it wider than a fitted portrait
-// page: the page opened at, fitted or come to is then scrolled sideways to be seen whole. At 1024
-// × 768: at opening, after "Anpassa till fönstret", and on clicking a portrait page's thumbnail
-// while a landscape page is shown scrolled to its right edge, and then to its left.
-TEST_F(FitToWindow, APortraitPageAmongLandscapePagesIsSeenWhole)
+namespace {
+
+// Portrait first, then landscape by its box, portrait, and landscape by /Rotate 90 as scans are.
+QByteArray portraitFirstMixedPdf()
 {
-    window.resize(1024, 768);
     testsupport::PdfFixture pdf;
     pdf.addPage("BT /F1 24 Tf 72 720 Td (Stående) Tj ET", "", "[0 0 595 842]");
     pdf.addPage("BT /F1 24 Tf 72 500 Td (Liggande) Tj ET", "", "[0 0 842 595]");
     pdf.addPage("BT /F1 24 Tf 72 720 Td (Stående) Tj ET", "", "[0 0 595 842]");
-    // Landscape by /Rotate, as scans are.
     pdf.addPage("BT /F1 24 Tf 72 720 Td (Vriden) Tj ET", "/Rotate 90", "[0 0 595 842]");
+    return pdf.build();
+}
+
+// Every page lies inside the viewport's width, and nothing scrolls sideways.
+::testing::AssertionResult everyPageWhole(const platform::PdfView *view)
+{
+    if (view->horizontalScrollBar()->maximum() != 0)
+        return ::testing::AssertionFailure()
+               << "a horizontal scroll bar of " << view->horizontalScrollBar()->maximum();
+    for (int page = 0; page < view->pageCount(); ++page) {
+        const QRectF frame = view->pageRect(page);
+        if (frame.left() < -0.5 || frame.right() > view->viewport()->width() + 0.5)
+            return ::testing::AssertionFailure() << "page " << page << " from " << frame.left() << " to "
+                                                 << frame.right() << " in " << view->viewport()->width();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+double widestShown(const platform::PdfView *view)
+{
+    double widest = 0;
+    for (int page = 0; page < view->pageCount(); ++page)
+        widest = std::max(widest, view->pageRect(page).width());
+    return widest;
+}
+
+} // namespace
+
+// One scale serves the whole document, and the widest page as shown decides it: in a document
+// whose first page is portrait, the landscape pages (by their box or by /Rotate) are seen whole at
+// opening and after "Anpassa till fönstret", the portrait pages stand narrower in the middle, and
+// clicking thumbnails never scrolls sideways. At 1024 × 768, the width that cut them before.
+TEST_F(FitToWindow, APortraitFirstDocumentIsFittedByItsWidestPage)
+{
+    window.resize(1024, 768);
     state.setSidebarVisible(true);
-    state.open(tabtest::writeFile(dir.filePath(QStringLiteral("blandat.pdf")), pdf.build()));
+    state.open(tabtest::writeFile(dir.filePath(QStringLiteral("blandat.pdf")), portraitFirstMixedPdf()));
     DocumentTab *tab = state.activeTab();
     ASSERT_NE(tab, nullptr);
     ASSERT_TRUE(testsupport::runUntil([&] {
         return window.currentCanvas() && window.currentCanvas()->pdfView()->isVisible() &&
-               window.currentCanvas()->pdfView()->pageCount() == 4 && fitted();
+               window.currentCanvas()->pdfView()->pageCount() == 4;
     }));
     platform::PdfView *view = window.currentCanvas()->pdfView();
-    const auto whole = [view](int page) {
-        const QRectF frame = view->pageRect(page);
-        return frame.left() >= -1 && frame.right() <= view->viewport()->width() + 1;
-    };
-    ASSERT_GT(view->horizontalScrollBar()->maximum(), 0) << "the landscape pages are wider";
-    EXPECT_TRUE(whole(0)) << "at opening";
+    ASSERT_TRUE(testsupport::runUntil([&] { return everyPageWhole(view); }))
+        << everyPageWhole(view).message();
+    EXPECT_NEAR(widestShown(view), view->width() - 48.0, 1.0) << "the landscape pages fill the width";
+    EXPECT_NEAR(view->pageRect(1).width(), view->pageRect(3).width(), 1.0)
+        << "turned by /Rotate as by its box";
+    EXPECT_LT(view->pageRect(0).width(), view->pageRect(1).width() - 100);
+    EXPECT_NEAR(view->pageRect(0).center().x(), view->pageRect(1).center().x(), 1.0) << "centred";
 
-    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
-    ASSERT_FALSE(whole(0));
+    trigger(AppCommands::Command::zoomIn);
+    ASSERT_TRUE(testsupport::runUntil([&] { return view->horizontalScrollBar()->maximum() > 0; }));
     trigger(AppCommands::Command::actualSize);
-    EXPECT_TRUE(testsupport::runUntil([&] { return fitted() && whole(0); })) << "fitted";
+    EXPECT_TRUE(testsupport::runUntil([&] { return everyPageWhole(view); }))
+        << everyPageWhole(view).message();
+    EXPECT_NEAR(widestShown(view), view->width() - 48.0, 1.0);
+    EXPECT_NEAR(tab->viewerViewModel().scaleFactor(), view->scaleFactor(), 1e-9);
 
     ThumbnailListView *sidebar = window.findChild<ThumbnailListView *>();
     ASSERT_NE(sidebar, nullptr);
-    const auto click = [&](int page) {
+    for (const int page : {1, 2, 3, 0}) {
+        SCOPED_TRACE(page);
         ASSERT_TRUE(testsupport::runUntil([&] {
             return page >= sidebar->firstCardIndex() &&
                    page - sidebar->firstCardIndex() < sidebar->cards().size();
@@ -144,17 +182,42 @@ TEST_F(FitToWindow, APortraitPageAmongLandscapePagesIsSeenWhole)
         sidebar->ensureWidgetVisible(card);
         QTest::mouseClick(card, Qt::LeftButton);
         ASSERT_TRUE(testsupport::runUntil([&] { return view->currentPageIndex() == page; }));
-    };
-    for (const int landscape : {1, 3}) {
-        for (const bool right : {true, false}) {
-            SCOPED_TRACE(std::to_string(landscape) + (right ? " right" : " left"));
-            click(landscape);
-            EXPECT_EQ(tab->currentPageIndex(), landscape);
-            view->horizontalScrollBar()->setValue(right ? view->horizontalScrollBar()->maximum() : 0);
-            click(2);
-            EXPECT_TRUE(whole(2));
-            click(0);
-            EXPECT_TRUE(whole(0));
+        EXPECT_TRUE(everyPageWhole(view));
+    }
+}
+
+// The fit holds at every width of the window, the sidebar and the inspector open or not, for a
+// document with a page far wider than the rest (a panorama among portrait pages), and follows the
+// window as it is made narrower, step by step.
+TEST_F(FitToWindow, NoPageNeedsAHorizontalScrollBarAtAnyFittedWidth)
+{
+    testsupport::PdfFixture pdf;
+    pdf.addPage("BT /F1 24 Tf 72 720 Td (Stående) Tj ET", "", "[0 0 595 842]");
+    pdf.addPage("BT /F1 24 Tf 72 300 Td (Panorama) Tj ET", "", "[0 0 1800 400]");
+    pdf.addPage("BT /F1 24 Tf 72 720 Td (Stående) Tj ET", "", "[0 0 595 842]");
+    state.open(tabtest::writeFile(dir.filePath(QStringLiteral("panorama.pdf")), pdf.build()));
+    DocumentTab *tab = state.activeTab();
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        return window.currentCanvas() && window.currentCanvas()->pdfView()->isVisible() &&
+               window.currentCanvas()->pdfView()->pageCount() == 3;
+    }));
+    platform::PdfView *view = window.currentCanvas()->pdfView();
+    trigger(AppCommands::Command::actualSize);
+    for (const bool columns : {false, true}) {
+        state.setSidebarVisible(columns);
+        tab->setInspectorVisible(columns);
+        // Down to where the least zoom still shows the panorama whole beside the columns.
+        for (int width = 1400; width >= (columns ? 910 : 700); width -= 70) {
+            SCOPED_TRACE(std::to_string(width) + (columns ? " with columns" : ""));
+            window.resize(width, 768);
+            EXPECT_TRUE(testsupport::runUntil([&] {
+                // The margins, less the vertical scroll bar's width where the view is so wide
+                // that the page's insets take more than the rest.
+                return everyPageWhole(view) && widestShown(view) <= view->width() - 48.0 + 1.0 &&
+                       widestShown(view) >= view->width() - 48.0 - 30.0;
+            })) << everyPageWhole(view).message()
+                << " widest " << widestShown(view) << " in " << view->width();
         }
     }
 }

@@ -364,6 +364,28 @@ double PdfView::scaleToFitWidth(int pageIndex) const
     return std::clamp(viewport()->width() / ((width + 2 * sideInset) * m_unit), minScale, maxScale);
 }
 
+double PdfView::widestPageWidth() const
+{
+    double widest = 0;
+    for (const PageSlot &slot : m_pages)
+        widest = std::max(widest, m_shapes[size_t(slot.shape)].size.width());
+    return widest;
+}
+
+double PdfView::scaleToFitWidestPage(double margin) const
+{
+    const double widest = widestPageWidth();
+    if (widest <= 0)
+        return m_scale;
+    const double unit = logicalDpiX() / 72.0;
+    // The document is the widest page and its insets; the vertical scroll bar takes its width
+    // from the viewport as soon as the pages are taller than the view. A pixel spare for rounding.
+    const double port = width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width() - 1;
+    const double byMargin = (width() - margin) / (widest * unit);
+    const double whole = port / ((widest + 2 * sideInset) * unit);
+    return std::clamp(std::min(byMargin, whole), minScale, maxScale);
+}
+
 void PdfView::setCurrentPage(int index)
 {
     if (index == m_currentPage)
@@ -470,7 +492,8 @@ QPointF PdfView::convertToView(QPointF pagePoint, int pageIndex) const
     if (pageIndex < 0 || pageIndex >= pageCount())
         return {};
     const PageSlot &slot = m_pages[size_t(pageIndex)];
-    return fromDocument(slot.frame.topLeft() + geometryOf(pageIndex).toDisplay.map(pagePoint) * pixelsPerPoint());
+    return fromDocument(slot.frame.topLeft() +
+                        geometryOf(pageIndex).toDisplay.map(pagePoint) * pixelsPerPoint());
 }
 
 QRectF PdfView::convertToView(const QRectF &rect, int pageIndex) const
@@ -485,7 +508,8 @@ QPointF PdfView::convertToPage(QPointF viewPoint, int pageIndex) const
     if (pageIndex < 0 || pageIndex >= pageCount())
         return {};
     const PageSlot &slot = m_pages[size_t(pageIndex)];
-    return geometryOf(pageIndex).fromDisplay.map((toDocument(viewPoint) - slot.frame.topLeft()) / pixelsPerPoint());
+    return geometryOf(pageIndex).fromDisplay.map((toDocument(viewPoint) - slot.frame.topLeft()) /
+                                                 pixelsPerPoint());
 }
 
 QRectF PdfView::convertToPage(const QRectF &rect, int pageIndex) const

@@ -81,6 +81,13 @@ public:
     double pixelsPerPoint() const { return m_scale * m_unit; }
     // The scale at which the page fills the viewport's width less margins.
     double scaleToFitWidth(int pageIndex) const;
+    // The widest page as shown (its turn applied), in points; 0 without pages. Pages whose size is
+    // not read yet count with the size that stands in for theirs.
+    double widestPageWidth() const;
+    // The scale at which the widest page fills the view's width less margin pixels, so that no
+    // page needs a horizontal scroll bar, whether the vertical one shows or not; the current scale
+    // without pages.
+    double scaleToFitWidestPage(double margin) const;
 
     int pageCount() const { return int(m_pages.size()); }
     // Whether every page has its own size. A large document shows at once with its first page's
@@ -131,6 +138,8 @@ public:
     // One selection per page touched, pages ascending.
     std::vector<PdfSelection> currentSelection() const;
     std::vector<PdfSelection> selectionsByLine() const;
+    // The selected text as copied: a row of a page's text on one line (copiedText), pages after
+    // each other.
     QString selectedString() const;
     void setSelection(TextPosition from, TextPosition to);
     // Selects all the text of the page; a page without text (or not read while the document is
@@ -260,7 +269,7 @@ private:
     bool m_scheduled = false;
     quint64 m_readRevision = 0; // the document's layout revision when its pages were read
     PageGeometryReader m_geometryReader;
-    int m_unreadPages = 0; // pages whose geometry is page one's stand-in
+    int m_unreadPages = 0;       // pages whose geometry is page one's stand-in
     bool m_measureWaits = false; // the reader waits for the visible pages to be drawn
 
     mutable QHash<int, std::vector<PdfTextChar>> m_characters;
