@@ -238,16 +238,19 @@ void DocumentSplitView::focusDocument()
 
 void DocumentSplitView::showDocument()
 {
+    const QPointer<QWidget> before = documentView();
     DocumentTab *tab = m_state.activeTab();
     if (tab && tab->viewMode() == ViewMode::grid) {
         m_organizer->showTab(tab);
         m_documentArea->setCurrentWidget(m_organizer);
-        return;
+    } else {
+        // Leaving the overview drops the organiser; showing it again builds a fresh one.
+        m_organizer->clear();
+        if (PDFKitView *canvas = currentCanvas())
+            m_documentArea->setCurrentWidget(canvas);
     }
-    // Leaving the overview drops the organiser; showing it again builds a fresh one.
-    m_organizer->clear();
-    if (PDFKitView *canvas = currentCanvas())
-        m_documentArea->setCurrentWidget(canvas);
+    if (documentView() != before)
+        emit documentViewChanged();
 }
 
 void DocumentSplitView::showInset()
@@ -260,8 +263,9 @@ void DocumentSplitView::showInset()
     // A tab that allows none of the row's tools (a locked one) shows no row.
     const auto offersTools = [tab] {
         const QList<ActiveTool> &tools = ToolOptionsRow::rowTools();
-        return std::any_of(tools.begin(), tools.end(),
-                           [tab](ActiveTool tool) { return tool != ActiveTool::select && tab->allowsTool(tool); });
+        return std::any_of(tools.begin(), tools.end(), [tab](ActiveTool tool) {
+            return tool != ActiveTool::select && tab->allowsTool(tool);
+        });
     };
     const bool optionsShown =
         tab && tab->viewMode() == ViewMode::scroll &&

@@ -52,6 +52,10 @@ public:
     // The view filling the document area: the current tab's canvas or its page organiser.
     QWidget *documentView() const;
 
+signals:
+    // documentView() is another view now (a tab switch, the page layout changed).
+    void documentViewChanged();
+
 private:
     void syncCanvases();
     void showCurrentTab();

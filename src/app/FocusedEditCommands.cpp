@@ -1,5 +1,8 @@
 #include "app/FocusedEditCommands.h"
 
+#include "app/ContentView.h"
+#include "app/DocumentSplitView.h"
+#include "app/DocumentWindow.h"
 #include "widgets/TextFieldEditCommands.h"
 
 #include <QApplication>
@@ -42,9 +45,31 @@ void FocusedEditCommands::follow(QWidget *focus)
                 break;
             }
     }
+    if (!m_widget)
+        followDocument(focus ? focus->window() : QApplication::activeWindow());
     if (EditCommandTarget *commands = target())
-        m_watch = commands->watchEditCommands([this] { emit changed(); });
+        m_watch += commands->watchEditCommands([this] { emit changed(); });
     emit changed();
+}
+
+// Anywhere else in a document window (the page sidebar, the toolbar, a button), the commands are
+// those of the document it shows: the page, or the page overview.
+void FocusedEditCommands::followDocument(QWidget *window)
+{
+    auto *documentWindow = qobject_cast<DocumentWindow *>(window);
+    if (!documentWindow)
+        return;
+    DocumentSplitView *split = documentWindow->content().splitView();
+    // Another tab or layout: the commands go with the document shown.
+    m_watch << connect(split, &DocumentSplitView::documentViewChanged, this,
+                       [this] { follow(QApplication::focusWidget()); });
+    if (documentWindow->content().isShowingWelcome())
+        return;
+    QWidget *view = split->documentView();
+    if (auto *commands = dynamic_cast<EditCommandTarget *>(view)) {
+        m_widget = view;
+        m_view = commands;
+    }
 }
 
 EditCommandTarget *FocusedEditCommands::target() const

@@ -1,8 +1,9 @@
 // Where the Edit menu's cut, copy, paste and select all act: the text field that holds the keyboard
 // focus, else the nearest view around the focus with commands of its own (the page, the page
-// overview); nowhere otherwise. It follows the focus from window to window and tells when the
-// target, or what the target can do, may have changed, so the menu items are enabled only while
-// they can act. A popup taking the focus (the menu itself) changes nothing.
+// overview), else, anywhere in a document window (the page sidebar, the toolbar, or no focus at
+// all), the document it shows; nowhere otherwise. It follows the focus from window to window and tells when
+// the target, or what the target can do, may have changed, so the menu items are enabled only while they can
+// act. A popup taking the focus (the menu itself) changes nothing.
 #pragma once
 
 #include "widgets/EditCommandTarget.h"
@@ -36,6 +37,7 @@ signals:
 
 private:
     void follow(QWidget *focus);
+    void followDocument(QWidget *window);
     void dropWatch();
 
     QPointer<QWidget> m_widget;          // the target's widget: the field, or the view

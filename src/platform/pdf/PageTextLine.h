@@ -30,6 +30,9 @@ struct PageTextLine {
     // Page space: the baseline from the first glyph's origin along direction to the last glyph's
     // far end.
     QPointF baselineStart, baselineEnd;
+    // The row of glyphs it is a piece of, counted from 0 in the order the reader reads rows: the
+    // pieces a wide gap parts on one row (a table row's cells) share it.
+    int row = 0;
 
     // Its text in logical order (glyphs that stand for no text left out).
     QString text() const;

@@ -175,7 +175,10 @@ struct Workspace {
     std::array<std::size_t, 4> lastGlyphs{};
 
     PdfTextChar &member(const Glyph &g, int k) { return characters[members[g.first + std::size_t(k)]]; }
-    const PdfTextChar &member(const Glyph &g, int k) const { return characters[members[g.first + std::size_t(k)]]; }
+    const PdfTextChar &member(const Glyph &g, int k) const
+    {
+        return characters[members[g.first + std::size_t(k)]];
+    }
 
     void clear()
     {
@@ -260,11 +263,13 @@ double upperMedian(std::vector<double> values)
 void makeUnitGlyphs(Workspace &w)
 {
     std::sort(w.units.begin(), w.units.end(), [](const UnitCharacter &a, const UnitCharacter &b) {
-        return std::tie(a.turns, a.unit, a.along, a.character) < std::tie(b.turns, b.unit, b.along, b.character);
+        return std::tie(a.turns, a.unit, a.along, a.character) <
+               std::tie(b.turns, b.unit, b.along, b.character);
     });
     for (std::size_t i = 0; i < w.units.size();) {
         std::size_t end = i + 1;
-        while (end < w.units.size() && w.units[end].unit == w.units[i].unit && w.units[end].turns == w.units[i].turns)
+        while (end < w.units.size() && w.units[end].unit == w.units[i].unit &&
+               w.units[end].turns == w.units[i].turns)
             ++end;
         const int turns = w.units[i].turns;
         Glyph g = glyphOf(w.characters[w.units[i].character], w.members.size(), turns);
@@ -302,7 +307,9 @@ void readColumnsDown(Workspace &w)
     for (int turns = 0; turns < 4; ++turns) {
         std::vector<Glyph> &upright = w.frames[std::size_t(turns)];
         std::vector<Glyph> &down = w.frames[std::size_t((turns + 3) % 4)];
-        const auto isWide = [](const Glyph &g) { return g.count == 1 && !g.upright && UprightColumns::isWide(g.code); };
+        const auto isWide = [](const Glyph &g) {
+            return g.count == 1 && !g.upright && UprightColumns::isWide(g.code);
+        };
         if (!std::any_of(upright.begin(), upright.end(), isWide))
             continue;
         // In the upright glyphs' frame.
@@ -310,7 +317,8 @@ void readColumnsDown(Workspace &w)
         glyphs.reserve(upright.size() + down.size());
         for (const Glyph &g : upright) {
             const bool wide = isWide(g);
-            UprightColumns::Glyph column{g.minX, g.minY, g.maxX, g.maxY, g.baseline, g.bodySize(), wide, false};
+            UprightColumns::Glyph column{g.minX,     g.minY,       g.maxX, g.maxY,
+                                         g.baseline, g.bodySize(), wide,   false};
             if (wide)
                 UprightColumns::emBox(g.baseline, g.bodySize(), column.minY, column.maxY);
             glyphs.push_back(column);
@@ -363,14 +371,16 @@ void attachMarks(Workspace &w)
                 const double outside = std::max({g.minX - mark.x, mark.x - g.maxX, 0.0});
                 if (outside > kMarkReach * mark.size)
                     continue;
-                const double distance = outside > 0 ? mark.size + outside : std::abs((g.minX + g.maxX) / 2 - mark.x);
+                const double distance =
+                    outside > 0 ? mark.size + outside : std::abs((g.minX + g.maxX) / 2 - mark.x);
                 if (distance < nearest) {
                     nearest = distance;
                     mark.glyph = int(*it);
                 }
             }
         }
-        std::stable_sort(marks.begin(), marks.end(), [](const Mark &a, const Mark &b) { return a.glyph < b.glyph; });
+        std::stable_sort(marks.begin(), marks.end(),
+                         [](const Mark &a, const Mark &b) { return a.glyph < b.glyph; });
         for (std::size_t m = 0; m < marks.size(); ++m) {
             if (marks[m].glyph < 0)
                 continue;
@@ -406,7 +416,8 @@ bool readsRightToLeft(const Workspace &w, const Glyph &g)
 // The reading of one read: what its lines are made of.
 class Reading {
 public:
-    Reading(Workspace &w, PageTextOptions options, const PageTextReader::Take &take, std::vector<PageTextLine> &row)
+    Reading(Workspace &w, PageTextOptions options, const PageTextReader::Take &take,
+            std::vector<PageTextLine> &row)
         : w(w), options(options), take(take), row(row)
     {
     }
@@ -422,6 +433,8 @@ private:
     // buffers, so that a reader that takes each line as it comes copies none.
     std::vector<PageTextLine> &row;
     std::size_t rowCount = 0;
+    // The rows handed on so far.
+    int rowsRead = 0;
     LogicalOrder::Base page = LogicalOrder::Base::Unknown;
     bool pageKnown = false;
 
@@ -486,8 +499,8 @@ PdfTextChar Reading::wordSpace(const Glyph &left, const Glyph &right) const
 // The characters of glyph g appended in logical order: its unit's as given (their boxes turned
 // round when it reads right to left, so the first stands where the line starts reading), then its
 // marks.
-void Reading::appendGlyph(PageTextLine &line, const Glyph &g, bool rightToLeft, bool mirrored, QPointF direction,
-                          int frame)
+void Reading::appendGlyph(PageTextLine &line, const Glyph &g, bool rightToLeft, bool mirrored,
+                          QPointF direction, int frame)
 {
     const std::size_t start = line.characters.size();
     for (int k = 0; k < g.count; ++k)
@@ -510,9 +523,11 @@ void Reading::appendGlyph(PageTextLine &line, const Glyph &g, bool rightToLeft, 
         const auto markClass = [](const PdfTextChar &c) { return u_getCombiningClass(UChar32(c.code)); };
         const auto end = line.characters.end();
         for (auto run = line.characters.begin() + std::ptrdiff_t(start); run != end;) {
-            const auto after = std::find_if(run, end, [&](const PdfTextChar &c) { return markClass(c) == 0; });
-            std::stable_sort(run, after,
-                             [&](const PdfTextChar &a, const PdfTextChar &b) { return markClass(a) < markClass(b); });
+            const auto after =
+                std::find_if(run, end, [&](const PdfTextChar &c) { return markClass(c) == 0; });
+            std::stable_sort(run, after, [&](const PdfTextChar &a, const PdfTextChar &b) {
+                return markClass(a) < markClass(b);
+            });
             run = after == end ? end : after + 1;
         }
     }
@@ -535,13 +550,17 @@ PageTextLine &Reading::nextInRow()
 // The row's lines handed on in turn.
 void Reading::handOnRow()
 {
-    for (std::size_t i = 0; i < rowCount; ++i)
+    for (std::size_t i = 0; i < rowCount; ++i) {
+        row[i].row = rowsRead;
         take(row[i]);
+    }
     rowCount = 0;
+    ++rowsRead;
 }
 
 // Line: the places in visual order, put in logical order.
-void Reading::makeLine(PageTextLine &line, const std::vector<Place> &visual, QPointF direction, int quarterTurns)
+void Reading::makeLine(PageTextLine &line, const std::vector<Place> &visual, QPointF direction,
+                       int quarterTurns)
 {
     line.characters.clear();
     line.visual.clear();
@@ -584,7 +603,8 @@ void Reading::makeLine(PageTextLine &line, const std::vector<Place> &visual, QPo
             placeAt[i] = line.characters.size();
             placeRightToLeft[i] = logical.rightToLeft[i];
             if (visual[i].glyph) {
-                appendGlyph(line, *visual[i].glyph, logical.rightToLeft[i], logical.mirrored, direction, frame);
+                appendGlyph(line, *visual[i].glyph, logical.rightToLeft[i], logical.mirrored, direction,
+                            frame);
             } else {
                 line.characters.push_back(spaces[std::size_t(visual[i].space)]);
                 line.characters.back().rightToLeft = logical.rightToLeft[i];
@@ -622,7 +642,8 @@ void Reading::makeLine(PageTextLine &line, const std::vector<Place> &visual, QPo
         }
     } else {
         for (const PdfTextChar &c : line.characters) {
-            for (const QPointF p : {c.box.topLeft(), c.box.bottomRight(), c.box.topRight(), c.box.bottomLeft()}) {
+            for (const QPointF p :
+                 {c.box.topLeft(), c.box.bottomRight(), c.box.topRight(), c.box.bottomLeft()}) {
                 const double along = QPointF::dotProduct(p - start, direction);
                 least = std::min(least, along);
                 most = std::max(most, along);
@@ -688,9 +709,10 @@ void Reading::readFrame(int turns)
             sizes.push_back(grouped.back().size);
         }
         // Not a length in points alone: a page scaled reads the same.
-        const double least = options.pieceGapShare > 0
-                                 ? std::max(options.pieceGapPoints, options.pieceGapShare * upperMedian(std::move(sizes)))
-                                 : options.pieceGapPoints;
+        const double least =
+            options.pieceGapShare > 0
+                ? std::max(options.pieceGapPoints, options.pieceGapShare * upperMedian(std::move(sizes)))
+                : options.pieceGapPoints;
         grouping = TextLineGrouping::lines(grouped, least, &rows);
     }
     if (options.columnGapShare > 0)
@@ -714,7 +736,8 @@ void Reading::readFrame(int turns)
                 right.order = previous->lastOrder + 1;
             }
             if (previous && TextLineGrouping::separatesWords(previous->neighbour(true), right) &&
-                (!column || g.minX - previous->maxX > kColumnWordGap * std::max(previous->bodySize(), g.bodySize()))) {
+                (!column ||
+                 g.minX - previous->maxX > kColumnWordGap * std::max(previous->bodySize(), g.bodySize()))) {
                 spaces.push_back(wordSpace(*previous, g));
                 visual.push_back({nullptr, int(spaces.size()) - 1});
             }
@@ -752,8 +775,8 @@ void Reading::readSlanted()
     std::vector<std::size_t> &glyphs = w.slanted;
     const auto key = [&](std::size_t i) {
         const PdfTextChar &g = w.characters[i];
-        return std::tuple(g.line, g.direction.x(), g.direction.y(), QPointF::dotProduct(g.origin, g.direction),
-                          g.order);
+        return std::tuple(g.line, g.direction.x(), g.direction.y(),
+                          QPointF::dotProduct(g.origin, g.direction), g.order);
     };
     std::sort(glyphs.begin(), glyphs.end(), [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
     std::vector<PageTextLine> slanted;
@@ -783,8 +806,10 @@ void Reading::readSlanted()
     };
     std::sort(slanted.begin(), slanted.end(),
               [&](const PageTextLine &a, const PageTextLine &b) { return placeKey(a) < placeKey(b); });
-    for (PageTextLine &line : slanted)
+    for (PageTextLine &line : slanted) {
+        line.row = rowsRead++;
         take(line);
+    }
 }
 
 bool slanted(QPointF direction)
@@ -912,7 +937,8 @@ std::vector<PageTextLine> PageTextReader::read(const PdfPage &page, PageTextOpti
     return read([&page](const Visit &visit) { page.forEachCharacter(visit); }, options);
 }
 
-std::vector<PageTextLine> PageTextReader::read(const std::vector<PdfTextChar> &characters, PageTextOptions options)
+std::vector<PageTextLine> PageTextReader::read(const std::vector<PdfTextChar> &characters,
+                                               PageTextOptions options)
 {
     return read(
         [&characters](const Visit &visit) {

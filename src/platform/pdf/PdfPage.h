@@ -55,7 +55,7 @@ public:
     // flow: one column after the other).
     std::vector<PageTextLine> textLines() const;
     // Their characters one after the other, as selection reads them; each character's line is
-    // its line's place in textLines() here.
+    // its line's place in textLines() here, and its row that line's row.
     std::vector<PdfTextChar> readingCharacters() const;
 
     // Every occurrence of text on the page as a person types it (ignoring case, diacritics and

@@ -70,6 +70,7 @@ std::vector<PdfTextChar> PdfPage::readingCharacters() const
         for (const PdfTextChar &c : lines[l].characters) {
             result.push_back(c);
             result.back().line = int(l);
+            result.back().row = lines[l].row;
         }
     }
     return result;
@@ -84,7 +85,8 @@ std::vector<PdfTextHit> PdfPage::findInText(const QString &text) const
 
     const PageText page = pageTextOf(textLines(), true);
     const auto &glyphs = page.glyphs;
-    for (qsizetype at = page.folded.indexOf(needle); at >= 0; at = page.folded.indexOf(needle, at + needle.size())) {
+    for (qsizetype at = page.folded.indexOf(needle); at >= 0;
+         at = page.folded.indexOf(needle, at + needle.size())) {
         const int first = page.owner[size_t(at)];
         const int last = page.owner[size_t(at + needle.size() - 1)];
         if (first < 0 || last < 0)

@@ -12,9 +12,9 @@ struct PdfTextChar {
     // Page space; its height spans the font's ascender to descender, or for a font that claims
     // a far taller line than its glyphs fill, the glyph's own top to bottom.
     QRectF box;
-    QPointF origin; // page space: where the glyph starts on its baseline
-    QString fontName;    // PostScript name as in /BaseFont, subset prefix included
-    QString fontFamily;  // the family as word processors name it (FontFamily)
+    QPointF origin;     // page space: where the glyph starts on its baseline
+    QString fontName;   // PostScript name as in /BaseFont, subset prefix included
+    QString fontFamily; // the family as word processors name it (FontFamily)
     double fontSize = 0;
     float red = 0, green = 0, blue = 0; // fill colour in sRGB, 0 to 1
     bool bold = false, italic = false;  // the style of the font the page uses (or its stand-in)
@@ -22,6 +22,9 @@ struct PdfTextChar {
     // starts a new line where the text jumps, so two neighbours from different lines stand apart.
     // In PdfPage::readingCharacters, the place of its line in reading order instead.
     int line = 0;
+    // In PdfPage::readingCharacters, the row of glyphs its line is a piece of (PageTextLine::row);
+    // 0 elsewhere.
+    int row = 0;
     // Its place among the characters of the page's content, counted from 0.
     int order = 0;
     // Characters that one glyph or one /ActualText span stands for share a unit (0 or more, one

@@ -1,5 +1,9 @@
 #include "platform/pdf/PdfTextSelection.h"
 
+#include "platform/pdf/TextLineGrouping.h"
+
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -7,6 +11,62 @@
 namespace platform {
 
 namespace {
+
+// Where a box lies along a direction: from its least to its most.
+struct Reach {
+    double least = std::numeric_limits<double>::max();
+    double most = std::numeric_limits<double>::lowest();
+
+    bool isEmpty() const { return least > most; }
+    void add(const QRectF &box, QPointF direction)
+    {
+        for (const QPointF corner : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
+            const double along = QPointF::dotProduct(corner, direction);
+            least = std::min(least, along);
+            most = std::max(most, along);
+        }
+    }
+    // The white between two reaches, 0 where they overlap.
+    double gapTo(const Reach &other) const { return std::max({other.least - most, least - other.most, 0.0}); }
+};
+
+bool isBlank(const PdfTextChar &c)
+{
+    return c.added || TextLineGrouping::isBlank(c.code);
+}
+
+// The widest white between two words of the row, along the row: between the glyphs on either
+// side of each run of blanks in each of its pieces. 0 for a row of single words.
+double widestWordSpace(const std::vector<PdfTextChar> &chars, int row)
+{
+    double widest = 0;
+    const PdfTextChar *before = nullptr; // the last glyph of the piece so far
+    bool blanks = false;
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        const PdfTextChar &c = chars[i];
+        if (c.row != row)
+            continue;
+        if (before && before->line != c.line) {
+            before = nullptr;
+            blanks = false;
+        }
+        if (isBlank(c)) {
+            blanks = before != nullptr;
+            continue;
+        }
+        if (c.box.isEmpty())
+            continue;
+        if (blanks) {
+            Reach left, right;
+            left.add(before->box, c.direction);
+            right.add(c.box, c.direction);
+            widest = std::max(widest, left.gapTo(right));
+        }
+        before = &c;
+        blanks = false;
+    }
+    return widest;
+}
 
 double distanceTo(const QRectF &box, QPointF point)
 {
@@ -93,6 +153,61 @@ std::vector<PdfSelection> selectionLines(const std::vector<PdfTextChar> &chars, 
     // A line of only word spaces shows nothing.
     std::erase_if(lines, [](const PdfSelection &selection) { return selection.rects.empty(); });
     return lines;
+}
+
+QString copiedText(const std::vector<PdfTextChar> &chars, int from, int to)
+{
+    from = std::clamp(from, 0, int(chars.size()));
+    to = std::clamp(to, from, int(chars.size()));
+    // The selected part of each piece: its text and where its glyphs reach along its row.
+    struct Piece {
+        QString text;
+        int row = 0;
+        Reach reach;
+        QPointF direction;
+        double size = 0;
+    };
+    std::vector<Piece> pieces;
+    for (int i = from; i < to; ++i) {
+        const PdfTextChar &c = chars[size_t(i)];
+        if (i == from || c.line != chars[size_t(i - 1)].line)
+            pieces.push_back(Piece{{}, c.row, {}, c.direction, 0});
+        Piece &piece = pieces.back();
+        piece.text += c.text();
+        if (isBlank(c) || c.box.isEmpty())
+            continue;
+        if (piece.reach.isEmpty())
+            piece.direction = c.direction;
+        piece.reach.add(c.box, piece.direction);
+        piece.size =
+            std::max(piece.size, c.fontSize > 0 ? c.fontSize : std::min(c.box.width(), c.box.height()));
+    }
+    // A piece of only word spaces shows nothing.
+    std::erase_if(pieces, [](const Piece &piece) { return piece.reach.isEmpty(); });
+
+    QHash<int, double> wordSpaces;
+    QString text;
+    for (std::size_t p = 0; p < pieces.size(); ++p) {
+        const Piece &piece = pieces[p];
+        if (p > 0) {
+            const Piece &previous = pieces[p - 1];
+            if (previous.row != piece.row) {
+                text += QLatin1Char('\n');
+            } else {
+                auto known = wordSpaces.constFind(piece.row);
+                if (known == wordSpaces.constEnd())
+                    known = wordSpaces.insert(piece.row, widestWordSpace(chars, piece.row));
+                const double wordSpace =
+                    std::max(*known, kNominalWordSpace * std::max(previous.size, piece.size));
+                if (previous.reach.gapTo(piece.reach) > kCellGapWordSpaces * wordSpace)
+                    text += QLatin1Char('\t');
+                else if (!text.isEmpty() && !text.back().isSpace() && !piece.text.front().isSpace())
+                    text += QLatin1Char(' ');
+            }
+        }
+        text += piece.text;
+    }
+    return text;
 }
 
 } // namespace platform

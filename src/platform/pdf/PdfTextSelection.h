@@ -7,6 +7,7 @@
 #include "platform/pdf/PdfTextChar.h"
 
 #include <QPointF>
+#include <QString>
 
 #include <vector>
 
@@ -34,5 +35,18 @@ int textOffsetAt(const std::vector<PdfTextChar> &chars, QPointF point);
 // Characters [from, to) of page, one selection per text line (PdfTextChar::line), in reading order;
 // a line's rect covers its characters' boxes.
 std::vector<PdfSelection> selectionLines(const std::vector<PdfTextChar> &chars, int from, int to, int page);
+
+// A gap between two pieces of one row wider than this many word spaces parts cells: the row's
+// widest word space, or kNominalWordSpace of the text's size where the row has none.
+inline constexpr double kCellGapWordSpaces = 2;
+inline constexpr double kNominalWordSpace = 0.25;
+
+// Characters [from, to) of a page's reading characters as text to copy: a row of the page's text
+// (PdfTextChar::row) is one line, as the page shows it, wherever the reader parted it in pieces.
+// Pieces of a row that follow each other are joined by a tab where the gap between them is wider
+// than kCellGapWordSpaces word spaces (a table row's cells), else by a space (a justified line cut
+// after a sentence); rows follow each other on lines of their own. Nothing but word spaces
+// selected: empty.
+QString copiedText(const std::vector<PdfTextChar> &chars, int from, int to);
 
 } // namespace platform

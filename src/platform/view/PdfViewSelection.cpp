@@ -160,10 +160,22 @@ std::vector<PdfSelection> PdfView::currentSelection() const
 
 QString PdfView::selectedString() const
 {
-    QStringList lines;
-    for (const PdfSelection &line : selectionsByLine())
-        lines << line.string;
-    return lines.join(QLatin1Char('\n'));
+    QStringList pages;
+    if (!hasSelection())
+        return {};
+    TextPosition from = *m_selectionAnchor;
+    TextPosition to = *m_selectionFocus;
+    if (to < from)
+        std::swap(from, to);
+    // Each row of a page's text as one line, its pieces joined as the page shows them.
+    for (int page = from.page; page <= to.page && page < pageCount(); ++page) {
+        const std::vector<PdfTextChar> &chars = charactersOf(page);
+        const int start = page == from.page ? from.offset : 0;
+        const int end = page == to.page ? to.offset : int(chars.size());
+        if (const QString text = copiedText(chars, start, end); !text.isEmpty())
+            pages << text;
+    }
+    return pages.join(QLatin1Char('\n'));
 }
 
 void PdfView::mousePressEvent(QMouseEvent *event)
