@@ -14,6 +14,7 @@
 #include "widgets/CapsuleBanner.h"
 #include "widgets/InfoBar.h"
 #include "widgets/SystemSymbol.h"
+#include "widgets/ToneLabel.h"
 #include "widgets/WrapWhenNarrowLabel.h"
 
 #include <QHBoxLayout>
@@ -29,8 +30,8 @@ const QString kDraftStatus = QStringLiteral("DRAFT");
 DocumentScreen::DocumentScreen(AppState &state, DocumentTab &tab, SyncEngine *sync, PDFKitView &canvas)
     : QObject(&canvas), m_state(state), m_tab(&tab), m_sync(sync), m_canvas(canvas), m_bar(new InfoBar),
       m_lock(new CapsuleBanner), m_lockLabel(new WrapWhenNarrowLabel), m_notice(new CapsuleBanner),
-      m_noticeLabel(
-          new WrapWhenNarrowLabel(tr("Ändringar sparas nu i signeringsutkastet; originalfilen ändras inte."))),
+      m_noticeLabel(new WrapWhenNarrowLabel(
+          tr("Ändringar sparas nu i signeringsutkastet; originalfilen ändras inte."))),
       m_noticeClose(new QToolButton)
 {
     canvas.setInfoBar(m_bar);
@@ -38,7 +39,8 @@ DocumentScreen::DocumentScreen(AppState &state, DocumentTab &tab, SyncEngine *sy
     for (CapsuleBanner *banner : {m_lock, m_notice})
         banner->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     m_lock->setObjectName(QStringLiteral("lockBanner"));
-    m_lockLabel->setForegroundRole(QPalette::PlaceholderText);
+    // The lock's reason in the secondary tone, which reads on the window in either appearance.
+    followTextTone(*m_lockLabel, TextTone::secondary);
     m_lock->row()->addWidget(m_lockLabel);
     m_lock->hide();
     m_bar->addNotice(m_lock);

@@ -4,6 +4,7 @@
 #include "canvas/PopoverPlacement.h"
 #include "document/AnnotationManagerViewModel.h"
 #include "widgets/ColorWell.h"
+#include "widgets/ToneLabel.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -54,11 +55,11 @@ void TextBoxEditViewController::loadView()
     auto *caption = new QLabel(tr("Storlek"), this);
     caption->setGeometry(bottomUpFrame(rootHeight, 12, 144, 44, 14));
     caption->setFont(popoverFont(10));
-    caption->setForegroundRole(QPalette::PlaceholderText);
+    followTextTone(*caption, TextTone::secondary);
     m_sizeLabel->setParent(this);
     m_sizeLabel->setGeometry(bottomUpFrame(rootHeight, 58, 144, 34, 14));
     m_sizeLabel->setFont(popoverFont(10));
-    m_sizeLabel->setForegroundRole(QPalette::PlaceholderText);
+    followTextTone(*m_sizeLabel, TextTone::secondary);
     // The caption fills its frame in the system font: the value keeps a gap on both sides.
     m_sizeLabel->setIndent(4);
     m_sizeSlider->setParent(this);

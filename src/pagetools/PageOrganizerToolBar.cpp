@@ -2,6 +2,7 @@
 
 #include "widgets/Divider.h"
 #include "widgets/SystemSymbol.h"
+#include "widgets/ToneLabel.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -53,7 +54,7 @@ PageOrganizerToolBar::PageOrganizerToolBar(QWidget *parent)
     headline.setWeight(QFont::DemiBold);
     m_count->setFont(headline);
     for (QLabel *secondary : {m_selection, m_lock})
-        secondary->setForegroundRole(QPalette::PlaceholderText);
+        followTextTone(*secondary, TextTone::secondary);
     connect(m_selectAll, &QPushButton::clicked, this, &PageOrganizerToolBar::selectAll);
     connect(m_selectNone, &QPushButton::clicked, this, &PageOrganizerToolBar::selectNone);
 
@@ -94,7 +95,7 @@ void PageOrganizerToolBar::setState(int pages, int selected, const std::optional
                                     bool written)
 {
     const bool locked = lockReason.has_value();
-    m_count->setText(tr("%1 sidor").arg(pages));
+    m_count->setText(pages == 1 ? tr("1 sida") : tr("%1 sidor").arg(pages));
     m_selection->setText(tr("· %1 markerade").arg(selected));
     m_selection->setVisible(selected > 0);
     m_lock->setText(lockReason.value_or(QString()));

@@ -1,5 +1,7 @@
 #include "settingswindow/GeneralSettingsCards.h"
 
+#include "widgets/ContrastRatio.h"
+#include "widgets/ContrastStyle.h"
 #include "widgets/ToneLabel.h"
 
 #include <QApplication>
@@ -94,6 +96,19 @@ QColor SettingsPreviewCard::accent()
     return QApplication::palette().color(QPalette::Highlight);
 }
 
+QColor SettingsPreviewCard::chosenColor() const
+{
+    // The card stands on its section's tint, which is its palette's window.
+    return ContrastStyle::controlAccent(palette());
+}
+
+QColor SettingsPreviewCard::checkColor() const
+{
+    const QColor badge = chosenColor();
+    return contrastRatio(Qt::white, badge) >= contrastRatio(Qt::black, badge) ? QColor(Qt::white)
+                                                                              : QColor(Qt::black);
+}
+
 QColor SettingsPreviewCard::grey(double alpha)
 {
     QColor c(142, 142, 147);
@@ -116,7 +131,7 @@ void SettingsPreviewCard::paintEvent(QPaintEvent *)
     painter.setBrush(frameBackground());
     painter.drawRoundedRect(frame, 8, 8);
     const double line = m_selected ? 2 : 1;
-    painter.setPen(QPen(m_selected ? accent() : grey(0.3), line));
+    painter.setPen(QPen(m_selected ? chosenColor() : grey(0.3), line));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(frame.adjusted(line / 2, line / 2, -line / 2, -line / 2), 8 - line / 2,
                             8 - line / 2);
@@ -128,9 +143,9 @@ void SettingsPreviewCard::paintEvent(QPaintEvent *)
     if (m_selected) {
         const QRectF badge(frame.right() - 14 + kOverhang, frame.top() - kOverhang, 14, 14);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(accent());
+        painter.setBrush(chosenColor());
         painter.drawEllipse(badge);
-        QPen tick(Qt::white, 1.6);
+        QPen tick(checkColor(), 1.6);
         tick.setCapStyle(Qt::RoundCap);
         tick.setJoinStyle(Qt::RoundJoin);
         painter.setPen(tick);

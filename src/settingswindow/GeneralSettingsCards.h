@@ -19,6 +19,12 @@ public:
 
     QSize sizeHint() const override;
 
+    // The colour that marks the chosen card (its frame and the check badge at its corner): the
+    // accent, as far as it must go to keep 3:1 on what the card stands on.
+    QColor chosenColor() const;
+    // The check mark on that badge: white or black, whichever reads better on it.
+    QColor checkColor() const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     // The preview's middle layer inside frame; the frame is already filled with frameBackground().

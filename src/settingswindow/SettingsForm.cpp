@@ -1,7 +1,10 @@
 #include "settingswindow/SettingsForm.h"
 
+#include "widgets/ContrastRatio.h"
 #include "widgets/ToneLabel.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -56,12 +59,42 @@ void SettingsForm::addLabelledRow(QBoxLayout *rows, const QString &label, QWidge
     rows->addLayout(row);
 }
 
+SettingsSectionBox::SettingsSectionBox(QWidget *parent) : QWidget(parent)
+{
+    takeTint();
+}
+
+QColor SettingsSectionBox::tintOn(const QPalette &around)
+{
+    QColor tint = around.color(QPalette::WindowText);
+    tint.setAlphaF(0.04f);
+    return blendedOver(tint, around.color(QPalette::Window));
+}
+
+void SettingsSectionBox::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
+        takeTint();
+}
+
+// From the palette around it, whenever that changes (the appearance, the box moved elsewhere).
+void SettingsSectionBox::takeTint()
+{
+    const QColor tint = tintOn(parentWidget() ? parentWidget()->palette() : QApplication::palette());
+    if (testAttribute(Qt::WA_SetPalette) && palette().color(QPalette::Window) == tint)
+        return;
+    // Only the window is its own; every other colour still comes from around it.
+    QPalette own;
+    own.setColor(QPalette::Window, tint);
+    setPalette(own);
+}
+
 void SettingsSectionBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill = palette().color(QPalette::WindowText);
-    fill.setAlphaF(0.04);
+    const QColor fill = palette().color(QPalette::Window);
     QColor edge = palette().color(QPalette::WindowText);
     edge.setAlphaF(0.12);
     painter.setPen(QPen(edge, 1));

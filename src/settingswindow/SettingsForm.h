@@ -26,13 +26,21 @@ private:
 // A fraction as the panes show it, without decimals: 1.0 → "100%".
 QString percentText(double fraction);
 
-// The box of a form section: a rounded, slightly set-off rectangle.
+// The box of a form section: a rounded, slightly set-off rectangle. Its tint is its palette's
+// window, so what stands in it (a radio button's ring, a card's badge) keeps its contrast on it.
 class SettingsSectionBox : public QWidget {
     Q_OBJECT
 
 public:
-    using QWidget::QWidget;
+    explicit SettingsSectionBox(QWidget *parent = nullptr);
+
+    // The tint on the window it stands on: 4 % of the text's colour.
+    static QColor tintOn(const QPalette &around);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void takeTint();
 };

@@ -4,6 +4,7 @@
 #include "signing/BlankTrim.h"
 #include "signing/ContactSuggestions.h"
 #include "tasks/StartTask.h"
+#include "widgets/ToneLabel.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -142,7 +143,7 @@ void ContactSearchField::layOutList()
         if (contact.email) {
             auto *email = new QLabel(fontMetrics().elidedText(*contact.email, Qt::ElideMiddle, 200));
             email->setTextFormat(Qt::PlainText);
-            QColor emailColor = lit ? QColor(255, 255, 255, 204) : palette().color(QPalette::PlaceholderText);
+            QColor emailColor = lit ? QColor(255, 255, 255, 204) : textToneColor(TextTone::secondary);
             email->setStyleSheet(QStringLiteral("color: %1;").arg(emailColor.name(QColor::HexArgb)));
             content->addWidget(email, 1);
         } else {

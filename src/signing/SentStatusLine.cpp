@@ -6,6 +6,7 @@
 #include "signing/DocumentWebPage.h"
 #include "signing/SignedPdfDownload.h"
 #include "tasks/StartTask.h"
+#include "widgets/ToneLabel.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -32,7 +33,7 @@ SentStatusLine::SentStatusLine(DocumentTab &tab, DraftDocument draft, SyncEngine
       m_open(linkButton(tr("Öppna i mirvo"))), m_download(linkButton(tr("Hämta signerad PDF")))
 {
     setObjectName(QStringLiteral("sentStatusLine"));
-    m_status->setForegroundRole(QPalette::PlaceholderText);
+    followTextTone(*m_status, TextTone::secondary);
     row()->addWidget(m_status);
     row()->addWidget(m_open);
     row()->addWidget(m_download);

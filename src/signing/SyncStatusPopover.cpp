@@ -9,6 +9,7 @@
 #include "widgets/Color.h"
 #include "widgets/PaddedPushButton.h"
 #include "widgets/ProminentButton.h"
+#include "widgets/ToneLabel.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -32,7 +33,7 @@ SyncStatusPopover::SyncStatusPopover(DocumentTab &tab, QUuid draftID, SyncEngine
     headline.setWeight(QFont::DemiBold);
     m_title->setFont(headline);
     m_detail->setWordWrap(true);
-    m_detail->setForegroundRole(QPalette::PlaceholderText);
+    followTextTone(*m_detail, TextTone::secondary);
     text->addWidget(m_title);
     text->addWidget(m_detail);
     layout->addLayout(text);

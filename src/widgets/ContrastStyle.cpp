@@ -31,17 +31,28 @@ QRectF indicatorSquare(const QRect &rect)
 
 ContrastStyle::ContrastStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
+QColor ContrastStyle::controlColor(const QColor &color, const QList<QColor> &backgrounds)
+{
+    return withContrast(color, backgrounds, kEdgeContrast);
+}
+
 QColor ContrastStyle::controlEdge(const QPalette &palette)
 {
     const QColor window = palette.color(QPalette::Window);
     const QColor base = palette.color(QPalette::Base);
     // Half way from the field to the text, then as far as the edge must go to read on both.
-    return withContrast(mixed(palette.color(QPalette::Text), base, 0.5), {window, base}, kEdgeContrast);
+    return controlColor(mixed(palette.color(QPalette::Text), base, 0.5), {window, base});
 }
 
 QColor ContrastStyle::controlMark(const QPalette &palette)
 {
-    return withContrast(palette.color(QPalette::Text), {palette.color(QPalette::Base)}, kEdgeContrast);
+    return controlColor(palette.color(QPalette::Text), {palette.color(QPalette::Base)});
+}
+
+QColor ContrastStyle::controlAccent(const QPalette &palette)
+{
+    return controlColor(palette.color(QPalette::Highlight),
+                        {palette.color(QPalette::Window), palette.color(QPalette::Base)});
 }
 
 void ContrastStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
@@ -57,11 +68,11 @@ void ContrastStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *
     const QColor base = palette.color(QPalette::Base);
     QColor edge = enabled ? controlEdge(palette) : palette.color(QPalette::Disabled, QPalette::Text);
     if (enabled && (option->state & State_HasFocus) && (option->state & State_KeyboardFocusChange)) {
-        edge = withContrast(palette.color(QPalette::Highlight),
-                            {palette.color(QPalette::Window), base}, kEdgeContrast);
+        edge = controlAccent(palette);
     }
     const QColor mark = enabled ? controlMark(palette) : palette.color(QPalette::Disabled, QPalette::Text);
-    const QColor inside = (option->state & State_Sunken) ? mixed(palette.color(QPalette::Text), base, 0.15) : base;
+    const QColor inside =
+        (option->state & State_Sunken) ? mixed(palette.color(QPalette::Text), base, 0.15) : base;
 
     const QRectF outer = indicatorSquare(option->rect);
     const QRectF inner = outer.adjusted(1, 1, -1, -1);

@@ -4,6 +4,7 @@
 #include "widgets/Divider.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/SystemSymbol.h"
+#include "widgets/ToneLabel.h"
 #include "window/ColorSwatch.h"
 
 #include <QFrame>
@@ -26,7 +27,7 @@ QLabel *caption(const QString &text)
 {
     auto *label = new QLabel(text);
     label->setFont(captionFont(*label));
-    label->setForegroundRole(QPalette::PlaceholderText);
+    followTextTone(*label, TextTone::secondary);
     return label;
 }
 
@@ -34,7 +35,7 @@ QWidget *hint(const QString &text)
 {
     auto *label = new ElidedLabel(text);
     label->setFont(captionFont(*label));
-    label->setForegroundRole(QPalette::PlaceholderText);
+    followTextTone(*label, TextTone::secondary);
     return label;
 }
 

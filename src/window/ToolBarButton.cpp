@@ -1,6 +1,7 @@
 #include "window/ToolBarButton.h"
 
 #include "widgets/SystemSymbol.h"
+#include "widgets/ToneLabel.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -52,7 +53,7 @@ void ToolBarButton::paintEvent(QPaintEvent *)
         fill.setAlphaF(0.1f);
         painter.fillPath(roundedShape(rect()), fill);
     }
-    QColor foreground = isSelected() ? primary : palette().color(QPalette::PlaceholderText);
+    QColor foreground = isSelected() ? primary : textToneColor(TextTone::secondary, palette());
     if (!isEnabled())
         foreground = palette().color(QPalette::Disabled, QPalette::WindowText);
 

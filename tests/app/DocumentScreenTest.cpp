@@ -3,6 +3,7 @@
 // service's copy and the rule of the fields tool.
 #include "signing/FieldDraftFixture.h"
 
+#include "app/Appearance.h"
 #include "app/DocumentScreen.h"
 #include "app/DocumentSplitView.h"
 #include "canvas/PDFKitView.h"
@@ -15,7 +16,9 @@
 #include "support/TabTestPdfs.h"
 #include "support/WaitLimit.h"
 #include "widgets/CapsuleBanner.h"
+#include "widgets/ContrastRatio.h"
 #include "widgets/InfoBar.h"
+#include "widgets/ToneLabel.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -107,6 +110,27 @@ TEST_F(DocumentScreenTest, ASignedPdfShowsItsLockAndAPlainOneNothing)
     EXPECT_TRUE(canvas->rect().contains(banner));
     EXPECT_NEAR(banner.center().x(), canvas->width() / 2, 1);
     EXPECT_EQ(pages.height() + bar->height(), canvas->height());
+}
+
+// The lock's sentence is in the secondary tone, which reads at 4.5:1 on the banner in the light
+// and the dark appearance, the system's own included.
+TEST_F(DocumentScreenTest, TheLockReadsInTheSecondaryToneInEitherAppearance)
+{
+    view->resize(1000, 700);
+    view->show();
+    state->open(writePdf(QStringLiteral("signed.pdf"), true));
+    ASSERT_TRUE(screen().isLocked());
+    QLabel *label = screen().lockLabel();
+    for (const AppearanceMode mode : {AppearanceMode::light, AppearanceMode::dark, AppearanceMode::system}) {
+        SCOPED_TRACE(int(mode));
+        applyAppearance(mode);
+        QCoreApplication::sendPostedEvents();
+        const QColor text = label->palette().color(label->foregroundRole());
+        EXPECT_EQ(text, textToneColor(TextTone::secondary));
+        // The banner is the window's colour, in a row of the window's colour under the pages.
+        const QColor behind = screen().lockBanner()->palette().color(QPalette::Window);
+        EXPECT_GE(contrastRatio(blendedOver(text, behind), behind), kReadableContrast);
+    }
 }
 
 // A notice takes the width of its row before it wraps: over window widths from narrow to wide, the

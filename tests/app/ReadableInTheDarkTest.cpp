@@ -5,7 +5,6 @@
 // the mouse and pressed, a red error sentence and the current page's number at 4.5:1, check boxes and radio
 // buttons at 3:1.
 #include "DraftWindowTesting.h"
-#include "support/TextContrast.h"
 #include "app/Appearance.h"
 #include "app/DocumentToolbar.h"
 #include "app/DocumentWindow.h"
@@ -13,14 +12,19 @@
 #include "app/MirvoApp.h"
 #include "document/AppState.h"
 #include "settings/SettingsStore.h"
+#include "settings/UpdateSettings.h"
+#include "settingswindow/DisplaySettingsPane.h"
+#include "settingswindow/GeneralSettingsCards.h"
+#include "settingswindow/GeneralSettingsPane.h"
 #include "signing/FieldToolRow.h"
 #include "signing/SendSheet.h"
 #include "support/MinimalPdf.h"
+#include "support/TextContrast.h"
 #include "support/WaitLimit.h"
-#include "window/PageSidebar.h"
 #include "widgets/ContrastRatio.h"
 #include "widgets/ProminentButton.h"
 #include "widgets/ToneLabel.h"
+#include "window/PageSidebar.h"
 #include "window/ThumbnailCardView.h"
 #include "window/ThumbnailListView.h"
 
@@ -31,9 +35,9 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QStyleOptionButton>
-#include <QVBoxLayout>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -76,7 +80,8 @@ TEST_P(ReadableInTheDark, TheMenusAndTheHintsOfTheSigningScreen)
     const QString path = dir.filePath(QStringLiteral("Avtal.pdf"));
     ASSERT_TRUE(testsupport::writeMinimalPdf(path));
     app.appState().open(QUrl::fromLocalFile(path));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app.appState().activeTab() != nullptr; }, testsupport::kWaitLimitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return app.appState().activeTab() != nullptr; }, testsupport::kWaitLimitMs));
     app.appState().setActiveTool(ActiveTool::fields);
     if (!opensDark)
         settings.setAppearanceMode(AppearanceMode::dark);
@@ -186,7 +191,8 @@ TEST_P(ReadableInEitherAppearance, EveryTextToneReadsOnTheWindowAndTheFields)
     }
     // Placeholder text, which labels take as their secondary colour too.
     for (const auto role : {QPalette::Window, QPalette::Base})
-        EXPECT_GE(contrastRatio(palette.color(QPalette::PlaceholderText), palette.color(role)), kReadableContrast);
+        EXPECT_GE(contrastRatio(palette.color(QPalette::PlaceholderText), palette.color(role)),
+                  kReadableContrast);
 }
 
 TEST_P(ReadableInEitherAppearance, TheNamedColoursInTheWindow)
@@ -201,8 +207,8 @@ TEST_P(ReadableInEitherAppearance, TheNamedColoursInTheWindow)
         QCoreApplication::processEvents();
 
     // "Skicka", at rest, under the mouse and held down.
-    ProminentButton *send = window->toolbar().documentGroup() ? window->toolbar().documentGroup()->sendButton()
-                                                              : nullptr;
+    ProminentButton *send =
+        window->toolbar().documentGroup() ? window->toolbar().documentGroup()->sendButton() : nullptr;
     ASSERT_NE(send, nullptr);
     ASSERT_TRUE(testsupport::runUntil([&] { return send->isVisible() && send->isEnabled(); }));
     enum class State { rest, hovered, pressed };
@@ -299,6 +305,70 @@ TEST_P(ReadableInEitherAppearance, CheckBoxesAndRadioButtonsStandOut)
             EXPECT_GE(contrastAgainst(picture, inside, base), kControlContrast);
         }
     }
+}
+
+namespace {
+
+class NoUpdates : public UpdateSettings {
+public:
+    bool hasUpdateFeed() const override { return false; }
+    bool checksForUpdatesAutomatically() const override { return false; }
+    void setChecksForUpdatesAutomatically(bool) override {}
+    bool downloadsUpdatesAutomatically() const override { return false; }
+    void setDownloadsUpdatesAutomatically(bool) override {}
+};
+
+} // namespace
+
+// A settings section is tinted a little off the window: a radio button's ring keeps 3:1 on that
+// tint, and so does the badge of the chosen appearance card, with its check mark on the badge.
+TEST_P(ReadableInEitherAppearance, TheSettingsControlsStandOutOnTheirSectionsTint)
+{
+    SettingsStore store(dir.filePath(QStringLiteral("kontrast.ini")));
+    DisplaySettingsPane display(store);
+    display.resize(520, 640);
+    display.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&display, testsupport::kWaitLimitMs));
+    QCoreApplication::processEvents();
+    const QList<QRadioButton *> radios = display.findChildren<QRadioButton *>();
+    ASSERT_GE(radios.size(), 2);
+    for (QRadioButton *radio : radios) {
+        SCOPED_TRACE((radio->text() + (radio->isChecked() ? " checked" : "")).toStdString());
+        const QColor tint = radio->palette().color(QPalette::Window);
+        EXPECT_NE(tint, display.palette().color(QPalette::Window)) << "the section is tinted";
+        const auto [picture, scale] = pictureOf(*radio);
+        QStyleOptionButton option;
+        option.initFrom(radio);
+        const QRect indicator =
+            radio->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, radio);
+        EXPECT_GE(contrastAgainst(picture, inPicture(indicator, scale), tint), kControlContrast);
+    }
+
+    NoUpdates updates;
+    GeneralSettingsPane general(store, updates);
+    general.resize(520, 640);
+    general.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&general, testsupport::kWaitLimitMs));
+    QCoreApplication::processEvents();
+    int chosen = 0;
+    for (AppearanceCard *card : general.appearanceCards()) {
+        if (!card->isSelected())
+            continue;
+        ++chosen;
+        const QColor tint = card->palette().color(QPalette::Window);
+        EXPECT_GE(contrastRatio(card->chosenColor(), tint), kControlContrast);
+        EXPECT_GE(contrastRatio(card->chosenColor(), card->palette().color(QPalette::Base)),
+                  kControlContrast);
+        EXPECT_GE(contrastRatio(card->checkColor(), card->chosenColor()), kControlContrast);
+        // Drawn so: the badge at the preview's top-right corner is in that colour.
+        const auto [picture, scale] = pictureOf(*card);
+        bool found = false;
+        for (int y = 0; y < int(20 * scale) && !found; ++y)
+            for (int x = picture.width() - int(20 * scale); x < picture.width() && !found; ++x)
+                found = QColor(picture.pixel(x, y)).rgb() == card->chosenColor().rgb();
+        EXPECT_TRUE(found);
+    }
+    EXPECT_EQ(chosen, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(LightAndDark, ReadableInEitherAppearance,

@@ -717,3 +717,14 @@ TEST(OrganizerToolBar, NarrowWidthsWrapTheGroupsAndKeepEveryTextWhole)
     EXPECT_EQ(bar.countLabel()->text(), "12 sidor");
     EXPECT_EQ(bar.selectionLabel()->text(), "· 1 markerade");
 }
+
+// The page count reads in the singular for one page, in the plural for none or several.
+TEST(OrganizerToolBar, ThePageCountReadsInTheSingularForOnePage)
+{
+    PageOrganizerToolBar bar;
+    for (const auto &[pages, text] : {std::pair{1, "1 sida"}, std::pair{0, "0 sidor"},
+                                      std::pair{2, "2 sidor"}, std::pair{21, "21 sidor"}}) {
+        bar.setState(pages, 0, std::nullopt);
+        EXPECT_EQ(bar.countLabel()->text(), QString::fromUtf8(text));
+    }
+}
