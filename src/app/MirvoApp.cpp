@@ -17,6 +17,7 @@
 #include "settings/SettingsStore.h"
 #include "settingswindow/SettingsWindow.h"
 #include "tasks/StartTask.h"
+#include "widgets/DialogTitleRoom.h"
 
 #include <QApplication>
 #include <QThreadPool>
@@ -38,6 +39,8 @@ MirvoApp::MirvoApp() : m_settings(settingsAfterApplicationNames())
     // Before any window: a widget made now takes the palette at once, while a later change reaches
     // the widgets already made only through posted events.
     m_appearance = followAppearance(m_settings);
+    // Every dialog wide enough for its title, so the title bar never cuts it.
+    new DialogTitleRoom(this);
     m_config = AppConfig::defaults();
     m_session = std::make_unique<AppSession>(m_config, std::make_unique<WebAuthenticator>());
     m_appDelegate.signInCallback = [session = m_session.get()](const QUrl &url) {

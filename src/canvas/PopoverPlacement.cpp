@@ -63,10 +63,28 @@ void showPopover(QWidget *popup, QWidget *anchorWidget, const QRectF &anchor)
     const QScreen *screen = QGuiApplication::screenAt(global.center());
     if (!screen)
         screen = anchorWidget->screen();
-    const QRect available = screen ? screen->availableGeometry() : global.adjusted(-10000, -10000, 10000, 10000);
+    const QRect available =
+        screen ? screen->availableGeometry() : global.adjusted(-10000, -10000, 10000, 10000);
     // Popups have no window frame: the geometry is the frame the user sees.
-    popup->setGeometry(popoverFrame(popup->size(), global, available));
+    popup->setGeometry(
+        popoverFrame(popup->size(), global, popoverArea(popup->size(), anchorWidget, available)));
     popup->show();
+}
+
+QRect popoverArea(QSize size, const QWidget *view, const QRect &available)
+{
+    const QRect seen = QRect(view->mapToGlobal(QPoint(0, 0)), view->size()).intersected(available);
+    QRect area = available;
+    // Along each axis on its own: a view too short for the popover still keeps it beside it.
+    if (size.width() <= seen.width()) {
+        area.setLeft(seen.left());
+        area.setRight(seen.right());
+    }
+    if (size.height() <= seen.height()) {
+        area.setTop(seen.top());
+        area.setBottom(seen.bottom());
+    }
+    return area;
 }
 
 QRectF pointAnchor(QPointF point)

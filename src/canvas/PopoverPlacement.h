@@ -1,6 +1,6 @@
 // Where the canvas's editor popovers go: each is a popup window (a click elsewhere closes it)
 // laid out with frames measured from the bottom of their parent, anchored to the frame of what it
-// edits (the click point when there is none) and kept on the screen it opens on.
+// edits (the click point when there is none) and kept within the page view on the screen.
 #pragma once
 
 #include <QFont>
@@ -22,8 +22,13 @@ QFont popoverFont(double size, QFont::Weight weight = QFont::Normal);
 QRect popoverFrame(QSize size, const QRect &anchor, const QRect &available);
 
 // Shows popup next to anchor, a rectangle in anchorWidget's coordinates (a 1 × 1 one for a point),
-// on the screen under the anchor. Only what anchorWidget shows of the anchor counts.
+// within what the screen shows of anchorWidget (the page view), so it covers no column beside it.
+// Only what anchorWidget shows of the anchor counts.
 void showPopover(QWidget *popup, QWidget *anchorWidget, const QRectF &anchor);
+
+// Where a popover of size may go (global coordinates): the part of view on the screen's available
+// area, along each axis where the popover fits in it; elsewhere the whole available area.
+QRect popoverArea(QSize size, const QWidget *view, const QRect &available);
 
 // A 1 × 1 anchor at a point.
 QRectF pointAnchor(QPointF point);

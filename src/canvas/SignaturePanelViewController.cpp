@@ -4,6 +4,7 @@
 #include "canvas/PopoverButtons.h"
 #include "canvas/PopoverPlacement.h"
 #include "widgets/ColorWell.h"
+#include "widgets/ToneLabel.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -13,16 +14,22 @@
 #include <QSlider>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int rootWidth = 360;
 constexpr int rootHeight = 290;
 
-QLabel *caption(const QString &text, QWidget *parent)
+// A caption whose bottom stands at y (from the panel's bottom), as tall as its font needs, so the
+// control under it never covers it.
+QLabel *caption(const QString &text, QWidget *parent, int x, int y, int width)
 {
     auto *label = new QLabel(text, parent);
     label->setFont(popoverFont(11));
-    label->setForegroundRole(QPalette::PlaceholderText);
+    followTextTone(*label, TextTone::secondary);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    label->setGeometry(bottomUpFrame(rootHeight, x, y, width, std::max(16, label->sizeHint().height())));
     return label;
 }
 
@@ -75,7 +82,8 @@ void SignaturePanelViewController::loadView()
     connect(m_addButton, &QPushButton::clicked, this, &SignaturePanelViewController::commit);
     fitPopoverButtons({m_addButton, m_cancelButton}, 4);
 
-    caption(tr("Namn"), this)->setGeometry(bottomUpFrame(rootHeight, 12, 226, 60, 16));
+    // Two points over the field.
+    caption(tr("Namn"), this, 12, 230, 200);
     m_nameField->setParent(this);
     m_nameField->setGeometry(bottomUpFrame(rootHeight, 12, 202, 336, 26));
     m_nameField->setPlaceholderText(tr("Ditt namn"));
@@ -94,11 +102,12 @@ void SignaturePanelViewController::loadView()
         m_colorWell->setColor(color);
         updatePreview();
     });
-    caption(tr("Storlek"), this)->setGeometry(bottomUpFrame(rootHeight, 12, 146, 100, 16));
+    caption(tr("Storlek"), this, 12, 146, 200);
     m_sizeLabel->setParent(this);
-    m_sizeLabel->setGeometry(bottomUpFrame(rootHeight, 308, 146, 40, 16));
     m_sizeLabel->setFont(popoverFont(11));
-    m_sizeLabel->setForegroundRole(QPalette::PlaceholderText);
+    m_sizeLabel->setGeometry(
+        bottomUpFrame(rootHeight, 268, 146, 80, std::max(16, QFontMetrics(m_sizeLabel->font()).height())));
+    followTextTone(*m_sizeLabel, TextTone::secondary);
     m_sizeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_sizeSlider->setParent(this);
     m_sizeSlider->setGeometry(bottomUpFrame(rootHeight, 56, 122, 248, 22));

@@ -3,6 +3,9 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
 
 ColorButton::ColorButton(QWidget *parent) : QAbstractButton(parent)
 {
@@ -38,7 +41,15 @@ void ColorButton::toggle()
             row->addWidget(inside);
     popup->adjustSize();
     const QPoint below = mapToGlobal(QPoint(width() / 2, height()));
-    popup->move(below.x() - popup->width() / 2, below.y());
+    QRect within = area ? area() : QRect();
+    if (within.isEmpty() && screen())
+        within = screen()->availableGeometry();
+    // Centred under the button, moved sideways as far as it must to stay within; when wider than
+    // that, from its left edge.
+    int left = below.x() - popup->width() / 2;
+    if (!within.isEmpty())
+        left = std::max(within.left(), std::min(left, within.right() + 1 - popup->width()));
+    popup->move(left, below.y());
     m_popup = popup;
     popup->show();
 }

@@ -1,5 +1,6 @@
 // The colour swatch of the tool-options row: a 16 × 16 circle in a 28 × 26 button that opens a
-// popup below it with content built when it opens; a click elsewhere closes the popup.
+// popup below it with content built when it opens, kept within an area (the page view under the
+// row); a click elsewhere closes the popup.
 #pragma once
 
 #include <QAbstractButton>
@@ -18,6 +19,9 @@ public:
     void setColor(const QColor &color);
     // Builds the popup's content each time it opens.
     std::function<QWidget *()> content;
+    // Where the popup must stay (global coordinates): it opens below the button, moved sideways
+    // into this area; none: the button's screen.
+    std::function<QRect()> area;
 
     bool isPresented() const { return m_popup && m_popup->isVisible(); }
     QWidget *popup() const { return m_popup; }

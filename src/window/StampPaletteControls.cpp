@@ -1,6 +1,7 @@
 #include "window/StampPaletteControls.h"
 
 #include "document/AnnotationManagerViewModel.h"
+#include "widgets/ElidingToolButton.h"
 #include "window/PaletteRow.h"
 
 #include <QHBoxLayout>
@@ -23,7 +24,8 @@ void StampPaletteControls::rebuild()
     qDeleteAll(m_buttons);
     m_buttons.clear();
     for (const StampTemplate &stamp : m_viewModel.availableStamps()) {
-        auto *button = new QToolButton;
+        // Cut with "…", the whole label in its tooltip, where the row is narrower than the stamps.
+        auto *button = new ElidingToolButton;
         button->setText(stamp.label);
         button->setAccessibleName(stamp.label);
         button->setCheckable(true);

@@ -49,8 +49,8 @@ ToolOptionsRow::ToolOptionsRow(AppState &state, SettingsStore &settings, Documen
     connect(&m_state, &AppState::activeToolChanged, this, &ToolOptionsRow::showActiveTool);
     connect(&m_settings, &SettingsStore::visibleToolsChanged, this, &ToolOptionsRow::showVisibleButtons);
     // A lock that comes or goes takes the refused tools' buttons away or brings them back.
-    for (auto changed : {&DocumentTab::fileCheckChanged, &DocumentTab::draftChanged,
-                         &DocumentTab::serverDetailChanged})
+    for (auto changed :
+         {&DocumentTab::fileCheckChanged, &DocumentTab::draftChanged, &DocumentTab::serverDetailChanged})
         connect(&tab, changed, this, &ToolOptionsRow::showVisibleButtons);
     AnnotationManagerViewModel *model = &tab.annotationViewModel();
     for (auto changed :
@@ -85,6 +85,11 @@ ToolOptionsRow::ToolOptionsRow(AppState &state, SettingsStore &settings, Documen
         if (!tool || !m_tab)
             return nullptr;
         return AnnotationToolPaletteView::paletteContent(*tool, m_tab->annotationViewModel());
+    };
+    // Over the page view under the row, never the columns beside it.
+    m_colorButton->area = [this] {
+        const QPoint topLeft = mapToGlobal(QPoint(0, height()));
+        return QRect(topLeft, QSize(width(), window()->geometry().bottom() - topLeft.y()));
     };
     m_row->addWidget(m_colorButton);
     m_row->addStretch(1);

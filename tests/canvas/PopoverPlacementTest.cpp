@@ -1,8 +1,19 @@
-// Where an editor popover goes next to what it edits: on the screen's available geometry, never
-// over its anchor, below it when there is room, else above, else beside it.
+// Where an editor popover goes next to what it edits: on the screen's available geometry and within
+// the page view, never over its anchor, below it when there is room, else above, else beside it.
 #include "canvas/PopoverPlacement.h"
+#include "canvas/SignaturePanelViewController.h"
+#include "canvas/StickyNoteViewController.h"
+#include "canvas/TextBoxEditViewController.h"
+#include "support/WaitLimit.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -112,4 +123,60 @@ TEST(PopoverPlacement, WhereNothingFitsItIsClampedOnTheScreen)
     const QRect small(0, 0, 320, 240);
     const QRect larger = popoverFrame(kSignature, point(100, 100), small);
     EXPECT_EQ(larger.topLeft(), small.topLeft());
+}
+
+// In a window laid out as the document window at 1024 × 768 and at 1366 × 768 scaled by 1.5
+// (911 × 512 points): each editor popover, opened at points all over the page view (by its edges
+// and corners too), stands within the page view, never over the column beside it; and the
+// signature panel's captions are not covered by the controls under them.
+TEST(PopoverPlacement, EachEditorStaysWithinThePageView)
+{
+    for (const QSize windowSize : {QSize(1024, 768), QSize(911, 512)}) {
+        SCOPED_TRACE(windowSize.width());
+        QWidget window;
+        auto *row = new QHBoxLayout(&window);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto *sidebar = new QWidget;
+        sidebar->setFixedWidth(220);
+        row->addWidget(sidebar);
+        auto *view = new QWidget;
+        row->addWidget(view, 1);
+        window.resize(windowSize);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, testsupport::kWaitLimitMs));
+        const QRect shown(view->mapToGlobal(QPoint()), view->size());
+        std::vector<std::unique_ptr<QWidget>> popovers;
+        popovers.push_back(std::make_unique<StickyNoteViewController>(view));
+        popovers.push_back(std::make_unique<TextBoxEditViewController>(view));
+        popovers.push_back(std::make_unique<SignaturePanelViewController>(view));
+        static_cast<StickyNoteViewController *>(popovers[0].get())->loadView();
+        static_cast<TextBoxEditViewController *>(popovers[1].get())->loadView();
+        auto *signature = static_cast<SignaturePanelViewController *>(popovers[2].get());
+        signature->loadView();
+        for (const auto &popover : popovers) {
+            for (const double fx : {0.0, 0.1, 0.5, 0.9, 1.0}) {
+                for (const double fy : {0.0, 0.2, 0.5, 0.8, 1.0}) {
+                    const QPointF at(std::min(fx * view->width(), view->width() - 1.0),
+                                     std::min(fy * view->height(), view->height() - 1.0));
+                    showPopover(popover.get(), view, pointAnchor(at));
+                    EXPECT_TRUE(shown.contains(popover->geometry()))
+                        << popover->metaObject()->className() << " at " << fx << "," << fy;
+                    popover->hide();
+                }
+            }
+        }
+        // The panel's captions end above the controls under them.
+        for (QLabel *caption : signature->findChildren<QLabel *>()) {
+            if (caption->text() != QStringLiteral("Namn") && caption->text() != QStringLiteral("Storlek"))
+                continue;
+            EXPECT_GE(caption->height(), caption->sizeHint().height()) << caption->text().toStdString();
+            for (QWidget *control : signature->findChildren<QWidget *>()) {
+                if (control == caption || control->parentWidget() != signature ||
+                    !control->isVisibleTo(signature) || qobject_cast<QLabel *>(control))
+                    continue;
+                EXPECT_FALSE(control->geometry().intersects(caption->geometry()))
+                    << caption->text().toStdString() << " under " << control->metaObject()->className();
+            }
+        }
+    }
 }

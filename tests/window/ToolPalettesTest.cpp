@@ -4,6 +4,7 @@
 #include "document/SystemColor.h"
 #include "support/FakeStylableAnnotation.h"
 #include "widgets/ElidedLabel.h"
+#include "widgets/ElidingToolButton.h"
 #include "window/AddTextPaletteControls.h"
 #include "window/AnnotationToolPaletteView.h"
 #include "window/ColorSwatch.h"
@@ -15,7 +16,9 @@
 #include "window/StrikethroughPaletteControls.h"
 #include "window/UnderlinePaletteControls.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -326,4 +329,44 @@ TEST(ToolPalettes, StampsSelectByIdentity)
     model.setAvailableStamps({});
     EXPECT_TRUE(palette.stampButtons().isEmpty());
     EXPECT_EQ(palette.findChildren<QLabel *>().size(), 1);
+}
+
+// The stamps in a row narrower than they need, swept from wide enough for all down to a narrow
+// window's: each label shows whole, or cut at its end with "…" and whole in the tooltip; none is
+// cut at both edges, and the buttons never overlap.
+TEST(ToolPalettes, StampLabelsShowWholeOrEndInAnEllipsis)
+{
+    AnnotationManagerViewModel model;
+    QWidget row;
+    auto *layout = new QHBoxLayout(&row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *palette = new StampPaletteControls(model);
+    layout->addWidget(palette);
+    row.show();
+    const int wide = palette->sizeHint().width();
+    for (int width = wide + 40; width >= 200; width -= 30) {
+        SCOPED_TRACE(width);
+        row.resize(width, 40);
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+        int right = -1;
+        for (QToolButton *button : palette->stampButtons()) {
+            auto *stamp = qobject_cast<ElidingToolButton *>(button);
+            ASSERT_NE(stamp, nullptr);
+            const QString shown = stamp->shownText();
+            if (shown == stamp->text()) {
+                EXPECT_TRUE(stamp->toolTip().isEmpty());
+            } else {
+                EXPECT_TRUE(shown.endsWith(QStringLiteral("…"))) << shown.toStdString();
+                EXPECT_TRUE(stamp->text().startsWith(shown.chopped(1))) << shown.toStdString();
+                EXPECT_EQ(stamp->toolTip(), stamp->text());
+            }
+            const QRect at(stamp->mapTo(&row, QPoint()), stamp->size());
+            EXPECT_GT(at.left(), right);
+            right = at.right();
+        }
+        if (width >= wide)
+            for (QToolButton *button : palette->stampButtons())
+                EXPECT_EQ(static_cast<ElidingToolButton *>(button)->shownText(), button->text());
+    }
 }
