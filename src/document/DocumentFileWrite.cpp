@@ -4,9 +4,14 @@
 #include "platform/pdf/PdfDocument.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,13 +44,14 @@ DocumentFileWrite DocumentFileWrite::run(const std::optional<QByteArray> &bytes,
     QSaveFile file(path);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return failed(reasonFor(errno, file.errorString()));
+        return failed(reasonFor(errno, file.errorString(), path));
+    keepAccess(file.handle(), path);
     errno = 0;
     if (file.write(*bytes) != bytes->size())
-        return failed(reasonFor(errno, file.errorString()));
+        return failed(reasonFor(errno, file.errorString(), path));
     errno = 0;
     if (!file.commit())
-        return failed(reasonFor(errno, file.errorString()));
+        return failed(reasonFor(errno, file.errorString(), path));
 
     if (record) {
         const std::optional<FileStamp> stamp = RegularFile::stampOf(path);
@@ -63,15 +69,41 @@ bool DocumentFileWrite::opensAsPdf(const QByteArray &bytes, int pageCount)
     }
 }
 
-QString DocumentFileWrite::reasonFor(int error, const QString &systemText)
+void DocumentFileWrite::keepAccess(int handle, const QString &path)
 {
+    struct stat existing {};
+    struct stat written {};
+    // stat follows a link to the file it names, which is what is written.
+    if (handle < 0 || ::stat(QFile::encodeName(path).constData(), &existing) != 0 ||
+        !S_ISREG(existing.st_mode) || ::fstat(handle, &written) != 0)
+        return;
+    // The group first: changing it may clear the set-group-ID bit, which the mode then sets again.
+    // Where the user may not set the group, the file takes the user's own; the save goes on.
+    if (written.st_gid != existing.st_gid && ::fchown(handle, uid_t(-1), existing.st_gid) != 0)
+        errno = 0;
+    if (::fchmod(handle, existing.st_mode & 07777) != 0)
+        errno = 0;
+}
+
+QString DocumentFileWrite::reasonFor(int error, const QString &systemText, const QString &path)
+{
+    // Qt refuses a file it may not write before the system is asked, and sets no error number.
+    const bool fileExists = !path.isEmpty() && QFileInfo::exists(path);
+    if (error == 0 && fileExists && !QFileInfo(path).isWritable())
+        error = EACCES;
     switch (error) {
     case ENOENT:
     case ENOTDIR:
         return tr("Mappen finns inte.");
     case EACCES:
-    case EPERM:
+    case EPERM: {
+        // A folder that lets the user write in it leaves the file as what refuses (read-only, or
+        // marked never to change).
+        const QString folder = QFileInfo(path).absolutePath();
+        if (fileExists && ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0)
+            return tr("Du har inte behörighet att ändra filen.");
         return tr("Du har inte behörighet att spara i mappen.");
+    }
     case EROFS:
         return tr("Mappen är skrivskyddad.");
     case ENOSPC:

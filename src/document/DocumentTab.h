@@ -3,6 +3,7 @@
 // state, search and undo. The id and isSigned never change; setters notify only on change.
 #pragma once
 
+#include "document/DocumentFileWrite.h"
 #include "document/PdfFileOpening.h"
 #include "document/SaveMessages.h"
 #include "document/SaveOutcome.h"
@@ -178,6 +179,9 @@ public:
     // program changed it, or when the bytes do not open again as the document. Answers whether the
     // file was written.
     QFuture<bool> writeInBackground(const platform::PdfDocument &document, const QString &path);
+    // The same write, answering how it went and why it failed, in the save's words.
+    QFuture<DocumentFileWrite> writeFileInBackground(const platform::PdfDocument &document,
+                                                     const QString &path);
     // Runs read on the writer thread, after every write this tab started before; read may use the
     // tab's document (under its lock, as every use does). Until it returns the tab counts as
     // writing (edits refused or waiting, views answering from what they read), so a long read, an

@@ -118,19 +118,40 @@ QCoro::Task<SaveOutcome> DocumentTab::writeTo(QUrl url, bool fallbackToSaveAs, b
     co_return SaveOutcome::failed;
 }
 
+namespace {
+
+// A background write: the bytes checked before they replace the file.
+DocumentFileWrite writeChecked(const platform::PdfDocument &document, const QString &path,
+                               const std::shared_ptr<FileVersionRecord> &record)
+{
+    std::optional<QByteArray> bytes = PDFCatalogPatch::patchedData(document);
+    // Nobody looks at these bytes before they replace the file: ones that do not open as the
+    // document are kept out of it.
+    if (bytes && !DocumentFileWrite::opensAsPdf(*bytes, document.pageCount()))
+        bytes.reset();
+    return DocumentFileWrite::run(bytes, path, record, true);
+}
+
+} // namespace
+
 QFuture<bool> DocumentTab::writeInBackground(const platform::PdfDocument &document, const QString &path)
 {
     const std::shared_ptr<FileVersionRecord> record =
         path.isEmpty() ? nullptr : recordFor(QUrl::fromLocalFile(path));
     QFuture<bool> written = QtConcurrent::run(m_writer, [document, path, record] {
-        std::optional<QByteArray> bytes = PDFCatalogPatch::patchedData(document);
-        // Nobody looks at these bytes before they replace the file: ones that do not open as the
-        // document are kept out of it.
-        if (bytes && !DocumentFileWrite::opensAsPdf(*bytes, document.pageCount()))
-            bytes.reset();
-        return DocumentFileWrite::run(bytes, path, record, true).outcome ==
-               DocumentFileWrite::Outcome::written;
+        return writeChecked(document, path, record).outcome == DocumentFileWrite::Outcome::written;
     });
+    countAsWriting(written);
+    return written;
+}
+
+QFuture<DocumentFileWrite> DocumentTab::writeFileInBackground(const platform::PdfDocument &document,
+                                                              const QString &path)
+{
+    const std::shared_ptr<FileVersionRecord> record =
+        path.isEmpty() ? nullptr : recordFor(QUrl::fromLocalFile(path));
+    QFuture<DocumentFileWrite> written = QtConcurrent::run(
+        m_writer, [document, path, record] { return writeChecked(document, path, record); });
     countAsWriting(written);
     return written;
 }

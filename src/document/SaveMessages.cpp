@@ -15,13 +15,28 @@ QString tr(const char *text)
     return QCoreApplication::translate("SaveMessages", text);
 }
 
+QString couldNotBeSaved(const QString &fileName)
+{
+    return tr("”%1” kunde inte sparas.").arg(fileName);
+}
+
 } // namespace
+
+QString saveFailedText(const QString &fileName, const QString &reason)
+{
+    return reason.isEmpty() ? couldNotBeSaved(fileName)
+                            : couldNotBeSaved(fileName) + QLatin1Char(' ') + reason;
+}
+
+QString fileChangedText(const QString &fileName)
+{
+    return tr("”%1” har ändrats av ett annat program sedan du öppnade eller sparade den.").arg(fileName);
+}
 
 QCoro::Task<ChangedFileAnswer> askAboutChangedFile(QString fileName)
 {
     QPointer<NoticeBox> box = new NoticeBox(
-        tr("Filen har ändrats"),
-        tr("”%1” har ändrats av ett annat program sedan du öppnade eller sparade den.").arg(fileName),
+        tr("Filen har ändrats"), fileChangedText(fileName),
         tr("Vill du skriva över den med din version, eller spara din version under ett annat namn?"),
         dialogAnchor());
     QPushButton *overwrite = box->addButton(tr("Skriv över"), QMessageBox::DestructiveRole);
@@ -44,8 +59,8 @@ QCoro::Task<ChangedFileAnswer> askAboutChangedFile(QString fileName)
 
 QCoro::Task<> tellSaveFailed(QString fileName, QString reason)
 {
-    QPointer<NoticeBox> box = new NoticeBox(
-        tr("Kunde inte spara"), tr("”%1” kunde inte sparas.").arg(fileName), reason, dialogAnchor());
+    QPointer<NoticeBox> box =
+        new NoticeBox(tr("Kunde inte spara"), couldNotBeSaved(fileName), reason, dialogAnchor());
     box->addOkButton();
     box->open();
     co_await NextSignal(box.data(), &QDialog::finished);

@@ -13,3 +13,8 @@ QCoro::Task<ChangedFileAnswer> askAboutChangedFile(QString fileName);
 
 // Tells that the file could not be saved, and why; ends when the box is dismissed.
 QCoro::Task<> tellSaveFailed(QString fileName, QString reason);
+
+// The sentences those boxes tell, for a place that tells them in a line of its own: "”a.pdf”
+// kunde inte sparas." and the reason, or that another program changed the file.
+QString saveFailedText(const QString &fileName, const QString &reason);
+QString fileChangedText(const QString &fileName);

@@ -4,19 +4,27 @@
 // again only while the tab still holds exactly what was written.
 #pragma once
 
+#include "document/DocumentFileWrite.h"
 #include "platform/pdf/PdfDocument.h"
 
 #include <QFuture>
+#include <QString>
 #include <QUrl>
+
+#include <optional>
 
 class DocumentTab;
 
 // False, and the tab untouched, when the tab no longer holds the edited document. The returned
-// future ends with whether the file was written (at once false without a writable local file).
+// future ends with how the write went (at once failed without a writable local file).
 struct ContentEditorCommitResult {
     bool committed = false;
-    QFuture<bool> written;
+    QFuture<DocumentFileWrite> written;
 };
 
 ContentEditorCommitResult commitLineReplacement(DocumentTab &tab, const platform::PdfDocument &edited,
                                                 const QUrl &url);
+
+// What the user reads of a write to url that did not happen, in the save's own words ("”a.pdf”
+// kunde inte sparas." and why, or that another program changed the file); none once written.
+std::optional<QString> commitFailureText(const DocumentFileWrite &write, const QUrl &url);

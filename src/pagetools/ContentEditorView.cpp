@@ -8,6 +8,7 @@
 #include "widgets/SystemSymbol.h"
 #include "widgets/ToneLabel.h"
 
+#include <QFutureWatcher>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -130,6 +131,7 @@ void ContentEditorView::load()
                 return;
             self->setLines(std::move(lines));
             self->m_lastSuccessMessage.reset();
+            self->m_writeFailure.reset();
             self->render();
         },
         &m_tab->edits());
@@ -161,27 +163,47 @@ void ContentEditorView::apply()
     m_lastSuccessMessage.reset();
     QPointer<ContentEditorView> self(this);
     const platform::PdfDocument document = m_tab->document();
-    m_viewModel->replaceLine(newText, m_tab->edits(), m_tab->currentPageIndex(), line,
-                             [self, url, newText, line, document] {
-                                 if (!self || !self->m_tab)
-                                     return;
-                                 const bool committed =
-                                     commitLineReplacement(*self->m_tab, document, url).committed;
-                                 // Nothing changed in the tab: no confirmation, the row stays as typed.
-                                 if (!committed) {
-                                     self->render();
-                                     return;
-                                 }
-                                 for (PDFTextLine &entry : self->m_extractedLines) {
-                                     if (entry.id != line.id)
-                                         continue;
-                                     entry.id = QUuid::createUuid();
-                                     entry.text = newText;
-                                 }
-                                 self->setLines(std::move(self->m_extractedLines));
-                                 self->m_lastSuccessMessage = tr("Texten är ändrad.");
-                                 self->render();
-                             });
+    m_writeFailure.reset();
+    m_viewModel->replaceLine(
+        newText, m_tab->edits(), m_tab->currentPageIndex(), line, [self, url, newText, line, document] {
+            if (!self || !self->m_tab)
+                return;
+            const ContentEditorCommitResult commit = commitLineReplacement(*self->m_tab, document, url);
+            // Nothing changed in the tab: no confirmation, the row stays as typed.
+            if (!commit.committed) {
+                self->render();
+                return;
+            }
+            for (PDFTextLine &entry : self->m_extractedLines) {
+                if (entry.id != line.id)
+                    continue;
+                entry.id = QUuid::createUuid();
+                entry.text = newText;
+            }
+            self->setLines(std::move(self->m_extractedLines));
+            self->awaitWrite(commit.written, url);
+        });
+    render();
+}
+
+// The line is changed in the tab once the write is handed on; the file only when it is written:
+// until then the editor works, and then it tells which of the two came true.
+void ContentEditorView::awaitWrite(const QFuture<DocumentFileWrite> &written, const QUrl &url)
+{
+    ++m_writes;
+    auto *watcher = new QFutureWatcher<DocumentFileWrite>(this);
+    connect(watcher, &QFutureWatcher<DocumentFileWrite>::finished, this, [this, watcher, url] {
+        watcher->deleteLater();
+        --m_writes;
+        const std::optional<QString> failure = commitFailureText(watcher->result(), url);
+        m_writeFailure = failure;
+        if (failure)
+            m_lastSuccessMessage.reset();
+        else
+            m_lastSuccessMessage = tr("Texten är ändrad.");
+        render();
+    });
+    watcher->setFuture(written);
     render();
 }
 
@@ -218,7 +240,7 @@ void ContentEditorView::setLines(std::vector<PDFTextLine> lines)
 
 void ContentEditorView::render()
 {
-    const bool working = m_viewModel->isWorking();
+    const bool working = m_viewModel->isWorking() || m_writes > 0;
     m_form->setEnabled(m_tab && !m_tab->editLockReason());
     const int page = m_tab ? m_tab->currentPageIndex() + 1 : 1;
     m_loadButton->setText(tr("Hämta textrader från sida %1").arg(page));
@@ -233,8 +255,11 @@ void ContentEditorView::render()
         row->showState(selected, selected ? m_editingText : QString(), working);
     }
     const auto &error = m_viewModel->lastError();
-    m_errorSection->setVisible(error.has_value());
-    m_errorText->setText(error ? error->errorDescription() : QString());
+    const std::optional<QString> shown = m_writeFailure ? m_writeFailure
+                                         : error        ? std::optional(error->errorDescription())
+                                                        : std::nullopt;
+    m_errorSection->setVisible(shown.has_value());
+    m_errorText->setText(shown.value_or(QString()));
 }
 
 DocumentTab *ContentEditorView::tab() const

@@ -1,12 +1,16 @@
 // The text-line editor of one tab's current page, shown in a column beside the document: loads the
 // page's lines, lets the user pick one and type its new text, and puts each replacement into the
-// tab. Built for one tab and never rebound to another. A locked tab disables everything; lines
+// tab, telling once its file is written, or why not (the tab then stays unsaved). Built for one
+// tab and never rebound to another. A locked tab disables everything; lines
 // read before a change of page or of the tab's document are dropped, as their boxes no longer fit.
 #pragma once
 
+#include "document/DocumentFileWrite.h"
 #include "pdf/PDFTextLine.h"
 
+#include <QFuture>
 #include <QPointer>
+#include <QUrl>
 #include <QWidget>
 
 #include <optional>
@@ -32,12 +36,18 @@ public:
     const std::optional<PDFTextLine> &selectedLine() const { return m_selectedLine; }
     const QString &editingText() const { return m_editingText; }
     const std::optional<QString> &lastSuccessMessage() const { return m_lastSuccessMessage; }
+    // Why the file was not written after the last replacement (the save's own words); none while
+    // it is written, or being written.
+    const std::optional<QString> &writeFailure() const { return m_writeFailure; }
+    // A replacement's file is being written.
+    bool isWriting() const { return m_writes > 0; }
 
 private:
     void load();
     void select(const PDFTextLine &line);
     void cancel();
     void apply();
+    void awaitWrite(const QFuture<DocumentFileWrite> &written, const QUrl &url);
     void forgetLines();
     void setLines(std::vector<PDFTextLine> lines);
     void render();
@@ -48,6 +58,8 @@ private:
     std::optional<PDFTextLine> m_selectedLine;
     QString m_editingText;
     std::optional<QString> m_lastSuccessMessage;
+    std::optional<QString> m_writeFailure;
+    int m_writes = 0;
 
     QWidget *m_form;
     QPushButton *m_loadButton;

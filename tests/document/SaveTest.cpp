@@ -7,15 +7,23 @@
 #include "support/TabTestPdfs.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -419,6 +427,70 @@ TEST(SaveFailureReason, TellsTheCommonCausesInSwedish)
         EXPECT_EQ(DocumentFileWrite::reasonFor(row.error), QString::fromUtf8(row.expected)) << row.error;
     EXPECT_EQ(DocumentFileWrite::reasonFor(EIO, QStringLiteral("Input/output error")),
               QStringLiteral("Filen kunde inte skrivas (Input/output error)."));
+}
+
+// A refused permission names the file when the folder lets the user write in it (the file is
+// read-only, or marked never to change), the folder otherwise; a file a user may not write that
+// Qt turns away before asking the system (no error number) is told the same way.
+TEST(SaveFailureReason, APermissionRefusedByTheFileNamesTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.pdf"));
+    tabtest::writeFile(path, tabtest::textPdf({QStringLiteral("Ett")}));
+    for (const int error : {EACCES, EPERM})
+        EXPECT_EQ(DocumentFileWrite::reasonFor(error, {}, path),
+                  QStringLiteral("Du har inte behörighet att ändra filen."))
+            << error;
+    // No file yet: what refuses is the folder.
+    EXPECT_EQ(DocumentFileWrite::reasonFor(EACCES, {}, dir.filePath(QStringLiteral("ny.pdf"))),
+              QStringLiteral("Du har inte behörighet att spara i mappen."));
+
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup);
+    if (!QFileInfo(path).isWritable()) { // the superuser writes any file
+        EXPECT_EQ(DocumentFileWrite::reasonFor(0, {}, path),
+                  QStringLiteral("Du har inte behörighet att ändra filen."));
+    }
+    const DocumentFileWrite written =
+        DocumentFileWrite::run(tabtest::textPdf({QStringLiteral("Två")}), path, nullptr, false);
+    if (QFileInfo(path).isWritable() && written.outcome == DocumentFileWrite::Outcome::written)
+        return;
+    EXPECT_EQ(written.outcome, DocumentFileWrite::Outcome::failed);
+    EXPECT_EQ(written.failureReason, QStringLiteral("Du har inte behörighet att ändra filen."));
+}
+
+// A save replaces the file with one of the same group and mode: a file shared with a team through
+// its group stays shared. The group is one the user may give a file (any, for the superuser; else
+// one of the user's own others than the first), so this holds for both.
+TEST(SaveKeepsAccess, TheFilesGroupAndModeStay)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("delad.pdf"));
+    tabtest::writeFile(path, tabtest::textPdf({QStringLiteral("Ett")}));
+    std::optional<gid_t> team;
+    if (::geteuid() == 0) {
+        team = gid_t(4321);
+    } else {
+        std::vector<gid_t> groups(size_t(std::max(0, ::getgroups(0, nullptr))));
+        groups.resize(size_t(std::max(0, ::getgroups(int(groups.size()), groups.data()))));
+        for (const gid_t group : groups)
+            if (group != ::getegid())
+                team = group;
+    }
+    if (!team)
+        GTEST_SKIP() << "the user belongs to no group but their own";
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), uid_t(-1), *team), 0);
+    for (const mode_t mode : {mode_t(0664), mode_t(0640), mode_t(0660), mode_t(0604)}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+        const DocumentFileWrite written =
+            DocumentFileWrite::run(tabtest::textPdf({QStringLiteral("Två")}), path, nullptr, false);
+        ASSERT_EQ(written.outcome, DocumentFileWrite::Outcome::written)
+            << written.failureReason.toStdString();
+        struct stat after {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &after), 0);
+        EXPECT_EQ(after.st_gid, *team);
+        EXPECT_EQ(after.st_mode & 07777, mode);
+    }
 }
 
 // What a background write checks before its bytes replace the file: they open as a PDF with the

@@ -61,7 +61,10 @@ TEST(ContentEditorCommit, AFailedWriteLeavesTheTabModified)
     ContentEditorCommitResult result = commitLineReplacement(*file.tab, file.tab->document(), unwritable);
     ASSERT_TRUE(result.committed);
     result.written.waitForFinished();
-    EXPECT_FALSE(result.written.result());
+    EXPECT_EQ(result.written.result().outcome, DocumentFileWrite::Outcome::failed);
+    // Told as the save tells it.
+    EXPECT_EQ(commitFailureText(result.written.result(), unwritable),
+              QStringLiteral("”doc.pdf” kunde inte sparas. Mappen finns inte."));
     QCoreApplication::processEvents();
     EXPECT_TRUE(file.tab->isModified());
     EXPECT_EQ(textsOf(linesOf(file.tab->document(), 0)), QStringList{"Ny rad"});
@@ -123,7 +126,8 @@ TEST(ContentEditorCommit, AnEditMadeDuringTheWriteKeepsTheTabModified)
         ASSERT_TRUE(result.committed);
         c.edit(*file.tab);
         result.written.waitForFinished();
-        ASSERT_TRUE(result.written.result()) << c.name;
+        ASSERT_EQ(result.written.result().outcome, DocumentFileWrite::Outcome::written) << c.name;
+        EXPECT_FALSE(commitFailureText(result.written.result(), file.url)) << c.name;
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         EXPECT_TRUE(file.tab->isModified()) << c.name;
@@ -159,7 +163,8 @@ TEST(ContentEditorCommit, AChangeOfTheDocumentDuringTheWriteIsRefused)
         EXPECT_TRUE(file.tab->isWritingDocument()) << c.name;
         EXPECT_TRUE(c.refused(*file.tab)) << c.name;
         result.written.waitForFinished();
-        ASSERT_TRUE(result.written.result()) << c.name;
+        ASSERT_EQ(result.written.result().outcome, DocumentFileWrite::Outcome::written) << c.name;
+        EXPECT_FALSE(commitFailureText(result.written.result(), file.url)) << c.name;
         ASSERT_TRUE(waitUntil([&] { return !file.tab->isWritingDocument(); })) << c.name;
         EXPECT_FALSE(file.tab->isModified()) << c.name;
         EXPECT_EQ(textsOf(linesOf(file.tab->document(), 0)), QStringList{"Ny rad"}) << c.name;

@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QFuture>
 #include <QLabel>
 #include <QPushButton>
@@ -257,6 +259,8 @@ TEST_F(ContentEditorViewTest, ApplyingReplacesTheLineInTheTabAndItsFile)
     EXPECT_FALSE(applyButton(row(1))->isEnabled());
     EXPECT_FALSE(loadButton()->isEnabled());
     ASSERT_TRUE(waitUntil([&] { return !view->viewModel().isWorking(); }));
+    // The confirmation comes once the file is written.
+    ASSERT_TRUE(waitUntil([&] { return !view->isWriting(); }));
 
     const QStringList expected{"Rubrik", "Ny mittrad", "Sista raden"};
     EXPECT_EQ(textsOf(linesOf(file.tab->document(), 1)), expected);
@@ -339,7 +343,7 @@ TEST_F(ContentEditorViewTest, ChangingThePageDropsTheLinesButKeepsTheMessages)
     clickRow(0);
     type(row(0), QStringLiteral("Ny rubrik"));
     QTest::mouseClick(applyButton(row(0)), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return !view->viewModel().isWorking(); }));
+    ASSERT_TRUE(waitUntil([&] { return !view->viewModel().isWorking() && !view->isWriting(); }));
     ASSERT_TRUE(shown("success"));
     // Lines load again once the file is written.
     ASSERT_TRUE(waitUntil([&] { return !file.tab->isWritingDocument(); }));
@@ -461,4 +465,70 @@ TEST_F(ContentEditorViewTest, WhileTheTabWritesItsDocumentNothingIsLoadedOrRepla
     ASSERT_TRUE(waitUntil([&] { return !view->viewModel().isWorking(); }));
     EXPECT_EQ(textsOf(linesOf(file.tab->document(), 1)),
               (QStringList{"Ny rubrik", "Andra raden", "Sista raden"}));
+}
+
+// Picking a line puts the keyboard in its field, its text selected: what the user types next
+// replaces it there.
+TEST_F(ContentEditorViewTest, APickedLinesFieldTakesTheKeyboard)
+{
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get(), testsupport::kWaitLimitMs));
+    loadPage(1);
+    for (const int index : {1, 2}) {
+        clickRow(index);
+        ASSERT_TRUE(waitUntil([&] { return field(row(index))->hasFocus(); }));
+        EXPECT_EQ(field(row(index))->textCursor().selectedText(), index == 1 ? "Andra raden" : "Sista raden");
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ca"));
+        EXPECT_EQ(view->editingText(), QStringLiteral("ca"));
+    }
+}
+
+// A replacement whose file cannot be written says so in the save's own words, with no
+// confirmation, and the tab stays unsaved: a folder that refuses the user (or, for the superuser,
+// whom no folder's mode refuses, a folder gone).
+TEST_F(ContentEditorViewTest, AReplacementWhoseFileIsNotWrittenSaysWhyAndStaysUnsaved)
+{
+    const QString folder = file.dir.path();
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
+    QFile probe(folder + QStringLiteral("/prov"));
+    const bool refused = !probe.open(QIODevice::WriteOnly);
+    probe.remove();
+    const QString moved = folder + QStringLiteral("-borta");
+    if (!refused) {
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_TRUE(QDir().rename(folder, moved));
+    }
+    struct Restore {
+        QString folder, moved;
+        bool refused;
+        ~Restore()
+        {
+            if (refused)
+                QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            else
+                QDir().rename(moved, folder);
+        }
+    } restore{folder, moved, refused};
+
+    loadPage(1);
+    clickRow(1);
+    type(row(1), QStringLiteral("Ny mittrad"));
+    QTest::mouseClick(applyButton(row(1)), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !view->viewModel().isWorking() && !view->isWriting(); }));
+
+    const QString reason = refused ? QStringLiteral("Du har inte behörighet att spara i mappen.")
+                                   : QStringLiteral("Mappen finns inte.");
+    EXPECT_EQ(view->writeFailure(), QStringLiteral("”doc.pdf” kunde inte sparas. ") + reason);
+    EXPECT_EQ(errorText(), view->writeFailure().value_or(QString()));
+    EXPECT_FALSE(view->lastSuccessMessage());
+    EXPECT_FALSE(shown("success"));
+    EXPECT_TRUE(file.tab->isModified());
+    // The line is changed in the tab all the same, ready to be saved elsewhere.
+    EXPECT_EQ(textsOf(linesOf(file.tab->document(), 1)),
+              (QStringList{"Rubrik", "Ny mittrad", "Sista raden"}));
+
+    // Loading the lines again starts over: no failure shown.
+    loadPage(1);
+    EXPECT_FALSE(view->writeFailure());
+    EXPECT_FALSE(shown("error"));
 }
