@@ -96,9 +96,13 @@ TEST(CanvasZoom, AFittedPageFollowsTheViewsWidthUntilTheUserZooms)
     for (const int width : {600, 750}) {
         canvas.resize(width, 700);
         QApplication::processEvents();
-        EXPECT_NEAR(canvas.pdfView()->scaleFactor(), fitted(), 1e-9) << width;
-        EXPECT_NEAR(canvas.pdfView()->pageRect(0).width(), canvas.pdfView()->width() - 48.0, 1e-6) << width;
-        EXPECT_NEAR(model.scaleFactor(), fitted(), 1e-9) << width;
+        // The width less the margins, or where the page's insets at a large zoom would need a
+        // horizontal scroll bar, as far as none is needed.
+        EXPECT_LE(canvas.pdfView()->scaleFactor(), fitted() + 1e-9) << width;
+        EXPECT_NEAR(canvas.pdfView()->scaleFactor(), fitted(), 0.01) << width;
+        EXPECT_NEAR(canvas.pdfView()->pageRect(0).width(), canvas.pdfView()->width() - 48.0, 5.0) << width;
+        EXPECT_EQ(canvas.pdfView()->horizontalScrollBar()->maximum(), 0) << width;
+        EXPECT_NEAR(model.scaleFactor(), canvas.pdfView()->scaleFactor(), 1e-9) << width;
     }
 
     model.zoomIn();
@@ -135,9 +139,13 @@ TEST(CanvasZoom, AskedFitFillsTheWidthAndFollowsItUntilTheUserZooms)
     for (const int width : {1400, 700, 1100}) {
         canvas.resize(width, 900);
         QApplication::processEvents();
-        EXPECT_NEAR(canvas.pdfView()->scaleFactor(), fitted(), 1e-9) << width;
-        EXPECT_NEAR(canvas.pdfView()->pageRect(0).width(), canvas.pdfView()->width() - 48.0, 1e-6) << width;
-        EXPECT_NEAR(model.scaleFactor(), fitted(), 1e-9) << width;
+        // The width less the margins, or where the page's insets at a large zoom would need a
+        // horizontal scroll bar, as far as none is needed.
+        EXPECT_LE(canvas.pdfView()->scaleFactor(), fitted() + 1e-9) << width;
+        EXPECT_NEAR(canvas.pdfView()->scaleFactor(), fitted(), 0.01) << width;
+        EXPECT_NEAR(canvas.pdfView()->pageRect(0).width(), canvas.pdfView()->width() - 48.0, 5.0) << width;
+        EXPECT_EQ(canvas.pdfView()->horizontalScrollBar()->maximum(), 0) << width;
+        EXPECT_NEAR(model.scaleFactor(), canvas.pdfView()->scaleFactor(), 1e-9) << width;
     }
 
     model.zoomOut();
