@@ -54,17 +54,17 @@ std::optional<NumberCell> numberCell(const CellAt &at, const Indices &which, con
 
 bool sameStep(double a, double b, double scale)
 {
-    return std::abs(a - b) <= 1e-9 * std::max(scale, 1.0);
+    return std::abs(a - b) <= tuning::kSameStep * std::max(scale, 1.0);
 }
 
 // Marks the runs of cells (top down, on one edge) at even heights stepping evenly down in value
-// (read one way), three or more, as ticks.
+// (read one way), kFewestTicks or more, as ticks.
 void markRuns(const std::vector<const NumberCell *> &line, std::optional<double> CellNumber::*way, double pitchSlack,
               std::vector<Tick> &ticks)
 {
     const auto value = [&](std::size_t i) { return line[i]->number.*way; };
     std::size_t start = 0;
-    while (start + 2 < line.size()) {
+    while (start + tuning::kFewestTicks - 1 < line.size()) {
         std::size_t end = start + 1; // one past the run's last cell
         if (value(start) && value(start + 1)) {
             const double pitch = line[start]->middle - line[start + 1]->middle;
@@ -77,7 +77,7 @@ void markRuns(const std::vector<const NumberCell *> &line, std::optional<double>
                     ++end;
             }
         }
-        if (end - start >= 3) {
+        if (end - start >= tuning::kFewestTicks) {
             for (std::size_t i = start; i < end; ++i) {
                 if (line[i]->at.table != kOutside)
                     ticks.push_back({line[i]->at, end - start});

@@ -44,9 +44,11 @@ QString kindOf(const Cell &cell)
     if (cell.number)
         return QStringLiteral("#");
     const QString text = cell.text.toLower();
-    // A number with its unit after it ("16 668,75 kr", "12 st").
+    // A number with its unit after it ("16 668,75 kr", "12 st", "6,5 tim."): letters, a point after
+    // them allowed.
     const qsizetype space = text.lastIndexOf(u' ');
-    if (space > 0 && text.size() - space - 1 <= qsizetype(tuning::kLongestUnit) &&
+    const qsizetype unit = text.size() - space - 1 - (text.endsWith(u'.') ? 1 : 0);
+    if (space > 0 && unit <= qsizetype(tuning::kUnitLetters) &&
         std::none_of(text.begin() + space, text.end(), [](QChar c) { return c.isDigit(); }) &&
         CellNumber::read(QStringView(text).left(space)).isNumber())
         return QStringLiteral("#");
@@ -211,9 +213,26 @@ bool isBlankForm(const Table &table, const std::vector<Word> &words,
     return any;
 }
 
-// Whether a table is a chart's ticks with what stands beside them: a column of ticks, and every
-// other column filling fewer rows than the axis has ticks.
-bool isChart(std::size_t t, const Table &table, const std::vector<Tick> &ticks)
+// Whether a line the page draws stands beside a tick number at its height: a tick mark or a grid
+// line of the chart's plot.
+bool markedBeside(const Cell &cell, const std::vector<Word> &words,
+                  const std::multimap<double, const platform::PdfRuling *> &lines, const TextUnits &units)
+{
+    const Box box = boxOf(cell.words, words);
+    const double reach = tuning::kTickMarkReach * units.em;
+    for (auto it = lines.lower_bound(box.bottom); it != lines.end() && it->first <= box.top; ++it) {
+        const QRectF &area = it->second->area;
+        if (area.right() >= box.left - reach && area.left() <= box.right + reach)
+            return true;
+    }
+    return false;
+}
+
+// Whether a table is a chart's ticks with what stands beside them: a column of ticks, each with a
+// line of the plot beside it at its height (a table's column of evenly stepped numbers, years
+// newest first, has none), and every other column filling fewer rows than the axis has ticks.
+bool isChart(std::size_t t, const Table &table, const std::vector<Tick> &ticks, const std::vector<Word> &words,
+             const std::multimap<double, const platform::PdfRuling *> &lines, const TextUnits &units)
 {
     std::map<std::pair<qsizetype, qsizetype>, std::size_t> tickAt;
     std::size_t most = 0;
@@ -232,7 +251,7 @@ bool isChart(std::size_t t, const Table &table, const std::vector<Tick> &ticks)
         for (qsizetype r = 0; r < table.size(); ++r) {
             if (c < table[r].size() && !table[r][c].text.isEmpty()) {
                 ++filled;
-                onAxis += tickAt.count({r, c});
+                onAxis += tickAt.count({r, c}) && markedBeside(table[r][c], words, lines, units) ? 1 : 0;
             }
         }
         if (filled > 0 && onAxis == filled)
@@ -280,7 +299,8 @@ std::vector<bool> furnitureOf(const std::vector<Table> &tables, const std::vecto
         const Table &table = tables[t];
         const bool block = edge[t] && qsizetype(table.size()) <= qsizetype(tuning::kFurnitureLines) &&
                            !hasColumnOfOneKind(table) && !hasHeaderOverItsBody(table);
-        furniture[t] = block || isChart(t, table, ticks) || isBlankForm(table, words, lines, units);
+        furniture[t] =
+            block || isChart(t, table, ticks, words, lines, units) || isBlankForm(table, words, lines, units);
     }
     return furniture;
 }

@@ -11,7 +11,9 @@
 //    lines. TableFurniture.AnEdgeBlockOfManyLinesIsATable, TableFurniture.WhatATableHasAndAFooterLacks,
 //    TableFurniture.ALetterheadsNameRightOverItsBlocksStandsWithThem
 //  - A chart's tick numbers (ChartAxes) with its legend or a second axis beside the plot: a column
-//    of ticks, and every other column filling fewer rows than the axis has ticks.
+//    of ticks, each with a line the plot draws beside it at its height (its tick mark or its grid
+//    line, within kTickMarkReach em), and every other column filling fewer rows than the axis has
+//    ticks. A table's column of evenly stepped numbers (years newest first) has no such lines.
 //  - A blank form: every text is a label followed by a line to write on (a horizontal line that
 //    starts right of it, at its foot, and ends before the row's next text).
 #pragma once

@@ -2,6 +2,7 @@
 
 #include "platform/pdf/PageTextReader.h"
 #include "platform/pdf/TextLineGrouping.h"
+#include "platform/pdf/TextSlant.h"
 #include "tables/DisplayedPage.h"
 #include "tables/RaisedMark.h"
 #include "tables/TextRules.h"
@@ -12,8 +13,8 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <cmath>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <span>
@@ -231,7 +232,9 @@ struct ShownLine {
     std::optional<platform::PageTextLine> slanted;
 };
 
-ShownLine shownLine(platform::PageTextLine &read, const DisplayedPage &shown, bool pageUpright)
+// slant: the page's, whose frame every line is read in (a scan fed in crooked reads straight).
+ShownLine shownLine(platform::PageTextLine &read, const DisplayedPage &shown, bool pageUpright,
+                    const platform::TextSlant &slant)
 {
     ShownLine line{{}, read.quarterTurns < 0 ? -1 : 0, std::nullopt};
     if (line.turns < 0) {
@@ -243,7 +246,7 @@ ShownLine shownLine(platform::PageTextLine &read, const DisplayedPage &shown, bo
         const platform::PdfTextChar &c = read.characters[std::size_t(i)];
         Glyph glyph{c.code, c.line, c.order, c.fontSize, 0, 0, 0, 0, 0, 0,
                     TextLineGrouping::isBlank(c.code), TextLineGrouping::isMark(c.code), i, c.rightToLeft};
-        if (pageUpright && c.direction == QPointF(1, 0)) {
+        if (pageUpright && c.direction == QPointF(1, 0) && slant.straight()) {
             // Set left to right on a page not turned: its box as it is.
             glyph.minX = c.box.left();
             glyph.minY = c.box.top(); // QRectF's top is its smaller y
@@ -260,6 +263,17 @@ ShownLine shownLine(platform::PageTextLine &read, const DisplayedPage &shown, bo
             glyph.maxX = std::max(a.x(), b.x());
             glyph.maxY = std::max(a.y(), b.y());
             glyph.baseline = DisplayedPage::alongReading(shown.point(c.origin), glyph.turns).y();
+            if (!slant.straight()) {
+                const QRectF framed = slant.boxInFrame(
+                    QRectF(QPointF(glyph.minX, glyph.minY), QPointF(glyph.maxX, glyph.maxY)),
+                    platform::TextSlant::of(shown.vector(c.direction), glyph.turns));
+                glyph.minX = framed.left();
+                glyph.minY = framed.top(); // QRectF's top is its smaller y
+                glyph.maxX = framed.right();
+                glyph.maxY = framed.bottom();
+                glyph.baseline =
+                    slant.toFrame(DisplayedPage::alongReading(shown.point(c.origin), glyph.turns)).y();
+            }
         }
         line.turns = glyph.turns;
         line.glyphs.push_back(glyph);
@@ -289,7 +303,8 @@ std::optional<Line> wordsLine(const ShownLine &shownLine)
 
 // A line set at a slant as one word in its own direction, a blank between two of its glyphs a
 // space; turned by turns when the page is read turned.
-std::optional<Line> slantedLine(const platform::PageTextLine &read, const DisplayedPage &shown, int turns)
+std::optional<Line> slantedLine(const platform::PageTextLine &read, const DisplayedPage &shown, int turns,
+                                const platform::TextSlant &slant)
 {
     Word word;
     bool space = false;
@@ -312,7 +327,7 @@ std::optional<Line> slantedLine(const platform::PageTextLine &read, const Displa
     }
     if (word.text.isEmpty())
         return std::nullopt;
-    QRectF area = shown.rect(box);
+    QRectF area = slant.boundsInFrame(shown.rect(box));
     area = QRectF(DisplayedPage::alongReading(area.topLeft(), turns),
                   DisplayedPage::alongReading(area.bottomRight(), turns))
                .normalized();
@@ -325,6 +340,39 @@ std::optional<Line> slantedLine(const platform::PageTextLine &read, const Displa
     return Line{{std::move(word)}, false};
 }
 
+// A ruling in the frame the page's words are read in: shown, turned by turns, and straightened by
+// slant; none when it leans off that frame's axes (a line the scanner's tilt did not turn).
+std::optional<QRectF> framedRuling(const platform::PdfRuling &ruling, const DisplayedPage &shown, int turns,
+                                   const platform::TextSlant &slant)
+{
+    QLineF line = ruling.leaning;
+    double width = ruling.width;
+    if (line.isNull()) {
+        const QRectF &a = ruling.area;
+        if (ruling.horizontal()) {
+            line = QLineF(a.left(), a.center().y(), a.right(), a.center().y());
+            width = a.height();
+        } else {
+            line = QLineF(a.center().x(), a.top(), a.center().x(), a.bottom());
+            width = a.width();
+        }
+    }
+    const auto framed = [&](QPointF p) { return slant.toFrame(DisplayedPage::alongReading(shown.point(p), turns)); };
+    const QPointF from = framed(line.p1()), to = framed(line.p2());
+    const double dx = std::abs(to.x() - from.x()), dy = std::abs(to.y() - from.y());
+    const double half = width / 2;
+    const double most = std::tan(tuning::kRulingLean * M_PI / 180);
+    if (dy <= most * dx) {
+        const double y = (from.y() + to.y()) / 2;
+        return QRectF(QPointF(std::min(from.x(), to.x()), y - half), QPointF(std::max(from.x(), to.x()), y + half));
+    }
+    if (dx <= most * dy) {
+        const double x = (from.x() + to.x()) / 2;
+        return QRectF(QPointF(x - half, std::min(from.y(), to.y())), QPointF(x + half, std::max(from.y(), to.y())));
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 PageWords PageWords::of(const PageText &page)
@@ -335,10 +383,15 @@ PageWords PageWords::of(const PageText &page)
     std::vector<ShownLine> shownLines;
     std::array<std::size_t, 4> counts{};
     std::size_t all = 0;
+    // The page's slant: that of the lines of the direction most glyphs read in, which come first.
+    std::optional<platform::TextSlant> slant;
     // Each line as it is read: the reader's lines are never all kept.
     platform::PageTextReader::read([&](const PageText::Visit &visit) { rulings = page.read(visit); },
                                    {0, kLinePieceGap, true}, [&](platform::PageTextLine &line) {
-                                       shownLines.push_back(shownLine(line, shown, upright));
+                                       if (!slant && line.quarterTurns >= 0)
+                                           slant = platform::TextSlant(line.slant);
+                                       shownLines.push_back(
+                                           shownLine(line, shown, upright, slant.value_or(platform::TextSlant())));
                                        if (shownLines.back().turns >= 0) {
                                            counts[std::size_t(shownLines.back().turns)] +=
                                                shownLines.back().glyphs.size();
@@ -355,7 +408,7 @@ PageWords PageWords::of(const PageText &page)
             break;
         }
     }
-    DisplayedPage frame = shown;
+    const platform::TextSlant pageSlant = slant.value_or(platform::TextSlant());
     if (pageTurns != 0) {
         for (ShownLine &line : shownLines) {
             if (line.turns < 0)
@@ -364,12 +417,6 @@ PageWords PageWords::of(const PageText &page)
             for (Glyph &g : line.glyphs)
                 g.turns = line.turns;
         }
-        const auto turned = [pageTurns](QPointF p) { return DisplayedPage::alongReading(p, pageTurns); };
-        for (platform::PdfRuling &ruling : rulings) {
-            const QRectF area = shown.rect(ruling.area);
-            ruling.area = QRectF(turned(area.topLeft()), turned(area.bottomRight())).normalized();
-        }
-        frame = DisplayedPage();
     }
 
     // Lines along the page's lines in the reader's order; those read across them after them, top
@@ -377,7 +424,8 @@ PageWords PageWords::of(const PageText &page)
     std::vector<Line> lines;
     std::vector<Line> across;
     for (const ShownLine &line : shownLines) {
-        std::optional<Line> words = line.turns < 0 ? slantedLine(*line.slanted, shown, pageTurns) : wordsLine(line);
+        std::optional<Line> words = line.turns < 0 ? slantedLine(*line.slanted, shown, pageTurns, pageSlant)
+                                                   : wordsLine(line);
         if (!words)
             continue;
         (words->upright ? lines : across).push_back(std::move(*words));
@@ -401,8 +449,20 @@ PageWords PageWords::of(const PageText &page)
         }
     }
     result.rulings.reserve(rulings.size());
-    for (const platform::PdfRuling &ruling : rulings)
-        result.rulings.push_back({frame.rect(ruling.area)});
+    const auto turned = [pageTurns](QPointF p) { return DisplayedPage::alongReading(p, pageTurns); };
+    for (const platform::PdfRuling &ruling : rulings) {
+        if (pageSlant.straight() && !ruling.alongAxis)
+            continue;
+        if (!pageSlant.straight()) {
+            // Read in the page's slanted frame: a line of the page leaning with its text is along
+            // it, any other is none.
+            if (const std::optional<QRectF> area = framedRuling(ruling, shown, pageTurns, pageSlant))
+                result.rulings.push_back({*area});
+            continue;
+        }
+        const QRectF area = shown.rect(ruling.area);
+        result.rulings.push_back({QRectF(turned(area.topLeft()), turned(area.bottomRight())).normalized()});
+    }
     return result;
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <optional>
 
 namespace tables {
@@ -252,10 +253,40 @@ std::vector<std::size_t> filledColumns(const CellRow &row)
     return columns;
 }
 
+// Whether rows [from, to) are rows of the table's first column whose values (their last filled cell)
+// each lie within the reach of their column among rows [otherFrom, otherTo): they stand under that
+// column, as rows set at tab stops the others share do, however few stops they fill. (A totals block
+// under the items, its labels in their columns, is none; nor are pairs whose values start between
+// the items' columns.)
+bool valuesUnderTheirColumn(const CellGrid &table, std::size_t from, std::size_t to, std::size_t otherFrom,
+                            std::size_t otherTo, const TextUnits &units)
+{
+    for (std::size_t r = from; r < to; ++r) {
+        const std::vector<std::size_t> filled = filledColumns(table[r]);
+        if (filled.front() != 0)
+            return false;
+        const std::size_t column = filled.back();
+        double lo = std::numeric_limits<double>::max(), hi = -lo;
+        for (std::size_t k = otherFrom; k < otherTo; ++k) {
+            const Piece &cell = table[k].cells[column];
+            if (!cell.text.isEmpty()) {
+                lo = std::min(lo, cell.minX);
+                hi = std::max(hi, cell.maxX);
+            }
+        }
+        const Piece &value = table[r].cells[column];
+        if (lo > hi || value.minX < lo - units.linedUp() || value.maxX > hi + units.linedUp())
+            return false;
+    }
+    return true;
+}
+
 // Where a block of label/value pairs ends or starts: at least two rows that each fill the same two
-// columns, before or after rows that use another number of columns together. (A column that only
-// some rows fill, as a table's notes are, parts nothing.)
-std::optional<std::size_t> columnChange(const CellGrid &table)
+// columns, before or after rows that use another number of columns together, unless their values
+// stand under a column of those rows (a total and the sums under items set at tab stops). (A column
+// that only some rows fill, as a table's notes are, parts nothing.)
+// TableRows.RowsOfOneAmountUnderTheAmountsStayInTheTable
+std::optional<std::size_t> columnChange(const CellGrid &table, const TextUnits &units)
 {
     const std::size_t n = table.size();
     if (n < 2 * kMinimumRowsPerTable)
@@ -288,13 +319,14 @@ std::optional<std::size_t> columnChange(const CellGrid &table)
     const std::size_t pair = 2;
     if (filled[0].size() == pair) {
         for (std::size_t k = kMinimumRowsPerTable; k + kMinimumRowsPerTable <= n && k <= prefix; ++k) {
-            if (filled[k].size() != pair && usedFrom[k] != pair)
+            if (filled[k].size() != pair && usedFrom[k] != pair && !valuesUnderTheirColumn(table, 0, k, k, n, units))
                 return k;
         }
     }
     if (filled[n - 1].size() == pair) {
         for (std::size_t k = n - kMinimumRowsPerTable; k >= kMinimumRowsPerTable && n - k <= suffix; --k) {
-            if (filled[k - 1].size() != pair && usedBefore[k] != pair)
+            if (filled[k - 1].size() != pair && usedBefore[k] != pair &&
+                !valuesUnderTheirColumn(table, k, n, 0, k, units))
                 return k;
         }
     }
@@ -619,6 +651,21 @@ std::vector<CellGrid> finishedTables(CellGrid grid, const std::vector<platform::
                             ((rows[last - 1].crosses || rows[last - 1].alone) && !totals(last - 1))))
         --last;
     markSections(rows, first, last);
+    // A group's name right over the table's first rows is a section row as the names of the later
+    // groups are, whatever heading stands over it: one cell, starting where theirs do.
+    // TableRows.AGroupsNameOverTheFirstRowsIsASectionRowWhateverStandsOverIt
+    if (first > 0 && first < last && !apart(first - 1)) {
+        const CellRow &name = rows[first - 1];
+        const auto like = [&](const CellRow &section) {
+            return section.section &&
+                   std::abs(section.cells.front().minX - name.cells.front().minX) <= units.linedUp();
+        };
+        if (name.filled() == 1 && !name.cells.front().text.isEmpty() && !name.crosses &&
+            std::any_of(rows.begin() + std::ptrdiff_t(first), rows.begin() + std::ptrdiff_t(last), like)) {
+            --first;
+            rows[first].section = true;
+        }
+    }
     std::vector<CellGrid> tables(1);
     for (std::size_t r = first; r < last; ++r) {
         if (rows[r].filled() < kMinimumRunsPerRow && !rows[r].section && !(r == first && spreadHeader(r))) {
@@ -628,7 +675,7 @@ std::vector<CellGrid> finishedTables(CellGrid grid, const std::vector<platform::
         tables.back().push_back(std::move(rows[r]));
     }
     for (std::size_t t = 0; t < tables.size(); ++t) {
-        if (const std::optional<std::size_t> change = columnChange(tables[t])) {
+        if (const std::optional<std::size_t> change = columnChange(tables[t], units)) {
             CellGrid after(tables[t].begin() + std::ptrdiff_t(*change), tables[t].end());
             tables[t].erase(tables[t].begin() + std::ptrdiff_t(*change), tables[t].end());
             tables.insert(tables.begin() + std::ptrdiff_t(t + 1), std::move(after));

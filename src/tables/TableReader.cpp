@@ -112,6 +112,8 @@ std::optional<Reading> read(std::vector<Word> words, std::vector<platform::PdfRu
     if (stop())
         return std::nullopt;
     const std::vector<RulingGrid> grids = gridsOf(rulings, page);
+    if (stop())
+        return std::nullopt;
     const std::vector<std::vector<int>> regions = regionsOf(reading.words, text, rulings, page);
     if (stop())
         return std::nullopt;
@@ -119,15 +121,21 @@ std::optional<Reading> read(std::vector<Word> words, std::vector<platform::PdfRu
     for (const std::vector<int> &region : regions) {
         const TextUnits units = TextUnits::of(reading.words, region);
         std::vector<Run> runs = runsOf(reading.words, region, rulings, units);
+        if (stop())
+            return std::nullopt;
         std::optional<std::vector<Found>> found = tablesOfRegion(std::move(runs), grids, rulings, units, stop);
         if (!found)
             return std::nullopt;
         for (Found &table : *found)
             reading.tables.push_back(std::move(table.cells));
     }
+    if (stop())
+        return std::nullopt;
     // Page furniture (letterheads, footers, a chart's ticks, a blank form) is no table: its words
     // stay outside.
     const std::vector<bool> furniture = furnitureOf(reading.tables, reading.words, text, rulings, page);
+    if (stop())
+        return std::nullopt;
     std::vector<Table> tables;
     for (std::size_t t = 0; t < reading.tables.size(); ++t) {
         if (furniture[t])
@@ -144,6 +152,8 @@ std::optional<Reading> read(std::vector<Word> words, std::vector<platform::PdfRu
             reading.outside.push_back(i);
     }
     joinRunOnTables(reading);
+    if (stop())
+        return std::nullopt;
     return reading;
 }
 

@@ -48,14 +48,26 @@
 //    the engine's lines and rulings, for the page moved or scaled (every threshold is a share of the
 //    text's own units, TextUnits and Tuning.h), and for the page turned with /Rotate and its content
 //    turned to match. Every ordering is a strict weak ordering on geometry, ties broken by text.
-//  - The cost: sorting the words, runs, rows and columns, O(n log n) in the page's words, is most of
-//    it. A few steps pair what they compare and are quadratic in it, not in the page: the white
-//    strips a gutter may be with the rows they run through and the words on a row's two sides of one
-//    (Regions), a line that looks justified with the words of the lines over and under it
-//    (TableRuns), every horizontal ruling with every vertical one (RulingGrid, none past
-//    kMostCrossings) and each piece with its band's lines, the raised marks of a row with its runs
-//    (TableRuns), the columns one row alone uses (AlignedColumns). A page of 6,400 rows reads in under a second (bench: table_3200_rows).
-//  - It stops between stages, and between a region's tables, when cancelled.
+//  - The cost: sorting the glyphs, words, runs, rows and columns, O(n log n) in the page's words, is
+//    most of it, and every stage's scans are linear in what it reads: the page-text reader's slant
+//    (the median of the leaning glyphs' slants, each glyph measured once more in its frame only
+//    when the page leans), the rules drawn with characters and the double rules, the regions, each
+//    region's runs, rows, candidate tables, columns, tables side by side (the strips between one
+//    candidate's columns), rows and cells, the furniture (a chart's number cells sorted by their
+//    edge and height; each table's box against the words outside it, which stop at the first word
+//    beyond it) and the tables run on (every pair of the page's tables, joined one pair at a time:
+//    cubic in the tables, not in the words). A few steps pair what they compare and are quadratic in
+//    it, not in the page: the white strips a gutter may be with the rows they run through and the
+//    words on a row's two sides of one (Regions), a line that looks justified with the words of the
+//    lines over and under it (TableRuns), every horizontal ruling with every vertical one
+//    (RulingGrid, none past kMostCrossings) and each piece with its band's lines, the raised marks
+//    of a row with its runs (TableRuns), the columns one row alone uses (AlignedColumns). Measured
+//    (bench table_3200_rows: one page of 3,200 rows of five columns, 16,000 cells): about 1 G
+//    instructions a read, a third of them MuPDF making the page's structured text; 0.5–0.7 s a read on
+//    8 cores shared at load 20–29, 8–17 times MuPDF's structured text of the page alone, and 5–6
+//    times on a quiet machine (bench/README.md).
+//  - It stops after every stage, after each region's runs and between a region's tables, when
+//    cancelled: the answer is then none.
 //
 // Pure functions; any thread may call them.
 #pragma once

@@ -48,14 +48,14 @@ bool isNumber(QStringView text)
     return true;
 }
 
-// A unit or a currency: up to three letters (a point after them allowed), or a sign of one.
+// A unit or a currency: up to kUnitLetters letters (a point after them allowed), or a sign of one.
 bool isUnit(QStringView text)
 {
     static const QString signs = QStringLiteral("%\u2030\u20ac$\u00a3");
     if (text.size() == 1 && signs.contains(text[0]))
         return true;
     const qsizetype letters = text.endsWith(u'.') ? text.size() - 1 : text.size();
-    if (letters < 1 || letters > 3)
+    if (letters < 1 || letters > qsizetype(tuning::kUnitLetters))
         return false;
     for (qsizetype i = 0; i < letters; ++i) {
         if (!text[i].isLetter())

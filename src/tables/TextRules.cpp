@@ -35,6 +35,12 @@ bool isBar(const QString &text)
     return text.size() == 1 && (text[0] == u'|' || text[0] == u'\u00a6' || text[0] == u'\u2502');
 }
 
+// What an OCR reads a rule's bar as when it reads it as a letter or a digit.
+bool looksLikeABar(const QString &text)
+{
+    return text.size() == 1 && (text[0] == u'1' || text[0] == u'l' || text[0] == u'I');
+}
+
 bool isRuleText(const QString &text)
 {
     return !text.isEmpty() &&
@@ -154,7 +160,9 @@ public:
 private:
     static bool standsOn(const Word &w, double x, const Span &white)
     {
-        return !isBar(w.text) && w.left < x && w.right > x && w.left >= white.lo && w.right <= white.hi;
+        // (A lone "1" standing there is a scanned rule's bar, as the bars are.)
+        return !isBar(w.text) && !looksLikeABar(w.text) && w.left < x && w.right > x && w.left >= white.lo &&
+               w.right <= white.hi;
     }
 
     std::vector<std::size_t>::const_iterator from(double y) const
@@ -189,6 +197,8 @@ std::vector<int> takeTextRules(const std::vector<Word> &words, std::vector<platf
 {
     std::vector<bool> taken(words.size(), false);
     std::vector<Bar> bars;
+    // Lone "1", "l" and "I", as bars are.
+    std::vector<Bar> alike;
     for (std::size_t start = 0; start < words.size();) {
         std::size_t end = start;
         int characters = 0, ruleCharacters = 0;
@@ -235,11 +245,13 @@ std::vector<int> takeTextRules(const std::vector<Word> &words, std::vector<platf
                 i = std::max(last, i + 1);
             }
             for (std::size_t i = start; i < end; ++i) {
-                if (!isBar(words[i].text))
+                const bool bar = isBar(words[i].text);
+                if (!bar && !looksLikeABar(words[i].text))
                     continue;
                 const bool closeBefore = i > start && words[i].left - words[i - 1].right <= cut;
                 const bool closeAfter = i + 1 < end && words[i + 1].left - words[i].right <= cut;
-                bars.push_back({i, words[i].midX(), tuning::kStackReach * width, closeBefore && closeAfter});
+                (bar ? bars : alike)
+                    .push_back({i, words[i].midX(), tuning::kStackReach * width, closeBefore && closeAfter});
             }
         }
         start = end;
@@ -280,6 +292,15 @@ std::vector<int> takeTextRules(const std::vector<Word> &words, std::vector<platf
                 bottom = std::min(bottom, bar.bottom);
                 top = std::max(top, bar.top);
                 taken[bars[b].word] = true;
+            }
+            // Where the rule runs, a lone "1", "l" or "I" on it is the OCR of its bar, no cell's
+            // value: a column of them stands between the rules.
+            // TableTextRules.ALoneOneOnAScannedRuleIsTheRule
+            for (const Bar &one : alike) {
+                const Word &word = words[one.word];
+                if (!one.inRun && std::abs(one.x - x) <= std::max(one.reach, bars[first].reach) &&
+                    word.midY() > bottom && word.midY() < top && !lines.count(word.line))
+                    taken[one.word] = true;
             }
             rulings.push_back({QRectF(QPointF(x, bottom), QPointF(x, top))});
         } else {

@@ -16,6 +16,10 @@ inline constexpr double kPartApart = 0.1;
 // slant (a header cell turned by 45°) and read as one word in its own direction; a scanner's tilt of
 // a degree or two keeps its quarter turn. TableWordsSweep.SlantedLines
 inline constexpr double kSlant = 10.0;
+// A line the page draws leaning off the frame its text is read in by at most this many degrees runs
+// along it: a page turned a little turns its rules with its text, but a line drawn at a slant stands
+// apart. TableInvariants.TheSameCellsForThePageMovedScaledOrTurned (turned by a few degrees)
+inline constexpr double kRulingLean = 0.25;
 // A raised mark is at most this share of its text's size (a footnote mark is about 0.6–0.7), raised
 // by at least kMarkRaise of it, within kMarkReach of its height beside it. TableThresholds.RaisedMark
 inline constexpr double kMarkSize = 0.85;
@@ -107,7 +111,8 @@ inline constexpr double kRuledGap = 3.0;
 // (Continuation). TableRows.ALineOfOneCellBetweenTwoRowsContinuesTheRowAbove, TableThresholds.Continuation
 inline constexpr double kContinuation = 0.8;
 // A line over a table that crosses its columns is a heading when a wider white than this share of
-// the white between its rows parts it from the table. TableRows.ATitleOverATableThatCrossesItsColumnsIsAHeading
+// the white between its rows parts it from the table.
+// TableRows.ATitleOverATableThatCrossesItsColumnsIsAHeading
 inline constexpr double kHeadingGap = 1.2;
 // A horizontal rule of a table spans at least this share of its width; one right under a header
 // spread over columns (within kRuleUnder em under it) spanning that share of it and no more than
@@ -198,11 +203,23 @@ inline constexpr std::size_t kFurnitureLines = 6;
 // heights beyond the block, stands with it (a letterhead's name over its blocks).
 // TableFurniture.ALetterheadsNameRightOverItsBlocksStandsWithThem
 inline constexpr double kCrown = 1.5;
-// A unit after a number is a word of at most this many characters ("kr", "tim", "st", "%"): a
-// number with its unit is a number's kind. TableFurniture.WhatATableHasAndAFooterLacks (totals)
-inline constexpr std::size_t kLongestUnit = 4;
+// A unit after a number is a word of at most this many letters, a point after them allowed ("kr",
+// "tim.", "st", "%"): it stays with its number in a run (TableRuns), and a number with its unit is a
+// number's kind (PageFurniture). TableThresholds.OneValue, TableFurniture.WhatATableHasAndAFooterLacks
+inline constexpr std::size_t kUnitLetters = 3;
 // A chart's tick numbers stand at one pitch within this share of em (the drawing program places
-// them exactly; rows of a table follow their cells' heights). TableFurniture.ATickColumnIsAnAxisOnlyAtEvenHeightsAndSteps
+// them exactly; rows of a table follow their cells' heights).
+// TableFurniture.ATickColumnIsAnAxisOnlyAtEvenHeightsAndSteps
 inline constexpr double kTickPitch = 0.1;
+// A chart's axis has at least this many ticks, stepping evenly in value: two numbers always step
+// evenly, and a table's column of three may too
+// (TableFurniture.ATickColumnIsAnAxisOnlyAtEvenHeightsAndSteps). Steps are even within this share of the
+// first tick's value: the rounding of a printed decimal.
+inline constexpr std::size_t kFewestTicks = 3;
+// Each tick number of a chart has a line of the plot beside it at its height, within this many em
+// (a tick mark, or a grid line from the plot's edge).
+// TableFurniture.ATickColumnIsAnAxisOnlyAtEvenHeightsAndSteps
+inline constexpr double kTickMarkReach = 2.0;
+inline constexpr double kSameStep = 1e-9;
 
 } // namespace tables::tuning

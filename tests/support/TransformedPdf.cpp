@@ -159,6 +159,12 @@ QTransform PageTransform::matrix(const QRectF &mediaBox) const
     // About the box's lower-left corner: the turned box starts where the box did.
     const QRectF turned = turn.mapRect(mediaBox);
     turn *= QTransform::fromTranslate(mediaBox.left() - turned.left(), mediaBox.top() - turned.top());
+    if (slant != 0) {
+        const QPointF centre = turn.mapRect(mediaBox).center();
+        turn *= QTransform::fromTranslate(-centre.x(), -centre.y());
+        turn *= QTransform().rotate(slant);
+        turn *= QTransform::fromTranslate(centre.x(), centre.y());
+    }
     return turn * QTransform::fromScale(scale, scale) * QTransform::fromTranslate(offset.x(), offset.y());
 }
 

@@ -209,10 +209,12 @@ std::vector<std::string> axis(double top, double step, std::size_t ticks)
 
 } // namespace
 
-// A chart's two axes of seven ticks 30 pt apart (a plot between them, 300 pt wide): no table. A
-// tick 0.05 em off its place is still an axis's; 0.15 em off, or a value off its step, the numbers
-// are a table's. Beside one axis, a legend of two entries at tick heights is the chart's; a column
-// filled beside every tick is a table's, and so are years falling down a table.
+// A chart's two axes of seven ticks 30 pt apart (a plot between them, 300 pt wide), a tick mark or
+// a grid line beside each tick: no table. A tick 0.05 em off its place is still an axis's; 0.15 em
+// off, or a value off its step, or without the plot's lines at the ticks, the numbers are a table's.
+// Beside one axis, a legend of two entries at tick heights is the chart's; a column filled beside
+// every tick is a table's, and so are tables of evenly stepped numbers (years newest first) beside
+// a full or a sparse column.
 TEST(TableFurniture, ATickColumnIsAnAxisOnlyAtEvenHeightsAndSteps)
 {
     struct Case {
@@ -223,6 +225,7 @@ TEST(TableFurniture, ATickColumnIsAnAxisOnlyAtEvenHeightsAndSteps)
                           // (fewer than none: months along the plot's foot as well)
         std::size_t tables;
         const char *unit = ""; // after each left value
+        enum Marks { TickMarks, GridLines, None } marks = TickMarks; // beside the ticks at their heights
     };
     const Case cases[] = {
         {"two axes", 0, false, 0, 0},
@@ -235,6 +238,9 @@ TEST(TableFurniture, ATickColumnIsAnAxisOnlyAtEvenHeightsAndSteps)
         {"a text beside every tick", 0, false, 7, 1},
         {"a legend, months along the foot", 0, false, -2, 0},
         {"shares on the left axis", 0, false, 0, 0, " %"},
+        {"grid lines across the plot", 0, false, 0, 0, "", Case::GridLines},
+        {"no line at the ticks", 0, false, 0, 1, "", Case::None},
+        {"no line at the ticks, a legend", 0, false, 2, 1, "", Case::None},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -263,14 +269,49 @@ TEST(TableFurniture, ATickColumnIsAnAxisOnlyAtEvenHeightsAndSteps)
             cells(page, 700 - 30 * 6 - 14, months);
         }
         body(page, 460);
-        EXPECT_EQ(page.reading().tables.size(), c.tables) << tablewords::shown(page.texts());
+        std::vector<platform::PdfRuling> rulings;
+        for (std::size_t i = 0; i < 7 && c.marks != Case::None; ++i) {
+            const double middle = 700 - 30 * double(i) + (i == 3 ? 10 * c.off : 0) + 5;
+            if (c.marks == Case::GridLines) {
+                rulings.push_back({QRectF(QPointF(104, middle - 0.25), QPointF(404, middle + 0.25))});
+                continue;
+            }
+            rulings.push_back({QRectF(QPointF(101, middle - 0.25), QPointF(104, middle + 0.25))});
+            if (c.beside == 0)
+                rulings.push_back({QRectF(QPointF(404, middle - 0.25), QPointF(407, middle + 0.25))});
+        }
+        EXPECT_EQ(page.reading(rulings).tables.size(), c.tables) << tablewords::shown(page.texts(rulings));
     }
-    // Years falling down a table, amounts beside every one.
-    tablewords::Page page;
-    body(page, 760);
-    for (int i = 0; i < 5; ++i)
-        cells(page, 680 - 14 * i, {{std::to_string(2026 - i), 50}, {std::to_string(48200 - 1300 * i * i), 200}});
-    EXPECT_EQ(page.reading().tables.size(), 1u) << tablewords::shown(page.texts());
+    // Tables of evenly stepped numbers at even heights: years falling down a table, newest first,
+    // amounts beside every one or a note beside some (as a legend beside an axis would stand);
+    // ruled between their rows or not; counts falling by a hundred beside a sparse column. No
+    // chart's line stands beside them at their heights: they stay tables.
+    struct Stepped {
+        const char *name;
+        int first, step;
+        bool sparse, ruled;
+    };
+    for (const Stepped &c : {Stepped{"years, amounts beside each", 2026, 1, false, false},
+                             Stepped{"years, a note beside four", 2026, 1, true, false},
+                             Stepped{"years, a note beside four, ruled", 2026, 1, true, true},
+                             Stepped{"hundreds, a note beside four", 900, 100, true, false}}) {
+        SCOPED_TRACE(c.name);
+        tablewords::Page page;
+        body(page, 760);
+        std::vector<platform::PdfRuling> rulings;
+        for (int i = 0; i < 6; ++i) {
+            const double y = 680 - 16 * i;
+            std::vector<std::pair<std::string, double>> row = {{std::to_string(c.first - c.step * i), 50}};
+            if (!c.sparse)
+                row.push_back({std::to_string(48200 - 1300 * i * i), 200});
+            else if (i != 2 && i != 5)
+                row.push_back({i % 2 ? "Ny styrelse" : "Flytt till Umeå", 200});
+            cells(page, y, row);
+            if (c.ruled)
+                rulings.push_back({QRectF(QPointF(45, y - 3.25), QPointF(330, y - 2.75))});
+        }
+        EXPECT_EQ(page.reading(rulings).tables.size(), 1u) << tablewords::shown(page.texts(rulings));
+    }
 }
 
 // A blank form's labels, each with a line to write on right of it, are no table; with the lines

@@ -727,3 +727,87 @@ TEST(TableRows, ASectionsNameSpreadFromTheFirstColumnIsASectionRow)
         }
     }
 }
+
+// Rows set at tab stops that fill only some of them (a pay slip's sums, a benefit with only an
+// amount) keep their cells under the columns they stand under, among full rows or at the end
+// after them; a block of label/value pairs whose values stand under none of the columns of the
+// rows beside it is a table of its own.
+TEST(TableRows, RowsOfOneAmountUnderTheAmountsStayInTheTable)
+{
+    const auto right = [](const char *text, double edge) {
+        return std::pair<const char *, double>{text, edge - 5.0 * double(QString::fromUtf8(text).size())};
+    };
+    const QList<QStringList> slip = {{"L\u00f6neart", "Antal", "\u00c0-pris", "Belopp"},
+                                     {"M\u00e5nadsl\u00f6n", "1", "32 500,00", "32 500,00"},
+                                     {"Bilf\u00f6rm\u00e5n", "", "", "2 450,00"},
+                                     {"OB-till\u00e4gg", "14", "42,10", "589,40"},
+                                     {"Friskv\u00e5rd", "", "", "500,00"},
+                                     {"Bruttol\u00f6n", "", "", "34 907,53"},
+                                     {"Skatt", "", "", "-9 812,00"},
+                                     {"Nettol\u00f6n", "", "", "25 095,53"}};
+    for (const int sums : {2, 3, 4}) {
+        SCOPED_TRACE(testing::Message() << sums << " rows of one amount at the end");
+        Page page;
+        double y = 700;
+        for (qsizetype r = 0; r < slip.size() - (4 - sums); ++r, y -= 14) {
+            std::vector<std::pair<const char *, double>> row;
+            QList<QByteArray> texts;
+            for (const QString &cell : slip[r])
+                texts << cell.toUtf8();
+            row.push_back({texts[0].constData(), 50});
+            if (!slip[r][1].isEmpty())
+                row.push_back(right(texts[1].constData(), 230));
+            if (!slip[r][2].isEmpty())
+                row.push_back(right(texts[2].constData(), 320));
+            row.push_back(right(texts[3].constData(), 420));
+            page.row(y, row);
+        }
+        QList<QStringList> expected = slip.mid(0, slip.size() - (4 - sums));
+        EXPECT_EQ(page.texts(), expected) << tablewords::shown(page.texts());
+    }
+    // Pairs whose values start between the items' columns: a table of their own over the items.
+    Page page;
+    page.row(700, {{"Fakturanr:", 50}, {"2026-0117", 130}})
+        .row(686, {{"Kundnr:", 50}, {"4410", 130}})
+        .row(672, {{"Artikel", 50}, right("Antal", 230), right("Summa", 420)})
+        .row(658, {{"Skruv", 50}, right("400", 230), right("480,00", 420)})
+        .row(644, {{"Mutter", 50}, right("400", 230), right("180,00", 420)});
+    EXPECT_EQ(page.reading().tables.size(), 2u) << tablewords::shown(page.texts());
+}
+
+// The name of the first group, right over its rows, is a section row as the names of the later
+// groups are, under a title and a line of text or with nothing over it; a title alone over the
+// rows, set where no group's name starts, stays a heading.
+TEST(TableRows, AGroupsNameOverTheFirstRowsIsASectionRowWhateverStandsOverIt)
+{
+    for (const int over : {0, 1, 2}) {
+        SCOPED_TRACE(testing::Message() << over << " lines over the first group's name");
+        Page page;
+        double y = 720;
+        if (over >= 1)
+            page.row(y, {{"Prislista", 50}});
+        if (over >= 2)
+            page.row(y - 16, {{"Alla priser exklusive moms.", 50}});
+        y = 680;
+        page.row(y, {{"Lokaler", 50}})
+            .row(y - 14, {{"Stora salen", 50}, {"4 500 kr", 300}})
+            .row(y - 28, {{"Grupprum", 50}, {"1 400 kr", 300}})
+            .row(y - 48, {{"Teknik", 50}})
+            .row(y - 62, {{"Projektor", 50}, {"450 kr", 300}})
+            .row(y - 76, {{"Mikrofon", 50}, {"600 kr", 300}});
+        const QList<QStringList> read = page.texts();
+        EXPECT_EQ(read, (QList<QStringList>{{"Lokaler", ""},
+                                            {"Stora salen", "4 500 kr"},
+                                            {"Grupprum", "1 400 kr"},
+                                            {"Teknik", ""},
+                                            {"Projektor", "450 kr"},
+                                            {"Mikrofon", "600 kr"}}))
+            << tablewords::shown(read);
+    }
+    Page page;
+    page.row(700, {{"Prislista 2026", 120}})
+        .row(686, {{"Stora salen", 50}, {"4 500 kr", 300}})
+        .row(672, {{"Grupprum", 50}, {"1 400 kr", 300}});
+    EXPECT_EQ(page.texts(), (QList<QStringList>{{"Stora salen", "4 500 kr"}, {"Grupprum", "1 400 kr"}}))
+        << tablewords::shown(page.texts());
+}

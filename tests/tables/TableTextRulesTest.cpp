@@ -74,6 +74,29 @@ TEST(TableTextRules, BarsAreRulesNeverCells)
     }
 }
 
+// A scanner's rule read as "1", "l" or "I" in one row, where the other rows read "|", is that rule, no
+// cell; a column of quantities 1 between the rules, and a "1" a word space from its neighbour, stay.
+TEST(TableTextRules, ALoneOneOnAScannedRuleIsTheRule)
+{
+    for (const char *alike : {"1", "l", "I"}) {
+        for (const double off : {-2.0, 0.0, 2.0}) {
+            SCOPED_TRACE(testing::Message() << alike << " " << off << " pt off the rule");
+            Page page;
+            page.row(700, {{"|", 45}, {"Datum", 50}, {"|", 105}, {"Antal", 120}, {"|", 165}, {"Vara", 175}});
+            page.row(680, {{"|", 45}, {"2026-01-12", 50}, {"|", 105}, {"1", 130}, {"|", 165}, {"Skruv", 175}});
+            page.row(660, {{"|", 45}, {"2026-01-13", 50}, {alike, 105 + off}, {"1", 130}, {"|", 165}, {"Mutter", 175}});
+            page.row(640, {{"|", 45}, {"2026-01-14", 50}, {"|", 105}, {"1", 130}, {"|", 165}, {"Spik 1", 175}});
+            page.row(620, {{"|", 45}, {"2026-01-15", 50}, {"|", 105}, {"12", 125}, {"|", 165}, {"Bricka", 175}});
+            EXPECT_EQ(page.texts(), (QList<QStringList>{{"Datum", "Antal", "Vara"},
+                                                       {"2026-01-12", "1", "Skruv"},
+                                                       {"2026-01-13", "1", "Mutter"},
+                                                       {"2026-01-14", "1", "Spik 1"},
+                                                       {"2026-01-15", "12", "Bricka"}}))
+                << tablewords::shown(page.texts());
+        }
+    }
+}
+
 TEST(TableTextRules, ALoneBarInsideAColumnIsText)
 {
     for (const int rows : {1, 2}) {

@@ -27,6 +27,10 @@ struct PageTextLine {
     // The direction to the nearest quarter turn in page space (0 along x, 1 up, 2 against x, 3
     // down, counter-clockwise); -1 for a line set at a slant.
     int quarterTurns = 0;
+    // How far the frame it was read in is turned off its quarter turn (radians, counter-clockwise):
+    // the slant its page's lines of that quarter turn share (a scan fed in crooked); 0 for a page
+    // set straight and for a line set at a slant.
+    double slant = 0;
     // Page space: the baseline from the first glyph's origin along direction to the last glyph's
     // far end.
     QPointF baselineStart, baselineEnd;

@@ -2,6 +2,7 @@
 
 #include "platform/pdf/LogicalOrder.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/TextSlant.h"
 #include "platform/pdf/UprightColumns.h"
 
 #include <QChar>
@@ -171,6 +172,10 @@ struct Workspace {
     std::array<std::vector<Mark>, 4> marks;
     std::vector<UnitCharacter> units;
     std::vector<std::size_t> slanted; // characters of lines set at a slant
+    // Each quarter turn's characters, how far those that lean lean, and the slant they share.
+    std::array<std::size_t, 4> counts{};
+    std::array<std::vector<double>, 4> leans;
+    std::array<TextSlant, 4> slants;
     std::size_t lastMembers = 0;
     std::array<std::size_t, 4> lastGlyphs{};
 
@@ -187,6 +192,9 @@ struct Workspace {
         for (std::size_t i = 0; i < frames.size(); ++i) {
             frames[i].clear();
             marks[i].clear();
+            counts[i] = 0;
+            leans[i].clear();
+            slants[i] = TextSlant();
         }
         units.clear();
         slanted.clear();
@@ -347,6 +355,42 @@ void readColumnsDown(Workspace &w)
     }
 }
 
+// A frame whose glyphs mostly lean the same way off its quarter turn (a scan's text layer, its sheet
+// fed in crooked) is read turned by their common slant: its glyphs' boxes and baselines measured
+// anew in that frame, so its lines run along it.
+void straightenFrames(Workspace &w)
+{
+    for (std::size_t t = 0; t < w.frames.size(); ++t) {
+        if (w.leans[t].empty())
+            continue;
+        const std::size_t leaning = w.leans[t].size();
+        w.slants[t] = TextSlant(TextSlant::common(std::move(w.leans[t]), w.counts[t] - std::min(w.counts[t], leaning)));
+        const TextSlant &slant = w.slants[t];
+        if (slant.straight())
+            continue;
+        const int turns = int(t);
+        for (Glyph &g : w.frames[t]) {
+            QRectF box;
+            for (int k = 0; k < g.count; ++k) {
+                const PdfTextChar &c = w.member(g, k);
+                Glyph quarter;
+                setFrameBox(quarter, c.box, turns);
+                const QRectF bounds(QPointF(quarter.minX, quarter.minY), QPointF(quarter.maxX, quarter.maxY));
+                // An upright glyph of a column stands as the frame does.
+                const QRectF own =
+                    slant.boxInFrame(bounds, g.upright ? slant.angle() : TextSlant::of(c.direction, turns));
+                box = k == 0 ? own : box.united(own);
+            }
+            g.minX = box.left();
+            g.maxX = box.right();
+            g.minY = box.top(); // QRectF's top is its smaller y
+            g.maxY = box.bottom();
+            g.baseline = g.upright ? (g.minY + g.maxY) / 2 - 0.25 * g.bodySize()
+                                   : slant.toFrame(PageTextReader::alongLine(w.member(g, 0).origin, turns)).y();
+        }
+    }
+}
+
 // Each mark goes with the glyph of its frame it sits on (after its characters); a mark with no
 // glyph near is left out, as a glyph without width is.
 void attachMarks(Workspace &w)
@@ -487,10 +531,13 @@ PdfTextChar Reading::wordSpace(const Glyph &left, const Glyph &right) const
     space.unit = -1;
     const double from = left.maxX;
     const double to = std::max(from, right.minX);
-    const QPointF a = PageTextReader::alongLine(QPointF(from, std::min(left.minY, right.minY)), -left.turns);
-    const QPointF b = PageTextReader::alongLine(QPointF(to, std::max(left.maxY, right.maxY)), -left.turns);
+    const TextSlant &slant = w.slants[std::size_t(left.turns)];
+    const QRectF quarter = slant.boxFromFrame(
+        QRectF(QPointF(from, std::min(left.minY, right.minY)), QPointF(to, std::max(left.maxY, right.maxY))));
+    const QPointF a = PageTextReader::alongLine(quarter.topLeft(), -left.turns);
+    const QPointF b = PageTextReader::alongLine(quarter.bottomRight(), -left.turns);
     space.box = QRectF(a, b).normalized();
-    space.origin = PageTextReader::alongLine(QPointF(from, left.baseline), -left.turns);
+    space.origin = PageTextReader::alongLine(slant.fromFrame(QPointF(from, left.baseline)), -left.turns);
     if (left.upright)
         space.direction = directionOf(left.turns);
     return space;
@@ -569,6 +616,7 @@ void Reading::makeLine(PageTextLine &line, const std::vector<Place> &visual, QPo
     line.direction = direction;
     line.quarterTurns = quarterTurns;
     const int frame = std::max(quarterTurns, 0);
+    line.slant = quarterTurns < 0 ? 0 : w.slants[std::size_t(frame)].angle();
     std::size_t count = 0;
     bool rightToLeft = false;
     for (const Place &place : visual) {
@@ -869,7 +917,13 @@ void PageTextReader::read(const Source &source, PageTextOptions options, const T
             w.slanted.push_back(index);
             return;
         }
-        const int turns = c.direction == QPointF(1, 0) ? 0 : quarterTurnsOf(c.direction);
+        const bool alongX = c.direction == QPointF(1, 0);
+        const int turns = alongX ? 0 : quarterTurnsOf(c.direction);
+        if (!mark) {
+            ++w.counts[std::size_t(turns)];
+            if (!alongX && c.direction != directionOf(turns))
+                w.leans[std::size_t(turns)].push_back(TextSlant::of(c.direction, turns));
+        }
         if (mark) {
             const QPointF origin = alongLine(c.origin, turns);
             w.marks[std::size_t(turns)].push_back({index, origin.x(), origin.y(), c.fontSize, -1});
@@ -892,6 +946,7 @@ void PageTextReader::read(const Source &source, PageTextOptions options, const T
     makeUnitGlyphs(w);
     readColumnsDown(w);
     attachMarks(w);
+    straightenFrames(w);
     // The direction most glyphs read in first, as a person turns the page to read it.
     std::array<int, 4> byCount{0, 1, 2, 3};
     std::stable_sort(byCount.begin(), byCount.end(), [&](int a, int b) {

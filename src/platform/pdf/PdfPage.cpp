@@ -378,9 +378,18 @@ std::vector<PdfRuling> forEachCharacterAndRuling(const PdfPage &page,
     detail::PathRulings drawn;
     readCharacters(page.data(), visit, &drawn);
     std::vector<PdfRuling> rulings;
-    rulings.reserve(drawn.areas().size());
-    for (const fz_rect &area : drawn.areas())
-        rulings.push_back(PdfRuling{page.data().toPageSpace(area)});
+    rulings.reserve(drawn.rulings().size());
+    for (const detail::PathRulings::Ruling &ruling : drawn.rulings()) {
+        const QRectF area = page.data().toPageSpace(ruling.area);
+        if (!ruling.leans) {
+            rulings.emplace_back(area);
+            continue;
+        }
+        const fz_point from = fz_transform_point(ruling.from, page.data().fromMu);
+        const fz_point to = fz_transform_point(ruling.to, page.data().fromMu);
+        rulings.emplace_back(area, QLineF(from.x, from.y, to.x, to.y),
+                             ruling.width * fz_matrix_expansion(page.data().fromMu), ruling.alongAxis);
+    }
     return rulings;
 }
 
