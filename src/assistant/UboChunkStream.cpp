@@ -4,14 +4,14 @@
 
 namespace {
 
-// A body that ended before the reply's end: a lost connection when it is an event stream, else an
-// answer that could not be read (a proxy's page, JSON, nothing at all).
+// A body that ended before the reply's end: a connection lost while the service answered when it
+// is an event stream, else an answer that could not be read (a proxy's page, JSON, nothing at all).
 APIError unfinishedReply(const UboBodyStream &body)
 {
     const QByteArray type =
         headerValue(body.headers(), "Content-Type").value_or(QByteArray()).trimmed().toLower();
     if (type.startsWith("text/event-stream"))
-        return APIError::offline();
+        return APIError::connectionLost(body.status());
     return APIError::decoding(QStringLiteral("The answer is no event stream: ") + QString::fromLatin1(type));
 }
 

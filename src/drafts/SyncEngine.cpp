@@ -26,7 +26,12 @@ SyncEngine::SyncEngine(AppSession &session, DraftRepository &repository,
         m_sessionLoading = m_session.state() == AppSession::State::loading;
         if (restored && m_isOnline)
             startTask(syncAllPending());
+        // Tokens come and go with the sign-in.
+        readabilityChanged();
     });
+    // A send left unknown by an earlier run (stopped around its request) is read back in this one.
+    findUnknownSends();
+    m_couldRead = canReadService();
     if (monitor)
         startMonitoring(std::move(monitor));
 }
@@ -50,6 +55,7 @@ void SyncEngine::startMonitoring(std::unique_ptr<platform::ReachabilitySource> m
 void SyncEngine::removeDraft(const QUuid &draftID)
 {
     cancelScheduled(draftID);
+    forgetUnknownSend(draftID);
     m_repository.deleteDraft(draftID);
     m_statuses.remove(draftID);
     m_records.save(SyncRecord(), draftID);

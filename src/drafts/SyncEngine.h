@@ -10,6 +10,7 @@
 #include "drafts/DraftSyncStatus.h"
 #include "drafts/LocalDraftState.h"
 #include "drafts/SyncRecordStore.h"
+#include "service/Clock.h"
 
 #include <QHash>
 #include <QObject>
@@ -53,6 +54,12 @@ public:
     // Whether any report has arrived since the engine was created. When the session finishes
     // restoring its sign-in while online, the catch-up runs too.
     bool hasSeenNetwork() const { return m_hasSeenNetwork; }
+
+    // The clock the read-backs of sends whose outcome is unknown wait on; the system's unless set.
+    void setClock(Clock &clock);
+
+    // Whether the service can be read now: online, with a sign-in (a refresh token) held.
+    bool canReadService() const;
 
     // One report of the network state; the source delivers one right after the start and one
     // after each change. The first usable report, and a usable one after an unusable one, start
@@ -101,24 +108,40 @@ public:
     };
 
     // Sends the draft to its signers, with the message when one is given. Brings the service up
-    // to date first (creating the document when needed) and refuses a draft that is not then in
-    // step (SyncError notSynced with the reason). The send carries a key recorded on disk before
-    // it goes out, and a document the service (or the draft) no longer holds as a draft is never
+    // to date first (creating the document when needed; a write whose answer was lost is finished
+    // under its key before the send decides) and refuses a draft that is not then in step
+    // (SyncError notSynced with the reason). The send carries a key recorded on disk before it
+    // goes out, and a document the service (or the draft) no longer holds as a draft is never
     // sent again. Whenever the request's outcome is unknown (no answer, a lost connection, a 5xx,
     // or a success whose body cannot be read) the service is read before anything is reported:
-    // a document it shows sent counts as accepted; otherwise the request's error is thrown and
-    // the key stays for the next send. Returning means the draft was read back as sent. One send
-    // of a draft at a time; pushes of the draft wait for it. Throws the store's, the record's and
-    // the service's errors.
+    // a document it shows sent counts as accepted; otherwise the request's error is thrown, the
+    // key stays for the next send and the send is read back later (isSendOutcomeUnknown).
+    // Returning means the draft was read back as sent. One send of a draft at a time; pushes of
+    // the draft wait for it. Throws the store's, the record's and the service's errors.
     QCoro::Task<SendOutcome> send(QUuid draftID, std::optional<QString> message);
 
-    // After a send: reads the document and its blocks, stores the service's status and the new
-    // base snapshot in the draft (name, parties and fields stay), then drops the send intent and
-    // publishes synced. Throws the reads' and the store's errors; the intent then stays.
+    // After a send: reads the document and its blocks; a document no longer a draft is taken as
+    // sent (takeSentState). One still a draft stores its status and the new base snapshot (name,
+    // parties and fields stay), drops the send intent and publishes synced. Throws the reads' and
+    // the store's errors; the intent then stays.
     QCoro::Task<> refresh(DraftDocument draft, QString documentID);
 
     // Whether a send of the draft has been asked for and not ended; sendingChanged follows it.
     bool isSending(const QUuid &draftID) const { return m_sending.value(draftID) > 0; }
+
+    // Whether the draft's last send may have reached the service without the engine learning it:
+    // its request went out (or the application stopped around it) and neither an answer nor a
+    // read of the service has told. Such a send keeps its intent and is read back on its own,
+    // 30 s, 1, 2 and 5 minutes after it became unknown, then every 5 minutes, while the service
+    // can be read (reading resumes at once when it can be again), until a read finds the document
+    // sent or a send, a refusal or a sync settles its intent.
+    bool isSendOutcomeUnknown(const QUuid &draftID) const { return m_readBacks.contains(draftID); }
+    // Whether a read-back of the draft is waiting for its turn or for the service now.
+    bool isReadingBack(const QUuid &draftID) const
+    {
+        const std::shared_ptr<ReadBack> tracked = m_readBacks.value(draftID);
+        return tracked && tracked->running;
+    }
 
     // --- Conflicts.
 
@@ -171,6 +194,9 @@ public:
     static QString alreadySentMessage();
     static QString changedOnServiceMessage();
     static QString notSavedMessage();
+    // What the sync status says of a draft whose last send outcome is unknown and that cannot be
+    // read now: signed out, the user is asked to sign in; offline, the fact alone.
+    static QString sendOutcomeUnknownMessage(bool signedOut);
 
     // --- The draft as the diff sees it.
 
@@ -190,12 +216,26 @@ public:
     // draft's queue, so it never overlaps another push, a send or a resolution of the draft.
 
     // Creates the document on the service when the draft has none, reads the service's state and
-    // then does nothing, takes the service's state over (dropping a send intent once the document
-    // is no longer a draft there), records a conflict, or records the writes
+    // then does nothing, takes the service's state over, records a conflict, or records the writes
     // of the local changes (each with its own idempotency key) before the first one and sends them
-    // one by one, marking each done on disk. Publishes syncing while it works and one final status.
+    // one by one, marking each done on disk. A document the service no longer holds as a draft is
+    // taken as sent (takeSentState). Publishes syncing while it works and one final status.
     // Never throws; every step re-reads the draft before it writes, so edits made meanwhile stay.
     QCoro::Task<> push(QUuid draftID);
+
+    // How a draft that the service holds as sent takes that in: decided by whether it holds local
+    // changes, or the user's choice in a conflict.
+    enum class SentMerge { byLocalChanges, keepLocal, takeService };
+
+    // A read found the document no longer a draft on the service (the snapshot, read now): the
+    // draft takes the service's status and the snapshot as its base at once, so it is locked as a
+    // sent document; local changes stay, rebased onto the service's state (without any, or with
+    // takeService, the service's state replaces the local one). The send intent, planned writes
+    // and any conflict are settled, since nothing can be written any more. Publishes and answers
+    // failed with alreadySentMessage while local changes remain that the service lacks, else
+    // synced. Throws the store's and the record's errors.
+    DraftSyncStatus takeSentState(const QUuid &draftID, const DraftSnapshot &service,
+                                  SentMerge merge = SentMerge::byLocalChanges);
 
     // Writes the service's state into the draft value: overwrite takes the name and status, drops
     // parties and fields the service lacks and rewrites the ones it has; merge only adds what the
@@ -232,20 +272,29 @@ private:
     // Marks a send as running from its creation to its destruction.
     class SendingMark;
 
+    // How a push ended: the failure it handled, none when it ended otherwise.
+    struct PushEnding {
+        std::exception_ptr failure;
+    };
     // The push itself, run while the caller holds the draft's turn.
-    QCoro::Task<> runPush(QUuid draftID);
+    QCoro::Task<PushEnding> runPush(QUuid draftID);
+    // Whether a push that ended with `failure` left a write whose answer was lost (the service may
+    // have applied it), with the write still recorded to be finished under its key.
+    bool lostAWritesAnswer(const std::exception_ptr &failure, const QUuid &draftID);
     // The send's steps, run while it holds the draft's turn.
     QCoro::Task<SendOutcome> sendInTurn(QUuid draftID, std::optional<QString> message);
     // A send that finds the document sent already: reads it back and tells whether the message
     // went with the earlier send (recorded: that send's intent, none when it is unknown).
     QCoro::Task<SendOutcome> takeEarlierSend(DraftDocument draft, QString documentID,
-                                            std::optional<SyncRecord::SendIntent> recorded,
-                                            std::optional<QString> message);
+                                             std::optional<SyncRecord::SendIntent> recorded,
+                                             std::optional<QString> message);
     // Whether a failed send request may have reached the service: no answer, a 5xx, or a success
     // that could not be read.
     static bool mayHaveBeenApplied(const APIError &error);
     void cancelScheduled(const QUuid &draftID);
     void dropSendIntent(const QUuid &draftID, const SyncRecord::SendIntent &intent);
+    // The service answered the send without taking it: the intent stays, known not sent.
+    void markSendRefused(const QUuid &draftID, const SyncRecord::SendIntent &intent);
     // Whether the service holds the document as no longer a draft; false when it cannot be read.
     QCoro::Task<bool> sentMeanwhile(QString documentID);
     QCoro::Task<> createRemoteDocument(QUuid draftID, SyncRecord::CreateIntent intent, SyncRecord &record);
@@ -282,6 +331,30 @@ private:
     // Whether the draft's record holds a send intent; false for a record that cannot be used.
     bool hasRecordedSend(const QUuid &draftID);
 
+    // Whether a sign-in is held (a refresh token), signed in or still being restored.
+    bool holdsSignIn() const;
+
+    // --- Read-backs of sends whose outcome is unknown.
+    struct ReadBack {
+        int step = 0; // reads made so far
+        std::unique_ptr<Clock::Alarm> alarm;
+        bool running = false;
+    };
+    // Whether the draft's intent is of a send whose outcome is unknown: recorded, not refused, the
+    // draft still a draft on the service.
+    static bool isUnknownSend(const DraftDocument &draft, const SyncRecord &record);
+    // Starts (or, with restart, starts again from the first wait) the read-backs of the draft.
+    void trackUnknownSend(const QUuid &draftID, bool restart);
+    void forgetUnknownSend(const QUuid &draftID);
+    // Sets the alarm of the draft's next read-back, while the service can be read.
+    void armReadBack(const QUuid &draftID);
+    QCoro::Task<> readBack(QUuid draftID);
+    // The drafts whose recorded send is of unknown outcome, found when the engine starts.
+    void findUnknownSends();
+    // Reading became possible or impossible (network, sign-in): statuses are told again, and
+    // read-backs pause or go on at once.
+    void readabilityChanged();
+
     AppSession &m_session;
     DraftRepository &m_repository;
     bool m_isOnline = true;
@@ -294,4 +367,7 @@ private:
     QHash<QUuid, QTimer *> m_scheduled;
     DraftQueue m_queue;
     QHash<QUuid, int> m_sending;
+    Clock *m_clock = &Clock::system();
+    QHash<QUuid, std::shared_ptr<ReadBack>> m_readBacks;
+    bool m_couldRead = false; // canReadService at the last look
 };

@@ -26,10 +26,14 @@ QCoro::Task<> SyncEngine::resolveConflict(QUuid draftID, bool keepLocal)
     publishStatus(draftID, DraftSyncStatus::syncing());
 
     std::exception_ptr failure;
-    bool stillDraft = false;
     try {
         const DraftSnapshot service = co_await readSnapshot(*draft->serverID);
         ensureAlive(self);
+        if (service.status != DocumentStatus::draft) {
+            // Sent meanwhile: the choice decides what stays here, and the draft is locked as sent.
+            takeSentState(draftID, service, keepLocal ? SentMerge::keepLocal : SentMerge::takeService);
+            co_return;
+        }
         // The merge and the new base in one write: a failure leaves the draft as it was.
         m_repository.modifyDraft(draftID, [&](DraftDocument &stored) {
             if (keepLocal)
@@ -40,7 +44,6 @@ QCoro::Task<> SyncEngine::resolveConflict(QUuid draftID, bool keepLocal)
         });
         // Only the conflict and the plan go; a send intent recorded meanwhile stays.
         saveRecordMembers(SyncRecord(), draftID, conflictMember | pushMember);
-        stillDraft = service.status == DocumentStatus::draft;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -52,10 +55,6 @@ QCoro::Task<> SyncEngine::resolveConflict(QUuid draftID, bool keepLocal)
     }
     if (!keepLocal) {
         publishStatus(draftID, DraftSyncStatus::synced());
-        co_return;
-    }
-    if (!stillDraft) {
-        publishStatus(draftID, DraftSyncStatus::failed(alreadySentMessage()));
         co_return;
     }
     publishStatus(draftID, DraftSyncStatus::pending());

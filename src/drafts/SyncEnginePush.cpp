@@ -126,7 +126,7 @@ QCoro::Task<> SyncEngine::push(QUuid draftID)
         co_await runPush(draftID);
 }
 
-QCoro::Task<> SyncEngine::runPush(QUuid draftID)
+QCoro::Task<SyncEngine::PushEnding> SyncEngine::runPush(QUuid draftID)
 {
     QPointer<SyncEngine> self(this);
     std::optional<DraftDocument> draft;
@@ -137,19 +137,19 @@ QCoro::Task<> SyncEngine::runPush(QUuid draftID)
     if (!draft) {
         m_statuses.remove(draftID);
         emit statusChanged(draftID);
-        co_return;
+        co_return {};
     }
     const std::optional<SyncRecord> stored = usableRecord(draftID);
     if (!stored)
-        co_return;
+        co_return {};
     SyncRecord record = *stored;
     if (record.conflict) {
         publishStatus(draftID, DraftSyncStatus::conflict());
-        co_return;
+        co_return {};
     }
     if (!m_isOnline) {
         publishStatus(draftID, derivedStatus(*draft));
-        co_return;
+        co_return {};
     }
     publishStatus(draftID, DraftSyncStatus::syncing());
 
@@ -172,32 +172,23 @@ QCoro::Task<> SyncEngine::runPush(QUuid draftID)
         DraftDocument current = currentDraft(draftID);
         if (!current.serverID) {
             publishStatus(draftID, derivedStatus(current));
-            co_return;
+            co_return {};
         }
         const QString documentID = *current.serverID;
         const DocumentDetail detail = co_await api->document(documentID);
         ensureAlive(self);
 
         if (detail.status != DocumentStatus::draft) {
-            // A send the service took without its answer reaching us is over: the document can
-            // never be sent again, so the intent to send it goes.
-            if (m_records.record(draftID).send)
-                saveRecordMembers(SyncRecord(), draftID, sendMember);
-            current = currentDraft(draftID);
-            const std::optional<DraftSnapshot> base = current.baseSnapshot();
-            if (record.push ||
-                (base && !DraftDiff::operations(*base, makeLocalDraftState(current)).isEmpty())) {
-                publishStatus(draftID, DraftSyncStatus::failed(alreadySentMessage()));
-                co_return;
-            }
+            // Sent, by this application or elsewhere: nothing can be written any more.
             const PdfBlockList blocks = co_await api->pdfBlocks(detail.id);
             ensureAlive(self);
-            adopt(draftID,
-                  DraftSnapshot{detail.name, detail.status, detail.signers, blocks.data,
-                                QDateTime::currentDateTimeUtc()},
-                  record);
-            co_return;
+            takeSentState(draftID, DraftSnapshot{detail.name, detail.status, detail.signers, blocks.data,
+                                                 QDateTime::currentDateTimeUtc()});
+            co_return {};
         }
+        // Still a draft: a send of unknown outcome (an earlier run's) is read back until it is known.
+        if (isUnknownSend(current, m_records.record(draftID)))
+            trackUnknownSend(draftID, false);
 
         const QDateTime now = QDateTime::currentDateTimeUtc();
         if (record.push && record.push->createdAt.secsTo(now) > kPlanAgeLimitSeconds) {
@@ -213,7 +204,7 @@ QCoro::Task<> SyncEngine::runPush(QUuid draftID)
             const std::optional<DraftSnapshot> base = current.baseSnapshot();
             if (!base && !current.localFileName) {
                 adopt(draftID, service, record);
-                co_return;
+                co_return {};
             }
             const DraftSnapshot &known = base ? *base : service;
             const LocalDraftState local = makeLocalDraftState(current);
@@ -225,13 +216,13 @@ QCoro::Task<> SyncEngine::runPush(QUuid draftID)
                     saveRecord(record, draftID);
                     publishStatus(draftID, DraftSyncStatus::conflict());
                 }
-                co_return;
+                co_return {};
             }
             storeBase(draftID, service);
             const QList<SyncOperation> operations = DraftDiff::operations(service, local);
             if (operations.isEmpty()) {
                 publishStatus(draftID, DraftSyncStatus::synced());
-                co_return;
+                co_return {};
             }
             SyncRecord::Push plan;
             plan.createdAt = QDateTime::currentDateTimeUtc();
@@ -248,6 +239,7 @@ QCoro::Task<> SyncEngine::runPush(QUuid draftID)
     }
     if (failure && self)
         co_await handleSyncError(draftID, record, failure);
+    co_return {failure};
 }
 
 QCoro::Task<> SyncEngine::performWrites(QUuid draftID, QString documentID, SyncRecord &record)
@@ -270,6 +262,12 @@ QCoro::Task<> SyncEngine::finishPush(QUuid draftID, QString documentID, SyncReco
     QPointer<SyncEngine> self(this);
     const DraftSnapshot after = co_await readSnapshot(documentID);
     ensureAlive(self);
+    if (after.status != DocumentStatus::draft) {
+        // Sent while the writes went out.
+        takeSentState(draftID, after);
+        record.push.reset();
+        co_return;
+    }
     // The results and the new base in one write, before the plan goes: a stop in between leaves a
     // plan whose writes are all done, which the next push finishes again.
     m_repository.modifyDraft(draftID, [&](DraftDocument &draft) {

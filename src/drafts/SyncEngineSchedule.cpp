@@ -29,6 +29,17 @@ void SyncEngine::networkChanged(bool usable)
     m_isOnline = usable;
     if (catchUp)
         startTask(syncAllPending());
+    readabilityChanged();
+}
+
+bool SyncEngine::canReadService() const
+{
+    return m_isOnline && holdsSignIn();
+}
+
+bool SyncEngine::holdsSignIn() const
+{
+    return holdsRefreshToken(m_session);
 }
 
 void SyncEngine::scheduleSync(const QUuid &draftID)

@@ -77,8 +77,14 @@ QCoro::Task<SyncEngine::SendOutcome> SyncEngine::sendInTurn(QUuid draftID, std::
 
     // This sync takes the place of a waiting debounce.
     cancelScheduled(draftID);
-    co_await runPush(draftID);
+    const std::exception_ptr pushFailure = (co_await runPush(draftID)).failure;
     ensureAlive(self);
+    // A write the service may have taken without its answer arriving is finished now, under its
+    // key, so that this send ends in one outcome rather than an error beside a later "saved".
+    if (lostAWritesAnswer(pushFailure, draftID)) {
+        co_await runPush(draftID);
+        ensureAlive(self);
+    }
     const DraftSyncStatus synced = status(draftID);
     switch (synced.kind()) {
     case DraftSyncStatus::Kind::synced:
@@ -110,13 +116,16 @@ QCoro::Task<SyncEngine::SendOutcome> SyncEngine::sendInTurn(QUuid draftID, std::
         ensureAlive(self);
     }
 
+    // From here until an answer or a read tells, whether the document went out is unknown.
     const SyncRecord recorded = m_records.record(draftID);
     SyncRecord::SendIntent intent;
-    if (recorded.send && recorded.send->message == message) {
+    if (recorded.send && recorded.send->message == message)
         intent = *recorded.send;
-    } else {
+    else
         intent.key = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
-        intent.message = message;
+    intent.message = message;
+    intent.refused = false;
+    if (recorded.send != std::optional<SyncRecord::SendIntent>(intent)) {
         SyncRecord changed;
         changed.send = intent;
         saveRecordMembers(changed, draftID, sendMember);
@@ -127,29 +136,36 @@ QCoro::Task<SyncEngine::SendOutcome> SyncEngine::sendInTurn(QUuid draftID, std::
         co_await api->sendDocument(documentID, message, intent.key);
     } catch (const APIError &error) {
         if (!mayHaveBeenApplied(error)) {
+            // Answered: the service did not take it. A refusal for good takes the key along; one
+            // worth repeating keeps it, known not sent.
             if (self && isPermanentFailure(error))
                 dropSendIntent(draftID, intent);
+            else if (self)
+                markSendRefused(draftID, intent);
             throw;
         }
         unknown = error;
     }
     ensureAlive(self);
     // Whether the request went through only the service's state tells. Not sent (or not known),
-    // the intent and its key stay, so a repeated press sends once at most.
+    // the intent and its key stay, so a repeated press sends once at most, and the service is
+    // read again later in case it takes the request after all.
     if (unknown) {
         QCoro::Task<bool> reading = sentMeanwhile(documentID);
         const bool sent = co_await std::move(reading);
         ensureAlive(self);
-        if (!sent)
+        if (!sent) {
+            trackUnknownSend(draftID, true);
             throw *unknown;
+        }
     }
     co_await refresh(currentDraft(draftID), documentID);
     co_return SendOutcome::sent;
 }
 
-QCoro::Task<SyncEngine::SendOutcome> SyncEngine::takeEarlierSend(DraftDocument draft, QString documentID,
-                                                                 std::optional<SyncRecord::SendIntent> recorded,
-                                                                 std::optional<QString> message)
+QCoro::Task<SyncEngine::SendOutcome>
+SyncEngine::takeEarlierSend(DraftDocument draft, QString documentID,
+                            std::optional<SyncRecord::SendIntent> recorded, std::optional<QString> message)
 {
     co_await refresh(std::move(draft), std::move(documentID));
     // Without a recorded intent the earlier send's message is unknown: only a message of this send
@@ -189,6 +205,40 @@ void SyncEngine::dropSendIntent(const QUuid &draftID, const SyncRecord::SendInte
     if (m_records.record(draftID).send != std::optional<SyncRecord::SendIntent>(intent))
         return;
     saveRecordMembers(SyncRecord(), draftID, sendMember);
+    forgetUnknownSend(draftID);
+}
+
+void SyncEngine::markSendRefused(const QUuid &draftID, const SyncRecord::SendIntent &intent)
+{
+    if (m_records.record(draftID).send != std::optional<SyncRecord::SendIntent>(intent))
+        return;
+    SyncRecord changed;
+    changed.send = intent;
+    changed.send->refused = true;
+    saveRecordMembers(changed, draftID, sendMember);
+    forgetUnknownSend(draftID);
+}
+
+bool SyncEngine::lostAWritesAnswer(const std::exception_ptr &failure, const QUuid &draftID)
+{
+    if (!failure || !m_isOnline)
+        return false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const APIError &error) {
+        // No network at all: trying again now cannot help.
+        if (!mayHaveBeenApplied(error) ||
+            (error.kind() == APIError::Kind::Offline && !error.isConnectionLost()))
+            return false;
+    } catch (...) {
+        return false;
+    }
+    try {
+        const SyncRecord record = m_records.record(draftID);
+        return record.create || record.push;
+    } catch (const SyncRecordError &) {
+        return false;
+    }
 }
 
 QCoro::Task<> SyncEngine::refresh(DraftDocument draft, QString documentID)
@@ -196,6 +246,10 @@ QCoro::Task<> SyncEngine::refresh(DraftDocument draft, QString documentID)
     QPointer<SyncEngine> self(this);
     const DraftSnapshot service = co_await readSnapshot(documentID);
     ensureAlive(self);
+    if (service.status != DocumentStatus::draft) {
+        takeSentState(draft.id, service);
+        co_return;
+    }
     m_repository.modifyDraft(draft.id, [&](DraftDocument &stored) {
         stored.status = service.status.rawValue();
         stored.setBaseSnapshot(service);
@@ -205,5 +259,6 @@ QCoro::Task<> SyncEngine::refresh(DraftDocument draft, QString documentID)
     const SyncRecord recorded = m_records.record(draft.id);
     if (recorded.send)
         saveRecordMembers(SyncRecord(), draft.id, sendMember);
+    forgetUnknownSend(draft.id);
     publishStatus(draft.id, DraftSyncStatus::synced());
 }

@@ -15,6 +15,10 @@ const QString kDraftStatus = QStringLiteral("DRAFT");
 DraftSyncStatus SyncEngine::status(const QUuid &draftID)
 {
     const auto published = m_statuses.constFind(draftID);
+    // Whatever was last published, a send whose outcome is unknown is not known to be saved.
+    if (m_readBacks.contains(draftID) && !canReadService() &&
+        (published == m_statuses.constEnd() || published->kind() != DraftSyncStatus::Kind::conflict))
+        return DraftSyncStatus::failed(sendOutcomeUnknownMessage(!holdsSignIn()));
     if (published != m_statuses.constEnd())
         return *published;
     std::optional<DraftDocument> draft;
@@ -47,6 +51,8 @@ DraftSyncStatus SyncEngine::derivedStatus(const DraftDocument &draft)
     }
     if (record.conflict)
         return DraftSyncStatus::conflict();
+    if (isUnknownSend(draft, record) && !canReadService())
+        return DraftSyncStatus::failed(sendOutcomeUnknownMessage(!holdsSignIn()));
     if (record.create || record.push)
         return DraftSyncStatus::pending();
     if (!draft.serverID)
@@ -109,6 +115,14 @@ QString SyncEngine::changedOnServiceMessage()
         "Utkastet har ändrats i mirvo sedan du hämtade det. Välj vilken version du vill behålla "
         "innan du skickar.");
     return message;
+}
+
+QString SyncEngine::sendOutcomeUnknownMessage(bool signedOut)
+{
+    if (signedOut)
+        return QCoreApplication::translate("SyncEngine",
+                                           "Okänt om dokumentet skickades. Logga in för att se.");
+    return QCoreApplication::translate("SyncEngine", "Okänt om dokumentet skickades.");
 }
 
 QString SyncEngine::notSavedMessage()

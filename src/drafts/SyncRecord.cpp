@@ -77,12 +77,18 @@ QJsonObject SyncRecord::Push::toJSON() const
 SyncRecord::SendIntent SyncRecord::SendIntent::fromJSON(const QJsonValue &value, const QString &codingPath)
 {
     const JSONReader reader(value, codingPath);
-    return SendIntent{reader.string(QStringLiteral("key")), reader.optionalString(QStringLiteral("message"))};
+    return SendIntent{reader.string(QStringLiteral("key")), reader.optionalString(QStringLiteral("message")),
+                      reader.optionalBoolean(QStringLiteral("refused")).value_or(false)};
 }
 
 QJsonObject SyncRecord::SendIntent::toJSON() const
 {
-    return JSONBuilder().set(QStringLiteral("key"), key).set(QStringLiteral("message"), message).json();
+    JSONBuilder builder;
+    builder.set(QStringLiteral("key"), key).set(QStringLiteral("message"), message);
+    // Left out while false: a record written before the member existed reads the same.
+    if (refused)
+        builder.set(QStringLiteral("refused"), true);
+    return builder.json();
 }
 
 SyncRecord SyncRecord::fromJSON(const QJsonValue &value, const QString &codingPath)

@@ -59,6 +59,10 @@ struct SyncRecord {
     struct SendIntent {
         QString key;
         std::optional<QString> message; // to the signers
+        // The service answered the last request under the key without taking it (408, 409, 429, an
+        // expired session): the send is known not to have happened. Otherwise, once a request may
+        // have gone out, whether it did is unknown until the service is read.
+        bool refused = false;
 
         static SendIntent fromJSON(const QJsonValue &value, const QString &codingPath = {});
         QJsonObject toJSON() const;

@@ -19,6 +19,19 @@ QString SyncRecordStore::filePath(const QUuid &draftID) const
         .filePath(draftID.toString(QUuid::WithoutBraces).toLower() + QStringLiteral(".json"));
 }
 
+QList<QUuid> SyncRecordStore::recordedDrafts() const
+{
+    QList<QUuid> drafts;
+    const QStringList names =
+        QDir(m_directory).entryList({QStringLiteral("*.json")}, QDir::Files | QDir::System, QDir::Name);
+    for (const QString &name : names) {
+        const QUuid id = QUuid::fromString(name.chopped(5));
+        if (!id.isNull() && filePath(id) == QDir(m_directory).filePath(name))
+            drafts.append(id);
+    }
+    return drafts;
+}
+
 SyncRecord SyncRecordStore::record(const QUuid &draftID)
 {
     const auto cached = m_cache.constFind(draftID);

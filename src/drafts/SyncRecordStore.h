@@ -21,6 +21,9 @@ public:
     // Where the draft's record lives; the name comes from the id alone.
     QString filePath(const QUuid &draftID) const;
 
+    // The drafts that have a record file (a draft without one has the empty record).
+    QList<QUuid> recordedDrafts() const;
+
     // The draft's record; the empty record when it has no file. A file that does not read as a
     // record is moved aside to "<id>.json.damaged-<UTC time>" and reported (SyncRecordError
     // damaged): the next read finds no file and gives the empty record. A file that cannot be read

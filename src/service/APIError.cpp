@@ -37,6 +37,13 @@ APIError APIError::offline(int answerStatus)
     return error;
 }
 
+APIError APIError::connectionLost(int answerStatus)
+{
+    APIError error = offline(answerStatus);
+    error.m_connectionLost = true;
+    return error;
+}
+
 QString APIError::description() const
 {
     switch (m_kind) {
@@ -51,6 +58,11 @@ QString APIError::description() const
     case Kind::SessionExpired:
         return QCoreApplication::translate("APIError", "Du har loggats ut. Logga in igen.");
     case Kind::Offline:
+        // The service was reached: the network is there.
+        if (m_connectionLost && m_status > 0)
+            return QCoreApplication::translate("APIError", "Svaret från mirvo gick inte att läsa.");
+        if (m_connectionLost)
+            return QCoreApplication::translate("APIError", "Kunde inte nå mirvo. Försök igen.");
         break;
     }
     return QCoreApplication::translate("APIError", "Ingen internetanslutning.");
@@ -75,6 +87,6 @@ const char *APIError::what() const noexcept
 
 bool APIError::operator==(const APIError &other) const
 {
-    return m_kind == other.m_kind && m_status == other.m_status && m_body == other.m_body &&
-           m_detail == other.m_detail;
+    return m_kind == other.m_kind && m_status == other.m_status &&
+           m_connectionLost == other.m_connectionLost && m_body == other.m_body && m_detail == other.m_detail;
 }

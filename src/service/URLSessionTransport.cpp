@@ -21,6 +21,7 @@ struct ReplyDeleter {
 struct Abort {
     bool cancelled = false;
     bool tooLarge = false;
+    bool timedOut = false;
 };
 
 // Keeps nothing and gives nothing: a cookie the service sets never rides along with a later
@@ -40,15 +41,16 @@ bool systemReportsNoNetwork()
     return information && information->reachability() == QNetworkInformation::Reachability::Disconnected;
 }
 
-bool isOffline(QNetworkReply::NetworkError error)
+// No route to the service: the system has no network, or the service's name cannot be resolved.
+bool isNoNetwork(QNetworkReply::NetworkError error)
 {
     switch (error) {
     case QNetworkReply::TemporaryNetworkFailureError:
     case QNetworkReply::NetworkSessionFailedError:
     case QNetworkReply::BackgroundRequestNotAllowedError:
-    case QNetworkReply::RemoteHostClosedError: // the connection dropped during the request
-        return true;
     case QNetworkReply::HostNotFoundError:
+        return true;
+    case QNetworkReply::RemoteHostClosedError:
     case QNetworkReply::ConnectionRefusedError:
     case QNetworkReply::TimeoutError:
     case QNetworkReply::UnknownNetworkError:
@@ -76,8 +78,10 @@ int answerStatusOf(const QNetworkReply &reply)
 std::optional<APIError> URLSessionTransport::failureOf(const QNetworkReply &reply)
 {
     const QNetworkReply::NetworkError error = reply.error();
-    if (isOffline(error))
+    if (isNoNetwork(error))
         return APIError::offline(answerStatusOf(reply));
+    if (error == QNetworkReply::RemoteHostClosedError)
+        return APIError::connectionLost(answerStatusOf(reply));
     if (error == QNetworkReply::OperationCanceledError)
         // Nobody else aborts our replies: this is the transfer time-out firing.
         return APIError::transport(QStringLiteral("The request timed out."), answerStatusOf(reply));
@@ -98,6 +102,13 @@ std::optional<APIError> URLSessionTransport::failureOf(const QNetworkReply &repl
 
 QNetworkRequest URLSessionTransport::networkRequest(const HTTPRequest &request)
 {
+    QNetworkRequest prepared = preparedRequest(request);
+    prepared.setTransferTimeout(static_cast<int>(request.timeout.count()));
+    return prepared;
+}
+
+QNetworkRequest URLSessionTransport::preparedRequest(const HTTPRequest &request)
+{
     const QString scheme = request.url.scheme().toLower();
     if (!request.url.isValid() || request.url.host().isEmpty() ||
         (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")))
@@ -108,16 +119,18 @@ QNetworkRequest URLSessionTransport::networkRequest(const HTTPRequest &request)
     QNetworkRequest prepared(request.url);
     prepared.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                           QNetworkRequest::SameOriginRedirectPolicy);
-    prepared.setTransferTimeout(static_cast<int>(request.timeout.count()));
     for (const auto &[name, value] : request.headers)
         prepared.setRawHeader(name, value);
     return prepared;
 }
 
-URLSessionTransport::URLSessionTransport() : URLSessionTransport(std::make_shared<QNetworkAccessManager>()) {}
+URLSessionTransport::URLSessionTransport(Clock &clock)
+    : URLSessionTransport(std::make_shared<QNetworkAccessManager>(), clock)
+{
+}
 
-URLSessionTransport::URLSessionTransport(std::shared_ptr<QNetworkAccessManager> manager)
-    : m_manager(std::move(manager))
+URLSessionTransport::URLSessionTransport(std::shared_ptr<QNetworkAccessManager> manager, Clock &clock)
+    : m_manager(std::move(manager)), m_clock(&clock)
 {
     m_manager->setCookieJar(new NoCookieJar(m_manager.get()));
 }
@@ -126,8 +139,9 @@ QCoro::Task<HTTPResponse> URLSessionTransport::send(HTTPRequest request)
 {
     // Nothing of `this` is used after the first suspension: the frame keeps the manager alive.
     std::shared_ptr<QNetworkAccessManager> manager = m_manager;
+    Clock &clock = *m_clock;
 
-    const QNetworkRequest prepared = networkRequest(request);
+    const QNetworkRequest prepared = preparedRequest(request);
 
     // Methods that carry a body announce an empty one with "Content-Length: 0", as HTTP asks;
     // without it some servers wait for a body that never comes.
@@ -160,15 +174,33 @@ QCoro::Task<HTTPResponse> URLSessionTransport::send(HTTPRequest request)
             raw->abort();
         });
     }
+    // The time-out counts from the last moment data moved, either way.
+    const auto idle = std::make_shared<std::unique_ptr<Clock::Alarm>>();
+    if (request.timeout > std::chrono::milliseconds(0)) {
+        *idle = clock.alarm(request.timeout, [raw, abort]() {
+            abort->timedOut = true;
+            raw->abort();
+        });
+        const auto moved = [idle]() {
+            if (*idle)
+                (*idle)->restart();
+        };
+        QObject::connect(raw, &QNetworkReply::uploadProgress, raw, moved);
+        QObject::connect(raw, &QNetworkReply::downloadProgress, raw, moved);
+        QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, moved);
+    }
 
     // Resumed from the event loop, never inside a call into the reply: abort() emits finished()
     // before it returns, and what runs on from here may end the last hold on the manager, which
     // deletes the reply with it.
     if (!raw->isFinished())
         co_await qCoro(raw, &QNetworkReply::finished);
+    idle->reset();
 
     if (abort->cancelled)
         throw TaskCancelled();
+    if (abort->timedOut)
+        throw APIError::transport(QStringLiteral("The request timed out."), answerStatusOf(*raw));
     if (abort->tooLarge)
         throw APIError::transport(QStringLiteral("The answer is larger than ") + QString::number(cap) +
                                       QStringLiteral(" bytes."),

@@ -4,6 +4,7 @@
 #include "drafts/DraftRepository.h"
 #include "drafts/DraftStoreError.h"
 #include "drafts/SyncEngine.h"
+#include "drafts/SyncError.h"
 #include "service/AppSession.h"
 #include "tasks/StartTask.h"
 #include "widgets/BusyIndicator.h"
@@ -55,9 +56,9 @@ QFrame *section(QFormLayout *&form)
 SendSheet::SendSheet(DocumentTab &tab, DraftDocument draft, SyncEngine &sync, QWidget *parent)
     : QDialog(parent), m_tab(&tab), m_draft(std::move(draft)), m_sync(sync), m_documentValue(new QLabel),
       m_recipientsValue(new QLabel), m_workspaceLabel(new QLabel(tr("Arbetsyta"))),
-      m_workspaceBox(new QComboBox), m_errorLabel(new ToneLabel(QString(), TextTone::error)), m_message(new QPlainTextEdit),
-      m_indicator(new BusyIndicator(16)), m_cancel(new PaddedPushButton(tr("Avbryt"))),
-      m_send(new PaddedPushButton)
+      m_workspaceBox(new QComboBox), m_errorLabel(new ToneLabel(QString(), TextTone::error)),
+      m_message(new QPlainTextEdit), m_indicator(new BusyIndicator(16)),
+      m_cancel(new PaddedPushButton(tr("Avbryt"))), m_send(new PaddedPushButton)
 {
     setObjectName(QStringLiteral("sendSheet"));
     setWindowTitle(tr("Skicka för signering"));
@@ -123,6 +124,7 @@ SendSheet::SendSheet(DocumentTab &tab, DraftDocument draft, SyncEngine &sync, QW
     connect(&session, &AppSession::meChanged, this, &SendSheet::activeWorkspaceChanged);
     connect(&tab, &DocumentTab::draftChanged, this, &SendSheet::update);
     connect(&m_sync, &SyncEngine::sendingChanged, this, &SendSheet::engineSendingChanged);
+    connect(&m_sync, &SyncEngine::statusChanged, this, &SendSheet::engineStatusChanged);
     // Learned sent by any road (a read after a failed send, a sync, another sheet): nothing is
     // left to send here.
     connect(&m_sync.repository(), &DraftRepository::draftChanged, this, [this](const QUuid &draftID) {
@@ -254,7 +256,14 @@ QCoro::Task<> SendSheet::send()
         outcome = co_await sync->send(draftID, message);
     } catch (...) {
         if (self) {
-            setErrorMessage(SyncEngine::userText(std::current_exception()));
+            const std::exception_ptr failure = std::current_exception();
+            setErrorMessage(SyncEngine::userText(failure));
+            try {
+                std::rethrow_exception(failure);
+            } catch (const SyncError &error) {
+                m_errorIsNotInStep = error.kind() == SyncError::Kind::notSynced;
+            } catch (...) {
+            }
             setSendingHere(false);
             // The send failed, yet the draft may have been learned sent meanwhile.
             closeIfSent();
@@ -301,6 +310,7 @@ bool SendSheet::closeIfSent()
 void SendSheet::setErrorMessage(std::optional<QString> message)
 {
     m_errorMessage = std::move(message);
+    m_errorIsNotInStep = false;
     update();
 }
 
@@ -331,6 +341,14 @@ void SendSheet::engineSendingChanged(const QUuid &draftID)
         return;
     update();
     emit isSendingChanged();
+}
+
+void SendSheet::engineStatusChanged(const QUuid &draftID)
+{
+    if (draftID != m_draft.id || !m_errorIsNotInStep || m_sync.status(draftID) != DraftSyncStatus::synced())
+        return;
+    // What the send could not save has been saved since.
+    setErrorMessage(std::nullopt);
 }
 
 void SendSheet::update()

@@ -4,9 +4,10 @@
 // engine. A send closes the sheet when it succeeds and leaves it open with the reason when it
 // fails; a send that finds the document sent already with another message says so and stays until
 // the user closes it. Whenever else the draft is learned sent while the sheet is open (read after
-// a failed send, a sync, another sheet's send), the sheet closes as after a successful send. A
-// send keeps running after the sheet closes, and a sheet opened while one of the draft runs shows
-// it running and starts no second one.
+// a failed send, a sync, a later read-back, another sheet's send), the sheet closes as after a
+// successful send. A reason that the draft was not in step goes once the engine reports it in
+// step, so the sheet never contradicts the toolbar. A send keeps running after the sheet closes,
+// and a sheet opened while one of the draft runs shows it running and starts no second one.
 #pragma once
 
 #include "drafts/DraftModels.h"
@@ -87,6 +88,7 @@ private:
     void setSendingHere(bool sending);
     void activeWorkspaceChanged();
     void engineSendingChanged(const QUuid &draftID);
+    void engineStatusChanged(const QUuid &draftID);
     // Whether the store holds the draft as sent (no longer a draft).
     bool isDraftSent() const;
     // Closes as after a successful send when the draft is sent, unless a send of this sheet runs
@@ -101,6 +103,8 @@ private:
     std::optional<QString> m_errorMessage;
     bool m_isSendingHere = false;
     bool m_shownAlreadySent = false;
+    // The error shown says the draft was not in step with the service.
+    bool m_errorIsNotInStep = false;
     std::optional<QString> m_workspaceID;
     std::optional<QString> m_lastActiveWorkspace;
 

@@ -264,7 +264,7 @@ TEST(UboChat, FailuresEndTheTurnWithTheirTextAndKeepWhatArrived)
              body->sendEvent(textDelta("t", "Halva"));
              body->drop();
          },
-         s("Ingen internetanslutning."), s("Halva")},
+         s("Svaret från mirvo gick inte att läsa."), s("Halva")},
         {"a rejected refresh",
          [](ChatHarness &h) {
              h.service.once(QStringLiteral("POST"), AssistantHarness::chatPath(), FakeResponse::empty(401));

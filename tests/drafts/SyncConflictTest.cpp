@@ -93,9 +93,14 @@ TEST_F(SyncConflictTest, UseTheWebsTakesTheServicesVersion)
     EXPECT_EQ(harness.service.requests().size(), 2);
 }
 
+// Sent while in conflict, with a send of unknown outcome recorded: the read settles the send, and
+// the draft is locked as sent whichever version the user keeps.
 TEST_F(SyncConflictTest, OnADocumentAlreadySentKeepMineWritesNothingAndSaysSo)
 {
     const QUuid id = conflictedDraft();
+    SyncRecord withSend = recordOnDisk(id);
+    withSend.send = SyncRecord::SendIntent{QStringLiteral("k"), std::nullopt};
+    engine->records().save(withSend, id);
     markSentOnTheService(id);
     QSignalSpy changed(repository.get(), &DraftRepository::draftChanged);
     resolve(id, true);
@@ -105,8 +110,9 @@ TEST_F(SyncConflictTest, OnADocumentAlreadySentKeepMineWritesNothingAndSaysSo)
     EXPECT_EQ(service.appliedWrites().filter(QStringLiteral("PATCH")).size(), 0);
     EXPECT_TRUE(recordOnDisk(id).isEmpty());
     EXPECT_EQ(draft(id).name, QStringLiteral("Lokalt namn"));
+    EXPECT_EQ(draft(id).status, QStringLiteral("PENDING"));
     EXPECT_EQ(draft(id).baseSnapshot()->status, DocumentStatus::pending);
-    // The merge and the new base went into the store at once.
+    // The merge, the status and the new base went into the store at once.
     EXPECT_EQ(changed.count(), 1);
 }
 
@@ -117,6 +123,8 @@ TEST_F(SyncConflictTest, OnADocumentAlreadySentUseTheWebsIsSynced)
     resolve(id, false);
     EXPECT_EQ(status(id), DraftSyncStatus::synced());
     EXPECT_EQ(draft(id).status, QStringLiteral("PENDING"));
+    EXPECT_EQ(draft(id).name, QStringLiteral("Avtal"));
+    EXPECT_TRUE(recordOnDisk(id).isEmpty());
 }
 
 TEST_F(SyncConflictTest, TheRebaseStoresOnceAlsoWhenAPartyGoes)

@@ -303,6 +303,8 @@ TEST_F(SyncPushTest, ChangesOnBothSidesAreAConflictAndNothingIsWritten)
     EXPECT_TRUE(harness.service.requests().isEmpty());
 }
 
+// Sent elsewhere while a party was added here: the draft takes the service's status and state as
+// its base at once, so it is locked as sent, and keeps the party the service never got.
 TEST_F(SyncPushTest, ASentDocumentWithLocalChangesFailsAndKeepsThem)
 {
     const QUuid id = syncedDraft();
@@ -312,7 +314,17 @@ TEST_F(SyncPushTest, ASentDocumentWithLocalChangesFailsAndKeepsThem)
     push(id);
     EXPECT_EQ(status(id), DraftSyncStatus::failed(SyncEngine::alreadySentMessage()));
     EXPECT_TRUE(partyNamed(id, QStringLiteral("Bo")).has_value());
-    EXPECT_EQ(sent(), QStringList{QStringLiteral("GET documents/") + documentID(id)});
+    EXPECT_EQ(draft(id).status, QStringLiteral("PENDING"));
+    ASSERT_TRUE(draft(id).baseSnapshot().has_value());
+    EXPECT_EQ(draft(id).baseSnapshot()->status, DocumentStatus::pending);
+    EXPECT_TRUE(recordOnDisk(id).isEmpty());
+    // Only reads: the document, then its blocks for the new base.
+    EXPECT_EQ(sent(), (QStringList{QStringLiteral("GET documents/") + documentID(id),
+                                   QStringLiteral("GET documents/%1/pdf-blocks").arg(documentID(id))}));
+    // Every later push reads the same and keeps the party.
+    push(id);
+    EXPECT_EQ(status(id), DraftSyncStatus::failed(SyncEngine::alreadySentMessage()));
+    EXPECT_TRUE(partyNamed(id, QStringLiteral("Bo")).has_value());
 }
 
 TEST_F(SyncPushTest, ASentDocumentWithoutLocalChangesIsTakenOver)
@@ -336,9 +348,12 @@ TEST_F(SyncPushTest, ANeverUploadedPartySurvivesWhenTheDocumentIsNoLongerADraft)
                  [](testsupport::FakeDocument &document) { document.status = DocumentStatus::pending; });
     push(id);
 
-    EXPECT_EQ(status(id), DraftSyncStatus::conflict());
+    // No conflict to settle on a sent document: the draft is sent, with Bo kept here.
+    EXPECT_EQ(status(id), DraftSyncStatus::failed(SyncEngine::alreadySentMessage()));
     EXPECT_TRUE(partyNamed(id, QStringLiteral("Bo")).has_value());
-    EXPECT_TRUE(recordOnDisk(id).conflict.has_value());
+    EXPECT_TRUE(partyNamed(id, QStringLiteral("Anna")).has_value());
+    EXPECT_EQ(draft(id).status, QStringLiteral("PENDING"));
+    EXPECT_TRUE(recordOnDisk(id).isEmpty());
     EXPECT_EQ(writesSent(), 0);
 }
 

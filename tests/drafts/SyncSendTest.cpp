@@ -56,6 +56,7 @@ protected:
         ASSERT_TRUE(draft(id).baseSnapshot().has_value());
         EXPECT_EQ(draft(id).baseSnapshot()->status, DocumentStatus::pending);
         EXPECT_FALSE(recordOnDisk(id).send.has_value());
+        EXPECT_FALSE(engine->isSendOutcomeUnknown(id));
         EXPECT_EQ(status(id), DraftSyncStatus::synced());
     }
 };
@@ -169,14 +170,18 @@ TEST_F(SyncSendTest, ARefreshFailingAfterASendKeepsTheIntentAndARetrySendsNothin
     expectReadAsSent(id);
 }
 
+// A refusal the service answered is known not sent: a repeatable one (409, 429) keeps its key,
+// marked refused, a final one drops it. A 503 may come after the service took the send: its
+// outcome stays unknown (read back later) until the next send settles it.
 TEST_F(SyncSendTest, AFailedSendKeepsOrDropsItsIntentByTheKindOfFailure)
 {
     struct Case {
         int status;
         bool keeps;
+        bool unknown;
     };
-    for (const Case c : {Case{409, true}, Case{429, true}, Case{503, true}, Case{400, false},
-                         Case{403, false}, Case{422, false}}) {
+    for (const Case c : {Case{409, true, false}, Case{429, true, false}, Case{503, true, true},
+                         Case{400, false, false}, Case{403, false, false}, Case{422, false, false}}) {
         SCOPED_TRACE(c.status);
         const QUuid id = syncedDraft();
         service.arm(Fault{FaultKind::refuse, c.status}, QStringLiteral("POST"), kSendPath);
@@ -186,6 +191,8 @@ TEST_F(SyncSendTest, AFailedSendKeepsOrDropsItsIntentByTheKindOfFailure)
         EXPECT_EQ(error->status(), c.status);
         const std::optional<SyncRecord::SendIntent> intent = recordOnDisk(id).send;
         EXPECT_EQ(intent.has_value(), c.keeps);
+        EXPECT_EQ(intent && intent->refused, c.keeps && !c.unknown);
+        EXPECT_EQ(engine->isSendOutcomeUnknown(id), c.unknown);
 
         send(id);
         const QList<testsupport::RecordedRequest> sends = harness.service.requests(
@@ -194,6 +201,7 @@ TEST_F(SyncSendTest, AFailedSendKeepsOrDropsItsIntentByTheKindOfFailure)
         EXPECT_EQ(sends[0].header("Idempotency-Key") == sends[1].header("Idempotency-Key"), c.keeps);
         EXPECT_EQ(draft(id).status, QStringLiteral("PENDING"));
         EXPECT_FALSE(recordOnDisk(id).send.has_value());
+        EXPECT_FALSE(engine->isSendOutcomeUnknown(id));
     }
 }
 
@@ -347,7 +355,8 @@ TEST_F(SyncSendTest, ASendTheServiceTookWithoutAnsweringIsClearedAtTheNextSync)
         const QUuid id = syncedDraft();
         service.arm(Fault{FaultKind::dropAfter}, QStringLiteral("POST"), kSendPath);
         // The push reads the document first; the second read is the one after the send.
-        service.arm(Fault{FaultKind::refuse, 503}, QStringLiteral("GET"), QStringLiteral("documents/[^/]+"), 1);
+        service.arm(Fault{FaultKind::refuse, 503}, QStringLiteral("GET"), QStringLiteral("documents/[^/]+"),
+                    1);
         EXPECT_TRUE(testsupport::awaitError<APIError>(engine->send(id, std::nullopt)).has_value());
         ASSERT_TRUE(recordOnDisk(id).send.has_value());
         EXPECT_EQ(draft(id).status, QStringLiteral("DRAFT"));
@@ -449,19 +458,24 @@ TEST_F(SyncSendTest, EverySendWhoseOutcomeIsUnknownIsReadBackBeforeItFails)
         Fault notApplied;
         APIError::Kind kind;
         int status; // the status the error keeps
+        QString text;
     };
+    const QString unreachable = QStringLiteral("Kunde inte nå mirvo. Försök igen.");
     const Case cases[] = {
         // A type the server leaves alone: it would otherwise pack the body itself.
         {"2xx said to be gzip that is not",
          Fault{FaultKind::answerAfter, 200, "not gzip at all", gzip, "application/octet-stream"},
          Fault{FaultKind::refuse, 200, "not gzip at all", gzip, "application/octet-stream"},
-         APIError::Kind::Transport, 200},
+         APIError::Kind::Transport, 200, unreachable},
         {"2xx above the size cap", Fault{FaultKind::answerAfter, 200, oversized},
-         Fault{FaultKind::refuse, 200, oversized}, APIError::Kind::Transport, 200},
-        {"500", Fault{FaultKind::answerAfter, 500}, Fault{FaultKind::refuse, 500}, APIError::Kind::Http, 500},
-        {"503", Fault{FaultKind::answerAfter, 503}, Fault{FaultKind::refuse, 503}, APIError::Kind::Http, 503},
+         Fault{FaultKind::refuse, 200, oversized}, APIError::Kind::Transport, 200, unreachable},
+        {"500", Fault{FaultKind::answerAfter, 500}, Fault{FaultKind::refuse, 500}, APIError::Kind::Http, 500,
+         QStringLiteral("Något gick fel (500). Försök igen.")},
+        {"503", Fault{FaultKind::answerAfter, 503}, Fault{FaultKind::refuse, 503}, APIError::Kind::Http, 503,
+         QStringLiteral("Något gick fel (503). Försök igen.")},
+        // The kind that keeps the key, with the text of an answer lost: the machine is online.
         {"dropped connection", Fault{FaultKind::dropAfter}, Fault{FaultKind::dropBefore},
-         APIError::Kind::Offline, 200},
+         APIError::Kind::Offline, 200, QStringLiteral("Svaret från mirvo gick inte att läsa.")},
     };
     for (const Case &c : cases) {
         for (const bool applied : {true, false}) {
@@ -493,6 +507,7 @@ TEST_F(SyncSendTest, EverySendWhoseOutcomeIsUnknownIsReadBackBeforeItFails)
             ASSERT_TRUE(error.has_value());
             EXPECT_EQ(error->kind(), c.kind);
             EXPECT_EQ(error->status(), c.status);
+            EXPECT_EQ(SyncEngine::userText(std::make_exception_ptr(*error)), c.text);
             EXPECT_EQ(sendsOfThis(), 0);
             // The service was read after the send before the error came back.
             const QStringList lines = sent();
@@ -502,6 +517,9 @@ TEST_F(SyncSendTest, EverySendWhoseOutcomeIsUnknownIsReadBackBeforeItFails)
             const std::optional<SyncRecord::SendIntent> intent = recordOnDisk(id).send;
             ASSERT_TRUE(intent.has_value());
             EXPECT_EQ(draft(id).status, QStringLiteral("DRAFT"));
+            // Not known either way: the service is read again later.
+            EXPECT_TRUE(engine->isSendOutcomeUnknown(id));
+            EXPECT_EQ(harness.clock.nextAlarmIn(), std::chrono::milliseconds(30000));
 
             EXPECT_EQ(send(id, QStringLiteral("Hej")), SyncEngine::SendOutcome::sent);
             const QList<testsupport::RecordedRequest> sends =
@@ -539,7 +557,8 @@ TEST_F(SyncSendTest, ASendWithAnotherMessageThatFindsTheDocumentSentSaysSo)
         const QUuid id = syncedDraft();
         const QString doc = documentID(id);
         service.arm(Fault{FaultKind::answerAfter, 500}, QStringLiteral("POST"), kSendPath);
-        service.arm(Fault{FaultKind::refuse, 503}, QStringLiteral("GET"), QStringLiteral("documents/[^/]+"), 1);
+        service.arm(Fault{FaultKind::refuse, 503}, QStringLiteral("GET"), QStringLiteral("documents/[^/]+"),
+                    1);
         EXPECT_TRUE(testsupport::awaitError<APIError>(engine->send(id, c.first)).has_value());
         ASSERT_EQ(service.document(doc)->status, DocumentStatus::pending);
 

@@ -335,7 +335,8 @@ TEST(APIClient, StatusesBecomeHTTPErrorsWithTheirBodies)
     }
 }
 
-TEST(APIClient, OfflineBetweenRefreshAndRepeat)
+// The repeat's connection drops after the answer began: the network is there, the answer is lost.
+TEST(APIClient, ADroppedRepeatAfterTheRefreshIsALostAnswer)
 {
     ServiceHarness h;
     h.signIn(QStringLiteral("a0"), QStringLiteral("r0"));
@@ -345,7 +346,8 @@ TEST(APIClient, OfflineBetweenRefreshAndRepeat)
     const auto error = awaitError<APIError>(getMe(h.client));
     ASSERT_TRUE(error);
     EXPECT_EQ(error->kind(), APIError::Kind::Offline);
-    EXPECT_EQ(error->description(), QStringLiteral("Ingen internetanslutning."));
+    EXPECT_TRUE(error->isConnectionLost());
+    EXPECT_EQ(error->description(), QStringLiteral("Svaret från mirvo gick inte att läsa."));
 }
 
 TEST(APIClient, ARedirectToAnotherHostNeverCarriesTheToken)

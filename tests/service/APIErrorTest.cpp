@@ -23,6 +23,10 @@ TEST(APIError, UserTextOfEveryCase)
          QStringLiteral("Svaret från mirvo gick inte att läsa.")},
         {APIError::sessionExpired(), QStringLiteral("Du har loggats ut. Logga in igen.")},
         {APIError::offline(), QStringLiteral("Ingen internetanslutning.")},
+        {APIError::offline(200), QStringLiteral("Ingen internetanslutning.")},
+        // The connection dropped with the network there: after the answer began, before it.
+        {APIError::connectionLost(200), QStringLiteral("Svaret från mirvo gick inte att läsa.")},
+        {APIError::connectionLost(), QStringLiteral("Kunde inte nå mirvo. Försök igen.")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.error.what());
@@ -49,6 +53,9 @@ TEST(APIError, Equality)
     EXPECT_EQ(APIError::transport(QStringLiteral("a")), APIError::transport(QStringLiteral("a")));
     EXPECT_NE(APIError::transport(QStringLiteral("a")), APIError::decoding(QStringLiteral("a")));
     EXPECT_EQ(APIError::offline(), APIError::offline());
+    EXPECT_EQ(APIError::connectionLost(200).kind(), APIError::Kind::Offline);
+    EXPECT_NE(APIError::connectionLost(200), APIError::offline(200));
+    EXPECT_EQ(APIError::connectionLost(200), APIError::connectionLost(200));
 }
 
 TEST(APIErrorBody, ReadsTheServiceErrorAnswer)

@@ -499,7 +499,7 @@ TEST(AppSession, AWorkspaceSwitchWhoseUserCannotBeLoadedKeepsTheWorkspaceInUse)
     } cases[] = {
         {"a page", page, QStringLiteral("Svaret från mirvo gick inte att läsa.")},
         {"503", FakeResponse::empty(503), QStringLiteral("Något gick fel (503). Försök igen.")},
-        {"dropped", FakeResponse::dropped(), QStringLiteral("Ingen internetanslutning.")},
+        {"dropped", FakeResponse::dropped(), QStringLiteral("Svaret från mirvo gick inte att läsa.")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -258,8 +258,8 @@ TEST(Endpoints, EveryBrokenAnswerIsAnAPIErrorWithItsText)
          APIError::Kind::Decoding, unreadable},
         {"a false gzip", falseGzip, APIError::Kind::Transport,
          QStringLiteral("Kunde inte nå mirvo. Försök igen.")},
-        {"dropped after the head", FakeResponse::dropped(), APIError::Kind::Offline,
-         QStringLiteral("Ingen internetanslutning.")},
+        // Kind Offline, so a write keeps its key; but the network is there.
+        {"dropped after the head", FakeResponse::dropped(), APIError::Kind::Offline, unreadable},
         {"503 with Retry-After", busy, APIError::Kind::Http,
          QStringLiteral("Något gick fel (503). Försök igen.")},
         {"429 with Retry-After", tooMany, APIError::Kind::Http, QStringLiteral("För många förfrågningar")},

@@ -7,7 +7,10 @@
 #include "support/StartedTask.h"
 
 #include "support/TestEnvironment.h"
+#include "support/service/FakeDocumentService.h"
+#include "support/service/ManualClock.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -112,7 +115,8 @@ TEST(URLSessionTransport, SendsMethodHeadersAndBodyAsGiven)
 }
 
 // The answer's head had come: its status stays with the error, so a success cut short is told
-// from a request that was never answered.
+// from a request that was never answered. Still of the kind a write repeats under its key, but
+// the network is there: the text says the answer was lost, not that the machine is offline.
 TEST(URLSessionTransport, DroppedConnectionIsOfflineAndKeepsTheStatusThatCame)
 {
     FakeService service;
@@ -122,7 +126,9 @@ TEST(URLSessionTransport, DroppedConnectionIsOfflineAndKeepsTheStatusThatCame)
         testsupport::awaitError<APIError>(transport.send(get(at(service, QStringLiteral("/drop")))));
     ASSERT_TRUE(error);
     EXPECT_EQ(error->kind(), APIError::Kind::Offline);
+    EXPECT_TRUE(error->isConnectionLost());
     EXPECT_EQ(error->status(), 200);
+    EXPECT_EQ(error->description(), QStringLiteral("Svaret från mirvo gick inte att läsa."));
 }
 
 TEST(URLSessionTransport, RefusedConnectionIsATransportFailure)
@@ -139,27 +145,38 @@ TEST(URLSessionTransport, RefusedConnectionIsATransportFailure)
     EXPECT_EQ(error->kind(), APIError::Kind::Transport);
     EXPECT_FALSE(error->detail().isEmpty());
     EXPECT_EQ(error->status(), 0);
+    EXPECT_EQ(error->description(), QStringLiteral("Kunde inte nå mirvo. Försök igen."));
 }
 
+// The time-out runs on the transport's clock: a request the service holds unanswered ends when
+// the clock has moved its whole time-out, not a moment before, as a transport failure (which
+// keeps a write's key), never as a cancellation.
 TEST(URLSessionTransport, TimeoutIsATransportFailureNotACancellation)
 {
     FakeService service;
-    service.on(QStringLiteral("GET"), QStringLiteral("/slow"), FakeResponse::json(200, "{}").after(3s));
-    URLSessionTransport transport;
-    HTTPRequest request = get(at(service, QStringLiteral("/slow")));
-    request.timeout = 300ms;
-    bool cancelled = false;
-    std::optional<APIError> error;
-    try {
-        testsupport::await(transport.send(request));
-    } catch (const APIError &e) {
-        error = e;
-    } catch (const TaskCancelled &) {
-        cancelled = true;
-    }
-    EXPECT_FALSE(cancelled);
+    testsupport::FakeDocumentService documents(service);
+    documents.arm({testsupport::FakeDocumentService::FaultKind::holdBefore}, QStringLiteral("GET"));
+    testsupport::ManualClock clock;
+    URLSessionTransport transport(clock);
+    HTTPRequest request = get(at(service, QStringLiteral("/api/mobile/v1/documents/none")));
+    request.timeout = 60s;
+    testsupport::StartedTask<HTTPResponse> task(transport.send(request));
+    ASSERT_TRUE(documents.waitUntilHeld());
+
+    clock.advance(60s - 1ms);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(task.done());
+    EXPECT_EQ(clock.pendingAlarms(), 1);
+    clock.advance(1ms);
+    ASSERT_TRUE(task.finish());
+    const std::optional<APIError> error = task.error<APIError>();
     ASSERT_TRUE(error);
     EXPECT_EQ(error->kind(), APIError::Kind::Transport);
+    EXPECT_EQ(error->description(), QStringLiteral("Kunde inte nå mirvo. Försök igen."));
+    EXPECT_FALSE(task.error<TaskCancelled>());
+    // Nothing is left to ring once the request has ended.
+    EXPECT_EQ(clock.pendingAlarms(), 0);
+    documents.releaseAll();
 }
 
 TEST(URLSessionTransport, CancellingEndsInTaskCancelled)
@@ -339,8 +356,9 @@ TEST(URLSessionTransport, CookiesTheServiceSetsAreNeverSentBack)
     QSet<QString> asked;
     for (const auto &request : requests)
         asked.insert(request.path);
-    EXPECT_EQ(asked, (QSet<QString>{QStringLiteral("/sets"), QStringLiteral("/again"), QStringLiteral("/hop"),
-                                    QStringLiteral("/target"), QStringLiteral("/api/mobile/v1/auth/refresh")}));
+    EXPECT_EQ(asked,
+              (QSet<QString>{QStringLiteral("/sets"), QStringLiteral("/again"), QStringLiteral("/hop"),
+                             QStringLiteral("/target"), QStringLiteral("/api/mobile/v1/auth/refresh")}));
     for (const auto &request : requests) {
         SCOPED_TRACE(request.target.toStdString());
         EXPECT_FALSE(request.hasHeader("Cookie"));

@@ -36,6 +36,7 @@ protected:
         harness.signIn(QStringLiteral("a0"), QStringLiteral("r0"));
         session = std::make_unique<AppSession>(&harness.client);
         engine = std::make_unique<SyncEngine>(*session, *repository, false);
+        engine->setClock(harness.clock);
         engine->setDebounce(std::chrono::milliseconds(20));
     }
 

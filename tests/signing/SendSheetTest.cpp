@@ -363,6 +363,79 @@ TEST_F(SendSheetTest, ASecondPressWithAnotherMessageTellsThatTheDocumentWasSentB
     EXPECT_EQ(shown->result(), QDialog::Rejected);
 }
 
+// A send whose outcome stayed unknown after its time-out (the service held the request and took it
+// only later): the sheet shows why it failed; the read-back then finds the document sent, and the
+// sheet closes as after a send while the window locks the draft as sent, without another press.
+TEST_F(SendSheetTest, ASendLearnedSentByItsReadBackClosesTheSheet)
+{
+    using namespace std::chrono_literals;
+    restoreSignedIn();
+    makeDraft({{QStringLiteral("Anna")}});
+    testsupport::await(engine->syncNow(tab->draft()->id));
+    service.arm({FakeDocumentService::FaultKind::holdBefore}, QStringLiteral("POST"), kSendPath);
+    auto shown = sheet();
+    QSignalSpy sending(shown.get(), &SendSheet::isSendingChanged);
+    shown->sendAction();
+    ASSERT_TRUE(service.waitUntilHeld());
+    harness.clock.advance(60s);
+    while (shown->isSending())
+        ASSERT_TRUE(sending.wait(testsupport::kWaitLimitMs));
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->errorMessage(), QStringLiteral("Kunde inte nå mirvo. Försök igen."));
+    EXPECT_TRUE(shown->sendButton()->isEnabled());
+    EXPECT_TRUE(tab->isEditableDraft());
+
+    // The service takes the held request 15 s later; the read-back 30 s after the failure sees it.
+    harness.clock.advance(15s);
+    service.releaseAll();
+    ASSERT_TRUE(testsupport::runUntil([&] { return sends() == 1; }));
+    EXPECT_TRUE(shown->isVisible());
+    harness.clock.advance(15s);
+    ASSERT_TRUE(waitForClose(*shown));
+    EXPECT_EQ(shown->result(), QDialog::Accepted);
+    EXPECT_EQ(storedDraft().status, QStringLiteral("PENDING"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !tab->isEditableDraft(); }));
+    EXPECT_EQ(engine->status(tab->draft()->id), DraftSyncStatus::synced());
+    EXPECT_EQ(sends(), 1);
+}
+
+// The send's sync could not save a field (its answer was lost twice): the sheet says so, beside a
+// toolbar waiting to sync. Once a later sync saves it, the sheet's reason goes with it, so the
+// sheet never contradicts "Sparat i mirvo"; the next press sends.
+TEST_F(SendSheetTest, AReasonThatTheDraftWasNotSavedGoesOnceItIsSaved)
+{
+    restoreSignedIn();
+    const QUuid id = makeDraft({{QStringLiteral("Anna")}});
+    testsupport::await(engine->syncNow(id));
+    PlacedField field;
+    field.id = QStringLiteral("f-1");
+    field.kind = PlacedFieldKind::input;
+    field.inputType = PlacedFieldInputType::text;
+    field.page = 1;
+    field.rect = {10, 20, 100, 30};
+    repository->upsertFields(field, std::nullopt, partyID(0), id);
+    const QString placing = QStringLiteral("PATCH");
+    const QString placed = QStringLiteral(".*/placed-fields");
+    service.arm({FakeDocumentService::FaultKind::dropAfter}, placing, placed);
+    service.arm({FakeDocumentService::FaultKind::dropAfter}, placing, placed);
+    auto shown = sheet();
+    sendAndWait(*shown);
+    EXPECT_EQ(shown->errorMessage(), SyncEngine::notSavedMessage());
+    EXPECT_EQ(engine->status(id), DraftSyncStatus::pending());
+    EXPECT_EQ(sends(), 0);
+
+    testsupport::await(engine->syncNow(id));
+    EXPECT_EQ(engine->status(id), DraftSyncStatus::synced());
+    EXPECT_FALSE(shown->errorMessage());
+    EXPECT_FALSE(shown->errorLabel()->isVisibleTo(shown.get()));
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(service.appliedWrites().filter(QStringLiteral("placed-fields")).size(), 1);
+
+    shown->sendAction();
+    ASSERT_TRUE(waitForClose(*shown));
+    EXPECT_EQ(sends(), 1);
+}
+
 TEST_F(SendSheetTest, ASheetOpenedAgainWhileASendRunsStartsNoSecondSend)
 {
     restoreSignedIn();

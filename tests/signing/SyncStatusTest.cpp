@@ -4,12 +4,14 @@
 #include "signing/SyncStatusButton.h"
 #include "signing/SyncStatusPopover.h"
 #include "signing/SyncStatusPresentation.h"
+#include "support/StartedTask.h"
 #include "support/WaitLimit.h"
 #include "support/service/FakeWebAuthenticator.h"
 
 #include <QLabel>
 #include <QPushButton>
 
+using testsupport::FakeDocumentService;
 using Action = SyncStatusAction;
 
 TEST(SyncStatusPresentationTest, EveryStatusHasItsSymbolTitleSentenceAndActions)
@@ -243,6 +245,45 @@ TEST_F(SyncStatusTest, TheConflictChoicesGoToTheEngine)
     button.popover()->actionButton(Action::useWeb)->click();
     ASSERT_TRUE(waitForStatus(draftID, DraftSyncStatus::synced()));
     EXPECT_EQ(storedDraft().name, QStringLiteral("Webbens namn"));
+}
+
+// A send left unknown (the service held it past the time-out and took it later): signed out, the
+// toolbar says the outcome is unknown rather than "Sparat i mirvo"; signed in again, the read-back
+// learns the document sent and the window follows.
+TEST_F(SyncStatusTest, ASendOfUnknownOutcomeSaysSoUntilTheServiceCanBeRead)
+{
+    using namespace std::chrono_literals;
+    testsupport::await(engine->syncNow(draftID));
+    service.arm({FakeDocumentService::FaultKind::holdBefore}, QStringLiteral("POST"),
+                QStringLiteral("documents/[^/]+/send"));
+    testsupport::StartedTask<SyncEngine::SendOutcome> sending(engine->send(draftID, std::nullopt));
+    ASSERT_TRUE(service.waitUntilHeld());
+    harness.clock.advance(60s);
+    ASSERT_TRUE(sending.finish());
+    ASSERT_TRUE(engine->isSendOutcomeUnknown(draftID));
+    service.releaseAll();
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return service.appliedWrites().filter(QStringLiteral("/send")).size() == 1; }));
+
+    SyncStatusButton button(*tab, draftID, *engine);
+    EXPECT_EQ(button.text(), QStringLiteral("Sparat i mirvo"));
+    harness.tokens.clear();
+    session->signOutLocally();
+    EXPECT_EQ(button.text(), QStringLiteral("Kunde inte synka"));
+    EXPECT_TRUE(button.isWarning());
+    button.togglePopover();
+    ASSERT_TRUE(button.popover());
+    EXPECT_EQ(button.popover()->detailLabel()->text(),
+              QStringLiteral("Okänt om dokumentet skickades. Logga in för att se."));
+    EXPECT_TRUE(button.popover()->actionButton(Action::retry));
+    EXPECT_TRUE(tab->isEditableDraft());
+
+    harness.signIn(QStringLiteral("a1"), QStringLiteral("r1"));
+    restoreSignedIn();
+    ASSERT_TRUE(testsupport::runUntil([&] { return !engine->isSendOutcomeUnknown(draftID); }));
+    EXPECT_EQ(storedDraft().status, QStringLiteral("PENDING"));
+    EXPECT_EQ(button.text(), QStringLiteral("Sparat i mirvo"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !tab->isEditableDraft(); }));
 }
 
 TEST_F(SyncStatusTest, ACancelledSignInBeforeTheUploadSendsNothing)

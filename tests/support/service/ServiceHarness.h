@@ -1,6 +1,7 @@
 // The service connection wired to the fake service, as the account session wires it to the real
 // one: a secure store, the token store over it, one transport, the sign-in service and the REST
-// client. Tests script the fake, set tokens with signIn() and drive the client.
+// client. Tests script the fake, set tokens with signIn() and drive the client. Requests time out
+// on `clock`, which moves only when the test moves it.
 #pragma once
 
 #include "service/APIClient.h"
@@ -9,6 +10,7 @@
 #include "service/URLSessionTransport.h"
 
 #include "FakeSecureStore.h"
+#include "ManualClock.h"
 #include "support/AwaitTask.h"
 #include "support/FakeService.h"
 
@@ -18,9 +20,10 @@ namespace testsupport {
 
 struct ServiceHarness {
     FakeService service;
+    ManualClock clock;
     FakeSecureStore store;
     TokenStore tokens{&store};
-    std::shared_ptr<URLSessionTransport> transport = std::make_shared<URLSessionTransport>();
+    std::shared_ptr<URLSessionTransport> transport = std::make_shared<URLSessionTransport>(clock);
     AuthService auth{config(), &tokens, transport};
     APIClient client{&auth, transport};
     int sessionExpiredCalls = 0;
