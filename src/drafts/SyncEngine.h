@@ -170,8 +170,10 @@ public:
     // Publishes the draft's status; tells the observers on every call, also when it is unchanged.
     void publishStatus(const QUuid &draftID, const DraftSyncStatus &status);
 
-    // From the record and the draft alone, first rule that holds: a conflict; creation or planned
-    // writes under way (pending); never uploaded (localOnly); unpushed changes (pending); synced.
+    // From the record and the draft alone, first rule that holds: a conflict; a send of unknown
+    // outcome while the service cannot be read (failed, saying so); creation or planned writes
+    // under way (pending); never uploaded (localOnly); sent with local changes kept that the
+    // service never got (failed with alreadySentMessage); unpushed changes (pending); synced.
     // A record file that cannot be used gives, and publishes, failed with its text, since its
     // keys are lost or out of reach until the user tries again.
     DraftSyncStatus derivedStatus(const DraftDocument &draft);
@@ -266,7 +268,13 @@ signals:
 
 private:
     // The members of a sync record; each run writes only its own ones.
-    enum RecordMember : unsigned { createMember = 1, pushMember = 2, conflictMember = 4, sendMember = 8 };
+    enum RecordMember : unsigned {
+        createMember = 1,
+        pushMember = 2,
+        conflictMember = 4,
+        sendMember = 8,
+        keptLocalMember = 16
+    };
     static constexpr unsigned kPushMembers = createMember | pushMember | conflictMember;
 
     // Marks a send as running from its creation to its destruction.
@@ -333,6 +341,8 @@ private:
 
     // Whether a sign-in is held (a refresh token), signed in or still being restored.
     bool holdsSignIn() const;
+    // What a send of unknown outcome shows while the service cannot be read.
+    DraftSyncStatus sendOutcomeUnknownStatus() const;
 
     // --- Read-backs of sends whose outcome is unknown.
     struct ReadBack {

@@ -74,6 +74,8 @@ void SyncEngine::saveRecordMembers(const SyncRecord &from, const QUuid &draftID,
         newest.conflict = from.conflict;
     if (members & sendMember)
         newest.send = from.send;
+    if (members & keptLocalMember)
+        newest.keptLocal = from.keptLocal;
     m_records.save(newest, draftID);
 }
 

@@ -42,6 +42,13 @@ bool SyncEngine::holdsSignIn() const
     return holdsRefreshToken(m_session);
 }
 
+DraftSyncStatus SyncEngine::sendOutcomeUnknownStatus() const
+{
+    // While the stored sign-in is still being read there is nothing to ask of the user yet.
+    const bool signedOut = !holdsSignIn() && m_session.state() != AppSession::State::loading;
+    return DraftSyncStatus::failed(sendOutcomeUnknownMessage(signedOut));
+}
+
 void SyncEngine::scheduleSync(const QUuid &draftID)
 {
     std::optional<DraftDocument> draft;

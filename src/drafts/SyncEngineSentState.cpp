@@ -27,8 +27,11 @@ DraftSyncStatus SyncEngine::takeSentState(const QUuid &draftID, const DraftSnaps
         draft.setBaseSnapshot(service);
         unsaved = keepLocal && localChanges;
     });
-    // Nothing can be written or sent any more: the intent is settled, the plan and a conflict go.
-    saveRecordMembers(SyncRecord(), draftID, sendMember | pushMember | conflictMember);
+    // Nothing can be written or sent any more: the intent is settled, the plan and a conflict go;
+    // what stays here unsaved is remembered, so the draft says so after a restart too.
+    SyncRecord settled;
+    settled.keptLocal = unsaved;
+    saveRecordMembers(settled, draftID, sendMember | pushMember | conflictMember | keptLocalMember);
     forgetUnknownSend(draftID);
     const DraftSyncStatus status =
         unsaved ? DraftSyncStatus::failed(alreadySentMessage()) : DraftSyncStatus::synced();

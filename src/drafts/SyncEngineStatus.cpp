@@ -18,7 +18,7 @@ DraftSyncStatus SyncEngine::status(const QUuid &draftID)
     // Whatever was last published, a send whose outcome is unknown is not known to be saved.
     if (m_readBacks.contains(draftID) && !canReadService() &&
         (published == m_statuses.constEnd() || published->kind() != DraftSyncStatus::Kind::conflict))
-        return DraftSyncStatus::failed(sendOutcomeUnknownMessage(!holdsSignIn()));
+        return sendOutcomeUnknownStatus();
     if (published != m_statuses.constEnd())
         return *published;
     std::optional<DraftDocument> draft;
@@ -52,11 +52,13 @@ DraftSyncStatus SyncEngine::derivedStatus(const DraftDocument &draft)
     if (record.conflict)
         return DraftSyncStatus::conflict();
     if (isUnknownSend(draft, record) && !canReadService())
-        return DraftSyncStatus::failed(sendOutcomeUnknownMessage(!holdsSignIn()));
+        return sendOutcomeUnknownStatus();
     if (record.create || record.push)
         return DraftSyncStatus::pending();
     if (!draft.serverID)
         return DraftSyncStatus::localOnly();
+    if (record.keptLocal && draft.status != kDraftStatus)
+        return DraftSyncStatus::failed(alreadySentMessage());
     if (hasUnpushedChanges(draft, record))
         return DraftSyncStatus::pending();
     return DraftSyncStatus::synced();

@@ -99,15 +99,18 @@ SyncRecord SyncRecord::fromJSON(const QJsonValue &value, const QString &codingPa
     record.push = reader.optionalMember(QStringLiteral("push"), &Push::fromJSON);
     record.conflict = reader.optionalMember(QStringLiteral("conflict"), &DraftSnapshot::fromJSON);
     record.send = reader.optionalMember(QStringLiteral("send"), &SendIntent::fromJSON);
+    record.keptLocal = reader.optionalBoolean(QStringLiteral("keptLocal")).value_or(false);
     return record;
 }
 
 QJsonObject SyncRecord::toJSON() const
 {
-    return JSONBuilder()
-        .set(QStringLiteral("create"), create)
+    JSONBuilder builder;
+    builder.set(QStringLiteral("create"), create)
         .set(QStringLiteral("push"), push)
         .set(QStringLiteral("conflict"), conflict)
-        .set(QStringLiteral("send"), send)
-        .json();
+        .set(QStringLiteral("send"), send);
+    if (keptLocal)
+        builder.set(QStringLiteral("keptLocal"), true);
+    return builder.json();
 }

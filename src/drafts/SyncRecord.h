@@ -1,7 +1,8 @@
 // A draft's sync bookkeeping: what the engine started on the service and has not finished yet.
 // The create intent, the planned writes of a push, the service's state that met local changes
-// (a conflict) and the intent to send; each with the idempotency keys its requests carry, so an
-// interrupted step resumes with the same keys. Kept as one JSON file per draft (SyncRecordStore).
+// (a conflict), the intent to send, and local changes kept on a document found sent; each with the
+// idempotency keys its requests carry, so an interrupted step resumes with the same keys. Kept as one JSON
+// file per draft (SyncRecordStore).
 #pragma once
 
 #include "drafts/DraftSnapshot.h"
@@ -73,8 +74,11 @@ struct SyncRecord {
     std::optional<Push> push;
     std::optional<DraftSnapshot> conflict; // the service's state the user must choose against
     std::optional<SendIntent> send;
+    // The document was found sent while this machine held changes the service never got; they are
+    // kept here, and the draft says so.
+    bool keptLocal = false;
 
-    bool isEmpty() const { return !create && !push && !conflict && !send; }
+    bool isEmpty() const { return !create && !push && !conflict && !send && !keptLocal; }
 
     // Absent members are left out, never null. Throws DecodingError.
     static SyncRecord fromJSON(const QJsonValue &value, const QString &codingPath = {});

@@ -108,7 +108,9 @@ TEST_F(SyncConflictTest, OnADocumentAlreadySentKeepMineWritesNothingAndSaysSo)
     EXPECT_EQ(status(id), DraftSyncStatus::failed(SyncEngine::alreadySentMessage()));
     EXPECT_EQ(harness.service.requests().size(), 2);
     EXPECT_EQ(service.appliedWrites().filter(QStringLiteral("PATCH")).size(), 0);
-    EXPECT_TRUE(recordOnDisk(id).isEmpty());
+    SyncRecord kept;
+    kept.keptLocal = true;
+    EXPECT_EQ(recordOnDisk(id), kept);
     EXPECT_EQ(draft(id).name, QStringLiteral("Lokalt namn"));
     EXPECT_EQ(draft(id).status, QStringLiteral("PENDING"));
     EXPECT_EQ(draft(id).baseSnapshot()->status, DocumentStatus::pending);

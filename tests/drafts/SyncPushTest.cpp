@@ -317,14 +317,19 @@ TEST_F(SyncPushTest, ASentDocumentWithLocalChangesFailsAndKeepsThem)
     EXPECT_EQ(draft(id).status, QStringLiteral("PENDING"));
     ASSERT_TRUE(draft(id).baseSnapshot().has_value());
     EXPECT_EQ(draft(id).baseSnapshot()->status, DocumentStatus::pending);
-    EXPECT_TRUE(recordOnDisk(id).isEmpty());
+    // Nothing left to write or send; only the note that local changes were kept.
+    SyncRecord kept;
+    kept.keptLocal = true;
+    EXPECT_EQ(recordOnDisk(id), kept);
     // Only reads: the document, then its blocks for the new base.
     EXPECT_EQ(sent(), (QStringList{QStringLiteral("GET documents/") + documentID(id),
                                    QStringLiteral("GET documents/%1/pdf-blocks").arg(documentID(id))}));
-    // Every later push reads the same and keeps the party.
+    // Every later push reads the same and keeps the party; after a restart the draft says so too.
     push(id);
     EXPECT_EQ(status(id), DraftSyncStatus::failed(SyncEngine::alreadySentMessage()));
     EXPECT_TRUE(partyNamed(id, QStringLiteral("Bo")).has_value());
+    engine = std::make_unique<SyncEngine>(*session, *repository, false);
+    EXPECT_EQ(status(id), DraftSyncStatus::failed(SyncEngine::alreadySentMessage()));
 }
 
 TEST_F(SyncPushTest, ASentDocumentWithoutLocalChangesIsTakenOver)
@@ -353,7 +358,8 @@ TEST_F(SyncPushTest, ANeverUploadedPartySurvivesWhenTheDocumentIsNoLongerADraft)
     EXPECT_TRUE(partyNamed(id, QStringLiteral("Bo")).has_value());
     EXPECT_TRUE(partyNamed(id, QStringLiteral("Anna")).has_value());
     EXPECT_EQ(draft(id).status, QStringLiteral("PENDING"));
-    EXPECT_TRUE(recordOnDisk(id).isEmpty());
+    EXPECT_TRUE(recordOnDisk(id).keptLocal);
+    EXPECT_FALSE(recordOnDisk(id).conflict.has_value());
     EXPECT_EQ(writesSent(), 0);
 }
 

@@ -78,6 +78,10 @@ std::vector<Case> cases()
     sendWithout.send = SyncRecord::SendIntent{QStringLiteral("s"), std::nullopt};
     SyncRecord sendWith;
     sendWith.send = SyncRecord::SendIntent{QStringLiteral("s"), QStringLiteral("Hej!")};
+    SyncRecord sendRefused;
+    sendRefused.send = SyncRecord::SendIntent{QStringLiteral("s"), std::nullopt, true};
+    SyncRecord keptLocal;
+    keptLocal.keptLocal = true;
     SyncRecord conflict;
     conflict.conflict = DraftSnapshot{QStringLiteral("Avtal"), DocumentStatus::draft, {}, {}, kAt};
     SyncRecord all = fullCreate;
@@ -116,6 +120,8 @@ std::vector<Case> cases()
              annaJSON + R"(],"startedAt":"2026-03-01T10:00:00.250Z"}})"},
         {"send without message", sendWithout, R"({"send":{"key":"s"}})"},
         {"send with message", sendWith, R"({"send":{"key":"s","message":"Hej!"}})"},
+        {"send the service refused", sendRefused, R"({"send":{"key":"s","refused":true}})"},
+        {"local changes kept on a sent document", keptLocal, R"({"keptLocal":true})"},
         {"conflict", conflict,
          R"({"conflict":{"blocks":[],"name":"Avtal","pulledAt":"2026-03-01T10:00:00.250Z","signers":[],)"
          R"("status":"DRAFT"}})"},

@@ -187,6 +187,7 @@ TEST_F(SyncSendOutcomeTest, ADraftTheServiceSentIsLockedAsSentByTheNextReadOfAny
 
         expectLockedAsSent(id, DraftSyncStatus::failed(SyncEngine::alreadySentMessage()));
         EXPECT_TRUE(partyNamed(id, QStringLiteral("Bo")).has_value());
+        EXPECT_TRUE(recordOnDisk(id).keptLocal);
         EXPECT_EQ(service.document(doc(id))->signers.size(), 1);
         EXPECT_EQ(harness.clock.pendingAlarms(), 0);
         // Every later sync and send only reads: the document is sent, the party stays here.

@@ -92,6 +92,20 @@ SyncRecord withCreate()
     return record;
 }
 
+SyncRecord withSend(bool refused)
+{
+    SyncRecord record;
+    record.send = SyncRecord::SendIntent{QStringLiteral("k"), std::nullopt, refused};
+    return record;
+}
+
+SyncRecord keptLocal()
+{
+    SyncRecord record;
+    record.keptLocal = true;
+    return record;
+}
+
 SyncRecord withPush()
 {
     SyncRecord record;
@@ -144,6 +158,17 @@ TEST_F(SyncStatusTest, TheDerivedStatusFollowsTheFirstRuleThatHolds)
          },
          {},
          DraftSyncStatus::synced(),
+         false},
+        {"sent, with local changes the service never got kept here",
+         [](DraftDocument &d) {
+             d.status = QStringLiteral("PENDING");
+             d.name = QStringLiteral("x");
+         },
+         keptLocal(), DraftSyncStatus::failed(SyncEngine::alreadySentMessage()), false},
+        // Nothing can be read without a sign-in, still being restored here.
+        {"a send of unknown outcome", [](DraftDocument &) {}, withSend(false),
+         DraftSyncStatus::failed(QStringLiteral("Okänt om dokumentet skickades.")), false},
+        {"a send the service refused", [](DraftDocument &) {}, withSend(true), DraftSyncStatus::synced(),
          false},
         {"no base yet, with a PDF copy",
          [](DraftDocument &d) { d.baseSnapshotData.reset(); },

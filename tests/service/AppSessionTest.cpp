@@ -272,6 +272,9 @@ TEST(AppSession, AFailedSignInShowsItsTextButACancelledOneShowsNothing)
          QStringLiteral("Ogiltig kod")},
         {"unreadable tokens", nullptr, FakeResponse::json(200, R"({"accessToken":"a"})"),
          QStringLiteral("Svaret från mirvo gick inte att läsa.")},
+        // The exchange answered and its connection dropped mid-body, on a machine that is online.
+        {"tokens cut short", nullptr, FakeResponse::dropped(),
+         QStringLiteral("Svaret från mirvo gick inte att läsa.")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
