@@ -131,10 +131,10 @@ public:
 
     // Whether the draft's last send may have reached the service without the engine learning it:
     // its request went out (or the application stopped around it) and neither an answer nor a
-    // read of the service has told. Such a send keeps its intent and is read back on its own,
-    // 30 s, 1, 2 and 5 minutes after it became unknown, then every 5 minutes, while the service
-    // can be read (reading resumes at once when it can be again), until a read finds the document
-    // sent or a send, a refusal or a sync settles its intent.
+    // read of the service has told. Such a send keeps its intent and is read back on its own:
+    // 30 s after it became unknown, then 1, 2 and 5 minutes after the read before, then every 5
+    // minutes, while the service can be read (reading goes on at once when it can be again), until
+    // a read finds the document sent or a send, a refusal or a sync settles its intent.
     bool isSendOutcomeUnknown(const QUuid &draftID) const { return m_readBacks.contains(draftID); }
     // Whether a read-back of the draft is waiting for its turn or for the service now.
     bool isReadingBack(const QUuid &draftID) const
@@ -346,7 +346,8 @@ private:
 
     // --- Read-backs of sends whose outcome is unknown.
     struct ReadBack {
-        int step = 0; // reads made so far
+        int step = 0;           // reads made so far
+        quint64 generation = 0; // raised when a new unknown outcome starts the reads over
         std::unique_ptr<Clock::Alarm> alarm;
         bool running = false;
     };

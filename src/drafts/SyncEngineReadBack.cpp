@@ -63,6 +63,7 @@ void SyncEngine::trackUnknownSend(const QUuid &draftID, bool restart)
     else if (!restart)
         return;
     tracked->step = 0;
+    ++tracked->generation;
     armReadBack(draftID);
     emit statusChanged(draftID);
 }
@@ -94,6 +95,7 @@ QCoro::Task<> SyncEngine::readBack(QUuid draftID)
         co_return;
     tracked->alarm.reset();
     tracked->running = true;
+    const quint64 generation = tracked->generation;
     struct Ending {
         std::shared_ptr<ReadBack> tracked;
         ~Ending() { tracked->running = false; }
@@ -127,7 +129,9 @@ QCoro::Task<> SyncEngine::readBack(QUuid draftID)
     }
     if (!self || m_readBacks.value(draftID) != tracked)
         co_return;
-    ++tracked->step;
+    // Started over meanwhile (a send ended unknown again): its first wait counts from now.
+    if (tracked->generation == generation)
+        ++tracked->step;
     tracked->running = false;
     armReadBack(draftID);
 }

@@ -460,3 +460,45 @@ TEST_F(SyncSendOutcomeTest, ARestartWithASendOfUnknownOutcomeSaysSoUntilTheServi
     EXPECT_FALSE(engine->isSendOutcomeUnknown(refused));
     EXPECT_EQ(status(refused), DraftSyncStatus::synced());
 }
+
+// A read-back that falls due while the user's next press is sending waits for that send, which it
+// never crosses; when that send ends unknown too, the reads start over from their first wait, and
+// the service still takes the document once.
+TEST_F(SyncSendOutcomeTest, AReadBackDueDuringASendWaitsForItAndStartsOverWhenItEndsUnknown)
+{
+    const QUuid id = syncedDraft();
+    service.arm(Fault{FaultKind::refuse, 503}, QStringLiteral("POST"), kSendPath);
+    EXPECT_TRUE(testsupport::awaitError<APIError>(engine->send(id, std::nullopt)).has_value());
+    ASSERT_EQ(harness.clock.nextAlarmIn(), std::optional<std::chrono::milliseconds>(30s));
+
+    service.arm(Fault{FaultKind::holdBefore}, QStringLiteral("POST"), kSendPath);
+    testsupport::StartedTask<SyncEngine::SendOutcome> pressed(engine->send(id, std::nullopt));
+    ASSERT_TRUE(service.waitUntilHeld());
+    const int before = reads(id);
+    harness.clock.advance(30s);
+    EXPECT_TRUE(engine->isReadingBack(id));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reads(id), before);
+
+    // The held send times out: read back as a draft, it is unknown again, and the waiting read
+    // goes after it.
+    harness.clock.advance(30s);
+    ASSERT_TRUE(pressed.finish());
+    EXPECT_TRUE(pressed.error<APIError>().has_value());
+    ASSERT_TRUE(testsupport::runUntil([&] { return !engine->isReadingBack(id); }));
+    EXPECT_EQ(reads(id), before + 2);
+    EXPECT_TRUE(engine->isSendOutcomeUnknown(id));
+    EXPECT_EQ(harness.clock.nextAlarmIn(), std::optional<std::chrono::milliseconds>(30s));
+    const QList<testsupport::RecordedRequest> sends = requestsOf(QStringLiteral("POST"), kSendPath);
+    ASSERT_EQ(sends.size(), 2);
+    EXPECT_EQ(sends[1].header("Idempotency-Key"), sends[0].header("Idempotency-Key"));
+    EXPECT_EQ(sendsApplied(id), 0);
+
+    // The service takes the held request after all; the next read finds it.
+    service.releaseAll();
+    ASSERT_TRUE(testsupport::runUntil([&] { return sendsApplied(id) == 1; }));
+    ASSERT_TRUE(harness.clock.advanceToNextAlarm());
+    ASSERT_TRUE(testsupport::runUntil([&] { return !engine->isSendOutcomeUnknown(id); }));
+    expectLockedAsSent(id, DraftSyncStatus::synced());
+    EXPECT_EQ(requestsOf(QStringLiteral("POST"), kSendPath).size(), 2);
+}
