@@ -1,10 +1,10 @@
 #include "window/AddTextPaletteControls.h"
 
 #include "document/AnnotationManagerViewModel.h"
+#include "window/PaletteFlowLayout.h"
 #include "window/PaletteRow.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
 
@@ -13,7 +13,7 @@ AddTextPaletteControls::AddTextPaletteControls(AnnotationManagerViewModel &viewM
                                                const QList<double> &fontSizes, QWidget *parent)
     : QWidget(parent), m_viewModel(viewModel), m_sizeMenu(new QComboBox), m_fontMenu(new QComboBox)
 {
-    QHBoxLayout *row = PaletteRow::make(this, 12);
+    PaletteFlowLayout *row = PaletteRow::make(this, 12);
     row->addWidget(PaletteRow::caption(tr("Klicka för att placera en textruta.")));
     row->addWidget(PaletteRow::separator());
     row->addWidget(PaletteRow::caption(tr("Storlek")));

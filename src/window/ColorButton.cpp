@@ -39,17 +39,27 @@ void ColorButton::toggle()
     if (content)
         if (QWidget *inside = content())
             row->addWidget(inside);
-    popup->adjustSize();
     const QPoint below = mapToGlobal(QPoint(width() / 2, height()));
     QRect within = area ? area() : QRect();
     if (within.isEmpty() && screen())
         within = screen()->availableGeometry();
-    // Centred under the button, moved sideways as far as it must to stay within; when wider than
-    // that, from its left edge.
-    int left = below.x() - popup->width() / 2;
+    // As wide as its content asks, or narrower where it must be: the palette then wraps onto more
+    // lines.
+    QSize size = popup->sizeHint();
     if (!within.isEmpty())
-        left = std::max(within.left(), std::min(left, within.right() + 1 - popup->width()));
-    popup->move(left, below.y());
+        size.setWidth(std::max(std::min(size.width(), within.width()), popup->minimumSizeHint().width()));
+    if (popup->hasHeightForWidth())
+        size.setHeight(popup->heightForWidth(size.width()));
+    // Centred under the button, moved sideways as far as it must to stay within; when wider than
+    // that, from its left edge; below the button, not above the area's top.
+    int left = below.x() - size.width() / 2;
+    int top = below.y();
+    if (!within.isEmpty()) {
+        left = std::max(within.left(), std::min(left, within.right() + 1 - size.width()));
+        top = std::max(top, within.top());
+    }
+    // Its own area placed, not a frame's: a popup has none.
+    popup->setGeometry(QRect(QPoint(left, top), size));
     m_popup = popup;
     popup->show();
 }

@@ -1,6 +1,7 @@
 // The colour swatch of the tool-options row: a 16 × 16 circle in a 28 × 26 button that opens a
 // popup below it with content built when it opens, kept within an area (the page view under the
-// row); a click elsewhere closes the popup.
+// row): no wider than the area, its content wrapping onto more lines where it must; a click
+// elsewhere closes the popup.
 #pragma once
 
 #include <QAbstractButton>

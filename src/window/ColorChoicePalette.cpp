@@ -1,8 +1,8 @@
 #include "window/ColorChoicePalette.h"
 
+#include "window/PaletteFlowLayout.h"
 #include "window/PaletteRow.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 
 ColorChoicePalette::ColorChoicePalette(AnnotationManagerViewModel &viewModel,
@@ -10,7 +10,7 @@ ColorChoicePalette::ColorChoicePalette(AnnotationManagerViewModel &viewModel,
                                        Changed changed, QWidget *parent)
     : QWidget(parent), m_viewModel(viewModel), m_get(get)
 {
-    QHBoxLayout *row = PaletteRow::make(this, 8);
+    PaletteFlowLayout *row = PaletteRow::make(this, 8);
     row->addWidget(PaletteRow::caption(tr("Färg")));
     AnnotationManagerViewModel *model = &viewModel;
     m_swatches =

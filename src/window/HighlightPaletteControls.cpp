@@ -2,16 +2,16 @@
 
 #include "document/AnnotationManagerViewModel.h"
 #include "window/OpacitySlider.h"
+#include "window/PaletteFlowLayout.h"
 #include "window/PaletteRow.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 
 HighlightPaletteControls::HighlightPaletteControls(AnnotationManagerViewModel &viewModel,
                                                    const QList<QColor> &presetColors, QWidget *parent)
     : QWidget(parent)
 {
-    QHBoxLayout *row = PaletteRow::make(this, 8);
+    PaletteFlowLayout *row = PaletteRow::make(this, 8);
     row->addWidget(PaletteRow::caption(tr("Färg")));
     AnnotationManagerViewModel *model = &viewModel;
     m_swatches =

@@ -1,6 +1,7 @@
 #include "window/MarkupPaletteControls.h"
 
 #include "window/OpacitySlider.h"
+#include "window/PaletteFlowLayout.h"
 #include "window/PaletteRow.h"
 
 #include <QHBoxLayout>
@@ -28,7 +29,7 @@ MarkupPaletteControls::MarkupPaletteControls(AnnotationManagerViewModel &viewMod
                                              const QList<QColor> &presetColors, QWidget *parent)
     : QWidget(parent), m_viewModel(viewModel)
 {
-    QHBoxLayout *row = PaletteRow::make(this, 10);
+    PaletteFlowLayout *row = PaletteRow::make(this, 10);
     auto *picker = new QHBoxLayout;
     picker->setSpacing(4);
     for (MarkupSubtool subtool : allCases<MarkupSubtool>()) {

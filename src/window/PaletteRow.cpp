@@ -1,25 +1,23 @@
 #include "window/PaletteRow.h"
 
 #include "widgets/CaptionFont.h"
-#include "widgets/Divider.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/SystemSymbol.h"
 #include "widgets/ToneLabel.h"
 #include "window/ColorSwatch.h"
+#include "window/PaletteFlowLayout.h"
+#include "window/PaletteSeparator.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
 
 namespace PaletteRow {
 
-QHBoxLayout *make(QWidget *palette, int spacing)
+PaletteFlowLayout *make(QWidget *palette, int spacing)
 {
-    auto *row = new QHBoxLayout(palette);
+    auto *row = new PaletteFlowLayout(palette);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(spacing);
-    row->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
     return row;
 }
 
@@ -41,12 +39,10 @@ QWidget *hint(const QString &text)
 
 QWidget *separator()
 {
-    QFrame *line = makeDivider(Qt::Vertical);
-    line->setFixedHeight(18);
-    return line;
+    return new PaletteSeparator;
 }
 
-QList<ColorSwatch *> addSwatches(QHBoxLayout *row, const QList<QColor> &colors,
+QList<ColorSwatch *> addSwatches(QLayout *row, const QList<QColor> &colors,
                                  const std::function<void(const QColor &)> &pick)
 {
     QList<ColorSwatch *> swatches;

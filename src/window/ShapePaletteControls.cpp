@@ -2,6 +2,7 @@
 
 #include "document/SystemColor.h"
 #include "window/ColorSwatch.h"
+#include "window/PaletteFlowLayout.h"
 #include "window/PaletteRow.h"
 
 #include <QComboBox>
@@ -47,7 +48,7 @@ ShapePaletteControls::ShapePaletteControls(AnnotationManagerViewModel &viewModel
     : QWidget(parent), m_viewModel(viewModel), m_widthMenu(new QComboBox),
       m_noFill(new ColorSwatch(SystemColor::clear()))
 {
-    QHBoxLayout *row = PaletteRow::make(this, 12);
+    PaletteFlowLayout *row = PaletteRow::make(this, 12);
     auto *kinds = new QHBoxLayout;
     kinds->setSpacing(4);
     for (ShapeType type : allCases<ShapeType>()) {

@@ -2,9 +2,9 @@
 
 #include "document/AnnotationManagerViewModel.h"
 #include "widgets/ElidingToolButton.h"
+#include "window/PaletteFlowLayout.h"
 #include "window/PaletteRow.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
 

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 class AnnotationManagerViewModel;
-class QHBoxLayout;
+class PaletteFlowLayout;
 class QToolButton;
 
 class StampPaletteControls : public QWidget {
@@ -21,6 +21,6 @@ private:
     void refresh();
 
     AnnotationManagerViewModel &m_viewModel;
-    QHBoxLayout *m_row;
+    PaletteFlowLayout *m_row;
     QList<QToolButton *> m_buttons;
 };

@@ -10,12 +10,18 @@
 #include "window/ColorButton.h"
 #include "window/ToolBarButton.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
 constexpr int rowHeight = 38;
+// Under a palette on a line of its own.
+constexpr int paletteLineBottom = 8;
 
 } // namespace
 
@@ -41,10 +47,19 @@ ActiveTool ToolOptionsRow::settingFor(ActiveTool tool)
 }
 
 ToolOptionsRow::ToolOptionsRow(AppState &state, SettingsStore &settings, DocumentTab &tab, QWidget *parent)
-    : QWidget(parent), m_state(state), m_settings(settings), m_tab(&tab), m_row(new QHBoxLayout(this))
+    : QWidget(parent), m_state(state), m_settings(settings), m_tab(&tab), m_firstLine(new QWidget(this)),
+      m_row(new QHBoxLayout(m_firstLine)), m_paletteLine(new QHBoxLayout)
 {
+    auto *lines = new QVBoxLayout(this);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(0);
+    lines->addWidget(m_firstLine);
+    lines->addLayout(m_paletteLine);
+    m_firstLine->setFixedHeight(rowHeight);
     m_row->setContentsMargins(10, 0, 10, 0);
     m_row->setSpacing(2);
+    m_paletteLine->setContentsMargins(10, 0, 10, paletteLineBottom);
+    m_paletteLine->addStretch(1);
     setFixedHeight(rowHeight);
     connect(&m_state, &AppState::activeToolChanged, this, &ToolOptionsRow::showActiveTool);
     connect(&m_settings, &SettingsStore::visibleToolsChanged, this, &ToolOptionsRow::showVisibleButtons);
@@ -149,7 +164,7 @@ void ToolOptionsRow::showColorSection()
         return;
     const std::optional<ActiveTool> tool = colorTool();
     const std::optional<QColor> shown = tool ? color(*tool) : std::nullopt;
-    m_colorDivider->setVisible(shown.has_value() || m_inlinePalette);
+    m_colorDivider->setVisible(shown.has_value() || (m_inlinePalette && !paletteHasALineOfItsOwn()));
     m_colorButton->setVisible(shown.has_value());
     if (shown)
         m_colorButton->setColor(*shown);
@@ -173,10 +188,76 @@ void ToolOptionsRow::showInlinePalette()
         m_inlinePalette = AnnotationToolPaletteView::paletteContent(*wanted, m_tab->annotationViewModel());
     if (!m_inlinePalette)
         return;
-    m_inlinePalette->setParent(this);
-    // After the swatch; a hint gives up width first, cut with "…", when the row is narrow.
+    m_inlinePalette->setParent(m_firstLine);
     m_row->insertWidget(m_row->indexOf(m_colorButton) + 1, m_inlinePalette);
     m_inlinePalette->show();
+    placeInlinePalette();
+}
+
+int ToolOptionsRow::besideButtons() const
+{
+    const QMargins margins = m_row->contentsMargins();
+    // The divider before the palette counts whether shown yet or not, so where the palette goes
+    // does not change what it is measured against.
+    int used = margins.left() + margins.right() + m_colorDivider->sizeHint().width() + m_row->spacing();
+    for (int i = 0; i < m_row->count(); ++i) {
+        QWidget *item = m_row->itemAt(i)->widget();
+        if (item && item != m_inlinePalette && item != m_colorDivider && !item->isHidden())
+            used += item->sizeHint().width() + m_row->spacing();
+    }
+    return width() - used;
+}
+
+void ToolOptionsRow::placeInlinePalette()
+{
+    const bool fields = m_state.activeTool() == ActiveTool::fields;
+    int height = fields ? 0 : rowHeight;
+    if (m_inlinePalette && !fields) {
+        // After the swatch where it fits whole; else on a line of its own under the buttons, as
+        // wide as the row, where a palette wraps its items and a hint is cut with "…" only when
+        // narrower still.
+        const bool beside = m_inlinePalette->sizeHint().width() <= besideButtons();
+        if (beside && m_row->indexOf(m_inlinePalette) < 0) {
+            m_paletteLine->removeWidget(m_inlinePalette);
+            m_inlinePalette->setParent(m_firstLine);
+            m_row->insertWidget(m_row->indexOf(m_colorButton) + 1, m_inlinePalette);
+            m_inlinePalette->show();
+        } else if (!beside && m_paletteLine->indexOf(m_inlinePalette) < 0) {
+            m_row->removeWidget(m_inlinePalette);
+            m_inlinePalette->setParent(this);
+            m_paletteLine->insertWidget(0, m_inlinePalette);
+            m_inlinePalette->show();
+        }
+        m_colorDivider->setVisible(beside || m_colorButton->isVisibleTo(this));
+        if (!beside) {
+            const QMargins margins = m_paletteLine->contentsMargins();
+            const int room = std::max(1, width() - margins.left() - margins.right());
+            height += (m_inlinePalette->hasHeightForWidth() ? m_inlinePalette->heightForWidth(room)
+                                                            : m_inlinePalette->sizeHint().height()) +
+                      margins.bottom();
+        }
+    }
+    if (minimumHeight() != height || maximumHeight() != height)
+        setFixedHeight(height);
+}
+
+bool ToolOptionsRow::paletteHasALineOfItsOwn() const
+{
+    return m_inlinePalette && m_paletteLine->indexOf(m_inlinePalette) >= 0;
+}
+
+void ToolOptionsRow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeInlinePalette();
+}
+
+bool ToolOptionsRow::event(QEvent *event)
+{
+    // A palette or button that asks for another width may move the palette between the lines.
+    if (event->type() == QEvent::LayoutRequest)
+        placeInlinePalette();
+    return QWidget::event(event);
 }
 
 void ToolOptionsRow::showVisibleButtons()
@@ -190,13 +271,12 @@ void ToolOptionsRow::showVisibleButtons()
 
 void ToolOptionsRow::showActiveTool()
 {
-    const bool fields = m_state.activeTool() == ActiveTool::fields;
-    setFixedHeight(fields ? 0 : rowHeight);
     for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it)
         it.value()->setSelected(it.key() == m_state.activeTool());
     showVisibleButtons();
     showInlinePalette();
     showColorSection();
+    placeInlinePalette();
 }
 
 DocumentTab *ToolOptionsRow::tab() const

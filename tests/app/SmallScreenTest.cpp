@@ -6,24 +6,28 @@
 // status included, and on any width "Skicka" and the sync status are the last to give way; the row
 // looks the same for the same tab however the user got there; picking from "››" closes its row.
 // The inspector never scrolls sideways: a long party name or field label is cut with "…" (the whole
-// text in its tooltip) in the rows, the field settings and on the page.
+// text in its tooltip) in the rows, the field settings and on the page. Every tool's palette stays
+// within the page view with its texts whole.
 // With MIRVO_SCREENSHOT_DIR set, the window is written there as a PNG.
 #include "DraftWindowTesting.h"
+#include "app/ContentView.h"
+#include "app/DocumentSplitView.h"
 #include "app/DocumentToolbar.h"
 #include "app/DocumentWindow.h"
 #include "app/MainWindowToolbar.h"
 #include "app/PageNavigator.h"
+#include "app/TabBoundSlot.h"
 #include "app/ToolbarOverflowRow.h"
 #include "app/ViewModePicker.h"
 #include "app/WindowPlacement.h"
 #include "canvas/FieldOverlay.h"
 #include "canvas/PDFKitView.h"
-#include "platform/view/PdfView.h"
 #include "document/AppState.h"
 #include "document/DocumentTab.h"
 #include "drafts/DraftRepository.h"
 #include "drafts/DraftStore.h"
 #include "drafts/SyncEngine.h"
+#include "platform/view/PdfView.h"
 #include "service/AppConfig.h"
 #include "service/AppSession.h"
 #include "settings/SettingsStore.h"
@@ -35,25 +39,30 @@
 #include "support/TabTestPdfs.h"
 #include "support/WaitLimit.h"
 #include "support/service/FakeWebAuthenticator.h"
+#include "widgets/ElidedLabel.h"
+#include "widgets/ElidingToolButton.h"
 #include "widgets/ProminentButton.h"
+#include "window/ColorButton.h"
+#include "window/ToolOptionsRow.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
-#include <QHelpEvent>
-#include <QScrollBar>
-#include <QToolTip>
 #include <QDir>
-#include <QGuiApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -176,8 +185,8 @@ TEST_F(SmallScreen, TheFirstWindowFitsTheScreenAndKeepsTheDocumentGroupInSight)
     // rounded: at 1366 pixels and 1.5, 911 points would be 1367 pixels.
     const QRect screenPixels(QPoint(), physicalScreenSize());
     const QRect outer = window->frameGeometry();
-    const QRect outerPixels(qRound(outer.x() * ratio), qRound(outer.y() * ratio), qRound(outer.width() * ratio),
-                            qRound(outer.height() * ratio));
+    const QRect outerPixels(qRound(outer.x() * ratio), qRound(outer.y() * ratio),
+                            qRound(outer.width() * ratio), qRound(outer.height() * ratio));
     std::cout << "[ figures  ] screen " << screenPixels.width() << "×" << screenPixels.height()
               << " pixels, window " << outerPixels.width() << "×" << outerPixels.height() << " from "
               << outerPixels.x() << "," << outerPixels.y() << "\n";
@@ -278,8 +287,9 @@ TEST_F(SmallScreen, LongNamesAreCutWithAnEllipsisAndTheInspectorNeverScrollsSide
     ASSERT_NE(tab, nullptr);
     ASSERT_TRUE(testsupport::runUntil([&] { return tab->draft().has_value(); }));
     const QUuid draftID = tab->draft()->id;
-    const DraftParty party = repository.addParty(draftID, name, QStringLiteral("cecilia.langnamnsdotter@example.se"),
-                                                 std::nullopt, QStringLiteral("SIGNER"));
+    const DraftParty party =
+        repository.addParty(draftID, name, QStringLiteral("cecilia.langnamnsdotter@example.se"), std::nullopt,
+                            QStringLiteral("SIGNER"));
     PlacedField field;
     field.id = QStringLiteral("f-1");
     field.inputType = PlacedFieldInputType::text;
@@ -352,4 +362,81 @@ TEST_F(SmallScreen, LongNamesAreCutWithAnEllipsisAndTheInspectorNeverScrollsSide
     EXPECT_TRUE(QToolTip::isVisible());
     EXPECT_EQ(QToolTip::text(), box.label);
     QToolTip::hideText();
+}
+
+// Every tool's palette in the window at the laptop's size, the page sidebar open and every tool's
+// button shown: the swatch's palette opens within the page view, wrapping onto more lines where it
+// must; the comment and signature hints and the stamps stand in the tool row, over the page view
+// and not past it, beside the buttons or on a line of their own; every caption, hint and stamp
+// label shows whole. Once more with the line editor's column open beside the page view: the
+// swatch's palette keeps off that column.
+TEST_F(SmallScreen, EveryToolPaletteStaysWithinThePageViewWithItsLabelsWhole)
+{
+    settings.setVisibleTools(SettingsStore::defaultVisibleTools() | QSet<ActiveTool>{ActiveTool::stamp});
+    DocumentTab *tab = open(QStringLiteral("Avtal.pdf"));
+    ASSERT_NE(tab, nullptr);
+    state.setSidebarVisible(true);
+    state.setMarkupActive(true);
+    settleLayout();
+    auto *row = qobject_cast<ToolOptionsRow *>(window->content().splitView()->toolOptionsRow()->view());
+    ASSERT_NE(row, nullptr);
+    const auto globalRect = [](const QWidget *widget) {
+        return QRect(widget->mapToGlobal(QPoint()), widget->size());
+    };
+    // Every text of the palette shows whole.
+    const auto expectWholeTexts = [](QWidget *palette) {
+        for (QLabel *label : palette->findChildren<QLabel *>()) {
+            if (label->isVisible()) {
+                EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+            }
+        }
+        QList<ElidedLabel *> hints = palette->findChildren<ElidedLabel *>();
+        if (auto *hint = qobject_cast<ElidedLabel *>(palette))
+            hints << hint;
+        for (ElidedLabel *hint : hints)
+            EXPECT_EQ(hint->shownText(), hint->text());
+        for (ElidingToolButton *stamp : palette->findChildren<ElidingToolButton *>()) {
+            EXPECT_EQ(stamp->shownText(), stamp->text());
+            EXPECT_TRUE(stamp->toolTip().isEmpty()) << stamp->text().toStdString();
+        }
+    };
+    const QList<ActiveTool> tools{ActiveTool::markup,        ActiveTool::highlight, ActiveTool::underline,
+                                  ActiveTool::strikethrough, ActiveTool::addText,   ActiveTool::shape,
+                                  ActiveTool::text,          ActiveTool::signature, ActiveTool::stamp};
+    for (const ActiveTool tool : tools) {
+        SCOPED_TRACE(rawValue(tool).toStdString());
+        state.setActiveTool(tool);
+        settleLayout();
+        PDFKitView *canvas = window->currentCanvas();
+        ASSERT_NE(canvas, nullptr);
+        const QRect view = globalRect(canvas);
+        const QString name = QStringLiteral("small-screen-palette-%1").arg(int(tool));
+        if (ColorButton *swatch = row->colorButton(); swatch->isVisible()) {
+            swatch->click();
+            ASSERT_TRUE(swatch->isPresented());
+            QWidget *popup = swatch->popup();
+            settleLayout();
+            std::cout << "[ figures  ] " << rawValue(tool).toStdString() << ": palette " << popup->width()
+                      << " of " << view.width() << " points, asks " << popup->sizeHint().width() << "\n";
+            EXPECT_TRUE(view.contains(popup->geometry())) << popup->geometry().x() << "+" << popup->width()
+                                                          << " in " << view.x() << "+" << view.width();
+            expectWholeTexts(popup);
+            picture(name);
+            popup->close();
+            continue;
+        }
+        QWidget *palette = row->inlinePalette();
+        ASSERT_NE(palette, nullptr);
+        const QRect at = globalRect(palette);
+        std::cout << "[ figures  ] " << rawValue(tool).toStdString() << ": in the row " << palette->width()
+                  << " of " << view.width() << " points, asks " << palette->sizeHint().width()
+                  << (row->paletteHasALineOfItsOwn() ? ", on a line of its own" : ", beside the buttons")
+                  << "\n";
+        EXPECT_TRUE(globalRect(row).contains(at));
+        EXPECT_GE(at.left(), view.left());
+        EXPECT_LE(at.right(), view.right());
+        EXPECT_LE(globalRect(row).bottom(), view.top());
+        expectWholeTexts(palette);
+        picture(name);
+    }
 }

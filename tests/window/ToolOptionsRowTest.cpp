@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -235,24 +236,69 @@ TEST_F(ToolOptionsRowColour, HintOrStampChooserInPlaceOfTheColourSection)
         // After the last button, whole at an ample width.
         EXPECT_GT(label->x(), row->button(ActiveTool::signature)->geometry().right());
         EXPECT_EQ(label->shownText(), hint);
+        EXPECT_FALSE(row->paletteHasALineOfItsOwn());
+        EXPECT_EQ(row->height(), 38);
     }
-    // A narrow row cuts the hint with "…" and keeps every button whole.
+    // A row too narrow for the hint beside the buttons gives it a line of its own under them,
+    // whole; the buttons stay where they were and the row grows by that line.
     state.setActiveTool(ActiveTool::text);
-    const int buttonsEnd = row->button(ActiveTool::signature)->geometry().right();
-    row->resize(buttonsEnd + 80, row->height());
-    QApplication::processEvents();
+    const QRect lastButton = row->button(ActiveTool::signature)->geometry();
+    const auto resized = [this](int width) {
+        row->resize(width, row->height());
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+    };
+    resized(lastButton.right() + 80);
     auto *label = qobject_cast<ElidedLabel *>(row->inlinePalette());
     ASSERT_NE(label, nullptr);
-    EXPECT_TRUE(label->shownText().endsWith(QChar(0x2026)));
-    EXPECT_LE(label->geometry().right(), row->width());
-    EXPECT_EQ(row->button(ActiveTool::signature)->geometry().right(), buttonsEnd);
-    row->resize(1000, row->height());
+    EXPECT_TRUE(row->paletteHasALineOfItsOwn());
+    EXPECT_EQ(label->shownText(), label->text());
+    const QRect labelAt(label->mapTo(row.get(), QPoint()), label->size());
+    EXPECT_GT(labelAt.top(), lastButton.bottom());
+    EXPECT_TRUE(row->rect().contains(labelAt));
+    EXPECT_GT(row->height(), 38);
+    EXPECT_EQ(row->button(ActiveTool::signature)->geometry(), lastButton);
+    // Narrower than the hint itself (a row in a window, which a window's least width does not
+    // hold): cut with "…".
+    {
+        QWidget window;
+        auto *inner = new ToolOptionsRow(state, settings, *tab, &window);
+        window.show();
+        inner->resize(label->sizeHint().width() / 2, inner->height());
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+        auto *cut = qobject_cast<ElidedLabel *>(inner->inlinePalette());
+        ASSERT_NE(cut, nullptr);
+        EXPECT_TRUE(inner->paletteHasALineOfItsOwn());
+        EXPECT_TRUE(cut->shownText().endsWith(QChar(0x2026))) << cut->shownText().toStdString();
+        EXPECT_LE(cut->mapTo(inner, QPoint()).x() + cut->width(), inner->width());
+    }
+    // Wide again: back beside the buttons, the row one line high.
+    resized(1000);
+    EXPECT_FALSE(row->paletteHasALineOfItsOwn());
+    EXPECT_EQ(label->shownText(), label->text());
+    EXPECT_EQ(row->height(), 38);
 
+    // The stamps: beside the buttons in a wide row; in a narrow one on a line of their own,
+    // wrapped, every label whole, the line inside the row.
     state.setActiveTool(ActiveTool::stamp);
     auto *stamps = qobject_cast<StampPaletteControls *>(row->inlinePalette());
     ASSERT_NE(stamps, nullptr);
     EXPECT_TRUE(stamps->isVisible());
     EXPECT_FALSE(colorShown());
+    resized(lastButton.right() + stamps->sizeHint().width() + 60);
+    EXPECT_FALSE(row->paletteHasALineOfItsOwn());
+    EXPECT_EQ(row->height(), 38);
+    resized(lastButton.right() + 80);
+    EXPECT_TRUE(row->paletteHasALineOfItsOwn());
+    EXPECT_GT(row->height(), 2 * 38);
+    for (QToolButton *stamp : stamps->stampButtons()) {
+        const QRect at(stamp->mapTo(row.get(), QPoint()), stamp->size());
+        EXPECT_TRUE(row->rect().contains(at)) << stamp->text().toStdString();
+        EXPECT_GT(at.top(), lastButton.bottom());
+        EXPECT_TRUE(stamp->toolTip().isEmpty()) << stamp->text().toStdString();
+    }
+    resized(1000);
 
     for (ActiveTool tool : {ActiveTool::select, ActiveTool::editText, ActiveTool::highlight,
                             ActiveTool::addText, ActiveTool::shape, ActiveTool::markup}) {

@@ -11,6 +11,8 @@
 #include "window/HighlightPaletteControls.h"
 #include "window/MarkupPaletteControls.h"
 #include "window/OpacitySlider.h"
+#include "window/PaletteFlowLayout.h"
+#include "window/PaletteSeparator.h"
 #include "window/ShapePaletteControls.h"
 #include "window/StampPaletteControls.h"
 #include "window/StrikethroughPaletteControls.h"
@@ -331,10 +333,101 @@ TEST(ToolPalettes, StampsSelectByIdentity)
     EXPECT_EQ(palette.findChildren<QLabel *>().size(), 1);
 }
 
-// The stamps in a row narrower than they need, swept from wide enough for all down to a narrow
-// window's: each label shows whole, or cut at its end with "…" and whole in the tooltip; none is
-// cut at both edges, and the buttons never overlap.
-TEST(ToolPalettes, StampLabelsShowWholeOrEndInAnEllipsis)
+// Every palette with items, in a place swept from wider than it asks down to a narrow column: its
+// items stay inside and never overlap; at its asked width it takes one line, in a narrower place it
+// wraps a section at a time, so a caption stands on the line of the control after it and a
+// separator never ends a line (one that starts a line is not drawn); every caption shows whole, a
+// stamp's label too while the place is as wide as that stamp; and the layout's height for the
+// width holds all its lines.
+TEST(ToolPalettes, EveryPaletteWrapsWithinItsPlaceAndKeepsItsLabelsWhole)
+{
+    for (const ActiveTool tool :
+         {ActiveTool::markup, ActiveTool::highlight, ActiveTool::underline, ActiveTool::strikethrough,
+          ActiveTool::addText, ActiveTool::shape, ActiveTool::stamp}) {
+        SCOPED_TRACE(rawValue(tool).toStdString());
+        AnnotationManagerViewModel model;
+        QWidget host;
+        auto *hostLayout = new QHBoxLayout(&host);
+        hostLayout->setContentsMargins(0, 0, 0, 0);
+        QWidget *palette = AnnotationToolPaletteView::paletteContent(tool, model);
+        hostLayout->addWidget(palette);
+        auto *flow = qobject_cast<PaletteFlowLayout *>(palette->layout());
+        ASSERT_NE(flow, nullptr);
+        host.show();
+        const int asked = palette->sizeHint().width();
+        EXPECT_EQ(flow->lineCount(asked), 1);
+        EXPECT_GT(flow->lineCount(asked / 2), 1);
+        // Down to its widest item, narrower than the page view of a laptop-sized window with the
+        // page sidebar and the line editor beside it.
+        const int least = palette->minimumSizeHint().width();
+        EXPECT_LE(least, 200);
+        for (int width = asked + 40; width >= least; width -= 7) {
+            SCOPED_TRACE(width);
+            host.resize(width, host.heightForWidth(width));
+            QCoreApplication::sendPostedEvents();
+            QApplication::processEvents();
+            ASSERT_EQ(palette->width(), width);
+            // The shown items in their order.
+            QList<QWidget *> items;
+            for (int i = 0; i < flow->count(); ++i) {
+                QLayoutItem *item = flow->itemAt(i);
+                if (item->isEmpty())
+                    continue;
+                if (QWidget *widget = item->widget())
+                    items << widget;
+                else if (QLayout *inner = item->layout())
+                    for (int j = 0; j < inner->count(); ++j)
+                        if (QWidget *widget = inner->itemAt(j)->widget(); widget && !widget->isHidden())
+                            items << widget;
+            }
+            const auto onOneLine = [](QWidget *a, QWidget *b) {
+                return std::abs(a->geometry().center().y() - b->geometry().center().y()) <= 2;
+            };
+            for (int i = 0; i < items.size(); ++i) {
+                QWidget *item = items[i];
+                auto *separator = qobject_cast<PaletteSeparator *>(item);
+                if (separator && separator->leadsLine())
+                    continue;
+                EXPECT_TRUE(palette->rect().contains(item->geometry())) << item->metaObject()->className();
+                for (int j = i + 1; j < items.size(); ++j) {
+                    auto *other = qobject_cast<PaletteSeparator *>(items[j]);
+                    if (!(other && other->leadsLine())) {
+                        EXPECT_FALSE(item->geometry().intersects(items[j]->geometry()))
+                            << item->metaObject()->className() << " and "
+                            << items[j]->metaObject()->className();
+                    }
+                }
+                QWidget *next = i + 1 < items.size() ? items[i + 1] : nullptr;
+                const bool nextLeads = next && qobject_cast<PaletteSeparator *>(next) &&
+                                       static_cast<PaletteSeparator *>(next)->leadsLine();
+                if (separator) {
+                    EXPECT_TRUE(next && !nextLeads && onOneLine(item, next)) << "a separator ends a line";
+                }
+                auto *caption = qobject_cast<QLabel *>(item);
+                if (caption) {
+                    EXPECT_GE(caption->width(), caption->sizeHint().width()) << caption->text().toStdString();
+                    if (next && !qobject_cast<PaletteSeparator *>(next) &&
+                        width >= caption->width() + flow->spacing() + next->width()) {
+                        EXPECT_TRUE(onOneLine(caption, next)) << caption->text().toStdString();
+                    }
+                }
+                if (auto *stamp = qobject_cast<ElidingToolButton *>(item)) {
+                    if (width >= stamp->sizeHint().width()) {
+                        EXPECT_EQ(stamp->shownText(), stamp->text());
+                        EXPECT_TRUE(stamp->toolTip().isEmpty());
+                    }
+                }
+            }
+            if (width >= asked) {
+                EXPECT_EQ(flow->lineCount(width), 1);
+            }
+        }
+    }
+}
+
+// Where not even one stamp has the width, its label is cut at its end with "…" and whole in the
+// tooltip; it is never cut at both edges.
+TEST(ToolPalettes, AStampNarrowerThanItsLabelEndsInAnEllipsis)
 {
     AnnotationManagerViewModel model;
     QWidget row;
@@ -343,16 +436,18 @@ TEST(ToolPalettes, StampLabelsShowWholeOrEndInAnEllipsis)
     auto *palette = new StampPaletteControls(model);
     layout->addWidget(palette);
     row.show();
-    const int wide = palette->sizeHint().width();
-    for (int width = wide + 40; width >= 200; width -= 30) {
+    int widest = 0;
+    for (QToolButton *button : palette->stampButtons())
+        widest = std::max(widest, button->sizeHint().width());
+    for (int width = widest; width >= 60; width -= 9) {
         SCOPED_TRACE(width);
-        row.resize(width, 40);
+        row.resize(width, row.heightForWidth(width));
         QCoreApplication::sendPostedEvents();
         QApplication::processEvents();
-        int right = -1;
         for (QToolButton *button : palette->stampButtons()) {
             auto *stamp = qobject_cast<ElidingToolButton *>(button);
             ASSERT_NE(stamp, nullptr);
+            EXPECT_LE(stamp->geometry().right(), palette->width() - 1);
             const QString shown = stamp->shownText();
             if (shown == stamp->text()) {
                 EXPECT_TRUE(stamp->toolTip().isEmpty());
@@ -361,12 +456,6 @@ TEST(ToolPalettes, StampLabelsShowWholeOrEndInAnEllipsis)
                 EXPECT_TRUE(stamp->text().startsWith(shown.chopped(1))) << shown.toStdString();
                 EXPECT_EQ(stamp->toolTip(), stamp->text());
             }
-            const QRect at(stamp->mapTo(&row, QPoint()), stamp->size());
-            EXPECT_GT(at.left(), right);
-            right = at.right();
         }
-        if (width >= wide)
-            for (QToolButton *button : palette->stampButtons())
-                EXPECT_EQ(static_cast<ElidingToolButton *>(button)->shownText(), button->text());
     }
 }
