@@ -202,6 +202,8 @@ public:
     void setSaveLocationChooser(SaveLocationChooser chooser) { m_chooser = std::move(chooser); }
     void setChangedFileQuestion(ChangedFileQuestion question) { m_changedFileQuestion = std::move(question); }
     void setSaveFailureReporter(SaveFailureReporter reporter) { m_saveFailureReporter = std::move(reporter); }
+    // What tells a failed write: the one set, else the window-modal box of a failed save.
+    SaveFailureReporter saveFailureReporter() const;
 
     // Every change of the document goes through these; they raise pageRevision and set isModified.
     DocumentEdits &edits() const { return *m_edits; }

@@ -110,12 +110,19 @@ QCoro::Task<SaveOutcome> DocumentTab::writeTo(QUrl url, bool fallbackToSaveAs, b
         co_return SaveOutcome::cancelled;
     }
     case DocumentFileWrite::Outcome::failed:
-        co_await (m_saveFailureReporter ? m_saveFailureReporter : tellSaveFailed)(name, result.failureReason);
+        co_await saveFailureReporter()(name, result.failureReason);
         if (self && fallbackToSaveAs)
             co_await saveAs();
         co_return SaveOutcome::failed;
     }
     co_return SaveOutcome::failed;
+}
+
+DocumentTab::SaveFailureReporter DocumentTab::saveFailureReporter() const
+{
+    if (m_saveFailureReporter)
+        return m_saveFailureReporter;
+    return [](const QString &fileName, const QString &reason) { return tellSaveFailed(fileName, reason); };
 }
 
 namespace {

@@ -2,10 +2,14 @@
 
 #include "document/AppState.h"
 #include "document/DocumentTab.h"
+#include "document/SaveMessages.h"
 #include "pagetools/ContentEditorCommit.h"
 #include "pagetools/ContentEditorError.h"
 #include "pagetools/ContentEditorViewModel.h"
 #include "pdf/CorePDFEngine.h"
+#include "tasks/StartTask.h"
+
+#include <QFutureWatcher>
 
 DocumentScreenInlineEdit::DocumentScreenInlineEdit(AppState &state, DocumentTab &tab, QObject *parent)
     : QObject(parent), m_state(state), m_tab(&tab), m_contentEditor(new ContentEditorViewModel(this))
@@ -113,8 +117,40 @@ void DocumentScreenInlineEdit::applyEditedPDF(const platform::PdfDocument &edite
 {
     if (!m_tab)
         return;
-    if (commitLineReplacement(*m_tab, edited, url).committed)
-        emit lineReplaced();
+    const ContentEditorCommitResult commit = commitLineReplacement(*m_tab, edited, url);
+    if (!commit.committed)
+        return;
+    emit lineReplaced();
+    auto *watcher = new QFutureWatcher<DocumentFileWrite>(this);
+    connect(watcher, &QFutureWatcher<DocumentFileWrite>::finished, this, [this, watcher, url] {
+        watcher->deleteLater();
+        tellWriteFailed(watcher->result(), url);
+    });
+    watcher->setFuture(commit.written);
+}
+
+void DocumentScreenInlineEdit::tellWriteFailed(const DocumentFileWrite &write, const QUrl &url)
+{
+    const std::optional<QString> text = commitFailureText(write, url);
+    if (!text)
+        return;
+    emit writeFailed(*text);
+    if (!m_tab || m_telling)
+        return;
+    const QString name = url.fileName();
+    const QString reason = write.outcome == DocumentFileWrite::Outcome::fileChanged ? fileChangedText(name)
+                                                                                    : write.failureReason;
+    startTask(tell(m_tab->saveFailureReporter(), name, reason));
+}
+
+QCoro::Task<> DocumentScreenInlineEdit::tell(DocumentTab::SaveFailureReporter reporter, QString fileName,
+                                             QString reason)
+{
+    QPointer<DocumentScreenInlineEdit> self(this);
+    m_telling = true;
+    co_await reporter(fileName, reason);
+    if (self)
+        self->m_telling = false;
 }
 
 void DocumentScreenInlineEdit::reset()

@@ -5,22 +5,27 @@
 // why in the editor's place, and its commit changes nothing. A cancel, or choosing
 // any tool but text editing, ends the edit without a change. A commit ends it and replaces the
 // line, on the page it was pressed on, in the tab's document through the tab's edits, then writes
-// the tab's file as the text-line editor panel does. Commits run in the order made, each on the
+// the tab's file as the text-line editor panel does. A write that fails is told as a failed save
+// tells it (the tab's reporter: by default the box "Kunde inte spara" with the save's own reason),
+// with no word of success, and the tab stays unsaved. Commits run in the order made, each on the
 // document the one before left, so a quick second commit loses neither. GUI thread only.
 #pragma once
 
 #include "document/DocumentEdits.h"
+#include "document/DocumentFileWrite.h"
+#include "document/DocumentTab.h"
 #include "pdf/PDFTextLine.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
 
+#include <qcoro/qcorotask.h>
+
 #include <optional>
 
 class AppState;
 class ContentEditorViewModel;
-class DocumentTab;
 
 class DocumentScreenInlineEdit : public QObject {
     Q_OBJECT
@@ -58,12 +63,17 @@ signals:
     void inlineEditTextChanged();
     // A commit's replacement is in the tab's document and its file write has started.
     void lineReplaced();
+    // That write failed: why, in the save's own words ("”a.pdf” kunde inte sparas." and the
+    // reason, or that another program changed the file).
+    void writeFailed(const QString &text);
 
 private:
     void reset();
     // The commit's replacement, on the page where it is now; no write holds the document.
     void replace(const PDFTextLine &line, const QString &text, const PageRef &page, const QUrl &url);
     void applyEditedPDF(const platform::PdfDocument &edited, const QUrl &url);
+    void tellWriteFailed(const DocumentFileWrite &write, const QUrl &url);
+    QCoro::Task<> tell(DocumentTab::SaveFailureReporter reporter, QString fileName, QString reason);
 
     AppState &m_state;
     QPointer<DocumentTab> m_tab;
@@ -76,4 +86,6 @@ private:
     std::optional<int> m_pageIndex;
     QString m_text;
     QRectF m_viewRect;
+    // A failure is being told: one told at a time, as later ones say the same of the same file.
+    bool m_telling = false;
 };

@@ -26,9 +26,11 @@
 
 #include "pdf/CorePDFEngine.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -139,6 +141,72 @@ TEST_F(InlineLineEditingTest, ReturnWritesTheNewTextOnThePressedPageOnly)
 
     EXPECT_EQ(pageText(0), "Forsta sidan");
     EXPECT_EQ(pageText(1), "Ny text");
+}
+
+// Return in the editor on the page, with the file in a folder that refuses the user (or, for the
+// superuser, whom no folder's mode refuses, a folder gone): the line changes in the tab, the box of
+// a failed save tells why in the save's own words, nothing tells of a success, and the tab stays
+// unsaved.
+TEST_F(InlineLineEditingTest, AWriteThatFailsIsToldAsAFailedSaveAndTheTabStaysUnsaved)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("mapp")));
+    DocumentTab *tab = openTwoPages(QStringLiteral("mapp/sidor.pdf"));
+    const QString folder = dir.filePath(QStringLiteral("mapp"));
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
+    QFile probe(folder + QStringLiteral("/prov"));
+    const bool refused = !probe.open(QIODevice::WriteOnly);
+    probe.remove();
+    const QString moved = folder + QStringLiteral("-borta");
+    if (!refused) {
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_TRUE(QDir().rename(folder, moved));
+    }
+    struct Restore {
+        QString folder, moved;
+        bool refused;
+        ~Restore()
+        {
+            if (refused)
+                QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            else
+                QDir().rename(moved, folder);
+        }
+    } restore{folder, moved, refused};
+
+    InlineTextEditorOverlay *editor = editSecondPage();
+    ASSERT_NE(editor, nullptr);
+    QSignalSpy failed(&binding()->inlineEdit(), &DocumentScreenInlineEdit::writeFailed);
+    QTest::keyClicks(editor, "Ny text");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(field(), nullptr);
+
+    const auto shownBox = [] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible())
+                return box;
+        return static_cast<QMessageBox *>(nullptr);
+    };
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shownBox() != nullptr; }));
+    QMessageBox *box = shownBox();
+    const QString reason = refused ? QStringLiteral("Du har inte behörighet att spara i mappen.")
+                                   : QStringLiteral("Mappen finns inte.");
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Kunde inte spara"));
+    EXPECT_EQ(box->text(), QStringLiteral("”sidor.pdf” kunde inte sparas."));
+    EXPECT_EQ(box->informativeText(), reason);
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_EQ(failed[0][0].toString(), QStringLiteral("”sidor.pdf” kunde inte sparas. ") + reason);
+    EXPECT_TRUE(tab->isModified());
+    EXPECT_EQ(tab->document().page(1).text().simplified(), QStringLiteral("Ny text"));
+    // No word of a success, in the editor column beside the page either.
+    auto *column = split->findChild<ContentEditorView *>();
+    ASSERT_NE(column, nullptr);
+    EXPECT_FALSE(column->lastSuccessMessage());
+    for (QLabel *label : split->findChildren<QLabel *>())
+        EXPECT_FALSE(label->isVisible() && label->text() == QStringLiteral("Texten är ändrad."));
+
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return shownBox() == nullptr; }));
+    EXPECT_TRUE(tab->isModified());
 }
 
 TEST_F(InlineLineEditingTest, EscapeOrAnotherToolClosesTheEditorWithoutAChange)

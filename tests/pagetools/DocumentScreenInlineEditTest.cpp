@@ -7,6 +7,7 @@
 #include "pagetools/ContentEditorViewModel.h"
 #include "support/DocumentLockHolder.h"
 #include "support/PdfFixture.h"
+#include "tasks/NextSignal.h"
 
 #include <QDir>
 #include <QFile>
@@ -253,4 +254,73 @@ TEST(DocumentScreenInlineEdit, ACommitDuringAWriteAfterAPageEditWaitsForNothing)
     EXPECT_EQ(textsOf(linesOf(tab.document(), 0)), QStringList{"Ny"});
     EXPECT_EQ(textsOf(linesOf(on.file.fileBytes(), 0)), QStringList{"Ny"});
     EXPECT_EQ(textsOf(linesOf(on.file.fileBytes(), 1)), QStringList{"Tredje"});
+}
+
+// A commit whose file cannot be written (a folder that refuses the user or, for the superuser,
+// whom no folder's mode refuses, a folder gone) is told as a failed save tells it, in the save's
+// own words and nothing of a success; the tab stays unsaved with the line changed. While one
+// failure is being told, another says nothing more; once it is dismissed, the next is told again.
+TEST(DocumentScreenInlineEdit, AWriteThatFailsIsToldAsAFailedSaveAndTheTabStaysUnsaved)
+{
+    InlineEditOnFile on(linesPdf({{"Forsta raden", "Andra raden", "Tredje raden"}}));
+    const QString folder = on.file.dir.path();
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
+    QFile probe(folder + QStringLiteral("/prov"));
+    const bool refused = !probe.open(QIODevice::WriteOnly);
+    probe.remove();
+    const QString moved = folder + QStringLiteral("-borta");
+    if (!refused) {
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_TRUE(QDir().rename(folder, moved));
+    }
+    struct Restore {
+        QString folder, moved;
+        bool refused;
+        ~Restore()
+        {
+            if (refused)
+                QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            else
+                QDir().rename(moved, folder);
+        }
+    } restore{folder, moved, refused};
+
+    // The reporter holds its box open until told to close it.
+    QObject dismiss;
+    QList<std::pair<QString, QString>> told;
+    on.file.tab->setSaveFailureReporter([&](const QString &name, const QString &reason) -> QCoro::Task<> {
+        told.append({name, reason});
+        QObject *closer = &dismiss;
+        co_await NextSignal(closer, &QObject::objectNameChanged);
+    });
+    QSignalSpy failed(&on.edit, &DocumentScreenInlineEdit::writeFailed);
+
+    on.commitLine(0, 1, QStringLiteral("Ny andra"));
+    ASSERT_TRUE(waitUntil([&] { return failed.count() == 1; }));
+    const QString reason = refused ? QStringLiteral("Du har inte behörighet att spara i mappen.")
+                                   : QStringLiteral("Mappen finns inte.");
+    EXPECT_EQ(failed[0][0].toString(), QStringLiteral("”doc.pdf” kunde inte sparas. ") + reason);
+    ASSERT_TRUE(waitUntil([&] { return told.size() == 1; }));
+    EXPECT_EQ(told[0], std::make_pair(QStringLiteral("doc.pdf"), reason));
+    EXPECT_EQ(on.replaced.count(), 1);
+    EXPECT_TRUE(on.file.tab->isModified());
+    EXPECT_EQ(textsOf(linesOf(on.file.tab->document(), 0)),
+              (QStringList{"Forsta raden", "Ny andra", "Tredje raden"}));
+
+    // A second failure while the first is told: no second box.
+    on.commitLine(0, 2, QStringLiteral("Ny tredje"));
+    ASSERT_TRUE(waitUntil([&] { return failed.count() == 2; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told.size(), 1);
+    EXPECT_TRUE(on.file.tab->isModified());
+
+    // Dismissed: the next failure is told again.
+    dismiss.setObjectName(QStringLiteral("stängd"));
+    QCoreApplication::processEvents();
+    on.commitLine(0, 0, QStringLiteral("Ny forsta"));
+    ASSERT_TRUE(waitUntil([&] { return told.size() == 2; }));
+    EXPECT_EQ(told[1], std::make_pair(QStringLiteral("doc.pdf"), reason));
+    EXPECT_TRUE(on.file.tab->isModified());
+    dismiss.setObjectName(QStringLiteral("stängd igen"));
+    QCoreApplication::processEvents();
 }
