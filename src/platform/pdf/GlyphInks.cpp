@@ -36,7 +36,11 @@ void GlyphInks::note(fz_context *ctx, const fz_text *text, fz_matrix ctm)
             tm.e = item.x;
             tm.f = item.y;
             const fz_matrix trm = fz_concat(tm, ctm);
-            const fz_rect ink = fz_bound_glyph(ctx, span->font, item.gid, trm);
+            // Its own bounds, turned with it: a glyph on a line set a little off an axis keeps its
+            // height across that line.
+            const fz_rect own = fz_bound_glyph(ctx, span->font, item.gid, fz_identity);
+            const bool none = fz_is_empty_rect(own) || fz_is_infinite_rect(own);
+            const fz_quad ink = none ? fz_quad{} : fz_transform_quad(fz_quad_from_rect(own), trm);
             bool failed = false;
             try {
                 glyphs.push_back({span->font, trm.e, trm.f, ink});
@@ -55,14 +59,14 @@ void GlyphInks::sort()
               [](const Glyph &a, const Glyph &b) { return before(a.font, a.x, a.y, b.font, b.x, b.y); });
 }
 
-std::optional<fz_rect> GlyphInks::inkAt(const fz_font *font, fz_point origin) const
+std::optional<fz_quad> GlyphInks::inkAt(const fz_font *font, fz_point origin) const
 {
     const auto it =
         std::lower_bound(glyphs.begin(), glyphs.end(), origin, [font](const Glyph &g, fz_point at) {
             return before(g.font, g.x, g.y, font, at.x, at.y);
         });
     if (it == glyphs.end() || it->font != font || it->x != origin.x || it->y != origin.y ||
-        fz_is_empty_rect(it->ink))
+        fz_is_empty_rect(fz_rect_from_quad(it->ink)))
         return std::nullopt;
     return it->ink;
 }

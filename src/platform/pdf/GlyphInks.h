@@ -21,15 +21,15 @@ public:
     void note(fz_context *ctx, const fz_text *text, fz_matrix ctm);
     // Before the first inkAt.
     void sort();
-    // The bounds of the glyph of font whose origin is origin (in the space of ctm); none when
-    // it was not noted or draws nothing.
-    std::optional<fz_rect> inkAt(const fz_font *font, fz_point origin) const;
+    // The bounds of the glyph of font whose origin is origin (in the space of ctm), turned as the
+    // glyph is; none when it was not noted or draws nothing.
+    std::optional<fz_quad> inkAt(const fz_font *font, fz_point origin) const;
 
 private:
     struct Glyph {
         const fz_font *font;
         float x, y;
-        fz_rect ink;
+        fz_quad ink;
     };
     std::vector<Glyph> glyphs;
 };

@@ -137,27 +137,49 @@ std::vector<PdfTextChar> PdfPage::characters() const
 
 namespace {
 
-// The box of a glyph of a tall font on a line that runs along either axis (a page or a table set on
-// its side turns its lines): along the line as the reader has it, across the line its ink (a blank's
-// the usual body around its baseline).
-fz_rect tallGlyphBox(const fz_quad &quad, const std::optional<fz_rect> &ink, const fz_stext_char &ch,
-                     fz_point direction)
+// The box of a glyph of a tall font: along its line as the reader has it, across the line its ink (a
+// blank's the usual body around its baseline). On a line along either axis (a page or a table set
+// on its side turns its lines) the two bound it as they are; on a line a little off them (a page
+// turned in a scanner), as the glyph turned with its line.
+fz_rect tallGlyphBox(const fz_quad &quad, const std::optional<fz_quad> &ink, const fz_stext_char &ch,
+                     fz_point direction, bool axial)
 {
-    const fz_rect along = fz_rect_from_quad(quad);
-    fz_rect across{};
-    if (ink) {
-        across = *ink;
-    } else {
-        // Up from the baseline is the line's direction turned a quarter back (y runs down).
-        const fz_point up{direction.y, -direction.x};
-        const fz_point top{ch.origin.x + 0.8f * ch.size * up.x, ch.origin.y + 0.8f * ch.size * up.y};
-        const fz_point foot{ch.origin.x - 0.2f * ch.size * up.x, ch.origin.y - 0.2f * ch.size * up.y};
-        across = fz_make_rect(std::min(top.x, foot.x), std::min(top.y, foot.y), std::max(top.x, foot.x),
-                              std::max(top.y, foot.y));
+    // Up from the baseline is the line's direction turned a quarter back (y runs down).
+    const fz_point up{direction.y, -direction.x};
+    if (axial) {
+        const fz_rect along = fz_rect_from_quad(quad);
+        fz_rect across{};
+        if (ink) {
+            across = fz_rect_from_quad(*ink);
+        } else {
+            const fz_point top{ch.origin.x + 0.8f * ch.size * up.x, ch.origin.y + 0.8f * ch.size * up.y};
+            const fz_point foot{ch.origin.x - 0.2f * ch.size * up.x, ch.origin.y - 0.2f * ch.size * up.y};
+            across = fz_make_rect(std::min(top.x, foot.x), std::min(top.y, foot.y), std::max(top.x, foot.x),
+                                  std::max(top.y, foot.y));
+        }
+        if (std::abs(direction.x) > std::abs(direction.y))
+            return fz_make_rect(along.x0, across.y0, along.x1, across.y1);
+        return fz_make_rect(across.x0, along.y0, across.x1, along.y1);
     }
-    if (std::abs(direction.x) > std::abs(direction.y))
-        return fz_make_rect(along.x0, across.y0, along.x1, across.y1);
-    return fz_make_rect(across.x0, along.y0, across.x1, along.y1);
+    const auto on = [](fz_point p, fz_point axis) { return p.x * axis.x + p.y * axis.y; };
+    float from = on(quad.ul, direction), to = from;
+    for (const fz_point p : {quad.ur, quad.ll, quad.lr}) {
+        from = std::min(from, on(p, direction));
+        to = std::max(to, on(p, direction));
+    }
+    const float base = on(ch.origin, up);
+    float foot = base - 0.2f * ch.size, top = base + 0.8f * ch.size;
+    if (ink) {
+        foot = top = on(ink->ul, up);
+        for (const fz_point p : {ink->ur, ink->ll, ink->lr}) {
+            foot = std::min(foot, on(p, up));
+            top = std::max(top, on(p, up));
+        }
+    }
+    const auto at = [&](float along, float across) {
+        return fz_make_point(along * direction.x + across * up.x, along * direction.y + across * up.y);
+    };
+    return fz_rect_from_quad(fz_quad{at(from, top), at(to, top), at(from, foot), at(to, foot)});
 }
 
 } // namespace
@@ -234,8 +256,9 @@ void readCharacters(detail::PageData &page, const std::function<void(const PdfTe
             const fz_point direction = fz_normalize_vector(fz_transform_vector(line->dir, page.fromMu));
             c.direction = QPointF(direction.x, direction.y);
             const auto boxOf = [&](const fz_quad &quad, const fz_stext_char &glyph) {
-                if (tall && axial)
-                    return page.toPageSpace(tallGlyphBox(quad, inks.inkAt(glyph.font, glyph.origin), glyph, along));
+                if (tall)
+                    return page.toPageSpace(
+                        tallGlyphBox(quad, inks.inkAt(glyph.font, glyph.origin), glyph, along, axial));
                 return page.toPageSpace(fz_rect_from_quad(quad));
             };
             c.vertical = line->wmode != 0;

@@ -21,6 +21,8 @@ using Glyph = TextLineGrouping::Glyph;
 // A baseline strays from its row's median by at most this share of the smaller size, when the
 // sizes are alike: an unevenly set line stays one row, the next line never joins it.
 constexpr double kSameRow = 0.5;
+// Baselines closer than this share of the size are one: the rounding of the engine's positions.
+constexpr double kRounding = 1e-3;
 // Below this share of another size a glyph is smaller.
 constexpr double kSmaller = 0.95;
 // A line's height in shares of its size, below and above its baseline: where the baselines of its
@@ -135,20 +137,35 @@ std::vector<Row> buildRows(const std::vector<Glyph> &glyphs, const std::vector<s
         largest = std::max(largest, g.size);
     std::vector<Row> rows;
     std::vector<size_t> open;
+    std::optional<size_t> last; // the glyph taken before, and its row
+    size_t lastRow = 0;
     for (size_t i : order) {
         const Glyph &g = glyphs[i];
-        std::erase_if(open, [&](size_t r) {
-            return rows[r].takenMedian(glyphs) - g.baseline >
-                   std::max(kSameRow * rows[r].size, TextLineGrouping::kBaselineShift * largest);
-        });
-        size_t row = rows.size();
-        double nearest = 0;
-        for (size_t r : open) {
-            const double offset = std::abs(g.baseline - rows[r].takenMedian(glyphs));
-            const double rowSize = rows[r].size > 0 ? rows[r].size : g.size;
-            if (offset <= rowTolerance(g.size, rowSize) && (row == rows.size() || offset < nearest)) {
-                row = r;
-                nearest = offset;
+        // A glyph on the baseline of the one before it, of its size, goes where it went: a line a
+        // row's tolerance off another (a line of another page column at a pitch of its own) is read
+        // the same way all along, whatever rounding its positions carry (a page turned a little).
+        const bool sameLine =
+            last && std::abs(g.baseline - glyphs[*last].baseline) <= kRounding * g.size &&
+            std::min(g.size, glyphs[*last].size) >= kSmaller * std::max(g.size, glyphs[*last].size);
+        size_t row = sameLine ? lastRow : rows.size();
+        if (!sameLine) {
+            // (A baseline a rounding's worth past a tolerance is within it: the same glyphs read the
+            // same way whatever rounding their positions carry.)
+            const double rounding = kRounding * g.size;
+            std::erase_if(open, [&](size_t r) {
+                return rows[r].takenMedian(glyphs) - g.baseline >
+                       std::max(kSameRow * rows[r].size, TextLineGrouping::kBaselineShift * largest) +
+                           rounding;
+            });
+            double nearest = 0;
+            for (size_t r : open) {
+                const double offset = std::abs(g.baseline - rows[r].takenMedian(glyphs));
+                const double rowSize = rows[r].size > 0 ? rows[r].size : g.size;
+                if (offset <= rowTolerance(g.size, rowSize) + rounding &&
+                    (row == rows.size() || offset < nearest)) {
+                    row = r;
+                    nearest = offset;
+                }
             }
         }
         if (row == rows.size()) {
@@ -157,6 +174,8 @@ std::vector<Row> buildRows(const std::vector<Glyph> &glyphs, const std::vector<s
         }
         rows[row].glyphs.push_back(i);
         rows[row].size = std::max(rows[row].size, sizeGiven(g));
+        last = i;
+        lastRow = row;
     }
     for (Row &row : rows) {
         row.baseline = row.takenMedian(glyphs);
