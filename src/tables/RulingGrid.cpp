@@ -30,28 +30,6 @@ Tolerance toleranceOf(const TextUnits &units)
     return {tuning::kSamePosition * units.em, tuning::kMeets * units.em};
 }
 
-// Collinear pieces that overlap or touch, as one line each.
-std::vector<Line> mergedLines(std::vector<Line> lines, const Tolerance &t)
-{
-    std::sort(lines.begin(), lines.end(),
-              [](const Line &a, const Line &b) { return a.at != b.at ? a.at < b.at : a.from < b.from; });
-    std::vector<Line> merged;
-    for (const Line &line : lines) {
-        bool joined = false;
-        for (auto it = merged.rbegin(); it != merged.rend() && line.at - it->at <= t.samePosition; ++it) {
-            if (line.from <= it->to + t.meets && line.to >= it->from - t.meets) {
-                it->from = std::min(it->from, line.from);
-                it->to = std::max(it->to, line.to);
-                joined = true;
-                break;
-            }
-        }
-        if (!joined)
-            merged.push_back(line);
-    }
-    return merged;
-}
-
 bool crosses(const Line &horizontal, const Line &vertical, const Tolerance &t)
 {
     return vertical.at >= horizontal.from - t.meets && vertical.at <= horizontal.to + t.meets &&
@@ -193,6 +171,37 @@ CellGrid bandRows(const std::vector<std::vector<Piece>> &band)
 
 } // namespace
 
+std::vector<RulingGrid::Line> collinearJoined(std::vector<RulingGrid::Line> lines, double same, double meets)
+{
+    // Lines at one position first, chained within same of each other: a page drawn at an angle, or
+    // at a scale its numbers round, sets the pieces of one line a hair apart across, in no order
+    // along it. Then each position's pieces along it.
+    std::sort(lines.begin(), lines.end(), [](const Line &a, const Line &b) {
+        return std::tie(a.at, a.from, a.to) < std::tie(b.at, b.from, b.to);
+    });
+    std::vector<Line> joined;
+    for (std::size_t start = 0; start < lines.size();) {
+        std::size_t end = start + 1;
+        while (end < lines.size() && lines[end].at - lines[end - 1].at <= same)
+            ++end;
+        std::sort(lines.begin() + std::ptrdiff_t(start), lines.begin() + std::ptrdiff_t(end),
+                  [](const Line &a, const Line &b) {
+                      return std::tie(a.from, a.to, a.at) < std::tie(b.from, b.to, b.at);
+                  });
+        const std::size_t first = joined.size();
+        for (std::size_t i = start; i < end; ++i) {
+            const Line &line = lines[i];
+            if (joined.size() > first && line.from <= joined.back().to + meets) {
+                joined.back().to = std::max(joined.back().to, line.to);
+                continue;
+            }
+            joined.push_back(line);
+        }
+        start = end;
+    }
+    return joined;
+}
+
 bool RulingGrid::holds(const Piece &piece) const
 {
     const double x = piece.midX(), y = piece.midY();
@@ -210,8 +219,8 @@ std::vector<RulingGrid> gridsOf(const std::vector<platform::PdfRuling> &rulings,
         else
             verticals.push_back({a.center().x(), a.top(), a.bottom()});
     }
-    horizontals = mergedLines(std::move(horizontals), t);
-    verticals = mergedLines(std::move(verticals), t);
+    horizontals = collinearJoined(std::move(horizontals), t.samePosition, t.meets);
+    verticals = collinearJoined(std::move(verticals), t.samePosition, t.meets);
     // A page of that much line art is a drawing, not a table.
     if (horizontals.size() * verticals.size() > tuning::kMostCrossings)
         return {};

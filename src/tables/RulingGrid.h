@@ -37,6 +37,10 @@ struct RulingGrid {
     bool holds(const Piece &piece) const;
 };
 
+// Collinear pieces that overlap or touch (ends within meets) as one line each, each line's at its
+// first piece's; pieces within same of each other across lie on one line.
+std::vector<RulingGrid::Line> collinearJoined(std::vector<RulingGrid::Line> lines, double same, double meets);
+
 // The grids the rulings form, top down.
 std::vector<RulingGrid> gridsOf(const std::vector<platform::PdfRuling> &rulings, const TextUnits &units);
 

@@ -2,11 +2,11 @@
 
 #include "tables/CellNumber.h"
 #include "tables/ProseBlock.h"
+#include "tables/RulingGrid.h"
 #include "tables/Tuning.h"
 
 #include <algorithm>
 #include <optional>
-#include <tuple>
 
 namespace tables {
 
@@ -18,24 +18,16 @@ std::vector<Span> rulesOver(const CellGrid &grid, const std::vector<platform::Pd
                             const TextUnits &units)
 {
     const double top = grid.front().top + units.em, bottom = grid.back().bottom - units.em;
-    const double same = tuning::kSamePosition * units.em, meets = tuning::kMeets * units.em;
-    std::vector<std::tuple<double, double, double>> lines; // y, left, right
+    std::vector<RulingGrid::Line> lines;
     for (const platform::PdfRuling &ruling : rulings) {
         const QRectF &a = ruling.area;
         if (ruling.horizontal() && a.center().y() <= top && a.center().y() >= bottom)
-            lines.emplace_back(a.center().y(), a.left(), a.right());
+            lines.push_back({a.center().y(), a.left(), a.right()});
     }
-    std::sort(lines.begin(), lines.end());
     std::vector<Span> rules;
-    double y = 0;
-    for (const auto &[at, left, right] : lines) {
-        if (!rules.empty() && at - y <= same && left <= rules.back().hi + meets) {
-            rules.back().hi = std::max(rules.back().hi, right);
-            continue;
-        }
-        rules.push_back({left, right});
-        y = at;
-    }
+    for (const RulingGrid::Line &line :
+         collinearJoined(std::move(lines), tuning::kSamePosition * units.em, tuning::kMeets * units.em))
+        rules.push_back({line.from, line.to});
     return rules;
 }
 

@@ -59,9 +59,10 @@ inline constexpr double kColumnGap = 0.1;
 inline constexpr double kCutPerAverageWidth = 1.0;
 inline constexpr double kMinimumCut = 0.3;
 // Distances that differ by less than this share of em are one: the rounding of a page's positions
-// (a monospaced line's space is exactly one character wide, and no wider).
-// TableColumns.AMonospacedLinesSpaceStaysInsideItsRun
-inline constexpr double kRounding = 1e-6;
+// (a monospaced line's space is exactly one character wide, and no wider), which the engine keeps
+// in single precision (a hundred-thousandth of a point on a page, ten times that on a page turned
+// a little). TableColumns.AMonospacedLinesSpaceStaysInsideItsRun
+inline constexpr double kRounding = 1e-3;
 // Shares of the font size: digit groups stand at most a space of their font apart (a thin, a no-break
 // or a plain space), a unit after its number at most a normal word space. TableThresholds.OneValue
 inline constexpr double kDigitGroupSpace = 0.36;

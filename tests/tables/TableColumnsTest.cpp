@@ -202,6 +202,30 @@ TEST(TableColumns, AMonospacedLinesSpaceStaysInsideItsRun)
         tables::TextUnits units;
         EXPECT_EQ(tables::runsOf(words, tablewords::all(words), {}, units).size(), 1u);
     }
+    // A printout's row, its columns several characters apart and a cell's words one apart, or
+    // one apart off by the rounding a page turned a little carries.
+    for (const double off : {0.0, 1e-4, -1e-4}) {
+        SCOPED_TRACE(testing::Message() << "a cell's space off by " << off);
+        std::vector<tables::Word> words;
+        for (const auto &[text, at] : std::vector<std::pair<const char *, double>>{{"A22", 0},
+                                                                                   {"2026-10-12", 8},
+                                                                                   {"2650", 22},
+                                                                                   {"Momsredovisning", 30},
+                                                                                   {"sep", 46},
+                                                                                   {"12", 76},
+                                                                                   {"430,00", 79}}) {
+            const double x = 50 + 6.0 * at + (std::string(text) == "sep" ? off : 0.0);
+            tables::Word w = tablewords::word(text, x, 749.13, 10);
+            w.right = x + 6.0 * double(w.text.size());
+            w.characterWidths = w.width();
+            words.push_back(w);
+        }
+        tables::TextUnits units;
+        QStringList runs;
+        for (const tables::Run &run : tables::runsOf(words, tablewords::all(words), {}, units))
+            runs << run.whole.text;
+        EXPECT_EQ(runs, (QStringList{"A22", "2026-10-12", "2650", "Momsredovisning sep", "12 430,00"}));
+    }
 }
 
 // A value's digit groups stay one number however far apart a printout or an OCR sets them (from

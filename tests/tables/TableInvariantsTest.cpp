@@ -22,40 +22,12 @@
 #include <algorithm>
 #include <numeric>
 #include <random>
-#include <set>
 
 using tableinvariants::Cells;
 
 namespace {
 
 const QString kTables = QStringLiteral(MIRVO_TEST_SUPPORT_DIR "/../data/tables/");
-
-// Pages that read otherwise turned by a few degrees than straight, at one slant or more: a table of
-// them splits or loses a row, or a ruled grid or a printout's columns come apart (the reading of a
-// slanted page's rules, shaded rows and monospaced columns is not yet exact). They keep every other
-// invariant.
-const std::set<std::string> kSlantedReadOtherwise = {
-    "browser-bank-balance.pdf",
-    "browser-bar-in-cell.pdf",
-    "browser-continued.pdf",
-    "browser-invoice-totals.pdf",
-    "latex-ruled-body.pdf",
-    "round5/04a-enscript-ledger.pdf",
-    "round5/04b-a2ps-vouchers.pdf",
-    "shared/h04-pad3px.pdf",
-    "shared/h04-pad6px.pdf",
-    "shared/h04-pad8px.pdf",
-    "shared/h04-repeated-header.pdf",
-    "shared/h04b-wrapped-ids.pdf",
-    "shared/h14-payslip-stacked.pdf",
-    "shared/h15-fixed-width-printout.pdf",
-    "shared/h16-compact-web-table.pdf",
-    "shared/t10-latex-booktabs.pdf",
-    "shared/t14-chromium-header-rule-5px.pdf",
-    "shared/t19-chromium-letterspaced-header.pdf",
-};
-// The sweep's pages read otherwise slanted only when also turned by a quarter with /Rotate.
-const std::string kSweep = "the sweep";
 
 struct Fixture {
     std::string name;
@@ -77,7 +49,7 @@ std::vector<Fixture> fixtures()
                 all.push_back({(folder + name).toStdString(), file.readAll()});
         }
     }
-    all.push_back({kSweep, tablesweep::documentOf(tablesweep::layouts())});
+    all.push_back({"the sweep", tablesweep::documentOf(tablesweep::layouts())});
     return all;
 }
 
@@ -178,19 +150,25 @@ TEST(TableInvariants, TheSameCellsWhateverOrderTheEngineGivesItsLinesAndRulingsI
 TEST(TableInvariants, TheSameCellsForThePageMovedScaledOrTurned)
 {
     const testsupport::PageTransform transforms[] = {
-        {0, 1, QPointF(137.5, -61.25)}, {0, 0.5, QPointF()}, {0, 2, QPointF()},
-        {90, 1, QPointF()},             {180, 1, QPointF()}, {270, 1, QPointF()},
-        // Fed into a scanner crooked: its text and its rules turned a little, either way.
-        {0, 1, QPointF(), true, 0.5},   {0, 1, QPointF(), true, -1.6}, {0, 2, QPointF(), true, 3},
+        {0, 1, QPointF(137.5, -61.25)},
+        {0, 0.5, QPointF()},
+        {0, 2, QPointF()},
+        {90, 1, QPointF()},
+        {180, 1, QPointF()},
+        {270, 1, QPointF()},
+        // Fed into a scanner crooked: its text and its rules turned a little, either way, whatever
+        // its scale and its /Rotate.
+        {0, 1, QPointF(), true, 0.5},
+        {0, 1, QPointF(), true, -1.6},
+        {0, 2, QPointF(), true, 3},
         {90, 1, QPointF(), true, -2.5},
+        {270, 0.5, QPointF(), true, 1},
+        {180, 1, QPointF(), true, -3},
     };
     for (const Fixture &fixture : fixtures()) {
         SCOPED_TRACE(fixture.name);
         const std::vector<Cells> pages = pagesOf(fixture.pdf);
         for (const testsupport::PageTransform &transform : transforms) {
-            if (transform.slant != 0 && (kSlantedReadOtherwise.count(fixture.name) ||
-                                         (fixture.name == kSweep && transform.rotation != 0)))
-                continue;
             SCOPED_TRACE(testing::Message() << "turned " << transform.rotation << ", slanted "
                                             << transform.slant << ", scaled " << transform.scale << ", moved "
                                             << transform.offset.x() << ", " << transform.offset.y());

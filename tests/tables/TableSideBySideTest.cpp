@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 struct SideTable {
@@ -22,8 +24,10 @@ const std::vector<SideTable> kSideTables = {
 
 // The three tables beside each other, apart em of the 10 pt text between one's rules and the
 // next's; ownRules: each table's rules over, under its header and under it span that table only,
-// else rules over and under the header run across all three.
-tablewords::Page threeTables(double apart, bool ownRules, std::vector<platform::PdfRuling> &rulings)
+// else rules over and under the header run across all three, each drawn in one piece or, given the
+// heights of its pieces off the rule (in points), in as many pieces end to end.
+tablewords::Page threeTables(double apart, bool ownRules, std::vector<platform::PdfRuling> &rulings,
+                             const std::vector<double> &pieces = {})
 {
     tablewords::Page page;
     // A table: labels from x, amounts from x + 60 (at most six digits: 30 wide), rules from x - 3
@@ -60,9 +64,13 @@ tablewords::Page threeTables(double apart, bool ownRules, std::vector<platform::
     }
     if (!ownRules) {
         const double right = x0 - 3 + 2 * step + width;
-        rule(714, x0 - 3, right);
-        rule(696, x0 - 3, right);
-        rule(696 - 20 * double(most), x0 - 3, right);
+        for (const double y : {714.0, 696.0, 696 - 20 * double(most)}) {
+            if (pieces.empty())
+                rule(y, x0 - 3, right);
+            const double length = (right - x0 + 3) / double(pieces.size());
+            for (std::size_t i = 0; i < pieces.size(); ++i)
+                rule(y + pieces[i], x0 - 3 + length * double(i), x0 - 3 + length * double(i + 1));
+        }
     }
     return page;
 }
@@ -88,16 +96,26 @@ TEST(TablesSideBySide, EachTablesRulesEndAtItsEdges)
     }
 }
 
+// Rules across all columns, drawn whole or in pieces end to end whose heights differ by the
+// rounding a page turned a little carries (a hundred-thousandth of a point, in any order of height).
 TEST(TablesSideBySide, RulesAcrossAllColumnsMakeOneTable)
 {
+    std::vector<double> heights = {-2e-5, 1e-5, 3e-5};
+    std::vector<std::vector<double>> drawn = {{}};
+    do
+        drawn.push_back(heights);
+    while (std::next_permutation(heights.begin(), heights.end()));
     for (const double apart : {0.8, 2.0, 4.0, 8.0}) {
-        SCOPED_TRACE(testing::Message() << apart << " em apart");
-        std::vector<platform::PdfRuling> rulings;
-        const tablewords::Page three = threeTables(apart, false, rulings);
-        const tables::Reading reading = three.reading(rulings);
-        ASSERT_EQ(reading.tables.size(), 1u) << tablewords::shown(three.texts(rulings));
-        EXPECT_EQ(reading.tables.front().size(), 5);
-        EXPECT_EQ(reading.tables.front().front().size(), 6);
+        for (const std::vector<double> &pieces : drawn) {
+            SCOPED_TRACE(testing::Message() << apart << " em apart, " << pieces.size() << " pieces from "
+                                            << (pieces.empty() ? 0 : pieces.front()));
+            std::vector<platform::PdfRuling> rulings;
+            const tablewords::Page three = threeTables(apart, false, rulings, pieces);
+            const tables::Reading reading = three.reading(rulings);
+            ASSERT_EQ(reading.tables.size(), 1u) << tablewords::shown(three.texts(rulings));
+            EXPECT_EQ(reading.tables.front().size(), 5);
+            EXPECT_EQ(reading.tables.front().front().size(), 6);
+        }
     }
 }
 
