@@ -361,15 +361,42 @@ void readColumnsDown(Workspace &w)
 void straightenFrames(Workspace &w)
 {
     for (std::size_t t = 0; t < w.frames.size(); ++t) {
-        if (w.leans[t].empty())
-            continue;
         const std::size_t leaning = w.leans[t].size();
-        w.slants[t] = TextSlant(TextSlant::common(std::move(w.leans[t]), w.counts[t] - std::min(w.counts[t], leaning)));
+        double angle = TextSlant::common(std::move(w.leans[t]), w.counts[t] - std::min(w.counts[t], leaning));
+        // Set upright, its pieces may still step along turned lines.
+        if (angle == 0 && w.frames[t].size() > 1) {
+            std::vector<TextSlant::Upright> upright;
+            upright.reserve(w.frames[t].size());
+            for (const Glyph &g : w.frames[t]) {
+                if (!TextLineGrouping::isBlank(g.code) && !g.upright)
+                    upright.push_back({g.minX, g.maxX, g.baseline, g.bodySize()});
+            }
+            angle = TextSlant::ofBaselines(upright);
+        }
+        w.slants[t] = TextSlant(angle);
         const TextSlant &slant = w.slants[t];
         if (slant.straight())
             continue;
         const int turns = int(t);
+        // An upright piece (a word set straight on a turned line) keeps its start's baseline.
+        constexpr double kPieceRounding = 0.01;
+        TextSlant::Upright last{};
+        double pieceBaseline = 0;
         for (Glyph &g : w.frames[t]) {
+            const TextSlant::Upright here{g.minX, g.maxX, g.baseline, g.bodySize()};
+            // A space the engine put between two pieces goes with the one before it.
+            const bool blank = TextLineGrouping::isBlank(g.code) && &g != &w.frames[t].front();
+            const bool first = !blank && (&g == &w.frames[t].front() || !TextSlant::samePiece(last, here));
+            if (!blank)
+                last = here;
+            if (first) {
+                // A piece further along the same line stands on its baseline, whatever the
+                // rounding of where it starts.
+                const double own = slant.toFrame(PageTextReader::alongLine(w.member(g, 0).origin, turns)).y();
+                if (&g == &w.frames[t].front() ||
+                    std::abs(own - pieceBaseline) > kPieceRounding * g.bodySize())
+                    pieceBaseline = own;
+            }
             QRectF box;
             for (int k = 0; k < g.count; ++k) {
                 const PdfTextChar &c = w.member(g, k);
@@ -377,16 +404,26 @@ void straightenFrames(Workspace &w)
                 setFrameBox(quarter, c.box, turns);
                 const QRectF bounds(QPointF(quarter.minX, quarter.minY), QPointF(quarter.maxX, quarter.maxY));
                 // An upright glyph of a column stands as the frame does.
-                const QRectF own =
-                    slant.boxInFrame(bounds, g.upright ? slant.angle() : TextSlant::of(c.direction, turns));
+                const double lean = g.upright ? slant.angle() : TextSlant::of(c.direction, turns);
+                // One set upright on a turned line stands on its piece's baseline, as wide and high
+                // as it is.
+                const QRectF own = lean != 0 ? slant.boxInFrame(bounds, lean)
+                                             : QRectF(slant.toFrame(bounds.center()).x() - bounds.width() / 2,
+                                                      pieceBaseline + bounds.top() - here.baseline,
+                                                      bounds.width(), bounds.height());
                 box = k == 0 ? own : box.united(own);
             }
             g.minX = box.left();
             g.maxX = box.right();
             g.minY = box.top(); // QRectF's top is its smaller y
             g.maxY = box.bottom();
-            g.baseline = g.upright ? (g.minY + g.maxY) / 2 - 0.25 * g.bodySize()
-                                   : slant.toFrame(PageTextReader::alongLine(w.member(g, 0).origin, turns)).y();
+            const PdfTextChar &c = w.member(g, 0);
+            if (g.upright)
+                g.baseline = (g.minY + g.maxY) / 2 - 0.25 * g.bodySize();
+            else if (TextSlant::of(c.direction, turns) == 0)
+                g.baseline = pieceBaseline;
+            else
+                g.baseline = slant.toFrame(PageTextReader::alongLine(c.origin, turns)).y();
         }
     }
 }

@@ -13,7 +13,8 @@ double TextSlant::common(std::vector<double> angles, std::size_t straight)
     // The median of all, the straight ones at 0: the leaning ones below 0 and above it placed
     // round them.
     std::sort(angles.begin(), angles.end());
-    const std::size_t below = std::size_t(std::lower_bound(angles.begin(), angles.end(), 0.0) - angles.begin());
+    const std::size_t below =
+        std::size_t(std::lower_bound(angles.begin(), angles.end(), 0.0) - angles.begin());
     const std::size_t middle = all / 2;
     double median = 0;
     if (middle < below)
@@ -27,6 +28,80 @@ double TextSlant::of(QPointF direction, int quarterTurns)
 {
     const double angle = std::atan2(direction.y(), direction.x()) - quarterTurns * M_PI / 2;
     return std::remainder(angle, 2 * M_PI);
+}
+
+namespace {
+
+// Past a word's gap (in sizes) the next piece is a cell of its own; past a row's reach, or further
+// off across the line, it is on another line.
+constexpr double kWordGap = 3, kRowReach = 40, kOverlap = 0.3, kOffLine = 1;
+// A step under this share of the size is a position's rounding.
+constexpr double kLevel = 1e-3;
+
+bool sameLine(const TextSlant::Upright &last, const TextSlant::Upright &g, double reach)
+{
+    const double size = std::max(g.size, last.size);
+    const double gap = g.left - last.right;
+    return gap > -kOverlap * size && gap < reach * size && std::abs(g.size - last.size) <= 0.1 * size &&
+           std::abs(g.baseline - last.baseline) < kOffLine * size;
+}
+
+bool level(const TextSlant::Upright &last, const TextSlant::Upright &g)
+{
+    return std::abs(g.baseline - last.baseline) <= kLevel * std::max(g.size, last.size);
+}
+
+} // namespace
+
+bool TextSlant::samePiece(const Upright &last, const Upright &g)
+{
+    return sameLine(last, g, kWordGap) && level(last, g);
+}
+
+double TextSlant::ofBaselines(const std::vector<Upright> &glyphs)
+{
+    // The joins that share the slant lie within this of it (degrees), and there are at least so many.
+    constexpr double kSharedDegrees = 0.25;
+    constexpr std::size_t kFewestShared = 3;
+    const double most = kMostBaselineDegrees * M_PI / 180;
+    std::vector<double> steps;
+    std::vector<std::pair<double, double>> rises; // each step's rise and run
+    std::size_t straight = 0;
+    const Upright *start = nullptr, *last = nullptr;
+    for (const Upright &g : glyphs) {
+        // The cells of a row are joins too: a table's rows are as turned as its words.
+        if (last && sameLine(*last, g, kRowReach)) {
+            if (level(*last, g)) {
+                if (g.left - last->right > 0.15 * g.size)
+                    ++straight;
+                last = &g;
+                continue;
+            }
+            const double rise = g.baseline - start->baseline, run = g.left - start->left;
+            const double angle = std::atan2(rise, run);
+            // Steeper, the next piece is a superscript or under the last: it tells nothing.
+            if (run > 0 && std::abs(angle) <= most) {
+                steps.push_back(angle);
+                rises.emplace_back(rise, run);
+            }
+        }
+        start = last = &g;
+    }
+    const std::size_t joins = rises.size() + straight;
+    const double median = common(std::move(steps), straight);
+    if (median == 0)
+        return 0;
+    // The slope of the steps that share it, over all their runs: a long step's rounding weighs less.
+    std::size_t shared = 0;
+    double rise = 0, run = 0;
+    for (const auto &[r, x] : rises) {
+        if (std::abs(std::atan2(r, x) - median) > kSharedDegrees * M_PI / 180)
+            continue;
+        ++shared;
+        rise += r;
+        run += x;
+    }
+    return shared >= kFewestShared && 2 * shared > joins ? std::atan2(rise, run) : 0;
 }
 
 TextSlant::TextSlant(double slant) : m_angle(slant), m_cos(std::cos(slant)), m_sin(std::sin(slant)) {}
@@ -61,7 +136,8 @@ namespace {
 
 template <class Map> QRectF boundsOf(const QRectF &box, Map map)
 {
-    const QPointF corners[] = {map(box.topLeft()), map(box.topRight()), map(box.bottomLeft()), map(box.bottomRight())};
+    const QPointF corners[] = {map(box.topLeft()), map(box.topRight()), map(box.bottomLeft()),
+                               map(box.bottomRight())};
     double minX = corners[0].x(), maxX = minX, minY = corners[0].y(), maxY = minY;
     for (const QPointF &p : corners) {
         minX = std::min(minX, p.x());

@@ -27,6 +27,22 @@ public:
     // How far direction leans off its quarter turn (radians, counter-clockwise).
     static double of(QPointF direction, int quarterTurns);
 
+    // A glyph set upright, in its quarter turn's frame (y up across the line).
+    struct Upright {
+        double left, right, baseline, size;
+    };
+    // Slants the baselines measure further than this many degrees are none: a superscript's rise.
+    static constexpr double kMostBaselineDegrees = 5.0;
+    // The slant of a page whose pieces stand upright but each placed a little higher or lower than
+    // the one before along its line (a scan's OCR layer giving each word straight on its turned
+    // line): the common slope from each piece's start to the next's, the pieces of one line being
+    // those side by side at a word's gap or less, the joins of pieces at one height counting as
+    // straight. None unless most joins, and a few at least, share it. glyphs: in the order they
+    // were set.
+    static double ofBaselines(const std::vector<Upright> &glyphs);
+    // Whether g, set after last, goes on last's piece: beside it on its line, at its height.
+    static bool samePiece(const Upright &last, const Upright &g);
+
     // The frame turned by slant (radians, counter-clockwise) from a quarter turn's frame; none by
     // default.
     TextSlant() = default;

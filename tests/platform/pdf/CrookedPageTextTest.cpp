@@ -4,6 +4,8 @@
 #include "platform/pdf/PageTextReader.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
+#include "support/HelveticaText.h"
+#include "support/PdfFixture.h"
 #include "support/TableSweep.h"
 #include "support/TransformedPdf.h"
 
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -64,6 +67,74 @@ std::vector<Document> documents()
     }
     all.push_back({"the sweep", tablesweep::documentOf(tablesweep::layouts())});
     return all;
+}
+
+// text in WinAnsi bytes ("?" for what it lacks), and as a PDF string's body.
+QByteArray latin1Of(const QString &text)
+{
+    QByteArray bytes;
+    for (const QChar c : text)
+        bytes += c.unicode() < 256 ? char(c.unicode()) : '?';
+    return bytes;
+}
+
+QByteArray escaped(QByteArray bytes)
+{
+    return bytes.replace('\\', "\\\\").replace('(', "\\(").replace(')', "\\)");
+}
+
+// The document's pages set again as a scan's OCR layer may give them: each word of each line set
+// upright in Helvetica (as wide as it stood), but the place where it starts turned by degrees about
+// the page's centre, so a line's words step up or down along it.
+QByteArray uprightWordsAlongTurnedLines(const PdfDocument &document, double degrees)
+{
+    testsupport::PdfFixture pdf;
+    const double a = degrees * M_PI / 180;
+    for (int p = 0; p < document.pageCount(); ++p) {
+        const QSizeF size = document.pageDisplaySize(p, platform::PdfBox::Media);
+        const QPointF centre(size.width() / 2, size.height() / 2);
+        QByteArray content;
+        const auto setWord = [&](const std::vector<platform::PdfTextChar> &word) {
+            if (word.empty())
+                return;
+            QString text;
+            for (const platform::PdfTextChar &c : word)
+                text += QString::fromUcs4(&c.code, 1);
+            // A bullet or a sign Helvetica lacks would stand as "?", of another size: left out.
+            if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 256; }))
+                return;
+            const QByteArray bytes = latin1Of(text);
+            const double fontSize =
+                word.front().fontSize > 0 ? word.front().fontSize : word.front().box.height();
+            const double wide = word.back().box.right() - word.front().box.left();
+            const double helvetica = testsupport::helveticaWidth(bytes, fontSize);
+            const double stretch = helvetica > 0 && wide > 0 ? 100 * wide / helvetica : 100;
+            const QPointF at(word.front().origin.x() - centre.x(), centre.y() - word.front().origin.y());
+            const QPointF turned(centre.x() + at.x() * std::cos(a) - at.y() * std::sin(a),
+                                 centre.y() + at.x() * std::sin(a) + at.y() * std::cos(a));
+            content += "BT /F1 " + QByteArray::number(fontSize) + " Tf " + QByteArray::number(stretch) +
+                       " Tz 1 0 0 1 " + QByteArray::number(turned.x()) + ' ' +
+                       QByteArray::number(turned.y()) + " Tm (" + escaped(bytes) + ") Tj ET\n";
+        };
+        for (const platform::PageTextLine &line : document.page(p).textLines()) {
+            if (line.quarterTurns != 0)
+                continue;
+            std::vector<platform::PdfTextChar> word;
+            for (const platform::PdfTextChar &c : line.characters) {
+                if (c.added || QChar::isSpace(c.code)) {
+                    setWord(word);
+                    word.clear();
+                } else {
+                    word.push_back(c);
+                }
+            }
+            setWord(word);
+        }
+        pdf.addPage(content, {},
+                    "[0 0 " + QByteArray::number(size.width()) + ' ' + QByteArray::number(size.height()) +
+                        ']');
+    }
+    return pdf.build();
 }
 
 } // namespace
@@ -121,5 +192,35 @@ TEST(CrookedPageText, AFormulaFontsGlyphKeepsItsInkAcrossATurnedLine)
         const double a = std::abs(slant) * M_PI / 180;
         const double w = straight.box.width(), h = straight.box.height();
         EXPECT_NEAR(turned.box.height(), w * std::sin(a) + h * std::cos(a), 0.05);
+    }
+}
+
+// A scan's OCR layer may set each word upright, only its place along the turned line: the steps
+// between the words' baselines give the slant, and the page reads the rows and the text search
+// reads that it reads set straight.
+TEST(CrookedPageText, UprightWordsAlongTurnedLinesReadAsStraight)
+{
+    // Set again in Helvetica, a few pages' words stand a row's tolerance apart where they stood
+    // apart by more (a letterhead's two lines set over each other, cells centred beside a wrapped
+    // neighbour): there the rounding of the turned places decides their rows.
+    const std::vector<std::string> setAgainApart = {
+        "round5/05a-ocr-inventory.pdf", "round5/05c-ocr-groff-plan.pdf", "browser-three-side-by-side.pdf"};
+    for (const Document &document : documents()) {
+        if (std::find(setAgainApart.begin(), setAgainApart.end(), document.name) != setAgainApart.end())
+            continue;
+        SCOPED_TRACE(document.name);
+        const PdfDocument source = PdfDocument::fromData(document.pdf);
+        const PdfDocument straight = PdfDocument::fromData(uprightWordsAlongTurnedLines(source, 0));
+        for (const double degrees : {-3.0, -1.6, 0.5, 1.0, 2.5}) {
+            SCOPED_TRACE(testing::Message() << "turned " << degrees);
+            const PdfDocument turned = PdfDocument::fromData(uprightWordsAlongTurnedLines(source, degrees));
+            ASSERT_EQ(turned.pageCount(), straight.pageCount());
+            for (int p = 0; p < turned.pageCount(); ++p) {
+                const Rows again = rowsOf(turned.page(p)), first = rowsOf(straight.page(p));
+                EXPECT_TRUE(again == first)
+                    << "page " << p + 1 << shown(again) << "\nstraight" << shown(first);
+                EXPECT_EQ(turned.page(p).text().simplified(), straight.page(p).text().simplified());
+            }
+        }
     }
 }
