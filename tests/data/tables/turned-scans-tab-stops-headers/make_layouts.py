@@ -179,7 +179,7 @@ STATEMENT_CAIRO = r"""# A bank statement drawn with pycairo: lines of account te
 import sys
 import cairo
 
-ABOVE, ROWS, COLUMNS = %r
+ABOVE, ROWS, COLUMNS, GAP, HEADER_BOLD = %r
 surface = cairo.PDFSurface(sys.argv[1] + ".pdf", 595, 842)
 c = cairo.Context(surface)
 c.select_font_face("DejaVu Sans", cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_BOLD)
@@ -190,19 +190,22 @@ c.select_font_face("DejaVu Sans", cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_NOR
 c.set_font_size(9)
 y = 92
 for line in ABOVE:
-    c.move_to(56, y)
-    c.show_text(line)
+    # A line is its text at the left margin, or pieces each at its x, aligned left or right.
+    for text, x, align in [(line, 56, "left")] if isinstance(line, str) else line:
+        width = c.text_extents(text).x_advance
+        c.move_to(x - width if align == "right" else x, y)
+        c.show_text(text)
     y += 13
-y += 14
+y += GAP
 for r, row in enumerate(ROWS):
-    bold = r == 0
+    bold = r == 0 and HEADER_BOLD
     c.select_font_face("DejaVu Sans", cairo.FONT_SLANT_NORMAL,
                        cairo.FONT_WEIGHT_BOLD if bold else cairo.FONT_WEIGHT_NORMAL)
     for text, (x, align) in zip(row, COLUMNS):
         width = c.text_extents(text).x_advance
         c.move_to(x - width if align == "right" else x, y)
         c.show_text(text)
-    if bold:
+    if r == 0:
         c.set_line_width(0.6)
         c.move_to(56, y + 4)
         c.line_to(539, y + 4)
@@ -212,8 +215,9 @@ surface.finish()
 """
 
 
-def cairo_statement(name, above, rows, columns):
-    source(name + ".py", STATEMENT_CAIRO % ((list(above), [list(r) for r in rows], list(columns)),))
+def cairo_statement(name, above, rows, columns, gap=14, header_bold=True):
+    source(name + ".py", STATEMENT_CAIRO % ((list(above), [list(r) for r in rows], list(columns), gap,
+                                             header_bold),))
     if wanted(name):
         subprocess.run(["/usr/bin/python3", name + ".py", os.path.join(HERE, name)], check=True, cwd=HERE)
 
@@ -224,6 +228,28 @@ cairo_statement("cairo-statement-header-under-text",
                 STATEMENT, [(56, "left"), (126, "left"), (196, "left"), (470, "right"), (539, "right")])
 expect("cairo-statement-header-under-text", STATEMENT)
 check("cairo-statement-header-under-text")
+
+# The same statement with the account's lines set as a bank sets them beside the table's columns:
+# labels at the left margin and values where the columns start, a date right-aligned at the last
+# column's edge; the header right under them at the lines' own spacing, in the body's weight.
+STATEMENT_COLUMNS = [(56, "left"), (126, "left"), (196, "left"), (470, "right"), (539, "right")]
+cairo_statement("cairo-statement-header-close-under-text",
+                ["Privatkonto 8327-9, 914 552 318-4", "Kontohavare: Karin Sundqvist",
+                 "Period: 2026-01-01 till 2026-01-31"], STATEMENT, STATEMENT_COLUMNS, 2, False)
+expect("cairo-statement-header-close-under-text", STATEMENT)
+check("cairo-statement-header-close-under-text")
+for name, gap, bold in (("cairo-statement-header-under-columns", 2, False),
+                        ("cairo-statement-header-under-columns-bold", 8, True)):
+    cairo_statement(name,
+                    [[("Konto", 56, "left"), ("Privatkonto 8327-9, 914 552 318-4", 126, "left"),
+                      ("Utskrivet 2026-02-01", 539, "right")],
+                     [("Kontohavare", 56, "left"), ("Karin Sundqvist", 126, "left"),
+                      ("Sida 1 av 1", 539, "right")],
+                     [("Period", 56, "left"), ("2026-01-01", 126, "left"), ("till 2026-01-31", 196, "left"),
+                      ("Ingående saldo 22 670,35", 539, "right")]],
+                    STATEMENT, STATEMENT_COLUMNS, gap, bold)
+    expect(name, STATEMENT)
+    check(name)
 
 # --- A price list with dot leaders (python-docx through Writer): a title and a line of text, then
 # groups each under its name in bold, the first right under the text.
@@ -258,19 +284,95 @@ for row in ROWS:
     paragraph.add_run(row[0] + "\t" + row[1])
 document.save(sys.argv[1] + ".docx")
 """
-name = "docx-price-list-leaders"
-source(name + ".py", LEADERS_DOCX % (("Prislista konferens 2026", ["Alla priser exklusive moms."],
-                                      [list(r) for r in PRICES]),))
+# The same list right under its title, and under a paragraph of two lines.
+for name, lines in (("docx-price-list-leaders", ["Alla priser exklusive moms."]),
+                    ("docx-price-list-leaders-under-title", []),
+                    ("docx-price-list-leaders-under-paragraph",
+                     ["Alla priser gäller per person och tillfälle om inget annat anges och är exklusive "
+                      "moms. Bokning sker senast tio dagar före konferensen; avbokning därefter debiteras "
+                      "till halva priset."])):
+    source(name + ".py", LEADERS_DOCX % (("Prislista konferens 2026", lines, [list(r) for r in PRICES]),))
+    if wanted(name):
+        subprocess.run(["/usr/bin/python3", name + ".py", os.path.join(WORK, name)], check=True, cwd=HERE)
+        office(name, os.path.join(WORK, name + ".docx"))
+    expect(name, PRICES)
+    if wanted(name):
+        # pdftotext joins a leader's dots to the words on either side.
+        text = subprocess.run(["pdftotext", name + ".pdf", "-"], capture_output=True, text=True, cwd=HERE,
+                              check=True).stdout
+        words = re.sub(r"\.{3,}", " ", text).split()
+        missing = [w for row in PRICES for cell in row for w in cell.split() if w not in words]
+        if missing:
+            raise SystemExit(f"{name}: not on the page as given: {missing}")
+
+# ================================================================================================
+# Producers tried once more: a workbook written by openpyxl printed by LibreOffice Calc, an HTML
+# table opened in LibreOffice Writer, and PostScript written by hand (every rule a filled
+# rectangle) made PDF by Ghostscript.
+# ================================================================================================
+STOCK = [("Artikelnr", "Benämning", "Lager", "Beställt", "Pris"),
+         ("A-1001", "Skruv M6x20", "1 250", "500", "0,85"),
+         ("A-1002", "Mutter M6", "3 400", "0", "0,40"),
+         ("A-1017", "Bricka 6,4 mm", "2 150", "1 000", "0,15"),
+         ("B-2040", "Vinkelbeslag 60 mm", "86", "50", "12,90"),
+         ("B-2041", "Vinkelbeslag 90 mm", "42", "100", "16,50"),
+         ("C-3300", "Gångjärn mässing", "18", "24", "48,00")]
+XLSX = r"""# A stock list written with openpyxl: a title row, a bold header, numbers as numbers with a
+# format that groups thousands, borders under the header only.
+import sys
+import openpyxl
+from openpyxl.styles import Border, Font, Side
+
+ROWS = %r
+book = openpyxl.Workbook()
+sheet = book.active
+sheet.title = "Lager"
+sheet["A1"] = "Lagersaldo per 2026-03-31"
+sheet["A1"].font = Font(bold=True, size=14)
+for r, row in enumerate(ROWS, start=3):
+    for c, text in enumerate(row, start=1):
+        value = text
+        if r > 3 and c >= 3:
+            value = float(text.replace(" ", "").replace(",", "."))
+        cell = sheet.cell(row=r, column=c, value=value)
+        if r == 3:
+            cell.font = Font(bold=True)
+            cell.border = Border(bottom=Side(style="thin"))
+        elif c in (3, 4):
+            cell.number_format = "# ##0"
+        elif c == 5:
+            cell.number_format = "0.00"
+for column, width in zip("ABCDE", (12, 24, 10, 10, 10)):
+    sheet.column_dimensions[column].width = width
+book.save(sys.argv[1] + ".xlsx")
+"""
+name = "xlsx-stock-list"
+source(name + ".py", XLSX % ([list(r) for r in STOCK],))
 if wanted(name):
     subprocess.run(["/usr/bin/python3", name + ".py", os.path.join(WORK, name)], check=True, cwd=HERE)
-    office(name, os.path.join(WORK, name + ".docx"))
-expect(name, PRICES)
-if wanted(name):
-    # pdftotext joins a leader's dots to the words on either side.
-    text = subprocess.run(["pdftotext", name + ".pdf", "-"], capture_output=True, text=True, cwd=HERE, check=True).stdout
-    words = re.sub(r"\.{3,}", " ", text).split()
-    missing = [w for row in PRICES for cell in row for w in cell.split() if w not in words]
-    if missing:
-        raise SystemExit(f"{name}: not on the page as given: {missing}")
+    office(name, os.path.join(WORK, name + ".xlsx"))
+# Calc prints in the machine's locale (en-US here): a decimal point.
+PRINTED = [row[:4] + (row[4].replace(",", "."),) if r else row for r, row in enumerate(STOCK)]
+expect(name, [("Lagersaldo per 2026-03-31",)] + PRINTED, alts={"no-title": PRINTED})
+check(name)
+
+HTML = """<!DOCTYPE html>
+<html lang="sv"><head><meta charset="utf-8"><title>Lager</title></head><body>
+<h1>Lagersaldo</h1>
+<p>Saldot gäller vid dagens slut. Beställda artiklar levereras inom två veckor.</p>
+<table border="1" cellpadding="4" cellspacing="0" width="100%%">
+%s
+</table>
+<p>Frågor om lagret besvaras av inköpsavdelningen.</p>
+</body></html>
+"""
+name = "html-writer-stock-list"
+source(name + ".html", HTML % "\n".join(
+    "<tr>" + "".join(("<th>%s</th>" if r == 0 else "<td>%s</td>") % producers.esc(c) for c in row) + "</tr>"
+    for r, row in enumerate(STOCK)))
+office(name, name + ".html", infilter="HTML (StarWriter)")
+expect(name, STOCK, prose=["Saldot gäller vid dagens slut. Beställda artiklar levereras inom två veckor.",
+                           "Frågor om lagret besvaras av inköpsavdelningen."])
+check(name)
 
 save()
