@@ -131,6 +131,9 @@ void DocumentSearch::perform()
     const QString text = trimmedQuery(m_query);
     std::shared_ptr<const SearchableDocument> document = m_document.lock();
     if (!document || text.isEmpty()) {
+        // Nothing searched: what searches keep (the twins) goes until the next.
+        if (document)
+            document->endSearches();
         if (!hadMatches)
             emit matchesChanged();
         return;

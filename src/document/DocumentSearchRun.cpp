@@ -3,6 +3,9 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QPromise>
+#include <QtGlobal>
+
+#include <exception>
 
 namespace {
 
@@ -28,7 +31,7 @@ void DocumentSearch::searchPages(QPromise<Batch> &promise, std::shared_ptr<const
         sentAny = true;
         sinceSent.restart();
     };
-    document->findByPage(text, maxMatches, [&](QList<SearchHit> hits) {
+    const auto pageDone = [&](QList<SearchHit> hits, const QString &readText) {
         if (promise.isCanceled())
             return false;
         for (const SearchHit &hit : hits) {
@@ -37,9 +40,14 @@ void DocumentSearch::searchPages(QPromise<Batch> &promise, std::shared_ptr<const
             const int pageIndex = hit.selection.pageIndex;
             if (pageIndex < 0)
                 continue;
-            auto pageText = pageTexts.find(pageIndex);
-            if (pageText == pageTexts.end())
-                pageText = pageTexts.insert(pageIndex, document->pageText(pageIndex));
+            // The text the find read, else the page read again, once per run.
+            const QString *pageText = &readText;
+            if (readText.isEmpty()) {
+                auto known = pageTexts.find(pageIndex);
+                if (known == pageTexts.end())
+                    known = pageTexts.insert(pageIndex, document->pageText(pageIndex));
+                pageText = &*known;
+            }
             batch.append({0, hit.selection, pageIndex,
                           buildSearchSnippet(*pageText, hit.range, hit.selection.string)});
             ++found;
@@ -47,6 +55,12 @@ void DocumentSearch::searchPages(QPromise<Batch> &promise, std::shared_ptr<const
         if (!sentAny || sinceSent.elapsed() >= kBatchMilliseconds)
             send();
         return found < maxMatches;
-    });
+    };
+    try {
+        document->findByPage(text, maxMatches, pageDone);
+    } catch (const std::exception &error) {
+        // The run ends with what it found; the error is told, never thrown at the results' reader.
+        qWarning("The search stopped: %s", error.what());
+    }
     send();
 }

@@ -1,49 +1,152 @@
 #include "document/PdfSearchableDocument.h"
 
+#include "document/FileThreadPool.h"
+#include "platform/pdf/PageTextRun.h"
 #include "platform/pdf/PdfPage.h"
 
+#include <QScopeGuard>
 #include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 namespace {
 
-// Pages are read on this many threads at most, each with a document of its own; a document of
-// fewer pages than kPagesForThreads is read on one.
-constexpr int kMostReaders = 4;
+// A document of fewer pages than this is read on one thread.
 constexpr int kPagesForThreads = 8;
 // How far readers may run ahead of the page handed on last.
 constexpr int kPagesAhead = 64;
 
-QList<SearchHit> hitsOn(const platform::PdfDocument &document, int index, const QString &text)
-{
-    QList<SearchHit> hits;
-    for (platform::PdfTextHit &found : document.page(index).findInText(text)) {
-        SearchHit hit;
-        hit.selection = {found.selection.pageIndex, found.selection.string, std::move(found.selection.rects)};
-        hit.range = TextRange{found.location, found.length};
-        hits.append(std::move(hit));
-    }
-    return hits;
-}
-
-// The page's hits, or none when it could not be read.
+// A page's hits, and its text when it has any (the excerpts are cut from it); no hits when the
+// page could not be read.
 struct PageResult {
     bool done = false;
     std::optional<QList<SearchHit>> hits;
+    QString text;
 };
 
+PageResult readPage(const platform::PdfDocument &document, int index, const QString &text)
+{
+    PageResult result{true, std::nullopt, {}};
+    try {
+        QList<SearchHit> hits;
+        for (platform::PdfTextHit &found : document.page(index).findInText(text, &result.text)) {
+            SearchHit hit;
+            hit.selection = {found.selection.pageIndex, found.selection.string,
+                             std::move(found.selection.rects)};
+            hit.range = TextRange{found.location, found.length};
+            hits.append(std::move(hit));
+        }
+        result.hits = std::move(hits);
+    } catch (const std::exception &) {
+        // A damaged page (or memory running out on it) ends the find with what was found before
+        // it.
+    }
+    return result;
+}
+
+// What the threads of one find share: which page is read next, and the pages read.
+struct Pages {
+    explicit Pages(int count) : results(std::size_t(count)), count(count) {}
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<PageResult> results;
+    const int count;
+    int next = 0;     // the next page to read
+    int handedOn = 0; // pages handed on so far
+    // The cap was reached, the caller had enough, a page failed, or the caller's hand-on threw.
+    std::atomic<bool> stop = false;
+
+    // Reads pages in document until none is left or stop is set. Never throws.
+    void readIn(const platform::PdfDocument &document, const QString &text)
+    {
+        try {
+            const platform::PageTextRun run;
+            for (;;) {
+                int index = 0;
+                {
+                    std::unique_lock lock(mutex);
+                    changed.wait(lock,
+                                 [&] { return stop || next >= count || next < handedOn + kPagesAhead; });
+                    if (stop || next >= count)
+                        return;
+                    index = next++;
+                }
+                PageResult result = readPage(document, index, text);
+                {
+                    const std::lock_guard lock(mutex);
+                    results[size_t(index)] = std::move(result);
+                }
+                changed.notify_all();
+            }
+        } catch (const std::exception &) {
+            // Nothing may leave a reader's thread: what it could not do ends the find.
+            {
+                const std::lock_guard lock(mutex);
+                stop = true;
+            }
+            changed.notify_all();
+        }
+    }
+
+    // The result of page index, once read; takes it.
+    PageResult take(int index)
+    {
+        PageResult result;
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return results[size_t(index)].done || stop; });
+            if (!results[size_t(index)].done)
+                return PageResult{true, std::nullopt, {}};
+            result = std::move(results[size_t(index)]);
+            handedOn = index + 1;
+        }
+        changed.notify_all();
+        return result;
+    }
+
+    void stopAll()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            stop = true;
+        }
+        changed.notify_all();
+    }
+};
+
+PdfSearchableDocument::Readers withDefaults(PdfSearchableDocument::Readers readers)
+{
+    if (!readers.start)
+        readers.start = [](std::function<void()> work) { return std::thread(std::move(work)); };
+    if (!readers.fileJobs)
+        readers.fileJobs = [](std::function<void()> job) { fileThreadPool()->start(std::move(job)); };
+    return readers;
+}
+
 } // namespace
+
+PdfSearchableDocument::PdfSearchableDocument(platform::PdfDocument document)
+    : PdfSearchableDocument(std::move(document), Readers())
+{
+}
+
+PdfSearchableDocument::PdfSearchableDocument(platform::PdfDocument document, Readers readers)
+    : m_document(std::move(document)), m_readers(withDefaults(std::move(readers))),
+      m_twins(std::make_unique<SearchTwins>(m_document, m_readers.fileJobs))
+{
+}
 
 QList<SearchHit> PdfSearchableDocument::find(const QString &text, int limit) const
 {
     QList<SearchHit> hits;
-    findByPage(text, limit, [&hits](QList<SearchHit> found) {
+    findByPage(text, limit, [&hits](QList<SearchHit> found, const QString &) {
         hits.append(std::move(found));
         return true;
     });
@@ -55,120 +158,77 @@ void PdfSearchableDocument::findByPage(const QString &text, int limit, const Pag
     int count = 0;
     try {
         count = m_document.pageCount();
-    } catch (const platform::PdfError &) {
+    } catch (const std::exception &) {
         return;
     }
-    // Pages are independent: other threads read them alongside, each in a twin of the document
-    // (the tab's own document keeps its lock for the view meanwhile), and the hits are handed on
-    // in page order.
-    std::vector<platform::PdfDocument> readers{m_document};
-    const int wanted = std::min(kMostReaders, QThread::idealThreadCount());
-    if (count >= kPagesForThreads) {
-        for (int i = 1; i < wanted; ++i) {
-            std::optional<platform::PdfDocument> twin = m_document.twin();
-            if (!twin)
-                break;
-            try {
-                if (twin->pageCount() != count)
-                    break;
-            } catch (const platform::PdfError &) {
-                break;
-            }
-            readers.push_back(std::move(*twin));
-        }
-    }
-
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::vector<PageResult> results(static_cast<size_t>(count));
-    int next = 0;      // the next page to read
-    int handedOn = 0;  // pages handed on so far
-    bool stop = false; // the cap was reached, the caller had enough, or a page failed
-    const auto read = [&](const platform::PdfDocument &document) {
-        for (;;) {
-            int index = 0;
-            {
-                std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return stop || next >= count || next < handedOn + kPagesAhead; });
-                if (stop || next >= count)
-                    return;
-                index = next++;
-            }
-            PageResult result{true, std::nullopt};
-            try {
-                result.hits = hitsOn(document, index, text);
-            } catch (const std::exception &) {
-                // A damaged page (or memory running out on it) ends the find with what was found
-                // before it; nothing may leave a reader's thread.
-            }
-            {
-                const std::lock_guard lock(mutex);
-                results[size_t(index)] = std::move(result);
-            }
-            changed.notify_all();
-        }
-    };
+    // Pages are independent: threads read them alongside, the first in the tab's own document, the
+    // others each in a twin of it (the tab's document keeps its lock for the view meanwhile), and
+    // the hits are handed on here in page order.
+    const int wanted = count >= kPagesForThreads ? std::min(m_readers.most, QThread::idealThreadCount()) : 1;
+    Pages pages(count);
     std::vector<std::thread> threads;
-    threads.reserve(readers.size() - 1);
-    for (std::size_t i = 1; i < readers.size(); ++i)
-        threads.emplace_back(read, std::cref(readers[i]));
-
-    int total = 0;
-    if (threads.empty()) {
-        // One reader: read each page here, as it is handed on.
-        for (int index = 0; index < count && total < limit; ++index) {
-            QList<SearchHit> hits;
-            try {
-                hits = hitsOn(m_document, index, text);
-            } catch (const platform::PdfError &) {
-                return;
-            }
-            if (hits.size() > limit - total)
-                hits.resize(limit - total);
-            total += int(hits.size());
-            if (!pageDone(std::move(hits)))
-                return;
-        }
-        return;
-    }
-    // The tab's own document reads too, between handing on pages.
-    std::thread own(read, std::cref(readers.front()));
-    const auto finish = [&] {
-        {
-            const std::lock_guard lock(mutex);
-            stop = true;
-        }
-        changed.notify_all();
-        own.join();
+    // Every thread started is joined on every way out, a throw included: they use this frame.
+    const auto joinAll = qScopeGuard([&] {
+        pages.stopAll();
+        m_twins->wake();
         for (std::thread &thread : threads)
             thread.join();
-    };
-    for (int index = 0; index < count && total < limit; ++index) {
-        PageResult result;
-        {
-            std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return results[size_t(index)].done; });
-            result = std::move(results[size_t(index)]);
-            handedOn = index + 1;
+    });
+    if (wanted > 1) {
+        try {
+            threads.reserve(std::size_t(wanted));
+            threads.push_back(m_readers.start([&] { pages.readIn(m_document, text); }));
+            for (int i = 1; i < wanted; ++i) {
+                threads.push_back(m_readers.start([&] {
+                    std::optional<platform::PdfDocument> twin;
+                    try {
+                        twin = m_twins->take(pages.stop);
+                    } catch (const std::exception &) {
+                        // Read in the others.
+                    }
+                    if (!twin)
+                        return;
+                    pages.readIn(*twin, text);
+                    try {
+                        m_twins->giveBack(std::move(*twin));
+                    } catch (const std::exception &) {
+                        // Made anew next time.
+                    }
+                }));
+            }
+        } catch (const std::exception &) {
+            // No more threads to be had: those started read every page.
         }
-        changed.notify_all();
+    }
+
+    std::optional<platform::PageTextRun> run;
+    if (threads.empty())
+        run.emplace();
+    int total = 0;
+    for (int index = 0; index < count && total < limit; ++index) {
+        // Without threads, each page is read here as it is handed on.
+        PageResult result = threads.empty() ? readPage(m_document, index, text) : pages.take(index);
         if (!result.hits)
             break;
         QList<SearchHit> hits = std::move(*result.hits);
         if (hits.size() > limit - total)
             hits.resize(limit - total);
         total += int(hits.size());
-        if (!pageDone(std::move(hits)))
+        if (!pageDone(std::move(hits), result.text))
             break;
     }
-    finish();
 }
 
 QString PdfSearchableDocument::pageText(int pageIndex) const
 {
     try {
         return m_document.page(pageIndex).text();
-    } catch (const platform::PdfError &) {
+    } catch (const std::exception &) {
         return {};
     }
+}
+
+void PdfSearchableDocument::endSearches() const
+{
+    m_twins->release();
 }

@@ -5,11 +5,11 @@ void SearchableDocument::findByPage(const QString &text, int limit, const PageHi
     QList<SearchHit> run;
     for (SearchHit &hit : find(text, limit)) {
         if (!run.isEmpty() && run.constLast().selection.pageIndex != hit.selection.pageIndex) {
-            if (!pageDone(std::exchange(run, {})))
+            if (!pageDone(std::exchange(run, {}), QString()))
                 return;
         }
         run.append(std::move(hit));
     }
     if (!run.isEmpty())
-        pageDone(std::move(run));
+        pageDone(std::move(run), QString());
 }

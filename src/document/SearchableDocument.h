@@ -42,11 +42,14 @@ public:
     virtual QList<SearchHit> find(const QString &text, int limit) const = 0;
 
     // The same occurrences handed on as they are found, in document order: pageDone gets the hits
-    // of each searched page (an empty list for a page without any) and answers whether to go on.
-    // Called off the GUI thread by the search. This default finds everything first and hands it
-    // on in runs of hits on one page.
-    using PageHits = std::function<bool(QList<SearchHit> hits)>;
+    // of each searched page (an empty list for a page without any), with the page's text when the
+    // find read it (else empty: pageText gives it), and answers whether to go on. What pageDone
+    // throws leaves findByPage once the find has stopped. Called off the GUI thread by the
+    // search. This default finds everything first and hands it on in runs of hits on one page.
+    using PageHits = std::function<bool(QList<SearchHit> hits, const QString &pageText)>;
     virtual void findByPage(const QString &text, int limit, const PageHits &pageDone) const;
     // The text of one page; empty when it has none.
     virtual QString pageText(int pageIndex) const = 0;
+    // No search runs for now: what searches keep from one to the next may go.
+    virtual void endSearches() const {}
 };

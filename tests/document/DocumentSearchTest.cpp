@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <stdexcept>
+
 namespace {
 
 // A document of plain page texts whose find matches case-insensitively, page by page, and
@@ -85,7 +88,7 @@ public:
         for (int page = 0; page < 3; ++page) {
             if (page > 0)
                 gate.acquire();
-            const bool goOn = pageDone({{{page, text, {}}, TextRange{0, 4}}});
+            const bool goOn = pageDone({{{page, text, {}}, TextRange{0, 4}}}, QString());
             QMutexLocker locker(&mutex);
             answers.append(QStringLiteral("%1 %2 %3").arg(text).arg(page).arg(goOn ? "on" : "stop"));
             if (!goOn)
@@ -443,4 +446,54 @@ TEST_F(GatedSearchTest, ClosingTheSearchStopsItsRun)
     document->gate.release(2);
     ASSERT_TRUE(testsupport::runUntil([&] { return document->answersSoFar().size() == 2; }));
     EXPECT_EQ(document->answersSoFar().last(), QStringLiteral("avtal 1 stop"));
+}
+
+namespace {
+
+// Hands each page's text on with its hits, as a find that read the pages does; throws after the
+// first page when told to.
+class ReadingDocument : public SearchableDocument {
+public:
+    QList<SearchHit> find(const QString &, int) const override { return {}; }
+    QString pageText(int) const override
+    {
+        ++pageTextCalls;
+        return {};
+    }
+    void findByPage(const QString &text, int, const PageHits &pageDone) const override
+    {
+        pageDone({{{0, text, {}}, TextRange{6, 5}}}, QStringLiteral("Sidan avtal gäller"));
+        if (throws)
+            throw std::runtime_error("sidan kunde inte läsas");
+        pageDone({{{1, text, {}}, TextRange{0, 5}}}, QStringLiteral("avtal två"));
+    }
+    void endSearches() const override { ++ended; }
+
+    mutable std::atomic<int> pageTextCalls{0};
+    mutable int ended = 0;
+    bool throws = false;
+};
+
+} // namespace
+
+// Excerpts come from the text the find read; an error ends the run with what it found, and a
+// search left empty lets the document drop what it keeps between searches.
+TEST(DocumentSearchTest, ExcerptsComeFromTheTextReadAndAnErrorEndsOnlyTheRun)
+{
+    for (const bool throws : {false, true}) {
+        auto document = std::make_shared<ReadingDocument>();
+        document->throws = throws;
+        DocumentSearch search;
+        search.setDocument(document);
+        search.setQuery(QStringLiteral("avtal"));
+        ASSERT_TRUE(waitForRun(search));
+        ASSERT_EQ(search.matches().size(), throws ? 1 : 2);
+        EXPECT_EQ(
+            search.matches()[0].snippet,
+            (SearchSnippet{QStringLiteral("Sidan "), QStringLiteral("avtal"), QStringLiteral(" gäller")}));
+        EXPECT_EQ(document->pageTextCalls, 0);
+        const int ended = document->ended;
+        search.setQuery(QString());
+        EXPECT_EQ(document->ended, ended + 1);
+    }
 }

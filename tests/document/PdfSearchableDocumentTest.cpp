@@ -6,6 +6,13 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -51,7 +58,8 @@ TEST(PdfSearchableDocument, PagesReadAlongsideGiveThePagesHitsInOrder)
     EXPECT_TRUE(std::equal(capped.begin(), capped.end(), oneByOne.begin()));
     // Stopped after the third page handed on: no page after it.
     int pages = 0;
-    searchable.findByPage(QStringLiteral("Sida"), 100000, [&pages](QList<SearchHit>) { return ++pages < 3; });
+    searchable.findByPage(QStringLiteral("Sida"), 100000,
+                          [&pages](QList<SearchHit>, const QString &) { return ++pages < 3; });
     EXPECT_EQ(pages, 3);
 }
 
@@ -98,4 +106,113 @@ TEST(PdfSearchableDocument, TwinsReadTheDocumentAsOpenedWhateverBecameOfItsFile)
         edited.removePage(0);
         EXPECT_EQ(searchable.find(QStringLiteral("Sida"), 1000).size(), 39) << replaced;
     }
+}
+
+namespace {
+
+std::vector<std::pair<int, QString>> readOneByOne(const platform::PdfDocument &document, const QString &query)
+{
+    std::vector<std::pair<int, QString>> hits;
+    for (int page = 0; page < document.pageCount(); ++page)
+        for (const platform::PdfTextHit &hit : document.page(page).findInText(query))
+            hits.emplace_back(page, hit.selection.string);
+    return hits;
+}
+
+// Threads from start until the failing one (counted from 0), which throws as std::thread does when
+// the system has none to give.
+PdfSearchableDocument::Readers failingAt(int failing)
+{
+    auto started = std::make_shared<std::atomic<int>>(0);
+    PdfSearchableDocument::Readers readers;
+    readers.start = [started, failing](std::function<void()> work) {
+        if ((*started)++ == failing)
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        return std::thread(std::move(work));
+    };
+    return readers;
+}
+
+} // namespace
+
+// Threads that cannot be had leave the pages to those that could; a caller's hand-on that throws
+// leaves findByPage once every thread has stopped, and the next find runs as if nothing happened.
+TEST(PdfSearchableDocument, ThreadsThatCannotStartAndAHandOnThatThrowsEndNothingButTheFind)
+{
+    const platform::PdfDocument document = platform::PdfDocument::fromData(pagesOfMany(40));
+    const auto expected = readOneByOne(document, QStringLiteral("ord"));
+    for (const int failing : {0, 1, 2, 3}) {
+        const PdfSearchableDocument searchable(document, failingAt(failing));
+        EXPECT_EQ(read(searchable.find(QStringLiteral("ord"), 100000)), expected) << failing;
+    }
+    const PdfSearchableDocument searchable(document);
+    for (const int throwing : {0, 5, 39}) {
+        int pages = 0;
+        EXPECT_THROW(searchable.findByPage(QStringLiteral("ord"), 100000,
+                                           [&](QList<SearchHit>, const QString &) {
+                                               if (pages++ == throwing)
+                                                   throw std::runtime_error("the results went away");
+                                               return true;
+                                           }),
+                     std::runtime_error)
+            << throwing;
+        EXPECT_EQ(pages, throwing + 1);
+        EXPECT_EQ(read(searchable.find(QStringLiteral("ord"), 100000)), expected) << throwing;
+    }
+}
+
+// The twins of a search stay for the next search of the document and go when searches end; an
+// edited document is searched alone as it stands.
+TEST(PdfSearchableDocument, TwinsStayBetweenSearchesUntilSearchesEnd)
+{
+    if (QThread::idealThreadCount() < 2)
+        GTEST_SKIP() << "one processor: pages are read on one thread";
+    platform::PdfDocument document = platform::PdfDocument::fromData(pagesOfMany(40));
+    const PdfSearchableDocument searchable(document);
+    EXPECT_EQ(searchable.twins().keptCount(), 0);
+    EXPECT_EQ(searchable.find(QStringLiteral("Sida"), 1000).size(), 40);
+    const int kept = searchable.twins().keptCount();
+    EXPECT_GE(kept, 1);
+    EXPECT_EQ(searchable.find(QStringLiteral("Sida"), 1000).size(), 40);
+    EXPECT_EQ(searchable.twins().keptCount(), kept);
+    searchable.endSearches();
+    EXPECT_EQ(searchable.twins().keptCount(), 0);
+    EXPECT_FALSE(searchable.twins().keepsBytes());
+
+    EXPECT_EQ(searchable.find(QStringLiteral("Sida"), 1000).size(), 40);
+    document.removePage(0);
+    EXPECT_EQ(searchable.find(QStringLiteral("Sida"), 1000).size(), 39);
+    EXPECT_EQ(searchable.twins().keptCount(), 0);
+    EXPECT_FALSE(searchable.twins().keepsBytes());
+}
+
+// A document read from a file gets its twins' bytes from a job that may wait on the file: a search
+// never waits for it, reading in the document itself meanwhile; later searches use the twins.
+TEST(PdfSearchableDocument, AFileReadForTwinsNeverHoldsASearch)
+{
+    if (QThread::idealThreadCount() < 2)
+        GTEST_SKIP() << "one processor: pages are read on one thread";
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("avtal.pdf"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(pagesOfMany(40));
+    }
+    const platform::PdfDocument document = platform::PdfDocument::fromFile(path);
+    std::vector<std::function<void()>> held;
+    PdfSearchableDocument::Readers readers;
+    readers.fileJobs = [&held](std::function<void()> job) { held.push_back(std::move(job)); };
+    const PdfSearchableDocument searchable(document, readers);
+    EXPECT_EQ(searchable.find(QStringLiteral("Sida"), 1000).size(), 40);
+    EXPECT_EQ(searchable.twins().keptCount(), 0);
+    ASSERT_EQ(held.size(), 1u);
+    // A second search asks for no second read.
+    EXPECT_EQ(searchable.find(QStringLiteral("Sida"), 1000).size(), 40);
+    EXPECT_EQ(held.size(), 1u);
+    held.front()();
+    EXPECT_TRUE(searchable.twins().keepsBytes());
+    EXPECT_EQ(read(searchable.find(QStringLiteral("ord"), 100000)),
+              readOneByOne(document, QStringLiteral("ord")));
+    EXPECT_GE(searchable.twins().keptCount(), 1);
 }

@@ -101,10 +101,10 @@ public:
     }
     void findByPage(const QString &, int, const PageHits &pageDone) const override
     {
-        if (!pageDone(hits(0, 30)))
+        if (!pageDone(hits(0, 30), QString()))
             return;
         gate.acquire();
-        pageDone(hits(30, pageCount));
+        pageDone(hits(30, pageCount), QString());
     }
     mutable QSemaphore gate;
 

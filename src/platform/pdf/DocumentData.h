@@ -17,6 +17,7 @@
 #include <QByteArray>
 
 #include <atomic>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -26,18 +27,18 @@
 namespace platform::detail {
 
 struct DocumentData {
-    // ownLocks: a document read alone (PdfDocument::twin), whose objects never meet another's.
-    explicit DocumentData(bool ownLocks = false);
+    // twin: a document read alone (PdfDocument::twin), whose objects never meet another's, with
+    // MuPDF locks of its own and a store for reading text.
+    explicit DocumentData(bool twin = false);
     ~DocumentData();
     DocumentData(const DocumentData &) = delete;
     DocumentData &operator=(const DocumentData &) = delete;
 
     mu::BaseContext base; // first made, last dropped
-    QByteArray bytes; // fz_open_memory does not copy: kept for the document's whole life
-    QString path;     // the file it was opened from, if any
-    // What that file held, read through the document's own open file once a twin needed it
-    // (PdfDocument::twin), under the lock.
-    QByteArray fileBytes;
+    QByteArray bytes;     // fz_open_memory does not copy: kept for the document's whole life
+    // The file it was opened from, if any, open for its whole life: MuPDF reads it through its
+    // own stream; a twin's bytes are read from it without the lock (PdfDocument::twinBytes).
+    std::FILE *file = nullptr;
     mu::Owned<pdf_document> doc;
     bool unlocked = false;     // a password was accepted
     bool lockedAtOpen = false; // it took a password to open; set once, where it is opened
@@ -221,7 +222,8 @@ inline std::atomic<int> &goingDocuments()
     return count;
 }
 
-inline DocumentData::DocumentData(bool ownLocks) : base(mu::kDocumentStoreBytes, ownLocks), id(nextDocumentId())
+inline DocumentData::DocumentData(bool twin)
+    : base(twin ? mu::kTwinStoreBytes : mu::kDocumentStoreBytes, twin), id(nextDocumentId())
 {
     pinAllocatorThresholds();
     ++liveDocuments();
@@ -234,6 +236,8 @@ inline DocumentData::~DocumentData()
     if (doc)
         pages.drop(doc.get());
     doc.reset();
+    if (file)
+        std::fclose(file);
     --liveDocuments();
 }
 

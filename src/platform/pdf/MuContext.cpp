@@ -5,9 +5,11 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
+#include <vector>
 
 namespace platform::mu {
 namespace {
@@ -35,9 +37,57 @@ const fz_locks_context g_sharedLocks{nullptr, lockMutex, unlockMutex};
 // kept for the next document's (SpareBlocks.h).
 thread_local std::int64_t t_allocated = 0;
 
+// What a thread frees while it keeps freed blocks (KeepFreedBlocks), by their usable size; the
+// most recently freed of a size is taken first.
+struct FreedBlocks {
+    static constexpr size_t kLargestBlock = size_t(16) << 10;
+    static constexpr size_t kMostBytes = size_t(4) << 20;
+    static constexpr size_t kStep = 8; // malloc's usable sizes differ by multiples of this
+    int keeping = 0;
+    size_t bytes = 0;
+    std::vector<std::vector<void *>> bySize; // index: usable size / kStep
+
+    void *take(size_t size)
+    {
+        // A block at most 64 bytes larger than asked for.
+        const size_t first = (size + kStep - 1) / kStep;
+        for (size_t k = first; k < std::min(first + 64 / kStep, bySize.size()); ++k) {
+            if (!bySize[k].empty()) {
+                void *block = bySize[k].back();
+                bySize[k].pop_back();
+                bytes -= k * kStep;
+                return block;
+            }
+        }
+        return nullptr;
+    }
+    bool keep(void *block, size_t usable)
+    {
+        if (usable > kLargestBlock || usable % kStep != 0 || bytes + usable > kMostBytes)
+            return false;
+        if (bySize.empty())
+            bySize.resize(kLargestBlock / kStep + 1);
+        bySize[usable / kStep].push_back(block);
+        bytes += usable;
+        return true;
+    }
+    void freeAll()
+    {
+        for (std::vector<void *> &blocks : bySize) {
+            for (void *block : blocks)
+                std::free(block);
+        }
+        std::vector<std::vector<void *>>().swap(bySize);
+        bytes = 0;
+    }
+};
+thread_local FreedBlocks t_freed;
+
 void *countedMalloc(void *, size_t size)
 {
-    void *block = allocateBlock(size);
+    void *block = t_freed.keeping > 0 ? t_freed.take(size) : nullptr;
+    if (!block)
+        block = allocateBlock(size);
     if (block)
         t_allocated += std::int64_t(malloc_usable_size(block));
     return block;
@@ -58,7 +108,10 @@ void countedFree(void *, void *block)
 {
     if (!block)
         return;
-    t_allocated -= std::int64_t(malloc_usable_size(block));
+    const size_t usable = malloc_usable_size(block);
+    t_allocated -= std::int64_t(usable);
+    if (t_freed.keeping > 0 && t_freed.keep(block, usable))
+        return;
     freeBlock(block);
 }
 
@@ -176,6 +229,17 @@ fz_context *processContext()
 std::int64_t threadAllocatedBytes()
 {
     return t_allocated;
+}
+
+KeepFreedBlocks::KeepFreedBlocks()
+{
+    ++t_freed.keeping;
+}
+
+KeepFreedBlocks::~KeepFreedBlocks()
+{
+    if (--t_freed.keeping == 0)
+        t_freed.freeAll();
 }
 
 void throwCaught(fz_context *ctx)

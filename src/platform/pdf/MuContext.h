@@ -50,6 +50,8 @@ private:
 
 // The store of one document: enough for the fonts and decoded images of the pages being shown.
 constexpr size_t kDocumentStoreBytes = size_t(32) << 20;
+// The store of a twin, which only reads text: the fonts of a few pages (it decodes no image).
+constexpr size_t kTwinStoreBytes = size_t(8) << 20;
 
 // While alive, makes ctx this thread's context (what context() answers); the previous one comes
 // back when it ends. Nests. Takes no lock: whoever shares ctx with other threads serialises.
@@ -87,6 +89,18 @@ fz_context *processContext();
 // What this thread has allocated through MuPDF and not freed (less what it freed of others'): the
 // growth across a call is what the call kept, a display list's size, say.
 std::int64_t threadAllocatedBytes();
+
+// While alive, small blocks (16 KB at most) this thread frees through MuPDF are kept, up to 4 MB,
+// for its next allocations of their size, and freed when the outermost one ends. A thread that
+// reads page after page reuses what the page before freed (the structured text's pool, most of it)
+// instead of handing it back and faulting it in again.
+class KeepFreedBlocks {
+public:
+    KeepFreedBlocks();
+    ~KeepFreedBlocks();
+    KeepFreedBlocks(const KeepFreedBlocks &) = delete;
+    KeepFreedBlocks &operator=(const KeepFreedBlocks &) = delete;
+};
 
 // Throws the error MuPDF has just caught on ctx as a PdfError.
 [[noreturn]] void throwCaught(fz_context *ctx);

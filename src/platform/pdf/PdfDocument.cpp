@@ -7,7 +7,14 @@
 #include "platform/pdf/PdfPage.h"
 #include "platform/pdf/PublicKeySecurity.h"
 
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -32,9 +39,9 @@ PdfDocument::PdfDocument(std::shared_ptr<DocumentData> data) : d(std::move(data)
 
 namespace {
 
-std::shared_ptr<DocumentData> openedData(const QByteArray &bytes, bool ownLocks)
+std::shared_ptr<DocumentData> openedData(const QByteArray &bytes, bool twin)
 {
-    std::shared_ptr<DocumentData> data(new DocumentData(ownLocks), detail::releaseDocument);
+    std::shared_ptr<DocumentData> data(new DocumentData(twin), detail::releaseDocument);
     const detail::UseDocument use(*data);
     data->bytes = bytes;
     pdf_document *doc = nullptr;
@@ -56,17 +63,40 @@ std::shared_ptr<DocumentData> openedFile(const QString &path)
 {
     std::shared_ptr<DocumentData> data(new DocumentData, detail::releaseDocument);
     const detail::UseDocument use(*data);
-    const QByteArray name = path.toLocal8Bit();
+    // Opened here and kept open, so that a twin's bytes are read from the file the document was
+    // read from, whatever comes to be at its path.
+    const QByteArray name = QFile::encodeName(path);
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        throw PdfError("cannot open file '" + name.toStdString() + "': " + std::strerror(errno));
+    data->file = ::fdopen(descriptor, "rb");
+    if (!data->file) {
+        ::close(descriptor);
+        throw PdfError("cannot open file '" + name.toStdString() + "'");
+    }
     pdf_document *doc = nullptr;
     try {
-        mu::guard([&](fz_context *ctx) { doc = pdf_open_document(ctx, name.constData()); });
+        mu::guard([&](fz_context *ctx) {
+            fz_stream *stream = fz_open_file_ptr_no_close(ctx, data->file);
+            fz_try(ctx)
+            {
+                doc = pdf_open_document_with_stream(ctx, stream);
+            }
+            fz_always(ctx)
+            {
+                fz_drop_stream(ctx, stream);
+            }
+            fz_catch(ctx)
+            {
+                fz_rethrow(ctx);
+            }
+        });
     } catch (const PdfError &) {
         if (detail::fileNamesPublicKeySecurity(path))
             throw PdfEncryptedForCertificates();
         throw;
     }
     data->doc.reset(doc);
-    data->path = path;
     noteLockAtOpen(*data);
     return data;
 }
@@ -80,51 +110,60 @@ PdfDocument PdfDocument::fromData(const QByteArray &bytes)
 
 namespace {
 
-// The whole of what the document was read from, through its own open file: the file at its path
-// may have been replaced or removed since. Under the document's lock; MuPDF seeks before every
-// read of its file, so moving the stream's place here changes nothing.
-QByteArray readOwnFile(DocumentData &data)
+// Read a piece at a time, so that a read no one waits for any more stops soon.
+constexpr size_t kTwinReadPiece = size_t(1) << 20;
+
+// The whole of file, read where it lies: pread leaves the file's place, where MuPDF reads with
+// its own stream, alone.
+std::optional<QByteArray> wholeFile(std::FILE *file, const std::function<bool()> &goOn)
 {
+    const int descriptor = ::fileno(file);
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || status.st_size <= 0)
+        return std::nullopt;
     QByteArray bytes;
-    mu::guard([&](fz_context *ctx) {
-        fz_stream *file = data.doc->file;
-        if (!file)
-            return;
-        fz_seek(ctx, file, 0, SEEK_END);
-        const int64_t size = fz_tell(ctx, file);
-        fz_seek(ctx, file, 0, SEEK_SET);
-        if (size <= 0)
-            return;
-        bytes.resize(qsizetype(size));
-        size_t read = 0;
-        while (read < size_t(size)) {
-            const size_t got = fz_read(ctx, file, reinterpret_cast<unsigned char *>(bytes.data()) + read,
-                                       size_t(size) - read);
-            if (got == 0)
-                break;
-            read += got;
-        }
-        bytes.truncate(qsizetype(read));
-    });
+    bytes.resize(qsizetype(status.st_size));
+    size_t read = 0;
+    while (read < size_t(status.st_size)) {
+        if (goOn && !goOn())
+            return std::nullopt;
+        const size_t piece = std::min(kTwinReadPiece, size_t(status.st_size) - read);
+        const ssize_t got = ::pread(descriptor, bytes.data() + read, piece, off_t(read));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        read += size_t(got);
+    }
+    bytes.truncate(qsizetype(read));
     return bytes;
 }
 
 } // namespace
 
-std::optional<PdfDocument> PdfDocument::twin() const
+std::optional<QByteArray> PdfDocument::twinBytes(const std::function<bool()> &goOn) const
 {
-    QByteArray bytes;
-    try {
-        const detail::UseDocument use(*d);
-        if (d->revision != 0 || d->lockedAtOpen || !d->doc)
-            return std::nullopt;
-        if (d->bytes.isEmpty() && !d->path.isEmpty() && d->fileBytes.isEmpty())
-            d->fileBytes = readOwnFile(*d);
-        bytes = d->bytes.isEmpty() ? d->fileBytes : d->bytes;
-    } catch (const PdfError &) {
-        // Its file no longer reads: the document is read alone.
+    // Set once where the document was opened, or an atomic: no lock needed, and none taken, so a
+    // slow file keeps no one from the document.
+    if (d->revision != 0 || d->lockedAtOpen || !d->doc)
         return std::nullopt;
-    }
+    if (!d->bytes.isEmpty())
+        return d->bytes;
+    if (!d->file)
+        return std::nullopt;
+    std::optional<QByteArray> bytes = wholeFile(d->file, goOn);
+    if (!bytes || bytes->isEmpty())
+        return std::nullopt;
+    return bytes;
+}
+
+bool PdfDocument::readsTwinBytesFromFile() const
+{
+    return d->bytes.isEmpty() && d->file;
+}
+
+std::optional<PdfDocument> PdfDocument::twin(const QByteArray &bytes) const
+{
     if (bytes.isEmpty())
         return std::nullopt;
     // Its objects never meet another document's: it takes MuPDF's locks of its own, so reading it
@@ -134,6 +173,12 @@ std::optional<PdfDocument> PdfDocument::twin() const
     } catch (const PdfError &) {
         return std::nullopt;
     }
+}
+
+std::optional<PdfDocument> PdfDocument::twin() const
+{
+    const std::optional<QByteArray> bytes = twinBytes();
+    return bytes ? twin(*bytes) : std::nullopt;
 }
 
 void PdfDocument::waitForFreedDocuments()

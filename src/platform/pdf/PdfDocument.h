@@ -57,10 +57,19 @@ public:
     // dropped, their memory freed and handed back. Never waits.
     static bool isEveryDocumentFreed();
 
-    // The same document opened anew from the bytes it was read from, with a MuPDF document of its
-    // own, so that another thread reads it alongside this one; none once it changed, when it took
-    // a password, or when it was made here. A document opened from a file gives the bytes read
-    // through its own open file (kept from then on), never the file now at that path.
+    // The bytes a twin is opened from: those the document was read from; none once it changed,
+    // when it took a password, or when it was made here. A document opened from a file gives the
+    // whole of the file it keeps open, never the file now at that path, read without the
+    // document's lock (which a slow file would hold from everyone else): a job for a worker that
+    // may wait on a file. The read goes on while goOn, asked between pieces, answers true.
+    // Nothing of them is kept: twins keep their own.
+    std::optional<QByteArray> twinBytes(const std::function<bool()> &goOn = {}) const;
+    // Whether twinBytes reads them from the document's file (else it answers at once).
+    bool readsTwinBytesFromFile() const;
+    // The same document opened anew from bytes twinBytes gave, with a MuPDF document of its own,
+    // so that another thread reads its text alongside this one; none when they do not open.
+    std::optional<PdfDocument> twin(const QByteArray &bytes) const;
+    // Both in one.
     std::optional<PdfDocument> twin() const;
 
     // Whether the content stays locked until a password is given; false once one was accepted.

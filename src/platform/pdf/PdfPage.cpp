@@ -9,6 +9,7 @@
 #include "platform/pdf/PageDisplayList.h"
 #include "platform/pdf/PageFontNames.h"
 #include "platform/pdf/PageRulings.h"
+#include "platform/pdf/PlainPageText.h"
 #include "platform/pdf/PresentationForms.h"
 #include "platform/pdf/TextLineGrouping.h"
 #include "platform/pdf/UnmappedGlyphs.h"
@@ -219,18 +220,41 @@ void markFirstAfterLetter(std::u32string &codes)
 }
 
 // The page's characters in content order, and in rulings, when given, the lines its content draws.
-void readCharacters(detail::PageData &page, const std::function<void(const PdfTextChar &)> &visit,
-                    detail::PathRulings *rulings)
+// The engine's text of the page, the glyphs no one sees taken out. Under the document's lock.
+mu::Owned<fz_stext_page> visibleText(detail::PageData &page, detail::GlyphInks &inks,
+                                     detail::PathRulings *rulings, detail::ActualTextSpans &spans)
 {
-    const detail::UseDocument use(*page.document);
     fz_stext_options options{};
     mu::Owned<fz_stext_page> text;
-    detail::GlyphInks inks;
-    detail::ActualTextSpans spans;
     mu::guard([&](fz_context *ctx) {
         text.reset(detail::newVisibleTextPage(ctx, &page.page->super, &options, &inks, rulings, &spans));
     });
     inks.sort();
+    return text;
+}
+
+// Kept for the thread's next page.
+detail::PlainPageText &threadPlainText()
+{
+    thread_local detail::PlainPageText plain;
+    return plain;
+}
+
+// With sought (folded for search, without blanks), nothing when the page's plain text tells it
+// cannot hold it.
+void readCharacters(detail::PageData &page, const std::function<void(const PdfTextChar &)> &visit,
+                    detail::PathRulings *rulings, QStringView sought = {})
+{
+    const detail::UseDocument use(*page.document);
+    detail::GlyphInks inks;
+    detail::ActualTextSpans spans;
+    const mu::Owned<fz_stext_page> text = visibleText(page, inks, rulings, spans);
+    if (!sought.isEmpty()) {
+        detail::PlainPageText &plain = threadPlainText();
+        plain.read(mu::context(), text.get(), page);
+        if (!plain.mayHold(sought))
+            return;
+    }
     const detail::PageFontNames names(page);
     std::optional<detail::UnmappedGlyphs> unmapped; // made when the page has such a glyph
     fz_context *ctx = mu::context();
@@ -393,6 +417,23 @@ void readCharacters(detail::PageData &page, const std::function<void(const PdfTe
 void PdfPage::forEachCharacter(const std::function<void(const PdfTextChar &)> &visit) const
 {
     readCharacters(*d, visit, nullptr);
+}
+
+std::optional<QString> detail::plainTextOf(const PdfPage &page)
+{
+    const detail::UseDocument use(*page.data().document);
+    detail::GlyphInks inks;
+    detail::ActualTextSpans spans;
+    const mu::Owned<fz_stext_page> text = visibleText(page.data(), inks, nullptr, spans);
+    detail::PlainPageText &plain = threadPlainText();
+    plain.read(mu::context(), text.get(), page.data());
+    return plain.text();
+}
+
+void detail::forEachCharacterThatMayHold(const PdfPage &page, QStringView sought,
+                                         const std::function<void(const PdfTextChar &)> &visit)
+{
+    readCharacters(page.data(), visit, nullptr, sought);
 }
 
 std::vector<PdfRuling> forEachCharacterAndRuling(const PdfPage &page,

@@ -63,8 +63,9 @@ public:
     // selection gives its characters. A match does not run across text lines. Empty text finds
     // nothing.
     std::vector<PdfSelection> find(const QString &text) const;
-    // The same hits, each with its place in text().
-    std::vector<PdfTextHit> findInText(const QString &text) const;
+    // The same hits, each with its place in text(); with pageText, the page's text() too when
+    // there is a hit (it is read once for both).
+    std::vector<PdfTextHit> findInText(const QString &text, QString *pageText = nullptr) const;
     // The page's text as find reads it: its text lines (textLines()), each followed by a line break.
     QString text() const;
     // The object number of the page dictionary: the page's identity within its document. A copy

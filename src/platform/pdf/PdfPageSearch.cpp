@@ -1,52 +1,139 @@
+#include "platform/pdf/FoldTable.h"
 #include "platform/pdf/PageData.h"
 #include "platform/pdf/PageTextReader.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/PlainPageText.h"
 #include "platform/pdf/TextFolding.h"
 #include "platform/pdf/TextLineGrouping.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace platform {
 
 namespace {
 
-struct Glyph {
-    QRectF box;
-    int line;         // its line among the page's text lines, for one rect per line
-    qsizetype offset; // where the glyph starts in the page text
-    qsizetype length;
+// Where a line's characters lie among those kept, and the first of them the content draws.
+struct LineSpan {
+    std::size_t first = 0;
+    std::size_t count = 0;
+    int firstDrawn = 0;
+    int row = 0;
 };
 
-// The page's glyphs and its text, lines apart; with a folded needle also the folded text and, for
-// each folded unit, the glyph it came from (-1 for a line break).
-struct PageText {
-    std::vector<Glyph> glyphs;
-    QString text;
-    QString folded;
-    std::vector<int> owner;
-};
-
-PageText pageTextOf(const std::vector<PageTextLine> &lines, bool fold)
+int firstDrawn(const PageTextLine &line)
 {
-    PageText result;
-    for (std::size_t l = 0; l < lines.size(); ++l) {
-        for (const PdfTextChar &c : lines[l].characters) {
-            if (c.code == 0)
-                continue;
-            const qsizetype offset = result.text.size();
-            TextLineGrouping::appendText(result.text, c.code);
-            result.glyphs.push_back({c.box, int(l), offset, result.text.size() - offset});
-            if (fold) {
-                const QString folded = detail::foldForSearch(c.code);
-                result.folded += folded;
-                result.owner.insert(result.owner.end(), size_t(folded.size()), int(result.glyphs.size()) - 1);
-            }
+    int first = std::numeric_limits<int>::max();
+    for (const PdfTextChar &c : line.characters)
+        first = std::min(first, c.order);
+    return first;
+}
+
+// The reader's lines of a page, each line's characters kept as made (keep(c) says how), then the
+// lines put in the order the content sets them (as PageTextReader::putInContentOrder does), their
+// characters one after the other in items; each item's line is its line's place in that order
+// (and its row, where it keeps one, the line's row).
+// With sought (folded for search, without blanks), no lines when the page's plain text tells it
+// cannot hold it.
+template <class Item, class Keep>
+void readInContentOrder(const PdfPage &page, std::vector<Item> &items, std::vector<LineSpan> &spans,
+                        std::vector<Item> &spare, const Keep &keep, QStringView sought = {})
+{
+    items.clear();
+    spans.clear();
+    const PageTextReader::Source source = [&](const PageTextReader::Visit &visit) {
+        detail::forEachCharacterThatMayHold(page, sought, visit);
+    };
+    PageTextReader::read(source, PageTextReader::kReading, [&](PageTextLine &line) {
+        LineSpan span{items.size(), 0, firstDrawn(line), line.row};
+        for (const PdfTextChar &c : line.characters)
+            keep(items, c);
+        span.count = items.size() - span.first;
+        spans.push_back(span);
+    });
+    const auto byFirstDrawn = [](const LineSpan &a, const LineSpan &b) {
+        return a.firstDrawn < b.firstDrawn;
+    };
+    if (!std::is_sorted(spans.begin(), spans.end(), byFirstDrawn)) {
+        std::stable_sort(spans.begin(), spans.end(), byFirstDrawn);
+        spare.clear();
+        spare.reserve(items.size());
+        for (LineSpan &span : spans) {
+            const std::size_t first = spare.size();
+            spare.insert(spare.end(), std::make_move_iterator(items.begin() + std::ptrdiff_t(span.first)),
+                         std::make_move_iterator(items.begin() + std::ptrdiff_t(span.first + span.count)));
+            span.first = first;
         }
-        result.text += u'\n';
-        if (fold) {
-            result.folded += u'\n';
-            result.owner.push_back(-1);
+        items.swap(spare);
+    }
+    for (std::size_t l = 0; l < spans.size(); ++l) {
+        for (std::size_t i = spans[l].first; i < spans[l].first + spans[l].count; ++i) {
+            items[i].line = int(l);
+            if constexpr (requires { items[i].row; })
+                items[i].row = spans[l].row;
         }
     }
-    return result;
+}
+
+// One character of page text as search reads it.
+struct Glyph {
+    char32_t code = 0;
+    int line = 0; // its line's place among the page's lines, for one rect per line
+    QRectF box;
+};
+
+void keepGlyph(std::vector<Glyph> &glyphs, const PdfTextChar &c)
+{
+    if (c.code != 0)
+        glyphs.push_back({c.code, 0, c.box});
+}
+
+// What a thread keeps for its next page: a page's glyphs and their folded text fill hundreds of
+// kilobytes, which fresh memory would fault in again page by page.
+struct SearchBuffers {
+    std::vector<Glyph> glyphs;
+    std::vector<Glyph> spare;
+    std::vector<LineSpan> lines;
+    QString folded;
+    std::vector<int> owner; // for each folded unit, the glyph it came from (-1 for a line break)
+
+    // Room kept for a page of this many glyphs at most.
+    static constexpr std::size_t kKeptGlyphs = std::size_t(1) << 16;
+    void trim()
+    {
+        if (glyphs.capacity() > kKeptGlyphs) {
+            std::vector<Glyph>().swap(glyphs);
+            std::vector<Glyph>().swap(spare);
+            std::vector<int>().swap(owner);
+            folded = QString();
+        }
+    }
+};
+
+SearchBuffers &threadBuffers()
+{
+    thread_local SearchBuffers buffers;
+    return buffers;
+}
+
+// The page text of glyphs: each line's glyphs, then a line break; with offsets, where each glyph
+// starts in it.
+QString textOf(const std::vector<Glyph> &glyphs, std::size_t lines, std::vector<qsizetype> *offsets)
+{
+    QString text;
+    text.reserve(qsizetype(glyphs.size() + lines));
+    if (offsets)
+        offsets->resize(glyphs.size());
+    std::size_t g = 0;
+    for (std::size_t l = 0; l < lines; ++l) {
+        for (; g < glyphs.size() && glyphs[g].line == int(l); ++g) {
+            if (offsets)
+                (*offsets)[g] = text.size();
+            TextLineGrouping::appendText(text, glyphs[g].code);
+        }
+        text += u'\n';
+    }
+    return text;
 }
 
 } // namespace
@@ -61,51 +148,68 @@ std::vector<PageTextLine> PdfPage::textLines() const
 std::vector<PdfTextChar> PdfPage::readingCharacters() const
 {
     std::vector<PdfTextChar> result;
-    const std::vector<PageTextLine> lines = textLines();
-    std::size_t count = 0;
-    for (const PageTextLine &line : lines)
-        count += line.characters.size();
-    result.reserve(count);
-    for (std::size_t l = 0; l < lines.size(); ++l) {
-        for (const PdfTextChar &c : lines[l].characters) {
-            result.push_back(c);
-            result.back().line = int(l);
-            result.back().row = lines[l].row;
-        }
-    }
+    std::vector<PdfTextChar> spare;
+    std::vector<LineSpan> lines;
+    readInContentOrder(*this, result, lines, spare,
+                       [](std::vector<PdfTextChar> &kept, const PdfTextChar &c) { kept.push_back(c); });
     return result;
 }
 
-std::vector<PdfTextHit> PdfPage::findInText(const QString &text) const
+std::vector<PdfTextHit> PdfPage::findInText(const QString &text, QString *pageText) const
 {
     std::vector<PdfTextHit> found;
     const QString needle = detail::foldForSearch(text);
     if (needle.isEmpty())
         return found;
 
-    const PageText page = pageTextOf(textLines(), true);
-    const auto &glyphs = page.glyphs;
-    for (qsizetype at = page.folded.indexOf(needle); at >= 0;
-         at = page.folded.indexOf(needle, at + needle.size())) {
+    SearchBuffers &page = threadBuffers();
+    readInContentOrder(*this, page.glyphs, page.lines, page.spare, keepGlyph, detail::withoutBlanks(needle));
+    const std::vector<Glyph> &glyphs = page.glyphs;
+    // The folded text, lines apart, and for each of its units the glyph it came from.
+    page.folded.resize(0);
+    page.folded.reserve(qsizetype(glyphs.size() + page.lines.size()));
+    page.owner.clear();
+    page.owner.reserve(glyphs.size() + page.lines.size());
+    std::size_t g = 0;
+    for (std::size_t l = 0; l < page.lines.size(); ++l) {
+        for (; g < glyphs.size() && glyphs[g].line == int(l); ++g) {
+            const detail::FoldedUnits folded = detail::foldedUnits(glyphs[g].code);
+            page.folded.append(reinterpret_cast<const QChar *>(folded.units), folded.size);
+            page.owner.insert(page.owner.end(), std::size_t(folded.size), int(g));
+        }
+        page.folded += u'\n';
+        page.owner.push_back(-1);
+    }
+
+    std::vector<qsizetype> offsets; // made at the first hit
+    QString whole;
+    const QStringView folded(page.folded);
+    for (qsizetype at = folded.indexOf(needle); at >= 0; at = folded.indexOf(needle, at + needle.size())) {
         const int first = page.owner[size_t(at)];
         const int last = page.owner[size_t(at + needle.size() - 1)];
         if (first < 0 || last < 0)
             continue;
+        if (offsets.empty())
+            whole = textOf(glyphs, page.lines.size(), &offsets);
         PdfTextHit hit;
         PdfSelection &selection = hit.selection;
         selection.pageIndex = d->index;
         for (int i = first; i <= last; ++i) {
-            const Glyph &g = glyphs[size_t(i)];
-            selection.string += page.text.mid(g.offset, g.length);
-            if (i == first || g.line != glyphs[size_t(i - 1)].line)
-                selection.rects.push_back(g.box);
+            const Glyph &glyph = glyphs[size_t(i)];
+            TextLineGrouping::appendText(selection.string, glyph.code);
+            if (i == first || glyph.line != glyphs[size_t(i - 1)].line)
+                selection.rects.push_back(glyph.box);
             else
-                selection.rects.back() |= g.box;
+                selection.rects.back() |= glyph.box;
         }
-        hit.location = glyphs[size_t(first)].offset;
-        hit.length = glyphs[size_t(last)].offset + glyphs[size_t(last)].length - hit.location;
+        hit.location = offsets[size_t(first)];
+        hit.length = offsets[size_t(last)] + (QChar::requiresSurrogates(glyphs[size_t(last)].code) ? 2 : 1) -
+                     hit.location;
         found.push_back(std::move(hit));
     }
+    if (pageText && !found.empty())
+        *pageText = std::move(whole);
+    page.trim();
     return found;
 }
 
@@ -119,7 +223,11 @@ std::vector<PdfSelection> PdfPage::find(const QString &text) const
 
 QString PdfPage::text() const
 {
-    return pageTextOf(textLines(), false).text;
+    SearchBuffers &page = threadBuffers();
+    readInContentOrder(*this, page.glyphs, page.lines, page.spare, keepGlyph);
+    QString text = textOf(page.glyphs, page.lines.size(), nullptr);
+    page.trim();
+    return text;
 }
 
 int PdfPage::objectNumber() const

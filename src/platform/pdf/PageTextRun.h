@@ -1,0 +1,25 @@
+// A thread reading the text of page after page (a search's reader, an export): while a run is
+// alive, the memory reading one page freed serves the next, rather than going back to the system
+// and being faulted in again page by page; it is freed when the run ends.
+#pragma once
+
+#include <memory>
+
+namespace platform {
+
+namespace mu {
+class KeepFreedBlocks;
+}
+
+class PageTextRun {
+public:
+    PageTextRun();
+    ~PageTextRun();
+    PageTextRun(const PageTextRun &) = delete;
+    PageTextRun &operator=(const PageTextRun &) = delete;
+
+private:
+    std::unique_ptr<mu::KeepFreedBlocks> m_keep;
+};
+
+} // namespace platform
