@@ -14,7 +14,10 @@
 
 namespace platform {
 
-PdfView::PdfView(QWidget *parent) : QAbstractScrollArea(parent), m_unit(logicalDpiX() / 72.0)
+PdfView::PdfView(QWidget *parent)
+    : QAbstractScrollArea(parent), m_unit(logicalDpiX() / 72.0),
+      m_textReads(
+          [this](int page, std::vector<PdfTextChar> characters) { textArrived(page, std::move(characters)); })
 {
     m_renderer.setDistance([this](const RenderKey &key) { return tileDistance(key); });
     connect(&m_renderer, &RenderClient::rendered, this, &PdfView::tileArrived);
@@ -72,6 +75,7 @@ void PdfView::readPages()
         m_readRevision = m_document->layoutRevision();
     }
     m_characters.clear();
+    m_textReads.forget();
     m_links.clear();
     m_clickWhenLetGo.reset(); // its page may be another now
     m_pendingDestination.reset();
@@ -225,6 +229,7 @@ void PdfView::reloadPage(int index)
     if (index < 0 || index >= pageCount())
         return;
     m_characters.remove(index);
+    m_textReads.forget(index);
     m_links.remove(index);
     // What is on its way for the page shows its old content. Its old tiles stay on screen until the
     // new ones arrive (which repaint), so the page never flashes blank.
@@ -681,7 +686,7 @@ void PdfView::paintSelections(QPainter &painter)
         }
     if (!hasSelection())
         return;
-    for (const PdfSelection &line : selectionsByLine())
+    for (const PdfSelection &line : selectionsInView())
         for (const QRectF &rect : line.rects)
             painter.fillRect(convertToView(rect, line.pageIndex), m_selectionColor);
 }

@@ -18,6 +18,7 @@
 #include "platform/pdf/SpareBlocks.h"
 #include "platform/view/PageGeometryReader.h"
 #include "platform/view/PageImageFilter.h"
+#include "platform/view/PageTextReads.h"
 #include "platform/view/PdfViewTiles.h"
 
 #include <QAbstractScrollArea>
@@ -138,6 +139,10 @@ public:
     // One selection per page touched, pages ascending.
     std::vector<PdfSelection> currentSelection() const;
     std::vector<PdfSelection> selectionsByLine() const;
+    // The selection's lines on the pages in view whose text the view has read: what it paints.
+    // The text of a page in view not read yet is read on a worker, and the view paints again when
+    // it arrives: painting never reads a page on the GUI thread.
+    std::vector<PdfSelection> selectionsInView() const;
     // The selected text as copied: a row of a page's text on one line (copiedText), pages after
     // each other.
     QString selectedString() const;
@@ -243,6 +248,10 @@ private:
     // Where the tile of key shows in the viewport at the current zoom.
     QRectF tileRect(const RenderKey &key) const;
     const std::vector<PdfTextChar> &charactersOf(int page) const;
+    // Keeps page's characters; beyond a few pages, those neither in view nor at an end of the
+    // selection go.
+    const std::vector<PdfTextChar> &keepCharacters(int page, std::vector<PdfTextChar> characters) const;
+    void textArrived(int page, std::vector<PdfTextChar> characters);
     // Null while the document is held and the page's links were not read yet.
     const std::vector<PdfLink> *linksOf(int page) const;
     // Whether page index has its own geometry, not page one's stand-in.
@@ -273,6 +282,7 @@ private:
     bool m_measureWaits = false; // the reader waits for the visible pages to be drawn
 
     mutable QHash<int, std::vector<PdfTextChar>> m_characters;
+    mutable PageTextReads m_textReads; // of the pages a selection is painted on
     mutable QHash<int, std::vector<PdfLink>> m_links;
     bool m_documentHeld = false;
     struct PagePoint {

@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <utility>
 
 namespace platform {
@@ -16,16 +17,38 @@ const std::vector<PdfTextChar> &PdfView::charactersOf(int page) const
     static const std::vector<PdfTextChar> unread;
     if (m_documentHeld)
         return unread;
-    // A few pages' text is enough for any drag; older pages are read again when needed.
-    if (m_characters.size() > 16)
-        m_characters.clear();
     std::vector<PdfTextChar> chars;
     try {
         chars = m_document->page(page).readingCharacters();
     } catch (const PdfError &) {
         // A page whose text cannot be read selects nothing.
     }
-    return *m_characters.insert(page, std::move(chars));
+    return keepCharacters(page, std::move(chars));
+}
+
+const std::vector<PdfTextChar> &PdfView::keepCharacters(int page, std::vector<PdfTextChar> characters) const
+{
+    // A few pages' text is enough for any drag; other pages are read again when needed.
+    constexpr qsizetype kKeptPages = 16;
+    if (m_characters.size() >= kKeptPages) {
+        const std::vector<int> visible = visiblePages();
+        const auto wanted = [&](int kept) {
+            return std::binary_search(visible.begin(), visible.end(), kept) ||
+                   (m_selectionAnchor && m_selectionAnchor->page == kept) ||
+                   (m_selectionFocus && m_selectionFocus->page == kept);
+        };
+        for (auto it = m_characters.begin(); it != m_characters.end();)
+            it = wanted(it.key()) ? std::next(it) : m_characters.erase(it);
+    }
+    return *m_characters.insert(page, std::move(characters));
+}
+
+void PdfView::textArrived(int page, std::vector<PdfTextChar> characters)
+{
+    if (!m_document || page >= pageCount())
+        return;
+    keepCharacters(page, std::move(characters));
+    viewport()->update();
 }
 
 const std::vector<PdfLink> *PdfView::linksOf(int page) const
@@ -139,6 +162,32 @@ std::vector<PdfSelection> PdfView::selectionsByLine() const
         const int start = page == from.page ? from.offset : 0;
         const int end = page == to.page ? to.offset : int(chars.size());
         for (PdfSelection &line : selectionLines(chars, start, end, page))
+            lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::vector<PdfSelection> PdfView::selectionsInView() const
+{
+    std::vector<PdfSelection> lines;
+    if (!hasSelection())
+        return lines;
+    TextPosition from = *m_selectionAnchor;
+    TextPosition to = *m_selectionFocus;
+    if (to < from)
+        std::swap(from, to);
+    for (const int page : visiblePages()) {
+        if (page < from.page || page > to.page)
+            continue;
+        const auto read = m_characters.constFind(page);
+        if (read == m_characters.cend()) {
+            if (m_document && !m_documentHeld)
+                m_textReads.read(*m_document, page);
+            continue;
+        }
+        const int start = page == from.page ? from.offset : 0;
+        const int end = page == to.page ? to.offset : int(read->size());
+        for (PdfSelection &line : selectionLines(*read, start, end, page))
             lines.push_back(std::move(line));
     }
     return lines;
