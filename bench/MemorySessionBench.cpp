@@ -1,14 +1,15 @@
 // The process's memory over a long working session in the application's own window, round after
 // round: open three to five documents (generated ones: 1,000 pages of text, Swedish text, tables, a
 // signed file, a short letter; and in turn every PDF of the tests' data: other programs' files,
-// tables, signed files, right-to-left text), and in each page through a few screens, zoom in and out, search
-// (a word on every page, then one on none), select a page's text and copy it, highlight a line and undo it,
-// turn a page in the page overview, export to Word and to Excel, show the signatures pane; then
-// close every tab without saving. After each round's close, once every document is freed, it
-// prints the resident memory (RSS), the process's threads and open files. Not a timed goal and
-// not part of a plain run's figures: MIRVO_SESSION_ROUNDS sets the rounds (12 by default),
-// MIRVO_SESSION_MINUTES runs rounds for that long instead. Run it alone
-// (--benchmark_filter=memory_session), as memory other cases leave behind counts too.
+// tables, signed files, right-to-left text), and in each page through a few screens, zoom in and
+// out, search (a word on every page, then one on none), select a page's text and copy it,
+// highlight a line and undo it, turn a page in the page overview, export to Word and to Excel,
+// show the signatures pane; then close every tab without saving. After each round's close, once
+// every document is freed, it prints the resident memory (RSS), what the allocator holds in use
+// and free, the process's threads and open files. Not a timed goal and not part of a plain run's
+// figures: MIRVO_SESSION_ROUNDS sets the rounds (12 by default), MIRVO_SESSION_MINUTES runs
+// rounds for that long instead. Run it alone (--benchmark_filter=memory_session), as memory other
+// cases leave behind counts too.
 #include "BenchApplication.h"
 #include "GeneratedDocument.h"
 #include "ViewRenderWait.h"
@@ -41,6 +42,8 @@
 #include <QUndoStack>
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -307,9 +310,14 @@ void memorySession(benchmark::State &state)
             session.run();
             settleAfterClose();
             afterClose.push_back(residentMegabytes());
-            std::printf("memory_session: round %d at %.1f min: %.1f MiB after close, %d threads, %d files\n",
-                        session.round, double(clock.elapsed()) / 60000, afterClose.back(),
-                        countEntries("/proc/self/task"), countEntries("/proc/self/fd"));
+            // What the allocator holds: in use, and free but kept in its arenas.
+            const struct mallinfo2 heap = mallinfo2();
+            std::printf(
+                "memory_session: round %d at %.1f min: %.1f MiB after close (heap %.1f MiB in use, %.1f "
+                "MiB free), %d threads, %d files\n",
+                session.round, double(clock.elapsed()) / 60000, afterClose.back(),
+                double(heap.uordblks + heap.hblkhd) / (1 << 20), double(heap.fordblks) / (1 << 20),
+                countEntries("/proc/self/task"), countEntries("/proc/self/fd"));
             std::fflush(stdout);
         }
     }

@@ -8,6 +8,7 @@
 #include "pagetools/TableDirection.h"
 #include "pagetools/XLSXWriter.h"
 #include "pdf/PDFCatalogPatch.h"
+#include "platform/pdf/PageTextRun.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
 
@@ -92,6 +93,7 @@ std::optional<std::vector<AttributedRun>> attributedText(const platform::PdfDocu
     pageBreak.text = QStringLiteral("\f");
     std::vector<AttributedRun> text;
     const int pages = document.pageCount();
+    const platform::PageTextRun run;
     for (int i = 0; i < pages; ++i) {
         if (i >= 1)
             text.push_back(pageBreak);
@@ -145,6 +147,7 @@ std::optional<QList<XLSXSheet>> tableSheets(const platform::PdfDocument &documen
     QList<XLSXSheet> sheets;
     const int pages = document.pageCount();
     const auto cancelled = [&progress] { return progress.cancelled(); };
+    const platform::PageTextRun run;
     for (int i = 0; i < pages; ++i) {
         try {
             const std::optional<PageTables> tables = pageTables(document.page(i), cancelled);

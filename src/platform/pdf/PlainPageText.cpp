@@ -100,7 +100,7 @@ bool PlainPageText::read(fz_context *ctx, const fz_stext_page *page, const PageD
             if (line->wmode != 0)
                 return false;
             const fz_point direction = fz_normalize_vector(fz_transform_vector(line->dir, data.fromMu));
-            if (direction.x < 0.99f || std::abs(direction.y) > 0.01f)
+            if (direction.x < 0.999f || std::abs(direction.y) > 0.001f)
                 return false;
             letterQuads(line, m_quads);
             std::size_t index = 0;
