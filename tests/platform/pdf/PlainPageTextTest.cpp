@@ -164,8 +164,9 @@ void checkPage(const PdfPage &page, const QString &name, Checked &checked)
             found.emplace_back(hit.location, hit.length);
         EXPECT_EQ(found, fullReadHits(text, query))
             << name.toStdString() << " page " << page.index() << ": " << query.toStdString();
-        if (!found.empty())
+        if (!found.empty()) {
             EXPECT_EQ(pageText, text) << name.toStdString() << " page " << page.index();
+        }
     }
 }
 
