@@ -23,7 +23,8 @@ QByteArray pagesOfMany(int count, const QByteArray &heading = "Sida")
 {
     testsupport::PdfFixture pdf;
     for (int i = 0; i < count; ++i) {
-        QByteArray content = "BT /F1 12 Tf 72 760 Td (" + heading + " " + QByteArray::number(i + 1) + ") Tj ET\n";
+        QByteArray content =
+            "BT /F1 12 Tf 72 760 Td (" + heading + " " + QByteArray::number(i + 1) + ") Tj ET\n";
         for (int line = 0; line < (i % 7) * 6; ++line)
             content += "BT /F1 10 Tf 72 " + QByteArray::number(740 - 12 * line) + " Td (rad " +
                        QByteArray::number(line) + " med ord) Tj ET\n";
