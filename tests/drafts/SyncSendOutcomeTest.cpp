@@ -481,8 +481,9 @@ TEST_F(SyncSendOutcomeTest, AReadBackDueDuringASendWaitsForItAndStartsOverWhenIt
     EXPECT_EQ(reads(id), before);
 
     // The held send times out: read back as a draft, it is unknown again, and the waiting read
-    // goes after it.
-    harness.clock.advance(30s);
+    // goes after it. The clock moves a whole time-out: the client may hear of its own upload only
+    // in the turn of the loop above, which starts its idle time over from there.
+    harness.clock.advance(60s);
     ASSERT_TRUE(pressed.finish());
     EXPECT_TRUE(pressed.error<APIError>().has_value());
     ASSERT_TRUE(testsupport::runUntil([&] { return !engine->isReadingBack(id); }));
