@@ -4,13 +4,16 @@
 
 namespace testsupport {
 
-QString runTool(const QString &program, const QStringList &arguments, int *exitCode)
+QString runTool(const QString &program, const QStringList &arguments, int *exitCode, QString *standardError)
 {
     QProcess process;
     process.start(program, arguments);
-    process.waitForFinished(60000);
+    // A busy machine makes a tool slow, never wrong: no time limit (ctest's ends a hung run).
+    const bool ended = process.waitForFinished(-1);
     if (exitCode)
-        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        *exitCode = ended && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    if (standardError)
+        *standardError = QString::fromUtf8(process.readAllStandardError());
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 

@@ -8,7 +8,9 @@
 
 namespace testsupport {
 
-// Standard output as UTF-8; exitCode gets the exit code, -1 when the program did not end normally.
-QString runTool(const QString &program, const QStringList &arguments, int *exitCode = nullptr);
+// Standard output as UTF-8; exitCode gets the exit code, -1 when the program did not end normally;
+// standardError what it printed there. Waits for the program to end, however long it takes.
+QString runTool(const QString &program, const QStringList &arguments, int *exitCode = nullptr,
+                QString *standardError = nullptr);
 
 } // namespace testsupport

@@ -2,6 +2,7 @@
 
 #include "ExternalTool.h"
 #include "MupdfDocument.h"
+#include "PdfReferences.h"
 #include "platform/pdf/MuContext.h"
 #include "platform/pdf/MuHandles.h"
 
@@ -158,7 +159,7 @@ std::vector<QImage> popplerImages(const QByteArray &pdf, int dpi, const QString 
     return images;
 }
 
-bool qpdfCheck(const QByteArray &pdf, const QString &password)
+::testing::AssertionResult qpdfCheck(const QByteArray &pdf, const QString &password)
 {
     QTemporaryFile file;
     file.open();
@@ -168,8 +169,16 @@ bool qpdfCheck(const QByteArray &pdf, const QString &password)
     QStringList arguments{"--check", file.fileName()};
     if (!password.isEmpty())
         arguments.prepend("--password=" + password);
-    runTool("qpdf", arguments, &code);
-    return code == 0;
+    QString errors;
+    const QString report = runTool("qpdf", arguments, &code, &errors);
+    // Exit code 3 is a warning.
+    if (code != 0)
+        return ::testing::AssertionFailure()
+               << "qpdf --check exits " << code << ": " << (errors + report).left(2000).toStdString();
+    if (const QStringList dangling = danglingReferences(pdf); !dangling.isEmpty())
+        return ::testing::AssertionFailure()
+               << "references to no object: " << dangling.mid(0, 20).join(", ").toStdString();
+    return ::testing::AssertionSuccess();
 }
 
 QString popplerSignatures(const QByteArray &pdf)

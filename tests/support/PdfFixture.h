@@ -9,6 +9,8 @@
 
 #include <vector>
 
+#include <gtest/gtest.h>
+
 namespace testsupport {
 
 class PdfFixture {
@@ -56,8 +58,10 @@ QString popplerText(const QByteArray &pdf, int page, const QString &password = {
 // annotations when hideAnnotations.
 std::vector<QImage> popplerImages(const QByteArray &pdf, int dpi, const QString &password = {},
                                   bool hideAnnotations = false);
-// qpdf --check passes.
-bool qpdfCheck(const QByteArray &pdf, const QString &password = {});
+// Whether readers other than MuPDF take the file as we meant it: qpdf --check passes without a
+// warning, and every reference "n g R" names an object "n g obj" the file defines (MuPDF ignores
+// the generation; poppler and qpdf read a reference to no object as null). Says what failed.
+::testing::AssertionResult qpdfCheck(const QByteArray &pdf, const QString &password = {});
 // What poppler's pdfsig reports of the signatures, certificates left unchecked.
 QString popplerSignatures(const QByteArray &pdf);
 

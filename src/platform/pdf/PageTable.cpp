@@ -1,6 +1,7 @@
 #include "platform/pdf/PageTable.h"
 
 #include "platform/pdf/LinkDestination.h"
+#include "platform/pdf/ObjectReference.h"
 
 #include <algorithm>
 #include <string>
@@ -220,9 +221,7 @@ pdf_obj *PageTable::reference(pdf_document *doc, int index)
 {
     const int number = objectNumber(doc, index);
     pdf_obj *ref = nullptr;
-    mu::guard([&](fz_context *ctx) {
-        ref = pdf_new_indirect(ctx, doc, number, pdf_get_xref_entry_no_null(ctx, doc, number)->gen);
-    });
+    mu::guard([&](fz_context *ctx) { ref = objectReference(ctx, doc, number); });
     return ref;
 }
 
@@ -232,8 +231,17 @@ pdf_page *PageTable::loadPage(pdf_document *doc, int index)
     const bool looksUp = m_loaded && !isOpen(doc, index);
     pdf_page *page = nullptr;
     mu::guard([&](fz_context *ctx) { page = pdf_load_page(ctx, doc, index); });
-    if (!kLookupHandsOutAReference || !looksUp)
+    if (!kLookupHandsOutAReference || !looksUp) {
+        // Walked, the page holds the reference of its parent's /Kids: one naming another
+        // generation than the file's would become an annotation's /P as it is.
+        try {
+            asWritten(doc, page);
+        } catch (...) {
+            fz_drop_page(mu::context(), &page->super);
+            throw;
+        }
         return page;
+    }
     // The page holds the dictionary the table's lookup gave, with a reference too many: it
     // holds a reference to its object instead, as a walked lookup gives.
     pdf_obj *dictionary = page->obj;
@@ -255,6 +263,20 @@ pdf_page *PageTable::loadPage(pdf_document *doc, int index)
     for (int target : targets)
         releaseInnerLookup(doc, target);
     return page;
+}
+
+void PageTable::asWritten(pdf_document *doc, pdf_page *page)
+{
+    pdf_obj *held = page->obj;
+    pdf_obj *ref = nullptr;
+    mu::guard([&](fz_context *ctx) {
+        if (pdf_is_indirect(ctx, held))
+            ref = objectReference(ctx, doc, pdf_to_num(ctx, held), held);
+    });
+    if (!ref)
+        return;
+    page->obj = ref;
+    pdf_drop_obj(mu::context(), held);
 }
 
 void PageTable::releaseInnerLookup(pdf_obj *page)

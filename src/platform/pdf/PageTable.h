@@ -25,15 +25,17 @@ public:
     // The page dictionary of index, borrowed from the document, for reading. Throws PdfError for a
     // page that is not there.
     pdf_obj *lookup(pdf_document *doc, int index);
-    // A new indirect reference to the page object of index, to put into the tree again.
+    // A new indirect reference to the page object of index, to put into the tree again or into
+    // another object (detail::objectReference).
     pdf_obj *reference(pdf_document *doc, int index);
     // The page's object number: the table's own entry, without reading the page object.
     int objectNumber(pdf_document *doc, int index);
     // The index of page object page, or -1 when it is none of the document's pages (a page taken
     // out of the tree, another kind of object).
     int indexOf(pdf_document *doc, pdf_obj *page);
-    // Loads page index, the table helping. Its page object is an indirect reference, as without
-    // the table (MuPDF 1.21 would give the dictionary itself, which has no object number).
+    // Loads page index, the table helping. Its page object is an indirect reference that names
+    // the page as a written file defines it (MuPDF 1.21 would give the dictionary itself with the
+    // table, which has no object number, and the reference of /Kids without it).
     pdf_page *loadPage(pdf_document *doc, int index);
 
     // MuPDF's own lookups inside a call (grafting a page) hand out a reference to page while the
@@ -59,6 +61,8 @@ public:
     void load(pdf_document *doc) { ensure(doc); }
 
 private:
+    // Makes page's object the reference detail::objectReference gives for it.
+    static void asWritten(pdf_document *doc, pdf_page *page);
     // Loads the table unless it is loaded or failed since the last edit.
     void ensure(pdf_document *doc);
     // The same, except for one of the first pages: a walk to it reads a few page objects where

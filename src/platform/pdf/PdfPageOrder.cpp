@@ -1,4 +1,5 @@
 #include "platform/pdf/DocumentData.h"
+#include "platform/pdf/ObjectReference.h"
 #include "platform/pdf/PageTreeEdit.h"
 #include "platform/pdf/PdfDocument.h"
 
@@ -8,16 +9,7 @@
 namespace platform {
 
 using detail::editPageTree;
-
-namespace {
-
-// A reference to object number in doc, as the xref knows it.
-pdf_obj *newReference(fz_context *ctx, pdf_document *doc, int number)
-{
-    return pdf_new_indirect(ctx, doc, number, pdf_get_xref_entry_no_null(ctx, doc, number)->gen);
-}
-
-} // namespace
+using detail::objectReference;
 
 void PdfDocument::setPageOrder(const std::vector<int> &objects)
 {
@@ -49,7 +41,7 @@ void PdfDocument::setPageOrder(const std::vector<int> &objects)
             current[size_t(number)] = 1;
     }
     // The root's own kids: those pages stay where they are in the tree, and their references
-    // serve again.
+    // serve again where they name the page as a written file defines it.
     std::vector<pdf_obj *> underRoot(size_t(xrefLength), nullptr);
     mu::guard([&](fz_context *ctx) {
         pdf_obj *oldKids = pdf_dict_get(ctx, root, PDF_NAME(Kids));
@@ -67,12 +59,10 @@ void PdfDocument::setPageOrder(const std::vector<int> &objects)
     bool allPages = true;
     mu::guard([&](fz_context *ctx) {
         for (int number : objects) {
-            if (pdf_obj *kid = underRoot[size_t(number)]) {
-                pdf_array_push(ctx, kids.get(), kid);
-                continue;
-            }
-            pdf_obj *ref = newReference(ctx, doc, number);
+            pdf_obj *ref = objectReference(ctx, doc, number, underRoot[size_t(number)]);
             pdf_array_push_drop(ctx, kids.get(), ref);
+            if (underRoot[size_t(number)])
+                continue;
             if (current[size_t(number)])
                 continue;
             pdf_obj *page = pdf_resolve_indirect_chain(ctx, ref);

@@ -3,6 +3,7 @@
 #include "platform/pdf/AppearancePainting.h"
 #include "platform/pdf/ContentReading.h"
 #include "platform/pdf/DocumentData.h"
+#include "platform/pdf/ObjectReference.h"
 
 #include <algorithm>
 #include <cstring>
@@ -44,18 +45,18 @@ void collectAppearances(fz_context *ctx, pdf_obj *object, int depth, std::vector
 // An object that cannot be read names nothing.
 void collectObjectAppearances(fz_context *ctx, pdf_document *doc, int number, std::vector<QByteArray> *found)
 {
-    pdf_obj *reference = pdf_new_indirect(ctx, doc, number, 0);
+    pdf_obj *reference = nullptr;
+    fz_var(reference);
     fz_try(ctx)
     {
+        reference = objectReference(ctx, doc, number);
         collectAppearances(ctx, pdf_resolve_indirect(ctx, reference), 0, found);
     }
     fz_always(ctx)
     {
         pdf_drop_obj(ctx, reference);
     }
-    fz_catch(ctx)
-    {
-    }
+    fz_catch(ctx) {}
 }
 
 } // namespace
