@@ -1,4 +1,7 @@
+#include "platform/pdf/CopiedForm.h"
+#include "platform/pdf/CopiedPageLinks.h"
 #include "platform/pdf/DocumentData.h"
+#include "platform/pdf/ObjectReference.h"
 #include "platform/pdf/PageTreeEdit.h"
 #include "platform/pdf/PdfDocument.h"
 
@@ -69,32 +72,6 @@ void PdfDocument::exchangePages(int first, int second)
 
 namespace {
 
-bool pointsAtPage(fz_context *ctx, pdf_obj *destination)
-{
-    return pdf_is_array(ctx, destination) && pdf_is_dict(ctx, pdf_array_get(ctx, destination, 0));
-}
-
-// Cuts every way from the annotations back to the pages of a throwaway copy, so that grafting
-// an annotation does not drag the page tree along: /P goes, and so do link targets on pages
-// (they would point into the other document).
-void detachAnnotations(pdf_document *doc)
-{
-    mu::guard([&](fz_context *ctx) {
-        for (int i = 0, n = pdf_count_pages(ctx, doc); i < n; ++i) {
-            pdf_obj *annots = pdf_dict_get(ctx, pdf_lookup_page_obj(ctx, doc, i), PDF_NAME(Annots));
-            for (int k = 0, m = pdf_array_len(ctx, annots); k < m; ++k) {
-                pdf_obj *annot = pdf_array_get(ctx, annots, k);
-                pdf_dict_del(ctx, annot, PDF_NAME(P));
-                if (pointsAtPage(ctx, pdf_dict_get(ctx, annot, PDF_NAME(Dest))))
-                    pdf_dict_del(ctx, annot, PDF_NAME(Dest));
-                pdf_obj *action = pdf_dict_get(ctx, annot, PDF_NAME(A));
-                if (pointsAtPage(ctx, pdf_dict_get(ctx, action, PDF_NAME(D))))
-                    pdf_dict_del(ctx, annot, PDF_NAME(A));
-            }
-        }
-    });
-}
-
 // A copied page states its box, rotation and resources itself: in its new place it may sit under
 // a node of the page tree whose inherited values are not those of its old place.
 void makeSelfContained(fz_context *ctx, pdf_obj *page)
@@ -140,16 +117,26 @@ void PdfDocument::insertPageCopies(int at, const PdfDocument &source, const std:
     if (sourceIndices.empty())
         return;
     // Pages with annotations, or pages copied within their own document (grafting would insert
-    // the same page object twice), come from one throwaway copy of the source.
+    // the same page object twice), come from one throwaway copy of the source, which the links
+    // and the form are taken out of.
     const PdfDocument from = (hasAnnots || source.d == d) ? PdfDocument::fromData(source.write()) : source;
     pdf_document *src = from.d->doc.get();
-    if (hasAnnots)
-        detachAnnotations(src);
+    detail::CopiedPageLinks links;
+    detail::CopiedForm form;
+    if (hasAnnots) {
+        links = detail::CopiedPageLinks::take(*from.d, sourceIndices);
+        form = detail::CopiedForm::take(*from.d, sourceIndices);
+        detail::CopiedPageLinks::detach(*from.d);
+    }
 
     editPageTree(*d, [&](pdf_document *doc) {
         // One map for the run: resources the pages share are copied once.
         mu::Owned<pdf_graft_map> map;
         mu::guard([&](fz_context *ctx) { map.reset(pdf_new_graft_map(ctx, doc)); });
+        // Each copy's reference and annotations, for the links between them.
+        std::vector<mu::Owned<pdf_obj>> pages;
+        std::vector<pdf_obj *> pageRefs;
+        std::vector<pdf_obj *> copiedAnnots;
         for (size_t k = 0; k < sourceIndices.size(); ++k) {
             const int sourceIndex = sourceIndices[k];
             const int place = at + int(k);
@@ -160,9 +147,13 @@ void PdfDocument::insertPageCopies(int at, const PdfDocument &source, const std:
             // The tree is being edited: no table, the lookup walks.
             pdf_obj *page = nullptr;
             mu::guard([&](fz_context *ctx) {
-                page = pdf_lookup_page_obj(ctx, doc, place);
-                makeSelfContained(ctx, page);
+                pdf_obj *kid = pdf_lookup_page_obj(ctx, doc, place);
+                makeSelfContained(ctx, kid);
+                page = detail::objectReference(ctx, doc, pdf_to_num(ctx, kid), kid);
             });
+            pages.emplace_back(page);
+            pageRefs.push_back(page);
+            copiedAnnots.push_back(nullptr);
             pdf_obj *annots = nullptr;
             mu::guard([&](fz_context *ctx) { annots = pdf_dict_get(ctx, sourcePage, PDF_NAME(Annots)); });
             if (pdf_array_len(mu::context(), annots) == 0)
@@ -176,7 +167,10 @@ void PdfDocument::insertPageCopies(int at, const PdfDocument &source, const std:
                 for (int i = 0, m = pdf_array_len(ctx, copied.get()); i < m; ++i)
                     pdf_dict_put(ctx, pdf_array_get(ctx, copied.get(), i), PDF_NAME(P), page);
             });
+            copiedAnnots.back() = pdf_dict_get(mu::context(), page, PDF_NAME(Annots));
         }
+        links.restore(sourceIndices, copiedAnnots, pageRefs);
+        form.addTo(doc, map.get());
     });
 }
 
