@@ -2,6 +2,7 @@
 
 #include "platform/pdf/DocumentReleaser.h"
 #include "platform/pdf/DrawContext.h"
+#include "platform/pdf/EmptyStreams.h"
 #include "platform/pdf/PageBox.h"
 #include "platform/pdf/PageData.h"
 #include "platform/pdf/PdfPage.h"
@@ -586,13 +587,15 @@ QByteArray PdfDocument::write(const WriteOptions &options) const
         copyPassword(opts.opwd_utf8, options.ownerPassword);
         break;
     }
+    pdf_document *doc = d->doc.get();
+    if (options.encryption == Encryption::Aes256 || (options.encryption == Encryption::Keep && doc->crypt))
+        detail::fillEmptyStreams(doc);
     mu::Owned<fz_buffer> buffer;
     mu::guard([&](fz_context *ctx) { buffer.reset(fz_new_buffer(ctx, 64 * 1024)); });
     mu::Owned<fz_output> out;
     mu::guard([&](fz_context *ctx) { out.reset(fz_new_output_with_buffer(ctx, buffer.get())); });
     // MuPDF takes the encryption of a write from the document's own trailer, and removes or
     // replaces its /Encrypt entry there: put it back, so the document saves as before.
-    pdf_document *doc = d->doc.get();
     mu::Owned<pdf_obj> encrypt;
     mu::guard([&](fz_context *ctx) {
         encrypt.reset(pdf_keep_obj(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Encrypt))));
