@@ -1,12 +1,17 @@
 #include "platform/pdf/MuContext.h"
 #include "platform/pdf/MuHandles.h"
+#include "platform/pdf/PdfAnnotation.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
 #include "support/MupdfDocument.h"
 #include "support/PdfFixture.h"
+#include "support/PdfVariants.h"
 
 #include <QMap>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -314,4 +319,54 @@ TEST(PdfPageOperations, LinksBetweenCopiedPagesLeadToTheirCopies)
     const QString text = QString::fromLatin1(written);
     EXPECT_EQ(text.count(QRegularExpression("/Type\\s*/Page(?![a-zA-Z])")), 2);
     EXPECT_TRUE(testsupport::qpdfCheck(written));
+}
+
+TEST(PdfPageOperations, PageEditsNameThePagesAsTheFileDefinesThemInEveryForm)
+{
+    // Pages kept in object streams (whose xref entries hold their place in the stream where the
+    // generation goes) and a page of generation 1, each edit with the page table loaded and
+    // without, and a new annotation on an edited page.
+    PdfFixture pdf;
+    for (const char *word : {"A", "B", "C", "D", "E"})
+        pdf.addPage(QByteArray("BT /F1 12 Tf 72 700 Td (") + word + ") Tj ET");
+    const QByteArray plain = pdf.build();
+    struct Edit {
+        const char *name;
+        std::function<void(PdfDocument &)> run;
+        QStringList pages;
+    };
+    const std::vector<Edit> edits = {
+        {"move", [](PdfDocument &doc) { doc.movePage(4, 0); }, {"E", "A", "B", "C", "D"}},
+        {"exchange", [](PdfDocument &doc) { doc.exchangePages(0, 4); }, {"E", "B", "C", "D", "A"}},
+        {"order",
+         [](PdfDocument &doc) {
+             std::vector<int> reversed = doc.pageObjectNumbers();
+             std::reverse(reversed.begin(), reversed.end());
+             doc.setPageOrder(reversed);
+         },
+         {"E", "D", "C", "B", "A"}},
+        {"copy", [](PdfDocument &doc) { doc.insertPageCopy(5, doc, 0); }, {"A", "B", "C", "D", "E", "A"}},
+    };
+    for (testsupport::PdfVariant variant : testsupport::allPdfVariants()) {
+        const QByteArray bytes = testsupport::pdfVariant(plain, variant);
+        for (const Edit &edit : edits) {
+            for (bool table : {false, true}) {
+                SCOPED_TRACE(std::string(testsupport::variantName(variant)) + " " + edit.name +
+                             (table ? " with the table" : ""));
+                PdfDocument doc = PdfDocument::fromData(bytes);
+                if (table)
+                    doc.loadPageTable();
+                edit.run(doc);
+                platform::PdfAnnotation::create(doc.page(0), QStringLiteral("Square"),
+                                                QRectF(10, 10, 50, 50));
+                const QByteArray written = doc.write();
+                EXPECT_EQ(texts(doc), edit.pages);
+                EXPECT_TRUE(testsupport::qpdfCheck(written));
+                const auto facts = testsupport::readFacts(written);
+                ASSERT_EQ(facts.annotSubtypes.size(), size_t(edit.pages.size()));
+                EXPECT_EQ(facts.annotSubtypes[0].count(QStringLiteral("Square")), 1);
+                EXPECT_EQ(testsupport::popplerText(written, 0).trimmed(), edit.pages[0]);
+            }
+        }
+    }
 }
