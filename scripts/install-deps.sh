@@ -13,7 +13,7 @@ packages=(
   libharfbuzz-dev libfreetype-dev libfontconfig-dev libssl-dev libicu-dev
   fonts-urw-base35 fonts-dejavu-core fonts-dancingscript fonts-kaushanscript fonts-kristi
   libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev
-  qpdf poppler-utils xvfb xauth xdg-utils dbus-daemon
+  qpdf poppler-utils libqpdf-dev libpoppler-cpp-dev xvfb xauth xdg-utils dbus-daemon
   python3-openpyxl python3-docx unzip
   adwaita-icon-theme ca-certificates
   "$@"

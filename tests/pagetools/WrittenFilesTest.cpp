@@ -16,10 +16,10 @@
 #include "pdf/PDFCatalogPatch.h"
 #include "platform/pdf/PdfPage.h"
 #include "support/AwaitTask.h"
-#include "support/ExternalTool.h"
 #include "support/PdfFixture.h"
 #include "support/PdfVariants.h"
 #include "support/PopplerReading.h"
+#include "support/QpdfCheck.h"
 
 #include <QClipboard>
 #include <QCryptographicHash>
@@ -28,8 +28,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +79,15 @@ QString sortedCharacters(const QString &text)
             characters += c;
     std::sort(characters.begin(), characters.end());
     return characters;
+}
+
+// The words of a text in any order: poppler's reading order of a page set in justified columns
+// may take a few words in another order when the same page is read again in another file.
+QStringList sortedWords(const QString &text)
+{
+    QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    words.sort();
+    return words;
 }
 
 // Where a written page came from.
@@ -188,20 +197,11 @@ protected:
     // qpdf --check passes without a warning (the references of object streams are not read).
     static ::testing::AssertionResult qpdfAccepts(const QByteArray &pdf, const QString &password)
     {
-        QTemporaryFile file;
-        file.open();
-        file.write(pdf);
-        file.flush();
-        QStringList arguments{QStringLiteral("--check"), file.fileName()};
-        if (!password.isEmpty())
-            arguments.prepend(QStringLiteral("--password=") + password);
-        int code = -1;
-        QString errors;
-        const QString report = testsupport::runTool(QStringLiteral("qpdf"), arguments, &code, &errors);
-        if (code == 0)
+        const testsupport::QpdfCheckResult checked = testsupport::runQpdfCheck(pdf, password);
+        if (checked.exitCode == 0)
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure()
-               << "qpdf exits " << code << ": " << (errors + report).toStdString();
+               << "qpdf exits " << checked.exitCode << ": " << checked.report.toStdString();
     }
 
     platform::PdfDocument openInput() const
@@ -486,8 +486,7 @@ protected:
             testsupport::popplerReading(*written.bytes, written.password);
         if (reading.pageCount != int(written.pages.size()))
             return ::testing::AssertionFailure()
-                   << "pdfinfo counts " << reading.pageCount << " pages, not " << written.pages.size() << ": "
-                   << reading.pdfinfoErrors.toStdString();
+                   << "poppler counts " << reading.pageCount << " pages, not " << written.pages.size();
         if (reading.pageTexts.size() != qsizetype(written.pages.size()))
             return ::testing::AssertionFailure()
                    << "pdftotext reads " << reading.pageTexts.size() << " pages";
@@ -497,9 +496,10 @@ protected:
                                      : source.kind == PageSource::other ? otherTexts().value(source.index)
                                                                         : QString();
             const QString &read = reading.pageTexts[qsizetype(i)];
-            const bool same = written.looselyRead.count(source.kind == PageSource::input ? source.index : -1)
-                                  ? sortedCharacters(read) == sortedCharacters(expected)
-                                  : read.trimmed() == expected.trimmed();
+            const bool same =
+                written.looselyRead.count(source.kind == PageSource::input ? source.index : -1)
+                    ? sortedCharacters(read) == sortedCharacters(expected)
+                    : read.trimmed() == expected.trimmed() || sortedWords(read) == sortedWords(expected);
             if (!same)
                 return ::testing::AssertionFailure()
                        << "page " << i + 1 << " reads\n"

@@ -3,6 +3,7 @@
 #include "ExternalTool.h"
 #include "MupdfDocument.h"
 #include "PdfReferences.h"
+#include "QpdfCheck.h"
 #include "platform/pdf/MuContext.h"
 #include "platform/pdf/MuHandles.h"
 
@@ -161,20 +162,11 @@ std::vector<QImage> popplerImages(const QByteArray &pdf, int dpi, const QString 
 
 ::testing::AssertionResult qpdfCheck(const QByteArray &pdf, const QString &password)
 {
-    QTemporaryFile file;
-    file.open();
-    file.write(pdf);
-    file.flush();
-    int code = -1;
-    QStringList arguments{"--check", file.fileName()};
-    if (!password.isEmpty())
-        arguments.prepend("--password=" + password);
-    QString errors;
-    const QString report = runTool("qpdf", arguments, &code, &errors);
+    const QpdfCheckResult checked = runQpdfCheck(pdf, password);
     // Exit code 3 is a warning.
-    if (code != 0)
-        return ::testing::AssertionFailure()
-               << "qpdf --check exits " << code << ": " << (errors + report).left(2000).toStdString();
+    if (checked.exitCode != 0)
+        return ::testing::AssertionFailure() << "qpdf --check exits " << checked.exitCode << ": "
+                                             << checked.report.left(2000).toStdString();
     if (const QStringList dangling = danglingReferences(pdf); !dangling.isEmpty())
         return ::testing::AssertionFailure()
                << "references to no object: " << dangling.mid(0, 20).join(", ").toStdString();

@@ -1,6 +1,5 @@
 #include "PdfVariants.h"
 
-#include "ExternalTool.h"
 #include "MupdfDocument.h"
 #include "platform/pdf/MuContext.h"
 #include "platform/pdf/MuHandles.h"
@@ -8,6 +7,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <qpdf/QPDFJob.hh>
+#include <qpdf/QPDFLogger.hh>
+
+#include <sstream>
 #include <stdexcept>
 
 namespace testsupport {
@@ -16,7 +19,8 @@ namespace {
 
 using platform::mu::Owned;
 
-QByteArray rewrittenByQpdf(const QByteArray &pdf, const QStringList &options, const QString &password)
+// pdf rewritten by qpdf's own library, as `qpdf [--object-streams=generate | --linearize]` does.
+QByteArray rewrittenByQpdf(const QByteArray &pdf, PdfVariant variant, const QString &password)
 {
     QTemporaryDir dir;
     const QString in = dir.filePath(QStringLiteral("in.pdf"));
@@ -25,17 +29,32 @@ QByteArray rewrittenByQpdf(const QByteArray &pdf, const QStringList &options, co
     if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
         throw std::runtime_error("cannot write " + in.toStdString());
     file.close();
-    QStringList arguments = options;
-    if (!password.isEmpty())
-        arguments << QStringLiteral("--password=") + password;
+    std::ostringstream messages;
     int code = -1;
-    QString errors;
-    runTool(QStringLiteral("qpdf"), arguments + QStringList{in, out}, &code, &errors);
+    try {
+        QPDFJob job;
+        const auto logger = QPDFLogger::create();
+        logger->setOutputStreams(&messages, &messages);
+        job.setLogger(logger);
+        const auto config = job.config();
+        config->inputFile(QFile::encodeName(in).toStdString());
+        config->outputFile(QFile::encodeName(out).toStdString());
+        if (!password.isEmpty())
+            config->password(password.toStdString());
+        if (variant == PdfVariant::objectStreams)
+            config->objectStreams("generate");
+        else
+            config->linearize();
+        config->checkConfiguration();
+        job.run();
+        code = job.getExitCode();
+    } catch (const std::exception &error) {
+        messages << error.what();
+    }
     QFile written(out);
-    // 3: written, with warnings about the input.
-    if ((code != 0 && code != 3) || !written.open(QIODevice::ReadOnly))
-        throw std::runtime_error("qpdf " + options.join(' ').toStdString() + " exits " +
-                                 std::to_string(code) + ": " + errors.toStdString());
+    // A warning about the input still writes the file.
+    if ((code != 0 && code != QPDFJob::EXIT_WARNING) || !written.open(QIODevice::ReadOnly))
+        throw std::runtime_error(std::string("qpdf: ") + variantName(variant) + ": " + messages.str());
     return written.readAll();
 }
 
@@ -178,9 +197,9 @@ QByteArray pdfVariant(const QByteArray &pdf, PdfVariant variant, const QString &
     case PdfVariant::plain:
         return pdf;
     case PdfVariant::objectStreams:
-        return rewrittenByQpdf(pdf, {QStringLiteral("--object-streams=generate")}, password);
+        return rewrittenByQpdf(pdf, variant, password);
     case PdfVariant::linearized:
-        return rewrittenByQpdf(pdf, {QStringLiteral("--linearize")}, password);
+        return rewrittenByQpdf(pdf, variant, password);
     case PdfVariant::incrementalUpdate:
         try {
             return withIncrementalUpdate(pdf, password);

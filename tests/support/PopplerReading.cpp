@@ -2,27 +2,30 @@
 
 #include "ExternalTool.h"
 
-#include <QRegularExpression>
 #include <QTemporaryFile>
+
+#include <poppler-document.h>
+
+#include <memory>
 
 namespace testsupport {
 
 PopplerReading popplerReading(const QByteArray &pdf, const QString &password)
 {
+    PopplerReading reading;
+    const std::string secret = password.toStdString();
+    const std::unique_ptr<poppler::document> document(
+        poppler::document::load_from_raw_data(pdf.constData(), int(pdf.size()), secret, secret));
+    if (document && !document->is_locked())
+        reading.pageCount = document->pages();
+    // pdftotext itself: the text a page gives depends on how it is asked for (poppler's own
+    // library answers a rectangle's words in another order).
     QTemporaryFile file;
     file.open();
     file.write(pdf);
     file.flush();
     const QStringList locked =
         password.isEmpty() ? QStringList() : QStringList{QStringLiteral("-upw"), password};
-    PopplerReading reading;
-    int code = -1;
-    const QString info = runTool(QStringLiteral("pdfinfo"), locked + QStringList{file.fileName()}, &code,
-                                 &reading.pdfinfoErrors);
-    static const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)\\s*$"),
-                                          QRegularExpression::MultilineOption);
-    if (const QRegularExpressionMatch match = pages.match(info); code == 0 && match.hasMatch())
-        reading.pageCount = match.captured(1).toInt();
     const QString text =
         runTool(QStringLiteral("pdftotext"), locked + QStringList{file.fileName(), QStringLiteral("-")});
     // Every page's text ends with a form feed.

@@ -1,5 +1,6 @@
-// What poppler reads of a whole PDF: pdfinfo's page count and pdftotext's text of every page (the
-// file read once, its pages split at the form feeds that end them).
+// What poppler reads of a whole PDF: its page count, as pdfinfo gives it (poppler's own library,
+// in this process), and the text of every page as pdftotext gives it (the file read once, its pages
+// split at the form feeds that end them).
 #pragma once
 
 #include <QByteArray>
@@ -9,9 +10,8 @@
 namespace testsupport {
 
 struct PopplerReading {
-    int pageCount = -1; // pdfinfo's; -1 when it could not read the file
-    QString pdfinfoErrors;
-    QStringList pageTexts; // pdftotext's, in page order
+    int pageCount = -1;    // -1 when poppler could not open the file
+    QStringList pageTexts; // in page order
 };
 
 // password opens a locked file.
