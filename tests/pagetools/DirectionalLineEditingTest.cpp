@@ -27,7 +27,8 @@ using editortest::waitUntil;
 
 namespace {
 
-const QString kRefusal = QStringLiteral("Raden kan inte ersättas: dess text löper inte från vänster till höger.");
+const QString kRefusal =
+    QStringLiteral("Raden kan inte ersättas: dess text löper inte från vänster till höger.");
 
 QByteArray directionsFile(const char *name)
 {
@@ -43,23 +44,32 @@ TEST(DirectionalLineEditing, TheModelReplacesALineAlongItAndRefusesVerticalWriti
     const struct {
         const char *file;
         int line;
-        QString typed; // empty: refused
+        QString typed;         // empty: refused
+        QString lineText = {}; // when given, the line with this text rather than the line'th
     } cases[] = {
         {"writer-hebrew-arabic.pdf", 1, QStringLiteral("המחיר הוא 980 כולל Mirvo לשנה")},
         {"writer-hebrew-arabic.pdf", 3, QStringLiteral("عرض السعر الجديد")},
         {"turned-180.pdf", 0, QStringLiteral("Offert till Nya Kund AB")},
         {"vertical-cjk.pdf", 0, {}},
+        // Upright glyphs of a horizontal font, placed one under the other.
+        {"upright-columns.pdf", 0, {}, QStringLiteral("縦書きの見積書")},
+        {"upright-columns.pdf", 0, {}, QStringLiteral("価格はPDFで千円")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
         TabOnFile on(directionsFile(c.file));
         const platform::PdfDocument document = on.tab->document();
         const std::vector<PDFTextLine> before = linesOf(document, 0);
+        std::size_t picked = std::size_t(c.line);
+        if (!c.lineText.isEmpty())
+            picked = std::size_t(textsOf(before).indexOf(c.lineText));
+        ASSERT_LT(picked, before.size()) << textsOf(before).join(" | ").toStdString();
+        SCOPED_TRACE(before[picked].text.toStdString());
         const quint64 revision = document.revision();
         ContentEditorViewModel model;
         int completions = 0;
         model.replaceLine(c.typed.isEmpty() ? QStringLiteral("新しい") : c.typed, on.tab->edits(), 0,
-                          before[size_t(c.line)], [&] { ++completions; });
+                          before[picked], [&] { ++completions; });
         ASSERT_TRUE(waitUntil([&] { return !model.isWorking(); }));
         if (c.typed.isEmpty()) {
             ASSERT_TRUE(model.lastError());
@@ -74,7 +84,7 @@ TEST(DirectionalLineEditing, TheModelReplacesALineAlongItAndRefusesVerticalWriti
         EXPECT_EQ(completions, 1);
         const QStringList after = textsOf(linesOf(document, 0));
         EXPECT_TRUE(after.contains(c.typed)) << after.join(" | ").toStdString();
-        EXPECT_FALSE(after.contains(before[size_t(c.line)].text));
+        EXPECT_FALSE(after.contains(before[picked].text));
     }
 }
 
@@ -87,7 +97,8 @@ TEST(DirectionalLineEditing, TheListSaysWhyALineCannotBeReplacedWhenItIsPicked)
     view.show();
     QTest::mouseClick(view.findChild<QPushButton *>(QStringLiteral("loadLines")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !view.viewModel().isWorking() && !view.extractedLines().empty(); }));
-    EXPECT_EQ(textsOf(view.extractedLines()), (QStringList{QStringLiteral("縦書きの見積書"), QStringLiteral("価格は千円です")}));
+    EXPECT_EQ(textsOf(view.extractedLines()),
+              (QStringList{QStringLiteral("縦書きの見積書"), QStringLiteral("価格は千円です")}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     TextLineEditRow *row = view.findChildren<TextLineEditRow *>().front();
     QTest::mouseClick(row->findChild<QPushButton *>(QStringLiteral("lineButton")), Qt::LeftButton);

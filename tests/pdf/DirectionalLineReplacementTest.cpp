@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using platform::PdfDocument;
 
 namespace {
@@ -30,7 +32,8 @@ QByteArray fixture(const QString &path)
 // words one space apart.
 QString plain(QString text)
 {
-    static const QRegularExpression marks(QStringLiteral("[\\x{200e}\\x{200f}\\x{202a}-\\x{202e}\\x{2066}-\\x{2069}]"));
+    static const QRegularExpression marks(
+        QStringLiteral("[\\x{200e}\\x{200f}\\x{202a}-\\x{202e}\\x{2066}-\\x{2069}]"));
     text.replace(marks, QStringLiteral(" "));
     return text.simplified();
 }
@@ -62,8 +65,10 @@ QRectF inFrame(const QRectF &rect, QPointF direction)
 QRectF changedArea(const QByteArray &before, const QByteArray &after, int page)
 {
     constexpr double kScale = 2;
-    const QImage a = PdfDocument::fromData(before).page(page).render(kScale).convertToFormat(QImage::Format_RGB32);
-    const QImage b = PdfDocument::fromData(after).page(page).render(kScale).convertToFormat(QImage::Format_RGB32);
+    const QImage a =
+        PdfDocument::fromData(before).page(page).render(kScale).convertToFormat(QImage::Format_RGB32);
+    const QImage b =
+        PdfDocument::fromData(after).page(page).render(kScale).convertToFormat(QImage::Format_RGB32);
     QRect changed;
     for (int y = 0; y < a.height() && y < b.height(); ++y) {
         const auto *p = reinterpret_cast<const QRgb *>(a.constScanLine(y));
@@ -91,19 +96,24 @@ struct Case {
 TEST(DirectionalLineReplacement, DrawsTheNewTextAlongTheLineInTheOrderTyped)
 {
     const Case cases[] = {
-        {"directions/writer-hebrew-arabic.pdf", 0, QStringLiteral("הצעת מחיר"), QStringLiteral("הצעת מחיר חדשה"), true},
+        {"directions/writer-hebrew-arabic.pdf", 0, QStringLiteral("הצעת מחיר"),
+         QStringLiteral("הצעת מחיר חדשה"), true},
         {"directions/writer-hebrew-arabic.pdf", 0, QStringLiteral("המחיר הוא 1250 כולל Mirvo לשנה"),
          QStringLiteral("המחיר הוא 980 כולל Mirvo Pro לשנה"), true},
-        {"directions/writer-hebrew-arabic.pdf", 0, QStringLiteral("מחיר סופי"), QStringLiteral("Summa 1 250 kr"), false},
+        {"directions/writer-hebrew-arabic.pdf", 0, QStringLiteral("מחיר סופי"),
+         QStringLiteral("Summa 1 250 kr"), false},
         {"directions/writer-hebrew-arabic.pdf", 0, QStringLiteral("عرض السعر النهائي"),
          QStringLiteral("عرض السعر الجديد 2026"), true},
         {"directions/hebrew-glyph-orders.pdf", 0, QStringLiteral("שלום עולם 2026 מחיר"),
          QStringLiteral("שלום עולם 2027 מחיר חדש"), true},
         {"directions/turned-180.pdf", 0, QStringLiteral("Summa att betala 1 250 kr"),
          QStringLiteral("Summa att betala 2 500 kr"), false},
-        {"directions/turned-180.pdf", 0, QStringLiteral("Offert till Kund AB"), QStringLiteral("הצעה ללקוח"), true},
-        {"tables/latex-sidewaystable.pdf", 1, QStringLiteral("Gävleborgs län"), QStringLiteral("Gävleborg"), false},
-        {"tables/latex-sidewaystable.pdf", 1, QStringLiteral("Tabell 1: Påbörjade och färdigställda lägenheter per län 2025–2026"),
+        {"directions/turned-180.pdf", 0, QStringLiteral("Offert till Kund AB"), QStringLiteral("הצעה ללקוח"),
+         true},
+        {"tables/latex-sidewaystable.pdf", 1, QStringLiteral("Gävleborgs län"), QStringLiteral("Gävleborg"),
+         false},
+        {"tables/latex-sidewaystable.pdf", 1,
+         QStringLiteral("Tabell 1: Påbörjade och färdigställda lägenheter per län 2025–2026"),
          QStringLiteral("Tabell 1: Nya lägenheter per län"), false},
     };
     for (const Case &c : cases) {
@@ -116,7 +126,8 @@ TEST(DirectionalLineReplacement, DrawsTheNewTextAlongTheLineInTheOrderTyped)
 
         // Read back in the order typed, along the old line's direction.
         const std::vector<PDFTextLine> lines = linesOf(after, c.page);
-        const auto found = std::find_if(lines.begin(), lines.end(), [&](const PDFTextLine &l) { return l.text == c.typed; });
+        const auto found =
+            std::find_if(lines.begin(), lines.end(), [&](const PDFTextLine &l) { return l.text == c.typed; });
         ASSERT_NE(found, lines.end()) << textsOf(lines).join(" | ").toStdString();
         EXPECT_NEAR(found->direction.x(), old.direction.x(), 1e-3);
         EXPECT_NEAR(found->direction.y(), old.direction.y(), 1e-3);
@@ -138,9 +149,11 @@ TEST(DirectionalLineReplacement, DrawsTheNewTextAlongTheLineInTheOrderTyped)
 
         // The page's image changes only there (give or take a glyph's ink beyond its font's
         // descender), and does change.
-        const platform::PageGeometry shown = platform::PageGeometry::of(PdfDocument::fromData(after).page(c.page));
+        const platform::PageGeometry shown =
+            platform::PageGeometry::of(PdfDocument::fromData(after).page(c.page));
         const double ink = 0.15 * size;
-        const QRectF allowed = shown.toDisplay.mapRect(boxOf(old) | boxOf(*found)).adjusted(-ink, -ink, ink, ink);
+        const QRectF allowed =
+            shown.toDisplay.mapRect(boxOf(old) | boxOf(*found)).adjusted(-ink, -ink, ink, ink);
         const QRectF changed = changedArea(before, after, c.page);
         EXPECT_FALSE(changed.isEmpty());
         EXPECT_TRUE(allowed.contains(changed)) << "changed " << changed.x() << "," << changed.y() << " "
@@ -154,7 +167,8 @@ TEST(DirectionalLineReplacement, ArabicIsDrawnShaped)
 {
     const QByteArray before = fixture(QStringLiteral("directions/writer-hebrew-arabic.pdf"));
     const QString typed = QStringLiteral("عرض السعر الجديد");
-    const QByteArray after = replaced(before, 0, lineWith(linesOf(before), QStringLiteral("عرض السعر النهائي")), typed);
+    const QByteArray after =
+        replaced(before, 0, lineWith(linesOf(before), QStringLiteral("عرض السعر النهائي")), typed);
     const std::vector<testsupport::DrawnGlyph> drawn =
         testsupport::newGlyphs(testsupport::drawnGlyphs(before, 0), testsupport::drawnGlyphs(after, 0));
     // The font that draws the letters (the spaces may come from the line's own font).
@@ -182,7 +196,8 @@ TEST(DirectionalLineReplacement, ArabicIsDrawnShaped)
 }
 
 // A Latin line set on its side and an upside-down one are drawn; vertical writing (glyphs standing
-// upright one under the other) and a line at a slant are refused, and refusing changes nothing.
+// upright one under the other, in a font's vertical mode or placed so) and a line at a slant are
+// refused, and refusing changes nothing.
 TEST(DirectionalLineReplacement, RefusesLinesItCannotDrawAsShown)
 {
     testsupport::PdfFixture slanted;
@@ -194,8 +209,17 @@ TEST(DirectionalLineReplacement, RefusesLinesItCannotDrawAsShown)
         EXPECT_TRUE(line.verticalWriting) << line.text.toStdString();
         refused.emplace_back(cjk, line);
     }
+    // A horizontal font's glyphs placed one under the other read down their columns: vertical
+    // writing as well; the heading above them is not.
+    const QByteArray columns = fixture(QStringLiteral("directions/upright-columns.pdf"));
+    for (const PDFTextLine &line : linesOf(columns)) {
+        const bool down = std::abs(line.direction.y()) > 0.99;
+        EXPECT_EQ(line.verticalWriting, down) << line.text.toStdString();
+        if (down)
+            refused.emplace_back(columns, line);
+    }
     refused.emplace_back(slantedPdf, lineWith(linesOf(slantedPdf), QStringLiteral("Slanted words here")));
-    ASSERT_EQ(refused.size(), 3u);
+    ASSERT_EQ(refused.size(), 5u);
     for (const auto &[pdf, line] : refused) {
         SCOPED_TRACE(line.text.toStdString());
         EXPECT_FALSE(CorePDFDocument::canReplace(line));
@@ -208,12 +232,14 @@ TEST(DirectionalLineReplacement, RefusesLinesItCannotDrawAsShown)
         PdfDocument open = PdfDocument::fromData(pdf);
         const auto characters = open.page(0).characters();
         const quint64 revision = open.revision();
-        EXPECT_THROW(CorePDFDocument::drawInPlace(open, 0, CorePDFDocument::lineReplacement(line, QStringLiteral("Ny text"))),
+        EXPECT_THROW(CorePDFDocument::drawInPlace(
+                         open, 0, CorePDFDocument::lineReplacement(line, QStringLiteral("Ny text"))),
                      CorePDFError);
         EXPECT_EQ(open.page(0).characters(), characters);
         EXPECT_EQ(open.revision(), revision);
     }
-    for (const auto &[file, page] : {std::pair{"directions/turned-180.pdf", 0}, {"tables/latex-sidewaystable.pdf", 1},
+    for (const auto &[file, page] : {std::pair{"directions/turned-180.pdf", 0},
+                                     {"tables/latex-sidewaystable.pdf", 1},
                                      {"directions/writer-hebrew-arabic.pdf", 0}}) {
         for (const PDFTextLine &line : linesOf(fixture(QString::fromLatin1(file)), page))
             EXPECT_TRUE(CorePDFDocument::canReplace(line)) << file << ": " << line.text.toStdString();
@@ -233,8 +259,10 @@ TEST(DirectionalLineReplacement, TheSameOnAPageMovedScaledOrTurned)
     } lines[] = {
         {"directions/writer-hebrew-arabic.pdf", 0, QStringLiteral("המחיר הוא 1250 כולל Mirvo לשנה"),
          QStringLiteral("המחיר הוא 980 כולל Mirvo לשנה")},
-        {"directions/writer-hebrew-arabic.pdf", 0, QStringLiteral("عرض السعر النهائي"), QStringLiteral("عرض جديد")},
-        {"directions/turned-180.pdf", 0, QStringLiteral("Offert till Kund AB"), QStringLiteral("Offert till Nya Kund AB")},
+        {"directions/writer-hebrew-arabic.pdf", 0, QStringLiteral("عرض السعر النهائي"),
+         QStringLiteral("عرض جديد")},
+        {"directions/turned-180.pdf", 0, QStringLiteral("Offert till Kund AB"),
+         QStringLiteral("Offert till Nya Kund AB")},
         {"tables/latex-sidewaystable.pdf", 1, QStringLiteral("Dalarnas län"), QStringLiteral("Dalarna")},
     };
     std::vector<testsupport::PageTransform> transforms;
@@ -253,7 +281,8 @@ TEST(DirectionalLineReplacement, TheSameOnAPageMovedScaledOrTurned)
                          std::to_string(transform.scale));
             const QByteArray moved = testsupport::transformedPdf(source, transform);
             const PDFTextLine movedOld = lineWith(linesOf(moved, l.page), l.old);
-            const PDFTextLine now = lineWith(linesOf(replaced(moved, l.page, movedOld, l.typed), l.page), l.typed);
+            const PDFTextLine now =
+                lineWith(linesOf(replaced(moved, l.page, movedOld, l.typed), l.page), l.typed);
             const QTransform map = transform.matrix(media);
             const QRectF expected = map.mapRect(boxOf(drawn));
             const double tolerance = 0.05 * transform.scale * old.fontSize;
@@ -279,9 +308,11 @@ TEST(DirectionalLineReplacement, ATallBoxWrapsInTheLinesFrame)
         QString first, second;
         QString typed;
     } cases[] = {
-        {"directions/turned-180.pdf", QStringLiteral("Offert till Kund AB"), QStringLiteral("Summa att betala 1 250 kr"),
+        {"directions/turned-180.pdf", QStringLiteral("Offert till Kund AB"),
+         QStringLiteral("Summa att betala 1 250 kr"),
          QStringLiteral("Offert till Kund AB gäller i trettio dagar från i dag")},
-        {"directions/writer-hebrew-arabic.pdf", QStringLiteral("הצעת מחיר"), QStringLiteral("המחיר הוא 1250 כולל Mirvo לשנה"),
+        {"directions/writer-hebrew-arabic.pdf", QStringLiteral("הצעת מחיר"),
+         QStringLiteral("המחיר הוא 1250 כולל Mirvo לשנה"),
          QStringLiteral("הצעת המחיר בתוקף שלושים יום מהיום ועד סוף החודש")},
     };
     for (const auto &c : cases) {
@@ -305,7 +336,8 @@ TEST(DirectionalLineReplacement, ATallBoxWrapsInTheLinesFrame)
             if (box.contains(boxOf(line).center()))
                 wrapped.emplace_back(at, line.text);
         }
-        std::sort(wrapped.begin(), wrapped.end(), [](const auto &a, const auto &b) { return a.first.bottom() > b.first.bottom(); });
+        std::sort(wrapped.begin(), wrapped.end(),
+                  [](const auto &a, const auto &b) { return a.first.bottom() > b.first.bottom(); });
         ASSERT_GE(wrapped.size(), 2u);
         QStringList texts;
         for (const auto &[at, text] : wrapped) {

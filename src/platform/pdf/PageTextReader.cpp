@@ -617,9 +617,12 @@ void Reading::appendGlyph(PageTextLine &line, const Glyph &g, bool rightToLeft, 
     }
     for (std::size_t i = start; i < line.characters.size(); ++i) {
         line.characters[i].rightToLeft = rightToLeft;
-        // An upright glyph of a column reads down with it.
-        if (g.upright)
+        // An upright glyph of a column reads down with it: vertical writing, as in a font's
+        // vertical mode.
+        if (g.upright) {
             line.characters[i].direction = direction;
+            line.characters[i].vertical = true;
+        }
     }
 }
 

@@ -38,7 +38,8 @@ struct PdfTextChar {
     // The way its line reads, a unit vector in page space: (1, 0) for text set left to right on
     // an unrotated page; a page's /Rotate leaves it as it is, as it leaves the box.
     QPointF direction{1, 0};
-    // Set in a font's vertical writing mode: the glyph stands upright while its line runs down.
+    // Vertical writing: the glyph stands upright while its line runs down, set in a font's
+    // vertical mode or, in PdfPage::readingCharacters, placed under the one before it.
     bool vertical = false;
 
     QString text() const { return code ? QString::fromUcs4(&code, 1) : QString(); }
