@@ -1,4 +1,5 @@
 #include "platform/pdf/CopiedForm.h"
+#include "platform/pdf/CopiedOptionalContent.h"
 #include "platform/pdf/CopiedPageLinks.h"
 #include "platform/pdf/DocumentData.h"
 #include "platform/pdf/ObjectReference.h"
@@ -117,12 +118,14 @@ void PdfDocument::insertPageCopies(int at, const PdfDocument &source, const std:
     if (sourceIndices.empty())
         return;
     // Pages with annotations, or pages copied within their own document (grafting would insert
-    // the same page object twice), come from one throwaway copy of the source, which the links
-    // and the form are taken out of.
+    // the same page object twice), come from one throwaway copy of the source, which the links,
+    // the form and the optional content are taken out of.
     const PdfDocument from = (hasAnnots || source.d == d) ? PdfDocument::fromData(source.write()) : source;
     pdf_document *src = from.d->doc.get();
     detail::CopiedPageLinks links;
     detail::CopiedForm form;
+    const detail::CopiedOptionalContent optionalContent =
+        detail::CopiedOptionalContent::take(*from.d, sourceIndices);
     if (hasAnnots) {
         links = detail::CopiedPageLinks::take(*from.d, sourceIndices);
         form = detail::CopiedForm::take(*from.d, sourceIndices);
@@ -171,6 +174,7 @@ void PdfDocument::insertPageCopies(int at, const PdfDocument &source, const std:
         }
         links.restore(sourceIndices, copiedAnnots, pageRefs);
         form.addTo(doc, map.get());
+        optionalContent.addTo(doc, map.get());
     });
 }
 

@@ -6,6 +6,7 @@
 #include "support/MupdfDocument.h"
 #include "support/PdfFixture.h"
 #include "support/PdfVariants.h"
+#include "support/PopplerReading.h"
 
 #include <QMap>
 #include <QRegularExpression>
@@ -18,6 +19,7 @@
 using platform::PdfDocument;
 using platform::PdfError;
 using testsupport::PdfFixture;
+using testsupport::PdfVariant;
 
 namespace {
 
@@ -368,5 +370,62 @@ TEST(PdfPageOperations, PageEditsNameThePagesAsTheFileDefinesThemInEveryForm)
                 EXPECT_EQ(testsupport::popplerText(written, 0).trimmed(), edit.pages[0]);
             }
         }
+    }
+}
+
+// Copied pages show and hide their optional content as the source does: a group hidden there stays
+// hidden in a new document and in one whose own groups are off unless listed on; a group the
+// pages do not use is not brought along.
+TEST(PdfPageOperations, CopiedPagesHideWhatTheSourceHides)
+{
+    PdfFixture pdf;
+    const int hidden = pdf.addObject("<< /Type /OCG /Name (Villkor) >>");
+    const int shown = pdf.addObject("<< /Type /OCG /Name (Belopp) >>");
+    const int unused = pdf.addObject("<< /Type /OCG /Name (Annat) >>");
+    const QByteArray properties = "/Properties << /Dold " + QByteArray::number(hidden) + " 0 R /Synlig " +
+                                  QByteArray::number(shown) + " 0 R >>";
+    pdf.addPage("/OC /Dold BDC BT /F1 12 Tf 72 700 Td (Doldtext) Tj ET EMC "
+                "/OC /Synlig BDC BT /F1 12 Tf 72 650 Td (Synligtext) Tj ET EMC",
+                {}, "[0 0 612 792]", properties);
+    pdf.addPage("BT /F1 12 Tf 72 700 Td (Andra) Tj ET");
+    const auto refs = [](std::initializer_list<int> numbers) {
+        QByteArray list = "[";
+        for (int n : numbers)
+            list += QByteArray::number(n) + " 0 R ";
+        return list + "]";
+    };
+    pdf.catalogExtra = "/OCProperties << /OCGs " + refs({hidden, shown, unused}) + " /D << /OFF " +
+                       refs({hidden, unused}) + " /Order " + refs({hidden, shown, unused}) + " >> >>";
+    const QByteArray sourceBytes = pdf.build();
+    ASSERT_EQ(testsupport::popplerReading(sourceBytes).pageWords[0], QStringList{"Synligtext"});
+
+    // A target whose groups are off unless listed on.
+    PdfFixture other;
+    const int own = other.addObject("<< /Type /OCG /Name (Egen) >>");
+    other.addPage("/OC /Egen BDC BT /F1 12 Tf 72 700 Td (Egentext) Tj ET EMC", {}, "[0 0 612 792]",
+                  "/Properties << /Egen " + QByteArray::number(own) + " 0 R >>");
+    other.catalogExtra =
+        "/OCProperties << /OCGs [" + QByteArray::number(own) + " 0 R] /D << /BaseState /OFF >> >>";
+
+    for (const PdfVariant variant : testsupport::allPdfVariants()) {
+        SCOPED_TRACE(testsupport::variantName(variant));
+        const PdfDocument source = PdfDocument::fromData(testsupport::pdfVariant(sourceBytes, variant));
+        const QByteArray copied = source.copyPages({0, 1}).write();
+        EXPECT_TRUE(testsupport::qpdfCheck(copied));
+        const testsupport::PopplerReading copy = testsupport::popplerReading(copied);
+        ASSERT_EQ(copy.pageCount, 2);
+        EXPECT_EQ(copy.pageWords[0], QStringList{"Synligtext"});
+        EXPECT_FALSE(copied.contains("(Annat)"));
+
+        PdfDocument target = PdfDocument::fromData(other.build());
+        target.insertPageCopies(1, source, {0});
+        const QByteArray pasted = target.write();
+        EXPECT_TRUE(testsupport::qpdfCheck(pasted));
+        const testsupport::PopplerReading into = testsupport::popplerReading(pasted);
+        ASSERT_EQ(into.pageCount, 2);
+        EXPECT_TRUE(into.pageWords[0].isEmpty()) << into.pageWords[0].join(' ').toStdString();
+        EXPECT_EQ(into.pageWords[1], QStringList{"Synligtext"});
+        // Our engine draws it as other readers do.
+        EXPECT_EQ(PdfDocument::fromData(pasted).page(1).text().simplified(), QStringLiteral("Synligtext"));
     }
 }
