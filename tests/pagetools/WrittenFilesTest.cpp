@@ -14,6 +14,7 @@
 #include "pdf/CorePDFEngine.h"
 #include "pdf/CorePDFError.h"
 #include "pdf/PDFCatalogPatch.h"
+#include "platform/pdf/FontResolver.h"
 #include "platform/pdf/PdfPage.h"
 #include "support/AwaitTask.h"
 #include "support/PdfFixture.h"
@@ -28,12 +29,12 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -68,24 +69,23 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The letters and digits of a text in any order, accents and marks taken off: what a page turned
-// a quarter, or one whose line was set anew (its letters composed, its direction marked otherwise),
-// reads as.
-QString sortedCharacters(const QString &text)
+// The letters and digits of a page's words in any order, accents and marks taken off: what a page
+// turned a quarter, or one whose line was set anew (its letters composed, its direction marked
+// otherwise), reads as.
+QString sortedCharacters(const QStringList &words)
 {
     QString characters;
-    for (QChar c : text.normalized(QString::NormalizationForm_KD))
+    for (QChar c : words.join(QString()).normalized(QString::NormalizationForm_KD))
         if (c.isLetterOrNumber())
             characters += c;
     std::sort(characters.begin(), characters.end());
     return characters;
 }
 
-// The words of a text in any order: poppler's reading order of a page set in justified columns
-// may take a few words in another order when the same page is read again in another file.
-QStringList sortedWords(const QString &text)
+// A page's words in any order: poppler's reading order of a page set in justified columns may take
+// a few words in another order when the same page is read again in another file.
+QStringList sortedWords(QStringList words)
 {
-    QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     words.sort();
     return words;
 }
@@ -119,23 +119,27 @@ std::vector<PageSource> inputPages(int count)
 
 // The other document of the copies across documents: two pages of text, a link from the first to
 // the second and a form field.
-QByteArray otherDocument()
+const QByteArray &otherDocument()
 {
-    testsupport::PdfFixture pdf;
-    const int field = pdf.reserve();
-    const int link = pdf.reserve();
-    const int first =
-        pdf.addPage("BT /F1 14 Tf 72 700 Td (Annan sida ett) Tj ET",
-                    "/Annots [" + QByteArray::number(field) + " 0 R " + QByteArray::number(link) + " 0 R]");
-    const int second = pdf.addPage("BT /F1 14 Tf 72 700 Td (Annan sida tva) Tj ET");
-    pdf.set(field, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Namn) /V (Anna) /Rect [72 600 200 620] /P " +
-                       QByteArray::number(first) + " 0 R >>");
-    pdf.set(link, "<< /Type /Annot /Subtype /Link /Rect [72 690 200 710] /Dest [" +
-                      QByteArray::number(second) + " 0 R /Fit] >>");
-    pdf.catalogExtra = "/AcroForm << /Fields [" + QByteArray::number(field) +
-                       " 0 R] /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv << /Type /Font /Subtype /Type1 "
-                       "/BaseFont /Helvetica >> >> >> >>";
-    return pdf.build();
+    static const QByteArray bytes = [] {
+        testsupport::PdfFixture pdf;
+        const int field = pdf.reserve();
+        const int link = pdf.reserve();
+        const int first = pdf.addPage("BT /F1 14 Tf 72 700 Td (Annan sida ett) Tj ET",
+                                      "/Annots [" + QByteArray::number(field) + " 0 R " +
+                                          QByteArray::number(link) + " 0 R]");
+        const int second = pdf.addPage("BT /F1 14 Tf 72 700 Td (Annan sida tva) Tj ET");
+        pdf.set(field,
+                "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Namn) /V (Anna) /Rect [72 600 200 620] /P " +
+                    QByteArray::number(first) + " 0 R >>");
+        pdf.set(link, "<< /Type /Annot /Subtype /Link /Rect [72 690 200 710] /Dest [" +
+                          QByteArray::number(second) + " 0 R /Fit] >>");
+        pdf.catalogExtra = "/AcroForm << /Fields [" + QByteArray::number(field) +
+                           " 0 R] /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv << /Type /Font /Subtype /Type1 "
+                           "/BaseFont /Helvetica >> >> >> >>";
+        return pdf.build();
+    }();
+    return bytes;
 }
 
 // One PDF of the test data in one of its forms.
@@ -177,11 +181,11 @@ protected:
         inputPath = dir.filePath(QStringLiteral("input.pdf"));
         writeFile(inputPath, input);
         ASSERT_TRUE(qpdfAccepts(input, password)) << "the input";
-        expectedTexts = testsupport::popplerReading(input, password).pageTexts;
+        expectedWords = testsupport::popplerReading(input, password).pageWords;
         const platform::PdfDocument opened = openInput();
         ASSERT_FALSE(opened.needsPassword()) << "a locked file without its password in kPasswords";
         pageCount = opened.pageCount();
-        ASSERT_EQ(expectedTexts.size(), pageCount);
+        ASSERT_EQ(int(expectedWords.size()), pageCount);
 
         otherPath = dir.filePath(QStringLiteral("other.pdf"));
         writeFile(otherPath, otherDocument());
@@ -224,6 +228,15 @@ protected:
         return tab;
     }
 
+    // One tab for the writes that leave its document as it was (copies, exports), as a user makes
+    // them one after another.
+    DocumentTab &unchangedTab()
+    {
+        if (!unchanged)
+            unchanged = openTab();
+        return *unchanged;
+    }
+
     // The sidebar's way: the page table loaded, as it loads it for a large document.
     static void loadTableAsTheSidebar(DocumentTab &tab) { tab.document().loadPageTable(); }
 
@@ -245,8 +258,9 @@ protected:
         return PDFCatalogPatch::patchedData(tab.document());
     }
 
-    // The annotations a user adds and a line set anew on the first page, for the write paths. The
-    // line keeps its characters, reversed, so that the page reads with the same characters.
+    // The annotations a user adds and a line set anew on the first page (the first the editor
+    // does not refuse), for the write paths. The line keeps its characters, reversed, so that the
+    // page reads with the same characters.
     Written edited(DocumentTab &tab) const
     {
         Written written{std::nullopt, password, inputPages(pageCount), {}};
@@ -260,7 +274,19 @@ protected:
         for (const PDFTextLine &line : CorePDFDocument::extractTextLines(tab.document().page(0))) {
             QString reversed = line.text;
             std::reverse(reversed.begin(), reversed.end());
-            if (line.text.trimmed().size() < 2 || reversed == line.text)
+            if (line.text.trimmed().size() < 2 || reversed == line.text || !CorePDFDocument::canReplace(line))
+                continue;
+            // In a box deeper than 1.8 font sizes across the line the editor wraps the text, and
+            // what does not fit is not drawn: not the write's to keep.
+            const double across = std::abs(line.direction.y()) > 0.5 ? line.width : line.height;
+            if (across > 1.8 * (line.fontSize > 0 ? line.fontSize : 0.75 * line.height))
+                continue;
+            // A character no font of the machine has is drawn as nothing (the test fonts have no
+            // Japanese): not the write's to keep either.
+            const QList<uint> codes = line.text.toUcs4();
+            if (std::any_of(codes.begin(), codes.end(), [](uint c) {
+                    return !QChar::isSpace(c) && platform::fontsCovering(char32_t(c), {}).empty();
+                }))
                 continue;
             try {
                 tab.edits().replaceLine(0, line, reversed);
@@ -381,8 +407,7 @@ protected:
              }},
             {"pasteIntoOther",
              [this] {
-                 const std::unique_ptr<DocumentTab> tab = openTab();
-                 PageOrganizerViewModel model(*tab);
+                 PageOrganizerViewModel model(unchangedTab());
                  model.load();
                  QSet<int> all;
                  for (int i = 0; i < pageCount; ++i)
@@ -401,8 +426,7 @@ protected:
              }},
             {"copySelectedPages",
              [this] {
-                 const std::unique_ptr<DocumentTab> tab = openTab();
-                 PageOrganizerViewModel model(*tab);
+                 PageOrganizerViewModel model(unchangedTab());
                  model.load();
                  QSet<int> all;
                  for (int i = 0; i < pageCount; ++i)
@@ -418,8 +442,7 @@ protected:
              }},
             {"extractPage",
              [this] {
-                 const std::unique_ptr<DocumentTab> tab = openTab();
-                 PageOrganizerViewModel model(*tab);
+                 PageOrganizerViewModel model(unchangedTab());
                  model.load();
                  const int last = pageCount - 1;
                  const std::optional<platform::PdfDocument> page = model.makeDocument({last});
@@ -452,13 +475,11 @@ protected:
              }},
             {"patchedData",
              [this] {
-                 const std::unique_ptr<DocumentTab> tab = openTab();
-                 return Written{saved(*tab), password, inputPages(pageCount), {}};
+                 return Written{saved(unchangedTab()), password, inputPages(pageCount), {}};
              }},
             {"protectedCopy",
              [this] {
-                 const std::unique_ptr<DocumentTab> tab = openTab();
-                 return Written{PDFTools::protectedCopyData(tab->document(), kCopyPassword),
+                 return Written{PDFTools::protectedCopyData(unchangedTab().document(), kCopyPassword),
                                 kCopyPassword,
                                 inputPages(pageCount),
                                 {}};
@@ -466,10 +487,9 @@ protected:
             {"exportsCopy",
              [this] {
                  // What the exports reopen on their worker.
-                 const std::unique_ptr<DocumentTab> tab = openTab();
                  platform::PdfWriteOptions options;
                  options.encryption = platform::PdfEncryption::None;
-                 return Written{tab->document().write(options), {}, inputPages(pageCount), {}};
+                 return Written{unchangedTab().document().write(options), {}, inputPages(pageCount), {}};
              }},
         };
     }
@@ -487,40 +507,40 @@ protected:
         if (reading.pageCount != int(written.pages.size()))
             return ::testing::AssertionFailure()
                    << "poppler counts " << reading.pageCount << " pages, not " << written.pages.size();
-        if (reading.pageTexts.size() != qsizetype(written.pages.size()))
-            return ::testing::AssertionFailure()
-                   << "pdftotext reads " << reading.pageTexts.size() << " pages";
+        if (reading.pageWords.size() != written.pages.size())
+            return ::testing::AssertionFailure() << "poppler reads " << reading.pageWords.size() << " pages";
         for (size_t i = 0; i < written.pages.size(); ++i) {
             const PageSource &source = written.pages[i];
-            const QString expected = source.kind == PageSource::input   ? expectedTexts.value(source.index)
-                                     : source.kind == PageSource::other ? otherTexts().value(source.index)
-                                                                        : QString();
-            const QString &read = reading.pageTexts[qsizetype(i)];
-            const bool same =
-                written.looselyRead.count(source.kind == PageSource::input ? source.index : -1)
-                    ? sortedCharacters(read) == sortedCharacters(expected)
-                    : read.trimmed() == expected.trimmed() || sortedWords(read) == sortedWords(expected);
+            const QStringList expected =
+                source.kind == PageSource::input   ? expectedWords[size_t(source.index)]
+                : source.kind == PageSource::other ? otherWords()[size_t(source.index)]
+                                                   : QStringList();
+            const QStringList &read = reading.pageWords[i];
+            const bool same = written.looselyRead.count(source.kind == PageSource::input ? source.index : -1)
+                                  ? sortedCharacters(read) == sortedCharacters(expected)
+                                  : sortedWords(read) == sortedWords(expected);
             if (!same)
                 return ::testing::AssertionFailure()
                        << "page " << i + 1 << " reads\n"
-                       << read.left(600).toStdString() << "\nwhere its source reads\n"
-                       << expected.left(600).toStdString();
+                       << read.join(' ').left(600).toStdString() << "\nwhere its source reads\n"
+                       << expected.join(' ').left(600).toStdString();
         }
         return ::testing::AssertionSuccess();
     }
 
     QTemporaryDir dir;
+    std::unique_ptr<DocumentTab> unchanged;
     QString name;
     QString password;
     QByteArray input;
     QString inputPath;
     QString otherPath;
-    QStringList expectedTexts;
+    std::vector<QStringList> expectedWords;
     // The other document's pages as poppler reads them.
-    static const QStringList &otherTexts()
+    static const std::vector<QStringList> &otherWords()
     {
-        static const QStringList texts = testsupport::popplerReading(otherDocument()).pageTexts;
-        return texts;
+        static const std::vector<QStringList> words = testsupport::popplerReading(otherDocument()).pageWords;
+        return words;
     }
     int pageCount = 0;
 };

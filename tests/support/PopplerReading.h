@@ -1,17 +1,19 @@
-// What poppler reads of a whole PDF: its page count, as pdfinfo gives it (poppler's own library,
-// in this process), and the text of every page as pdftotext gives it (the file read once, its pages
-// split at the form feeds that end them).
+// What poppler reads of a whole PDF, through its own library in this process: the page count, as
+// pdfinfo gives it, and the words of every page (poppler's words, in its order; the file is read
+// once for all pages).
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace testsupport {
 
 struct PopplerReading {
-    int pageCount = -1;    // -1 when poppler could not open the file
-    QStringList pageTexts; // in page order
+    int pageCount = -1;                 // -1 when poppler could not open the file
+    std::vector<QStringList> pageWords; // in page order
 };
 
 // password opens a locked file.

@@ -1,45 +1,65 @@
 #include "QpdfCheck.h"
 
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <qpdf/QPDFJob.hh>
+#include <qpdf/Pl_Discard.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFLogger.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include <exception>
 #include <sstream>
 
 namespace testsupport {
 
+namespace {
+
+class DiscardContents : public QPDFObjectHandle::ParserCallbacks {
+public:
+    void handleObject(QPDFObjectHandle) override {}
+    void handleEOF() override {}
+};
+
+} // namespace
+
 QpdfCheckResult runQpdfCheck(const QByteArray &pdf, const QString &password)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("checked.pdf"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
-        return {-1, QStringLiteral("cannot write ") + path};
-    file.close();
-    std::ostringstream out;
-    std::ostringstream errors;
-    QpdfCheckResult result;
+    std::ostringstream messages;
+    const auto logger = QPDFLogger::create();
+    logger->setOutputStreams(&messages, &messages);
+    QPDF qpdf;
+    qpdf.setLogger(logger);
+    bool okay = true;
     try {
-        QPDFJob job;
-        const auto logger = QPDFLogger::create();
-        logger->setOutputStreams(&out, &errors);
-        job.setLogger(logger);
-        const auto config = job.config();
-        config->inputFile(QFile::encodeName(path).toStdString());
-        if (!password.isEmpty())
-            config->password(password.toStdString());
-        config->check();
-        config->checkConfiguration();
-        job.run();
-        result.exitCode = job.getExitCode();
+        const std::string secret = password.toStdString();
+        qpdf.processMemoryFile("written.pdf", pdf.constData(), size_t(pdf.size()),
+                               password.isEmpty() ? nullptr : secret.c_str());
+        // Its problems are warnings.
+        if (qpdf.isLinearized())
+            qpdf.checkLinearization();
+        QPDFWriter writer(qpdf);
+        Pl_Discard discard;
+        writer.setOutputPipeline(&discard);
+        writer.setDecodeLevel(qpdf_dl_all);
+        writer.write();
+        DiscardContents contents;
+        int number = 0;
+        for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(qpdf).getAllPages()) {
+            ++number;
+            try {
+                page.parseContents(&contents);
+            } catch (const QPDFExc &error) {
+                okay = false;
+                messages << "ERROR: page " << number << ": " << error.what() << "\n";
+            }
+        }
     } catch (const std::exception &error) {
-        result.exitCode = QPDFJob::EXIT_ERROR;
-        errors << error.what();
+        okay = false;
+        messages << "ERROR: " << error.what() << "\n";
     }
-    result.report = QString::fromStdString(errors.str() + out.str());
+    QpdfCheckResult result;
+    result.exitCode = !okay ? 2 : qpdf.anyWarnings() ? 3 : 0;
+    result.report = QString::fromStdString(messages.str());
     return result;
 }
 
