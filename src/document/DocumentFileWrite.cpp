@@ -1,7 +1,7 @@
 #include "document/DocumentFileWrite.h"
 
 #include "document/RegularFile.h"
-#include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/WrittenPdfCheck.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -62,11 +62,7 @@ DocumentFileWrite DocumentFileWrite::run(const std::optional<QByteArray> &bytes,
 
 bool DocumentFileWrite::opensAsPdf(const QByteArray &bytes, int pageCount)
 {
-    try {
-        return platform::PdfDocument::fromData(bytes).pageCount() == pageCount;
-    } catch (const platform::PdfError &) {
-        return false;
-    }
+    return platform::isSoundlyWritten(bytes, pageCount);
 }
 
 void DocumentFileWrite::keepAccess(int handle, const QString &path)

@@ -26,8 +26,8 @@ struct DocumentFileWrite {
     static DocumentFileWrite run(const std::optional<QByteArray> &bytes, const QString &path,
                                  const std::shared_ptr<FileVersionRecord> &record, bool compareFirst);
 
-    // Whether bytes open as a PDF of pageCount pages: what a background write checks before the
-    // bytes replace the file.
+    // Whether bytes open as a PDF of pageCount pages in any reader (platform::isSoundlyWritten):
+    // what every write of a tab checks before the bytes replace the file.
     static bool opensAsPdf(const QByteArray &bytes, int pageCount);
 
     // The reason for a write to path that failed with the system error number `error` (0 when

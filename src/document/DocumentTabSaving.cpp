@@ -17,6 +17,19 @@
 
 namespace {
 
+// A write of the tab's document: the bytes checked before they replace the file. MuPDF reads
+// what other readers take for a broken file, and nobody looks at the bytes before they replace
+// the user's: ones that do not open as the document in any reader fail the write, the file left
+// as it was.
+DocumentFileWrite writeChecked(const platform::PdfDocument &document, const QString &path,
+                               const std::shared_ptr<FileVersionRecord> &record, bool compareFirst)
+{
+    std::optional<QByteArray> bytes = PDFCatalogPatch::patchedData(document);
+    if (bytes && !DocumentFileWrite::opensAsPdf(*bytes, document.pageCount()))
+        bytes.reset();
+    return DocumentFileWrite::run(bytes, path, record, compareFirst);
+}
+
 std::optional<QUrl> chooseWithDialog(const QString &name, const QString &folder)
 {
     const QString start = folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
@@ -83,7 +96,7 @@ QCoro::Task<SaveOutcome> DocumentTab::writeTo(QUrl url, bool fallbackToSaveAs, b
     // twice, which freed the captured path while the coroutine still held it.
     QFuture<DocumentFileWrite> writing =
         QtConcurrent::run(m_writer, [document = m_document, path, record = recordFor(url), compareFirst] {
-            return DocumentFileWrite::run(PDFCatalogPatch::patchedData(document), path, record, compareFirst);
+            return writeChecked(document, path, record, compareFirst);
         });
     const DocumentFileWrite result = co_await writing;
     if (!self)
@@ -125,28 +138,12 @@ DocumentTab::SaveFailureReporter DocumentTab::saveFailureReporter() const
     return [](const QString &fileName, const QString &reason) { return tellSaveFailed(fileName, reason); };
 }
 
-namespace {
-
-// A background write: the bytes checked before they replace the file.
-DocumentFileWrite writeChecked(const platform::PdfDocument &document, const QString &path,
-                               const std::shared_ptr<FileVersionRecord> &record)
-{
-    std::optional<QByteArray> bytes = PDFCatalogPatch::patchedData(document);
-    // Nobody looks at these bytes before they replace the file: ones that do not open as the
-    // document are kept out of it.
-    if (bytes && !DocumentFileWrite::opensAsPdf(*bytes, document.pageCount()))
-        bytes.reset();
-    return DocumentFileWrite::run(bytes, path, record, true);
-}
-
-} // namespace
-
 QFuture<bool> DocumentTab::writeInBackground(const platform::PdfDocument &document, const QString &path)
 {
     const std::shared_ptr<FileVersionRecord> record =
         path.isEmpty() ? nullptr : recordFor(QUrl::fromLocalFile(path));
     QFuture<bool> written = QtConcurrent::run(m_writer, [document, path, record] {
-        return writeChecked(document, path, record).outcome == DocumentFileWrite::Outcome::written;
+        return writeChecked(document, path, record, true).outcome == DocumentFileWrite::Outcome::written;
     });
     countAsWriting(written);
     return written;
@@ -158,7 +155,7 @@ QFuture<DocumentFileWrite> DocumentTab::writeFileInBackground(const platform::Pd
     const std::shared_ptr<FileVersionRecord> record =
         path.isEmpty() ? nullptr : recordFor(QUrl::fromLocalFile(path));
     QFuture<DocumentFileWrite> written = QtConcurrent::run(
-        m_writer, [document, path, record] { return writeChecked(document, path, record); });
+        m_writer, [document, path, record] { return writeChecked(document, path, record, true); });
     countAsWriting(written);
     return written;
 }

@@ -493,7 +493,7 @@ TEST(SaveKeepsAccess, TheFilesGroupAndModeStay)
     }
 }
 
-// What a background write checks before its bytes replace the file: they open as a PDF with the
+// What every write of a tab checks before its bytes replace the file: they open as a PDF with the
 // document's pages; anything else is refused and leaves the file as it was.
 TEST(DocumentFileWrite, OnlyBytesThatOpenAsTheDocumentReplaceTheFile)
 {
