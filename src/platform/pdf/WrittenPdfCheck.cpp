@@ -26,16 +26,19 @@ bool namesDefinedObject(fz_context *ctx, pdf_document *doc, pdf_obj *reference)
     return pdf_to_gen(ctx, reference) == detail::writtenGeneration(ctx, doc, number);
 }
 
-// The pages under node, counted into pages; false at the first fault. seen keeps a tree that
-// lists a node twice, or itself, from passing. Plain C.
+// The pages under node, counted into pages; false at the first fault. A node with kids and no
+// /Type /Page counts as a node of the tree, as readers take it. seen keeps a tree that lists a
+// node twice, or itself, from passing. Plain C.
 bool soundNode(fz_context *ctx, pdf_document *doc, pdf_obj *node, int depth, std::set<int> &seen, int &pages)
 {
-    if (depth > kDeepest || !namesDefinedObject(ctx, doc, node) || !seen.insert(pdf_to_num(ctx, node)).second)
+    if (depth > kDeepest || !pdf_is_dict(ctx, node))
         return false;
-    if (!pdf_is_dict(ctx, node))
+    if (pdf_is_indirect(ctx, node) &&
+        (!namesDefinedObject(ctx, doc, node) || !seen.insert(pdf_to_num(ctx, node)).second))
         return false;
-    if (pdf_name_eq(ctx, pdf_dict_get(ctx, node, PDF_NAME(Type)), PDF_NAME(Pages))) {
-        pdf_obj *kids = pdf_dict_get(ctx, node, PDF_NAME(Kids));
+    pdf_obj *type = pdf_dict_get(ctx, node, PDF_NAME(Type));
+    pdf_obj *kids = pdf_dict_get(ctx, node, PDF_NAME(Kids));
+    if (pdf_name_eq(ctx, type, PDF_NAME(Pages)) || (!pdf_name_eq(ctx, type, PDF_NAME(Page)) && kids)) {
         if (!pdf_is_array(ctx, kids))
             return false;
         for (int i = 0, n = pdf_array_len(ctx, kids); i < n; ++i)
