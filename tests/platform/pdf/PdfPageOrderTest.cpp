@@ -2,6 +2,7 @@
 #include "platform/pdf/PdfPage.h"
 #include "support/NestedPageTree.h"
 #include "support/PdfFixture.h"
+#include "support/PdfVariants.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +10,17 @@ using platform::PdfBox;
 using platform::PdfDocument;
 using platform::PdfError;
 using testsupport::PdfFixture;
+using testsupport::PdfVariant;
 
 namespace {
 
-PdfDocument lettered(const QByteArray &letters)
+// Pages that read letters, stored as variant.
+PdfDocument lettered(const QByteArray &letters, PdfVariant variant = PdfVariant::plain)
 {
     PdfFixture pdf;
     for (char letter : letters)
         pdf.addPage(QByteArray("BT /F1 12 Tf 72 700 Td (") + letter + ") Tj ET");
-    return PdfDocument::fromData(pdf.build());
+    return PdfDocument::fromData(testsupport::pdfVariant(pdf.build(), variant));
 }
 
 QString textOf(const platform::PdfPage &page)
@@ -48,35 +51,43 @@ QSizeF shown(const platform::PdfPage &page)
 
 } // namespace
 
+// In every form a producer stores the file in.
 TEST(PdfPageOrder, TheSamePageObjectsTakeTheGivenOrder)
 {
-    PdfDocument doc = lettered("ABCDE");
-    const std::vector<int> objects = doc.pageObjectNumbers();
-    const platform::PdfPage e = doc.page(4);
-    doc.setPageOrder({objects[4], objects[0], objects[1], objects[2], objects[3]});
-    EXPECT_EQ(letters(doc), "EABCD");
-    EXPECT_EQ(doc.pageObjectNumbers(),
-              (std::vector<int>{objects[4], objects[0], objects[1], objects[2], objects[3]}));
-    // A page handle taken before follows its page.
-    EXPECT_EQ(textOf(e), "E");
-    EXPECT_EQ(doc.page(0).objectNumber(), e.objectNumber());
-    const QByteArray written = doc.write();
-    EXPECT_TRUE(testsupport::qpdfCheck(written));
-    EXPECT_EQ(letters(PdfDocument::fromData(written)), "EABCD");
+    for (const PdfVariant variant : testsupport::allPdfVariants()) {
+        SCOPED_TRACE(testsupport::variantName(variant));
+        PdfDocument doc = lettered("ABCDE", variant);
+        const std::vector<int> objects = doc.pageObjectNumbers();
+        const platform::PdfPage e = doc.page(4);
+        doc.setPageOrder({objects[4], objects[0], objects[1], objects[2], objects[3]});
+        EXPECT_EQ(letters(doc), "EABCD");
+        EXPECT_EQ(doc.pageObjectNumbers(),
+                  (std::vector<int>{objects[4], objects[0], objects[1], objects[2], objects[3]}));
+        // A page handle taken before follows its page.
+        EXPECT_EQ(textOf(e), "E");
+        EXPECT_EQ(doc.page(0).objectNumber(), e.objectNumber());
+        const QByteArray written = doc.write();
+        EXPECT_TRUE(testsupport::qpdfCheck(written));
+        EXPECT_EQ(letters(PdfDocument::fromData(written)), "EABCD");
+    }
 }
 
+// In every form a producer stores the file in.
 TEST(PdfPageOrder, PagesLeftOutLeaveTheDocument)
 {
-    PdfDocument doc = lettered("ABCDE");
-    const std::vector<int> objects = doc.pageObjectNumbers();
-    doc.setPageOrder({objects[3], objects[1]});
-    EXPECT_EQ(doc.pageCount(), 2);
-    EXPECT_EQ(letters(doc), "DB");
-    const QByteArray written = doc.write();
-    EXPECT_TRUE(testsupport::qpdfCheck(written));
-    const PdfDocument reread = PdfDocument::fromData(written);
-    EXPECT_EQ(reread.pageCount(), 2);
-    EXPECT_EQ(letters(reread), "DB");
+    for (const PdfVariant variant : testsupport::allPdfVariants()) {
+        SCOPED_TRACE(testsupport::variantName(variant));
+        PdfDocument doc = lettered("ABCDE", variant);
+        const std::vector<int> objects = doc.pageObjectNumbers();
+        doc.setPageOrder({objects[3], objects[1]});
+        EXPECT_EQ(doc.pageCount(), 2);
+        EXPECT_EQ(letters(doc), "DB");
+        const QByteArray written = doc.write();
+        EXPECT_TRUE(testsupport::qpdfCheck(written));
+        const PdfDocument reread = PdfDocument::fromData(written);
+        EXPECT_EQ(reread.pageCount(), 2);
+        EXPECT_EQ(letters(reread), "DB");
+    }
 }
 
 TEST(PdfPageOrder, AListThatIsNoPageOrderChangesNothing)
