@@ -375,4 +375,79 @@ expect(name, STOCK, prose=["Saldot gäller vid dagens slut. Beställda artiklar 
                            "Frågor om lagret besvaras av inköpsavdelningen."])
 check(name)
 
+# ================================================================================================
+# PostScript written by hand, made PDF by Ghostscript (ps2pdf): a cash book, every rule a filled
+# rectangle, the header on a grey band; in a full grid, or with rules between the rows only. Amounts
+# right-aligned with the font's own widths; a row pays in or out, the other cell empty.
+# ================================================================================================
+CASH_BOOK = [("Datum", "Ver.nr", "Text", "In", "Ut", "Saldo"),
+             ("2026-04-01", "101", "Ingående saldo", "", "", "12 400,00"),
+             ("2026-04-03", "102", "Medlemsavgifter", "3 250,00", "", "15 650,00"),
+             ("2026-04-07", "103", "Hyra lokal april", "", "4 800,00", "10 850,00"),
+             ("2026-04-10", "104", "Kaffe och bröd", "", "312,50", "10 537,50"),
+             ("2026-04-14", "105", "Lotteri vårfest", "1 845,00", "", "12 382,50"),
+             ("2026-04-22", "106", "Porto och kuvert", "", "96,00", "12 286,50"),
+             ("2026-04-28", "107", "Bidrag från kommunen", "5 000,00", "", "17 286,50"),
+             ("2026-04-30", "108", "Bankavgift", "", "45,00", "17 241,50")]
+# Column edges: text columns left-aligned 4 pt in, amounts right-aligned 4 pt in.
+CASH_EDGES = [56, 124, 168, 318, 382, 446, 520]
+CASH_ALIGN = ["left", "left", "left", "right", "right", "right"]
+
+
+def ps_string(text):
+    """A PostScript string of Latin-1 text."""
+    return "(" + text.replace("\\", "\\\\").replace("(", "\\(").replace(")", "\\)") + ")"
+
+
+def ps_cash_book(grid):
+    lines = ["%!PS-Adobe-3.0", "%%BoundingBox: 0 0 595 842", "%%Pages: 1", "%%EndComments",
+             "<< /PageSize [595 842] >> setpagedevice",
+             "% Fonts re-encoded for Latin-1 (å, ä, ö), the hyphen a hyphen (ISOLatin1Encoding sets a minus).",
+             "/latin { findfont dup length dict begin { 1 index /FID ne { def } { pop pop } ifelse } forall",
+             "  /Encoding ISOLatin1Encoding 256 array copy dup 45 /hyphen put def",
+             "  currentdict end definefont pop } def",
+             "/Sans /Helvetica latin /SansBold /Helvetica-Bold latin",
+             "% text x y: left-aligned at x, right-aligned ending at x",
+             "/L { moveto show } def",
+             "/R { moveto dup stringwidth pop neg 0 rmoveto show } def",
+             "%%Page: 1 1",
+             "/SansBold findfont 14 scalefont setfont",
+             f"{ps_string('Kassabok april 2026')} 56 780 L",
+             "/Sans findfont 9 scalefont setfont",
+             f"{ps_string('Föreningen Norrgårdens vänner, kassör Lena Holm.')} 56 762 L"]
+    top, pitch = 740, 18
+    bottom = top - pitch * len(CASH_BOOK)
+    left, right = CASH_EDGES[0], CASH_EDGES[-1]
+    lines.append("0.85 setgray")
+    lines.append(f"{left} {top - pitch} {right - left} {pitch} rectfill")
+    lines.append("0 setgray")
+    for r, row in enumerate(CASH_BOOK):
+        y = top - pitch * (r + 1) + 6
+        lines.append(("/SansBold" if r == 0 else "/Sans") + " findfont 9 scalefont setfont")
+        for c, text in enumerate(row):
+            if not text:
+                continue
+            if CASH_ALIGN[c] == "right":
+                lines.append(f"{ps_string(text)} {CASH_EDGES[c + 1] - 4} {y} R")
+            else:
+                lines.append(f"{ps_string(text)} {CASH_EDGES[c] + 4} {y} L")
+    # Rules: filled rectangles 0.6 pt thick; under the header 1.2 pt.
+    for r in range(len(CASH_BOOK) + 1):
+        y = top - pitch * r
+        thick = 1.2 if r == 1 else 0.6
+        lines.append(f"{left} {y - thick / 2:.2f} {right - left} {thick} rectfill")
+    if grid:
+        for x in CASH_EDGES:
+            lines.append(f"{x - 0.3:.2f} {bottom} 0.6 {top - bottom} rectfill")
+    lines += ["showpage", "%%EOF", ""]
+    return "\n".join(lines)
+
+
+for name, grid in (("ps-cash-book-grid", True), ("ps-cash-book-row-rules", False)):
+    source(name + ".ps", ps_cash_book(grid), encoding="latin-1")
+    if wanted(name):
+        subprocess.run(["ps2pdf", name + ".ps", name + ".pdf"], check=True, cwd=HERE)
+    expect(name, CASH_BOOK)
+    check(name)
+
 save()
