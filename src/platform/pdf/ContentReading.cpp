@@ -2,6 +2,9 @@
 
 #include "platform/pdf/MuHandles.h"
 
+#include <array>
+#include <cstddef>
+
 namespace platform::detail {
 
 namespace {
@@ -26,10 +29,58 @@ template <class... Args> struct Forward<void (*)(fz_context *, pdf_processor *, 
     }
 };
 
+// Every operator of MuPDF's processor but the three written here (BI, DP and BDC), in its order.
+// clang-format off
+#define MIRVO_FORWARDED_OPERATORS(X)                                                                               \
+    X(op_w) X(op_j) X(op_J) X(op_M) X(op_d) X(op_ri) X(op_i) X(op_gs_begin)                                        \
+    X(op_gs_BM) X(op_gs_ca) X(op_gs_CA) X(op_gs_SMask) X(op_gs_end) X(op_q) X(op_Q) X(op_cm)                       \
+    X(op_m) X(op_l) X(op_c) X(op_v) X(op_y) X(op_h) X(op_re) X(op_S)                                               \
+    X(op_s) X(op_F) X(op_f) X(op_fstar) X(op_B) X(op_Bstar) X(op_b) X(op_bstar)                                    \
+    X(op_n) X(op_W) X(op_Wstar) X(op_BT) X(op_ET) X(op_Tc) X(op_Tw) X(op_Tz)                                       \
+    X(op_TL) X(op_Tf) X(op_Tr) X(op_Ts) X(op_Td) X(op_TD) X(op_Tm) X(op_Tstar)                                     \
+    X(op_TJ) X(op_Tj) X(op_squote) X(op_dquote) X(op_d0) X(op_d1) X(op_CS) X(op_cs)                                \
+    X(op_SC_pattern) X(op_sc_pattern) X(op_SC_shade) X(op_sc_shade) X(op_SC_color) X(op_sc_color) X(op_G) X(op_g)  \
+    X(op_RG) X(op_rg) X(op_K) X(op_k) X(op_sh) X(op_Do_image) X(op_Do_form) X(op_MP)                               \
+    X(op_BMC) X(op_EMC) X(op_BX) X(op_EX) X(op_gs_OP) X(op_gs_op) X(op_gs_OPM) X(op_gs_UseBlackPtComp)             \
+    X(op_END)
+// clang-format on
+
+// The list is checked against the processor of the MuPDF in use: an operator a later MuPDF adds
+// would otherwise go unforwarded, and two pages differing in it would read alike.
+static_assert(FZ_VERSION_MAJOR == 1 && FZ_VERSION_MINOR == 21,
+              "ContentReading forwards MuPDF 1.21's content operators: check them against this MuPDF's");
+constexpr std::size_t kOperatorCount =
+    (offsetof(pdf_processor, op_END) - offsetof(pdf_processor, op_w)) / sizeof(pdf_processor::op_w) + 1;
+static_assert(offsetof(pdf_processor, usage) ==
+                  offsetof(pdf_processor, op_END) + sizeof(pdf_processor::op_END),
+              "pdf_processor holds something after op_END that is no operator of 1.21's");
+#define MIRVO_OFFSET(op) offsetof(pdf_processor, op),
+// clang-format off
+constexpr std::size_t kWrittenOperators[] = {
+    MIRVO_FORWARDED_OPERATORS(MIRVO_OFFSET)
+    offsetof(pdf_processor, op_BI), offsetof(pdf_processor, op_DP), offsetof(pdf_processor, op_BDC)};
+// clang-format on
+#undef MIRVO_OFFSET
+
+// Whether the operators written cover each of the processor's once.
+constexpr bool writesEveryOperatorOnce()
+{
+    std::array<bool, kOperatorCount> written{};
+    for (const std::size_t offset : kWrittenOperators) {
+        const std::size_t index = (offset - offsetof(pdf_processor, op_w)) / sizeof(pdf_processor::op_w);
+        if (index >= kOperatorCount || written[index])
+            return false;
+        written[index] = true;
+    }
+    return std::size(kWrittenOperators) == kOperatorCount;
+}
+static_assert(kOperatorCount == 84, "MuPDF 1.21's processor has 84 content operators");
+static_assert(writesEveryOperatorOnce(), "every content operator is forwarded or written here, once");
+
 // The operator goes to the buffer processor; one it leaves out stays out, since MuPDF's parser
 // does some work (loading a font, say) only for the operators a processor takes.
 #define MIRVO_FORWARD(op)                                                                                    \
-    reader->super.op = chain->op ? Forward<decltype(pdf_processor::op)>::to<&pdf_processor::op> : nullptr
+    reader->super.op = chain->op ? Forward<decltype(pdf_processor::op)>::to<&pdf_processor::op> : nullptr;
 
 // The colour space of an image's pixels: MuPDF's device spaces by their names, any other by the
 // name its /CS gives, a resource compared with the page's resources. False when neither tells it.
@@ -152,94 +203,15 @@ Reader *newReader(fz_context *ctx, pdf_processor *chain, fz_buffer *buffer, size
     reader->limit = limit;
     reader->super.close_processor = closeReader;
     reader->super.drop_processor = dropReader;
-    MIRVO_FORWARD(op_w);
-    MIRVO_FORWARD(op_j);
-    MIRVO_FORWARD(op_J);
-    MIRVO_FORWARD(op_M);
-    MIRVO_FORWARD(op_d);
-    MIRVO_FORWARD(op_ri);
-    MIRVO_FORWARD(op_i);
-    MIRVO_FORWARD(op_gs_begin);
-    MIRVO_FORWARD(op_gs_BM);
-    MIRVO_FORWARD(op_gs_ca);
-    MIRVO_FORWARD(op_gs_CA);
-    MIRVO_FORWARD(op_gs_SMask);
-    MIRVO_FORWARD(op_gs_end);
-    MIRVO_FORWARD(op_q);
-    MIRVO_FORWARD(op_Q);
-    MIRVO_FORWARD(op_cm);
-    MIRVO_FORWARD(op_m);
-    MIRVO_FORWARD(op_l);
-    MIRVO_FORWARD(op_c);
-    MIRVO_FORWARD(op_v);
-    MIRVO_FORWARD(op_y);
-    MIRVO_FORWARD(op_h);
-    MIRVO_FORWARD(op_re);
-    MIRVO_FORWARD(op_S);
-    MIRVO_FORWARD(op_s);
-    MIRVO_FORWARD(op_F);
-    MIRVO_FORWARD(op_f);
-    MIRVO_FORWARD(op_fstar);
-    MIRVO_FORWARD(op_B);
-    MIRVO_FORWARD(op_Bstar);
-    MIRVO_FORWARD(op_b);
-    MIRVO_FORWARD(op_bstar);
-    MIRVO_FORWARD(op_n);
-    MIRVO_FORWARD(op_W);
-    MIRVO_FORWARD(op_Wstar);
-    MIRVO_FORWARD(op_BT);
-    MIRVO_FORWARD(op_ET);
-    MIRVO_FORWARD(op_Tc);
-    MIRVO_FORWARD(op_Tw);
-    MIRVO_FORWARD(op_Tz);
-    MIRVO_FORWARD(op_TL);
-    MIRVO_FORWARD(op_Tf);
-    MIRVO_FORWARD(op_Tr);
-    MIRVO_FORWARD(op_Ts);
-    MIRVO_FORWARD(op_Td);
-    MIRVO_FORWARD(op_TD);
-    MIRVO_FORWARD(op_Tm);
-    MIRVO_FORWARD(op_Tstar);
-    MIRVO_FORWARD(op_TJ);
-    MIRVO_FORWARD(op_Tj);
-    MIRVO_FORWARD(op_squote);
-    MIRVO_FORWARD(op_dquote);
-    MIRVO_FORWARD(op_d0);
-    MIRVO_FORWARD(op_d1);
-    MIRVO_FORWARD(op_CS);
-    MIRVO_FORWARD(op_cs);
-    MIRVO_FORWARD(op_SC_pattern);
-    MIRVO_FORWARD(op_sc_pattern);
-    MIRVO_FORWARD(op_SC_shade);
-    MIRVO_FORWARD(op_sc_shade);
-    MIRVO_FORWARD(op_SC_color);
-    MIRVO_FORWARD(op_sc_color);
-    MIRVO_FORWARD(op_G);
-    MIRVO_FORWARD(op_g);
-    MIRVO_FORWARD(op_RG);
-    MIRVO_FORWARD(op_rg);
-    MIRVO_FORWARD(op_K);
-    MIRVO_FORWARD(op_k);
     reader->super.op_BI = writeInlineImage;
-    MIRVO_FORWARD(op_sh);
-    MIRVO_FORWARD(op_Do_image);
-    MIRVO_FORWARD(op_Do_form);
-    MIRVO_FORWARD(op_MP);
     reader->super.op_DP = chain->op_DP ? writeMarkedContentPoint : nullptr;
-    MIRVO_FORWARD(op_BMC);
     reader->super.op_BDC = chain->op_BDC ? writeMarkedContentStart : nullptr;
-    MIRVO_FORWARD(op_EMC);
-    MIRVO_FORWARD(op_BX);
-    MIRVO_FORWARD(op_EX);
-    MIRVO_FORWARD(op_gs_OP);
-    MIRVO_FORWARD(op_gs_op);
-    MIRVO_FORWARD(op_gs_OPM);
-    MIRVO_FORWARD(op_gs_UseBlackPtComp);
-    MIRVO_FORWARD(op_END);
+    MIRVO_FORWARDED_OPERATORS(MIRVO_FORWARD)
     return reader;
 }
 
 #undef MIRVO_FORWARD
+#undef MIRVO_FORWARDED_OPERATORS
 
 // The reading into buffer; false on any error MuPDF reports. Holds no C++ object of its own.
 bool readInto(fz_context *ctx, pdf_document *doc, pdf_obj *page, pdf_obj *contents, size_t limit,
