@@ -1,5 +1,5 @@
 // Layouts that other programs made, each with the rows a person reads from it (tests/data/tables/
-// shared, and tests/data/tables/round5 when present; their README gives the format), exported to
+// shared, and tests/data/tables/pitfalls when present; their README gives the format), exported to
 // Excel and read back by openpyxl: the workbook's rows, sheet after sheet, without the empty rows
 // between tables, are the file's rows or one of its other readings, and no sentence of the page's
 // running text stands in a cell.
@@ -302,7 +302,7 @@ const QStringList kStillWrong = {
 // (of the reading closest to what was read).
 TEST(ExcelOfOtherPrograms, EverySharedLayoutReadsAsAPersonReadsIt)
 {
-    const QStringList folders = {QStringLiteral("shared"), QStringLiteral("round5"),
+    const QStringList folders = {QStringLiteral("shared"), QStringLiteral("pitfalls"),
                                  QStringLiteral("turned-scans-tab-stops-headers")};
     ASSERT_EQ(sharedlayouts::layoutsIn(folders.front()).size(), 56);
     QTemporaryDir dir;

@@ -35,12 +35,12 @@ struct Fixture {
 };
 
 // Every PDF of tests/data/tables, of the shared collection of layouts other programs made, of the
-// fifth round's and of the turned scans, tab stops and headers under text, and the sweep's pages as
-// one document.
+// pages table readers get wrong (pitfalls/) and of the turned scans, tab stops and headers under
+// text, and the sweep's pages as one document.
 std::vector<Fixture> fixtures()
 {
     std::vector<Fixture> all;
-    for (const QString &folder : {QString(), QStringLiteral("shared/"), QStringLiteral("round5/"),
+    for (const QString &folder : {QString(), QStringLiteral("shared/"), QStringLiteral("pitfalls/"),
                                   QStringLiteral("turned-scans-tab-stops-headers/")}) {
         const QDir dir(kTables + folder);
         for (const QString &name : dir.entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name)) {

@@ -57,7 +57,7 @@ std::vector<Document> documents()
 {
     std::vector<Document> all;
     const QString tables = QStringLiteral(MIRVO_TEST_SUPPORT_DIR "/../data/tables/");
-    for (const QString &folder : {QString(), QStringLiteral("shared/"), QStringLiteral("round5/")}) {
+    for (const QString &folder : {QString(), QStringLiteral("shared/"), QStringLiteral("pitfalls/")}) {
         const QDir dir(tables + folder);
         for (const QString &name : dir.entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name)) {
             QFile file(dir.filePath(name));
@@ -204,7 +204,7 @@ TEST(CrookedPageText, UprightWordsAlongTurnedLinesReadAsStraight)
     // apart by more (a letterhead's two lines set over each other, cells centred beside a wrapped
     // neighbour): there the rounding of the turned places decides their rows.
     const std::vector<std::string> setAgainApart = {
-        "round5/05a-ocr-inventory.pdf", "round5/05c-ocr-groff-plan.pdf", "browser-three-side-by-side.pdf"};
+        "pitfalls/05a-ocr-inventory.pdf", "pitfalls/05c-ocr-groff-plan.pdf", "browser-three-side-by-side.pdf"};
     for (const Document &document : documents()) {
         if (std::find(setAgainApart.begin(), setAgainApart.end(), document.name) != setAgainApart.end())
             continue;

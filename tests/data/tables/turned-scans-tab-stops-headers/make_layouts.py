@@ -5,7 +5,7 @@
 # a scan turned by a little, read by tesseract 5) and writes expected.json: the table rows a person
 # reads from each page, taken from the data given to the program, never from a reader of the PDF.
 # Run in this folder: /usr/bin/python3 make_layouts.py [name …] (makes only the named layouts again;
-# expected.json keeps the others). The helpers are those of the fifth round's layouts.
+# expected.json keeps the others). The helpers are those of the pitfalls' layouts.
 import os
 import re
 import subprocess
@@ -13,7 +13,7 @@ import sys
 
 sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "round5"))
+sys.path.insert(0, os.path.join(HERE, "..", "pitfalls"))
 import producers  # noqa: E402
 
 producers.HERE = HERE

@@ -1,4 +1,4 @@
-// Signed invoices and what later updates make of them (tests/data/signature-trial, made by its
+// Signed invoices and what later updates make of them (tests/data/signed-invoice-updates, made by its
 // make-cases.py): each signature gets the verdict a careful reader gives, written down before our
 // validator read the files.
 #include "signatures/PDFSignatureReport.h"
@@ -12,7 +12,7 @@ using Kind = PDFSignatureReport::Kind;
 
 namespace {
 
-const testsupport::SignedFileFolder kFolder(QStringLiteral("signature-trial"));
+const testsupport::SignedFileFolder kFolder(QStringLiteral("signed-invoice-updates"));
 
 struct Verdict {
     std::optional<QString> signer;
@@ -36,7 +36,7 @@ void PrintTo(const Verdict &verdict, std::ostream *out)
 
 } // namespace
 
-TEST(SignatureTrialTest, EachSignatureGetsTheVerdictACarefulReaderGives)
+TEST(SignedInvoiceUpdatesTest, EachSignatureGetsTheVerdictACarefulReaderGives)
 {
     const QString anna = QStringLiteral("Anna Trial"), bo = QStringLiteral("Bo Trial");
     const Verdict annaIntact{anna, Integrity::intact, Trust::trusted};

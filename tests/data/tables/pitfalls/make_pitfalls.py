@@ -5,7 +5,7 @@
 # the table rows a person reads from each page, taken from the data given to the program, never
 # from a reader of the PDF. The layouts come in groups (the number their names start with), each
 # group a kind of page that table readers get wrong.
-# Run in this folder: /usr/bin/python3 make_round5.py [name …] (makes only the named layouts again;
+# Run in this folder: /usr/bin/python3 make_pitfalls.py [name …] (makes only the named layouts again;
 # expected.json keeps the others).
 import sys
 

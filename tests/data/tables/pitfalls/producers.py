@@ -1,10 +1,10 @@
-# Helpers of make_round5.py: each writes a layout's source beside its PDF and runs the program that
+# Helpers of make_pitfalls.py: each writes a layout's source beside its PDF and runs the program that
 # sets it (LibreOffice, pdfLaTeX, groff, enscript, a2ps, Ghostscript, ImageMagick, tesseract,
 # matplotlib), and keeps the rows a person reads from it for expected.json.
 import json, os, re, subprocess, sys, tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-WORK = tempfile.mkdtemp(prefix="round5-layouts-")
+WORK = tempfile.mkdtemp(prefix="pitfall-layouts-")
 ONLY = set(sys.argv[1:])
 PYTHON = "/usr/bin/python3"  # Debian's, which has matplotlib
 expected = {}

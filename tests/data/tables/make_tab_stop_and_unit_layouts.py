@@ -1,18 +1,18 @@
 #!/usr/bin/env python3
-# Writes the sources of a third round of table layouts, none of them like the layouts of the
-# other make_*.py scripts, converts them to PDF (LibreOffice Writer, Calc and Impress, a headless
+# Writes the sources of table layouts set with tab stops, leaders and units, none of them like the
+# layouts of the other make_*.py scripts, converts them to PDF (LibreOffice Writer, Calc and Impress, a headless
 # Chromium, ReportLab, pdfLaTeX, groff, enscript with Ghostscript) and adds their grids to
 # expected.json the same way: every table's whole grid as a reader of the page sees it, sheet by
 # sheet ("Sida N"), texts as strings and numbers as numbers, an empty cell as null, no trailing
 # empty cells, an empty row between two tables of one page.
 # Needs LibreOffice, chromium, Debian's python3-reportlab, TeX Live (with texlive-latex-extra),
 # groff, enscript and ghostscript; only to make the files.
-# Run in this folder: python3 make_trial2_layouts.py [name …] (makes only the named layouts again).
+# Run in this folder: python3 make_tab_stop_and_unit_layouts.py [name …] (makes only the named layouts again).
 import json, os, re, subprocess, sys, tempfile
 
 ONLY = set(sys.argv[1:])
 HERE = os.path.dirname(os.path.abspath(__file__))
-WORK = tempfile.mkdtemp(prefix="trial2-layouts-")
+WORK = tempfile.mkdtemp(prefix="tab-stop-and-unit-layouts-")
 expected = {}
 
 

@@ -1,5 +1,5 @@
 # Signed invoices and what later updates make of them, each a case with a verdict a careful reader
-# gives (SignatureTrialTest). Signs with `openssl cms -sign` (detached CMS over the /ByteRange) and
+# gives (SignedInvoiceUpdatesTest). Signs with `openssl cms -sign` (detached CMS over the /ByteRange) and
 # stamps documents with `openssl ts -reply`, from a PKI made here (new keys each time, so new files);
 # signature timestamps at chosen times and Ed25519 CMS are written here, later updates by hand. Needs openssl (3.0) and python3-cryptography. Not run by the build
 # or the tests.

@@ -2,7 +2,7 @@
 # Pages whose furniture is no table (group 08, continued): letterheads and footers of blocks set
 # side by side, a chart whose tick numbers and legend stand beside its plot, a blank form of
 # labels with fill-in lines or boxes; one letter and one report hold a small real table as well. Sets each
-# with the program named in its name and adds its rows to expected.json, as make_round5.py does.
+# with the program named in its name and adds its rows to expected.json, as make_pitfalls.py does.
 # Run in this folder: /usr/bin/python3 make_furniture.py [name …]
 import sys
 

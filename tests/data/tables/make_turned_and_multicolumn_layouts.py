@@ -1,17 +1,17 @@
 #!/usr/bin/env python3
-# Writes the sources of a second round of table layouts, none of them like the layouts of
-# make_layouts.py and make_printed_layouts.py, converts them to PDF (pdflatex, ReportLab, groff,
+# Writes the sources of table layouts turned, set landscape or in columns, none of them like the
+# layouts of make_layouts.py and make_printed_layouts.py, converts them to PDF (pdflatex, ReportLab, groff,
 # a headless Chromium, LibreOffice) and adds their grids to expected.json the same way: every
 # table's whole grid as a reader of the page sees it, sheet by sheet ("Sida N"), texts as strings
 # and numbers as numbers, an empty cell as null, no trailing empty cells.
 # Needs TeX Live (with texlive-latex-extra), Debian's python3-reportlab, groff, chromium and
 # LibreOffice; only to make the files.
-# Run in this folder: python3 make_trial_layouts.py [name …] (makes only the named layouts again).
+# Run in this folder: python3 make_turned_and_multicolumn_layouts.py [name …] (makes only the named layouts again).
 import json, os, re, subprocess, sys, tempfile
 
 ONLY = set(sys.argv[1:])
 HERE = os.path.dirname(os.path.abspath(__file__))
-WORK = tempfile.mkdtemp(prefix="trial-layouts-")
+WORK = tempfile.mkdtemp(prefix="turned-and-multicolumn-layouts-")
 expected = {}
 
 
