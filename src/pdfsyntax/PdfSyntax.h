@@ -49,6 +49,18 @@ constexpr bool isHexDigit(char c)
     return isDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
+// The value of a hex digit, -1 for any other character.
+constexpr int hexDigitValue(char c)
+{
+    if (isDigit(c))
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 // The first position at or after pos that is no white space (the end when there is none).
 qsizetype skipWhitespace(const QByteArray &text, qsizetype pos);
 

@@ -1,13 +1,13 @@
 #include "platform/pdf/ContentScan.h"
 
 #include "platform/pdf/ContentTokens.h"
-#include "platform/pdf/SyntaxCharacters.h"
+#include "pdfsyntax/PdfSyntax.h"
 
 namespace platform {
 
 namespace {
 
-using detail::hexDigitValue;
+using pdfsyntax::hexDigitValue;
 using Kind = ContentTokens::Kind;
 
 // "#xx" stands for the byte xx.

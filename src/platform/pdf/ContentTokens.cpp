@@ -1,6 +1,6 @@
 #include "platform/pdf/ContentTokens.h"
 
-#include "platform/pdf/SyntaxCharacters.h"
+#include "pdfsyntax/PdfSyntax.h"
 
 #include <algorithm>
 
@@ -8,13 +8,8 @@ namespace platform {
 
 namespace {
 
-using detail::isSyntaxDelimiter;
-using detail::isSyntaxWhite;
-
-bool isRegular(char c)
-{
-    return !isSyntaxWhite(c) && !isSyntaxDelimiter(c);
-}
+using pdfsyntax::isRegular;
+using pdfsyntax::isWhitespace;
 
 } // namespace
 
@@ -60,7 +55,7 @@ void ContentTokens::skipBlanks()
         if (c == '%') {
             while (m_at < m_bytes.size() && m_bytes[m_at] != '\n' && m_bytes[m_at] != '\r')
                 ++m_at;
-        } else if (isSyntaxWhite(c)) {
+        } else if (isWhitespace(c)) {
             ++m_at;
         } else {
             return;
@@ -89,10 +84,10 @@ ContentTokens::Token ContentTokens::inlineImageData()
 {
     // The byte after "ID" may also be the white space before "EI" of no data at all.
     const qsizetype separator = m_at;
-    if (m_at < m_bytes.size() && isSyntaxWhite(m_bytes[m_at]))
+    if (m_at < m_bytes.size() && isWhitespace(m_bytes[m_at]))
         ++m_at;
     for (qsizetype end = separator; end + 2 < m_bytes.size(); ++end) {
-        if (isSyntaxWhite(m_bytes[end]) && m_bytes[end + 1] == 'E' && m_bytes[end + 2] == 'I' &&
+        if (isWhitespace(m_bytes[end]) && m_bytes[end + 1] == 'E' && m_bytes[end + 2] == 'I' &&
             !isRegular(at(end + 3)))
             return until(std::max(end, m_at), Kind::inlineImageData);
     }

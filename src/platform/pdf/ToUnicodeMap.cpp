@@ -1,10 +1,14 @@
 #include "platform/pdf/ToUnicodeMap.h"
 
 #include "platform/pdf/GlyphNames.h"
-#include "platform/pdf/SyntaxCharacters.h"
+#include "pdfsyntax/PdfSyntax.h"
 
 namespace platform::detail {
 namespace {
+
+using pdfsyntax::hexDigitValue;
+using pdfsyntax::isDelimiter;
+using pdfsyntax::isWhitespace;
 
 constexpr quint32 kLargestRange = 0xffff;
 
@@ -43,7 +47,7 @@ public:
         case '/':
             return {Token::Name, regularRun()};
         default:
-            if (isSyntaxDelimiter(c))
+            if (isDelimiter(c))
                 return {Token::Word, QByteArray(1, c)};
             --at;
             return {Token::Word, regularRun()};
@@ -54,7 +58,7 @@ private:
     void skipBlanks()
     {
         while (at < d.size()) {
-            if (isSyntaxWhite(d[at])) {
+            if (isWhitespace(d[at])) {
                 ++at;
             } else if (d[at] == '%') {
                 while (at < d.size() && d[at] != '\n' && d[at] != '\r')
@@ -68,7 +72,7 @@ private:
     QByteArray regularRun()
     {
         QByteArray run;
-        while (at < d.size() && !isSyntaxWhite(d[at]) && !isSyntaxDelimiter(d[at])) {
+        while (at < d.size() && !isWhitespace(d[at]) && !isDelimiter(d[at])) {
             const char c = d[at++];
             if (c == '#' && at + 1 < d.size() && hexDigitValue(d[at]) >= 0 && hexDigitValue(d[at + 1]) >= 0) {
                 run += char(hexDigitValue(d[at]) * 16 + hexDigitValue(d[at + 1]));
