@@ -8,6 +8,7 @@
 #include "document/PDFViewerViewModel.h"
 #include "pagetools/DocumentScreenInlineEdit.h"
 #include "pagetools/InlineEditFrame.h"
+#include "platform/pdf/QuarterTurns.h"
 
 #include <QFontMetricsF>
 #include <QGraphicsProxyWidget>
@@ -76,8 +77,7 @@ int CanvasInlineEditBinding::turnsInView() const
     const QPointF from = view->convertToView(line->baselineStart, *page);
     const QPointF to = view->convertToView(line->baselineStart + 100 * line->direction, *page);
     // The view's y runs down: an angle grows clockwise.
-    const double angle = std::atan2(to.y() - from.y(), to.x() - from.x());
-    return ((int(std::lround(angle / (M_PI / 2))) % 4) + 4) % 4;
+    return platform::nearestQuarterTurns(to - from);
 }
 
 // Each edit gets an editor of its own, which takes the keyboard once when it shows.

@@ -6,6 +6,7 @@
 #include "platform/pdf/Font.h"
 #include "platform/pdf/PageTextReader.h"
 #include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/QuarterTurns.h"
 #include "platform/pdf/ShapedText.h"
 
 #include <QColor>
@@ -107,10 +108,7 @@ QStringList wrap(const QString &text, const platform::Font &font, double size, d
 // across it) to page space: a turn by whole quarters.
 QTransform frameOf(QPointF direction)
 {
-    int turns = platform::PageTextReader::quarterTurnsOf(direction);
-    if (turns < 0) // at a slant: the nearest quarter turn
-        turns = ((int(std::lround(std::atan2(direction.y(), direction.x()) / (M_PI / 2))) % 4) + 4) % 4;
-    return QTransform().rotate(90.0 * turns);
+    return QTransform().rotate(90.0 * platform::nearestQuarterTurns(direction)); // at a slant too
 }
 
 } // namespace

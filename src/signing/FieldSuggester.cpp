@@ -6,6 +6,7 @@
 #include "platform/pdf/PdfBox.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/QuarterTurns.h"
 #include "signing/Graphemes.h"
 
 #include <algorithm>
@@ -73,13 +74,7 @@ bool isBlank(char32_t code)
            (code <= 0xffff && QChar(char16_t(code)).category() == QChar::Separator_Space);
 }
 
-// The quarter turn nearest to the way a line reads (PageTextLine::quarterTurns), also for a line
-// set at a slant.
-int nearestQuarterTurns(QPointF direction)
-{
-    const double turns = std::atan2(direction.y(), direction.x()) / (M_PI / 2);
-    return ((int(std::lround(turns)) % 4) + 4) % 4;
-}
+using platform::nearestQuarterTurns;
 
 // A page-space rectangle as a line of quarterTurns reads it: x along the line, y up across it,
 // where "above" and "to the right" mean what they mean to its reader. Quarter turns map

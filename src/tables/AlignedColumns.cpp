@@ -255,7 +255,7 @@ std::optional<double> wordSpace(const std::vector<std::pair<std::size_t, Run *>>
     }
     if (spaces.empty())
         return std::nullopt;
-    return medianOf(std::move(spaces));
+    return medianOf(spaces);
 }
 
 // The widest space any row leaves between its texts in two neighbouring columns; none when no row
@@ -883,7 +883,7 @@ std::vector<Span> cutAtGapStrips(Candidate &table, const std::vector<platform::P
         spaces = std::move(allSpaces);
     if (spaces.empty())
         return {};
-    const double usualSpace = medianOf(std::move(spaces));
+    const double usualSpace = medianOf(spaces);
     // In a scan's text a strip no wider than its word spaces allow (TableRuns) is a word space.
     double scanSpace = 0;
     for (const Row &row : table)

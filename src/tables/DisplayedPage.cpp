@@ -1,6 +1,7 @@
 #include "tables/DisplayedPage.h"
 
 #include "platform/pdf/PageTextReader.h"
+#include "platform/pdf/QuarterTurns.h"
 
 #include <cmath>
 
@@ -33,8 +34,7 @@ QRectF DisplayedPage::rect(const QRectF &pageSpace) const
 
 int DisplayedPage::quarterTurns(QPointF shownDirection)
 {
-    const double angle = std::atan2(shownDirection.y(), shownDirection.x());
-    return ((int(std::lround(angle / (M_PI / 2))) % 4) + 4) % 4;
+    return platform::nearestQuarterTurns(shownDirection);
 }
 
 QPointF DisplayedPage::alongReading(QPointF shown, int quarterTurns)

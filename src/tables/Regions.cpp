@@ -337,7 +337,7 @@ private:
         }
         if (sizes[0].empty() || sizes[1].empty())
             return {false, false};
-        const double left = medianOf(std::move(sizes[0])), right = medianOf(std::move(sizes[1]));
+        const double left = medianOf(sizes[0]), right = medianOf(sizes[1]);
         const bool differ = std::min(left, right) < tuning::kSameSize * std::max(left, right);
         return {differ, differ};
     }

@@ -34,7 +34,7 @@ double usualBottomOf(const Row &row)
     bottoms.reserve(row.size());
     for (const Run &run : row)
         bottoms.push_back(run.whole.minY);
-    return medianOf(std::move(bottoms));
+    return medianOf(bottoms);
 }
 
 // The distances from each row to the next (bottom to bottom, by where), and the row pitch over
@@ -612,7 +612,8 @@ std::vector<CellGrid> finishedTables(CellGrid grid, const std::vector<platform::
     std::vector<double> gaps; // the white between a row and the next
     for (std::size_t r = 1; r < rows.size(); ++r)
         gaps.push_back(rows[r - 1].bottom - rows[r].top);
-    const double usualGap = medianOf(gaps);
+    std::vector<double> ordered = gaps;
+    const double usualGap = medianOf(ordered);
     const auto apart = [&](std::size_t r) {
         return r + 1 < rows.size() && (ruledApart(rules, rows[r], rows[r + 1]) ||
                                        gaps[r] > tuning::kHeadingGap * std::max(usualGap, 0.0) + units.columnGap());

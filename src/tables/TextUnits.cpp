@@ -22,8 +22,8 @@ namespace {
 TextUnits unitsOf(std::vector<double> sizes, std::vector<double> heights)
 {
     TextUnits units;
-    const double size = medianOf(std::move(sizes));
-    const double height = medianOf(std::move(heights));
+    const double size = medianOf(sizes);
+    const double height = medianOf(heights);
     if (size > 0)
         units.em = size;
     else if (height > 0)
@@ -56,16 +56,7 @@ TextUnits TextUnits::of(const std::vector<Word> &words, const std::vector<int> &
 
 double rowPitch(std::vector<double> distances)
 {
-    return medianOf(std::move(distances));
-}
-
-double medianOf(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
+    return medianOf(distances);
 }
 
 } // namespace tables

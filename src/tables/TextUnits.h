@@ -3,6 +3,7 @@
 // from it. Every threshold of the reader is a share of these (Tuning.h), never a length in points.
 #pragma once
 
+#include "platform/pdf/Median.h"
 #include "tables/Word.h"
 
 #include <vector>
@@ -28,7 +29,6 @@ struct TextUnits {
 // (bottom to bottom); 0 without any. The lines of a wrapped cell stand closer.
 double rowPitch(std::vector<double> distances);
 
-// The middle of values, the upper one of two; 0 without any.
-double medianOf(std::vector<double> values);
+using platform::medianOf;
 
 } // namespace tables

@@ -70,7 +70,7 @@ double scanWordSpace(const SpacedLines &text)
     std::nth_element(all.begin(), narrow, all.end());
     if (*narrow <= tuning::kScanSpace)
         return 0;
-    return medianOf(std::move(crossed));
+    return medianOf(crossed);
 }
 
 } // namespace tables

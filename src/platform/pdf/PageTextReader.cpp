@@ -1,7 +1,9 @@
 #include "platform/pdf/PageTextReader.h"
 
 #include "platform/pdf/LogicalOrder.h"
+#include "platform/pdf/Median.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/QuarterTurns.h"
 #include "platform/pdf/TextSlant.h"
 #include "platform/pdf/UprightColumns.h"
 
@@ -255,15 +257,6 @@ std::vector<const Glyph *> sortedCanonically(const std::vector<Glyph> &glyphs)
     for (std::size_t i = 0; i < entries.size(); ++i)
         sorted[i] = entries[i].glyph;
     return sorted;
-}
-
-double upperMedian(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
 }
 
 // Each unit's characters make one glyph of their frame, in their order along the line (the order
@@ -799,7 +792,7 @@ void Reading::readFrame(int turns)
         // Not a length in points alone: a page scaled reads the same.
         const double least =
             options.pieceGapShare > 0
-                ? std::max(options.pieceGapPoints, options.pieceGapShare * upperMedian(std::move(sizes)))
+                ? std::max(options.pieceGapPoints, options.pieceGapShare * medianOf(sizes))
                 : options.pieceGapPoints;
         grouping = TextLineGrouping::lines(grouped, least, &rows);
     }
@@ -911,10 +904,7 @@ bool slanted(QPointF direction)
 
 int PageTextReader::quarterTurnsOf(QPointF direction)
 {
-    if (slanted(direction))
-        return -1;
-    const double angle = std::atan2(direction.y(), direction.x());
-    return ((int(std::lround(angle / (M_PI / 2))) % 4) + 4) % 4;
+    return slanted(direction) ? -1 : nearestQuarterTurns(direction);
 }
 
 QPointF PageTextReader::alongLine(QPointF point, int quarterTurns)

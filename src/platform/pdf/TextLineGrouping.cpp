@@ -1,5 +1,7 @@
 #include "platform/pdf/TextLineGrouping.h"
 
+#include "platform/pdf/Median.h"
+
 #include <QChar>
 
 #include <unicode/uchar.h>
@@ -60,13 +62,6 @@ bool belongsUnder(double baseline, double largest, double typical, double lineBa
 {
     return withinHeight(baseline, lineBaseline, lineSize) &&
            (largest < kSmaller * lineSize || !withinHeight(lineBaseline, baseline, typical));
-}
-
-double medianOf(std::vector<double> &values)
-{
-    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
 }
 
 // The largest and the median size of glyphs, blanks aside (of the blanks when there is nothing
