@@ -1,12 +1,12 @@
 // The tick numbers of a chart's vertical axes among a page's table cells: three or more number
-// cells (shares with "%" too) lined up on one edge (the right edge of an axis on a plot's left, the left edge of one on
-// its right), set at even heights (within kTickPitch em of one pitch) and stepping evenly in value,
+// cells (shares with "%" too) lined up on one edge (the right edge of an axis on a plot's left, the left edge
+// of one on its right), set at even heights (within kTickPitch em of one pitch) and stepping evenly in value,
 // falling down the page as an axis rises up it. A column of a table steps evenly only by chance
 // (row numbers, years), and its other columns then fill its rows; a legend or a second axis beside
 // a plot does not (PageFurniture). TableFurniture.ATickColumnIsAnAxisOnlyAtEvenHeightsAndSteps
 #pragma once
 
-#include "tables/TableReader.h"
+#include "tables/Table.h"
 #include "tables/TextUnits.h"
 
 #include <vector>

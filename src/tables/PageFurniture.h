@@ -2,13 +2,14 @@
 // has and it lacks, once a page's tables are read.
 //  - A letterhead or a footer: blocks of lines set side by side at the page's top or bottom, nothing
 //    of the page beyond them (no word's middle over their top, or under their bottom, but a line
-//    right at them: a letterhead's name over its blocks) and its body on their other side. Each block's lines are each a different kind of thing (a name, a street, a
-//    postcode and town; a phone number, an e-mail address, a web address: the words of a line with
-//    digits, and the shape of its digits, tell its kind), where a table's rows share its columns'
-//    kinds: some column of a table holds cells of one kind (numbers with or without a unit, words,
-//    like codes), under a header of words or not, or a header of words stands over a body whose
-//    every column holds one kind (a header over one row); and a block holds no more than kFurnitureLines
-//    lines. TableFurniture.AnEdgeBlockOfManyLinesIsATable, TableFurniture.WhatATableHasAndAFooterLacks,
+//    right at them: a letterhead's name over its blocks) and its body on their other side. Each block's lines
+//    are each a different kind of thing (a name, a street, a postcode and town; a phone number, an e-mail
+//    address, a web address: the words of a line with digits, and the shape of its digits, tell its kind),
+//    where a table's rows share its columns' kinds: some column of a table holds cells of one kind (numbers
+//    with or without a unit, words, like codes), under a header of words or not, or a header of words stands
+//    over a body whose every column holds one kind (a header over one row); and a block holds no more than
+//    kFurnitureLines lines. TableFurniture.AnEdgeBlockOfManyLinesIsATable,
+//    TableFurniture.WhatATableHasAndAFooterLacks,
 //    TableFurniture.ALetterheadsNameRightOverItsBlocksStandsWithThem
 //  - A chart's tick numbers (ChartAxes) with its legend or a second axis beside the plot: a column
 //    of ticks, each with a line the plot draws beside it at its height (its tick mark or its grid
@@ -19,7 +20,7 @@
 #pragma once
 
 #include "platform/pdf/PdfRuling.h"
-#include "tables/TableReader.h"
+#include "tables/Table.h"
 #include "tables/TextUnits.h"
 
 #include <vector>

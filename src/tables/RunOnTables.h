@@ -8,7 +8,7 @@
 // TableRunOn.ATableRunningOnIntoTheNextPageColumnIsOneTable
 #pragma once
 
-#include "tables/TableReader.h"
+#include "tables/Table.h"
 
 namespace tables {
 

@@ -7,8 +7,8 @@
 // two ways as its table leans. TableColumns.TypingNeverChangesAValue
 #pragma once
 
+#include "tables/Table.h"
 #include "tables/TablePieces.h"
-#include "tables/TableReader.h"
 
 namespace tables {
 

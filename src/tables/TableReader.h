@@ -16,7 +16,8 @@
 //     one page column is read apart from the prose beside it.
 //  4. In each region, top down:
 //     - runs and rows (TableRuns): each line's words joined into runs, never inside a value, a
-//       scan's text measured against its own word space (WordSpacing); runs at one height make rows. The runs a ruled grid holds make its cells (RulingGrid).
+//       scan's text measured against its own word space (WordSpacing); runs at one height make rows. The runs
+//       a ruled grid holds make its cells (RulingGrid).
 //     - candidate tables (TableBlocks::tablesOf): consecutive rows of several runs, with the lines
 //       of tall cells among them, parted at headings, text beside the table, wide gaps (a single
 //       header or totals row set off by one stays) and totals blocks under a rule.
@@ -73,8 +74,8 @@
 #pragma once
 
 #include "tables/PageText.h"
+#include "tables/Table.h"
 #include "tables/Word.h"
-#include "tables/WordIndices.h"
 
 #include <QList>
 #include <QString>
@@ -88,27 +89,6 @@ namespace tables {
 
 // Answers true once the caller no longer wants the result.
 using Cancelled = std::function<bool()>;
-
-// One cell of a table: its text as printed and, when it holds one, its number as a spreadsheet cell
-// writes it (a raised mark after the digits left out); and the page's words it holds.
-struct Cell {
-    QString text;
-    std::optional<QString> number;
-    WordIndices words;
-
-    // The same text and number, whatever words they came from.
-    bool operator==(const Cell &other) const { return text == other.text && number == other.number; }
-};
-
-// A table row by row, every row with one cell per column.
-using Table = QList<QList<Cell>>;
-
-struct Reading {
-    std::vector<Word> words;        // the page's words, in reading order
-    std::vector<Table> tables;      // in reading order: regions as they come, each top down
-    std::vector<int> outside;       // the words in no table
-    std::vector<int> rules;         // the words that draw rules or leaders
-};
 
 // The page's tables; none when cancelled.
 std::optional<Reading> read(const PageText &page, const Cancelled &cancelled = {});
