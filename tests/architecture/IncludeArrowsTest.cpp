@@ -50,6 +50,8 @@ TEST(Layering, ReadsEachRowsFolderAndItsArrows)
 TEST(Layering, PlatformSubfoldersAreFoldersOfTheirOwn)
 {
     EXPECT_EQ(layering::folderOf("platform/pdf/PdfPage.h"), "platform/pdf");
+    EXPECT_EQ(layering::folderOf("platform/pdf/text/PageTextReader.h"), "platform/pdf/text");
+    EXPECT_EQ(layering::folderOf("platform/os/Keychain.h"), "platform/os");
     EXPECT_EQ(layering::folderOf("document/AppState.h"), "document");
     EXPECT_EQ(layering::folderOf("main.cpp"), "main.cpp");
 }

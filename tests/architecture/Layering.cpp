@@ -70,11 +70,8 @@ std::string folderOf(const std::string &pathInSrc)
     if (slash == std::string::npos)
         return pathInSrc;
     const std::string top = pathInSrc.substr(0, slash);
-    if (top == "platform") {
-        const std::size_t second = pathInSrc.find('/', slash + 1);
-        if (second != std::string::npos)
-            return pathInSrc.substr(0, second);
-    }
+    if (top == "platform") // its folders and theirs are folders of their own, at any depth
+        return pathInSrc.substr(0, pathInSrc.rfind('/'));
     return top;
 }
 

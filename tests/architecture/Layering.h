@@ -1,7 +1,8 @@
 // Reads the layering of the source tree: the allowed arrows from ARCHITECTURE.md's table, the
 // arrows the `#include "…"` lines draw between folders of src/, and the dependencies each folder's
-// CMakeLists.txt declares. A folder is a directory of src/ (platform's subfolders count on their
-// own: "platform/pdf"); src/main.cpp is the folder "main.cpp".
+// CMakeLists.txt declares. A folder is a directory of src/ (platform's subfolders, and theirs, count
+// on their own: "platform/pdf", "platform/pdf/text"); src/main.cpp is the folder
+// "main.cpp".
 #pragma once
 
 #include <filesystem>
@@ -22,7 +23,8 @@ inline const std::string kArrowsHeading = "## Folders and arrows";
 // folder's arrows are the backticked names of the row's last cell ("—" for none).
 Arrows readTable(const std::string &markdown);
 
-// "platform/pdf/PdfPage.h" is in "platform/pdf", "document/AppState.h" in "document".
+// "platform/pdf/PdfPage.h" is in "platform/pdf", "platform/pdf/text/PageTextReader.h" in
+// "platform/pdf/text", "document/AppState.h" in "document".
 std::string folderOf(const std::string &pathInSrc);
 
 struct Include {
