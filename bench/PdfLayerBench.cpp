@@ -6,6 +6,7 @@
 #include "platform/pdf/MuHandles.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/PdfPageSearch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -72,7 +73,7 @@ void findOnEveryPageOurs(benchmark::State &state)
     for (auto _ : state) {
         size_t hits = 0;
         for (int i = 0; i < kPages; ++i)
-            hits += doc.page(i).find(QStringLiteral("ovrig")).size();
+            hits += platform::find(doc.page(i), QStringLiteral("ovrig")).size();
         if (hits != kPages)
             state.SkipWithError("a page without its hit");
     }

@@ -8,6 +8,7 @@
 #include "GeneratedDocument.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/PdfPageSearch.h"
 #include "platform/pdf/RenderClient.h"
 #include "platform/pdf/RenderService.h"
 
@@ -114,7 +115,7 @@ void whileTheSameDocumentIsSearched(benchmark::State &state)
         std::atomic<int> searched{0};
         std::thread search([&] {
             for (int page = 0; !stop; page = (page + 1) % kPages) {
-                benchmark::DoNotOptimize(document.page(page).find("Övrig"));
+                benchmark::DoNotOptimize(platform::find(document.page(page), "Övrig"));
                 ++searched;
             }
         });

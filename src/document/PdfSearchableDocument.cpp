@@ -3,6 +3,7 @@
 #include "document/FileThreadPool.h"
 #include "platform/pdf/PageTextRun.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/PdfPageSearch.h"
 
 #include <QScopeGuard>
 #include <QThread>
@@ -35,7 +36,7 @@ PageResult readPage(const platform::PdfDocument &document, int index, const QStr
     PageResult result{true, std::nullopt, {}};
     try {
         QList<SearchHit> hits;
-        for (platform::PdfTextHit &found : document.page(index).findInText(text, &result.text)) {
+        for (platform::PdfTextHit &found : platform::findInText(document.page(index), text, &result.text)) {
             SearchHit hit;
             hit.selection = {found.selection.pageIndex, found.selection.string,
                              std::move(found.selection.rects)};
@@ -222,7 +223,7 @@ void PdfSearchableDocument::findByPage(const QString &text, int limit, const Pag
 QString PdfSearchableDocument::pageText(int pageIndex) const
 {
     try {
-        return m_document.page(pageIndex).text();
+        return platform::pageText(m_document.page(pageIndex));
     } catch (const std::exception &) {
         return {};
     }

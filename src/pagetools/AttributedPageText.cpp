@@ -1,6 +1,7 @@
 #include "pagetools/AttributedPageText.h"
 
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/PdfPageSearch.h"
 #include "tables/DisplayedPage.h"
 
 #include <algorithm>
@@ -72,7 +73,8 @@ private:
             return false;
         const QRectF box = alongItsLine(c);
         const double tolerance = 0.5 * std::min(box.height(), m_lastBox.height());
-        return std::abs(box.center().y() - m_lastBox.center().y()) < tolerance && box.left() >= m_lastBox.left();
+        return std::abs(box.center().y() - m_lastBox.center().y()) < tolerance &&
+               box.left() >= m_lastBox.left();
     }
 
     DisplayedPage m_shown;
@@ -86,7 +88,7 @@ private:
 
 std::vector<AttributedRun> AttributedPageText::of(const platform::PdfPage &page)
 {
-    return fromCharacters(page.readingCharacters(), page.rotation());
+    return fromCharacters(platform::readingCharacters(page), page.rotation());
 }
 
 std::vector<AttributedRun>

@@ -61,7 +61,7 @@ void CorePDFDocument::drawInPlace(platform::PdfDocument &document, int pageIndex
         // Without its password the content cannot be read, and drawing on it would write garbage.
         if (document.needsPassword())
             throw CorePDFError::saveFailed(QStringLiteral("The document is locked with a password"));
-        document.drawOnPage(pageIndex, drawing);
+        platform::drawOnPage(document, pageIndex, drawing);
     } catch (const platform::PdfError &error) {
         throw CorePDFError::saveFailed(QString::fromUtf8(error.what()));
     }
@@ -167,7 +167,8 @@ CorePDFDocument::PageDrawing CorePDFDocument::lineReplacement(const PDFTextLine 
             direction = line.direction, rightToLeft = line.rightToLeft,
             drawable = canReplace(line)](platform::DrawContext &context) {
         if (!drawable)
-            throw CorePDFError::textReplaceFailed(QStringLiteral("the line's text does not run left to right"));
+            throw CorePDFError::textReplaceFailed(
+                QStringLiteral("the line's text does not run left to right"));
         drawReplacementText(context, fontName, text, rect, size, r, g, b, direction, rightToLeft);
     };
 }

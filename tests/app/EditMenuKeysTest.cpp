@@ -13,6 +13,7 @@
 #include "pagetools/PageOrganizerView.h"
 #include "pagetools/PageOrganizerViewModel.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/PdfPageSearch.h"
 #include "platform/view/PdfView.h"
 #include "settings/SettingsStore.h"
 #include "support/PageViewTesting.h"
@@ -64,7 +65,7 @@ protected:
     {
         QStringList titles;
         for (int i = 0; i < tab->document().pageCount(); ++i)
-            titles << tab->document().page(i).text().trimmed().section(QLatin1Char('\n'), 0, 0);
+            titles << platform::pageText(tab->document().page(i)).trimmed().section(QLatin1Char('\n'), 0, 0);
         return titles;
     }
 

@@ -16,6 +16,7 @@
 #include "document/DocumentEdits.h"
 #include "document/DocumentTab.h"
 #include "document/PDFViewerViewModel.h"
+#include "platform/pdf/PdfPageSearch.h"
 #include "settings/SettingsStore.h"
 #include "support/PageViewTesting.h"
 #include "support/TabTestPdfs.h"
@@ -163,7 +164,7 @@ TEST_F(EditorsScreenshot, PalettesEditorsAndTheLineEditorInBothAppearances)
 
         // The line editor over the page's first line.
         state.setActiveTool(ActiveTool::editText);
-        click(at(tab->document().page(0).find("Avtal").front().bounds().center()));
+        click(at(platform::find(tab->document().page(0), "Avtal").front().bounds().center()));
         auto *binding = canvas()->findChild<CanvasInlineEditBinding *>();
         ASSERT_TRUE(binding->editor() && binding->editor()->isVisible());
         picture(QStringLiteral("line-editor"), mode);

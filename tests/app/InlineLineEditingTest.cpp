@@ -25,6 +25,7 @@
 #include "widgets/WrappingTextField.h"
 
 #include "pdf/CorePDFEngine.h"
+#include "platform/pdf/PdfPageSearch.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,8 +82,8 @@ protected:
     QRectF wordInView(int page, const char *word) const
     {
         const DocumentTab *tab = state.activeTab();
-        return canvas()->pdfView()->convertToView(tab->document().page(page).find(word).front().bounds(),
-                                                  page);
+        return canvas()->pdfView()->convertToView(
+            platform::find(tab->document().page(page), word).front().bounds(), page);
     }
 
     void clickOn(QPointF at) const
@@ -196,7 +197,7 @@ TEST_F(InlineLineEditingTest, AWriteThatFailsIsToldAsAFailedSaveAndTheTabStaysUn
     ASSERT_EQ(failed.count(), 1);
     EXPECT_EQ(failed[0][0].toString(), QStringLiteral("”sidor.pdf” kunde inte sparas. ") + reason);
     EXPECT_TRUE(tab->isModified());
-    EXPECT_EQ(tab->document().page(1).text().simplified(), QStringLiteral("Ny text"));
+    EXPECT_EQ(platform::pageText(tab->document().page(1)).simplified(), QStringLiteral("Ny text"));
     // No word of a success, in the editor column beside the page either.
     auto *column = split->findChild<ContentEditorView *>();
     ASSERT_NE(column, nullptr);
@@ -263,8 +264,8 @@ TEST_F(InlineLineEditingTest, UndoAfterAnInPlaceEditAndAnAnnotationActsOnTheTabs
         press(Qt::Key_Z, Qt::ControlModifier);
         EXPECT_TRUE(tab->document().isSameDocument(document));
         EXPECT_TRUE(platform::PdfAnnotation::onPage(tab->document().page(1)).empty());
-        EXPECT_EQ(tab->document().page(1).find("Ny text").size(), 1u);
-        EXPECT_TRUE(tab->document().page(1).find("Andra").empty());
+        EXPECT_EQ(platform::find(tab->document().page(1), "Ny text").size(), 1u);
+        EXPECT_TRUE(platform::find(tab->document().page(1), "Andra").empty());
 
         press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         EXPECT_EQ(platform::PdfAnnotation::onPage(tab->document().page(1)).size(), 1u);

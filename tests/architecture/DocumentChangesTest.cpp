@@ -17,7 +17,7 @@ const std::filesystem::path kSrc = std::filesystem::path(MIRVO_SOURCE_DIR) / "sr
 // (`m_model->insertBlankPage()`), is not one of them.
 const std::regex kChangingCall(
     R"(((\.|->)(removePage|movePage|exchangePages|insertPageCopy|insertPageCopies|insertBlankPage|)"
-    R"(setPageOrder|drawOnPage|setRotation)|::drawInPlace|PdfAnnotation::(create|restore)|)"
+    R"(setPageOrder|setRotation)|\bdrawOnPage|::drawInPlace|PdfAnnotation::(create|restore)|)"
     R"(AnnotationFactory::make)\s*\()");
 const std::regex kEditLayerCall(R"((edits\(\)|[eE]dits|\bm_model)\s*(\.|->)\w+\s*\($)");
 
@@ -54,6 +54,7 @@ TEST(DocumentChanges, TheScanFindsChangingCallsButNotTheEditLayers)
     EXPECT_EQ(changingCalls("    document.removePage(index);").size(), 1u);
     EXPECT_EQ(changingCalls("tab->document().page(2).setRotation(90);").size(), 1u);
     EXPECT_EQ(changingCalls("CorePDFDocument::drawInPlace(doc, 0, drawing);").size(), 1u);
+    EXPECT_EQ(changingCalls("platform::drawOnPage(document, pageIndex, drawing);").size(), 1u);
     EXPECT_EQ(changingCalls("AnnotationFactory::make(page, spec);").size(), 1u);
     EXPECT_EQ(changingCalls("platform::PdfAnnotation::restore(page, saved)").size(), 1u);
     EXPECT_EQ(changingCalls("copy.insertPageCopy(0, other, 1); x.exchangePages(0, 1);").size(), 2u);

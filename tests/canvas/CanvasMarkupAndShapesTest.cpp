@@ -6,6 +6,7 @@
 #include "document/AnnotationManagerViewModel.h"
 #include "document/DocumentEdits.h"
 #include "pdf/PDFTextLine.h"
+#include "platform/pdf/PdfPageSearch.h"
 #include "platform/pdf/RenderService.h"
 
 #include <QUndoStack>
@@ -20,7 +21,7 @@ namespace {
 // Where a word of the numbered pages lies on its page.
 QRectF wordOn(const ToolCanvas &bound, int page, const QString &word)
 {
-    const auto found = bound.tab.document().page(page).find(word);
+    const auto found = platform::find(bound.tab.document().page(page), word);
     EXPECT_FALSE(found.empty());
     return found.empty() ? QRectF() : found.front().bounds();
 }

@@ -3,7 +3,9 @@
 // upright line.
 #include "ToolCanvas.h"
 
+#include "platform/pdf/PageTextLine.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/PdfPageSearch.h"
 
 #include <QFile>
 #include <QUndoStack>
@@ -35,13 +37,14 @@ TEST_P(MarkupAlongLines, OneHighlightAndOneUndoStepPerLine)
 {
     ToolCanvas bound(directionsFile(GetParam()), false, QSize(700, 900), 0.5);
     bound.setTool(ActiveTool::highlight);
-    const std::vector<platform::PageTextLine> lines = bound.tab.document().page(0).textLines();
+    const std::vector<platform::PageTextLine> lines = platform::textLines(bound.tab.document().page(0));
     ASSERT_FALSE(lines.empty());
     for (std::size_t l = 0; l < lines.size(); ++l) {
         const platform::PageTextLine &line = lines[l];
         const int annotations = bound.annotationCount();
         const int steps = bound.tab.undoStack().count();
-        bound.drag(bound.at(0, beside(line.characters.front(), -1)), bound.at(0, beside(line.characters.back(), 1)));
+        bound.drag(bound.at(0, beside(line.characters.front(), -1)),
+                   bound.at(0, beside(line.characters.back(), 1)));
         EXPECT_EQ(bound.annotationCount(), annotations + 1) << l;
         EXPECT_EQ(bound.tab.undoStack().count(), steps + 1) << l;
         // The highlight covers the whole line.
@@ -51,12 +54,12 @@ TEST_P(MarkupAlongLines, OneHighlightAndOneUndoStepPerLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, MarkupAlongLines,
-                         ::testing::Values("writer-hebrew-arabic.pdf", "hebrew-glyph-orders.pdf", "vertical-cjk.pdf",
-                                           "turned-180.pdf"),
+                         ::testing::Values("writer-hebrew-arabic.pdf", "hebrew-glyph-orders.pdf",
+                                           "vertical-cjk.pdf", "turned-180.pdf"),
                          [](const auto &info) {
                              std::string name = info.param;
                              std::replace_if(
-                                 name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
-                                 '_');
+                                 name.begin(), name.end(),
+                                 [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
                              return name;
                          });

@@ -3,6 +3,7 @@
 #include "document/DocumentSearch.h"
 #include "document/PDFViewerViewModel.h"
 #include "document/SystemColor.h"
+#include "platform/pdf/PdfPageSearch.h"
 
 #include <QPainter>
 #include <QScrollBar>
@@ -129,8 +130,8 @@ TEST(CanvasSelection, PressAndDragSelectsText)
     canvas.show();
     QApplication::processEvents();
     platform::PdfView *view = canvas.pdfView();
-    const QRectF from = view->convertToView(doc.page(0).find("brave").front().bounds(), 0);
-    const QRectF to = view->convertToView(doc.page(0).find("new").front().bounds(), 0);
+    const QRectF from = view->convertToView(platform::find(doc.page(0), "brave").front().bounds(), 0);
+    const QRectF to = view->convertToView(platform::find(doc.page(0), "new").front().bounds(), 0);
     QWidget *port = view->viewport();
     testsupport::sendMouse(port, QEvent::MouseButtonPress, QPointF(from.left() + 1, from.center().y()),
                            Qt::LeftButton);

@@ -152,8 +152,9 @@ TEST(CanvasTab, AnEditOfTheDocumentItselfIsDrawnAnew)
     const QImage before = view->viewport()->grab().toImage();
 
     bound.tab.edits().applyPageEdit(nullptr, [](PdfDocument &document) {
-        document.drawOnPage(
-            0, [](platform::DrawContext &draw) { draw.fillRect(QRectF(0, 0, 612, 792), Qt::black); });
+        platform::drawOnPage(document, 0, [](platform::DrawContext &draw) {
+            draw.fillRect(QRectF(0, 0, 612, 792), Qt::black);
+        });
         return true;
     });
     EXPECT_TRUE(testsupport::waitUntil(

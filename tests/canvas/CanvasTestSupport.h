@@ -6,6 +6,7 @@
 #include "document/SearchableDocument.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/PdfPageSearch.h"
 #include "platform/view/PdfView.h"
 #include "settings/SettingsStore.h"
 #include "support/PageViewTesting.h"
@@ -33,7 +34,7 @@ public:
     {
         QList<SearchHit> hits;
         for (int i = 0; i < doc.pageCount() && hits.size() < limit; ++i)
-            for (const platform::PdfSelection &s : doc.page(i).find(text))
+            for (const platform::PdfSelection &s : platform::find(doc.page(i), text))
                 if (hits.size() < limit)
                     hits << SearchHit{SearchSelection{s.pageIndex, s.string, s.rects}, std::nullopt};
         return hits;

@@ -8,6 +8,7 @@
 #include "pdf/CorePDFEngine.h"
 #include "platform/pdf/PdfAnnotation.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/PdfPageSearch.h"
 #include "support/AwaitTask.h"
 #include "support/TabTestPdfs.h"
 
@@ -159,14 +160,14 @@ TEST_F(AnnotationEdits, UndoActsOnTheRightAnnotationAfterALineReplacementAndPage
     edits.replaceLine(1, lines[0], QStringLiteral("Ny"));
     ASSERT_TRUE(edits.deletePage(nullptr, 0));
     ASSERT_TRUE(edits.insertPageCopy(nullptr, 0, tab->document(), 0));
-    ASSERT_EQ(tab->document().page(1).text().trimmed(), QStringLiteral("Ny"));
+    ASSERT_EQ(platform::pageText(tab->document().page(1)).trimmed(), QStringLiteral("Ny"));
     ASSERT_EQ(annotationsOn(tab->document(), 0), QStringList{"comment/Stamp"});
     ASSERT_EQ(annotationsOn(tab->document(), 1), QStringList{"comment/Stamp"});
 
     tab->undoStack().undo();
     EXPECT_EQ(annotationsOn(tab->document(), 0), QStringList{"comment/Stamp"}); // the copy stays
     EXPECT_TRUE(annotationsOn(tab->document(), 1).isEmpty());
-    EXPECT_EQ(tab->document().page(1).text().trimmed(), QStringLiteral("Ny"));
+    EXPECT_EQ(platform::pageText(tab->document().page(1)).trimmed(), QStringLiteral("Ny"));
     tab->undoStack().redo();
     EXPECT_EQ(annotationsOn(tab->document(), 1), QStringList{"comment/Stamp"});
     EXPECT_EQ(PdfAnnotation::onPage(tab->document().page(1))[0].contents(), QStringLiteral("Hej"));

@@ -9,6 +9,8 @@
 #include "document/SystemColor.h"
 #include "platform/pdf/PdfAnnotation.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/PdfPageLinks.h"
+#include "platform/pdf/PdfPageSearch.h"
 #include "support/AwaitTask.h"
 #include "support/PdfFixture.h"
 
@@ -47,8 +49,9 @@ TEST(CorpusAnnotation, AnnotationsOnOtherProgramsFilesSaveAndReadBack)
         ASSERT_NE(tab, nullptr);
         const platform::PdfDocument &document = tab->document();
         const int last = document.pageCount() - 1;
-        const QStringList texts = {document.page(0).text(), document.page(last).text()};
-        const auto links = document.page(0).links();
+        const QStringList texts = {platform::pageText(document.page(0)),
+                                   platform::pageText(document.page(last))};
+        const auto links = platform::links(document.page(0));
         const size_t before = platform::PdfAnnotation::onPage(document.page(last)).size();
 
         // Within the crop box of the last page, wherever its origin lies.
@@ -70,9 +73,9 @@ TEST(CorpusAnnotation, AnnotationsOnOtherProgramsFilesSaveAndReadBack)
         const QByteArray saved = readAll(path);
         EXPECT_TRUE(testsupport::qpdfCheck(saved));
         const platform::PdfDocument back = platform::PdfDocument::fromData(saved);
-        EXPECT_EQ(back.page(0).text(), texts[0]);
-        EXPECT_EQ(back.page(last).text(), texts[1]);
-        EXPECT_EQ(back.page(0).links(), links);
+        EXPECT_EQ(platform::pageText(back.page(0)), texts[0]);
+        EXPECT_EQ(platform::pageText(back.page(last)), texts[1]);
+        EXPECT_EQ(platform::links(back.page(0)), links);
         const std::vector<platform::PdfAnnotation> found = platform::PdfAnnotation::onPage(back.page(last));
         ASSERT_EQ(found.size(), before + made.size());
         for (size_t i = 0; i < made.size(); ++i) {

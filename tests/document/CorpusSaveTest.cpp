@@ -3,6 +3,7 @@
 #include "document/AppState.h"
 #include "document/DocumentTab.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/PdfPageSearch.h"
 #include "support/AwaitTask.h"
 #include "support/PdfFixture.h"
 
@@ -25,7 +26,7 @@ QStringList ourTexts(const platform::PdfDocument &document)
 {
     QStringList texts;
     for (int index = 0; index < document.pageCount(); ++index)
-        texts << document.page(index).text();
+        texts << platform::pageText(document.page(index));
     return texts;
 }
 

@@ -3,6 +3,7 @@
 #include "pdf/CorePDFEngine.h"
 #include "pdf/CorePDFError.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/PdfPageSearch.h"
 #include "support/DroppedPdfs.h"
 #include "support/PageTurnStep.h"
 #include "support/TabTestPdfs.h"
@@ -34,7 +35,7 @@ QStringList pagesOf(const DocumentTab &tab)
     const PdfDocument &document = tab.document();
     for (int i = 0; i < document.pageCount(); ++i) {
         const platform::PdfPage page = document.page(i);
-        result << page.text().trimmed() + QLatin1Char('@') + QString::number(page.rotation());
+        result << platform::pageText(page).trimmed() + QLatin1Char('@') + QString::number(page.rotation());
     }
     return result;
 }
@@ -226,8 +227,8 @@ TEST(DocumentEdits, AReplacedLineChangesOnlyItsPageAndRegistersNoUndoStep)
     ASSERT_EQ(lines.size(), 1u);
     tab->edits().replaceLine(1, lines[0], QStringLiteral("Ny"));
     EXPECT_TRUE(tab->document().isSameDocument(before));
-    EXPECT_EQ(second.text().trimmed(), QStringLiteral("Ny"));
-    EXPECT_EQ(tab->document().page(0).text().trimmed(), QStringLiteral("Ett"));
+    EXPECT_EQ(platform::pageText(second).trimmed(), QStringLiteral("Ny"));
+    EXPECT_EQ(platform::pageText(tab->document().page(0)).trimmed(), QStringLiteral("Ett"));
     EXPECT_TRUE(tab->isModified());
     EXPECT_EQ(tab->pageRevision(), 1);
     EXPECT_EQ(tab->undoStack().count(), 0);

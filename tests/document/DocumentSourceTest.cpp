@@ -6,6 +6,7 @@
 #include "document/DocumentTab.h"
 #include "document/PdfFileOpening.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/PdfPageSearch.h"
 #include "support/DocumentLockHolder.h"
 #include "support/TabTestPdfs.h"
 
@@ -23,7 +24,7 @@ QStringList textsOf(const platform::PdfDocument &document)
 {
     QStringList texts;
     for (int index = 0; index < document.pageCount(); ++index)
-        texts << document.page(index).text().trimmed();
+        texts << platform::pageText(document.page(index)).trimmed();
     return texts;
 }
 

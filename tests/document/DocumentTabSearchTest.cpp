@@ -2,6 +2,7 @@
 #include "document/DocumentSearch.h"
 #include "document/DocumentTab.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/PdfPageSearch.h"
 #include "support/AwaitTask.h"
 #include "support/TabTestPdfs.h"
 
@@ -60,10 +61,10 @@ TEST(DocumentTabSearch, PageTextPlacesEachHit)
     EXPECT_EQ(snippet.before, QStringLiteral("Abc "));
     EXPECT_EQ(snippet.after, QStringLiteral(" def ")); // the line break becomes a space
     const platform::PdfPage page = tab.document().page(0);
-    const auto hits = page.findInText(QStringLiteral("ovrig"));
+    const auto hits = platform::findInText(page, QStringLiteral("ovrig"));
     ASSERT_EQ(hits.size(), 1u);
-    EXPECT_EQ(page.text().mid(hits[0].location, hits[0].length), QStringLiteral("Övrig"));
-    EXPECT_EQ(page.text(), QStringLiteral("Abc Övrig def\n"));
+    EXPECT_EQ(platform::pageText(page).mid(hits[0].location, hits[0].length), QStringLiteral("Övrig"));
+    EXPECT_EQ(platform::pageText(page), QStringLiteral("Abc Övrig def\n"));
 }
 
 TEST(DocumentTabSearch, HitsAreCappedAndSteppingWrapsAround)

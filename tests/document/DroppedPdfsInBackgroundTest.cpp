@@ -5,6 +5,7 @@
 #include "document/DocumentEdits.h"
 #include "document/DocumentTab.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/PdfPageSearch.h"
 #include "support/AwaitTask.h"
 #include "support/DocumentLockHolder.h"
 #include "support/DroppedPdfs.h"
@@ -48,7 +49,7 @@ protected:
     {
         QStringList texts;
         for (int i = 0; i < tab->document().pageCount(); ++i)
-            texts << tab->document().page(i).text().trimmed();
+            texts << platform::pageText(tab->document().page(i)).trimmed();
         return texts;
     }
 

@@ -8,6 +8,7 @@
 #include "pdf/CorePDFEngine.h"
 #include "pdf/CorePDFError.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/PdfPageSearch.h"
 #include "support/AwaitTask.h"
 #include "support/DocumentLockHolder.h"
 #include "support/PageTurnStep.h"
@@ -53,7 +54,8 @@ protected:
         QStringList result;
         for (int i = 0; i < tab->document().pageCount(); ++i) {
             const platform::PdfPage page = tab->document().page(i);
-            result << page.text().trimmed() + QLatin1Char('@') + QString::number(page.rotation());
+            result << platform::pageText(page).trimmed() + QLatin1Char('@') +
+                          QString::number(page.rotation());
         }
         return result;
     }

@@ -2,6 +2,7 @@
 // the hits of reading them one by one, in page order, within the cap, and stop when told to.
 #include "document/PdfSearchableDocument.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/PdfPageSearch.h"
 #include "support/PdfFixture.h"
 
 #include <QFile>
@@ -49,7 +50,8 @@ TEST(PdfSearchableDocument, PagesReadAlongsideGiveThePagesHitsInOrder)
     ASSERT_TRUE(document.twin().has_value());
     std::vector<std::pair<int, QString>> oneByOne;
     for (int page = 0; page < document.pageCount(); ++page)
-        for (const platform::PdfTextHit &hit : document.page(page).findInText(QStringLiteral("ord")))
+        for (const platform::PdfTextHit &hit :
+             platform::findInText(document.page(page), QStringLiteral("ord")))
             oneByOne.emplace_back(page, hit.selection.string);
     const PdfSearchableDocument searchable(document);
     EXPECT_EQ(read(searchable.find(QStringLiteral("ord"), 100000)), oneByOne);
@@ -97,7 +99,9 @@ TEST(PdfSearchableDocument, TwinsReadTheDocumentAsOpenedWhateverBecameOfItsFile)
 
         const std::optional<platform::PdfDocument> twin = document.twin();
         ASSERT_TRUE(twin.has_value()) << replaced;
-        EXPECT_EQ(twin->page(39).text().toStdString(), document.page(39).text().toStdString()) << replaced;
+        EXPECT_EQ(platform::pageText(twin->page(39)).toStdString(),
+                  platform::pageText(document.page(39)).toStdString())
+            << replaced;
         const PdfSearchableDocument searchable(document);
         EXPECT_EQ(searchable.find(QStringLiteral("Sida"), 1000).size(), 40) << replaced;
         EXPECT_TRUE(searchable.find(QStringLiteral("Blad"), 1000).isEmpty()) << replaced;
@@ -115,7 +119,7 @@ std::vector<std::pair<int, QString>> readOneByOne(const platform::PdfDocument &d
 {
     std::vector<std::pair<int, QString>> hits;
     for (int page = 0; page < document.pageCount(); ++page)
-        for (const platform::PdfTextHit &hit : document.page(page).findInText(query))
+        for (const platform::PdfTextHit &hit : platform::findInText(document.page(page), query))
             hits.emplace_back(page, hit.selection.string);
     return hits;
 }

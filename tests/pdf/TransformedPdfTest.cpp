@@ -1,10 +1,11 @@
 // The transformed pages the table tests read: moved or turned, a page shows what it showed and
 // reads as it read (poppler and MuPDF); scaled, the same picture scaled. Its characters land in
 // page space where the transform's matrix puts them.
+#include "support/TransformedPdf.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/PdfPageSearch.h"
 #include "support/PdfFixture.h"
-#include "support/TransformedPdf.h"
 
 #include <QFile>
 
@@ -28,11 +29,12 @@ QByteArray drawnPages()
                                      "1 0 0 RG 3 w 2 2 96 36 re S 0 0 1 RG 0 0 m 100 40 l S");
     const int ink = pdf.addStream("/Type /XObject /Subtype /Form /BBox [0 0 60 60]",
                                   "0 0.5 0 RG 2 w 5 5 m 30 55 l 55 5 l S");
-    const QByteArray annots = "/Annots [<< /Type /Annot /Subtype /Square /F 4 /Rect [300 500 400 540] /AP << /N " +
-                              QByteArray::number(square) +
-                              " 0 R >> >> << /Type /Annot /Subtype /Ink /F 4 /Rect [100 150 160 210] "
-                              "/InkList [[105 155 130 205 155 155]] /AP << /N " +
-                              QByteArray::number(ink) + " 0 R >> >>]";
+    const QByteArray annots =
+        "/Annots [<< /Type /Annot /Subtype /Square /F 4 /Rect [300 500 400 540] /AP << /N " +
+        QByteArray::number(square) +
+        " 0 R >> >> << /Type /Annot /Subtype /Ink /F 4 /Rect [100 150 160 210] "
+        "/InkList [[105 155 130 205 155 155]] /AP << /N " +
+        QByteArray::number(ink) + " 0 R >> >>]";
     pdf.addPage("BT /F1 14 Tf 40 760 Td (Kvartalsrapport 2026) Tj ET\n"
                 "BT /F1 10 Tf 40 700 Td (Region) Tj 120 0 Td (Kunder) Tj 120 0 Td (Int\xe4kter) Tj ET\n"
                 "BT /F1 10 Tf 40 684 Td (Norr) Tj 120 0 Td (412) Tj 120 0 Td (3 180) Tj ET\n"
@@ -75,10 +77,13 @@ struct Case {
 
 const std::vector<Case> &cases()
 {
-    static const std::vector<Case> all = {
-        {"moved", {0, 1, QPointF(37, -120)}},  {"halved", {0, 0.5, {}}},  {"doubled", {0, 2, {}}},
-        {"turned 90", {90, 1, {}}},             {"turned 180", {180, 1, {}}}, {"turned 270", {270, 1, {}}},
-        {"turned -90, doubled, moved", {-90, 2, QPointF(15, 40)}}};
+    static const std::vector<Case> all = {{"moved", {0, 1, QPointF(37, -120)}},
+                                          {"halved", {0, 0.5, {}}},
+                                          {"doubled", {0, 2, {}}},
+                                          {"turned 90", {90, 1, {}}},
+                                          {"turned 180", {180, 1, {}}},
+                                          {"turned 270", {270, 1, {}}},
+                                          {"turned -90, doubled, moved", {-90, 2, QPointF(15, 40)}}};
     return all;
 }
 
@@ -125,7 +130,7 @@ TEST(TransformedPdf, PagesReadAsBeforeAndLandWhereTheMatrixPutsThem)
                 const platform::PdfPage after = moved.page(i);
                 EXPECT_EQ(after.rotation(), ((before.rotation() + c.transform.rotation) % 360 + 360) % 360);
                 // Both readers read the page as before.
-                EXPECT_EQ(after.text(), before.text()) << "page " << i;
+                EXPECT_EQ(platform::pageText(after), platform::pageText(before)) << "page " << i;
                 EXPECT_EQ(testsupport::popplerText(bytes, i), testsupport::popplerText(fixture.pdf, i))
                     << "page " << i;
                 // In page space, every character where the matrix puts it.

@@ -19,7 +19,7 @@ public:
     explicit DocumentLockHolder(platform::PdfDocument document) : m_document(std::move(document))
     {
         m_thread = std::thread([this] {
-            m_document.drawOnPage(0, [this](platform::DrawContext &) {
+            platform::drawOnPage(m_document, 0, [this](platform::DrawContext &) {
                 m_holding.release();
                 // Only so that a caller that does wait is not stuck for ever.
                 m_heldToTheEnd = m_letGo.try_acquire_for(kWaitLimit);

@@ -3,6 +3,7 @@
 #include "SidebarTesting.h"
 #include "document/DocumentEdits.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/PdfPageSearch.h"
 #include "support/DroppedPdfs.h"
 #include "support/PageTurnStep.h"
 #include "window/ThumbnailListView.h"
@@ -21,7 +22,7 @@ QStringList pagesOf(const DocumentTab &tab)
     QStringList result;
     for (int i = 0; i < tab.document().pageCount(); ++i) {
         const platform::PdfPage page = tab.document().page(i);
-        result << page.text().trimmed() + QLatin1Char('@') + QString::number(page.rotation());
+        result << platform::pageText(page).trimmed() + QLatin1Char('@') + QString::number(page.rotation());
     }
     return result;
 }

@@ -1,6 +1,7 @@
 #include "SidebarTesting.h"
 #include "pagetools/PageDragPayload.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/PdfPageSearch.h"
 #include "support/DocumentLockHolder.h"
 #include "support/DroppedPdfs.h"
 #include "support/WaitLimit.h"
@@ -25,7 +26,7 @@ QStringList pageTexts(const DocumentTab &tab)
 {
     QStringList texts;
     for (int i = 0; i < tab.document().pageCount(); ++i)
-        texts << tab.document().page(i).text().trimmed();
+        texts << platform::pageText(tab.document().page(i)).trimmed();
     return texts;
 }
 

@@ -4,6 +4,7 @@
 #include "pdf/PageThumbnail.h"
 #include "platform/pdf/PageGeometry.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/PdfPageSearch.h"
 #include "platform/pdf/RenderService.h"
 #include "support/CroppedHalves.h"
 #include "support/DocumentLockHolder.h"
@@ -39,7 +40,7 @@ QStringList pageTexts(const DocumentTab &tab)
 {
     QStringList texts;
     for (int i = 0; i < tab.document().pageCount(); ++i)
-        texts << tab.document().page(i).text().trimmed();
+        texts << platform::pageText(tab.document().page(i)).trimmed();
     return texts;
 }
 

@@ -119,7 +119,7 @@ Font DrawContext::pageFont(const QString &postScriptName)
     FontDescription description = FontDescription::fromName(postScriptName);
     {
         const detail::UseDocument use(target->document);
-        const detail::PageFontNames fonts(*target->page);
+        const detail::PageFontNames fonts(target->page->document->doc.get(), target->page->page.get());
         if (pdf_obj *dictionary = fonts.dictionaryNamed(postScriptName))
             description = FontDescription::of(dictionary, postScriptName);
     }
@@ -200,8 +200,8 @@ QByteArray toUnicodeMap(const std::map<int, QString> &texts)
         QByteArray units;
         for (const QChar c : text)
             units += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
-        entries.push_back("<" + QByteArray::number(glyph, 16).rightJustified(4, '0').toUpper() + "> <" + units +
-                          ">\n");
+        entries.push_back("<" + QByteArray::number(glyph, 16).rightJustified(4, '0').toUpper() + "> <" +
+                          units + ">\n");
     }
     // A map holds at most 100 entries per block.
     for (std::size_t i = 0; i < entries.size(); i += 100) {
@@ -444,6 +444,18 @@ void DrawContext::commit()
         pdf_dict_put(c, page, PDF_NAME(Contents), contents.get());
     });
     target->committed = true;
+}
+
+void drawOnPage(PdfDocument &document, int index, const std::function<void(DrawContext &)> &draw)
+{
+    detail::DocumentData *d = &document.data();
+    // One step for other threads: nothing is drawn from a page half edited.
+    const detail::UseDocument use(*d);
+    DrawContext context(document.sharedData(), index);
+    draw(context);
+    context.commit();
+    d->changedPage(index);
+    d->contentChanged(d->pages.objectNumber(d->doc.get(), index));
 }
 
 } // namespace platform

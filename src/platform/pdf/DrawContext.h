@@ -2,7 +2,7 @@
 // becomes a Form XObject with its own resources, shown after the page's content. Its text
 // removal rewrites the page's content (Form XObjects included) before that, on a copy private
 // to the page, and only when no other character of the page moves.
-// Made by PdfDocument::drawOnPage, or by PdfAnnotation::setAppearance for an annotation's
+// Made by drawOnPage, or by PdfAnnotation::setAppearance for an annotation's
 // appearance stream (which removes no text); nothing lands if the drawing throws.
 #pragma once
 
@@ -14,6 +14,7 @@
 #include <QString>
 #include <QTransform>
 
+#include <functional>
 #include <memory>
 
 struct pdf_annot;
@@ -22,6 +23,7 @@ namespace platform {
 
 class Font;
 class PdfAnnotation;
+class PdfDocument;
 class ShapedText;
 namespace detail {
 struct DocumentData;
@@ -66,7 +68,7 @@ public:
     TextRemoval removeText(const QRectF &rect);
 
 private:
-    friend class PdfDocument;
+    friend void drawOnPage(PdfDocument &document, int index, const std::function<void(DrawContext &)> &draw);
     friend class PdfAnnotation;
     DrawContext(std::shared_ptr<detail::DocumentData> document, int pageIndex);
     explicit DrawContext(std::shared_ptr<detail::PageData> page);
@@ -80,5 +82,10 @@ private:
 
     std::unique_ptr<detail::DrawTarget> target;
 };
+
+// Draws on top of the page's content, in page space; the drawing may first remove text of the
+// page (DrawContext::removeText). Lands in the page when draw returns without throwing; nothing
+// else of the document changes, and page handles taken before stay valid.
+void drawOnPage(PdfDocument &document, int index, const std::function<void(DrawContext &)> &draw);
 
 } // namespace platform

@@ -8,10 +8,10 @@ namespace {
 constexpr int kMaxDepth = 12;
 }
 
-PageFontNames::PageFontNames(const PageData &page) : doc(page.document->doc.get())
+PageFontNames::PageFontNames(pdf_document *doc, pdf_page *page) : doc(doc)
 {
     pdf_obj *resources = nullptr;
-    mu::guard([&](fz_context *ctx) { resources = pdf_page_resources(ctx, page.page.get()); });
+    mu::guard([&](fz_context *ctx) { resources = pdf_page_resources(ctx, page); });
     collect(resources, 0);
 }
 

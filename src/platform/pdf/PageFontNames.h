@@ -3,7 +3,7 @@
 // Private to src/platform/.
 #pragma once
 
-#include "platform/pdf/PageData.h"
+#include "platform/pdf/MuContext.h"
 
 #include <QString>
 
@@ -14,7 +14,7 @@ namespace platform::detail {
 
 class PageFontNames {
 public:
-    explicit PageFontNames(const PageData &page);
+    PageFontNames(pdf_document *doc, pdf_page *page);
 
     // The /BaseFont of the font MuPDF loaded as font, else the /BaseFont that the short name
     // begins, else the short name itself (a Type 3 font may have no /BaseFont).

@@ -1,6 +1,6 @@
 #include "platform/pdf/PageTable.h"
 
-#include "platform/pdf/LinkDestination.h"
+#include "platform/pdf/DestinationNames.h"
 #include "platform/pdf/ObjectReference.h"
 
 #include <algorithm>

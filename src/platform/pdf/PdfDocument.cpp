@@ -1,7 +1,6 @@
 #include "platform/pdf/PdfDocument.h"
 
 #include "platform/pdf/DocumentReleaser.h"
-#include "platform/pdf/DrawContext.h"
 #include "platform/pdf/EmptyStreams.h"
 #include "platform/pdf/PageBox.h"
 #include "platform/pdf/PageData.h"
@@ -539,17 +538,6 @@ std::optional<int> PdfDocument::firstUnloadableObject(const std::atomic<bool> *s
         if (unloadable || number >= length)
             return unloadable;
     }
-}
-
-void PdfDocument::drawOnPage(int index, const std::function<void(DrawContext &)> &draw)
-{
-    // One step for other threads: nothing is drawn from a page half edited.
-    const detail::UseDocument use(*d);
-    DrawContext context(d, index);
-    draw(context);
-    context.commit();
-    d->changedPage(index);
-    d->contentChanged(d->pages.objectNumber(d->doc.get(), index));
 }
 
 namespace {

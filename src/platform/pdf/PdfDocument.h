@@ -20,7 +20,6 @@
 
 namespace platform {
 
-class DrawContext;
 class PdfPage;
 namespace detail {
 struct DocumentData;
@@ -156,11 +155,6 @@ public:
     // The whole document written anew (never incrementally).
     QByteArray write(const WriteOptions &options = {}) const;
 
-    // Draws on top of the page's content, in page space; the drawing may first remove text of
-    // the page (DrawContext::removeText). Lands in the page when draw returns without throwing;
-    // nothing else of the document changes, and page handles taken before stay valid.
-    void drawOnPage(int index, const std::function<void(DrawContext &)> &draw);
-
     // Whether both handles share one document.
     bool isSameDocument(const PdfDocument &other) const { return d == other.d; }
     // The document's identity for the process's life; never reused.
@@ -182,6 +176,7 @@ public:
 
     // For the layer's own use.
     detail::DocumentData &data() const { return *d; }
+    const std::shared_ptr<detail::DocumentData> &sharedData() const { return d; }
 
 private:
     explicit PdfDocument(std::shared_ptr<detail::DocumentData> data);

@@ -11,7 +11,6 @@
 #include "platform/pdf/PageRulings.h"
 #include "platform/pdf/PlainPageText.h"
 #include "platform/pdf/PresentationForms.h"
-#include "platform/pdf/TextLineGrouping.h"
 #include "platform/pdf/UnmappedGlyphs.h"
 #include "platform/pdf/VisibleText.h"
 
@@ -126,6 +125,14 @@ void PdfPage::setRotation(int degrees)
     mu::guard([&](fz_context *ctx) { pdf_page_transform(ctx, d->page.get(), nullptr, &ctm); });
     d->toMu = ctm;
     d->fromMu = fz_invert_matrix(ctm);
+}
+
+int PdfPage::objectNumber() const
+{
+    const detail::UseDocument use(*d->document);
+    int number = 0;
+    mu::guard([&](fz_context *ctx) { number = pdf_to_num(ctx, d->page->obj); });
+    return number;
 }
 
 std::vector<PdfTextChar> PdfPage::characters() const
@@ -255,7 +262,7 @@ void readCharacters(detail::PageData &page, const std::function<void(const PdfTe
         if (!plain.mayHold(sought))
             return;
     }
-    const detail::PageFontNames names(page);
+    const detail::PageFontNames names(page.document->doc.get(), page.page.get());
     std::optional<detail::UnmappedGlyphs> unmapped; // made when the page has such a glyph
     fz_context *ctx = mu::context();
     // One value reused for every character: its font name changes only with the font.
@@ -374,7 +381,7 @@ void readCharacters(detail::PageData &page, const std::function<void(const PdfTe
                     spelled.emplace();
                 } else if (!continuation && detail::UnmappedGlyphs::isUnmapped(code)) {
                     if (!unmapped)
-                        unmapped.emplace(page, names);
+                        unmapped.emplace(page.document->doc.get(), page.page.get(), names);
                     spelled = unmapped->textOf(*ch);
                 } else {
                     spelled = detail::lettersOfPresentationForm(char32_t(code));
@@ -382,7 +389,7 @@ void readCharacters(detail::PageData &page, const std::function<void(const PdfTe
                 // The characters of one glyph are one unit: those its font's map gives it, those of
                 // a glyph spelled here. A map that gives one glyph words (a blank among them) gives
                 // each word a unit of its own.
-                const bool blank = TextLineGrouping::isBlank(char32_t(code));
+                const bool blank = isBlankCharacter(char32_t(code));
                 if (blank && (continuation || continued))
                     c.unit = -1;
                 else if (continuation)

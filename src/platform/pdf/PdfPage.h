@@ -3,9 +3,7 @@
 // system, y up.
 #pragma once
 
-#include "platform/pdf/PageTextLine.h"
 #include "platform/pdf/PdfBox.h"
-#include "platform/pdf/PdfLink.h"
 #include "platform/pdf/PdfSelection.h"
 #include "platform/pdf/PdfTextChar.h"
 
@@ -23,14 +21,6 @@ namespace detail {
 struct DocumentData;
 struct PageData;
 } // namespace detail
-
-// A hit of PdfPage::findInText: the selection and where it lies in PdfPage::text(), in UTF-16
-// code units.
-struct PdfTextHit {
-    PdfSelection selection;
-    qsizetype location = 0;
-    qsizetype length = 0;
-};
 
 class PdfPage {
 public:
@@ -50,30 +40,9 @@ public:
     // The same, one at a time, without keeping them; visit must not keep the reference.
     void forEachCharacter(const std::function<void(const PdfTextChar &)> &visit) const;
 
-    // The page's text lines as PageTextReader reads them, each in its own direction, its
-    // characters in logical order; the lines in the order the content sets them (the producer's
-    // flow: one column after the other).
-    std::vector<PageTextLine> textLines() const;
-    // Their characters one after the other, as selection reads them; each character's line is
-    // its line's place in textLines() here, and its row that line's row.
-    std::vector<PdfTextChar> readingCharacters() const;
-
-    // Every occurrence of text on the page as a person types it (ignoring case, diacritics and
-    // direction marks; a hyphen-minus also finds a minus sign), in reading order, with the boxes
-    // selection gives its characters. A match does not run across text lines. Empty text finds
-    // nothing.
-    std::vector<PdfSelection> find(const QString &text) const;
-    // The same hits, each with its place in text(); with pageText, the page's text() too when
-    // there is a hit (it is read once for both).
-    std::vector<PdfTextHit> findInText(const QString &text, QString *pageText = nullptr) const;
-    // The page's text as find reads it: its text lines (textLines()), each followed by a line break.
-    QString text() const;
     // The object number of the page dictionary: the page's identity within its document. A copy
     // of a page gets a number of its own.
     int objectNumber() const;
-
-    // The page's link areas in /Annots order, targets inside the document resolved.
-    std::vector<PdfLink> links() const;
 
     // The page as shown (rotation applied, annotations drawn) at scale × 72 dpi, on white.
     QImage render(double scale) const;

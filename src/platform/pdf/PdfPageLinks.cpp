@@ -1,6 +1,7 @@
+#include "platform/pdf/PdfPageLinks.h"
+
 #include "platform/pdf/LinkDestination.h"
 #include "platform/pdf/PageData.h"
-#include "platform/pdf/PdfPage.h"
 
 #include <memory>
 
@@ -76,8 +77,9 @@ std::optional<PdfLink> readLink(const detail::PageData &page, pdf_obj *annot)
 
 } // namespace
 
-std::vector<PdfLink> PdfPage::links() const
+std::vector<PdfLink> links(const PdfPage &page)
 {
+    const detail::PageData *d = &page.data();
     const detail::UseDocument use(*d->document);
     pdf_obj *annots = nullptr;
     int count = 0;

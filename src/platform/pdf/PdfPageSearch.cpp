@@ -1,7 +1,8 @@
+#include "platform/pdf/PdfPageSearch.h"
+
 #include "platform/pdf/FoldTable.h"
 #include "platform/pdf/PageData.h"
 #include "platform/pdf/PageTextReader.h"
-#include "platform/pdf/PdfPage.h"
 #include "platform/pdf/PlainPageText.h"
 #include "platform/pdf/TextFolding.h"
 #include "platform/pdf/TextLineGrouping.h"
@@ -138,24 +139,24 @@ QString textOf(const std::vector<Glyph> &glyphs, std::size_t lines, std::vector<
 
 } // namespace
 
-std::vector<PageTextLine> PdfPage::textLines() const
+std::vector<PageTextLine> textLines(const PdfPage &pdfPage)
 {
-    std::vector<PageTextLine> lines = PageTextReader::read(*this, PageTextReader::kReading);
+    std::vector<PageTextLine> lines = PageTextReader::read(pdfPage, PageTextReader::kReading);
     PageTextReader::putInContentOrder(lines);
     return lines;
 }
 
-std::vector<PdfTextChar> PdfPage::readingCharacters() const
+std::vector<PdfTextChar> readingCharacters(const PdfPage &pdfPage)
 {
     std::vector<PdfTextChar> result;
     std::vector<PdfTextChar> spare;
     std::vector<LineSpan> lines;
-    readInContentOrder(*this, result, lines, spare,
+    readInContentOrder(pdfPage, result, lines, spare,
                        [](std::vector<PdfTextChar> &kept, const PdfTextChar &c) { kept.push_back(c); });
     return result;
 }
 
-std::vector<PdfTextHit> PdfPage::findInText(const QString &text, QString *pageText) const
+std::vector<PdfTextHit> findInText(const PdfPage &pdfPage, const QString &text, QString *pageText)
 {
     std::vector<PdfTextHit> found;
     const QString needle = detail::foldForSearch(text);
@@ -163,7 +164,7 @@ std::vector<PdfTextHit> PdfPage::findInText(const QString &text, QString *pageTe
         return found;
 
     SearchBuffers &page = threadBuffers();
-    readInContentOrder(*this, page.glyphs, page.lines, page.spare, keepGlyph, detail::withoutBlanks(needle));
+    readInContentOrder(pdfPage, page.glyphs, page.lines, page.spare, keepGlyph, detail::withoutBlanks(needle));
     const std::vector<Glyph> &glyphs = page.glyphs;
     // The folded text, lines apart, and for each of its units the glyph it came from.
     page.folded.resize(0);
@@ -193,7 +194,7 @@ std::vector<PdfTextHit> PdfPage::findInText(const QString &text, QString *pageTe
             whole = textOf(glyphs, page.lines.size(), &offsets);
         PdfTextHit hit;
         PdfSelection &selection = hit.selection;
-        selection.pageIndex = d->index;
+        selection.pageIndex = pdfPage.index();
         for (int i = first; i <= last; ++i) {
             const Glyph &glyph = glyphs[size_t(i)];
             TextLineGrouping::appendText(selection.string, glyph.code);
@@ -213,29 +214,21 @@ std::vector<PdfTextHit> PdfPage::findInText(const QString &text, QString *pageTe
     return found;
 }
 
-std::vector<PdfSelection> PdfPage::find(const QString &text) const
+std::vector<PdfSelection> find(const PdfPage &pdfPage, const QString &text)
 {
     std::vector<PdfSelection> found;
-    for (PdfTextHit &hit : findInText(text))
+    for (PdfTextHit &hit : findInText(pdfPage, text))
         found.push_back(std::move(hit.selection));
     return found;
 }
 
-QString PdfPage::text() const
+QString pageText(const PdfPage &pdfPage)
 {
     SearchBuffers &page = threadBuffers();
-    readInContentOrder(*this, page.glyphs, page.lines, page.spare, keepGlyph);
+    readInContentOrder(pdfPage, page.glyphs, page.lines, page.spare, keepGlyph);
     QString text = textOf(page.glyphs, page.lines.size(), nullptr);
     page.trim();
     return text;
-}
-
-int PdfPage::objectNumber() const
-{
-    const detail::UseDocument use(*d->document);
-    int number = 0;
-    mu::guard([&](fz_context *ctx) { number = pdf_to_num(ctx, d->page->obj); });
-    return number;
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 // One character of a page's text as the PDF layer reports it: a plain value in page space.
 #pragma once
 
+#include <QChar>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -46,5 +47,14 @@ struct PdfTextChar {
 
     bool operator==(const PdfTextChar &) const = default;
 };
+
+// A tab or a space separator: the blanks between words.
+inline bool isBlankCharacter(char32_t code)
+{
+    // ASCII, most text: the space alone is a space separator.
+    if (code < 0x80)
+        return code == U' ' || code == U'\t';
+    return code == U'\t' || (code <= 0xffff && QChar::category(code) == QChar::Separator_Space);
+}
 
 } // namespace platform

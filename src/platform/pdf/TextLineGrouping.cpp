@@ -196,9 +196,9 @@ void partStackedRows(const std::vector<Glyph> &glyphs, std::vector<Row> &rows)
             if (parted)
                 parted->push_back(std::move(row));
         };
-        const auto [low, high] = std::minmax_element(row.glyphs.begin(), row.glyphs.end(), [&](size_t a, size_t b) {
-            return glyphs[a].baseline < glyphs[b].baseline;
-        });
+        const auto [low, high] =
+            std::minmax_element(row.glyphs.begin(), row.glyphs.end(),
+                                [&](size_t a, size_t b) { return glyphs[a].baseline < glyphs[b].baseline; });
         const double apart = TextLineGrouping::kBaselineShift * row.size;
         if (row.glyphs.size() < 2 || glyphs[*high].baseline - glyphs[*low].baseline <= apart) {
             keep();
@@ -222,7 +222,8 @@ void partStackedRows(const std::vector<Glyph> &glyphs, std::vector<Row> &rows)
         for (size_t i : row.glyphs)
             if (!glyphs[i].blank && !glyphs[i].joining && glyphs[i].size >= kSmaller * row.size)
                 byX.push_back(i);
-        std::stable_sort(byX.begin(), byX.end(), [&](size_t a, size_t b) { return glyphs[a].minX < glyphs[b].minX; });
+        std::stable_sort(byX.begin(), byX.end(),
+                         [&](size_t a, size_t b) { return glyphs[a].minX < glyphs[b].minX; });
         bool stacked = false;
         for (size_t k = 1; k < byX.size() && !stacked; ++k) {
             const Glyph &a = glyphs[byX[k - 1]], &b = glyphs[byX[k]];
@@ -388,7 +389,8 @@ void findHosts(const std::vector<Glyph> &glyphs, std::vector<Piece> &pieces)
             if (guest.minX < line.minX - line.gap || guest.maxX > line.maxX + line.gap)
                 continue;
             if (guest.size >= kSmaller * line.typical &&
-                (guest.maxX - guest.minX >= kNarrow * (line.maxX - line.minX) || standsOver(glyphs, guest, line)))
+                (guest.maxX - guest.minX >= kNarrow * (line.maxX - line.minX) ||
+                 standsOver(glyphs, guest, line)))
                 continue;
             // The nearest baseline wins, so a subscript stays with its own line when the next
             // line comes close.
@@ -404,7 +406,7 @@ void findHosts(const std::vector<Glyph> &glyphs, std::vector<Piece> &pieces)
 } // namespace
 
 std::vector<std::vector<size_t>> TextLineGrouping::lines(const std::vector<Glyph> &glyphs, double least,
-                                                        std::vector<size_t> *rowsOfLines)
+                                                         std::vector<size_t> *rowsOfLines)
 {
     if (rowsOfLines)
         rowsOfLines->clear();
@@ -470,7 +472,8 @@ bool TextLineGrouping::separatesWords(const Neighbour &left, const Neighbour &ri
     // script that touch are joined, whatever their baselines (a script whose words slope).
     const double larger = std::max(left.size, right.size);
     const bool joined = left.joining && right.joining && gap <= kTouching * larger;
-    if (!left.mark && !right.mark && !joined && std::abs(left.baseline - right.baseline) > kBaselineShift * larger)
+    if (!left.mark && !right.mark && !joined &&
+        std::abs(left.baseline - right.baseline) > kBaselineShift * larger)
         return true;
     // The reader starts a new line where the text jumps; unless the two touch, they are words.
     if (left.line != right.line)
@@ -488,14 +491,6 @@ double TextLineGrouping::lineBaseline(double minY, double maxY, double baseline,
         return baseline;
     // A formula's axis lies a quarter of its size above the baseline.
     return (minY + maxY) / 2 - 0.25 * size;
-}
-
-bool TextLineGrouping::isBlank(char32_t code)
-{
-    // ASCII, most text: the space alone is a space separator.
-    if (code < 0x80)
-        return code == U' ' || code == U'\t';
-    return code == U'\t' || (code <= 0xffff && QChar::category(code) == QChar::Separator_Space);
 }
 
 bool TextLineGrouping::joins(char32_t code)

@@ -6,6 +6,8 @@
 // glyphs of different lines never share a word.
 #pragma once
 
+#include "platform/pdf/PdfTextChar.h"
+
 #include <QString>
 
 #include <cstddef>
@@ -17,9 +19,9 @@ class TextLineGrouping {
 public:
     struct Glyph {
         double minX, maxX;
-        double baseline; // page space, y up
-        double size;     // font size, or the box's height without one
-        bool blank;      // a blank the reader may add between words, in the next glyph's size
+        double baseline;      // page space, y up
+        double size;          // font size, or the box's height without one
+        bool blank;           // a blank the reader may add between words, in the next glyph's size
         bool joining = false; // a letter of a script whose letters join: its words may slope
     };
 
@@ -42,10 +44,10 @@ public:
         double baseline; // its own
         double size;     // font size, or the box's height without one
         double fontSize;
-        bool blank; // a blank character
-        bool mark;  // an accent set apart from its letter, or a glyph that stands for no text
-        int line;   // the reader's text line it came from
-        int order;  // its place in the page's content
+        bool blank;           // a blank character
+        bool mark;            // an accent set apart from its letter, or a glyph that stands for no text
+        int line;             // the reader's text line it came from
+        int order;            // its place in the page's content
         bool joining = false; // a letter of a script whose letters join (joins)
     };
     // Shares of the font size: a gap wider than kWordGap reads as a word space; characters closer
@@ -56,8 +58,8 @@ public:
     // word space's gap, another baseline (a superscript), or a jump to another reader's line.
     static bool separatesWords(const Neighbour &left, const Neighbour &right);
 
-    // A tab or a space separator.
-    static bool isBlank(char32_t code);
+    // A tab or a space separator (isBlankCharacter).
+    static bool isBlank(char32_t code) { return isBlankCharacter(code); }
     // A letter (or mark) of a script whose letters join one to the next (Arabic, Syriac, N'Ko...).
     static bool joins(char32_t code);
     // The glyph's text appended to text: nothing for a glyph that stands for no text (code 0).

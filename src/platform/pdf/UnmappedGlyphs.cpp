@@ -147,7 +147,10 @@ struct UnmappedGlyphs::Font {
     }
 };
 
-UnmappedGlyphs::UnmappedGlyphs(const PageData &page, const PageFontNames &fonts) : page(page), names(fonts) {}
+UnmappedGlyphs::UnmappedGlyphs(pdf_document *doc, pdf_page *page, const PageFontNames &fonts)
+    : doc(doc), page(page), names(fonts)
+{
+}
 
 UnmappedGlyphs::~UnmappedGlyphs()
 {
@@ -176,7 +179,7 @@ std::optional<std::u32string> UnmappedGlyphs::textOf(const fz_stext_char &ch)
                 recording->super.clip_text = clipText;
                 recording->super.clip_stroke_text = clipStrokeText;
                 recording->super.ignore_text = ignoreText;
-                fz_run_page(ctx, &page.page->super, device.get(), fz_identity, nullptr);
+                fz_run_page(ctx, &page->super, device.get(), fz_identity, nullptr);
                 fz_close_device(ctx, device.get());
             });
         } catch (const PdfError &) {
@@ -208,9 +211,7 @@ UnmappedGlyphs::Font *UnmappedGlyphs::fontOf(fz_font *font)
     fz_context *ctx = mu::context();
     try {
         pdf_font_desc *desc = nullptr;
-        mu::guard([&](fz_context *c) {
-            desc = pdf_load_font(c, page.document->doc.get(), source.resources, source.dictionary);
-        });
+        mu::guard([&](fz_context *c) { desc = pdf_load_font(c, doc, source.resources, source.dictionary); });
         info->desc = desc;
     } catch (const PdfError &) {
         return info.get();

@@ -4,7 +4,6 @@
 // the character. Built for one reading of a page, under the MuPDF lock. Private to src/platform/.
 #pragma once
 
-#include "platform/pdf/PageData.h"
 #include "platform/pdf/PageFontNames.h"
 #include "platform/pdf/ToUnicodeMap.h"
 
@@ -19,7 +18,7 @@ namespace platform::detail {
 
 class UnmappedGlyphs {
 public:
-    UnmappedGlyphs(const PageData &page, const PageFontNames &fonts);
+    UnmappedGlyphs(pdf_document *doc, pdf_page *page, const PageFontNames &fonts);
     ~UnmappedGlyphs();
     UnmappedGlyphs(const UnmappedGlyphs &) = delete;
     UnmappedGlyphs &operator=(const UnmappedGlyphs &) = delete;
@@ -43,7 +42,8 @@ private:
     // The text of glyph gid of glyphs, which MuPDF reads as ucs; font is what the page says of it.
     std::optional<QString> textOfGlyph(fz_font *glyphs, Font &font, int gid, int ucs);
 
-    const PageData &page;
+    pdf_document *doc;
+    pdf_page *page;
     const PageFontNames &names;
     bool recorded = false;
     std::vector<Glyph> glyphs; // sorted by font and origin

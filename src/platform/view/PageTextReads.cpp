@@ -1,6 +1,7 @@
 #include "platform/view/PageTextReads.h"
 
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/PdfPageSearch.h"
 
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
@@ -34,7 +35,7 @@ void PageTextReads::read(const PdfDocument &document, int page)
     });
     watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [document, page] {
         try {
-            return document.page(page).readingCharacters();
+            return platform::readingCharacters(document.page(page));
         } catch (const std::exception &) {
             // A page whose text cannot be read (damaged, or memory running out) selects nothing.
             return std::vector<PdfTextChar>();

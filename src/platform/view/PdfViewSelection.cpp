@@ -1,5 +1,7 @@
 // The page view's text selection: press and drag over the pages, from the character nearest
 // the press to the one nearest the pointer, across lines and pages.
+#include "platform/pdf/PdfPageLinks.h"
+#include "platform/pdf/PdfPageSearch.h"
 #include "platform/view/PdfView.h"
 
 #include <QMouseEvent>
@@ -19,7 +21,7 @@ const std::vector<PdfTextChar> &PdfView::charactersOf(int page) const
         return unread;
     std::vector<PdfTextChar> chars;
     try {
-        chars = m_document->page(page).readingCharacters();
+        chars = platform::readingCharacters(m_document->page(page));
     } catch (const PdfError &) {
         // A page whose text cannot be read selects nothing.
     }
@@ -62,7 +64,7 @@ const std::vector<PdfLink> *PdfView::linksOf(int page) const
         m_links.clear();
     std::vector<PdfLink> links;
     try {
-        links = m_document->page(page).links();
+        links = platform::links(m_document->page(page));
     } catch (const PdfError &) {
         // Links that cannot be read are not followed.
     }

@@ -3,6 +3,7 @@
 // baseline, stay as drawn.
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/PdfPageSearch.h"
 #include "support/PdfFixture.h"
 
 #include <QFile>
@@ -206,10 +207,10 @@ TEST(AccentComposition, TheComposedLetterHasTheLettersBox)
         EXPECT_NEAR(letters[i].box.bottom(), plainLetters[i].box.bottom(), 0.01) << i;
     }
 
-    const auto hits = accented.page(0).findInText(QStringLiteral("Förs"));
+    const auto hits = platform::findInText(accented.page(0), QStringLiteral("Förs"));
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0].selection.string, QStringLiteral("Förs"));
-    const auto plainHits = plain.page(0).findInText(QStringLiteral("Fors"));
+    const auto plainHits = platform::findInText(plain.page(0), QStringLiteral("Fors"));
     ASSERT_EQ(plainHits.size(), 1u);
     const QRectF found = hits[0].selection.bounds();
     const QRectF expected = plainHits[0].selection.bounds();
@@ -218,7 +219,7 @@ TEST(AccentComposition, TheComposedLetterHasTheLettersBox)
     EXPECT_NEAR(found.top(), expected.top(), 0.01);
     EXPECT_NEAR(found.bottom(), expected.bottom(), 0.01);
 
-    const auto letter = accented.page(0).findInText(QStringLiteral("ö"));
+    const auto letter = platform::findInText(accented.page(0), QStringLiteral("ö"));
     ASSERT_EQ(letter.size(), 1u);
     EXPECT_NEAR(letter[0].selection.bounds().left(), plainLetters[1].box.left(), 0.01);
     EXPECT_NEAR(letter[0].selection.bounds().right(), plainLetters[1].box.right(), 0.01);
@@ -236,7 +237,7 @@ TEST(AccentComposition, SearchFindsTheWordsOfAPdfLatexPageWithoutFontenc)
           QStringLiteral("ÅÄÖ"), QStringLiteral("Göteborg"), QStringLiteral("Curaçao"),
           QStringLiteral("Dvořák"), QStringLiteral("señor"), QStringLiteral("crème brûlée")}) {
         // Search ignores case and accents; one hit at least is the word as written.
-        const auto hits = page.findInText(word);
+        const auto hits = platform::findInText(page, word);
         EXPECT_TRUE(std::any_of(hits.begin(), hits.end(), [&](const platform::PdfTextHit &hit) {
             return hit.selection.string == word;
         })) << word.toStdString();

@@ -2,6 +2,7 @@
 // characters and in search, whatever the font maps them to.
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/PdfPageSearch.h"
 #include "support/PdfFixture.h"
 
 #include <gtest/gtest.h>
@@ -131,7 +132,9 @@ TEST(ActualText, SearchFindsTheSpansText)
     const PdfDocument doc = PdfDocument::fromData(pageWithSpans(
         "BT /H 20 Tf 72 700 Td (Flag ) Tj /U 20 Tf /Span << /ActualText <FEFFD83CDDF8D83CDDEA> >> BDC "
         "(\\300) Tj EMC /H 20 Tf ( here) Tj ET"));
-    EXPECT_EQ(doc.page(0).find(kSwedishFlag).size(), 1u);
-    EXPECT_EQ(doc.page(0).find(QStringLiteral("Flag ") + kSwedishFlag + QStringLiteral(" here")).size(), 1u);
-    EXPECT_TRUE(doc.page(0).find(QString(QChar(0xe001))).empty());
+    EXPECT_EQ(platform::find(doc.page(0), kSwedishFlag).size(), 1u);
+    EXPECT_EQ(
+        platform::find(doc.page(0), QStringLiteral("Flag ") + kSwedishFlag + QStringLiteral(" here")).size(),
+        1u);
+    EXPECT_TRUE(platform::find(doc.page(0), QString(QChar(0xe001))).empty());
 }

@@ -3,6 +3,7 @@
 // sentence gap by a space; rows by line breaks. A page turned, scaled or moved copies the same.
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/PdfPageSearch.h"
 #include "platform/pdf/PdfTextSelection.h"
 #include "support/PdfFixture.h"
 #include "support/TransformedPdf.h"
@@ -19,7 +20,7 @@ using platform::PdfTextChar;
 
 QString copiedPage(const QByteArray &pdf)
 {
-    const std::vector<PdfTextChar> chars = PdfDocument::fromData(pdf).page(0).readingCharacters();
+    const std::vector<PdfTextChar> chars = platform::readingCharacters(PdfDocument::fromData(pdf).page(0));
     return copiedText(chars, 0, int(chars.size()));
 }
 
@@ -64,7 +65,7 @@ TEST(CopiedText, ATableRowIsOneLineItsCellsJoinedByTabs)
 TEST(CopiedText, APartOfARowIsOneLineToo)
 {
     const std::vector<PdfTextChar> chars =
-        PdfDocument::fromData(copyFixtureTable()).page(0).readingCharacters();
+        platform::readingCharacters(PdfDocument::fromData(copyFixtureTable()).page(0));
     QString all;
     for (const PdfTextChar &c : chars)
         all += c.text();
@@ -112,7 +113,8 @@ TEST(CopiedText, OneWordCellsAreTabbedWhereverTheReaderPartsThem)
         SCOPED_TRACE(std::to_string(gap));
         const QByteArray pdf = copyFixturePage(copyFixtureText(72, 700, "Summa") +
                                                copyFixtureText(72 + width + gap * 12, 700, "120"));
-        const std::vector<PdfTextChar> chars = PdfDocument::fromData(pdf).page(0).readingCharacters();
+        const std::vector<PdfTextChar> chars =
+            platform::readingCharacters(PdfDocument::fromData(pdf).page(0));
         ASSERT_FALSE(chars.empty());
         const bool pieces = chars.front().line != chars.back().line;
         parted += pieces;

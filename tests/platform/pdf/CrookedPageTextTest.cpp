@@ -4,6 +4,7 @@
 #include "platform/pdf/PageTextReader.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/PdfPageSearch.h"
 #include "support/HelveticaText.h"
 #include "support/PdfFixture.h"
 #include "support/TableSweep.h"
@@ -30,7 +31,7 @@ Rows rowsOf(const platform::PdfPage &page)
 {
     std::map<int, QString> byRow;
     QStringList slanted; // each a line of its own, in no order of rows
-    for (const platform::PageTextLine &line : page.textLines()) {
+    for (const platform::PageTextLine &line : platform::textLines(page)) {
         if (line.quarterTurns < 0)
             slanted << line.text();
         else
@@ -116,7 +117,7 @@ QByteArray uprightWordsAlongTurnedLines(const PdfDocument &document, double degr
                        " Tz 1 0 0 1 " + QByteArray::number(turned.x()) + ' ' +
                        QByteArray::number(turned.y()) + " Tm (" + escaped(bytes) + ") Tj ET\n";
         };
-        for (const platform::PageTextLine &line : document.page(p).textLines()) {
+        for (const platform::PageTextLine &line : platform::textLines(document.page(p))) {
             if (line.quarterTurns != 0)
                 continue;
             std::vector<platform::PdfTextChar> word;
@@ -219,7 +220,8 @@ TEST(CrookedPageText, UprightWordsAlongTurnedLinesReadAsStraight)
                 const Rows again = rowsOf(turned.page(p)), first = rowsOf(straight.page(p));
                 EXPECT_TRUE(again == first)
                     << "page " << p + 1 << shown(again) << "\nstraight" << shown(first);
-                EXPECT_EQ(turned.page(p).text().simplified(), straight.page(p).text().simplified());
+                EXPECT_EQ(platform::pageText(turned.page(p)).simplified(),
+                          platform::pageText(straight.page(p)).simplified());
             }
         }
     }

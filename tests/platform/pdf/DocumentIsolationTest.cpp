@@ -53,7 +53,7 @@ bool holdsLines(const QString &text, const QString &middle)
 void replaceSecondLine(PdfDocument &document, const QString &text)
 {
     const platform::Font font = platform::Font::resolve("Helvetica");
-    document.drawOnPage(0, [&](DrawContext &draw) {
+    platform::drawOnPage(document, 0, [&](DrawContext &draw) {
         draw.removeText(QRectF(70, 683, 200, 12));
         draw.fillRect(QRectF(70, 683, 200, 12), Qt::white);
         draw.drawText(text, font, 12, QPointF(72, 686), Qt::black);

@@ -74,7 +74,7 @@ TEST_P(TextRemoval, TakesOnlyGlyphsCentredInTheRect)
     const auto before = doc.page(0).characters();
     ASSERT_EQ(textOf(before), "UpperLower");
 
-    doc.drawOnPage(0, [](DrawContext &draw) { draw.removeText(QRectF(60, 698, 100, 8)); });
+    platform::drawOnPage(doc, 0, [](DrawContext &draw) { draw.removeText(QRectF(60, 698, 100, 8)); });
     const auto after = PdfDocument::fromData(doc.write()).page(0).characters();
     EXPECT_EQ(textOf(after), "Lower");
     ASSERT_EQ(after.size(), 5u);
@@ -100,7 +100,7 @@ TEST(DrawContext, DrawsTextAndFillsInPageSpaceOnTopOfTheContent)
     pdf.addPage("BT /F1 12 Tf 72 700 Td (Old) Tj ET", "/Rotate 270", "[100 100 500 900]");
     PdfDocument doc = PdfDocument::fromData(pdf.build());
     const platform::Font font = platform::Font::resolve("DejaVuSans");
-    doc.drawOnPage(0, [&](DrawContext &draw) {
+    platform::drawOnPage(doc, 0, [&](DrawContext &draw) {
         draw.fillRect(QRectF(200, 300, 50, 40), QColor(255, 0, 0));
         draw.drawText("Ny", font, 20, QPointF(150, 400), QColor(0, 0, 255));
     });
@@ -129,15 +129,15 @@ TEST(DrawContext, NothingLandsWhenTheDrawingThrows)
     pdf.addPage("BT /F1 12 Tf 72 700 Td (Kept) Tj ET");
     PdfDocument doc = PdfDocument::fromData(pdf.build());
     const platform::Font font = platform::Font::resolve("Helvetica");
-    EXPECT_THROW(doc.drawOnPage(0,
-                                [&](DrawContext &draw) {
-                                    EXPECT_TRUE(draw.removeText(QRectF(60, 690, 100, 30)).removed);
-                                    draw.drawText("Lost", font, 12, QPointF(72, 600), Qt::black);
-                                    throw std::runtime_error("stop");
-                                }),
+    EXPECT_THROW(platform::drawOnPage(doc, 0,
+                                      [&](DrawContext &draw) {
+                                          EXPECT_TRUE(draw.removeText(QRectF(60, 690, 100, 30)).removed);
+                                          draw.drawText("Lost", font, 12, QPointF(72, 600), Qt::black);
+                                          throw std::runtime_error("stop");
+                                      }),
                  std::runtime_error);
     EXPECT_EQ(textOf(PdfDocument::fromData(doc.write()).page(0).characters()), "Kept");
-    EXPECT_THROW(doc.drawOnPage(1, [](DrawContext &) {}), platform::PdfError);
+    EXPECT_THROW(platform::drawOnPage(doc, 1, [](DrawContext &) {}), platform::PdfError);
 }
 
 // Where the content cannot be followed (a font the page lacks, which MuPDF shows in a stand-in),
@@ -151,7 +151,7 @@ TEST(DrawContext, ARemovalThatWouldTakeOtherGlyphsIsNotKept)
     ASSERT_EQ(textOf(before), "ABCDEF");
     const QRectF cd = before[2].box.united(before[3].box);
     platform::TextRemoval removal;
-    doc.drawOnPage(0, [&](DrawContext &draw) { removal = draw.removeText(cd); });
+    platform::drawOnPage(doc, 0, [&](DrawContext &draw) { removal = draw.removeText(cd); });
     EXPECT_FALSE(removal.removed);
     EXPECT_FALSE(removal.keptBecause.isEmpty());
     const auto after = PdfDocument::fromData(doc.write()).page(0).characters();

@@ -39,7 +39,8 @@ const OnePageChange kOnePage[] = {
     {"annotationRemoved", [](PdfDocument &d) { PdfAnnotation::onPage(d.page(1)).front().remove(); }},
     {"contentDrawn",
      [](PdfDocument &d) {
-         d.drawOnPage(1, [](platform::DrawContext &draw) { draw.fillRect(QRectF(0, 0, 20, 20), Qt::black); });
+         platform::drawOnPage(
+             d, 1, [](platform::DrawContext &draw) { draw.fillRect(QRectF(0, 0, 20, 20), Qt::black); });
      }},
 };
 

@@ -2,7 +2,9 @@
 // table between edits, and pages loaded before an edit never stand in for another index after it.
 #include "platform/pdf/MuContext.h"
 #include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfLink.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/PdfPageLinks.h"
 #include "support/PdfFixture.h"
 
 #include <gtest/gtest.h>
@@ -190,7 +192,7 @@ TEST(PageTable, LinksToOtherPagesKeepNothingOnceTheDocumentGoes)
             for (int round = 0; round < 3; ++round) {
                 const PdfPage page = doc.page(19);
                 targets.clear();
-                for (const platform::PdfLink &link : page.links())
+                for (const platform::PdfLink &link : platform::links(page))
                     targets.push_back(link.destination ? link.destination->page : -1);
             }
         }

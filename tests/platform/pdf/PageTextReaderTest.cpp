@@ -2,10 +2,11 @@
 // logical order whatever order their glyphs were drawn in, vertical and upside-down lines read
 // along themselves, and what search and selection make of them. The expected texts are the ones
 // tests/data/directions/make_fixtures.py gave the producers.
-#include "platform/pdf/LogicalOrder.h"
 #include "platform/pdf/PageTextReader.h"
+#include "platform/pdf/LogicalOrder.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/PdfPageSearch.h"
 #include "platform/pdf/PdfTextSelection.h"
 #include "support/TransformedPdf.h"
 
@@ -30,7 +31,7 @@ QByteArray directionsFile(const char *name)
 QStringList lineTexts(const PdfPage &page)
 {
     QStringList texts;
-    for (const platform::PageTextLine &line : page.textLines())
+    for (const platform::PageTextLine &line : platform::textLines(page))
         texts << line.text().trimmed();
     return texts;
 }
@@ -95,7 +96,7 @@ class DirectionFixture : public ::testing::TestWithParam<DirectionCase> {};
 // The boxes selection gives the characters of page text [location, location + length).
 std::vector<QRectF> selectionRects(const PdfPage &page, qsizetype location, qsizetype length)
 {
-    const std::vector<platform::PdfTextChar> chars = page.readingCharacters();
+    const std::vector<platform::PdfTextChar> chars = platform::readingCharacters(page);
     // Offsets in page text: each character's text, a line break after each line.
     int from = -1, to = -1;
     qsizetype at = 0;
@@ -134,10 +135,10 @@ TEST_P(DirectionFixture, SearchFindsTheWordAsTypedWithTheBoxesSelectionGives)
     const DirectionCase &c = GetParam();
     const PdfDocument doc = PdfDocument::fromData(directionsFile(c.file));
     const PdfPage page = doc.page(0);
-    const std::vector<platform::PdfTextHit> hits = page.findInText(c.word);
+    const std::vector<platform::PdfTextHit> hits = platform::findInText(page, c.word);
     ASSERT_FALSE(hits.empty());
-    EXPECT_TRUE(page.findInText(c.reversed).empty());
-    const QString text = page.text();
+    EXPECT_TRUE(platform::findInText(page, c.reversed).empty());
+    const QString text = platform::pageText(page);
     for (const platform::PdfTextHit &hit : hits) {
         EXPECT_EQ(hit.selection.string, c.word);
         EXPECT_EQ(text.mid(hit.location, hit.length), c.word);
@@ -150,8 +151,8 @@ TEST_P(DirectionFixture, SelectingALineTakesEveryGlyphAsOneLine)
     const DirectionCase &c = GetParam();
     const PdfDocument doc = PdfDocument::fromData(directionsFile(c.file));
     const PdfPage page = doc.page(0);
-    const std::vector<platform::PdfTextChar> chars = page.readingCharacters();
-    const std::vector<platform::PageTextLine> lines = page.textLines();
+    const std::vector<platform::PdfTextChar> chars = platform::readingCharacters(page);
+    const std::vector<platform::PageTextLine> lines = platform::textLines(page);
     // Dragged from where each line starts reading to where it ends, along its own direction.
     int first = 0;
     for (std::size_t l = 0; l < lines.size(); ++l) {
@@ -161,8 +162,10 @@ TEST_P(DirectionFixture, SelectingALineTakesEveryGlyphAsOneLine)
         const platform::PdfTextChar &end = line.characters.back();
         const QPointF startReading = start.rightToLeft ? -start.direction : start.direction;
         const QPointF endReading = end.rightToLeft ? -end.direction : end.direction;
-        const QPointF before = start.box.center() - 0.45 * startReading * std::max(start.box.width(), start.box.height());
-        const QPointF after = end.box.center() + 0.45 * endReading * std::max(end.box.width(), end.box.height());
+        const QPointF before =
+            start.box.center() - 0.45 * startReading * std::max(start.box.width(), start.box.height());
+        const QPointF after =
+            end.box.center() + 0.45 * endReading * std::max(end.box.width(), end.box.height());
         const int from = platform::textOffsetAt(chars, before);
         const int to = platform::textOffsetAt(chars, after);
         EXPECT_EQ(from, first) << l;
@@ -208,8 +211,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, DirectionFixture, ::testing::ValuesIn(directi
 TEST(PageTextReader, TheEnginesOrderNeverShows)
 {
     for (const char *file : {"writer-hebrew-arabic.pdf", "hebrew-glyph-orders.pdf", "vertical-cjk.pdf",
-                             "turned-180.pdf", "minus-rows.pdf", "actualtext-clusters.pdf", "pointed-hebrew.pdf",
-                             "upright-columns.pdf", "hebrew-table.pdf"}) {
+                             "turned-180.pdf", "minus-rows.pdf", "actualtext-clusters.pdf",
+                             "pointed-hebrew.pdf", "upright-columns.pdf", "hebrew-table.pdf"}) {
         const PdfDocument doc = PdfDocument::fromData(directionsFile(file));
         std::vector<platform::PdfTextChar> chars = doc.page(0).characters();
         const auto texts = [](const std::vector<platform::PageTextLine> &lines) {
@@ -228,7 +231,9 @@ TEST(PageTextReader, TheEnginesOrderNeverShows)
 
 TEST(PageTextReader, LinesCarryTheirDirection)
 {
-    const auto linesOf = [](const char *file) { return PdfDocument::fromData(directionsFile(file)).page(0).textLines(); };
+    const auto linesOf = [](const char *file) {
+        return platform::textLines(PdfDocument::fromData(directionsFile(file)).page(0));
+    };
     for (const platform::PageTextLine &line : linesOf("writer-hebrew-arabic.pdf")) {
         EXPECT_TRUE(line.rightToLeft);
         EXPECT_EQ(line.quarterTurns, 0);
@@ -252,9 +257,9 @@ TEST(PageTextReader, LinesCarryTheirDirection)
 // one reads as the table's other rows do.
 TEST(PageTextReader, RightToLeftRowsReadFromTheirRightEnd)
 {
-    const QStringList expected{QStringLiteral("מוצר"), QStringLiteral("כמות"),     QStringLiteral("מחיר"),
-                               QStringLiteral("מחשב נייד"), QStringLiteral("2"),  QStringLiteral("4,500"),
-                               QStringLiteral("כבל HDMI"), QStringLiteral("10"), QStringLiteral("25")};
+    const QStringList expected{QStringLiteral("מוצר"),      QStringLiteral("כמות"), QStringLiteral("מחיר"),
+                               QStringLiteral("מחשב נייד"), QStringLiteral("2"),    QStringLiteral("4,500"),
+                               QStringLiteral("כבל HDMI"),  QStringLiteral("10"),   QStringLiteral("25")};
     const QByteArray pdf = directionsFile("hebrew-table.pdf");
     for (const int rotation : {0, 90, 180, 270}) {
         for (const bool addedToRotate : {true, false}) {
@@ -276,12 +281,12 @@ TEST(PageTextSearch, HyphenMinusFindsMinusSignWithinItsRow)
 {
     const PdfDocument doc = PdfDocument::fromData(directionsFile("minus-rows.pdf"));
     const PdfPage page = doc.page(0);
-    const std::vector<platform::PdfTextHit> hits = page.findInText(QStringLiteral("-12"));
+    const std::vector<platform::PdfTextHit> hits = platform::findInText(page, QStringLiteral("-12"));
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits.front().selection.string, QStringLiteral("\u221212"));
-    EXPECT_EQ(page.findInText(QStringLiteral("\u22125")).size(), 1u);
+    EXPECT_EQ(platform::findInText(page, QStringLiteral("\u22125")).size(), 1u);
     const QRectF hit = hits.front().selection.bounds();
-    for (const platform::PdfTextHit &other : page.findInText(QStringLiteral("30")))
+    for (const platform::PdfTextHit &other : platform::findInText(page, QStringLiteral("30")))
         EXPECT_FALSE(hit.intersects(other.selection.bounds()));
 }
 
@@ -289,7 +294,8 @@ TEST(PageTextSearch, DirectionMarksAreIgnored)
 {
     const PdfDocument doc = PdfDocument::fromData(directionsFile("writer-hebrew-arabic.pdf"));
     const QString marked = QStringLiteral("\u200fמחיר\u200e");
-    EXPECT_EQ(doc.page(0).findInText(marked).size(), doc.page(0).findInText(QStringLiteral("מחיר")).size());
+    EXPECT_EQ(platform::findInText(doc.page(0), marked).size(),
+              platform::findInText(doc.page(0), QStringLiteral("מחיר")).size());
 }
 
 // Visual order in, logical order out: Hebrew backwards, its numbers and Latin words as written.
@@ -301,12 +307,9 @@ TEST(LogicalOrder, ReadsVisualLinesAsWritten)
         bool rightToLeft;
     };
     const std::vector<Case> cases{
-        {U"abc def", U"abc def", false},
-        {U"םולש", U"שלום", true},
-        {U"2026 םולש", U"שלום 2026", true},
-        {U"Mirvo ללוכ 1250 אוה", U"הוא 1250 כולל Mirvo", true},
-        {U"Price: ריחמ", U"Price: מחיר", false},
-        {U"", U"", false},
+        {U"abc def", U"abc def", false},         {U"םולש", U"שלום", true},
+        {U"2026 םולש", U"שלום 2026", true},      {U"Mirvo ללוכ 1250 אוה", U"הוא 1250 כולל Mirvo", true},
+        {U"Price: ריחמ", U"Price: מחיר", false}, {U"", U"", false},
     };
     for (const Case &c : cases) {
         const platform::LogicalOrder order = platform::LogicalOrder::of(c.visual);
@@ -381,7 +384,8 @@ TEST(PageTextReader, LinesStackedBesideARowReadApart)
                  {platform::PageTextOptions(), platform::PageTextReader::kReading}) {
                 SCOPED_TRACE(testing::Message() << "size " << size << ", pair " << off << " em off the row");
                 int order = 0;
-                std::vector<platform::PdfTextChar> chars = run(QStringLiteral("33 Kvarnbacken"), 100, size, 0, order);
+                std::vector<platform::PdfTextChar> chars =
+                    run(QStringLiteral("33 Kvarnbacken"), 100, size, 0, order);
                 const double cell = chars.back().box.right() + 0.7 * size;
                 const std::vector<platform::PdfTextChar> top =
                     shifted(run(QStringLiteral("Väntar"), cell, size, 1, order), (off + 0.5) * size);
@@ -399,11 +403,13 @@ TEST(PageTextReader, LinesStackedBesideARowReadApart)
                     reversed << line.text().trimmed();
                 EXPECT_EQ(reversed, texts);
                 const QString all = texts.join(QLatin1Char('\n'));
-                EXPECT_TRUE(all.contains(QStringLiteral("Väntar")) && all.contains(QStringLiteral("på del")) &&
+                EXPECT_TRUE(all.contains(QStringLiteral("Väntar")) &&
+                            all.contains(QStringLiteral("på del")) &&
                             all.contains(QStringLiteral("33 Kvarnbacken")))
                     << all.toStdString();
                 for (const QString &text : texts)
-                    EXPECT_FALSE(text.contains(QStringLiteral("Väntar")) && text.contains(QStringLiteral("på del")))
+                    EXPECT_FALSE(text.contains(QStringLiteral("Väntar")) &&
+                                 text.contains(QStringLiteral("på del")))
                         << all.toStdString();
                 if (off == 0.0) {
                     texts.sort();
@@ -417,8 +423,10 @@ TEST(PageTextReader, LinesStackedBesideARowReadApart)
     int order = 0;
     std::vector<platform::PdfTextChar> uneven;
     double x = 100;
-    for (const auto &[word, dy] : {std::pair{"Summa", 0.0}, std::pair{"att", 2.0}, std::pair{"betala", -2.0}}) {
-        const std::vector<platform::PdfTextChar> chars = shifted(run(QString::fromUtf8(word), x, 10, 0, order), dy);
+    for (const auto &[word, dy] :
+         {std::pair{"Summa", 0.0}, std::pair{"att", 2.0}, std::pair{"betala", -2.0}}) {
+        const std::vector<platform::PdfTextChar> chars =
+            shifted(run(QString::fromUtf8(word), x, 10, 0, order), dy);
         uneven.insert(uneven.end(), chars.begin(), chars.end());
         x = uneven.back().box.right() + 3;
     }

@@ -270,7 +270,7 @@ TEST(PdfDocument, PageContentRevisionsFollowOnlyThatPagesChanges)
     EXPECT_EQ(revisions(), std::vector<quint64>({0, annotated, 0}));
 
     // Page index 0 is now the page that was last.
-    doc.drawOnPage(0, [](platform::DrawContext &) {});
+    platform::drawOnPage(doc, 0, [](platform::DrawContext &) {});
     const quint64 drawn = doc.revision();
     EXPECT_EQ(revisions(), std::vector<quint64>({0, annotated, drawn}));
 

@@ -1,6 +1,7 @@
 // Where a page's links lead, read from the destination itself: each kind of view with its null
 // coordinates kept null, names through both of the catalog's tables, GoTo actions, pages named by
 // object or by number; and on files other programs wrote, the same pages MuPDF's own reading finds.
+#include "platform/pdf/PdfPageLinks.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfLink.h"
 #include "platform/pdf/PdfPage.h"
@@ -69,7 +70,7 @@ TEST_P(PdfPageLinks, TheDestinationIsReadAsTheFileWritesIt)
     pdf.set(annot, "<< /Type /Annot /Subtype /Link /Rect [100 150 200 190] " + named(c.entries) + " >>");
     const PdfDocument doc = PdfDocument::fromData(pdf.build());
 
-    const std::vector<platform::PdfLink> links = doc.page(0).links();
+    const std::vector<platform::PdfLink> links = platform::links(doc.page(0));
     if (!c.destination && c.uri.isEmpty()) {
         EXPECT_TRUE(links.empty());
         return;
@@ -130,11 +131,11 @@ TEST(PdfPageLinksMoved, ALinkFollowsItsPageWhenThePageMoves)
     pdf.set(annot, "<< /Type /Annot /Subtype /Link /Rect [0 0 50 50] /Dest [" + QByteArray::number(target) +
                        " 0 R /XYZ 10 20 0] >>");
     PdfDocument doc = PdfDocument::fromData(pdf.build());
-    ASSERT_EQ(doc.page(0).links().at(0).destination, PdfDestination::at(2, 10, 20));
+    ASSERT_EQ(platform::links(doc.page(0)).at(0).destination, PdfDestination::at(2, 10, 20));
     doc.movePage(2, 1);
-    EXPECT_EQ(doc.page(0).links().at(0).destination, PdfDestination::at(1, 10, 20));
+    EXPECT_EQ(platform::links(doc.page(0)).at(0).destination, PdfDestination::at(1, 10, 20));
     doc.movePage(0, 2);
-    EXPECT_EQ(doc.page(2).links().at(0).destination, PdfDestination::at(0, 10, 20));
+    EXPECT_EQ(platform::links(doc.page(2)).at(0).destination, PdfDestination::at(0, 10, 20));
 }
 
 // Files other programs wrote: every link inside the document leads to the page MuPDF's own
@@ -162,7 +163,7 @@ TEST(PdfPageLinksCorpus, LinksLeadWhereMuPdfFindsThem)
         ASSERT_EQ(doc->pageCount(), facts.pageCount);
         for (int i = 0; i < doc->pageCount(); ++i) {
             std::vector<int> ours;
-            for (const platform::PdfLink &link : doc->page(i).links())
+            for (const platform::PdfLink &link : platform::links(doc->page(i)))
                 if (link.isInternal())
                     ours.push_back(link.destination->page);
             std::vector<int> theirs;

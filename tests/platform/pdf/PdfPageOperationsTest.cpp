@@ -3,6 +3,7 @@
 #include "platform/pdf/PdfAnnotation.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/PdfPageSearch.h"
 #include "support/MupdfDocument.h"
 #include "support/PdfFixture.h"
 #include "support/PdfVariants.h"
@@ -426,6 +427,7 @@ TEST(PdfPageOperations, CopiedPagesHideWhatTheSourceHides)
         EXPECT_TRUE(into.pageWords[0].isEmpty()) << into.pageWords[0].join(' ').toStdString();
         EXPECT_EQ(into.pageWords[1], QStringList{"Synligtext"});
         // Our engine draws it as other readers do.
-        EXPECT_EQ(PdfDocument::fromData(pasted).page(1).text().simplified(), QStringLiteral("Synligtext"));
+        EXPECT_EQ(platform::pageText(PdfDocument::fromData(pasted).page(1)).simplified(),
+                  QStringLiteral("Synligtext"));
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/pdf/PdfPage.h"
 #include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfPageSearch.h"
 #include "support/PdfFixture.h"
 
 #include <gtest/gtest.h>
@@ -164,7 +165,7 @@ TEST(PdfPageFind, IgnoresCaseAndDiacritics)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QStringList strings;
-        for (const auto &selection : page.find(c.needle)) {
+        for (const auto &selection : platform::find(page, c.needle)) {
             strings << selection.string;
             EXPECT_EQ(selection.pageIndex, 0);
             EXPECT_EQ(selection.rects.size(), 1u);
@@ -177,7 +178,7 @@ TEST(PdfPageFind, SelectionRectsAreInPageSpaceOnRotatedPages)
 {
     PdfFixture pdf;
     pdf.addPage("BT /F1 20 Tf 150 300 Td (find me) Tj ET", "/Rotate 90", "[100 200 500 600]");
-    const auto found = PdfDocument::fromData(pdf.build()).page(0).find("ME");
+    const auto found = platform::find(PdfDocument::fromData(pdf.build()).page(0), "ME");
     ASSERT_EQ(found.size(), 1u);
     const QRectF box = found[0].bounds();
     EXPECT_NEAR(box.left(), 150.0 + 20 * (0.278 + 0.556 + 0.222 + 0.556 + 0.278), 0.5); // after "find "
@@ -206,7 +207,7 @@ TEST(PdfPage, LigatureLettersShareTheGlyphBox)
     EXPECT_NEAR(i.right(), chars[3].box.left(), 0.01);
 
     // A search hit on the second letter alone covers its share too.
-    const auto hits = PdfDocument::fromData(pdf.build()).page(0).findInText("ic");
+    const auto hits = platform::findInText(PdfDocument::fromData(pdf.build()).page(0), "ic");
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_NEAR(hits[0].selection.bounds().left(), i.left(), 0.01);
 }

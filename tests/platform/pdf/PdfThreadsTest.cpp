@@ -1,5 +1,6 @@
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/PdfPageSearch.h"
 #include "support/PdfFixture.h"
 
 #include <QtConcurrent/QtConcurrentMap>
@@ -23,7 +24,7 @@ TEST(PdfThreads, DocumentsWorkOnManyThreadsAtOnce)
         QString text;
         for (const auto &c : page.characters())
             text += c.text();
-        if (page.render(0.25).isNull() || page.find("sida").size() != 1)
+        if (page.render(0.25).isNull() || platform::find(page, "sida").size() != 1)
             return QString();
         return text;
     });

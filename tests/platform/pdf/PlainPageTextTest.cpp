@@ -5,6 +5,7 @@
 #include "platform/pdf/PlainPageText.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/PdfPageSearch.h"
 #include "platform/pdf/TextFolding.h"
 #include "support/PdfFixture.h"
 
@@ -148,7 +149,7 @@ struct Checked {
 
 void checkPage(const PdfPage &page, const QString &name, Checked &checked)
 {
-    const QString text = page.text();
+    const QString text = platform::pageText(page);
     ++checked.pages;
     if (const std::optional<QString> plain = detail::plainTextOf(page)) {
         ++checked.answered;
@@ -160,7 +161,7 @@ void checkPage(const PdfPage &page, const QString &name, Checked &checked)
     for (const QString &query : queries) {
         std::vector<std::pair<qsizetype, qsizetype>> found;
         QString pageText;
-        for (const PdfTextHit &hit : page.findInText(query, &pageText))
+        for (const PdfTextHit &hit : platform::findInText(page, query, &pageText))
             found.emplace_back(hit.location, hit.length);
         EXPECT_EQ(found, fullReadHits(text, query))
             << name.toStdString() << " page " << page.index() << ": " << query.toStdString();
@@ -203,7 +204,7 @@ TEST(PlainPageText, AnswersForAPlainPageAndNotForOneReadOutOfOrder)
     const std::optional<PdfDocument> tricky = opened(trickyPages());
     ASSERT_TRUE(tricky.has_value());
     EXPECT_EQ(detail::plainTextOf(tricky->page(0)),
-              detail::withoutBlanks(detail::foldForSearch(tricky->page(0).text())));
+              detail::withoutBlanks(detail::foldForSearch(platform::pageText(tricky->page(0)))));
     for (const int out : {1, 2, 3, 4})
         EXPECT_FALSE(detail::plainTextOf(tricky->page(out)).has_value()) << out;
 }

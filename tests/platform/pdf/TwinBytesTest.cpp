@@ -3,6 +3,7 @@
 // no one waits for stops.
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/PdfPageSearch.h"
 #include "support/PdfFixture.h"
 
 #include <QFile>
@@ -62,14 +63,14 @@ TEST(TwinBytes, AFileReadHeldKeepsNoOneFromTheDocument)
     reading.get_future().wait();
     // While the read is held: the page count (read under the lock for the first time) and a page.
     EXPECT_EQ(document.pageCount(), 12);
-    EXPECT_EQ(document.page(11).text(), QStringLiteral("Sida 12\n"));
+    EXPECT_EQ(platform::pageText(document.page(11)), QStringLiteral("Sida 12\n"));
     release.set_value();
     reader.join();
     ASSERT_TRUE(bytes.has_value());
     EXPECT_EQ(*bytes, original);
     const std::optional<PdfDocument> twin = document.twin(*bytes);
     ASSERT_TRUE(twin.has_value());
-    EXPECT_EQ(twin->page(11).text(), QStringLiteral("Sida 12\n"));
+    EXPECT_EQ(platform::pageText(twin->page(11)), QStringLiteral("Sida 12\n"));
 
     // A read told to stop gives nothing.
     EXPECT_FALSE(document.twinBytes([] { return false; }).has_value());

@@ -1,6 +1,7 @@
 // Finding the object of a file that cannot be loaded, which every full write would stumble on.
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/PdfPageSearch.h"
 #include "support/DamagedPdf.h"
 
 #include <QFile>
@@ -15,7 +16,7 @@ TEST(UnloadableObjects, AnObjectStreamThatCannotBeLoadedIsFound)
     PdfDocument doc = PdfDocument::fromData(testsupport::pdfWithUnloadableObjectStream());
     // The file opens and its page reads.
     ASSERT_EQ(doc.pageCount(), 1);
-    EXPECT_EQ(doc.page(0).text(), QStringLiteral("Damaged but readable\n"));
+    EXPECT_EQ(platform::pageText(doc.page(0)), QStringLiteral("Damaged but readable\n"));
     EXPECT_EQ(doc.firstUnloadableObject(), 6);
     try {
         doc.write();

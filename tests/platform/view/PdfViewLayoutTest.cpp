@@ -1,4 +1,5 @@
 #include "PdfViewTestSupport.h"
+#include "platform/pdf/PdfPageSearch.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -203,7 +204,7 @@ TEST(PdfViewPages, GoToSelectionScrollsItIntoView)
     view.show();
     const PdfDocument doc = PdfDocument::fromData(testsupport::numberedPages(10));
     view.setDocument(doc);
-    const auto hits = doc.page(8).find("new world");
+    const auto hits = platform::find(doc.page(8), "new world");
     ASSERT_EQ(hits.size(), 1u);
     const QRectF before = view.convertToView(hits[0].rects.front(), 8);
     EXPECT_GT(before.top(), view.viewport()->height());

@@ -1,5 +1,6 @@
 #include "PdfViewTestSupport.h"
 #include "platform/pdf/DrawContext.h"
+#include "platform/pdf/PdfPageSearch.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -21,7 +22,7 @@ TEST(PdfViewRendering, PagesArriveAndShowTheirContent)
     view.setDocument(doc);
     ASSERT_TRUE(pdfviewtest::waitForRender(view));
     const QImage image = view.viewport()->grab().toImage();
-    const QRectF title = view.convertToView(doc.page(0).find("Sida 1").front().bounds(), 0);
+    const QRectF title = view.convertToView(platform::find(doc.page(0), "Sida 1").front().bounds(), 0);
     int dark = 0;
     for (int y = int(title.top()); y < int(title.bottom()); ++y)
         for (int x = int(title.left()); x < int(title.right()); ++x)
@@ -40,7 +41,7 @@ TEST(PdfViewRendering, FiltersChangePagesButNotHighlights)
     const PdfDocument doc = PdfDocument::fromData(testsupport::numberedPages(2));
     view.setDocument(doc);
     view.setBackgroundColor(Qt::white);
-    const platform::PdfSelection hit = doc.page(0).find("Hello").front();
+    const platform::PdfSelection hit = platform::find(doc.page(0), "Hello").front();
     view.setHighlightedSelections({PdfHighlight{hit, QColor(255, 0, 0)}});
     ASSERT_TRUE(pdfviewtest::waitForRender(view));
     const QPoint blank = (view.pageRect(0).center() + QPointF(0, 150)).toPoint();
@@ -124,7 +125,7 @@ TEST(PdfViewRendering, ReloadedPageShowsItsNewContent)
     const QPoint centre = view.convertToView(mark, 0).center().toPoint();
     EXPECT_EQ(view.viewport()->grab().toImage().pixelColor(centre), QColor(Qt::white));
 
-    doc.drawOnPage(0, [&](platform::DrawContext &context) { context.fillRect(mark, Qt::black); });
+    platform::drawOnPage(doc, 0, [&](platform::DrawContext &context) { context.fillRect(mark, Qt::black); });
     view.reloadPage(0);
     ASSERT_TRUE(pdfviewtest::waitForRender(view));
     EXPECT_EQ(view.viewport()->grab().toImage().pixelColor(centre), QColor(Qt::black));

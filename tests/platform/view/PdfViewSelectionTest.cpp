@@ -1,4 +1,6 @@
 #include "PdfViewTestSupport.h"
+#include "platform/pdf/PdfPageLinks.h"
+#include "platform/pdf/PdfPageSearch.h"
 
 #include <QSignalSpy>
 
@@ -43,8 +45,9 @@ TEST_P(PdfViewSelection, PressAndDragSelectsText)
     QSignalSpy changes(&view, &PdfView::selectionChanged);
 
     const QRectF from =
-        view.convertToView(doc.page(d.fromPage).find(d.fromWord).front().bounds(), d.fromPage);
-    const QRectF to = view.convertToView(doc.page(d.toPage).find(d.toWord).front().bounds(), d.toPage);
+        view.convertToView(platform::find(doc.page(d.fromPage), d.fromWord).front().bounds(), d.fromPage);
+    const QRectF to =
+        view.convertToView(platform::find(doc.page(d.toPage), d.toWord).front().bounds(), d.toPage);
     const QPointF start(from.left() + 2, from.center().y());
     const QPointF end(to.right() - 2, to.center().y());
     QWidget *port = view.viewport();
@@ -102,7 +105,7 @@ TEST(PdfViewLinks, ClickOnAnInternalLinkGoesToItsTarget)
     view.setDocument(PdfDocument::fromData(pdfviewtest::linkedPages()));
     view.setScaleFactor(0.5);
 
-    const std::vector<platform::PdfLink> links = view.document()->page(0).links();
+    const std::vector<platform::PdfLink> links = platform::links(view.document()->page(0));
     ASSERT_EQ(links.size(), 1u);
     ASSERT_TRUE(links[0].destination.has_value());
     EXPECT_EQ(*links[0].destination, platform::PdfDestination::at(3, 0, 400));

@@ -1,6 +1,7 @@
 #include "PdfViewTestSupport.h"
 #include "platform/pdf/DrawContext.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/PdfPageSearch.h"
 #include "platform/pdf/RenderService.h"
 
 #include <QApplication>
@@ -72,7 +73,7 @@ TEST(RenderStress, FourDocumentsAndFourWorkersWhileTheGuiThreadEdits)
         int found = 0;
         while (!stop)
             for (int page = 0; page < kPages && !stop; ++page)
-                found += int(document.page(page).find("brave").size());
+                found += int(platform::find(document.page(page), "brave").size());
         return found;
     });
 
@@ -83,14 +84,15 @@ TEST(RenderStress, FourDocumentsAndFourWorkersWhileTheGuiThreadEdits)
     for (int round = 0, count = rounds(); round < count; ++round) {
         lastMarked = round % kPages;
         lastColour = QColor::fromHsv((round * 37) % 360, 255, 200).toRgb();
-        edited.drawOnPage(lastMarked, [&](platform::DrawContext &draw) { draw.fillRect(mark, lastColour); });
+        platform::drawOnPage(edited, lastMarked,
+                             [&](platform::DrawContext &draw) { draw.fillRect(mark, lastColour); });
         views[0]->reloadPage(lastMarked);
         if (round % 9 == 4) {
             edited.exchangePages(kPages - 1, kPages - 2);
             edited.page(kPages - 1).setRotation(90 * (round % 4));
             views[0]->layoutDocumentView();
         }
-        EXPECT_TRUE(documents[2].page(round % kPages).text().contains("brave"));
+        EXPECT_TRUE(platform::pageText(documents[2].page(round % kPages)).contains("brave"));
         for (size_t i = 0; i < views.size(); ++i) {
             QScrollBar *bar = views[i]->verticalScrollBar();
             bar->setValue((round * 137 * int(i + 1)) % std::max(1, bar->maximum()));
