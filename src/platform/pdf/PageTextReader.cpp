@@ -340,7 +340,7 @@ void readColumnsDown(Workspace &w)
             Glyph g = upright[i];
             g.turns = (turns + 3) % 4;
             setFrameBox(g, pageBoxOf(g.minX, glyphs[i].minY, g.maxX, glyphs[i].maxY, turns), g.turns);
-            g.baseline = (g.minY + g.maxY) / 2 - 0.25 * g.bodySize();
+            g.baseline = TextLineGrouping::axisBaseline(g.minY, g.maxY, g.bodySize());
             g.upright = true;
             down.push_back(g);
         }
@@ -412,7 +412,7 @@ void straightenFrames(Workspace &w)
             g.maxY = box.bottom();
             const PdfTextChar &c = w.member(g, 0);
             if (g.upright)
-                g.baseline = (g.minY + g.maxY) / 2 - 0.25 * g.bodySize();
+                g.baseline = TextLineGrouping::axisBaseline(g.minY, g.maxY, g.bodySize());
             else if (TextSlant::of(c.direction, turns) == 0)
                 g.baseline = pieceBaseline;
             else

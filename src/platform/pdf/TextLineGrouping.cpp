@@ -489,8 +489,7 @@ double TextLineGrouping::lineBaseline(double minY, double maxY, double baseline,
 {
     if (maxY > baseline + 0.05 * size || minY > baseline - 0.3 * size)
         return baseline;
-    // A formula's axis lies a quarter of its size above the baseline.
-    return (minY + maxY) / 2 - 0.25 * size;
+    return axisBaseline(minY, maxY, size);
 }
 
 bool TextLineGrouping::joins(char32_t code)

@@ -72,6 +72,12 @@ public:
     // size) stands in: its own, unless it hangs below its origin (the large operators and
     // delimiters of formula fonts, centred on the formula's axis).
     static double lineBaseline(double minY, double maxY, double baseline, double size);
+    // The baseline of a glyph centred on an axis (from minY to maxY, of size): a formula's axis,
+    // or the middle of a CJK glyph set upright, lies a quarter of its size above it.
+    static double axisBaseline(double minY, double maxY, double size)
+    {
+        return (minY + maxY) / 2 - 0.25 * size;
+    }
 };
 
 } // namespace platform
