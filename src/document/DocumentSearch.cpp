@@ -121,6 +121,7 @@ void DocumentSearch::perform()
     });
     cancelRun();
     setCurrentIndex(std::nullopt);
+    setFailure(std::nullopt);
     ++m_generation;
     emit generationChanged();
     const bool hadMatches = !m_matches.isEmpty();
@@ -166,11 +167,22 @@ void DocumentSearch::cancelRun()
     emit searchingChanged();
 }
 
+void DocumentSearch::setFailure(std::optional<Failure> failure)
+{
+    if (failure == m_failure)
+        return;
+    m_failure = std::move(failure);
+    emit failureChanged();
+}
+
 void DocumentSearch::addBatch(const Batch &batch)
 {
-    if (batch.isEmpty())
+    // Told before the run ends, so whoever waits for its end finds why it ended.
+    if (batch.failure)
+        setFailure(batch.failure);
+    if (batch.matches.isEmpty())
         return;
-    for (Match match : batch) {
+    for (Match match : batch.matches) {
         if (m_matches.size() >= maxMatches)
             break;
         match.id = int(m_matches.size());

@@ -41,6 +41,15 @@ public:
         bool operator==(const PageGroup &) const = default;
     };
 
+    // What ended a run before the end of the document: the page it could not read (none when the
+    // error was not a page's) and the error's own message. The hits found before it stay.
+    struct Failure {
+        std::optional<int> pageIndex;
+        QString message;
+
+        bool operator==(const Failure &) const = default;
+    };
+
     explicit DocumentSearch(QObject *parent = nullptr);
     ~DocumentSearch() override;
 
@@ -74,6 +83,8 @@ public:
     bool isPending() const { return m_waiting; }
     // Whether a run is still searching; its hits so far are in matches.
     bool isSearching() const { return m_run != nullptr; }
+    // Why the last run ended early, when an error ended it; cleared when the next run starts.
+    const std::optional<Failure> &failure() const { return m_failure; }
 
     // The query as searched: spaces and tabs trimmed from both ends, line breaks kept.
     static QString trimmedQuery(const QString &query);
@@ -86,15 +97,21 @@ signals:
     void currentIndexChanged();
     void searchingChanged();
     void pendingChanged();
+    void failureChanged();
 
 private:
-    using Batch = QList<Match>; // hits without their ids yet
+    // Hits without their ids yet; the last batch of a run an error ended says why.
+    struct Batch {
+        QList<Match> matches;
+        std::optional<Failure> failure;
+    };
 
     void restart();
     void perform();
     void setPending(bool pending);
     void cancelRun();
     void addBatch(const Batch &batch);
+    void setFailure(std::optional<Failure> failure);
     // The worker: hits with their snippets, handed on in batches, the first one at once.
     static void searchPages(QPromise<Batch> &promise, std::shared_ptr<const SearchableDocument> document,
                             QString text);
@@ -104,6 +121,7 @@ private:
     QList<Match> m_matches;
     int m_generation = 0;
     std::optional<int> m_currentIndex;
+    std::optional<Failure> m_failure;
     QTimer m_pending;
     bool m_waiting = false;
     QFutureWatcher<Batch> *m_run = nullptr;

@@ -3,7 +3,6 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QPromise>
-#include <QtGlobal>
 
 #include <exception>
 
@@ -25,7 +24,7 @@ void DocumentSearch::searchPages(QPromise<Batch> &promise, std::shared_ptr<const
     QElapsedTimer sinceSent;
     sinceSent.start();
     const auto send = [&] {
-        if (batch.isEmpty())
+        if (batch.matches.isEmpty() && !batch.failure)
             return;
         promise.addResult(std::exchange(batch, {}));
         sentAny = true;
@@ -48,8 +47,8 @@ void DocumentSearch::searchPages(QPromise<Batch> &promise, std::shared_ptr<const
                     known = pageTexts.insert(pageIndex, document->pageText(pageIndex));
                 pageText = &*known;
             }
-            batch.append({0, hit.selection, pageIndex,
-                          buildSearchSnippet(*pageText, hit.range, hit.selection.string)});
+            batch.matches.append({0, hit.selection, pageIndex,
+                                  buildSearchSnippet(*pageText, hit.range, hit.selection.string)});
             ++found;
         }
         if (!sentAny || sinceSent.elapsed() >= kBatchMilliseconds)
@@ -58,9 +57,14 @@ void DocumentSearch::searchPages(QPromise<Batch> &promise, std::shared_ptr<const
     };
     try {
         document->findByPage(text, maxMatches, pageDone);
+    } catch (const SearchPageError &error) {
+        // The run ends with what it found, and the user is told which page stopped it.
+        batch.failure = Failure{error.pageIndex(), QString::fromUtf8(error.what())};
     } catch (const std::exception &error) {
-        // The run ends with what it found; the error is told, never thrown at the results' reader.
-        qWarning("The search stopped: %s", error.what());
+        batch.failure = Failure{std::nullopt, QString::fromUtf8(error.what())};
     }
+    // A run cancelled meanwhile is told nothing: its results are dropped.
+    if (promise.isCanceled())
+        return;
     send();
 }

@@ -24,16 +24,17 @@ constexpr int kPagesForThreads = 8;
 constexpr int kPagesAhead = 64;
 
 // A page's hits, and its text when it has any (the excerpts are cut from it); no hits when the
-// page could not be read.
+// page could not be read, and then why.
 struct PageResult {
     bool done = false;
     std::optional<QList<SearchHit>> hits;
     QString text;
+    std::exception_ptr failure;
 };
 
 PageResult readPage(const platform::PdfDocument &document, int index, const QString &text)
 {
-    PageResult result{true, std::nullopt, {}};
+    PageResult result{true, std::nullopt, {}, {}};
     try {
         QList<SearchHit> hits;
         for (platform::PdfTextHit &found : platform::findInText(document.page(index), text, &result.text)) {
@@ -44,9 +45,10 @@ PageResult readPage(const platform::PdfDocument &document, int index, const QStr
             hits.append(std::move(hit));
         }
         result.hits = std::move(hits);
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
         // A damaged page (or memory running out on it) ends the find with what was found before
-        // it.
+        // it, and says which page stopped it.
+        result.failure = std::make_exception_ptr(SearchPageError(index, error.what()));
     }
     return result;
 }
@@ -63,6 +65,8 @@ struct Pages {
     int handedOn = 0; // pages handed on so far
     // The cap was reached, the caller had enough, a page failed, or the caller's hand-on threw.
     std::atomic<bool> stop = false;
+    // Why a reader gave up, when it did (under mutex).
+    std::exception_ptr failure;
 
     // Reads pages in document until none is left or stop is set. Never throws.
     void readIn(const platform::PdfDocument &document, const QString &text)
@@ -87,10 +91,12 @@ struct Pages {
                 changed.notify_all();
             }
         } catch (const std::exception &) {
-            // Nothing may leave a reader's thread: what it could not do ends the find.
+            // Nothing may leave a reader's thread: what it could not do ends the find, told there.
             {
                 const std::lock_guard lock(mutex);
                 stop = true;
+                if (!failure)
+                    failure = std::current_exception();
             }
             changed.notify_all();
         }
@@ -104,7 +110,7 @@ struct Pages {
             std::unique_lock lock(mutex);
             changed.wait(lock, [&] { return results[size_t(index)].done || stop; });
             if (!results[size_t(index)].done)
-                return PageResult{true, std::nullopt, {}};
+                return PageResult{true, std::nullopt, {}, failure};
             result = std::move(results[size_t(index)]);
             handedOn = index + 1;
         }
@@ -156,12 +162,7 @@ QList<SearchHit> PdfSearchableDocument::find(const QString &text, int limit) con
 
 void PdfSearchableDocument::findByPage(const QString &text, int limit, const PageHits &pageDone) const
 {
-    int count = 0;
-    try {
-        count = m_document.pageCount();
-    } catch (const std::exception &) {
-        return;
-    }
+    const int count = m_document.pageCount();
     // Pages are independent: threads read them alongside, the first in the tab's own document, the
     // others each in a twin of it (the tab's document keeps its lock for the view meanwhile), and
     // the hits are handed on here in page order.
@@ -209,8 +210,12 @@ void PdfSearchableDocument::findByPage(const QString &text, int limit, const Pag
     for (int index = 0; index < count && total < limit; ++index) {
         // Without threads, each page is read here as it is handed on.
         PageResult result = threads.empty() ? readPage(m_document, index, text) : pages.take(index);
-        if (!result.hits)
+        if (!result.hits) {
+            // Thrown once every thread is joined: the search ends with what it handed on, told why.
+            if (result.failure)
+                std::rethrow_exception(result.failure);
             break;
+        }
         QList<SearchHit> hits = std::move(*result.hits);
         if (hits.size() > limit - total)
             hits.resize(limit - total);

@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 // One found occurrence as the canvas highlights it: its text and one rectangle per text line,
@@ -28,6 +30,18 @@ struct TextRange {
     bool operator==(const TextRange &) const = default;
 };
 
+// A page the find could not read: the find ends there, with what it handed on before it.
+class SearchPageError : public std::runtime_error {
+public:
+    SearchPageError(int pageIndex, const std::string &what) : std::runtime_error(what), m_pageIndex(pageIndex)
+    {
+    }
+    int pageIndex() const { return m_pageIndex; }
+
+private:
+    int m_pageIndex;
+};
+
 struct SearchHit {
     SearchSelection selection;
     // Where the hit lies in its page's text; none when it cannot be placed there.
@@ -44,7 +58,8 @@ public:
     // The same occurrences handed on as they are found, in document order: pageDone gets the hits
     // of each searched page (an empty list for a page without any), with the page's text when the
     // find read it (else empty: pageText gives it), and answers whether to go on. What pageDone
-    // throws leaves findByPage once the find has stopped. Called off the GUI thread by the
+    // throws, and a page that cannot be read (SearchPageError), leaves findByPage once the find
+    // has stopped. Called off the GUI thread by the
     // search. This default finds everything first and hands it on in runs of hits on one page.
     using PageHits = std::function<bool(QList<SearchHit> hits, const QString &pageText)>;
     virtual void findByPage(const QString &text, int limit, const PageHits &pageDone) const;

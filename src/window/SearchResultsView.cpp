@@ -17,11 +17,36 @@
 
 #include <algorithm>
 
+namespace {
+
+QString failureSentence(const DocumentSearch::Failure &failure)
+{
+    if (failure.pageIndex)
+        return SearchResultsView::tr("Sökningen avbröts på sida %1, som inte kunde läsas (%2).")
+            .arg(*failure.pageIndex + 1)
+            .arg(failure.message);
+    return SearchResultsView::tr("Sökningen avbröts: %1").arg(failure.message);
+}
+
+} // namespace
+
 SearchResultsView::SearchResultsView(DocumentSearch &search, QWidget *parent)
-    : QWidget(parent), m_search(&search), m_stack(new QStackedLayout(this)),
+    : QWidget(parent), m_search(&search), m_stack(new QStackedLayout),
+      m_failure(new ToneLabel(QString(), TextTone::error)),
       m_empty(new ToneLabel(tr("Inga träffar"), TextTone::secondary)), m_scroll(new QScrollArea),
       m_scrolling(new QPropertyAnimation(this))
 {
+    // Why a run ended early stays above its hits, wherever the list is scrolled.
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_failure);
+    column->addLayout(m_stack, 1);
+    m_failure->setWordWrap(true);
+    m_failure->setFont(sidebar::calloutFont());
+    m_failure->setContentsMargins(18, 8, 18, 4);
+    m_failure->hide();
+    m_empty->setWordWrap(true);
     m_scrolling->setPropertyName("value");
     m_scrolling->setDuration(200);
     m_scrolling->setEasingCurve(QEasingCurve::OutCubic);
@@ -42,6 +67,7 @@ SearchResultsView::SearchResultsView(DocumentSearch &search, QWidget *parent)
             if (m_search && m_search->matches().isEmpty())
                 rebuild();
         });
+    connect(&search, &DocumentSearch::failureChanged, this, &SearchResultsView::showFailure);
     connect(&search, &DocumentSearch::currentIndexChanged, this, [this] {
         markCurrentMatch();
         scrollToCurrentMatch();
@@ -58,6 +84,24 @@ void SearchResultsView::select(int matchID)
 bool SearchResultsView::showsEmptyState() const
 {
     return m_stack->currentWidget() == m_empty;
+}
+
+QString SearchResultsView::failureText() const
+{
+    if (m_failure->isVisibleTo(this))
+        return m_failure->text();
+    return showsEmptyState() && m_search && m_search->failure() ? m_empty->text() : QString();
+}
+
+void SearchResultsView::showFailure()
+{
+    if (!m_search || m_search->matches().isEmpty()) {
+        rebuild(); // said in place of "Inga träffar"
+        return;
+    }
+    const std::optional<DocumentSearch::Failure> &failure = m_search->failure();
+    m_failure->setText(failure ? failureSentence(*failure) : QString());
+    m_failure->setVisible(failure.has_value());
 }
 
 bool SearchResultsView::isScrolling() const
@@ -103,7 +147,12 @@ void SearchResultsView::rebuild()
     if (!m_search || m_search->matches().isEmpty()) {
         // Before the first hits of a run there is nothing to say yet.
         const bool searched = m_search && !m_search->isPending() && !m_search->isSearching();
-        m_empty->setText(searched ? tr("Inga träffar") : QString());
+        // A run an error ended found nothing before it: that is said, not "Inga träffar".
+        const bool failed = m_search && m_search->failure();
+        m_empty->setText(failed     ? failureSentence(*m_search->failure())
+                         : searched ? tr("Inga träffar")
+                                    : QString());
+        m_failure->hide();
         m_scrolling->stop();
         delete m_scroll->takeWidget();
         m_stack->setCurrentWidget(m_empty);
@@ -129,6 +178,7 @@ void SearchResultsView::rebuild()
     m_scroll->setWidget(content);
     m_stack->setCurrentWidget(m_scroll);
     markCurrentMatch();
+    showFailure();
 }
 
 void SearchResultsView::append()

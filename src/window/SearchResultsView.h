@@ -27,6 +27,9 @@ public:
 
     // For tests and the sidebar: whether "Inga träffar" is shown instead of the list.
     bool showsEmptyState() const;
+    // What the list says of a run an error ended (above the hits it found, or in place of "Inga
+    // träffar" when it found none); empty when none did.
+    QString failureText() const;
     QList<SearchResultRow *> rows() const { return m_rows; }
     // Each page header as its two texts: "Sida n" and the number of hits.
     QList<QPair<QString, QString>> headers() const;
@@ -45,11 +48,14 @@ private:
     void addPageHeader(int pageIndex, qsizetype count);
     void addRow(const DocumentSearch::Match &match);
     void markCurrentMatch();
+    // Shows why the run ended early, if an error ended it.
+    void showFailure();
     // Least movement that brings the current match's row into view.
     void scrollToCurrentMatch();
 
     QPointer<DocumentSearch> m_search;
     QStackedLayout *m_stack;
+    QLabel *m_failure;
     QLabel *m_empty;
     QScrollArea *m_scroll;
     QPropertyAnimation *m_scrolling;

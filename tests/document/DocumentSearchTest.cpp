@@ -476,8 +476,9 @@ public:
 
 } // namespace
 
-// Excerpts come from the text the find read; an error ends the run with what it found, and a
-// search left empty lets the document drop what it keeps between searches.
+// Excerpts come from the text the find read; an error ends the run with what it found and says
+// why by the time the run is seen to end, and a search left empty lets the document drop what it
+// keeps between searches (and forgets the error).
 TEST(DocumentSearchTest, ExcerptsComeFromTheTextReadAndAnErrorEndsOnlyTheRun)
 {
     for (const bool throws : {false, true}) {
@@ -488,6 +489,11 @@ TEST(DocumentSearchTest, ExcerptsComeFromTheTextReadAndAnErrorEndsOnlyTheRun)
         search.setQuery(QStringLiteral("avtal"));
         ASSERT_TRUE(waitForRun(search));
         ASSERT_EQ(search.matches().size(), throws ? 1 : 2);
+        if (throws)
+            EXPECT_EQ(search.failure(),
+                      (DocumentSearch::Failure{std::nullopt, QStringLiteral("sidan kunde inte läsas")}));
+        else
+            EXPECT_FALSE(search.failure());
         EXPECT_EQ(
             search.matches()[0].snippet,
             (SearchSnippet{QStringLiteral("Sidan "), QStringLiteral("avtal"), QStringLiteral(" gäller")}));
@@ -495,5 +501,44 @@ TEST(DocumentSearchTest, ExcerptsComeFromTheTextReadAndAnErrorEndsOnlyTheRun)
         const int ended = document->ended;
         search.setQuery(QString());
         EXPECT_EQ(document->ended, ended + 1);
+        EXPECT_FALSE(search.failure());
     }
+}
+
+namespace {
+
+// Reads pages 0 and 1, then cannot read page 2, as the PDF search says of a damaged page.
+class DamagedPageDocument : public SearchableDocument {
+public:
+    QList<SearchHit> find(const QString &, int) const override { return {}; }
+    QString pageText(int) const override { return {}; }
+    void findByPage(const QString &text, int, const PageHits &pageDone) const override
+    {
+        for (int page = 0; page < 2; ++page)
+            pageDone({{{page, text, {}}, TextRange{0, 5}}}, QStringLiteral("avtal"));
+        throw SearchPageError(2, "cannot find page 2 in page tree");
+    }
+};
+
+} // namespace
+
+// A page that cannot be read ends the run there, with the hits before it and the page named; the
+// next run starts without it.
+TEST(DocumentSearchTest, APageThatCannotBeReadIsNamed)
+{
+    auto document = std::make_shared<DamagedPageDocument>();
+    DocumentSearch search;
+    QSignalSpy told(&search, &DocumentSearch::failureChanged);
+    search.setDocument(document);
+    search.setQuery(QStringLiteral("avtal"));
+    ASSERT_TRUE(waitForRun(search));
+    EXPECT_EQ(search.matches().size(), 2);
+    EXPECT_EQ(search.failure(),
+              (DocumentSearch::Failure{2, QStringLiteral("cannot find page 2 in page tree")}));
+    EXPECT_EQ(told.size(), 1);
+    // Cleared as the next run starts, told again as it ends.
+    search.setQuery(QStringLiteral("avtalet"));
+    ASSERT_TRUE(waitForRun(search));
+    EXPECT_EQ(told.size(), 3);
+    EXPECT_TRUE(search.failure());
 }

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -163,6 +164,38 @@ TEST(PdfSearchableDocument, ThreadsThatCannotStartAndAHandOnThatThrowsEndNothing
             << throwing;
         EXPECT_EQ(pages, throwing + 1);
         EXPECT_EQ(read(searchable.find(QStringLiteral("ord"), 100000)), expected) << throwing;
+    }
+}
+
+// A page the document says it has but cannot give (its page tree counts one more than it holds)
+// ends the find there, on one thread and on several: every page before it handed on, then the
+// page named, once every thread has stopped; the next find does the same.
+TEST(PdfSearchableDocument, APageThatCannotBeReadEndsTheFindNamingIt)
+{
+    for (const int held : {4, 40}) {
+        QByteArray pdf = pagesOfMany(held);
+        const QByteArray count = "/Count " + QByteArray::number(held);
+        ASSERT_EQ(pdf.count(count), 1);
+        pdf.replace(count, "/Count " + QByteArray::number(held + 1)); // same length: offsets hold
+        const PdfSearchableDocument searchable(platform::PdfDocument::fromData(pdf));
+        ASSERT_EQ(searchable.document().pageCount(), held + 1);
+        for (int find = 0; find < 2; ++find) {
+            int pages = 0;
+            std::optional<int> failedAt;
+            try {
+                searchable.findByPage(QStringLiteral("Sida"), 100000,
+                                      [&](QList<SearchHit> hits, const QString &) {
+                                          EXPECT_EQ(hits.size(), 1) << pages;
+                                          ++pages;
+                                          return true;
+                                      });
+            } catch (const SearchPageError &error) {
+                failedAt = error.pageIndex();
+                EXPECT_STRNE(error.what(), "");
+            }
+            EXPECT_EQ(pages, held) << held;
+            EXPECT_EQ(failedAt, held) << held;
+        }
     }
 }
 

@@ -292,3 +292,59 @@ TEST(SearchResultRows, AWrappingSnippetGetsTheHeightOfItsLines)
     EXPECT_GT(row->heightForWidth(row->width()), row->heightForWidth(1000));
     EXPECT_EQ(row->height(), row->heightForWidth(row->width()));
 }
+
+namespace {
+
+// Hands on the hits of its first pages ("alfa" once on each), then cannot read the next page.
+class DamagedAfter : public SearchableDocument {
+public:
+    explicit DamagedAfter(int readable) : m_readable(readable) {}
+    QList<SearchHit> find(const QString &, int) const override { return {}; }
+    QString pageText(int) const override { return {}; }
+    void findByPage(const QString &text, int, const PageHits &pageDone) const override
+    {
+        if (text == QStringLiteral("beta"))
+            return; // read to the end: nothing found
+        for (int page = 0; page < m_readable; ++page)
+            pageDone({{{page, text, {QRectF(72, 700, 30, 12)}}, TextRange{0, 4}}},
+                     QStringLiteral("alfa text"));
+        throw SearchPageError(m_readable, "cannot find page in page tree");
+    }
+
+private:
+    int m_readable;
+};
+
+} // namespace
+
+// A run an error ended says so where its results are shown: above the hits it found, which stay,
+// or in place of "Inga träffar" when it found none. The next run that ends well says nothing of it.
+TEST(SearchResultsAfterAnError, TheErrorIsShownWithTheHitsFoundBeforeIt)
+{
+    for (const int readable : {0, 2}) {
+        SCOPED_TRACE(readable);
+        const auto document = std::make_shared<DamagedAfter>(readable); // the search holds it weakly
+        DocumentSearch search;
+        search.setDocument(document);
+        SearchResultsView view(search);
+        view.resize(240, 400);
+        view.show();
+        search.setQuery(QStringLiteral("alfa"));
+        ASSERT_TRUE(testsupport::runUntil([&] { return !search.isPending() && !search.isSearching(); }));
+        const QString said =
+            QStringLiteral(
+                "Sökningen avbröts på sida %1, som inte kunde läsas (cannot find page in page tree).")
+                .arg(readable + 1);
+        EXPECT_EQ(view.failureText(), said);
+        EXPECT_TRUE(showsText(view, said));
+        EXPECT_FALSE(showsText(view, QStringLiteral("Inga träffar")));
+        EXPECT_EQ(view.rows().size(), readable);
+        EXPECT_EQ(view.showsEmptyState(), readable == 0);
+
+        search.setQuery(QStringLiteral("beta"));
+        ASSERT_TRUE(testsupport::runUntil([&] { return !search.isPending() && !search.isSearching(); }));
+        EXPECT_TRUE(view.failureText().isEmpty());
+        EXPECT_FALSE(showsText(view, said));
+        EXPECT_TRUE(showsText(view, QStringLiteral("Inga träffar")));
+    }
+}
