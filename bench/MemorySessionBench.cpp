@@ -27,16 +27,21 @@
 #include "pagetools/PageOrganizerView.h"
 #include "pagetools/PageOrganizerViewModel.h"
 #include "platform/pdf/DocumentData.h"
+#include "platform/pdf/ImageBufferPool.h"
 #include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/RenderService.h"
+#include "platform/pdf/SpareBlocks.h"
 #include "platform/view/PdfView.h"
 #include "signing/SignaturePanelView.h"
 #include "support/signatures/TestPdfSigner.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QUndoStack>
@@ -60,6 +65,30 @@ void settleAfterClose()
     fileThreadPool()->waitForDone();
     settleBackgroundWork();
     settleBackgroundWork();
+}
+
+double heapInUseMegabytes()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return double(heap.uordblks + heap.hblkhd) / (1 << 20);
+}
+
+// Until what the close set off has ended as well: renders withdrawn from the closed views still
+// ending on their workers, their results on their way to the GUI thread, and the objects whose
+// deletion the close put off to the event loop (which a bare processEvents outside a running loop
+// never deletes). Each of these can free more of the others, so it goes round until a pass finds
+// nothing left.
+void finishCloseWork()
+{
+    for (int pass = 0; pass < 100; ++pass) {
+        const double before = heapInUseMegabytes();
+        waitUntil([] { return RenderService::instance().pendingCount() == 0; });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        settleAfterClose();
+        if (heapInUseMegabytes() == before && RenderService::instance().pendingCount() == 0)
+            return;
+    }
 }
 
 int countEntries(const char *folder)
@@ -115,6 +144,7 @@ struct Session {
     std::vector<QString> documents;
     int round = 0;
     std::size_t next = 0; // the next document to open
+    QString lastOpened;
 
     DocumentTab &tab() const { return *app.appState().activeTab(); }
     PDFKitView &canvas() const { return *app.documentWindow().currentCanvas(); }
@@ -215,8 +245,10 @@ struct Session {
     void run()
     {
         const int count = 3 + round % 3;
-        for (int k = 0; k < count; ++k)
-            app.appState().openInBackground(QUrl::fromLocalFile(documents[next++ % documents.size()]));
+        for (int k = 0; k < count; ++k) {
+            lastOpened = documents[next++ % documents.size()];
+            app.appState().openInBackground(QUrl::fromLocalFile(lastOpened));
+        }
         waitUntil([&] { return app.appState().pendingOpens().isEmpty(); });
         const QList<DocumentTab *> opened = app.appState().tabs();
         for (qsizetype k = 0; k < opened.size(); ++k) {
@@ -309,15 +341,26 @@ void memorySession(benchmark::State &state)
         while (minutes > 0 ? clock.elapsed() < qint64(minutes * 60000) : session.round < rounds) {
             session.run();
             settleAfterClose();
+            // Read once every document is freed, and again once what the close set off has ended:
+            // memory the first reading has more of was still on its way out.
+            const double early = residentMegabytes();
+            const double earlyHeap = heapInUseMegabytes();
+            finishCloseWork();
             afterClose.push_back(residentMegabytes());
             // What the allocator holds: in use, and free but kept in its arenas.
             const struct mallinfo2 heap = mallinfo2();
+            // What is kept on purpose for the next document: the spare image buffer of the last
+            // document's first page, and the large blocks freed last.
+            const double spareImage = double(detail::ImageBufferPool::instance().spareBytes()) / (1 << 20);
+            const double spareBlocks = double(spareBlockBytes()) / (1 << 20);
             std::printf(
                 "memory_session: round %d at %.1f min: %.1f MiB after close (heap %.1f MiB in use, %.1f "
-                "MiB free), %d threads, %d files\n",
+                "MiB free; once the documents were freed %.1f MiB, heap %.1f MiB; kept for the next "
+                "document: first page image %.1f MiB, blocks %.1f MiB), %d threads, %d files; last: %s\n",
                 session.round, double(clock.elapsed()) / 60000, afterClose.back(),
-                double(heap.uordblks + heap.hblkhd) / (1 << 20), double(heap.fordblks) / (1 << 20),
-                countEntries("/proc/self/task"), countEntries("/proc/self/fd"));
+                double(heap.uordblks + heap.hblkhd) / (1 << 20), double(heap.fordblks) / (1 << 20), early,
+                earlyHeap, spareImage, spareBlocks, countEntries("/proc/self/task"),
+                countEntries("/proc/self/fd"), qPrintable(QFileInfo(session.lastOpened).fileName()));
             std::fflush(stdout);
         }
     }
