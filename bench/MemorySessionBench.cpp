@@ -144,7 +144,7 @@ struct Session {
     std::vector<QString> documents;
     int round = 0;
     std::size_t next = 0; // the next document to open
-    QString lastOpened;
+    QString lastOpened = {}; // the last document opened, for the log
 
     DocumentTab &tab() const { return *app.appState().activeTab(); }
     PDFKitView &canvas() const { return *app.documentWindow().currentCanvas(); }
