@@ -7,13 +7,13 @@
 
 std::vector<PDFTextLine> CorePDFDocument::extractTextLines(const platform::PdfPage &page)
 {
-    return linesOf(platform::PageTextReader::read(page));
+    return linesOf(platform::PageTextReader::read(page, platform::PageTextReader::kEditing));
 }
 
 std::vector<PDFTextLine>
 CorePDFDocument::linesFromCharacters(const std::vector<platform::PdfTextChar> &characters)
 {
-    return linesOf(platform::PageTextReader::read(characters));
+    return linesOf(platform::PageTextReader::read(characters, platform::PageTextReader::kEditing));
 }
 
 namespace {

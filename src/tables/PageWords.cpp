@@ -32,8 +32,7 @@ using tuning::kLinePieceGap;
 // the line, y up across it.
 struct Glyph {
     char32_t code;
-    int line;  // the reader's text line
-    int order; // place among all characters read, the skipped ones included
+    int line; // the reader's text line
     double fontSize;
     double minX, minY, maxX, maxY;
     double baseline;
@@ -62,7 +61,6 @@ struct Glyph {
                 blank,
                 mark,
                 line,
-                order,
                 TextLineGrouping::joins(code)};
     }
 };
@@ -128,7 +126,7 @@ void makeWords(std::span<const Glyph *const> word, std::vector<Word> &words, std
             }
         }
         // The box in the frame, turned back to the page as shown.
-        const QRectF shown = Glyph{0, 0, 0, 0, left, bottom, right, top, 0, word[from]->turns, false, false, 0}.shown();
+        const QRectF shown = Glyph{0, 0, 0, left, bottom, right, top, 0, word[from]->turns, false, false, 0}.shown();
         w.left = shown.left();
         w.right = shown.right();
         w.bottom = shown.top(); // QRectF's top is its smaller y
@@ -244,7 +242,7 @@ ShownLine shownLine(platform::PageTextLine &read, const DisplayedPage &shown, bo
     line.glyphs.reserve(read.visual.size());
     for (const int i : read.visual) {
         const platform::PdfTextChar &c = read.characters[std::size_t(i)];
-        Glyph glyph{c.code, c.line, c.order, c.fontSize, 0, 0, 0, 0, 0, 0,
+        Glyph glyph{c.code, c.line, c.fontSize, 0, 0, 0, 0, 0, 0,
                     TextLineGrouping::isBlank(c.code), TextLineGrouping::isMark(c.code), i, c.rightToLeft};
         if (pageUpright && c.direction == QPointF(1, 0) && slant.straight()) {
             // Set left to right on a page not turned: its box as it is.

@@ -22,10 +22,11 @@ QByteArray readData(const QString &name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A word with the punctuation around it taken off; empty unless it is made of letters only.
+// A word with the punctuation around it taken off, and a footnote mark set against it (read into
+// the word, as copy reads it: "limits.2"); empty unless it is made of letters only.
 QString bareWord(QString word)
 {
-    static const QRegularExpression around(QStringLiteral("^[.,;:()]+|[.,;:()]+$"));
+    static const QRegularExpression around(QStringLiteral("^[.,;:()0-9]+|[.,;:()0-9]+$"));
     word.remove(around);
     static const QRegularExpression letters(QStringLiteral("^[A-Za-z]+$"));
     return letters.match(word).hasMatch() ? word : QString();

@@ -119,23 +119,24 @@ INSTANTIATE_TEST_SUITE_P(
                      word("ab", 0, 0) +
                          std::vector<PdfTextChar>{ch(" ", 40, 0, 4, 10), ch(" ", 44, 0, 4, 10)},
                      {{"ab", QRectF(0, 0, 10, 10)}}},
-        // Superscripts, subscripts and footnote marks stay on their line as words of their own;
-        // the line's box takes them in.
+        // Superscripts, subscripts and footnote marks stay on their line, in the word they touch as
+        // copy reads them ("mc2", "x1"); the line's box takes them in.
         GroupingCase{"smallerRaisedGlyphStaysOnItsLine",
                      word("mc", 0, 100) + std::vector<PdfTextChar>{small("2", 10, 105.5, 6)} +
-                         word("is", 15, 100),
-                     {{"mc 2 is", QRectF(0, 100, 25, 10.3)}}},
+                         word("is", 16, 100),
+                     {{"mc2 is", QRectF(0, 100, 26, 10.3)}}},
         GroupingCase{"smallerLoweredGlyphStaysOnItsLine",
                      word("x", 0, 100) + std::vector<PdfTextChar>{small("1", 5, 100, 6)} + word("y", 14, 100),
-                     {{"x 1 y", QRectF(0, 98.8, 19, 11.2)}}},
+                     {{"x1 y", QRectF(0, 98.8, 19, 11.2)}}},
         GroupingCase{"footnoteMarkAfterAGapStaysOnItsLine",
                      word("end.", 0, 100) + std::vector<PdfTextChar>{small("3", 23, 106, 7)},
                      {{"end. 3", QRectF(0, 100, 26.5, 11.6)}}},
         // A glyph no smaller than the line's, within its height and narrow beside it (the sign of a
-        // sum set in the text), is a word of it too; higher up it is a line of its own.
-        GroupingCase{"sameSizeRaisedWithinTheHeightIsAWordOfTheLine",
+        // sum set in the text), is part of it too, read where it stands; higher up it is a line of
+        // its own.
+        GroupingCase{"sameSizeRaisedWithinTheHeightIsPartOfTheLine",
                      word("x", 0, 100) + std::vector<PdfTextChar>{ch("2", 5, 106, 3, 6)} + word("y", 8, 100),
-                     {{"x 2 y", QRectF(0, 100, 13, 12)}}},
+                     {{"x2y", QRectF(0, 100, 13, 12)}}},
         GroupingCase{"sameSizeAboveTheHeightIsALineOfItsOwn",
                      word("x", 0, 100) + std::vector<PdfTextChar>{onBaseline(ch("2", 5, 108, 3, 6), 110.5)} +
                          word("y", 8, 100),
@@ -148,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
         GroupingCase{"smallGlyphsBetweenTwoLinesGoToTheirOwn",
                      word("upper", 0, 100) + std::vector<PdfTextChar>{small("i", 25, 100, 6)} +
                          word("lower", 0, 88) + std::vector<PdfTextChar>{small("2", 25, 93.5, 6)},
-                     {{"upper i", QRectF(0, 98.8, 28, 11.2)}, {"lower 2", QRectF(0, 88, 28, 10.3)}}},
+                     {{"upperi", QRectF(0, 98.8, 28, 11.2)}, {"lower2", QRectF(0, 88, 28, 10.3)}}},
         // A glyph whose font claims a box far taller than the line neither joins the lines it
         // reaches into nor pulls them together.
         GroupingCase{"tallBoxReachesNoOtherLine",
@@ -183,9 +184,9 @@ INSTANTIATE_TEST_SUITE_P(
         GroupingCase{"overlappingReaderLinesStayOneWord",
                      onLine(word("ab", 0, 0), 0) + onLine(word("c", 9, 0), 1),
                      {{"abc", QRectF(0, 0, 14, 10)}}},
-        GroupingCase{"gapOverAFifthOfTheSizeWithinALine",
-                     word("ab", 0, 0) + word("cd", 12.01, 0) + word("ef", 23.99, 0),
-                     {{"ab cdef", QRectF(0, 0, 33.99, 10)}}},
+        GroupingCase{"gapOverTheWordSpaceWithinALine", // 0.15 of the size
+                     word("ab", 0, 0) + word("cd", 11.51, 0) + word("ef", 23, 0),
+                     {{"ab cdef", QRectF(0, 0, 33, 10)}}},
         GroupingCase{"newReaderLineLeftOfThePreviousOne", // content order right to left
                      onLine(word("second", 28, 0), 0) + onLine(word("first", 0, 0), 1),
                      {{"first second", QRectF(0, 0, 58, 10)}}},
@@ -196,9 +197,10 @@ INSTANTIATE_TEST_SUITE_P(
         GroupingCase{"readerLinesOfOneRowStillSplitAtColumnGaps",
                      onLine(word("left", 0, 0), 0) + onLine(word("right", 40, 0), 1),
                      {{"left", QRectF(0, 0, 20, 10)}, {"right", QRectF(40, 0, 25, 10)}}},
-        GroupingCase{"gapsAcrossSkippedTabsAreNoWordSpace",
+        // A tab is never read, but the gap it leaves is a word space like any other.
+        GroupingCase{"aSkippedTabsGapIsAWordSpace",
                      word("ab", 0, 0) + std::vector<PdfTextChar>{ch("\t", 10, 0)} + word("cd", 13, 0),
-                     {{"abcd", QRectF(0, 0, 23, 10)}}}),
+                     {{"ab cd", QRectF(0, 0, 23, 10)}}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(TextLines, DominantCharacterIsTheFirstOfTheLargestSize)
@@ -265,7 +267,7 @@ TEST(TextLines, ScriptsStayOnTheirLineBetweenTwoLinesOfProse)
         CorePDFDocument::extractTextLines(platform::PdfDocument::fromData(pdf.build()).page(0));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].text, "Energy and mass are one thing, said the physicist");
-    EXPECT_EQ(lines[1].text, "so E = mc 2 holds for x 1 and x 2 alike. 3");
+    EXPECT_EQ(lines[1].text, "so E = mc2 holds for x1 and x2 alike.3");
     EXPECT_EQ(lines[2].text, "Nothing of the formula reaches this line of prose");
     // The middle line's box takes in its scripts, and only them.
     EXPECT_GT(lines[1].y + lines[1].height, 700 + 5 + 0.6 * 7);

@@ -52,11 +52,12 @@ tables::PageWords wordsOf(const std::vector<platform::PdfTextChar> &characters)
 } // namespace
 
 // Within a word, a glyph further than a tenth of the size (kPartApart) from where the one before it
-// ended starts a part of its own (attached, no space between).
+// ended, and closer than a word space (0.15 of the size), starts a part of its own (attached, no
+// space between).
 TEST(TableWordsSweep, PartsApart)
 {
     for (const double size : {10.0, 20.0}) {
-        for (const double apart : {0.05, 0.09, 0.11, 0.2}) {
+        for (const double apart : {0.05, 0.09, 0.11, 0.14}) {
             SCOPED_TRACE(testing::Message() << size << " pt, " << apart << " apart");
             const double width = 0.5 * size;
             const std::vector<platform::PdfTextChar> characters = {

@@ -26,12 +26,17 @@ bool GlyphInks::isTall(fz_context *ctx, fz_font *font)
 void GlyphInks::note(fz_context *ctx, const fz_text *text, fz_matrix ctm)
 {
     for (const fz_text_span *span = text->head; span; span = span->next) {
-        if (!isTall(ctx, span->font))
+        const bool tallFont = isTall(ctx, span->font);
+        // A type 3 glyph's bounds run its procedure: those stay unknown.
+        if (!tallFont && span->font->t3procs)
             continue;
         fz_matrix tm = span->trm;
         for (int i = 0; i < span->len; ++i) {
             const fz_text_item &item = span->items[i];
             if (item.gid < 0)
+                continue;
+            const bool advances = fz_advance_glyph(ctx, span->font, item.gid, span->wmode) != 0;
+            if (advances && !tallFont)
                 continue;
             tm.e = item.x;
             tm.f = item.y;
@@ -43,7 +48,7 @@ void GlyphInks::note(fz_context *ctx, const fz_text *text, fz_matrix ctm)
             const fz_quad ink = none ? fz_quad{} : fz_transform_quad(fz_quad_from_rect(own), trm);
             bool failed = false;
             try {
-                glyphs.push_back({span->font, trm.e, trm.f, ink});
+                (advances ? tall : withoutAdvance).push_back({span->font, trm.e, trm.f, ink});
             } catch (const std::bad_alloc &) {
                 failed = true;
             }
@@ -55,20 +60,52 @@ void GlyphInks::note(fz_context *ctx, const fz_text *text, fz_matrix ctm)
 
 void GlyphInks::sort()
 {
-    std::sort(glyphs.begin(), glyphs.end(),
-              [](const Glyph &a, const Glyph &b) { return before(a.font, a.x, a.y, b.font, b.x, b.y); });
+    const auto order = [](const Glyph &a, const Glyph &b) {
+        return before(a.font, a.x, a.y, b.font, b.x, b.y);
+    };
+    std::sort(tall.begin(), tall.end(), order);
+    // Glyphs at one origin stay in the order they were drawn.
+    std::stable_sort(withoutAdvance.begin(), withoutAdvance.end(), order);
 }
+
+namespace {
+
+template <class Glyphs> auto firstAt(Glyphs &glyphs, const fz_font *font, fz_point origin)
+{
+    auto it = std::lower_bound(glyphs.begin(), glyphs.end(), origin, [font](const auto &g, fz_point at) {
+        return before(g.font, g.x, g.y, font, at.x, at.y);
+    });
+    return it;
+}
+
+template <class Glyph> bool isAt(const Glyph &g, const fz_font *font, fz_point origin)
+{
+    return g.font == font && g.x == origin.x && g.y == origin.y;
+}
+
+} // namespace
 
 std::optional<fz_quad> GlyphInks::inkAt(const fz_font *font, fz_point origin) const
 {
-    const auto it =
-        std::lower_bound(glyphs.begin(), glyphs.end(), origin, [font](const Glyph &g, fz_point at) {
-            return before(g.font, g.x, g.y, font, at.x, at.y);
-        });
-    if (it == glyphs.end() || it->font != font || it->x != origin.x || it->y != origin.y ||
-        fz_is_empty_rect(fz_rect_from_quad(it->ink)))
+    const auto it = firstAt(tall, font, origin);
+    if (it == tall.end() || !isAt(*it, font, origin) || fz_is_empty_rect(fz_rect_from_quad(it->ink)))
         return std::nullopt;
     return it->ink;
+}
+
+std::optional<fz_rect> GlyphInks::inkWithoutAdvanceAt(const fz_font *font, fz_point origin)
+{
+    for (auto it = firstAt(withoutAdvance, font, origin);
+         it != withoutAdvance.end() && isAt(*it, font, origin); ++it) {
+        if (it->taken)
+            continue;
+        it->taken = true;
+        const fz_rect ink = fz_rect_from_quad(it->ink);
+        if (fz_is_empty_rect(ink))
+            return std::nullopt;
+        return ink;
+    }
+    return std::nullopt;
 }
 
 } // namespace platform::detail

@@ -114,6 +114,30 @@ bool showsAsVisual(const std::u32string &visual, const std::vector<int> &order, 
     return true;
 }
 
+// Whether the logical text that order reads shows as visual, character for character; then order
+// becomes the places the algorithm shows each of its characters at (blanks, alike, may trade
+// places) and levels their levels.
+bool showsAlike(const std::u32string &visual, std::vector<int> &order, UBiDiLevel level,
+                std::vector<UBiDiLevel> &levels)
+{
+    std::u32string logical(order.size(), U' ');
+    for (std::size_t k = 0; k < order.size(); ++k)
+        logical[k] = visual[std::size_t(order[k])];
+    const std::optional<Run> shown = run(Units(logical), UBIDI_REORDER_DEFAULT, level);
+    if (!shown || shown->map.size() != order.size())
+        return false;
+    for (std::size_t j = 0; j < shown->map.size(); ++j) {
+        if (logical[std::size_t(shown->map[j])] != visual[j])
+            return false;
+    }
+    for (std::size_t j = 0; j < shown->map.size(); ++j)
+        order[std::size_t(shown->map[j])] = int(j);
+    levels.assign(order.size(), 0);
+    for (std::size_t k = 0; k < order.size(); ++k)
+        levels[std::size_t(order[k])] = shown->levels[k];
+    return true;
+}
+
 // A run of a right-to-left line that reads left to right whatever the reading: from a letter of
 // a left-to-right script or a digit to the last such before the next right-to-left letter.
 bool startsRun(char32_t c)
@@ -122,9 +146,57 @@ bool startsRun(char32_t c)
     return direction == U_LEFT_TO_RIGHT || direction == U_EUROPEAN_NUMBER || direction == U_ARABIC_NUMBER;
 }
 
-// Each such run of visual whose characters order takes one after the other is read in its visual
-// order instead, where the algorithm shows that alike; levels follows.
-void keepLeftToRightRuns(const std::u32string &visual, std::vector<int> &order, std::vector<UBiDiLevel> &levels)
+// The places [from, to) of a run, in the order a producer that draws logical order drew them: its
+// stretches drawn one after the other (places in rising drawn order between blanks and added
+// spaces) sorted by where each was drawn, the blanks left in the gaps between stretches as they
+// stand. Empty when the drawing tells nothing or the run was drawn as it stands.
+std::vector<int> drawnOrderOf(const std::u32string &visual, const std::vector<int> &drawn, std::size_t from,
+                              std::size_t to)
+{
+    if (drawn.size() != visual.size())
+        return {};
+    struct Stretch {
+        int firstDrawn;
+        std::vector<int> places;
+    };
+    std::vector<Stretch> stretches;
+    std::vector<std::vector<int>> gaps; // gaps[k]: the blanks before stretch k
+    std::vector<int> pending;
+    int last = -1;
+    for (std::size_t j = from; j < to; ++j) {
+        if (drawn[j] < 0 || isBlank(visual[j])) {
+            pending.push_back(int(j));
+            last = -1;
+            continue;
+        }
+        if (last < 0 || drawn[j] < last) {
+            gaps.push_back(std::move(pending));
+            pending.clear();
+            stretches.push_back({drawn[j], {}});
+        }
+        stretches.back().places.push_back(int(j));
+        stretches.back().firstDrawn = std::min(stretches.back().firstDrawn, drawn[j]);
+        last = drawn[j];
+    }
+    const auto drawnFirst = [](const Stretch &a, const Stretch &b) { return a.firstDrawn < b.firstDrawn; };
+    if (std::is_sorted(stretches.begin(), stretches.end(), drawnFirst))
+        return {};
+    std::stable_sort(stretches.begin(), stretches.end(), drawnFirst);
+    std::vector<int> places;
+    places.reserve(to - from);
+    for (std::size_t k = 0; k < stretches.size(); ++k) {
+        places.insert(places.end(), gaps[k].begin(), gaps[k].end());
+        places.insert(places.end(), stretches[k].places.begin(), stretches[k].places.end());
+    }
+    places.insert(places.end(), pending.begin(), pending.end());
+    return places;
+}
+
+// Each such run of visual whose characters order takes one after the other is read in the order it
+// was drawn (drawn: for a producer that draws logical order), else in its visual order, where the
+// algorithm shows that alike; levels follows.
+void keepLeftToRightRuns(const std::u32string &visual, const std::vector<int> &drawn, std::vector<int> &order,
+                         std::vector<UBiDiLevel> &levels)
 {
     std::vector<std::size_t> placeOf(order.size());
     for (std::size_t k = 0; k < order.size(); ++k)
@@ -146,9 +218,19 @@ void keepLeftToRightRuns(const std::u32string &visual, std::vector<int> &order, 
         }
         if (end - i > 1 && to - from + 1 == end - i) {
             std::vector<int> candidate = order;
-            std::iota(candidate.begin() + std::ptrdiff_t(from), candidate.begin() + std::ptrdiff_t(to) + 1, int(i));
             std::vector<UBiDiLevel> shown;
-            if (candidate != order && showsAsVisual(visual, candidate, 1, shown)) {
+            bool taken = false;
+            // As drawn: its blanks go where the algorithm shows them.
+            if (const std::vector<int> asDrawn = drawnOrderOf(visual, drawn, i, end); !asDrawn.empty()) {
+                std::copy(asDrawn.begin(), asDrawn.end(), candidate.begin() + std::ptrdiff_t(from));
+                taken = showsAlike(visual, candidate, 1, shown) && candidate != order;
+            }
+            if (!taken) {
+                candidate = order;
+                std::iota(candidate.begin() + std::ptrdiff_t(from), candidate.begin() + std::ptrdiff_t(to) + 1, int(i));
+                taken = candidate != order && showsAsVisual(visual, candidate, 1, shown);
+            }
+            if (taken) {
                 order = std::move(candidate);
                 levels = std::move(shown);
                 for (std::size_t k = 0; k < order.size(); ++k)
@@ -204,7 +286,7 @@ char32_t LogicalOrder::mirrorOf(char32_t c)
     return char32_t(u_charMirror(UChar32(c)));
 }
 
-LogicalOrder::Base LogicalOrder::baseOf(const std::u32string &text, Base page)
+LogicalOrder::Base LogicalOrder::baseOf(const std::u32string &text, Base drawn, Base page)
 {
     int rightLetters = 0, leftLetters = 0, rightWords = 0, leftWords = 0;
     bool wordStarted = false; // a letter of the current word was met
@@ -224,6 +306,8 @@ LogicalOrder::Base LogicalOrder::baseOf(const std::u32string &text, Base page)
     }
     if (rightLetters == 0 || leftLetters == 0)
         return rightLetters > 0 ? Base::RightToLeft : Base::LeftToRight;
+    if (drawn != Base::Unknown)
+        return drawn;
     if (rightWords != leftWords)
         return rightWords > leftWords ? Base::RightToLeft : Base::LeftToRight;
     if (page != Base::Unknown)
@@ -234,7 +318,7 @@ LogicalOrder::Base LogicalOrder::baseOf(const std::u32string &text, Base page)
 namespace {
 
 // lineRightToLeft: the direction of the paragraph the line stands in.
-LogicalOrder ordered(const std::u32string &visual, bool lineRightToLeft)
+LogicalOrder ordered(const std::u32string &visual, bool lineRightToLeft, const std::vector<int> &drawn = {})
 {
     LogicalOrder result;
     result.order.resize(visual.size());
@@ -275,7 +359,7 @@ LogicalOrder ordered(const std::u32string &visual, bool lineRightToLeft)
     // alike whether its number was written before or after its words: read as it stands where the
     // algorithm shows that reading alike too.
     if (shown && level == 1)
-        keepLeftToRightRuns(visual, result.order, levels);
+        keepLeftToRightRuns(visual, drawn, result.order, levels);
     for (std::size_t i = 0; i < visual.size() && i < levels.size(); ++i)
         result.rightToLeft[i] = (levels[i] & 1) != 0;
 
@@ -294,11 +378,16 @@ LogicalOrder ordered(const std::u32string &visual, bool lineRightToLeft)
 
 } // namespace
 
-LogicalOrder LogicalOrder::of(const std::u32string &visual, Base page)
+LogicalOrder LogicalOrder::of(const std::u32string &visual, const Drawing &drawing)
 {
     if (std::none_of(visual.begin(), visual.end(), readsRightToLeft))
         return ordered(visual, false);
-    return ordered(visual, baseOf(visual, page) == Base::RightToLeft);
+    return ordered(visual, baseOf(visual, drawing.line, drawing.page) == Base::RightToLeft, drawing.drawn);
+}
+
+LogicalOrder LogicalOrder::of(const std::u32string &visual)
+{
+    return of(visual, Drawing());
 }
 
 LogicalOrder LogicalOrder::inParagraph(const std::u32string &visual, bool rightToLeft)

@@ -17,6 +17,7 @@
 #include <limits>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <tuple>
 
 namespace platform {
@@ -27,8 +28,8 @@ namespace {
 constexpr std::size_t kKeptBytes = std::size_t(8) << 20;
 // In a column of upright glyphs, a gap wider than this share of the size parts words.
 constexpr double kColumnWordGap = 0.5;
-// A mark without width belongs to the glyph it sits on, or else to one whose edge lies within this
-// share of the size.
+// A glyph without advance belongs to the glyph it draws over, or else to one whose edge lies within
+// this share of the size.
 constexpr double kMarkReach = 0.25;
 
 // p turned clockwise by a quarter turn, n times (y up).
@@ -110,7 +111,7 @@ struct Glyph {
 
     double height() const { return maxY - minY; }
     double bodySize() const { return fontSize > 0 ? fontSize : height(); }
-    TextLineGrouping::Neighbour neighbour(bool asLeft) const
+    TextLineGrouping::Neighbour neighbour() const
     {
         return {minX,
                 maxX,
@@ -120,7 +121,6 @@ struct Glyph {
                 TextLineGrouping::isBlank(code),
                 TextLineGrouping::isMark(code),
                 line,
-                asLeft ? lastOrder : firstOrder,
                 TextLineGrouping::joins(code)};
     }
 };
@@ -151,10 +151,13 @@ Glyph glyphOf(const PdfTextChar &c, std::size_t member, int turns)
     return g;
 }
 
-// A mark without width waiting for the glyph it sits on.
+// A glyph without advance waiting for the glyph it draws over: a mark, or a letter set over
+// another (an alef over its lam).
 struct Mark {
     std::size_t character;
-    double x, baseline, size; // in its frame
+    double x, baseline, size; // in its frame: its origin
+    double minX, maxX;        // its ink along the line, when known; else its origin
+    bool standsAlone = false; // where it draws over no glyph
     int glyph = -1;
 };
 
@@ -421,40 +424,91 @@ void straightenFrames(Workspace &w)
     }
 }
 
-// Each mark goes with the glyph of its frame it sits on (after its characters); a mark with no
-// glyph near is left out, as a glyph without width is.
+// Which of two glyphs a mark without advance goes with: the one its ink overlaps most, else the
+// nearer, and between glyphs it lies alike on, the one drawn next to it. A mark whose ink is not
+// known goes with a glyph it lies within, the one whose middle is nearest.
+struct MarkPlace {
+    double overlap = 0;  // how far its ink lies over the glyph
+    double outside = 0;  // how far it lies beyond the glyph's edge
+    double centre = 0;   // from the glyph's middle
+    int drawnApart = 0;  // glyphs drawn between the two, and more for one drawn after the mark
+    bool within = false; // an origin (the ink unknown) within the glyph
+
+    static MarkPlace of(const Mark &mark, const Glyph &g, int markOrder)
+    {
+        MarkPlace place;
+        place.overlap = std::max(0.0, std::min(mark.maxX, g.maxX) - std::max(mark.minX, g.minX));
+        place.outside = std::max({g.minX - mark.maxX, mark.minX - g.maxX, 0.0});
+        place.centre = std::abs((g.minX + g.maxX) / 2 - (mark.minX + mark.maxX) / 2);
+        place.within = place.outside == 0;
+        const int before = markOrder - g.lastOrder;
+        place.drawnApart = before > 0 ? 2 * (before - 1) : 2 * (g.firstOrder - markOrder) - 1;
+        return place;
+    }
+    bool betterThan(const MarkPlace &other, bool inked) const
+    {
+        if (inked) {
+            if (overlap != other.overlap)
+                return overlap > other.overlap;
+            if (outside != other.outside)
+                return outside < other.outside;
+            if (drawnApart != other.drawnApart)
+                return drawnApart < other.drawnApart;
+            return centre < other.centre;
+        }
+        if (within != other.within)
+            return within;
+        if (!within && outside != other.outside)
+            return outside < other.outside;
+        if (centre != other.centre)
+            return centre < other.centre;
+        return drawnApart < other.drawnApart;
+    }
+};
+
+// Each mark goes with the glyph of its frame it draws over (after its characters); a letter with no
+// glyph under its ink is a glyph of its own, a mark with no glyph near is left out, as a glyph
+// without width is.
 void attachMarks(Workspace &w)
 {
     for (std::size_t t = 0; t < w.frames.size(); ++t) {
         std::vector<Mark> &marks = w.marks[t];
         std::vector<Glyph> &glyphs = w.frames[t];
-        if (marks.empty() || glyphs.empty())
+        if (marks.empty())
             continue;
         std::vector<std::size_t> byBaseline(glyphs.size());
         std::iota(byBaseline.begin(), byBaseline.end(), std::size_t(0));
         std::sort(byBaseline.begin(), byBaseline.end(),
                   [&](std::size_t a, std::size_t b) { return glyphs[a].baseline < glyphs[b].baseline; });
         for (Mark &mark : marks) {
+            const bool inked = mark.maxX > mark.minX;
+            const int order = w.characters[mark.character].order;
             auto it = std::lower_bound(byBaseline.begin(), byBaseline.end(), mark.baseline - 0.5 * mark.size,
                                        [&](std::size_t g, double y) { return glyphs[g].baseline < y; });
-            double nearest = std::numeric_limits<double>::infinity();
+            std::optional<MarkPlace> best;
             for (; it != byBaseline.end() && glyphs[*it].baseline <= mark.baseline + 0.5 * mark.size; ++it) {
                 const Glyph &g = glyphs[*it];
                 if (TextLineGrouping::isBlank(g.code))
                     continue;
-                const double outside = std::max({g.minX - mark.x, mark.x - g.maxX, 0.0});
-                if (outside > kMarkReach * mark.size)
+                const MarkPlace place = MarkPlace::of(mark, g, order);
+                if (place.outside > kMarkReach * mark.size)
                     continue;
-                const double distance =
-                    outside > 0 ? mark.size + outside : std::abs((g.minX + g.maxX) / 2 - mark.x);
-                if (distance < nearest) {
-                    nearest = distance;
+                if (!best || place.betterThan(*best, inked)) {
+                    best = place;
                     mark.glyph = int(*it);
                 }
             }
         }
-        std::stable_sort(marks.begin(), marks.end(),
-                         [](const Mark &a, const Mark &b) { return a.glyph < b.glyph; });
+        // A letter drawn over no glyph stands where its ink is.
+        for (Mark &mark : marks) {
+            if (mark.glyph < 0 && mark.standsAlone && mark.maxX > mark.minX) {
+                const PdfTextChar &c = w.characters[mark.character];
+                Glyph g = glyphOf(c, w.members.size(), int(t));
+                w.members.push_back(mark.character);
+                glyphs.push_back(g);
+            }
+        }
+        std::stable_sort(marks.begin(), marks.end(), [](const Mark &a, const Mark &b) { return a.glyph < b.glyph; });
         for (std::size_t m = 0; m < marks.size(); ++m) {
             if (marks[m].glyph < 0)
                 continue;
@@ -528,7 +582,23 @@ private:
 
     LogicalOrder::Base pageBase();
     PdfTextChar wordSpace(const Glyph &left, const Glyph &right) const;
-    void makeLine(PageTextLine &line, const std::vector<Place> &visual, QPointF direction, int quarterTurns);
+    bool filledByOthers(const Glyph &left, const Glyph &right) const;
+    // The frame's drop caps, and whether their text stands on their right.
+    std::vector<std::pair<const Glyph *, bool>> dropCaps;
+    bool isDropCap(const Glyph *g) const
+    {
+        return std::any_of(dropCaps.begin(), dropCaps.end(), [&](const auto &cap) { return cap.first == g; });
+    }
+    bool joinsDropCap(const Glyph &left, const Glyph &right) const
+    {
+        return std::any_of(dropCaps.begin(), dropCaps.end(), [&](const auto &cap) {
+            return cap.first == (cap.second ? &left : &right);
+        });
+    }
+    void makeLine(PageTextLine &line, const std::vector<Place> &visual, QPointF direction, int quarterTurns,
+                  LogicalOrder::Base drawn = LogicalOrder::Base::Unknown);
+    std::vector<LogicalOrder::Base> drawnDirections(const std::vector<std::vector<std::size_t>> &pieces,
+                                                    const std::vector<const Glyph *> &glyphs);
     PageTextLine &nextInRow();
     void handOnRow();
     void appendGlyph(PageTextLine &line, const Glyph &g, bool rightToLeft, bool mirrored, QPointF direction,
@@ -639,8 +709,8 @@ void Reading::handOnRow()
 }
 
 // Line: the places in visual order, put in logical order.
-void Reading::makeLine(PageTextLine &line, const std::vector<Place> &visual, QPointF direction,
-                       int quarterTurns)
+void Reading::makeLine(PageTextLine &line, const std::vector<Place> &visual, QPointF direction, int quarterTurns,
+                       LogicalOrder::Base drawn)
 {
     line.characters.clear();
     line.visual.clear();
@@ -677,7 +747,12 @@ void Reading::makeLine(PageTextLine &line, const std::vector<Place> &visual, QPo
         std::u32string codes(visual.size(), U' ');
         for (std::size_t i = 0; i < visual.size(); ++i)
             codes[i] = visual[i].glyph ? representativeOf(w, *visual[i].glyph) : U' ';
-        const LogicalOrder logical = LogicalOrder::of(codes, pageBase());
+        LogicalOrder::Drawing drawing{drawn, pageBase(), std::vector<int>(visual.size(), -1)};
+        for (std::size_t i = 0; i < visual.size(); ++i) {
+            if (visual[i].glyph)
+                drawing.drawn[i] = visual[i].glyph->firstOrder;
+        }
+        const LogicalOrder logical = LogicalOrder::of(codes, drawing);
         line.rightToLeft = logical.lineRightToLeft;
         for (const int k : logical.order) {
             const std::size_t i = std::size_t(k);
@@ -706,8 +781,13 @@ void Reading::makeLine(PageTextLine &line, const std::vector<Place> &visual, QPo
     }
     if (line.visual.empty())
         return;
-    // The baseline through the first glyph's origin, as far as the line's boxes reach along it.
-    const QPointF start = line.characters[std::size_t(line.visual.front())].origin;
+    // The baseline through the first glyph's origin (a drop cap's is its paragraph's third line or
+    // so: the next glyph's), as far as the line's boxes reach along it.
+    const bool capFirst = visual.size() > 1 && visual.front().glyph && isDropCap(visual.front().glyph);
+    const std::size_t first =
+        capFirst ? std::min(line.visual.size() - 1, std::size_t(visual.front().glyph->count + visual.front().glyph->marks))
+                 : 0;
+    const QPointF start = line.characters[std::size_t(line.visual[first])].origin;
     double least = 0;
     double most = 0;
     if (direction.y() == 0 || direction.x() == 0) {
@@ -767,6 +847,139 @@ void apartAtColumns(std::vector<std::vector<std::size_t>> &pieces, std::vector<s
     rows = std::move(partedRows);
 }
 
+// A blank drawn where the glyph after or before it stands, over half its width or more: no gap
+// the page shows, whatever character the producer mapped it to (XeLaTeX draws a non-joiner as a
+// blank and moves back over it).
+bool covered(const Glyph &g, const Glyph *before, const Glyph *after)
+{
+    if (!TextLineGrouping::isBlank(g.code))
+        return false;
+    const double middle = (g.minX + g.maxX) / 2;
+    return (after && after->minX < middle && !TextLineGrouping::isBlank(after->code)) ||
+           (before && before->maxX > middle && !TextLineGrouping::isBlank(before->code));
+}
+
+// Whether glyphs drawn between left and right in the content, but read in another line (a
+// superscript read as a line of its own), stand in the gap between them: then the gap is theirs,
+// no word space.
+bool Reading::filledByOthers(const Glyph &left, const Glyph &right) const
+{
+    int from = left.lastOrder, to = right.firstOrder;
+    if (from >= to) {
+        from = right.lastOrder;
+        to = left.firstOrder;
+    }
+    if (to - from <= 1)
+        return false;
+    // Characters are kept in content order: those drawn between, up to a few dozen.
+    constexpr int kLooked = 64;
+    std::size_t lo = 0, hi = w.characters.size();
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        if (w.characters[mid].order <= from)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    const double size = std::max(left.bodySize(), right.bodySize());
+    const double baseline = std::max(left.baseline, right.baseline);
+    for (int looked = 0; lo < w.characters.size() && w.characters[lo].order < to && looked < kLooked; ++lo, ++looked) {
+        Glyph other;
+        setFrameBox(other, w.characters[lo].box, left.turns);
+        const double middle = (other.minX + other.maxX) / 2;
+        if (middle > left.maxX && middle < right.minX && other.maxY > baseline - 0.5 * size &&
+            other.minY < baseline + 1.5 * size)
+            return true;
+    }
+    return false;
+}
+
+// How far apart two lines of a paragraph stand at most, in shares of their size, and how near
+// their ends lie where they are aligned, and apart where they are not.
+constexpr double kParagraphLeading = 2.5;
+constexpr double kAligned = 0.25;
+constexpr double kRagged = 1.0;
+
+// For each piece that holds letters of both directions, the direction the drawing gives it: the
+// end it is aligned on with the lines above and below it (a right-to-left paragraph's lines share
+// their right end, its ragged end is the left), the direction of those of them whose letters all
+// read one way, and the page's, by most of the three; Unknown for the rest and where they tie.
+// Empty when no piece holds both.
+std::vector<LogicalOrder::Base> Reading::drawnDirections(const std::vector<std::vector<std::size_t>> &pieces,
+                                                         const std::vector<const Glyph *> &glyphs)
+{
+    struct Extent {
+        double minX = 0, maxX = 0, baseline = 0, size = 0;
+        int right = 0, left = 0; // letters of each direction
+    };
+    std::vector<Extent> extents;
+    bool anyMixed = false;
+    for (const std::vector<std::size_t> &piece : pieces) {
+        Extent e;
+        e.minX = glyphs[piece.front()]->minX;
+        e.maxX = glyphs[piece.front()]->maxX;
+        for (const std::size_t i : piece) {
+            const Glyph &g = *glyphs[i];
+            e.minX = std::min(e.minX, g.minX);
+            e.maxX = std::max(e.maxX, g.maxX);
+            e.size = std::max(e.size, g.bodySize());
+            const char32_t c = representativeOf(w, g);
+            e.right += LogicalOrder::readsRightToLeft(c);
+            e.left += LogicalOrder::readsLeftToRight(c);
+        }
+        e.baseline = glyphs[piece[piece.size() / 2]]->baseline;
+        anyMixed = anyMixed || (e.right > 0 && e.left > 0);
+        extents.push_back(e);
+    }
+    if (!anyMixed)
+        return {};
+    const auto sign = [](int n) { return (n > 0) - (n < 0); };
+    std::vector<LogicalOrder::Base> drawn(pieces.size(), LogicalOrder::Base::Unknown);
+    for (std::size_t p = 0; p < extents.size(); ++p) {
+        const Extent &e = extents[p];
+        if (e.right == 0 || e.left == 0)
+            continue;
+        // The nearest line above and below that overlaps it; pieces run from the top down.
+        int above = -1, below = -1;
+        for (const int step : {-1, 1}) {
+            for (std::ptrdiff_t q = std::ptrdiff_t(p) + step; q >= 0 && q < std::ptrdiff_t(extents.size()); q += step) {
+                const Extent &n = extents[std::size_t(q)];
+                const double rise = n.baseline - e.baseline;
+                if (std::abs(rise) > kParagraphLeading * std::max(e.size, n.size) + e.size)
+                    break;
+                if (std::abs(rise) < 0.5 * e.size || std::abs(rise) > kParagraphLeading * std::max(e.size, n.size) ||
+                    std::min(e.maxX, n.maxX) <= std::max(e.minX, n.minX))
+                    continue;
+                int &nearest = rise > 0 ? above : below;
+                if (nearest < 0 || std::abs(rise) < std::abs(extents[std::size_t(nearest)].baseline - e.baseline))
+                    nearest = int(q);
+            }
+        }
+        int aligned = 0, around = 0;
+        for (const int q : {above, below}) {
+            if (q < 0)
+                continue;
+            const Extent &n = extents[std::size_t(q)];
+            const double size = std::max(e.size, n.size);
+            const double rightEnds = std::abs(e.maxX - n.maxX), leftEnds = std::abs(e.minX - n.minX);
+            if (rightEnds <= kAligned * size && leftEnds > kRagged * size)
+                ++aligned;
+            else if (leftEnds <= kAligned * size && rightEnds > kRagged * size)
+                --aligned;
+            // A line of letters of one direction only tells its paragraph's.
+            if (n.right == 0 || n.left == 0)
+                around += sign(n.right - n.left);
+        }
+        const int page = pageBase() == LogicalOrder::Base::RightToLeft   ? 1
+                         : pageBase() == LogicalOrder::Base::LeftToRight ? -1
+                                                                          : 0;
+        const int votes = sign(aligned) + sign(around) + page;
+        if (votes != 0)
+            drawn[p] = votes > 0 ? LogicalOrder::Base::RightToLeft : LogicalOrder::Base::LeftToRight;
+    }
+    return drawn;
+}
+
 // The lines of one frame's glyphs, in its reading order: rows from the top down, the pieces of a
 // row from where it starts reading (its right end when it reads right to left).
 void Reading::readFrame(int turns)
@@ -775,6 +988,7 @@ void Reading::readFrame(int turns)
     if (frame.empty())
         return;
     const std::vector<const Glyph *> glyphs = sortedCanonically(frame);
+    dropCaps.clear();
     std::vector<std::vector<std::size_t>> grouping;
     std::vector<std::size_t> rows;
     {
@@ -794,42 +1008,59 @@ void Reading::readFrame(int turns)
             options.pieceGapShare > 0
                 ? std::max(options.pieceGapPoints, options.pieceGapShare * medianOf(sizes))
                 : options.pieceGapPoints;
+        // A drop cap stands in its paragraph's first line.
+        for (const TextLineGrouping::DropCap &cap : TextLineGrouping::dropCaps(grouped)) {
+            grouped[cap.glyph].baseline = cap.baseline;
+            grouped[cap.glyph].size = cap.size;
+            dropCaps.push_back({glyphs[cap.glyph], cap.textOnRight});
+        }
         grouping = TextLineGrouping::lines(grouped, least, &rows);
     }
     if (options.columnGapShare > 0)
         apartAtColumns(grouping, rows, glyphs, options.columnGapShare);
+    const std::vector<LogicalOrder::Base> drawn = drawnDirections(grouping, glyphs);
     std::vector<Place> visual;
     bool rowRightToLeft = false;
     for (std::size_t p = 0; p < grouping.size(); ++p) {
         visual.clear();
         spaces.clear();
+        // Word spaces go by the glyphs that stand for text: an accent read into its letter, drawn
+        // as a glyph of its own, bridges no gap.
         const Glyph *previous = nullptr;
-        for (const std::size_t i : grouping[p]) {
-            const Glyph &g = *glyphs[i];
-            TextLineGrouping::Neighbour right = g.neighbour(false);
+        std::size_t afterPrevious = 0; // where in visual a space after previous goes
+        const std::vector<std::size_t> &piece = grouping[p];
+        for (std::size_t k = 0; k < piece.size(); ++k) {
+            const Glyph &g = *glyphs[piece[k]];
+            if (covered(g, previous, k + 1 < piece.size() ? glyphs[piece[k + 1]] : nullptr))
+                continue;
+            if (g.code == 0 && g.count == 1) {
+                visual.push_back({&g});
+                continue;
+            }
+            TextLineGrouping::Neighbour right = g.neighbour();
             if (previous && !options.shiftedBaselineParts)
                 right.baseline = previous->baseline;
             // The glyphs of a column are each placed on their own, and Latin words set sideways
             // among them stand apart by a quarter em or so: only a wider gap parts words there.
             const bool column = previous && (previous->upright || g.upright);
-            if (column) {
+            if (column)
                 right.line = previous->line;
-                right.order = previous->lastOrder + 1;
-            }
-            if (previous && TextLineGrouping::separatesWords(previous->neighbour(true), right) &&
-                (!column ||
-                 g.minX - previous->maxX > kColumnWordGap * std::max(previous->bodySize(), g.bodySize()))) {
+            if (previous && !joinsDropCap(*previous, g) && TextLineGrouping::separatesWords(previous->neighbour(), right) &&
+                (!column || g.minX - previous->maxX > kColumnWordGap * std::max(previous->bodySize(), g.bodySize())) &&
+                (column || !filledByOthers(*previous, g))) {
                 spaces.push_back(wordSpace(*previous, g));
-                visual.push_back({nullptr, int(spaces.size()) - 1});
+                visual.insert(visual.begin() + std::ptrdiff_t(afterPrevious), {nullptr, int(spaces.size()) - 1});
             }
             visual.push_back({&g});
             previous = &g;
+            afterPrevious = visual.size();
         }
         const bool upright = std::any_of(grouping[p].begin(), grouping[p].end(),
                                          [&](std::size_t i) { return glyphs[i]->upright; });
         const QPointF direction =
             upright ? directionOf(turns) : w.member(*glyphs[grouping[p].front()], 0).direction;
-        makeLine(nextInRow(), visual, direction, turns);
+        makeLine(nextInRow(), visual, direction, turns,
+                 drawn.empty() ? LogicalOrder::Base::Unknown : drawn[p]);
         rowRightToLeft = rowRightToLeft || lastLineRightToLeft;
         // A row read right to left reads its pieces from its right end.
         if (p + 1 == grouping.size() || rows[p + 1] != rows[p]) {
@@ -841,7 +1072,8 @@ void Reading::readFrame(int turns)
                     text.push_back(U' ');
                 }
                 if (std::any_of(text.begin(), text.end(), LogicalOrder::readsRightToLeft) &&
-                    LogicalOrder::baseOf(text, pageBase()) == LogicalOrder::Base::RightToLeft)
+                    LogicalOrder::baseOf(text, LogicalOrder::Base::Unknown, pageBase()) ==
+                        LogicalOrder::Base::RightToLeft)
                     std::reverse(row.begin(), row.begin() + std::ptrdiff_t(rowCount));
             }
             handOnRow();
@@ -932,10 +1164,16 @@ void PageTextReader::read(const Source &source, PageTextOptions options, const T
         const int at = order++;
         if (read.code == U'\n' || read.code == U'\r' || read.code == U'\t')
             return;
-        const bool sized = read.box.width() > 0 && read.box.height() > 0;
-        // A mark without width (its font gives it no advance) waits for the glyph it sits on.
-        const bool mark = !sized && read.unit < 0 && isCombining(read.code) &&
-                          (read.box.width() > 0 || read.box.height() > 0) && !slanted(read.direction);
+        const bool sized = read.box.width() > 0 && read.box.height() > 0 && !read.noAdvance;
+        // A mark without width, a letter without advance (an alef drawn over its lam) and a glyph
+        // that stands for no text (an accent read into its letter, drawn above it) wait for the
+        // glyph they draw over; the letter and the glyph stand on their own where they draw over
+        // none.
+        const bool letter = read.noAdvance && read.code != 0 && !TextLineGrouping::isBlank(read.code) &&
+                            !isCombining(read.code);
+        const bool mark = read.unit < 0 && (read.box.width() > 0 || read.box.height() > 0) &&
+                          !slanted(read.direction) &&
+                          (sized ? read.code == 0 : letter || isCombining(read.code));
         if (!sized && !mark)
             return;
         const std::size_t index = w.characters.size();
@@ -956,7 +1194,12 @@ void PageTextReader::read(const Source &source, PageTextOptions options, const T
         }
         if (mark) {
             const QPointF origin = alongLine(c.origin, turns);
-            w.marks[std::size_t(turns)].push_back({index, origin.x(), origin.y(), c.fontSize, -1});
+            Glyph ink;
+            setFrameBox(ink, c.box, turns);
+            if (!(ink.maxX > ink.minX))
+                ink.minX = ink.maxX = origin.x();
+            w.marks[std::size_t(turns)].push_back(
+                {index, origin.x(), origin.y(), c.fontSize, ink.minX, ink.maxX, letter || c.code == 0, -1});
             return;
         }
         // The characters of one unit make one glyph, once all are known.

@@ -41,6 +41,10 @@ public:
     // part at gaps alone, so a footnote mark stays on its number as the page shows it; columns
     // set close part where the engine's lines do.
     static constexpr PageTextOptions kReading{0, 0.6, false, 0.8};
+    // What the text-line editor reads: its lines part where its own rule parts a row (at a gap of
+    // kLineGap points or 2.5 average glyph widths), its words as search, selection and copy read
+    // them, so that a line picked for editing holds the text a selection of it holds.
+    static constexpr PageTextOptions kEditing{TextLineGrouping::kLineGap, 0, false, 0};
 
     // A line leaving its nearest quarter turn by more than this many degrees is set at a slant: it
     // is read as one run in its own direction.

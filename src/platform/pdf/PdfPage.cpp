@@ -14,8 +14,11 @@
 #include "platform/pdf/UnmappedGlyphs.h"
 #include "platform/pdf/VisibleText.h"
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -194,6 +197,21 @@ fz_rect tallGlyphBox(const fz_quad &quad, const std::optional<fz_quad> &ink, con
 
 namespace {
 
+// The canonical combining class of the viramas of Indic scripts.
+constexpr uint8_t kViramaClass = 9;
+
+// A glyph's quad shorter along its line than this many units has no advance.
+constexpr float kNoAdvance = 0.01f;
+
+// The box of a glyph without advance on a line that runs along either axis: along the line its ink,
+// across it as its neighbours' boxes are (box).
+fz_rect inkAlongLine(const fz_rect &across, const fz_rect &ink, fz_point direction)
+{
+    if (std::abs(direction.x) > std::abs(direction.y))
+        return fz_make_rect(ink.x0, across.y0, ink.x1, across.y1);
+    return fz_make_rect(across.x0, ink.y0, across.x1, ink.y1);
+}
+
 // Share k of n of box, cut across a line that runs along direction (page space), counted from
 // where the line starts; and where that share starts on the baseline through origin.
 std::pair<QRectF, QPointF> shareOf(const QRectF &box, QPointF direction, std::size_t k, std::size_t n,
@@ -214,12 +232,14 @@ std::pair<QRectF, QPointF> shareOf(const QRectF &box, QPointF direction, std::si
     return {QRectF(QPointF(box.left(), y0), QPointF(box.right(), y1)), QPointF(origin.x(), direction.y() > 0 ? y0 : y1)};
 }
 
-// Marks that a glyph's text gives before its first letter go after it.
+// Marks that a glyph's text gives before its first letter go after it. A virama stays first: it
+// joins the letter after it to the cluster before (a Bengali ya-phala is "\u09cd\u09af").
 void markFirstAfterLetter(std::u32string &codes)
 {
     const auto isMark = [](char32_t c) {
         const QChar::Category category = QChar::category(c);
-        return category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing;
+        return (category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing) &&
+               u_getCombiningClass(UChar32(c)) != kViramaClass;
     };
     const auto letter = std::find_if_not(codes.begin(), codes.end(), isMark);
     if (letter != codes.begin() && letter != codes.end())
@@ -232,6 +252,7 @@ mu::Owned<fz_stext_page> visibleText(detail::PageData &page, detail::GlyphInks &
                                      detail::PathRulings *rulings, detail::ActualTextSpans &spans)
 {
     fz_stext_options options{};
+    options.flags = FZ_STEXT_INHIBIT_SPACES;
     mu::Owned<fz_stext_page> text;
     mu::guard([&](fz_context *ctx) {
         text.reset(detail::newVisibleTextPage(ctx, &page.page->super, &options, &inks, rulings, &spans));
@@ -287,6 +308,14 @@ void readCharacters(detail::PageData &page, const std::function<void(const PdfTe
             const fz_point direction = fz_normalize_vector(fz_transform_vector(line->dir, page.fromMu));
             c.direction = QPointF(direction.x, direction.y);
             const auto boxOf = [&](const fz_quad &quad, const fz_stext_char &glyph) {
+                if (c.noAdvance && axial) {
+                    const std::optional<fz_rect> ink = inks.inkWithoutAdvanceAt(glyph.font, glyph.origin);
+                    const std::optional<fz_quad> inkQuad =
+                        ink ? std::optional<fz_quad>(fz_quad_from_rect(*ink)) : std::nullopt;
+                    const fz_rect box =
+                        tall ? tallGlyphBox(quad, inkQuad, glyph, along, axial) : fz_rect_from_quad(quad);
+                    return page.toPageSpace(ink ? inkAlongLine(box, *ink, along) : box);
+                }
                 if (tall)
                     return page.toPageSpace(
                         tallGlyphBox(quad, inks.inkAt(glyph.font, glyph.origin), glyph, along, axial));
@@ -303,6 +332,8 @@ void readCharacters(detail::PageData &page, const std::function<void(const PdfTe
                     c.italic = fz_font_is_italic(ctx, ch->font) != 0;
                     tall = detail::GlyphInks::isTall(ctx, ch->font);
                 }
+                const fz_quad &quad = quads[index];
+                c.noAdvance = std::hypot(quad.ur.x - quad.ul.x, quad.ur.y - quad.ul.y) <= kNoAdvance;
                 c.fontSize = ch->size;
                 c.red = float((ch->color >> 16) & 0xff) / 255.0f;
                 c.green = float((ch->color >> 8) & 0xff) / 255.0f;
@@ -314,13 +345,14 @@ void readCharacters(detail::PageData &page, const std::function<void(const PdfTe
                     // for its text as one unit, spread over their boxes in the line's direction. A
                     // glyph without advance (a mark placed on another) neither widens nor places it.
                     const int code = ch->c;
+                    c.noAdvance = false;
                     std::optional<QRectF> box;
                     QRectF marks;
                     for (;;) {
                         if (ch->c == code) {
                             const QRectF glyph = boxOf(quads[index], *ch);
                             const fz_quad &q = quads[index];
-                            if (std::hypot(q.ur.x - q.ul.x, q.ur.y - q.ul.y) > 0.01f) {
+                            if (std::hypot(q.ur.x - q.ul.x, q.ur.y - q.ul.y) > kNoAdvance) {
                                 if (!box) {
                                     const fz_point at = fz_transform_point(ch->origin, page.fromMu);
                                     c.origin = QPointF(at.x, at.y);

@@ -42,6 +42,10 @@ struct PdfTextChar {
     // Vertical writing: the glyph stands upright while its line runs down, set in a font's
     // vertical mode or, in PdfPage::readingCharacters, placed under the one before it.
     bool vertical = false;
+    // Its glyph has no advance: it draws over another glyph (a mark, a vowel sign, an alef set
+    // over its lam). Its box runs along the line as far as its ink does, when that is known, and
+    // has no width otherwise.
+    bool noAdvance = false;
 
     QString text() const { return code ? QString::fromUcs4(&code, 1) : QString(); }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <numeric>
 #include <optional>
 #include <tuple>
@@ -462,6 +463,69 @@ std::vector<std::vector<size_t>> TextLineGrouping::lines(const std::vector<Glyph
     return result;
 }
 
+std::vector<TextLineGrouping::DropCap> TextLineGrouping::dropCaps(const std::vector<Glyph> &glyphs)
+{
+    std::vector<DropCap> found;
+    // Most pages have no glyph twice the size of the smallest: nothing more to look at.
+    double least = std::numeric_limits<double>::infinity(), most = 0;
+    for (const Glyph &g : glyphs) {
+        if (!g.blank && g.size > 0) {
+            least = std::min(least, g.size);
+            most = std::max(most, g.size);
+        }
+    }
+    if (!(most >= kDropCap * least))
+        return found;
+    std::vector<size_t> large;
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        if (!glyphs[i].blank && glyphs[i].size >= kDropCap * least && glyphs[i].maxX > glyphs[i].minX)
+            large.push_back(i);
+    }
+    // Beside a drop cap, the lines whose baselines lie from its own up to its top, smaller by half.
+    std::vector<std::pair<double, double>> beside; // baseline, size
+    for (const size_t c : large) {
+        const Glyph &cap = glyphs[c];
+        // Alone on its baseline: a heading's letters stand next to each other.
+        const bool alone = std::none_of(large.begin(), large.end(), [&](size_t other) {
+            const Glyph &g = glyphs[other];
+            return other != c && std::abs(g.baseline - cap.baseline) < 0.5 * cap.size &&
+                   g.minX < cap.maxX + cap.size && g.maxX > cap.minX - cap.size;
+        });
+        if (!alone)
+            continue;
+        for (const bool right : {true, false}) {
+            beside.clear();
+            for (const Glyph &g : glyphs) {
+                if (g.blank || g.size > cap.size / kDropCap || g.baseline < cap.baseline - 0.3 * g.size ||
+                    g.baseline > cap.baseline + 0.9 * cap.size)
+                    continue;
+                const double gap = right ? g.minX - cap.maxX : cap.minX - g.maxX;
+                if (gap >= -0.1 * g.size && gap <= 1.5 * g.size)
+                    beside.emplace_back(g.baseline, g.size);
+            }
+            std::sort(beside.begin(), beside.end());
+            // The lines: baselines apart by more than half their size.
+            std::vector<std::pair<double, double>> lines;
+            for (const auto &[baseline, size] : beside) {
+                if (lines.empty() || baseline - lines.back().first > 0.5 * size)
+                    lines.emplace_back(baseline, size);
+            }
+            if (lines.size() < 2 || std::abs(lines.front().first - cap.baseline) > 0.3 * lines.front().second)
+                continue;
+            // Its top, a capital's, lies level with the first line's capitals.
+            const auto first = std::min_element(lines.begin(), lines.end(), [&](const auto &a, const auto &b) {
+                const auto offTop = [&](const std::pair<double, double> &line) {
+                    return std::abs(cap.baseline + 0.7 * cap.size - (line.first + 0.7 * line.second));
+                };
+                return offTop(a) < offTop(b);
+            });
+            found.push_back({c, first->first, first->second, right});
+            break;
+        }
+    }
+    return found;
+}
+
 bool TextLineGrouping::separatesWords(const Neighbour &left, const Neighbour &right)
 {
     if (left.blank || right.blank)
@@ -478,10 +542,6 @@ bool TextLineGrouping::separatesWords(const Neighbour &left, const Neighbour &ri
     // The reader starts a new line where the text jumps; unless the two touch, they are words.
     if (left.line != right.line)
         return gap > kTouching * size;
-    // Within a line the gap counts only between neighbours in the content: a gap left by a
-    // superscript that went to a row of its own is no word space.
-    if (std::abs(right.order - left.order) != 1)
-        return false;
     return gap > kWordGap * size;
 }
 

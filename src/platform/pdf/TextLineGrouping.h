@@ -38,24 +38,39 @@ public:
     static std::vector<std::vector<size_t>> lines(const std::vector<Glyph> &glyphs, double least = kLineGap,
                                                   std::vector<size_t> *rows = nullptr);
 
+    // A drop cap: a glyph at least kDropCap times the size of the lines it stands beside, alone on
+    // its baseline, which reaches from one of their baselines up to the line its top lies level
+    // with, the first of its paragraph. It opens that line, joined to the first word on its text
+    // side (to its right, or its left in a right-to-left paragraph).
+    static constexpr double kDropCap = 2.0;
+    struct DropCap {
+        size_t glyph;
+        double baseline; // the first line's
+        double size;     // of that line's glyphs
+        bool textOnRight;
+    };
+    static std::vector<DropCap> dropCaps(const std::vector<Glyph> &glyphs);
+
     // Two glyphs of one line, left and right neighbours, as they tell words apart.
     struct Neighbour {
         double minX, maxX;
         double baseline; // its own
         double size;     // font size, or the box's height without one
         double fontSize;
-        bool blank;           // a blank character
-        bool mark;            // an accent set apart from its letter, or a glyph that stands for no text
-        int line;             // the reader's text line it came from
-        int order;            // its place in the page's content
+        bool blank; // a blank character
+        bool mark;  // an accent set apart from its letter, or a glyph that stands for no text
+        int line;   // the reader's text line it came from
         bool joining = false; // a letter of a script whose letters join (joins)
     };
-    // Shares of the font size: a gap wider than kWordGap reads as a word space; characters closer
-    // than kTouching touch.
-    static constexpr double kWordGap = 0.2;
+    // Shares of the font size: a gap wider than kWordGap reads as a word space (the narrowest a
+    // table's tight setting or a justified line leaves between words is about a sixth of an em;
+    // letters stand far closer); characters closer than kTouching touch.
+    static constexpr double kWordGap = 0.15;
     static constexpr double kTouching = 0.01;
     // True when the page sets right apart from left as the next word without a space between: a
-    // word space's gap, another baseline (a superscript), or a jump to another reader's line.
+    // word space's gap, another baseline (a superscript), or a jump to another reader's line. A
+    // gap that glyphs of another line fill (a superscript read as a line of its own) is no word
+    // space: the caller, which knows the page's glyphs, tells that.
     static bool separatesWords(const Neighbour &left, const Neighbour &right);
 
     // A tab or a space separator (isBlankCharacter).

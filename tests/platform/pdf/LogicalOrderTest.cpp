@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 using platform::LogicalOrder;
 
 namespace {
@@ -14,7 +16,7 @@ namespace {
 // The logical text of visual, mirrored shapes read as what they stand for.
 std::u32string logicalText(const std::u32string &visual, LogicalOrder::Base page = LogicalOrder::Base::Unknown)
 {
-    const LogicalOrder order = LogicalOrder::of(visual, page);
+    const LogicalOrder order = LogicalOrder::of(visual, {LogicalOrder::Base::Unknown, page, {}});
     std::u32string logical;
     for (const int i : order.order) {
         const char32_t c = visual[std::size_t(i)];
@@ -88,4 +90,42 @@ TEST(LogicalOrder, ALineReadsInTheDirectionOfMostOfItsWords)
     };
     for (const Case &c : cases)
         EXPECT_EQ(LogicalOrder::baseOf(c.text, c.page), c.expected) << shown(c.text).toStdString();
+}
+
+// A producer that draws logical order (LuaLaTeX, Writer's runs) tells which of the readings the
+// algorithm shows alike was typed: the left-to-right runs of a right-to-left line read in the
+// order they were drawn. Drawn as they stand, they read as they stand.
+TEST(LogicalOrder, LeftToRightRunsReadInTheOrderTheyWereDrawn)
+{
+    const std::u32string visual = U"for Model X-200 ₪ 1,250.00 :ריחמ";
+    // Drawn: the Hebrew word and its colon, the number, the sign, then the Latin words.
+    const std::u32string typed = U"מחיר: 1,250.00 ₪ for Model X-200";
+    std::vector<int> drawn(visual.size(), -1);
+    int next = 0;
+    const auto draw = [&](std::size_t from, std::size_t to, bool backwards) {
+        for (std::size_t k = 0; k < to - from; ++k)
+            drawn[backwards ? to - 1 - k : from + k] = next++;
+    };
+    const std::size_t hebrew = visual.find(U':');
+    draw(hebrew, visual.size(), true);
+    draw(visual.find(U'1'), hebrew - 1, false);
+    draw(visual.find(U'₪'), visual.find(U'₪') + 1, false);
+    draw(0, visual.find(U'₪') - 1, false);
+    for (std::size_t i = 0; i < visual.size(); ++i) {
+        if (visual[i] == U' ')
+            drawn[i] = -1;
+    }
+    const auto read = [&](const std::vector<int> &order) {
+        const LogicalOrder logical =
+            LogicalOrder::of(visual, {LogicalOrder::Base::RightToLeft, LogicalOrder::Base::Unknown, order});
+        std::u32string text;
+        for (const int i : logical.order)
+            text += visual[std::size_t(i)];
+        return shown(text);
+    };
+    EXPECT_EQ(read(drawn), shown(typed));
+    std::vector<int> asTheyStand(visual.size());
+    std::iota(asTheyStand.begin(), asTheyStand.end(), 0);
+    EXPECT_EQ(read(asTheyStand), shown(U"מחיר: for Model X-200 ₪ 1,250.00"));
+    EXPECT_EQ(read({}), shown(U"מחיר: for Model X-200 ₪ 1,250.00"));
 }
