@@ -92,11 +92,11 @@ public:
     }
 
 private:
-    void openParagraph()
+    void openParagraph(bool rightToLeft = false)
     {
         if (m_paragraphOpen)
             return;
-        m_xml += QStringLiteral("<w:p>");
+        m_xml += rightToLeft ? QStringLiteral("<w:p><w:pPr><w:bidi/></w:pPr>") : QStringLiteral("<w:p>");
         m_paragraphOpen = true;
     }
 
@@ -104,7 +104,7 @@ private:
     {
         if (m_runOpen)
             return;
-        openParagraph();
+        openParagraph(run.rightToLeftParagraph);
         m_xml += QStringLiteral("<w:r>");
         m_xml += DOCXWriter::runPropertiesXML(run);
         m_runOpen = true;
@@ -162,7 +162,7 @@ QString DOCXWriter::documentXML(const std::vector<AttributedRun> &text)
 
 QString DOCXWriter::runPropertiesXML(const AttributedRun &run)
 {
-    // The schema fixes the order: fonts, bold, italic, colour, size.
+    // The schema fixes the order: fonts, bold, italic, colour, size, right to left.
     QString xml = QStringLiteral("<w:rPr>");
     const QString family = XLSXWriter::escapeXML(XLSXWriter::removeControlCharacters(run.fontFamily));
     if (!family.isEmpty())
@@ -178,6 +178,8 @@ QString DOCXWriter::runPropertiesXML(const AttributedRun &run)
                                           kSmallestHalfPoints, kLargestHalfPoints);
         xml += QStringLiteral("<w:sz w:val=\"%1\"/><w:szCs w:val=\"%1\"/>").arg(halfPoints);
     }
+    if (run.rightToLeft)
+        xml += QStringLiteral("<w:rtl/>");
     xml += QStringLiteral("</w:rPr>");
     return xml;
 }

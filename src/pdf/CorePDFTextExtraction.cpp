@@ -4,6 +4,8 @@
 #include "platform/pdf/TextLineGrouping.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 std::vector<PDFTextLine> CorePDFDocument::extractTextLines(const platform::PdfPage &page)
 {
@@ -34,6 +36,22 @@ QString trimmed(const QString &text)
     return text.mid(start, end - start);
 }
 
+// A glyph whose origin lies further off the line's baseline than this share of the size stands
+// beside the line rather than in it: a drop cap.
+constexpr double kOffBaseline = 1.2;
+
+// The line's usual size: the median of its glyphs'.
+double lineSize(const platform::PageTextLine &line)
+{
+    std::vector<double> sizes;
+    sizes.reserve(line.visual.size());
+    for (const int i : line.visual)
+        sizes.push_back(line.characters[size_t(i)].fontSize);
+    const auto middle = sizes.begin() + std::ptrdiff_t(sizes.size() / 2);
+    std::nth_element(sizes.begin(), middle, sizes.end());
+    return *middle;
+}
+
 } // namespace
 
 std::vector<PDFTextLine> CorePDFDocument::linesOf(const std::vector<platform::PageTextLine> &read)
@@ -44,13 +62,33 @@ std::vector<PDFTextLine> CorePDFDocument::linesOf(const std::vector<platform::Pa
         const QString text = trimmed(piece.text());
         if (text.isEmpty() || piece.visual.empty())
             continue;
+        // A drop cap read into the line stands a line or more below its baseline: it neither
+        // sizes the line nor widens its box, which would reach into the lines it stands beside.
+        const QPointF along = piece.baselineEnd - piece.baselineStart;
+        const double length = std::hypot(along.x(), along.y());
+        const double size = lineSize(piece);
+        const auto offBaseline = [&](const platform::PdfTextChar &c) {
+            if (length <= 0 || c.fontSize <= 0)
+                return false;
+            const QPointF off = c.origin - piece.baselineStart;
+            const double across = std::abs(along.x() * off.y() - along.y() * off.x()) / length;
+            return across > kOffBaseline * std::min(c.fontSize, size);
+        };
         // The dominant character: the largest, the first along the line among equals.
-        const platform::PdfTextChar *dominant = &piece.characters[size_t(piece.visual.front())];
+        const platform::PdfTextChar *dominant = nullptr;
+        QRectF box;
         for (const int i : piece.visual) {
-            if (piece.characters[size_t(i)].fontSize > dominant->fontSize)
-                dominant = &piece.characters[size_t(i)];
+            const platform::PdfTextChar &c = piece.characters[size_t(i)];
+            if (offBaseline(c))
+                continue;
+            if (!dominant || c.fontSize > dominant->fontSize)
+                dominant = &c;
+            box = box.isNull() ? c.box : box.united(c.box);
         }
-        const QRectF box = piece.bounds();
+        if (!dominant) {
+            dominant = &piece.characters[size_t(piece.visual.front())];
+            box = piece.bounds();
+        }
         PDFTextLine line;
         line.id = QUuid::createUuid();
         line.text = text;

@@ -57,8 +57,9 @@ TEST(AttributedPageText, LinesEndInLineFeedsAndEqualAttributesShareARun)
     EXPECT_TRUE(AttributedPageText::fromCharacters({}).empty());
 }
 
-// The reader may start a new line within one visual row (wider spaces after a sentence): that line
-// continues the row after one space; a line further down, or back to the left, starts a paragraph.
+// The reader may start a new line within one visual row (wider spaces after a sentence, a table's
+// next cell): that line continues the row after one space; a line further down, or back to where
+// its row started (the left, or the right of lines that read right to left), starts a paragraph.
 TEST(AttributedPageText, ALineOnTheSameRowContinuesIt)
 {
     const auto at = [](char32_t code, int line, double x, double y, double height = 10) {
@@ -66,10 +67,15 @@ TEST(AttributedPageText, ALineOnTheSameRowContinuesIt)
         c.box = QRectF(x, y, 5, height);
         return c;
     };
+    const auto rtl = [](PdfTextChar c) {
+        c.rightToLeft = true;
+        return c;
+    };
     const struct {
         const char *name;
         std::vector<PdfTextChar> characters;
         QString text;
+        bool rightToLeft = false; // the lines read right to left
     } cases[] = {
         {"further right on the row", {at(U'a', 0, 10, 700), at(U'b', 1, 40, 702)}, "a b\n"},
         {"after a space of its own",
@@ -77,10 +83,15 @@ TEST(AttributedPageText, ALineOnTheSameRowContinuesIt)
          "a b\n"},
         {"the next row", {at(U'a', 0, 10, 700), at(U'b', 1, 40, 690)}, "a\nb\n"},
         {"back to the left", {at(U'a', 0, 40, 700), at(U'b', 1, 10, 700)}, "a\nb\n"},
+        // Lines that read right to left: the row goes on to the left.
+        {"further left in a right-to-left row", {rtl(at(U'א', 0, 40, 700)), rtl(at(U'ב', 1, 10, 700))}, "א ב\n", true},
+        {"back to the right in a right-to-left row", {rtl(at(U'א', 0, 10, 700)), rtl(at(U'ב', 1, 40, 700))}, "א\nב\n", true},
         {"half a height apart is another row", {at(U'a', 0, 10, 700), at(U'b', 1, 40, 705)}, "a\nb\n"},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(textOf(AttributedPageText::fromCharacters(c.characters)), c.text) << c.name;
+    for (const auto &c : cases) {
+        const std::vector<bool> lines(2, c.rightToLeft);
+        EXPECT_EQ(textOf(AttributedPageText::fromCharacters(c.characters, 0, lines)), c.text) << c.name;
+    }
     // The same rows on a page turned each way, its text set to read as shown (a landscape page):
     // rows are read as the page is shown.
     for (const int rotation : {90, 180, 270}) {
@@ -91,7 +102,8 @@ TEST(AttributedPageText, ALineOnTheSameRowContinuesIt)
                 t.box = back.rect(t.box);
                 t.direction = back.vector(QPointF(1, 0));
             }
-            EXPECT_EQ(textOf(AttributedPageText::fromCharacters(turned, rotation)), c.text)
+            const std::vector<bool> lines(2, c.rightToLeft);
+            EXPECT_EQ(textOf(AttributedPageText::fromCharacters(turned, rotation, lines)), c.text)
                 << c.name << ", turned " << rotation;
         }
     }
@@ -140,4 +152,33 @@ TEST(AttributedPageText, LinesOfEveryDirectionAsTheyRead)
         const platform::PdfDocument doc = platform::PdfDocument::fromData(file.readAll());
         EXPECT_EQ(textOf(AttributedPageText::of(doc.page(0))), c.text) << c.file;
     }
+}
+
+// A line that reads right to left is a paragraph that reads right to left, its Hebrew runs read
+// right to left and its numbers and Latin words not; a right-to-left table's row read in pieces,
+// its number cells too, stays one paragraph.
+TEST(AttributedPageText, RightToLeftLinesAreRightToLeftParagraphs)
+{
+    const auto read = [](const char *name) {
+        QFile file(QStringLiteral(MIRVO_TEST_SUPPORT_DIR "/../data/directions/") + QLatin1String(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        return AttributedPageText::of(platform::PdfDocument::fromData(file.readAll()).page(0));
+    };
+    const std::vector<AttributedRun> mixed = read("writer-hebrew-mixed.pdf");
+    EXPECT_EQ(textOf(mixed), QStringLiteral("מחיר: 1,250.00 ₪ for Model X-200\nהסכום לתשלום: EUR 123.50 כולל\n"
+                                            "(מספר 5521) הוא מספר ההזמנה\nההזמנה כוללת Mirvo Pro Office Suite\n"
+                                            "ותמיכה טכנית לשנה\n"));
+    bool opensParagraph = true;
+    for (const AttributedRun &run : mixed) {
+        EXPECT_EQ(run.rightToLeftParagraph, opensParagraph) << run.text.toStdString();
+        opensParagraph = run.text.endsWith(u'\n');
+        const QString letters = run.text.trimmed();
+        if (letters.contains(QStringLiteral("Mirvo")) || letters.contains(QStringLiteral("1,250.00"))) {
+            EXPECT_FALSE(run.rightToLeft) << run.text.toStdString();
+        }
+        if (letters.startsWith(QStringLiteral("ההזמנה")) || letters.startsWith(QStringLiteral("מחיר"))) {
+            EXPECT_TRUE(run.rightToLeft) << run.text.toStdString();
+        }
+    }
+    EXPECT_TRUE(textOf(read("writer-hebrew-table.pdf")).contains(QStringLiteral("\nמנוי שנתי 2 1250\n")));
 }

@@ -31,6 +31,14 @@ AttributedRun plain(const QString &text)
     return run;
 }
 
+// The run read right to left, opening a right-to-left paragraph when paragraph is set.
+AttributedRun rightToLeft(AttributedRun run, bool paragraph = false)
+{
+    run.rightToLeft = true;
+    run.rightToLeftParagraph = paragraph;
+    return run;
+}
+
 const QString kBlack = QStringLiteral("<w:color w:val=\"000000\"/>");
 
 QString body(const QString &xml)
@@ -71,6 +79,9 @@ TEST(DOCXWriter, RunPropertiesInTheSchemasOrder)
         {styled(QStringLiteral("x"), QString(), 12, false, false, 2, -1, 0.2f),
          QStringLiteral(
              "<w:rPr><w:color w:val=\"FF0033\"/><w:sz w:val=\"24\"/><w:szCs w:val=\"24\"/></w:rPr>")},
+        // Text that reads right to left, after the size.
+        {rightToLeft(styled(QStringLiteral("x"), QString(), 12)),
+         QStringLiteral("<w:rPr>") + kBlack + QStringLiteral("<w:sz w:val=\"24\"/><w:szCs w:val=\"24\"/><w:rtl/></w:rPr>")},
     };
     for (const auto &c : cases)
         EXPECT_EQ(DOCXWriter::runPropertiesXML(c.run), c.xml) << c.xml.toStdString();
@@ -79,6 +90,7 @@ TEST(DOCXWriter, RunPropertiesInTheSchemasOrder)
 TEST(DOCXWriter, LineFeedsEndParagraphsAndFormFeedsBreakPages)
 {
     const QString props = QStringLiteral("<w:rPr>") + kBlack + QStringLiteral("</w:rPr>");
+    const QString rtlProps = QStringLiteral("<w:rPr>") + kBlack + QStringLiteral("<w:rtl/></w:rPr>");
     const auto run = [&](const QString &text) {
         return QStringLiteral("<w:r>") + props + QStringLiteral("<w:t xml:space=\"preserve\">") + text +
                QStringLiteral("</w:t></w:r>");
@@ -114,6 +126,13 @@ TEST(DOCXWriter, LineFeedsEndParagraphsAndFormFeedsBreakPages)
          {plain(QStringLiteral("a\n\nb\n"))},
          QStringLiteral("<w:p>") + run(QStringLiteral("a")) + QStringLiteral("</w:p><w:p></w:p><w:p>") +
              run(QStringLiteral("b")) + QStringLiteral("</w:p>")},
+        // A right-to-left paragraph: its number is a run read left to right.
+        {"a right-to-left paragraph",
+         {rightToLeft(plain(QStringLiteral("מחיר ")), true), plain(QStringLiteral("1250")),
+          rightToLeft(plain(QStringLiteral("\n"))), plain(QStringLiteral("b\n"))},
+         QStringLiteral("<w:p><w:pPr><w:bidi/></w:pPr><w:r>") + rtlProps +
+             QStringLiteral("<w:t xml:space=\"preserve\">מחיר </w:t></w:r>") + run(QStringLiteral("1250")) +
+             QStringLiteral("</w:p><w:p>") + run(QStringLiteral("b")) + QStringLiteral("</w:p>")},
     };
     for (const auto &c : cases)
         EXPECT_EQ(DOCXWriter::documentXML(c.text), body(c.xml)) << c.name;

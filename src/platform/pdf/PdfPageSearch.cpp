@@ -137,6 +137,12 @@ QString textOf(const std::vector<Glyph> &glyphs, std::size_t lines, std::vector<
     return text;
 }
 
+// A mark that search folds away.
+bool isIgnoredMark(char32_t code)
+{
+    return QChar::isMark(code) && detail::foldedUnits(code).size == 0;
+}
+
 } // namespace
 
 std::vector<PageTextLine> textLines(const PdfPage &pdfPage)
@@ -187,9 +193,14 @@ std::vector<PdfTextHit> findInText(const PdfPage &pdfPage, const QString &text, 
     const QStringView folded(page.folded);
     for (qsizetype at = folded.indexOf(needle); at >= 0; at = folded.indexOf(needle, at + needle.size())) {
         const int first = page.owner[size_t(at)];
-        const int last = page.owner[size_t(at + needle.size() - 1)];
+        int last = page.owner[size_t(at + needle.size() - 1)];
         if (first < 0 || last < 0)
             continue;
+        // The marks search ignores on the hit's last letter are part of it.
+        while (std::size_t(last) + 1 < glyphs.size() &&
+               glyphs[std::size_t(last) + 1].line == glyphs[std::size_t(last)].line &&
+               isIgnoredMark(glyphs[std::size_t(last) + 1].code))
+            ++last;
         if (offsets.empty())
             whole = textOf(glyphs, page.lines.size(), &offsets);
         PdfTextHit hit;

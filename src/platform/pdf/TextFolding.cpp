@@ -3,6 +3,7 @@
 #include <QList>
 
 #include <unicode/uchar.h>
+#include <unicode/uscript.h>
 
 namespace platform::detail {
 
@@ -13,6 +14,30 @@ namespace {
 bool isIgnorable(char32_t code)
 {
     return code >= 0xad && u_hasBinaryProperty(UChar32(code), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+}
+
+// A mark a reader may leave out, so search ignores it: the accents of Latin, Greek and Cyrillic
+// letters, Hebrew points, Arabic harakat, and the marks scripts share. The marks of Thai and the
+// Indic scripts (vowel signs, viramas, tone marks) are letters of their words: they stay.
+bool foldsAway(QChar mark)
+{
+    const QChar::Category category = mark.category();
+    if (category != QChar::Mark_NonSpacing && category != QChar::Mark_SpacingCombining &&
+        category != QChar::Mark_Enclosing)
+        return false;
+    UErrorCode error = U_ZERO_ERROR;
+    switch (uscript_getScript(UChar32(mark.unicode()), &error)) {
+    case USCRIPT_INHERITED:
+    case USCRIPT_COMMON:
+    case USCRIPT_LATIN:
+    case USCRIPT_GREEK:
+    case USCRIPT_CYRILLIC:
+    case USCRIPT_HEBREW:
+    case USCRIPT_ARABIC:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -31,11 +56,8 @@ QString foldForSearch(char32_t code)
     const QString decomposed = QString::fromUcs4(&code, 1).normalized(QString::NormalizationForm_KD);
     QString folded;
     for (const QChar c : decomposed) {
-        const QChar::Category category = c.category();
-        if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
-            category == QChar::Mark_Enclosing)
-            continue;
-        folded += c;
+        if (!foldsAway(c))
+            folded += c;
     }
     return folded.toCaseFolded();
 }

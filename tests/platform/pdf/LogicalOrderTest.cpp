@@ -1,6 +1,7 @@
 // A line's logical order from its visual one where the bidirectional algorithm leaves a choice:
 // Latin words keep their number, a date after Arabic words reads as typed, brackets drawn as the
-// mirrored shapes read as written, and a line's own direction goes by its words.
+// mirrored shapes read as written, a line's own direction goes by its drawing or its words, and a
+// producer's drawing order tells which of the readings the algorithm shows alike was typed.
 #include "platform/pdf/LogicalOrder.h"
 
 #include <QString>
@@ -66,30 +67,38 @@ TEST(LogicalOrder, ReadsMirroredBracketsAsWrittenAndWrittenOnesAsTheyAre)
     EXPECT_FALSE(LogicalOrder::of(U"(1 הנושאר").mirrored);
 }
 
-TEST(LogicalOrder, ALineReadsInTheDirectionOfMostOfItsWords)
+// A line holding letters of both directions reads in the direction its drawing gives it (its
+// paragraph's alignment, the lines around it), whatever most of its words are; without one, in
+// that of most of its words, then the page's, then that of most of its letters.
+TEST(LogicalOrder, ALineReadsInTheDirectionItsDrawingGivesIt)
 {
     using Base = LogicalOrder::Base;
     struct Case {
         std::u32string text;
+        Base drawn;
         Base page;
         Base expected;
     };
     const std::vector<Case> cases{
-        {U"Mirvo Office Suite שלום", Base::Unknown, Base::LeftToRight},
+        // A Hebrew paragraph's line holding more Latin words than Hebrew ones.
+        {U"Mirvo Office Suite שלום", Base::RightToLeft, Base::Unknown, Base::RightToLeft},
+        {U"Mirvo Office Suite שלום", Base::Unknown, Base::RightToLeft, Base::LeftToRight},
+        {U"Mirvo Office Suite שלום", Base::Unknown, Base::Unknown, Base::LeftToRight},
+        {U"דוא״ל sales@mirvo.example לבירורים", Base::LeftToRight, Base::RightToLeft, Base::LeftToRight},
         // More Latin letters, more Hebrew words.
-        {U"דוא״ל sales@mirvo.example לבירורים", Base::Unknown, Base::RightToLeft},
+        {U"דוא״ל sales@mirvo.example לבירורים", Base::Unknown, Base::Unknown, Base::RightToLeft},
         // As many words of each: the page's direction, else the letters'.
-        {U"כבל HDMI", Base::RightToLeft, Base::RightToLeft},
-        {U"כבל HDMI", Base::LeftToRight, Base::LeftToRight},
-        {U"כבל HDMI", Base::Unknown, Base::LeftToRight},
-        {U"כבלים HDMI", Base::Unknown, Base::RightToLeft},
-        // Letters of one direction only decide whatever the page.
-        {U"שלום 123", Base::LeftToRight, Base::RightToLeft},
-        {U"Total 123", Base::RightToLeft, Base::LeftToRight},
-        {U"123 456", Base::RightToLeft, Base::LeftToRight},
+        {U"כבל HDMI", Base::Unknown, Base::RightToLeft, Base::RightToLeft},
+        {U"כבל HDMI", Base::Unknown, Base::LeftToRight, Base::LeftToRight},
+        {U"כבל HDMI", Base::Unknown, Base::Unknown, Base::LeftToRight},
+        {U"כבלים HDMI", Base::Unknown, Base::Unknown, Base::RightToLeft},
+        // Letters of one direction only decide whatever the drawing and the page.
+        {U"שלום 123", Base::LeftToRight, Base::LeftToRight, Base::RightToLeft},
+        {U"Total 123", Base::RightToLeft, Base::RightToLeft, Base::LeftToRight},
+        {U"123 456", Base::RightToLeft, Base::RightToLeft, Base::LeftToRight},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(LogicalOrder::baseOf(c.text, c.page), c.expected) << shown(c.text).toStdString();
+        EXPECT_EQ(LogicalOrder::baseOf(c.text, c.drawn, c.page), c.expected) << shown(c.text).toStdString();
 }
 
 // A producer that draws logical order (LuaLaTeX, Writer's runs) tells which of the readings the

@@ -88,6 +88,77 @@ std::vector<DirectionCase> directionCases()
          {QStringLiteral("見積書"), QStringLiteral("縦書きの見積書"), QStringLiteral("価格はPDFで千円")},
          QStringLiteral("価格"),
          QStringLiteral("格価")},
+        // Programs that print so (make_producer_fixtures.py): every lam-alef's alef drawn without
+        // advance over its lam.
+        {"CairoArabic",
+         "cairo-arabic.pdf",
+         {QStringLiteral("خدمة العملاء متاحة"), QStringLiteral("موعد الاجتماع غدا"),
+          QStringLiteral("السلام عليكم ورحمة الله")},
+         QStringLiteral("الاجتماع"),
+         QStringLiteral("عامتجالا")},
+        // Vowels above and tone marks drawn back from the next letter's start over their own.
+        {"CairoThai",
+         "cairo-thai.pdf",
+         {QStringLiteral("ไม่มีการประชุมวันนี้"), QStringLiteral("น้ำดื่มราคา 20 บาท"),
+          QStringLiteral("น้าของฉันอยู่ที่บ้าน")},
+         QStringLiteral("ไม่มีการ"),
+         QStringLiteral("รากีมม่ไ")},
+        // Words whose glyphs step down towards their end.
+        {"CairoNastaliq",
+         "cairo-nastaliq.pdf",
+         {QStringLiteral("پاکستان زندہ باد"), QStringLiteral("ہم آپ کی مدد کرتے ہیں")},
+         QStringLiteral("پاکستان"),
+         QStringLiteral("ناتسکاپ")},
+        // Hebrew paragraphs drawn in logical order, numbers and Latin words among their words,
+        // spaces as glue; one line of more Latin words than Hebrew ones.
+        {"LuaLatexHebrew",
+         "lualatex-hebrew.pdf",
+         {QStringLiteral("מחיר: 1,250.00 ₪ for Model X-200"), QStringLiteral("הסכום לתשלום: EUR 123.50 כולל מע״מ"),
+          QStringLiteral("(מספר 5521) הוא מספר ההזמנה שלך"), QStringLiteral("ההזמנה כוללת Mirvo Pro Office Suite"),
+          QStringLiteral("ותמיכה טכנית לשנה")},
+         QStringLiteral("לתשלום"),
+         QStringLiteral("םולשתל")},
+        // A drop cap three lines tall opens its paragraph's first line; a subscript and a
+        // superscript stay in their words.
+        {"LuaLatexDropCap",
+         "lualatex-dropcap.pdf",
+         {QStringLiteral("Detta är ett stycke som börjar med en stor bokstav,"),
+          QStringLiteral("så som böcker gör i början av ett kapitel. Stycket"),
+          QStringLiteral("fortsätter över flera rader bredvid anfangen."),
+          QStringLiteral("Vatten skrivs H2O och energin är mc2 enligt Einstein.")},
+         QStringLiteral("Detta"),
+         QStringLiteral("atteD")},
+        // A non-joiner drawn as a blank moved back over (no text for it: the word reads without
+        // it) and a hamza above its heh.
+        {"XelatexPersian",
+         "xelatex-persian.pdf",
+         {QStringLiteral("من میخواهم این کتاب را بخرم"), QStringLiteral("گزارش ماهانهٔ فروش آماده است")},
+         QStringLiteral("ماهانهٔ"),
+         QStringLiteral("ٔهناهام")},
+        // Right-to-left paragraphs set from their right edge, their level runs drawn in logical
+        // order, holding numbers and Latin words.
+        {"WriterHebrewMixed",
+         "writer-hebrew-mixed.pdf",
+         {QStringLiteral("מחיר: 1,250.00 ₪ for Model X-200"), QStringLiteral("הסכום לתשלום: EUR 123.50 כולל"),
+          QStringLiteral("(מספר 5521) הוא מספר ההזמנה"), QStringLiteral("ההזמנה כוללת Mirvo Pro Office Suite"),
+          QStringLiteral("ותמיכה טכנית לשנה")},
+         QStringLiteral("ההזמנה"),
+         QStringLiteral("הנמזהה")},
+        // A ya-phala whose glyph's text starts with its virama, vowel signs without advance.
+        {"WriterBengali",
+         "writer-bengali.pdf",
+         {QStringLiteral("সত্য কথা বলুন"), QStringLiteral("মুক্তি এবং সুখ"), QStringLiteral("কুমার বাড়িতে আছেন")},
+         QStringLiteral("কুমার"),
+         QStringLiteral("রামুক")},
+        // A table of Arabic cells under a heading, each cell a line.
+        {"PandocArabicTable",
+         "pandoc-arabic-table.pdf",
+         {QStringLiteral("تقرير المبيعات"), QStringLiteral("المنطقة"), QStringLiteral("المبيعات"),
+          QStringLiteral("النمو"), QStringLiteral("الشمال"), QStringLiteral("3,200"), QStringLiteral("15%"),
+          QStringLiteral("الجنوب"), QStringLiteral("2,750"), QStringLiteral("8%"), QStringLiteral("الشرق"),
+          QStringLiteral("4,100"), QStringLiteral("22%"), QStringLiteral("1")},
+         QStringLiteral("المبيعات"),
+         QStringLiteral("تاعيبملا")},
     };
 }
 
@@ -153,19 +224,29 @@ TEST_P(DirectionFixture, SelectingALineTakesEveryGlyphAsOneLine)
     const PdfPage page = doc.page(0);
     const std::vector<platform::PdfTextChar> chars = platform::readingCharacters(page);
     const std::vector<platform::PageTextLine> lines = platform::textLines(page);
-    // Dragged from where each line starts reading to where it ends, along its own direction.
+    // Dragged from where each line starts reading to where it ends, along its own direction: from
+    // within the outer quarter of its first character to that of its last, or beyond the line's
+    // end where that character reads the other way (a right-to-left line ending in a Latin word).
     int first = 0;
     for (std::size_t l = 0; l < lines.size(); ++l) {
         const platform::PageTextLine &line = lines[l];
         const int count = int(line.characters.size());
+        const auto reading = [](const platform::PdfTextChar &c) { return c.rightToLeft ? -c.direction : c.direction; };
+        const auto extent = [](const QRectF &box, QPointF along) {
+            return std::abs(QPointF::dotProduct(along, QPointF(box.width(), box.height())));
+        };
+        const auto outerQuarter = [&](const platform::PdfTextChar &c, double towards) {
+            return c.box.center() + towards * 0.25 * reading(c) * extent(c.box, reading(c));
+        };
+        const auto beyond = [&](bool readingEnd) {
+            const bool rightEnd = readingEnd != line.rightToLeft;
+            const QRectF box = line.characters[std::size_t(rightEnd ? line.visual.back() : line.visual.front())].box;
+            return box.center() + (rightEnd ? 0.75 : -0.75) * line.direction * extent(box, line.direction);
+        };
         const platform::PdfTextChar &start = line.characters.front();
         const platform::PdfTextChar &end = line.characters.back();
-        const QPointF startReading = start.rightToLeft ? -start.direction : start.direction;
-        const QPointF endReading = end.rightToLeft ? -end.direction : end.direction;
-        const QPointF before =
-            start.box.center() - 0.45 * startReading * std::max(start.box.width(), start.box.height());
-        const QPointF after =
-            end.box.center() + 0.45 * endReading * std::max(end.box.width(), end.box.height());
+        const QPointF before = start.rightToLeft == line.rightToLeft ? outerQuarter(start, -1) : beyond(false);
+        const QPointF after = end.rightToLeft == line.rightToLeft ? outerQuarter(end, 1) : beyond(true);
         const int from = platform::textOffsetAt(chars, before);
         const int to = platform::textOffsetAt(chars, after);
         EXPECT_EQ(from, first) << l;

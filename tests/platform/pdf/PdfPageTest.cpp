@@ -3,6 +3,8 @@
 #include "platform/pdf/PdfPageSearch.h"
 #include "support/PdfFixture.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using platform::PdfBox;
@@ -162,16 +164,39 @@ TEST(PdfPageFind, IgnoresCaseAndDiacritics)
         {"notThere", "saknas", {}},
         {"empty", "", {}},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        QStringList strings;
-        for (const auto &selection : platform::find(page, c.needle)) {
-            strings << selection.string;
-            EXPECT_EQ(selection.pageIndex, 0);
-            EXPECT_EQ(selection.rects.size(), 1u);
+    // Thai tone marks and vowels, Bengali vowel signs and viramas are letters of their words: a
+    // needle without them finds no other word.
+    QFile thaiFile(QStringLiteral(MIRVO_TEST_SUPPORT_DIR "/../data/directions/cairo-thai.pdf"));
+    QFile bengaliFile(QStringLiteral(MIRVO_TEST_SUPPORT_DIR "/../data/directions/writer-bengali.pdf"));
+    ASSERT_TRUE(thaiFile.open(QIODevice::ReadOnly) && bengaliFile.open(QIODevice::ReadOnly));
+    const platform::PdfPage thai = PdfDocument::fromData(thaiFile.readAll()).page(0);
+    const platform::PdfPage bengali = PdfDocument::fromData(bengaliFile.readAll()).page(0);
+    const std::vector<Case> thaiCases = {
+        {"water", "น้ำ", {QStringLiteral("น้ำ")}},
+        {"aunt", "น้า", {QStringLiteral("น้า")}},
+        {"withoutItsMarks", "นา", {}},
+    };
+    const std::vector<Case> bengaliCases = {
+        {"vowelSign", "কুমার", {QStringLiteral("কুমার")}},
+        {"withoutItsVowelSign", "কমার", {}},
+        {"virama", "সত্য", {QStringLiteral("সত্য")}},
+        {"withoutItsVirama", "সতয", {}},
+    };
+    const auto check = [](const platform::PdfPage &onPage, const std::vector<Case> &pageCases) {
+        for (const Case &c : pageCases) {
+            SCOPED_TRACE(c.name);
+            QStringList strings;
+            for (const auto &selection : platform::find(onPage, c.needle)) {
+                strings << selection.string;
+                EXPECT_EQ(selection.pageIndex, 0);
+                EXPECT_EQ(selection.rects.size(), 1u);
+            }
+            EXPECT_EQ(strings, c.found);
         }
-        EXPECT_EQ(strings, c.found);
-    }
+    };
+    check(page, cases);
+    check(thai, thaiCases);
+    check(bengali, bengaliCases);
 }
 
 TEST(PdfPageFind, SelectionRectsAreInPageSpaceOnRotatedPages)

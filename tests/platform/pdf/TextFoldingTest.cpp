@@ -1,5 +1,6 @@
 // Search folds away what nobody types or sees: a Persian word found with its zero-width
-// non-joiner or without, a word with direction marks around it.
+// non-joiner or without, a word with direction marks around it; and the marks of scripts that
+// write them as optional, never those that are letters of their words.
 #include "platform/pdf/TextFolding.h"
 #include "platform/pdf/FoldTable.h"
 
@@ -43,4 +44,44 @@ TEST(TextFolding, TheTableFoldsEveryCharacterAsTheDefinitionDoes)
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(QStringView(platform::detail::foldedUnits(U'Ö').units, 1), u"o");
     EXPECT_EQ(platform::detail::foldedUnits(0x200d).size, 0);
+    // An accent folds away; a Thai tone mark and a Bengali virama stay.
+    EXPECT_EQ(platform::detail::foldedUnits(0x0301).size, 0);
+    EXPECT_EQ(platform::detail::foldedUnits(0x0e49).size, 1);
+    EXPECT_EQ(platform::detail::foldedUnits(0x09cd).size, 1);
+}
+
+TEST(TextFolding, DropsOptionalMarksAndKeepsThoseThatAreLetters)
+{
+    const struct {
+        const char *name;
+        QString text;
+        QString asTyped; // the same text as folded when its marks are optional; else empty
+    } cases[] = {
+        {"Latin", QStringLiteral("Östergötland"), QStringLiteral("ostergotland")},
+        {"Greek", QStringLiteral("Αθήνα"), QStringLiteral("αθηνα")},
+        {"Cyrillic", QStringLiteral("йо́г"), QStringLiteral("иог")},
+        {"Hebrew points", QStringLiteral("שָׁלוֹם"), QStringLiteral("שלום")},
+        {"Arabic harakat", QStringLiteral("بَيْتٌ"), QStringLiteral("بيت")},
+        {"Thai tone mark and vowels", QStringLiteral("น้ำ"), QString()},
+        {"Thai vowel above", QStringLiteral("มี"), QString()},
+        {"Bengali vowel sign", QStringLiteral("কুমার"), QString()},
+        {"Bengali virama", QStringLiteral("সত্য"), QString()},
+        {"Devanagari vowel sign and virama", QStringLiteral("हिन्दी"), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.asTyped.isEmpty()) {
+            EXPECT_EQ(foldForSearch(c.text), c.asTyped);
+            continue;
+        }
+        // Every mark stays: the text folds to itself, and without a mark it is another word.
+        EXPECT_EQ(foldForSearch(c.text), c.text.normalized(QString::NormalizationForm_KD));
+        for (qsizetype i = 0; i < c.text.size(); ++i) {
+            if (c.text.at(i).isMark()) {
+                EXPECT_NE(foldForSearch(QString(c.text).remove(i, 1)), foldForSearch(c.text)) << i;
+            }
+        }
+    }
+    // "น้า" (an aunt) and "น้ำ" (water) differ by a mark only.
+    EXPECT_NE(foldForSearch(QStringLiteral("น้า")), foldForSearch(QStringLiteral("น้ำ")));
 }
