@@ -345,14 +345,14 @@ void readCharacters(detail::PageData &page, const std::function<void(const PdfTe
                     // for its text as one unit, spread over their boxes in the line's direction. A
                     // glyph without advance (a mark placed on another) neither widens nor places it.
                     const int code = ch->c;
-                    c.noAdvance = false;
                     std::optional<QRectF> box;
                     QRectF marks;
                     for (;;) {
                         if (ch->c == code) {
-                            const QRectF glyph = boxOf(quads[index], *ch);
                             const fz_quad &q = quads[index];
-                            if (std::hypot(q.ur.x - q.ul.x, q.ur.y - q.ul.y) > kNoAdvance) {
+                            c.noAdvance = std::hypot(q.ur.x - q.ul.x, q.ur.y - q.ul.y) <= kNoAdvance;
+                            const QRectF glyph = boxOf(quads[index], *ch);
+                            if (!c.noAdvance) {
                                 if (!box) {
                                     const fz_point at = fz_transform_point(ch->origin, page.fromMu);
                                     c.origin = QPointF(at.x, at.y);
@@ -368,6 +368,9 @@ void readCharacters(detail::PageData &page, const std::function<void(const PdfTe
                         ch = ch->next;
                         ++index;
                     }
+                    // A span of glyphs without advance only (marks drawn over the glyph before)
+                    // stands where their ink is, over another glyph.
+                    c.noAdvance = !box;
                     if (!box)
                         box = marks;
                     const std::size_t span = std::size_t(code - detail::kFirstSpanCode);
