@@ -19,8 +19,8 @@ public:
         // Line breaks come from the reader's lines; a glyph without text adds nothing.
         if (c.code == 0 || c.code == U'\n' || c.code == U'\r')
             return;
-        const bool lineRightToLeft =
-            c.line >= 0 && std::size_t(c.line) < m_rightToLeftLines.size() && m_rightToLeftLines[std::size_t(c.line)];
+        const bool lineRightToLeft = c.line >= 0 && std::size_t(c.line) < m_rightToLeftLines.size() &&
+                                     m_rightToLeftLines[std::size_t(c.line)];
         bool opensParagraph = !m_open;
         if (m_open && c.line != m_line) {
             const bool continues = continuesRow(c, m_paragraphRightToLeft);
@@ -120,8 +120,9 @@ std::vector<AttributedRun> AttributedPageText::of(const platform::PdfPage &page)
     return builder.finish();
 }
 
-std::vector<AttributedRun> AttributedPageText::fromCharacters(const std::vector<platform::PdfTextChar> &characters,
-                                                              int rotation, const std::vector<bool> &rightToLeftLines)
+std::vector<AttributedRun>
+AttributedPageText::fromCharacters(const std::vector<platform::PdfTextChar> &characters, int rotation,
+                                   const std::vector<bool> &rightToLeftLines)
 {
     Builder builder(rotation, rightToLeftLines);
     for (const platform::PdfTextChar &c : characters)

@@ -23,7 +23,8 @@ public:
     // (PdfPage::readingCharacters), of a page turned by rotation (its /Rotate); rightToLeftLines:
     // by line number, whether that line reads right to left (none when empty).
     static std::vector<AttributedRun> fromCharacters(const std::vector<platform::PdfTextChar> &characters,
-                                                     int rotation = 0, const std::vector<bool> &rightToLeftLines = {});
+                                                     int rotation = 0,
+                                                     const std::vector<bool> &rightToLeftLines = {});
 
 private:
     class Builder;

@@ -53,15 +53,7 @@ struct Glyph {
     double bodySize() const { return fontSize > 0 ? fontSize : height(); }
     TextLineGrouping::Neighbour neighbour() const
     {
-        return {minX,
-                maxX,
-                baseline,
-                bodySize(),
-                fontSize,
-                blank,
-                mark,
-                line,
-                TextLineGrouping::joins(code)};
+        return {minX, maxX, baseline, bodySize(), fontSize, blank, mark, line, TextLineGrouping::joins(code)};
     }
 };
 
@@ -126,7 +118,8 @@ void makeWords(std::span<const Glyph *const> word, std::vector<Word> &words, std
             }
         }
         // The box in the frame, turned back to the page as shown.
-        const QRectF shown = Glyph{0, 0, 0, left, bottom, right, top, 0, word[from]->turns, false, false, 0}.shown();
+        const QRectF shown =
+            Glyph{0, 0, 0, left, bottom, right, top, 0, word[from]->turns, false, false, 0}.shown();
         w.left = shown.left();
         w.right = shown.right();
         w.bottom = shown.top(); // QRectF's top is its smaller y
@@ -242,8 +235,19 @@ ShownLine shownLine(platform::PageTextLine &read, const DisplayedPage &shown, bo
     line.glyphs.reserve(read.visual.size());
     for (const int i : read.visual) {
         const platform::PdfTextChar &c = read.characters[std::size_t(i)];
-        Glyph glyph{c.code, c.line, c.fontSize, 0, 0, 0, 0, 0, 0,
-                    TextLineGrouping::isBlank(c.code), TextLineGrouping::isMark(c.code), i, c.rightToLeft};
+        Glyph glyph{c.code,
+                    c.line,
+                    c.fontSize,
+                    0,
+                    0,
+                    0,
+                    0,
+                    0,
+                    0,
+                    TextLineGrouping::isBlank(c.code),
+                    TextLineGrouping::isMark(c.code),
+                    i,
+                    c.rightToLeft};
         if (pageUpright && c.direction == QPointF(1, 0) && slant.straight()) {
             // Set left to right on a page not turned: its box as it is.
             glyph.minX = c.box.left();

@@ -84,8 +84,14 @@ TEST(AttributedPageText, ALineOnTheSameRowContinuesIt)
         {"the next row", {at(U'a', 0, 10, 700), at(U'b', 1, 40, 690)}, "a\nb\n"},
         {"back to the left", {at(U'a', 0, 40, 700), at(U'b', 1, 10, 700)}, "a\nb\n"},
         // Lines that read right to left: the row goes on to the left.
-        {"further left in a right-to-left row", {rtl(at(U'א', 0, 40, 700)), rtl(at(U'ב', 1, 10, 700))}, "א ב\n", true},
-        {"back to the right in a right-to-left row", {rtl(at(U'א', 0, 10, 700)), rtl(at(U'ב', 1, 40, 700))}, "א\nב\n", true},
+        {"further left in a right-to-left row",
+         {rtl(at(U'א', 0, 40, 700)), rtl(at(U'ב', 1, 10, 700))},
+         "א ב\n",
+         true},
+        {"back to the right in a right-to-left row",
+         {rtl(at(U'א', 0, 10, 700)), rtl(at(U'ב', 1, 40, 700))},
+         "א\nב\n",
+         true},
         {"half a height apart is another row", {at(U'a', 0, 10, 700), at(U'b', 1, 40, 705)}, "a\nb\n"},
     };
     for (const auto &c : cases) {
@@ -165,9 +171,10 @@ TEST(AttributedPageText, RightToLeftLinesAreRightToLeftParagraphs)
         return AttributedPageText::of(platform::PdfDocument::fromData(file.readAll()).page(0));
     };
     const std::vector<AttributedRun> mixed = read("writer-hebrew-mixed.pdf");
-    EXPECT_EQ(textOf(mixed), QStringLiteral("מחיר: 1,250.00 ₪ for Model X-200\nהסכום לתשלום: EUR 123.50 כולל\n"
-                                            "(מספר 5521) הוא מספר ההזמנה\nההזמנה כוללת Mirvo Pro Office Suite\n"
-                                            "ותמיכה טכנית לשנה\n"));
+    EXPECT_EQ(textOf(mixed),
+              QStringLiteral("מחיר: 1,250.00 ₪ for Model X-200\nהסכום לתשלום: EUR 123.50 כולל\n"
+                             "(מספר 5521) הוא מספר ההזמנה\nההזמנה כוללת Mirvo Pro Office Suite\n"
+                             "ותמיכה טכנית לשנה\n"));
     bool opensParagraph = true;
     for (const AttributedRun &run : mixed) {
         EXPECT_EQ(run.rightToLeftParagraph, opensParagraph) << run.text.toStdString();

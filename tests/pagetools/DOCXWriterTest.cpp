@@ -81,7 +81,8 @@ TEST(DOCXWriter, RunPropertiesInTheSchemasOrder)
              "<w:rPr><w:color w:val=\"FF0033\"/><w:sz w:val=\"24\"/><w:szCs w:val=\"24\"/></w:rPr>")},
         // Text that reads right to left, after the size.
         {rightToLeft(styled(QStringLiteral("x"), QString(), 12)),
-         QStringLiteral("<w:rPr>") + kBlack + QStringLiteral("<w:sz w:val=\"24\"/><w:szCs w:val=\"24\"/><w:rtl/></w:rPr>")},
+         QStringLiteral("<w:rPr>") + kBlack +
+             QStringLiteral("<w:sz w:val=\"24\"/><w:szCs w:val=\"24\"/><w:rtl/></w:rPr>")},
     };
     for (const auto &c : cases)
         EXPECT_EQ(DOCXWriter::runPropertiesXML(c.run), c.xml) << c.xml.toStdString();

@@ -89,9 +89,10 @@ TEST(DirectionalTextLines, ProducersLinesReadAsTyped)
           QStringLiteral("น้าของฉันอยู่ที่บ้าน")}},
         {"cairo-nastaliq.pdf", {QStringLiteral("پاکستان زندہ باد"), QStringLiteral("ہم آپ کی مدد کرتے ہیں")}},
         {"lualatex-hebrew.pdf",
-         {QStringLiteral("מחיר: 1,250.00 ₪ for Model X-200"), QStringLiteral("הסכום לתשלום: EUR 123.50 כולל מע״מ"),
-          QStringLiteral("(מספר 5521) הוא מספר ההזמנה שלך"), QStringLiteral("ההזמנה כוללת Mirvo Pro Office Suite"),
-          QStringLiteral("ותמיכה טכנית לשנה")}},
+         {QStringLiteral("מחיר: 1,250.00 ₪ for Model X-200"),
+          QStringLiteral("הסכום לתשלום: EUR 123.50 כולל מע״מ"),
+          QStringLiteral("(מספר 5521) הוא מספר ההזמנה שלך"),
+          QStringLiteral("ההזמנה כוללת Mirvo Pro Office Suite"), QStringLiteral("ותמיכה טכנית לשנה")}},
         {"lualatex-dropcap.pdf",
          {QStringLiteral("Detta är ett stycke som börjar med en stor bokstav,"),
           QStringLiteral("så som böcker gör i början av ett kapitel. Stycket"),
@@ -99,20 +100,20 @@ TEST(DirectionalTextLines, ProducersLinesReadAsTyped)
           QStringLiteral("Vatten skrivs H2O och energin är mc2 enligt Einstein.")}},
         {"writer-hebrew-mixed.pdf",
          {QStringLiteral("מחיר: 1,250.00 ₪ for Model X-200"), QStringLiteral("הסכום לתשלום: EUR 123.50 כולל"),
-          QStringLiteral("(מספר 5521) הוא מספר ההזמנה"), QStringLiteral("ההזמנה כוללת Mirvo Pro Office Suite"),
-          QStringLiteral("ותמיכה טכנית לשנה")}},
+          QStringLiteral("(מספר 5521) הוא מספר ההזמנה"),
+          QStringLiteral("ההזמנה כוללת Mirvo Pro Office Suite"), QStringLiteral("ותמיכה טכנית לשנה")}},
         {"writer-bengali.pdf",
          {QStringLiteral("সত্য কথা বলুন"), QStringLiteral("মুক্তি এবং সুখ"), QStringLiteral("কুমার বাড়িতে আছেন")}},
     };
     for (const auto &c : cases) {
-        const std::vector<PDFTextLine> lines =
-            CorePDFDocument::extractTextLines(dataFile(QStringLiteral("directions/") + QLatin1String(c.file)).page(0));
+        const std::vector<PDFTextLine> lines = CorePDFDocument::extractTextLines(
+            dataFile(QStringLiteral("directions/") + QLatin1String(c.file)).page(0));
         ASSERT_EQ(lines.size(), c.lines.size()) << c.file;
         for (std::size_t i = 0; i < lines.size(); ++i)
             EXPECT_EQ(lines[i].text, c.lines[i]) << c.file << " " << i;
     }
-    const std::vector<PDFTextLine> dropCap =
-        CorePDFDocument::extractTextLines(dataFile(QStringLiteral("directions/lualatex-dropcap.pdf")).page(0));
+    const std::vector<PDFTextLine> dropCap = CorePDFDocument::extractTextLines(
+        dataFile(QStringLiteral("directions/lualatex-dropcap.pdf")).page(0));
     ASSERT_EQ(dropCap.size(), 4u);
     EXPECT_EQ(dropCap[0].fontSize, dropCap[1].fontSize);
     EXPECT_GT(dropCap[0].y, dropCap[1].y + dropCap[1].height - 0.2 * dropCap[1].fontSize);

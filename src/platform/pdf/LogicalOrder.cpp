@@ -227,7 +227,8 @@ void keepLeftToRightRuns(const std::u32string &visual, const std::vector<int> &d
             }
             if (!taken) {
                 candidate = order;
-                std::iota(candidate.begin() + std::ptrdiff_t(from), candidate.begin() + std::ptrdiff_t(to) + 1, int(i));
+                std::iota(candidate.begin() + std::ptrdiff_t(from),
+                          candidate.begin() + std::ptrdiff_t(to) + 1, int(i));
                 taken = candidate != order && showsAsVisual(visual, candidate, 1, shown);
             }
             if (taken) {

@@ -508,7 +508,8 @@ void attachMarks(Workspace &w)
                 glyphs.push_back(g);
             }
         }
-        std::stable_sort(marks.begin(), marks.end(), [](const Mark &a, const Mark &b) { return a.glyph < b.glyph; });
+        std::stable_sort(marks.begin(), marks.end(),
+                         [](const Mark &a, const Mark &b) { return a.glyph < b.glyph; });
         for (std::size_t m = 0; m < marks.size(); ++m) {
             if (marks[m].glyph < 0)
                 continue;
@@ -591,9 +592,8 @@ private:
     }
     bool joinsDropCap(const Glyph &left, const Glyph &right) const
     {
-        return std::any_of(dropCaps.begin(), dropCaps.end(), [&](const auto &cap) {
-            return cap.first == (cap.second ? &left : &right);
-        });
+        return std::any_of(dropCaps.begin(), dropCaps.end(),
+                           [&](const auto &cap) { return cap.first == (cap.second ? &left : &right); });
     }
     void makeLine(PageTextLine &line, const std::vector<Place> &visual, QPointF direction, int quarterTurns,
                   LogicalOrder::Base drawn = LogicalOrder::Base::Unknown);
@@ -709,8 +709,8 @@ void Reading::handOnRow()
 }
 
 // Line: the places in visual order, put in logical order.
-void Reading::makeLine(PageTextLine &line, const std::vector<Place> &visual, QPointF direction, int quarterTurns,
-                       LogicalOrder::Base drawn)
+void Reading::makeLine(PageTextLine &line, const std::vector<Place> &visual, QPointF direction,
+                       int quarterTurns, LogicalOrder::Base drawn)
 {
     line.characters.clear();
     line.visual.clear();
@@ -785,7 +785,8 @@ void Reading::makeLine(PageTextLine &line, const std::vector<Place> &visual, QPo
     // so: the next glyph's), as far as the line's boxes reach along it.
     const bool capFirst = visual.size() > 1 && visual.front().glyph && isDropCap(visual.front().glyph);
     const std::size_t first =
-        capFirst ? std::min(line.visual.size() - 1, std::size_t(visual.front().glyph->count + visual.front().glyph->marks))
+        capFirst ? std::min(line.visual.size() - 1,
+                            std::size_t(visual.front().glyph->count + visual.front().glyph->marks))
                  : 0;
     const QPointF start = line.characters[std::size_t(line.visual[first])].origin;
     double least = 0;
@@ -883,7 +884,8 @@ bool Reading::filledByOthers(const Glyph &left, const Glyph &right) const
     }
     const double size = std::max(left.bodySize(), right.bodySize());
     const double baseline = std::max(left.baseline, right.baseline);
-    for (int looked = 0; lo < w.characters.size() && w.characters[lo].order < to && looked < kLooked; ++lo, ++looked) {
+    for (int looked = 0; lo < w.characters.size() && w.characters[lo].order < to && looked < kLooked;
+         ++lo, ++looked) {
         Glyph other;
         setFrameBox(other, w.characters[lo].box, left.turns);
         const double middle = (other.minX + other.maxX) / 2;
@@ -942,16 +944,19 @@ std::vector<LogicalOrder::Base> Reading::drawnDirections(const std::vector<std::
         // The nearest line above and below that overlaps it; pieces run from the top down.
         int above = -1, below = -1;
         for (const int step : {-1, 1}) {
-            for (std::ptrdiff_t q = std::ptrdiff_t(p) + step; q >= 0 && q < std::ptrdiff_t(extents.size()); q += step) {
+            for (std::ptrdiff_t q = std::ptrdiff_t(p) + step; q >= 0 && q < std::ptrdiff_t(extents.size());
+                 q += step) {
                 const Extent &n = extents[std::size_t(q)];
                 const double rise = n.baseline - e.baseline;
                 if (std::abs(rise) > kParagraphLeading * std::max(e.size, n.size) + e.size)
                     break;
-                if (std::abs(rise) < 0.5 * e.size || std::abs(rise) > kParagraphLeading * std::max(e.size, n.size) ||
+                if (std::abs(rise) < 0.5 * e.size ||
+                    std::abs(rise) > kParagraphLeading * std::max(e.size, n.size) ||
                     std::min(e.maxX, n.maxX) <= std::max(e.minX, n.minX))
                     continue;
                 int &nearest = rise > 0 ? above : below;
-                if (nearest < 0 || std::abs(rise) < std::abs(extents[std::size_t(nearest)].baseline - e.baseline))
+                if (nearest < 0 ||
+                    std::abs(rise) < std::abs(extents[std::size_t(nearest)].baseline - e.baseline))
                     nearest = int(q);
             }
         }
@@ -972,7 +977,7 @@ std::vector<LogicalOrder::Base> Reading::drawnDirections(const std::vector<std::
         }
         const int page = pageBase() == LogicalOrder::Base::RightToLeft   ? 1
                          : pageBase() == LogicalOrder::Base::LeftToRight ? -1
-                                                                          : 0;
+                                                                         : 0;
         const int votes = sign(aligned) + sign(around) + page;
         if (votes != 0)
             drawn[p] = votes > 0 ? LogicalOrder::Base::RightToLeft : LogicalOrder::Base::LeftToRight;
@@ -1045,11 +1050,14 @@ void Reading::readFrame(int turns)
             const bool column = previous && (previous->upright || g.upright);
             if (column)
                 right.line = previous->line;
-            if (previous && !joinsDropCap(*previous, g) && TextLineGrouping::separatesWords(previous->neighbour(), right) &&
-                (!column || g.minX - previous->maxX > kColumnWordGap * std::max(previous->bodySize(), g.bodySize())) &&
+            if (previous && !joinsDropCap(*previous, g) &&
+                TextLineGrouping::separatesWords(previous->neighbour(), right) &&
+                (!column ||
+                 g.minX - previous->maxX > kColumnWordGap * std::max(previous->bodySize(), g.bodySize())) &&
                 (column || !filledByOthers(*previous, g))) {
                 spaces.push_back(wordSpace(*previous, g));
-                visual.insert(visual.begin() + std::ptrdiff_t(afterPrevious), {nullptr, int(spaces.size()) - 1});
+                visual.insert(visual.begin() + std::ptrdiff_t(afterPrevious),
+                              {nullptr, int(spaces.size()) - 1});
             }
             visual.push_back({&g});
             previous = &g;
@@ -1172,8 +1180,8 @@ void PageTextReader::read(const Source &source, PageTextOptions options, const T
         const bool letter = read.noAdvance && read.code != 0 && !TextLineGrouping::isBlank(read.code) &&
                             !isCombining(read.code);
         // A glyph without advance that stands for several marks ("\u0947\u0902") gives each.
-        const bool mark = (read.unit < 0 || read.noAdvance) && (read.box.width() > 0 || read.box.height() > 0) &&
-                          !slanted(read.direction) &&
+        const bool mark = (read.unit < 0 || read.noAdvance) &&
+                          (read.box.width() > 0 || read.box.height() > 0) && !slanted(read.direction) &&
                           (sized ? read.code == 0 : letter || isCombining(read.code));
         if (!sized && !mark)
             return;

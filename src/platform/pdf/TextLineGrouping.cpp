@@ -513,12 +513,13 @@ std::vector<TextLineGrouping::DropCap> TextLineGrouping::dropCaps(const std::vec
             if (lines.size() < 2 || std::abs(lines.front().first - cap.baseline) > 0.3 * lines.front().second)
                 continue;
             // Its top, a capital's, lies level with the first line's capitals.
-            const auto first = std::min_element(lines.begin(), lines.end(), [&](const auto &a, const auto &b) {
-                const auto offTop = [&](const std::pair<double, double> &line) {
-                    return std::abs(cap.baseline + 0.7 * cap.size - (line.first + 0.7 * line.second));
-                };
-                return offTop(a) < offTop(b);
-            });
+            const auto first =
+                std::min_element(lines.begin(), lines.end(), [&](const auto &a, const auto &b) {
+                    const auto offTop = [&](const std::pair<double, double> &line) {
+                        return std::abs(cap.baseline + 0.7 * cap.size - (line.first + 0.7 * line.second));
+                    };
+                    return offTop(a) < offTop(b);
+                });
             found.push_back({c, first->first, first->second, right});
             break;
         }

@@ -113,9 +113,10 @@ std::vector<DirectionCase> directionCases()
         // spaces as glue; one line of more Latin words than Hebrew ones.
         {"LuaLatexHebrew",
          "lualatex-hebrew.pdf",
-         {QStringLiteral("מחיר: 1,250.00 ₪ for Model X-200"), QStringLiteral("הסכום לתשלום: EUR 123.50 כולל מע״מ"),
-          QStringLiteral("(מספר 5521) הוא מספר ההזמנה שלך"), QStringLiteral("ההזמנה כוללת Mirvo Pro Office Suite"),
-          QStringLiteral("ותמיכה טכנית לשנה")},
+         {QStringLiteral("מחיר: 1,250.00 ₪ for Model X-200"),
+          QStringLiteral("הסכום לתשלום: EUR 123.50 כולל מע״מ"),
+          QStringLiteral("(מספר 5521) הוא מספר ההזמנה שלך"),
+          QStringLiteral("ההזמנה כוללת Mirvo Pro Office Suite"), QStringLiteral("ותמיכה טכנית לשנה")},
          QStringLiteral("לתשלום"),
          QStringLiteral("םולשתל")},
         // A drop cap three lines tall opens its paragraph's first line; a subscript and a
@@ -140,8 +141,8 @@ std::vector<DirectionCase> directionCases()
         {"WriterHebrewMixed",
          "writer-hebrew-mixed.pdf",
          {QStringLiteral("מחיר: 1,250.00 ₪ for Model X-200"), QStringLiteral("הסכום לתשלום: EUR 123.50 כולל"),
-          QStringLiteral("(מספר 5521) הוא מספר ההזמנה"), QStringLiteral("ההזמנה כוללת Mirvo Pro Office Suite"),
-          QStringLiteral("ותמיכה טכנית לשנה")},
+          QStringLiteral("(מספר 5521) הוא מספר ההזמנה"),
+          QStringLiteral("ההזמנה כוללת Mirvo Pro Office Suite"), QStringLiteral("ותמיכה טכנית לשנה")},
          QStringLiteral("ההזמנה"),
          QStringLiteral("הנמזהה")},
         // A ya-phala whose glyph's text starts with its virama, vowel signs without advance.
@@ -231,7 +232,9 @@ TEST_P(DirectionFixture, SelectingALineTakesEveryGlyphAsOneLine)
     for (std::size_t l = 0; l < lines.size(); ++l) {
         const platform::PageTextLine &line = lines[l];
         const int count = int(line.characters.size());
-        const auto reading = [](const platform::PdfTextChar &c) { return c.rightToLeft ? -c.direction : c.direction; };
+        const auto reading = [](const platform::PdfTextChar &c) {
+            return c.rightToLeft ? -c.direction : c.direction;
+        };
         const auto extent = [](const QRectF &box, QPointF along) {
             return std::abs(QPointF::dotProduct(along, QPointF(box.width(), box.height())));
         };
@@ -240,12 +243,14 @@ TEST_P(DirectionFixture, SelectingALineTakesEveryGlyphAsOneLine)
         };
         const auto beyond = [&](bool readingEnd) {
             const bool rightEnd = readingEnd != line.rightToLeft;
-            const QRectF box = line.characters[std::size_t(rightEnd ? line.visual.back() : line.visual.front())].box;
+            const QRectF box =
+                line.characters[std::size_t(rightEnd ? line.visual.back() : line.visual.front())].box;
             return box.center() + (rightEnd ? 0.75 : -0.75) * line.direction * extent(box, line.direction);
         };
         const platform::PdfTextChar &start = line.characters.front();
         const platform::PdfTextChar &end = line.characters.back();
-        const QPointF before = start.rightToLeft == line.rightToLeft ? outerQuarter(start, -1) : beyond(false);
+        const QPointF before =
+            start.rightToLeft == line.rightToLeft ? outerQuarter(start, -1) : beyond(false);
         const QPointF after = end.rightToLeft == line.rightToLeft ? outerQuarter(end, 1) : beyond(true);
         const int from = platform::textOffsetAt(chars, before);
         const int to = platform::textOffsetAt(chars, after);
