@@ -161,16 +161,15 @@ struct CorpusFile {
 };
 
 // Files whose precision lies below kFloor, with why:
-// google-doc-document.pdf (precision 0.967): pdftotext glues its three raised footnote numbers to
-// the figures before them ("273.879.7501"), where our lines keep each a word of its own.
 // imagemagick-images.pdf (precision 0: four words where pdftotext reads none): its only text,
 // "Background" on each page, is set above pages 3.84 points tall; pdftotext skips text outside
 // the page, MuPDF and our lines read it.
 const CorpusFile kCorpusFiles[] = {
     {"cmyk-image.pdf"},
     {"crazyones-pdfa.pdf"},
-    // Its flag emoji stand in /ActualText spans.
-    {"google-doc-document.pdf", 0.96},
+    // Its flag emoji stand in /ActualText spans; its raised footnote numbers stay on the figures
+    // before them ("273.879.7501"), as copy and pdftotext read them.
+    {"google-doc-document.pdf"},
     // pdftotext glues its Latin and Arabic words together.
     {"habibi.pdf", kFloor, "", Measure::characters},
     {"imagemagick-images.pdf", 0.0},
