@@ -1181,8 +1181,8 @@ void PageTextReader::read(const Source &source, PageTextOptions options, const T
                             !isCombining(read.code);
         // A glyph without advance that stands for several marks ("\u0947\u0902") gives each.
         const bool mark = (sized ? read.code == 0 : letter || isCombining(read.code)) &&
-                          (read.unit < 0 || read.noAdvance) && (read.box.width() > 0 || read.box.height() > 0) &&
-                          !slanted(read.direction);
+                          (read.unit < 0 || read.noAdvance) &&
+                          (read.box.width() > 0 || read.box.height() > 0) && !slanted(read.direction);
         if (!sized && !mark)
             return;
         const std::size_t index = w.characters.size();
