@@ -884,13 +884,21 @@ bool Reading::filledByOthers(const Glyph &left, const Glyph &right) const
     }
     const double size = std::max(left.bodySize(), right.bodySize());
     const double baseline = std::max(left.baseline, right.baseline);
+    // In the frame left and right stand in: a page turned a little reads in its slant's.
+    const TextSlant *slant =
+        left.turns >= 0 && left.turns < int(w.slants.size()) && !w.slants[std::size_t(left.turns)].straight()
+            ? &w.slants[std::size_t(left.turns)]
+            : nullptr;
     for (int looked = 0; lo < w.characters.size() && w.characters[lo].order < to && looked < kLooked;
          ++lo, ++looked) {
         Glyph other;
         setFrameBox(other, w.characters[lo].box, left.turns);
-        const double middle = (other.minX + other.maxX) / 2;
-        if (middle > left.maxX && middle < right.minX && other.maxY > baseline - 0.5 * size &&
-            other.minY < baseline + 1.5 * size)
+        QRectF box(QPointF(other.minX, other.minY), QPointF(other.maxX, other.maxY));
+        if (slant)
+            box = slant->boundsInFrame(box);
+        const double middle = box.center().x();
+        if (middle > left.maxX && middle < right.minX && box.bottom() > baseline - 0.5 * size &&
+            box.top() < baseline + 1.5 * size)
             return true;
     }
     return false;
