@@ -15,17 +15,14 @@ bool before(const fz_font *fontA, float xA, float yA, const fz_font *fontB, floa
     return std::tie(fontA, xA, yA) < std::tie(fontB, xB, yB);
 }
 
-// Whether the glyph has an advance, as fz_advance_glyph tells it. A font whose advances are the
-// PDF's widths (a substitute font's) is read straight from its table: fz_advance_glyph takes a lock
-// for each glyph.
-bool hasAdvance(fz_context *ctx, fz_font *font, int gid, int wmode)
+} // namespace
+
+bool GlyphInks::hasAdvance(fz_context *ctx, fz_font *font, int gid, int wmode)
 {
     if (wmode == 0 && font->ft_face && font->flags.ft_stretch && font->width_table && gid >= 0)
         return (gid < font->width_count ? font->width_table[gid] : font->width_default) != 0;
     return fz_advance_glyph(ctx, font, gid, wmode) != 0;
 }
-
-} // namespace
 
 bool GlyphInks::isTall(fz_context *ctx, fz_font *font)
 {

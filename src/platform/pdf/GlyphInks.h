@@ -17,6 +17,10 @@ class GlyphInks {
 public:
     // Whether the font's ascender and descender lie further apart than any line it sets.
     static bool isTall(fz_context *ctx, fz_font *font);
+    // Whether the glyph has an advance, as fz_advance_glyph tells it. A font whose advances are
+    // the PDF's widths (a substitute font's) is read straight from its table: fz_advance_glyph
+    // takes a lock for each glyph.
+    static bool hasAdvance(fz_context *ctx, fz_font *font, int gid, int wmode);
 
     // Notes the bounds of text's glyphs of tall fonts and of its glyphs without advance, drawn
     // under ctm. Called from MuPDF's frames: throws MuPDF errors only.
