@@ -1,7 +1,8 @@
 // A search leaves a page unread only where the page's plain text (the engine's characters in the
 // content's order) shows it cannot hold the query. Wherever the plain text answers, it is the
-// reader's text without blanks, on every page of every fixture, turned or not; and a search finds
-// on every page, query by query, exactly what reading the page in full finds.
+// reader's text without blanks, on every page of every fixture (the scripts' producers' among
+// them), turned or not; and a search finds on every page, query by query, exactly what reading
+// the page in full finds.
 #include "platform/pdf/PlainPageText.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
@@ -69,18 +70,31 @@ std::optional<PdfDocument> opened(const QByteArray &bytes)
     }
 }
 
+// A mark search ignores, taken into a hit that ends on the letter it sits on.
+bool isIgnoredMark(char32_t code)
+{
+    return QChar::isMark(code) && detail::foldForSearch(code).isEmpty();
+}
+
+// The character at at in text, and its length in units.
+std::pair<char32_t, qsizetype> characterAt(const QString &text, qsizetype at)
+{
+    const char32_t code = text.at(at).isHighSurrogate() && at + 1 < text.size()
+                              ? QChar::surrogateToUcs4(text.at(at), text.at(at + 1))
+                              : text.at(at).unicode();
+    return {code, QChar::requiresSurrogates(code) ? 2 : 1};
+}
+
 // Where query lies in the page's text as a full read gives it: each hit's place and length in
-// text(), found in the text folded character by character, never from or to a line break.
+// text(), found in the text folded character by character, never from or to a line break, with
+// the ignored marks that follow its last letter.
 std::vector<std::pair<qsizetype, qsizetype>> fullReadHits(const QString &text, const QString &query)
 {
     const QString needle = detail::foldForSearch(query);
     QString folded;
     std::vector<std::pair<qsizetype, qsizetype>> owner; // each folded unit's character in text
     for (qsizetype at = 0; at < text.size();) {
-        const char32_t code = text.at(at).isHighSurrogate() && at + 1 < text.size()
-                                  ? QChar::surrogateToUcs4(text.at(at), text.at(at + 1))
-                                  : text.at(at).unicode();
-        const qsizetype length = QChar::requiresSurrogates(code) ? 2 : 1;
+        const auto [code, length] = characterAt(text, at);
         const QString units = code == U'\n' ? QStringLiteral("\n") : detail::foldForSearch(code);
         for (const QChar unit : units) {
             folded += unit;
@@ -94,8 +108,12 @@ std::vector<std::pair<qsizetype, qsizetype>> fullReadHits(const QString &text, c
     for (qsizetype at = folded.indexOf(needle); at >= 0; at = folded.indexOf(needle, at + needle.size())) {
         const auto first = owner[size_t(at)];
         const auto last = owner[size_t(at + needle.size() - 1)];
-        if (first.first >= 0 && last.first >= 0)
-            hits.emplace_back(first.first, last.first + last.second - first.first);
+        if (first.first < 0 || last.first < 0)
+            continue;
+        qsizetype end = last.first + last.second;
+        while (end < text.size() && isIgnoredMark(characterAt(text, end).first))
+            end += characterAt(text, end).second;
+        hits.emplace_back(first.first, end - first.first);
     }
     return hits;
 }
@@ -118,8 +136,25 @@ std::vector<QString> queriesOf(const QString &text)
     return queries;
 }
 
-// Typed as a person types them: Swedish letters, Hebrew, Arabic, a hyphen-minus for a minus sign.
+// Typed as a person types them: Swedish letters, Hebrew, Arabic, Persian with a non-joiner and
+// without, Thai and Bengali with their marks and one short of them, a hyphen-minus for a minus
+// sign.
 const std::vector<QString> kTypedQueries{
+    QStringLiteral("الاجتماع"),
+    QStringLiteral("العملاء"),
+    QStringLiteral("می\u200cخواهم"),
+    QStringLiteral("میخواهم"),
+    QStringLiteral("ماهانه"),
+    QStringLiteral("น้ำ"),
+    QStringLiteral("น้า"),
+    QStringLiteral("ไม่มีการ"),
+    QStringLiteral("ม"),
+    QStringLiteral("কুমার"),
+    QStringLiteral("সত্য"),
+    QStringLiteral("স"),
+    QStringLiteral("מחיר"),
+    QStringLiteral("model x-200"),
+    QStringLiteral("h2o"),
     QStringLiteral("på"),
     QStringLiteral("ovrig"),
     QStringLiteral("ä"),
