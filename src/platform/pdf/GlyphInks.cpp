@@ -1,6 +1,7 @@
 #include "platform/pdf/GlyphInks.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 #include <tuple>
 
@@ -42,7 +43,15 @@ void GlyphInks::note(fz_context *ctx, const fz_text *text, fz_matrix ctm)
             const fz_text_item &item = span->items[i];
             if (item.gid < 0)
                 continue;
-            const bool advances = hasAdvance(ctx, span->font, item.gid, span->wmode);
+            bool advances = true;
+            bool failed = false;
+            try {
+                advances = advancesOf(ctx, span->font, item.gid, span->wmode);
+            } catch (const std::bad_alloc &) {
+                failed = true;
+            }
+            if (failed)
+                fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory");
             if (advances && !tallFont)
                 continue;
             tm.e = item.x;
@@ -53,7 +62,6 @@ void GlyphInks::note(fz_context *ctx, const fz_text *text, fz_matrix ctm)
             const fz_rect own = fz_bound_glyph(ctx, span->font, item.gid, fz_identity);
             const bool none = fz_is_empty_rect(own) || fz_is_infinite_rect(own);
             const fz_quad ink = none ? fz_quad{} : fz_transform_quad(fz_quad_from_rect(own), trm);
-            bool failed = false;
             try {
                 (advances ? tall : withoutAdvance).push_back({span->font, trm.e, trm.f, ink});
             } catch (const std::bad_alloc &) {
@@ -63,6 +71,27 @@ void GlyphInks::note(fz_context *ctx, const fz_text *text, fz_matrix ctm)
                 fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory");
         }
     }
+}
+
+bool GlyphInks::advancesOf(fz_context *ctx, fz_font *font, int gid, int wmode)
+{
+    if (fontAdvances.empty() || fontAdvances.back().font != font || fontAdvances.back().wmode != wmode) {
+        const auto it =
+            std::find_if(fontAdvances.begin(), fontAdvances.end(), [&](const FontAdvances &known) {
+                return known.font == font && known.wmode == wmode;
+            });
+        if (it == fontAdvances.end())
+            fontAdvances.push_back({font, wmode, {}});
+        else
+            std::swap(*it, fontAdvances.back());
+    }
+    std::vector<std::uint8_t> &known = fontAdvances.back().known;
+    if (std::size_t(gid) >= known.size())
+        known.resize(std::size_t(gid) + 1, kUnknown);
+    std::uint8_t &answer = known[std::size_t(gid)];
+    if (answer == kUnknown)
+        answer = hasAdvance(ctx, font, gid, wmode) ? kAdvances : kNoAdvance;
+    return answer == kAdvances;
 }
 
 void GlyphInks::sort()

@@ -8,6 +8,7 @@
 
 #include "platform/pdf/MuContext.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -35,6 +36,17 @@ public:
     std::optional<fz_rect> inkWithoutAdvanceAt(const fz_font *font, fz_point origin);
 
 private:
+    // hasAdvance, asked once a page for each glyph of a font: the engine takes a lock each time.
+    bool advancesOf(fz_context *ctx, fz_font *font, int gid, int wmode);
+
+    static constexpr std::uint8_t kUnknown = 0, kAdvances = 1, kNoAdvance = 2;
+    struct FontAdvances {
+        const fz_font *font;
+        int wmode;
+        std::vector<std::uint8_t> known; // by glyph id
+    };
+    std::vector<FontAdvances> fontAdvances; // the font asked last at the back
+
     struct Glyph {
         const fz_font *font;
         float x, y;
