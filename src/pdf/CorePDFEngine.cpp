@@ -156,7 +156,8 @@ platform::TextRemoval CorePDFDocument::drawReplacementText(platform::DrawContext
 
 bool CorePDFDocument::canReplace(const PDFTextLine &line)
 {
-    return !line.verticalWriting && platform::PageTextReader::quarterTurnsOf(line.direction) >= 0;
+    return !line.verticalWriting && !line.besideDropCap &&
+           platform::PageTextReader::quarterTurnsOf(line.direction) >= 0;
 }
 
 CorePDFDocument::PageDrawing CorePDFDocument::lineReplacement(const PDFTextLine &line, const QString &text)

@@ -64,7 +64,8 @@ public:
                                                      QPointF direction = {1, 0}, bool rightToLeft = false);
     // Whether a replacement of line can be drawn as the line is shown: a line set at a slant (its
     // box covers more than itself) or in a vertical writing mode (glyphs standing upright one
-    // under the other, which the PDF writer cannot set) cannot.
+    // under the other, which the PDF writer cannot set) cannot, nor one beside a drop cap (its box
+    // leaves the drop cap out).
     static bool canReplace(const PDFTextLine &line);
     // The drawing that replaces line's text by text along the line, at the line's size (0.75 × its
     // height when it has none). The drawing throws CorePDFError::textReplaceFailed, drawing

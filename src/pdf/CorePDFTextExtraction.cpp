@@ -77,10 +77,13 @@ std::vector<PDFTextLine> CorePDFDocument::linesOf(const std::vector<platform::Pa
         // The dominant character: the largest, the first along the line among equals.
         const platform::PdfTextChar *dominant = nullptr;
         QRectF box;
+        bool besideDropCap = false;
         for (const int i : piece.visual) {
             const platform::PdfTextChar &c = piece.characters[size_t(i)];
-            if (offBaseline(c))
+            if (offBaseline(c)) {
+                besideDropCap = true;
                 continue;
+            }
             if (!dominant || c.fontSize > dominant->fontSize)
                 dominant = &c;
             box = box.isNull() ? c.box : box.united(c.box);
@@ -88,6 +91,7 @@ std::vector<PDFTextLine> CorePDFDocument::linesOf(const std::vector<platform::Pa
         if (!dominant) {
             dominant = &piece.characters[size_t(piece.visual.front())];
             box = piece.bounds();
+            besideDropCap = false;
         }
         PDFTextLine line;
         line.id = QUuid::createUuid();
@@ -107,6 +111,7 @@ std::vector<PDFTextLine> CorePDFDocument::linesOf(const std::vector<platform::Pa
         line.baselineEnd = piece.baselineEnd;
         line.verticalWriting = std::any_of(piece.characters.begin(), piece.characters.end(),
                                            [](const platform::PdfTextChar &c) { return c.vertical; });
+        line.besideDropCap = besideDropCap;
         lines.push_back(std::move(line));
     }
     return lines;

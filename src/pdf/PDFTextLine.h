@@ -27,6 +27,9 @@ struct PDFTextLine {
     QPointF baselineStart, baselineEnd;
     // Set in a font's vertical writing mode: its glyphs stand upright one under the other.
     bool verticalWriting = false;
+    // Its first letter is a drop cap standing beside the lines below: its box leaves the drop cap
+    // out, so a new text put in the box would leave the old drop cap drawn beside it.
+    bool besideDropCap = false;
 
     bool operator==(const PDFTextLine &) const = default;
 };

@@ -117,4 +117,9 @@ TEST(DirectionalTextLines, ProducersLinesReadAsTyped)
     ASSERT_EQ(dropCap.size(), 4u);
     EXPECT_EQ(dropCap[0].fontSize, dropCap[1].fontSize);
     EXPECT_GT(dropCap[0].y, dropCap[1].y + dropCap[1].height - 0.2 * dropCap[1].fontSize);
+    // Its box leaves the drop cap out, so a new text in it would leave the old drop cap drawn: the
+    // editor refuses that line and no other.
+    EXPECT_FALSE(CorePDFDocument::canReplace(dropCap[0]));
+    for (std::size_t i = 1; i < dropCap.size(); ++i)
+        EXPECT_TRUE(CorePDFDocument::canReplace(dropCap[i])) << i;
 }
