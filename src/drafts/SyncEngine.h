@@ -315,6 +315,8 @@ private:
     QCoro::Task<> handleSyncError(QUuid draftID, SyncRecord &record, std::exception_ptr error);
     // The service's document and blocks as one snapshot, read now.
     QCoro::Task<DraftSnapshot> readSnapshot(QString documentID);
+    // The snapshot of a document whose detail was just read: its blocks read now, beside it.
+    QCoro::Task<DraftSnapshot> snapshotOf(DocumentDetail detail);
     // Takes the service's state over (overwrite) and stores it as the base; with parties or fields
     // only this machine has, records a conflict instead. Publishes the outcome.
     void adopt(const QUuid &draftID, const DraftSnapshot &snapshot, SyncRecord &record);

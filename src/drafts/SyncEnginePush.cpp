@@ -99,7 +99,13 @@ QCoro::Task<DraftSnapshot> SyncEngine::readSnapshot(QString documentID)
     APIClient *api = m_session.api();
     const DocumentDetail detail = co_await api->document(documentID);
     ensureAlive(self);
-    const PdfBlockList blocks = co_await api->pdfBlocks(detail.id);
+    co_return co_await snapshotOf(detail);
+}
+
+QCoro::Task<DraftSnapshot> SyncEngine::snapshotOf(DocumentDetail detail)
+{
+    QPointer<SyncEngine> self(this);
+    const PdfBlockList blocks = co_await m_session.api()->pdfBlocks(detail.id);
     ensureAlive(self);
     co_return DraftSnapshot{detail.name, detail.status, detail.signers, blocks.data,
                             QDateTime::currentDateTimeUtc()};
@@ -182,10 +188,7 @@ QCoro::Task<SyncEngine::PushEnding> SyncEngine::runPush(QUuid draftID)
 
         if (detail.status != DocumentStatus::draft) {
             // Sent, by this application or elsewhere: nothing can be written any more.
-            const PdfBlockList blocks = co_await api->pdfBlocks(detail.id);
-            ensureAlive(self);
-            takeSentState(draftID, DraftSnapshot{detail.name, detail.status, detail.signers, blocks.data,
-                                                 QDateTime::currentDateTimeUtc()});
+            takeSentState(draftID, co_await snapshotOf(detail));
             co_return {};
         }
         // Still a draft: a send of unknown outcome (an earlier run's) is read back until it is known.
@@ -198,10 +201,7 @@ QCoro::Task<SyncEngine::PushEnding> SyncEngine::runPush(QUuid draftID)
             saveRecord(record, draftID);
         }
         if (!record.push) {
-            const PdfBlockList blocks = co_await api->pdfBlocks(detail.id);
-            ensureAlive(self);
-            const DraftSnapshot service{detail.name, detail.status, detail.signers, blocks.data,
-                                        QDateTime::currentDateTimeUtc()};
+            const DraftSnapshot service = co_await snapshotOf(detail);
             current = currentDraft(draftID);
             const std::optional<DraftSnapshot> base = current.baseSnapshot();
             if (!base && !current.localFileName) {

@@ -118,10 +118,7 @@ QCoro::Task<> SyncEngine::readBack(QUuid draftID)
         const DocumentDetail detail = co_await api->document(*draft->serverID);
         ensureAlive(self);
         if (detail.status != DocumentStatus::draft) {
-            const PdfBlockList blocks = co_await api->pdfBlocks(detail.id);
-            ensureAlive(self);
-            takeSentState(draftID, DraftSnapshot{detail.name, detail.status, detail.signers, blocks.data,
-                                                 QDateTime::currentDateTimeUtc()});
+            takeSentState(draftID, co_await snapshotOf(detail));
             co_return;
         }
     } catch (...) {
