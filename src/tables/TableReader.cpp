@@ -2,6 +2,7 @@
 
 #include "tables/AlignedColumns.h"
 #include "tables/DoubleRules.h"
+#include "tables/LinesOverHeader.h"
 #include "tables/PageFurniture.h"
 #include "tables/PageWords.h"
 #include "tables/Regions.h"
@@ -60,6 +61,9 @@ std::optional<std::vector<Found>> tablesOfRegion(std::vector<Run> runs, const st
     for (Candidate &candidate : tablesOf(rowsOf(std::move(rest)), rulings, units)) {
         if (stop())
             return std::nullopt;
+        // Lines over its header that read across its body's columns are none of it.
+        const std::size_t over = linesOverHeader(candidate, rulings, units);
+        candidate.erase(candidate.begin(), candidate.begin() + std::ptrdiff_t(over));
         std::optional<CellGrid> cells = alignedCells(std::move(candidate), rulings, units);
         if (!cells)
             continue;

@@ -142,6 +142,13 @@ inline constexpr double kProseFill = 0.6;
 inline constexpr double kProseShare = 0.6;
 inline constexpr int kProseColumns = 2;
 
+// Lines over a table's header (LinesOverHeader): at most this many lines over a header may be none
+// of the table (a statement's account lines, a form's fields); its body's columns are read from at
+// most kHeaderBodyRows rows under it (enough for every column's cells to show their shared edges).
+// TableRows.LinesOverAFullHeaderThatCrossItsColumnsAreNoneOfTheTable
+inline constexpr std::size_t kLinesOverHeader = 6;
+inline constexpr std::size_t kHeaderBodyRows = 24;
+
 // Columns (AlignedColumns).
 // Runs whose font sizes differ by less than this share of the larger are set in one size: a line of
 // running text over a table beside runs of another size shares their row by chance (a paragraph

@@ -279,15 +279,7 @@ Outcome outcomeOf(const QString &folder, const Layout &layout, const QString &wo
 // The scanned supplier invoices: a name wrapped onto a second line in its cell of a ruled grid
 // whose rules the scan's text does not hold ("Sundsvalls" over "Elservice") reads as a row of its
 // own, its cell's first line alone.
-// The bank statements whose account lines set labels and values where the table's columns start
-// (a value crossing the gap between two of them): those lines read as rows of the table, and the
-// two columns they cross as one. Their values hold a word space inside the gaps they cross, so cut
-// there they line up with the columns' starts and ends; only their words running past the edge a
-// column's cells share ("saldo" past the right-aligned amounts, "8327-9," before the left-aligned
-// texts) and the full header under them tell them apart.
 const QStringList kStillWrong = {
-    QStringLiteral("turned-scans-tab-stops-headers/cairo-statement-header-under-columns"),
-    QStringLiteral("turned-scans-tab-stops-headers/cairo-statement-header-under-columns-bold"),
     QStringLiteral("turned-scans-tab-stops-headers/scan-supplier-invoices-0.5"),
     QStringLiteral("turned-scans-tab-stops-headers/scan-supplier-invoices-1.0"),
     QStringLiteral("turned-scans-tab-stops-headers/scan-supplier-invoices-1.6"),

@@ -80,9 +80,10 @@ TEST(TableRows, ASentenceUnderATableIsNoRowOfIt)
     }
 }
 
-// A title over the table parted from it by a rule, or by a gap wider than its rows stand apart, is
-// a heading when it crosses the table's columns; a single row that lines up with them is a row of
-// the table whatever white parts it from the table (a printout's header set a blank line off).
+// A title over the table that crosses its columns is a heading, parted from it by a rule, by a gap
+// wider than its rows stand apart, or by nothing over a full header (it runs past the dates'
+// start from where the first column starts); a single row that lines up with them is a row of the
+// table whatever white parts it from the table (a printout's header set a blank line off).
 TEST(TableRows, ATitleOverATableThatCrossesItsColumnsIsAHeading)
 {
     const QList<QStringList> body{
@@ -102,15 +103,9 @@ TEST(TableRows, ATitleOverATableThatCrossesItsColumnsIsAHeading)
             std::vector<platform::PdfRuling> rulings;
             if (ruled)
                 rulings.push_back({QRectF(QPointF(45, 689), QPointF(205, 689))});
-            const bool apart = ruled || above > 1.2 * 16;
             const QList<QStringList> crossing =
                 page({{"VERIFIKATIONSLISTAN", 50}, {"SIDA", 160}, {"1", 185}}).texts(rulings);
-            if (apart)
-                EXPECT_EQ(crossing, body) << tablewords::shown(crossing);
-            else
-                EXPECT_TRUE(crossing.mid(1) == body &&
-                            crossing.value(0).join(' ').contains("VERIFIKATIONSLISTAN"))
-                    << tablewords::shown(crossing);
+            EXPECT_EQ(crossing, body) << tablewords::shown(crossing);
             const QList<QStringList> linedUp = QList<QStringList>{{"Kod", "Dag", "Kronor"}} + body;
             const QList<QStringList> read = page({{"Kod", 50}, {"Dag", 80}, {"Kronor", 170}}).texts(rulings);
             EXPECT_EQ(read, linedUp) << tablewords::shown(read);
@@ -810,4 +805,58 @@ TEST(TableRows, AGroupsNameOverTheFirstRowsIsASectionRowWhateverStandsOverIt)
         .row(672, {{"Grupprum", 50}, {"1 400 kr", 300}});
     EXPECT_EQ(page.texts(), (QList<QStringList>{{"Stora salen", "4 500 kr"}, {"Grupprum", "1 400 kr"}}))
         << tablewords::shown(page.texts());
+}
+
+// Lines over a full header that a word of runs past an edge every cell of a column shares, on into
+// the next column (a statement's account lines: labels at the left, values where the columns start,
+// a balance right-aligned at the last column's edge), are none of the table and take no header with
+// them; the header and the body read as without them. A line over it that is an upper level of the
+// header (centred on the columns it spans) stays the table's row.
+TEST(TableRows, LinesOverAFullHeaderThatCrossItsColumnsAreNoneOfTheTable)
+{
+    using Words = std::vector<std::pair<const char *, double>>;
+    // Right-aligned amounts end at 330 and 420; "Ingående" runs past 330 into the balances,
+    // "8327-9" past the texts' start at 120 from the dates' column.
+    const Words balance{{"Period", 50}, {"Ingående", 309}, {"saldo", 352}, {"22670,35", 380}};
+    const Words account{{"Kontonummer", 50}, {"8327-9", 108}, {"Sida", 330}, {"1", 355}};
+    const Words holder{{"Kontohavare", 50}, {"Karin", 120}, {"Sundqvist", 148}};
+    const Words printed{{"Utskrivet", 50}, {"2026-02-01", 370}};
+    const QList<QStringList> statement{{"Datum", "Text", "Belopp", "Saldo"},
+                                       {"2026-01-02", "Hyra", "-8450,00", "14220,35"},
+                                       {"2026-01-03", "ICA", "-612,40", "13607,95"},
+                                       {"2026-01-05", "Lön", "26135,53", "39743,48"},
+                                       {"2026-01-07", "Swish", "-350,00", "39393,48"}};
+    const auto table = [](Page &page, double y) {
+        page.row(y, {{"Datum", 50}, {"Text", 120}, {"Belopp", 300}, {"Saldo", 395}})
+            .row(y - 14, {{"2026-01-02", 50}, {"Hyra", 120}, {"-8450,00", 290}, {"14220,35", 380}})
+            .row(y - 28, {{"2026-01-03", 50}, {"ICA", 120}, {"-612,40", 295}, {"13607,95", 380}})
+            .row(y - 42, {{"2026-01-05", 50}, {"Lön", 120}, {"26135,53", 290}, {"39743,48", 380}})
+            .row(y - 56, {{"2026-01-07", 50}, {"Swish", 120}, {"-350,00", 295}, {"39393,48", 380}});
+    };
+    const struct {
+        const char *name;
+        std::vector<Words> over;
+        double gap; // from the last line's bottom to the header's
+    } cases[] = {
+        {"a balance", {balance}, 14},
+        {"an account number and a balance", {account, balance}, 14},
+        {"three lines, a blank half-line under them", {account, holder, balance}, 20},
+        {"four lines, the crossing one first", {balance, holder, printed, holder}, 14},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Page page;
+        double y = 760;
+        for (const Words &line : c.over) {
+            page.row(y, line);
+            y -= 13;
+        }
+        table(page, y + 13 - c.gap);
+        EXPECT_EQ(page.texts(), statement) << tablewords::shown(page.texts());
+    }
+    // An upper level of the header, centred on the two amount columns, stays the table's.
+    Page levels;
+    levels.row(760, {{"Kronor", 325}, {"totalt", 358}});
+    table(levels, 746);
+    EXPECT_EQ(levels.texts().size(), statement.size() + 1) << tablewords::shown(levels.texts());
 }

@@ -251,6 +251,35 @@ for name, gap, bold in (("cairo-statement-header-under-columns", 2, False),
     expect(name, STATEMENT)
     check(name)
 
+# More statements of the kind: two or four account lines, values aligned to other columns (left at a
+# column's start, right at an amount column's edge), the header in bold or not, and a statement of
+# four columns. In each, some value runs past an edge every cell of a column shares.
+cairo_statement("cairo-statement-two-lines-over-header",
+                [[("Konto", 56, "left"), ("Sparkonto 8327-9, 903 114 552-0", 126, "left")],
+                 [("Period", 56, "left"), ("januari 2026", 196, "left"),
+                  ("Utgående saldo 32 363,95", 539, "right")]],
+                STATEMENT, STATEMENT_COLUMNS, 2, False)
+expect("cairo-statement-two-lines-over-header", STATEMENT)
+check("cairo-statement-two-lines-over-header")
+cairo_statement("cairo-statement-four-lines-over-header",
+                [[("Kontoutdrag nr 1", 56, "left"), ("Utskrivet 2026-02-01", 470, "right")],
+                 [("Kontohavare", 56, "left"), ("Karin Sundqvist, Storgatan 12", 196, "left")],
+                 [("Konto", 56, "left"), ("Privatkonto 8327-9, 914 552 318-4", 126, "left")],
+                 [("Period", 56, "left"), ("2026-01-01", 126, "left"), ("Ingående saldo 22 670,35", 539, "right")]],
+                STATEMENT, STATEMENT_COLUMNS, 6, True)
+expect("cairo-statement-four-lines-over-header", STATEMENT)
+check("cairo-statement-four-lines-over-header")
+STATEMENT_FOUR = [(row[0],) + row[2:] for row in STATEMENT]
+STATEMENT_FOUR[0] = ("Datum", "Text", "Belopp", "Saldo")
+cairo_statement("cairo-statement-four-columns-lines-over-header",
+                [[("Konto", 56, "left"), ("Privatkonto 8327-9, 914 552 318-4", 126, "left"),
+                  ("Sida 1 av 1", 539, "right")],
+                 [("Period", 56, "left"), ("2026-01-01 till 2026-01-31", 126, "left"),
+                  ("Ingående saldo 22 670,35", 539, "right")]],
+                STATEMENT_FOUR, [(56, "left"), (126, "left"), (430, "right"), (539, "right")], 4, True)
+expect("cairo-statement-four-columns-lines-over-header", STATEMENT_FOUR)
+check("cairo-statement-four-columns-lines-over-header")
+
 # --- A price list with dot leaders (python-docx through Writer): a title and a line of text, then
 # groups each under its name in bold, the first right under the text.
 PRICES = [("Lokaler",), ("Stora salen, heldag", "4 500 kr"), ("Stora salen, halvdag", "2 800 kr"),
