@@ -280,6 +280,47 @@ cairo_statement("cairo-statement-four-columns-lines-over-header",
 expect("cairo-statement-four-columns-lines-over-header", STATEMENT_FOUR)
 check("cairo-statement-four-columns-lines-over-header")
 
+# The statement set by Writer with tab stops (python-docx), no table: its account lines tab to the
+# stops the table's columns stand at, a value running on past the next stop; the header in bold.
+STATEMENT_TABS_DOCX = r"""# A bank statement set with tab stops: account lines and the table's rows at the same stops (left
+# stops for the dates and the text, right stops for the amounts and the balances).
+import sys
+import docx
+from docx.enum.text import WD_TAB_ALIGNMENT
+from docx.shared import Cm, Pt
+
+ABOVE, ROWS, STOPS = %r
+document = docx.Document()
+style = document.styles["Normal"]
+style.font.name = "Liberation Sans"
+style.font.size = Pt(9)
+style.paragraph_format.space_after = Pt(1)
+for section in document.sections:
+    section.left_margin = section.right_margin = Cm(2)
+title = document.add_paragraph()
+title.add_run("Kontoutdrag").bold = True
+title.runs[0].font.size = Pt(14)
+kinds = {"right": WD_TAB_ALIGNMENT.RIGHT, "left": WD_TAB_ALIGNMENT.LEFT}
+for r, line in enumerate(ABOVE + ROWS):
+    paragraph = document.add_paragraph()
+    for position, kind in STOPS:
+        paragraph.paragraph_format.tab_stops.add_tab_stop(Cm(position), kinds[kind])
+    run = paragraph.add_run(line if isinstance(line, str) else "\t".join(line))
+    run.bold = r == len(ABOVE)
+document.save(sys.argv[1] + ".docx")
+"""
+name = "docx-statement-tab-stops-lines-over-header"
+source(name + ".py", STATEMENT_TABS_DOCX % ((
+    ["Konto\tPrivatkonto 8327-9, 914 552 318-4\t\tUtskrivet 2026-02-01",
+     "Kontohavare\tKarin Sundqvist\t\t\tSida 1 av 1",
+     "Period\t2026-01-01\ttill 2026-01-31\tIngående saldo 22 670,35"],
+    [list(r) for r in STATEMENT], [(2.5, "left"), (5.0, "left"), (13.0, "right"), (16.5, "right")]),))
+if wanted(name):
+    subprocess.run(["/usr/bin/python3", name + ".py", os.path.join(WORK, name)], check=True, cwd=HERE)
+    office(name, os.path.join(WORK, name + ".docx"))
+expect(name, STATEMENT)
+check(name)
+
 # --- A price list with dot leaders (python-docx through Writer): a title and a line of text, then
 # groups each under its name in bold, the first right under the text.
 PRICES = [("Lokaler",), ("Stora salen, heldag", "4 500 kr"), ("Stora salen, halvdag", "2 800 kr"),
