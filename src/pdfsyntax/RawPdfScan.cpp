@@ -81,6 +81,35 @@ std::optional<qsizetype> dictionaryEnd(const QByteArray &text, qsizetype start)
     return std::nullopt;
 }
 
+// The end of the array opening at start: "[" and "]" counted, strings and dictionaries inside
+// skipped, so that a "]" written inside a string (a binary /ID often holds one) is not its end.
+std::optional<qsizetype> arrayEnd(const QByteArray &text, qsizetype start)
+{
+    int depth = 0;
+    qsizetype pos = start;
+    while (pos < text.size()) {
+        const char c = text.at(pos);
+        if (c == '[') {
+            ++depth;
+            ++pos;
+        } else if (c == ']') {
+            ++pos;
+            if (--depth == 0)
+                return pos;
+        } else if (c == '(' || c == '<') {
+            const bool dictionary = c == '<' && pos + 1 < text.size() && text.at(pos + 1) == '<';
+            const auto end = c == '(' ? literalStringEnd(text, pos)
+                                      : dictionary ? dictionaryEnd(text, pos) : hexStringEnd(text, pos);
+            if (!end)
+                return std::nullopt;
+            pos = *end;
+        } else {
+            ++pos;
+        }
+    }
+    return std::nullopt;
+}
+
 // The /Length of a stream dictionary when it is written as a number.
 std::optional<qint64> directLength(const QByteArray &dictionary)
 {
@@ -218,7 +247,6 @@ std::optional<Trailer> parseTrailer(const QByteArray &pdf)
     static const QRegularExpression rootPattern = pattern("/Root\\s+\\d+\\s+\\d+\\s+R");
     static const QRegularExpression sizePattern = pattern("/Size\\s+(\\d+)");
     static const QRegularExpression infoPattern = pattern("/Info\\s+\\d+\\s+\\d+\\s+R");
-    static const QRegularExpression idPattern = pattern("/ID\\s*\\[[^\\]]*\\]");
     static const QRegularExpression encryptPattern = pattern("/Encrypt(?![A-Za-z])");
 
     const qsizetype start = pdf.lastIndexOf("trailer");
@@ -245,8 +273,8 @@ std::optional<Trailer> parseTrailer(const QByteArray &pdf)
 
     if (const auto info = lastMatch(infoPattern, tail))
         trailer.info = info->at(0);
-    if (const auto id = lastMatch(idPattern, tail))
-        trailer.id = id->at(0);
+    if (const auto id = dictionaryValue(QByteArrayLiteral("/ID"), tail); id && tail.at(id->begin) == '[')
+        trailer.id = tail.mid(id->keyStart, id->end - id->keyStart);
     trailer.encrypted = encryptPattern.match(QString::fromLatin1(tail)).hasMatch();
     return trailer;
 }
@@ -310,13 +338,9 @@ std::optional<ValueRange> dictionaryValue(const QByteArray &key, const QByteArra
         end = dictionary.mid(begin, 2) == "<<" ? dictionaryEnd(dictionary, begin)
                                                : hexStringEnd(dictionary, begin);
         break;
-    case '[': {
-        // Nested arrays are not followed: the value ends at the first "]".
-        const qsizetype close = dictionary.indexOf(']', begin);
-        if (close >= 0)
-            end = close + 1;
+    case '[':
+        end = arrayEnd(dictionary, begin);
         break;
-    }
     case '(':
         end = literalStringEnd(dictionary, begin);
         break;

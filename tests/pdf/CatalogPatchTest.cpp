@@ -275,6 +275,29 @@ TEST(CatalogPatch, LanguageIsFoundAndReplacedWhole)
     }
 }
 
+// A writer sets a file's /ID as binary literal strings, which hold any byte: the update's
+// trailer carries them whole, whatever brackets and parentheses they hold.
+TEST(CatalogPatch, TheTrailersIdIsCarriedWholeWhateverItsStringsHold)
+{
+    const QByteArray ids[] = {
+        QByteArray("/ID [(\x01]\x02) (\x03]\x04)]"),
+        QByteArray("/ID [(a\\)]b) (c(])d)]"),
+        QByteArray("/ID[<5D5D>(][)]"),
+        QByteArray("/ID [(\xff\x80]) <00>]"),
+    };
+    for (const QByteArray &id : ids) {
+        SCOPED_TRACE(id.toStdString());
+        const QByteArray input =
+            buildPdf(QList<QByteArray>{"<< /Type /Catalog /Pages 2 0 R >>"} + pages(), id);
+        ASSERT_TRUE(testsupport::qpdfCheck(input));
+        const QByteArray output = patch(input, QStringLiteral("sv"));
+        ASSERT_NE(output, input);
+        expectSoundUpdate(input, output, QStringLiteral("sv"));
+        const QByteArray update = output.mid(input.size());
+        EXPECT_TRUE(update.contains(id)) << update.constData();
+    }
+}
+
 TEST(CatalogPatch, LanguageOutsideLatin1LeavesTheCatalogBytesAsTheyWere)
 {
     const QByteArray input =
