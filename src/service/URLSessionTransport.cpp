@@ -100,6 +100,18 @@ std::optional<APIError> URLSessionTransport::failureOf(const QNetworkReply &repl
     return std::nullopt;
 }
 
+bool URLSessionTransport::isCutShort(const QNetworkReply &reply, qint64 received)
+{
+    // A 204 or 304 head may declare the length of a body it never carries.
+    const int status = answerStatusOf(reply);
+    if (status == 204 || status == 304)
+        return false;
+    const QVariant declared = reply.header(QNetworkRequest::ContentLengthHeader);
+    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
+    return declared.isValid() && (encoding.isEmpty() || encoding == "identity") &&
+           received < declared.toLongLong();
+}
+
 QNetworkRequest URLSessionTransport::networkRequest(const HTTPRequest &request)
 {
     QNetworkRequest prepared = preparedRequest(request);
@@ -211,5 +223,7 @@ QCoro::Task<HTTPResponse> URLSessionTransport::send(HTTPRequest request)
     response.status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     response.headers = raw->rawHeaderPairs();
     response.body = raw->readAll();
+    if (request.method != "HEAD" && isCutShort(*raw, response.body.size()))
+        throw APIError::connectionLost(response.status);
     co_return response;
 }

@@ -46,6 +46,10 @@ public:
     // reply carries an HTTP answer otherwise, whatever its status. A reply the caller aborted is
     // the caller's to report.
     static std::optional<APIError> failureOf(const QNetworkReply &reply);
+    // Whether a reply that finished without error brought less body than its head declared: the
+    // connection dropped, though Qt, depending on when it saw the drop, may not say so. Unpacked
+    // answers are not counted (their length is the packed one), nor heads that carry no body.
+    static bool isCutShort(const QNetworkReply &reply, qint64 received);
 
 private:
     // networkRequest() without Qt's own time-out: send() keeps the time on its clock.

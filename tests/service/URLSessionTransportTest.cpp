@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -67,6 +68,63 @@ QCoro::Task<HTTPResponse> sendThroughOwnTransport(HTTPRequest request,
     URLSessionTransport transport(std::make_shared<ReplyWatchingManager>(std::move(made)));
     co_return co_await transport.send(std::move(request));
 }
+
+// A reply that ends without an error, with the head and body given: as Qt may end one whose
+// connection dropped, when it sees the drop only after the body it got.
+class CannedReply : public QNetworkReply {
+public:
+    CannedReply(const QNetworkRequest &request, int status,
+                const QList<std::pair<QByteArray, QByteArray>> &headers, QByteArray body, QObject *parent)
+        : QNetworkReply(parent), m_body(std::move(body))
+    {
+        setRequest(request);
+        setUrl(request.url());
+        setAttribute(QNetworkRequest::HttpStatusCodeAttribute, status);
+        for (const auto &[name, value] : headers)
+            setRawHeader(name, value);
+        open(QIODevice::ReadOnly);
+        QTimer::singleShot(0, this, [this] {
+            emit metaDataChanged();
+            emit readyRead();
+            setFinished(true);
+            emit finished();
+        });
+    }
+    void abort() override {}
+    qint64 bytesAvailable() const override { return m_body.size() - m_read + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char *data, qint64 most) override
+    {
+        const qint64 count = std::min(most, m_body.size() - m_read);
+        std::copy_n(m_body.constData() + m_read, count, data);
+        m_read += count;
+        return count;
+    }
+
+private:
+    QByteArray m_body;
+    qint64 m_read = 0;
+};
+
+class CannedManager : public QNetworkAccessManager {
+public:
+    CannedManager(int status, QList<std::pair<QByteArray, QByteArray>> headers, QByteArray body)
+        : m_status(status), m_headers(std::move(headers)), m_body(std::move(body))
+    {
+    }
+
+protected:
+    QNetworkReply *createRequest(Operation, const QNetworkRequest &request, QIODevice *) override
+    {
+        return new CannedReply(request, m_status, m_headers, m_body, this);
+    }
+
+private:
+    int m_status;
+    QList<std::pair<QByteArray, QByteArray>> m_headers;
+    QByteArray m_body;
+};
 
 } // namespace
 
@@ -129,6 +187,48 @@ TEST(URLSessionTransport, DroppedConnectionIsOfflineAndKeepsTheStatusThatCame)
     EXPECT_TRUE(error->isConnectionLost());
     EXPECT_EQ(error->status(), 200);
     EXPECT_EQ(error->description(), QStringLiteral("Svaret från mirvo gick inte att läsa."));
+}
+
+// A body shorter than its head declared is a dropped connection, whether or not Qt said so; an
+// unpacked body, a head without a body and a whole body are answers.
+TEST(URLSessionTransport, ABodyShorterThanItsHeadDeclaredIsADroppedConnection)
+{
+    struct Case {
+        const char *name;
+        QByteArray method;
+        int status;
+        QList<std::pair<QByteArray, QByteArray>> headers;
+        QByteArray body;
+        bool dropped;
+    };
+    const QByteArray part = R"({"partial":)";
+    const Case cases[] = {
+        {"cut short", "GET", 200, {{"Content-Length", "1000"}}, part, true},
+        {"cut short, a write", "POST", 201, {{"Content-Length", "40"}}, part, true},
+        {"cut short, an error's body", "GET", 500, {{"Content-Length", "40"}}, part, true},
+        {"whole", "GET", 200, {{"Content-Length", "11"}}, part, false},
+        {"no length", "GET", 200, {}, part, false},
+        {"unpacked", "GET", 200, {{"Content-Length", "1000"}, {"Content-Encoding", "gzip"}}, part, false},
+        {"no content", "DELETE", 204, {{"Content-Length", "12"}}, {}, false},
+        {"a head", "HEAD", 200, {{"Content-Length", "1000"}}, {}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        URLSessionTransport transport(std::make_shared<CannedManager>(c.status, c.headers, c.body));
+        HTTPRequest request = get(QUrl(QStringLiteral("http://127.0.0.1:9/x")));
+        request.method = c.method;
+        if (c.dropped) {
+            const auto error = testsupport::awaitError<APIError>(transport.send(request));
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error->kind(), APIError::Kind::Offline);
+            EXPECT_TRUE(error->isConnectionLost());
+            EXPECT_EQ(error->status(), c.status);
+        } else {
+            const HTTPResponse response = testsupport::await(transport.send(request));
+            EXPECT_EQ(response.status, c.status);
+            EXPECT_EQ(response.body, c.body);
+        }
+    }
 }
 
 TEST(URLSessionTransport, RefusedConnectionIsATransportFailure)
