@@ -2,6 +2,8 @@
 
 #include "platform/pdf/DocumentData.h"
 #include "platform/pdf/ImageBufferPool.h"
+#include "platform/pdf/KeptBuffers.h"
+#include "platform/pdf/SpareBlocks.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -126,8 +128,12 @@ void DocumentReleaser::work()
         } else if (liveDocuments() == 0) {
             // Spare page buffers are mapped of their own and go back at once, but for one the
             // next document's first page is drawn into; what documents and smaller images left
-            // in the allocator's arenas goes back with the trim.
+            // in the allocator's arenas goes back with the trim, and with it what is sized by the
+            // pages of the documents gone: the readers' buffers, and large blocks kept for reuse
+            // that no open asks for.
             ImageBufferPool::instance().dropSparesButFirstPage();
+            releaseKeptBuffers();
+            dropSpareBlocksAbove(spareblocks::kLargestOpenBytes);
             malloc_trim(0);
         }
     }

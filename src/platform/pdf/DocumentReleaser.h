@@ -34,9 +34,9 @@ public:
     // Frees what is queued, then ends the thread.
     void stop();
     // After what is queued, on the releaser's thread: drops the buffer pool's spare buffers (but
-    // one for the next first page, ImageBufferPool::dropSparesButFirstPage) and
-    // returns the allocator's free memory to the system (malloc_trim), if no document is open by
-    // then. Requests made before it runs are done once. Nothing once stopped.
+    // one for the next first page, ImageBufferPool::dropSparesButFirstPage) and the readers' kept
+    // buffers (releaseKeptBuffers), and returns the allocator's free memory to the system
+    // (malloc_trim), if no document is open by then. Requests made before it runs are done once. Nothing once stopped.
     void handBackMemory();
     // Waits until every document handed over so far is freed, and the memory asked for handed back.
     void waitUntilIdle();

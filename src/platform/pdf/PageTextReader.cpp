@@ -1,5 +1,6 @@
 #include "platform/pdf/PageTextReader.h"
 
+#include "platform/pdf/KeptBuffers.h"
 #include "platform/pdf/LogicalOrder.h"
 #include "platform/pdf/Median.h"
 #include "platform/pdf/PdfPage.h"
@@ -1169,10 +1170,9 @@ std::vector<PageTextLine> PageTextReader::read(const Source &source, PageTextOpt
 
 void PageTextReader::read(const Source &source, PageTextOptions options, const Take &take)
 {
-    // Kept for the thread's next page: a page's characters fill hundreds of kilobytes, which fresh
-    // memory would fault in page by page each time.
-    thread_local Workspace workspace;
-    Workspace &w = workspace;
+    // Kept for the next page read (KeptBuffers.h).
+    const detail::KeptBuffers<Workspace>::Lent workspace;
+    Workspace &w = *workspace;
     w.clear();
     w.reserveAsLastPage();
     int order = 0;
@@ -1242,8 +1242,9 @@ void PageTextReader::read(const Source &source, PageTextOptions options, const T
     std::stable_sort(byCount.begin(), byCount.end(), [&](int a, int b) {
         return w.frames[std::size_t(a)].size() > w.frames[std::size_t(b)].size();
     });
-    // Lines are made in buffers of their own, kept for the thread's next page too.
-    thread_local std::vector<PageTextLine> row;
+    // Lines are made in buffers of their own, kept for the next page too.
+    const detail::KeptBuffers<std::vector<PageTextLine>>::Lent lent;
+    std::vector<PageTextLine> &row = *lent;
     Reading reading(w, options, take, row);
     for (const int turns : byCount)
         reading.readFrame(turns);

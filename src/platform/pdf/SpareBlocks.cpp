@@ -109,4 +109,23 @@ std::size_t spareBlockBytes()
     return all.bytes;
 }
 
+void dropSpareBlocksAbove(std::size_t bytes)
+{
+    std::array<void *, spareblocks::kMaxBlocks> going{};
+    int count = 0;
+    {
+        Spares &all = spares();
+        std::lock_guard<std::mutex> held(all.mutex);
+        for (Spare &spare : all.slots) {
+            if (spare.block && spare.bytes > bytes) {
+                going[size_t(count++)] = spare.block;
+                all.bytes -= spare.bytes;
+                spare = {};
+            }
+        }
+    }
+    for (int i = 0; i < count; ++i)
+        std::free(going[size_t(i)]);
+}
+
 } // namespace platform

@@ -17,6 +17,8 @@ namespace spareblocks {
 inline constexpr std::size_t kMinBytes = std::size_t(32) << 10;
 inline constexpr std::size_t kMaxBytes = std::size_t(4) << 20;
 inline constexpr int kMaxBlocks = 16;
+// The largest block an open asks for, with room: over a working session, about 230 KB.
+inline constexpr std::size_t kLargestOpenBytes = std::size_t(512) << 10;
 } // namespace spareblocks
 
 // A block of at least size bytes (malloc's alignment), a kept one when one of size to twice size
@@ -27,6 +29,9 @@ void *allocateBlock(std::size_t size);
 void freeBlock(void *block);
 // What is kept now, in bytes.
 std::size_t spareBlockBytes();
+// Frees the kept blocks larger than bytes. After the last close, those are what pages drew (an
+// image's stream, a long content stream), not what the next open asks for.
+void dropSpareBlocksAbove(std::size_t bytes);
 
 // For large per-page arrays that every open of a document makes anew.
 template <class T> struct SpareBlockAllocator {

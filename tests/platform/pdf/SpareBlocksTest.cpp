@@ -103,3 +103,23 @@ TEST(SpareBlocks, KeepsTheNewestBlocksWithinItsBound)
     for (void *block : taken)
         std::free(block);
 }
+
+// After the last close, the kept blocks larger than an open asks for go; the others stay for it.
+TEST(SpareBlocks, DroppingLargeBlocksKeepsThoseAnOpenAsksFor)
+{
+    if (!sparesKeep())
+        GTEST_SKIP() << "blocks are not kept under the address sanitizer";
+    keepOnlySmallBlocks();
+    void *opening = std::malloc(sb::kLargestOpenBytes - 4096);
+    void *drawing = std::malloc(sb::kLargestOpenBytes * 2);
+    const std::size_t drawingBytes = malloc_usable_size(drawing);
+    platform::freeBlock(opening);
+    platform::freeBlock(drawing);
+    const std::size_t kept = platform::spareBlockBytes();
+
+    platform::dropSpareBlocksAbove(sb::kLargestOpenBytes);
+    EXPECT_EQ(platform::spareBlockBytes(), kept - drawingBytes);
+    void *again = platform::allocateBlock(sb::kLargestOpenBytes - 4096);
+    EXPECT_EQ(again, opening);
+    std::free(again);
+}

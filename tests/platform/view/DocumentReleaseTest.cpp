@@ -5,10 +5,13 @@
 #include "platform/pdf/DocumentData.h"
 #include "platform/pdf/DocumentReleaser.h"
 #include "platform/pdf/ImageBufferPool.h"
+#include "platform/pdf/KeptBuffers.h"
+#include "platform/pdf/PdfPageSearch.h"
 #include "platform/pdf/RenderClient.h"
 #include "platform/pdf/RenderService.h"
 
 #include <QApplication>
+#include <QThreadPool>
 #include <QSemaphore>
 #include <QThread>
 
@@ -221,4 +224,43 @@ TEST(DocumentRelease, TheNextFirstPageTakesTheSpareKeptAtTheLastClose)
     view.setDocument(PdfDocument::fromData(testsupport::numberedPages(1)));
     ASSERT_TRUE(pdfviewtest::waitForRender(view));
     EXPECT_EQ(pool.spareCount(), 0u);
+}
+
+// The buffers the page-text reader keeps from page to page are sized by the pages read: they stay
+// while a document is open, those of every thread that read (the GUI thread and a pool's thread
+// that lives on) included, and go once the last document has gone.
+TEST(DocumentRelease, TheLastDocumentGoneFreesTheReadersBuffers)
+{
+    using Kept = platform::detail::KeptBuffers<std::vector<platform::PageTextLine>>;
+    RenderService::instance();
+    const auto settle = [] {
+        PdfDocument::waitForFreedDocuments();
+        QApplication::processEvents();
+        PdfDocument::waitForFreedDocuments();
+    };
+    settle();
+    ASSERT_EQ(platform::detail::liveDocuments(), 0);
+
+    auto staying = std::make_unique<PdfDocument>(PdfDocument::fromData(testsupport::numberedPages(2)));
+    auto closing = std::make_unique<PdfDocument>(PdfDocument::fromData(testsupport::numberedPages(2)));
+    EXPECT_FALSE(platform::textLines(closing->page(0)).empty());
+    QThreadPool pool;
+    pool.setExpiryTimeout(-1); // its thread lives on, as the application's pool's do
+    QSemaphore read;
+    pool.start([&] {
+        platform::textLines(staying->page(1));
+        read.release();
+    });
+    platform::textLines(staying->page(0));
+    ASSERT_TRUE(read.tryAcquire(1, 60000));
+    ASSERT_GE(Kept::keptCount(), 1u);
+
+    closing.reset();
+    settle();
+    EXPECT_GE(Kept::keptCount(), 1u) << "a document is still open";
+
+    staying.reset();
+    settle();
+    EXPECT_EQ(Kept::keptCount(), 0u);
+    pool.waitForDone();
 }
