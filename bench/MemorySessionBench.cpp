@@ -91,6 +91,19 @@ void finishCloseWork()
     }
 }
 
+// Resident memory of one kind from /proc/self/status ("RssAnon", "RssFile"), in MiB.
+double residentOfKind(const QByteArray &kind)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(kind + ':'))
+            return line.mid(kind.size() + 1).trimmed().split(' ').front().toDouble() / 1024;
+    }
+    return 0;
+}
+
 int countEntries(const char *folder)
 {
     return int(QDir(QString::fromLatin1(folder)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
@@ -356,10 +369,12 @@ void memorySession(benchmark::State &state)
             std::printf(
                 "memory_session: round %d at %.1f min: %.1f MiB after close (heap %.1f MiB in use, %.1f "
                 "MiB free; once the documents were freed %.1f MiB, heap %.1f MiB; kept for the next "
-                "document: first page image %.1f MiB, blocks %.1f MiB), %d threads, %d files; last: %s\n",
+                "document: first page image %.1f MiB, blocks %.1f MiB; resident anonymous %.1f MiB, of "
+                "files %.1f MiB), %d threads, %d files; last: %s\n",
                 session.round, double(clock.elapsed()) / 60000, afterClose.back(),
                 double(heap.uordblks + heap.hblkhd) / (1 << 20), double(heap.fordblks) / (1 << 20), early,
-                earlyHeap, spareImage, spareBlocks, countEntries("/proc/self/task"),
+                earlyHeap, spareImage, spareBlocks, residentOfKind("RssAnon"), residentOfKind("RssFile"),
+                countEntries("/proc/self/task"),
                 countEntries("/proc/self/fd"), qPrintable(QFileInfo(session.lastOpened).fileName()));
             std::fflush(stdout);
         }
