@@ -388,18 +388,18 @@ PageWords PageWords::of(const PageText &page)
     // The page's slant: that of the lines of the direction most glyphs read in, which come first.
     std::optional<platform::TextSlant> slant;
     // Each line as it is read: the reader's lines are never all kept.
-    platform::PageTextReader::read([&](const PageText::Visit &visit) { rulings = page.read(visit); },
-                                   {0, kLinePieceGap, true}, [&](platform::PageTextLine &line) {
-                                       if (!slant && line.quarterTurns >= 0)
-                                           slant = platform::TextSlant(line.slant);
-                                       shownLines.push_back(
-                                           shownLine(line, shown, upright, slant.value_or(platform::TextSlant())));
-                                       if (shownLines.back().turns >= 0) {
-                                           counts[std::size_t(shownLines.back().turns)] +=
-                                               shownLines.back().glyphs.size();
-                                           all += shownLines.back().glyphs.size();
-                                       }
-                                   });
+    platform::PageTextReader::read(
+        [&](const PageText::Visit &visit) { rulings = page.read(visit); },
+        {.pieceGapPoints = 0, .pieceGapShare = kLinePieceGap, .shiftedBaselineParts = true},
+        [&](platform::PageTextLine &line) {
+            if (!slant && line.quarterTurns >= 0)
+                slant = platform::TextSlant(line.slant);
+            shownLines.push_back(shownLine(line, shown, upright, slant.value_or(platform::TextSlant())));
+            if (shownLines.back().turns >= 0) {
+                counts[std::size_t(shownLines.back().turns)] += shownLines.back().glyphs.size();
+                all += shownLines.back().glyphs.size();
+            }
+        });
     // A page whose text mostly runs up or down (a table set on its side without /Rotate), or upside
     // down (such a page turned once more), is read turned so that it reads left to right, as a
     // person turns it.

@@ -3,6 +3,7 @@
 #include "platform/pdf/KeptBuffers.h"
 #include "platform/pdf/LogicalOrder.h"
 #include "platform/pdf/Median.h"
+#include "platform/pdf/PageTextTuning.h"
 #include "platform/pdf/PdfPage.h"
 #include "platform/pdf/QuarterTurns.h"
 #include "platform/pdf/TextSlant.h"
@@ -23,15 +24,12 @@
 
 namespace platform {
 
+using namespace textTuning;
+
 namespace {
 
 // What a thread keeps of its last page's characters and glyphs for the next one.
 constexpr std::size_t kKeptBytes = std::size_t(8) << 20;
-// In a column of upright glyphs, a gap wider than this share of the size parts words.
-constexpr double kColumnWordGap = 0.5;
-// A glyph without advance belongs to the glyph it draws over, or else to one whose edge lies within
-// this share of the size.
-constexpr double kMarkReach = 0.25;
 
 // p turned clockwise by a quarter turn, n times (y up).
 QPointF clockwise(QPointF p, int n)
@@ -376,7 +374,6 @@ void straightenFrames(Workspace &w)
             continue;
         const int turns = int(t);
         // An upright piece (a word set straight on a turned line) keeps its start's baseline.
-        constexpr double kPieceRounding = 0.01;
         TextSlant::Upright last{};
         double pieceBaseline = 0;
         for (Glyph &g : w.frames[t]) {
@@ -484,10 +481,13 @@ void attachMarks(Workspace &w)
         for (Mark &mark : marks) {
             const bool inked = mark.maxX > mark.minX;
             const int order = w.characters[mark.character].order;
-            auto it = std::lower_bound(byBaseline.begin(), byBaseline.end(), mark.baseline - 0.5 * mark.size,
+            auto it = std::lower_bound(byBaseline.begin(), byBaseline.end(),
+                                       mark.baseline - kMarkBaselineReach * mark.size,
                                        [&](std::size_t g, double y) { return glyphs[g].baseline < y; });
             std::optional<MarkPlace> best;
-            for (; it != byBaseline.end() && glyphs[*it].baseline <= mark.baseline + 0.5 * mark.size; ++it) {
+            for (; it != byBaseline.end() &&
+                   glyphs[*it].baseline <= mark.baseline + kMarkBaselineReach * mark.size;
+                 ++it) {
                 const Glyph &g = glyphs[*it];
                 if (TextLineGrouping::isBlank(g.code))
                     continue;
@@ -554,15 +554,20 @@ public:
 
     void readFrame(int turns);
     void readSlanted();
+    // Hands on the lines kept for content order, in that order.
+    void handOnInContentOrder();
 
 private:
     Workspace &w;
     PageTextOptions options;
     const PageTextReader::Take &take;
-    // The lines of the row being read, handed on once the row is whole; made anew in the same
-    // buffers, so that a reader that takes each line as it comes copies none.
+    // The lines made: in reading order those of the row being read, handed on once the row is
+    // whole; in content order all of the page's, handed on once all are made. Made anew in the
+    // same buffers, so that a reader that takes each line as it comes copies none.
     std::vector<PageTextLine> &row;
     std::size_t rowCount = 0;
+    // Where the row being read starts among them.
+    std::size_t rowStart = 0;
     // The rows handed on so far.
     int rowsRead = 0;
     LogicalOrder::Base page = LogicalOrder::Base::Unknown;
@@ -698,15 +703,36 @@ PageTextLine &Reading::nextInRow()
     return row[rowCount++];
 }
 
-// The row's lines handed on in turn.
+// The row's lines numbered, and handed on in turn when read in reading order.
 void Reading::handOnRow()
 {
-    for (std::size_t i = 0; i < rowCount; ++i) {
+    for (std::size_t i = rowStart; i < rowCount; ++i)
         row[i].row = rowsRead;
-        take(row[i]);
+    if (options.order == LineOrder::Reading) {
+        for (std::size_t i = rowStart; i < rowCount; ++i)
+            take(row[i]);
+        rowCount = 0;
     }
-    rowCount = 0;
+    rowStart = rowCount;
     ++rowsRead;
+}
+
+void Reading::handOnInContentOrder()
+{
+    // Each line by the first of its characters the content draws: one character is on one line
+    // only, so no two lines tie but lines without characters, which keep their reading order.
+    std::vector<std::pair<int, std::size_t>> keys(rowCount);
+    for (std::size_t i = 0; i < rowCount; ++i) {
+        int first = std::numeric_limits<int>::max();
+        for (const PdfTextChar &c : row[i].characters)
+            first = std::min(first, c.order);
+        keys[i] = {first, i};
+    }
+    if (!std::is_sorted(keys.begin(), keys.end()))
+        std::stable_sort(keys.begin(), keys.end());
+    for (const auto &key : keys)
+        take(row[key.second]);
+    rowCount = rowStart = 0;
 }
 
 // Line: the places in visual order, put in logical order.
@@ -898,18 +924,12 @@ bool Reading::filledByOthers(const Glyph &left, const Glyph &right) const
         if (slant)
             box = slant->boundsInFrame(box);
         const double middle = box.center().x();
-        if (middle > left.maxX && middle < right.minX && box.bottom() > baseline - 0.5 * size &&
-            box.top() < baseline + 1.5 * size)
+        if (middle > left.maxX && middle < right.minX && box.bottom() > baseline - kFillingBelow * size &&
+            box.top() < baseline + kFillingAbove * size)
             return true;
     }
     return false;
 }
-
-// How far apart two lines of a paragraph stand at most, in shares of their size, and how near
-// their ends lie where they are aligned, and apart where they are not.
-constexpr double kParagraphLeading = 2.5;
-constexpr double kAligned = 0.25;
-constexpr double kRagged = 1.0;
 
 // For each piece that holds letters of both directions, the direction the drawing gives it: the
 // end it is aligned on with the lines above and below it (a right-to-left paragraph's lines share
@@ -959,7 +979,7 @@ std::vector<LogicalOrder::Base> Reading::drawnDirections(const std::vector<std::
                 const double rise = n.baseline - e.baseline;
                 if (std::abs(rise) > kParagraphLeading * std::max(e.size, n.size) + e.size)
                     break;
-                if (std::abs(rise) < 0.5 * e.size ||
+                if (std::abs(rise) < kParagraphLeast * e.size ||
                     std::abs(rise) > kParagraphLeading * std::max(e.size, n.size) ||
                     std::min(e.maxX, n.maxX) <= std::max(e.minX, n.minX))
                     continue;
@@ -1081,9 +1101,9 @@ void Reading::readFrame(int turns)
         rowRightToLeft = rowRightToLeft || lastLineRightToLeft;
         // A row read right to left reads its pieces from its right end.
         if (p + 1 == grouping.size() || rows[p + 1] != rows[p]) {
-            if (rowRightToLeft && rowCount > 1) {
+            if (rowRightToLeft && rowCount - rowStart > 1) {
                 std::u32string text;
-                for (std::size_t l = 0; l < rowCount; ++l) {
+                for (std::size_t l = rowStart; l < rowCount; ++l) {
                     for (const PdfTextChar &c : row[l].characters)
                         text.push_back(c.code);
                     text.push_back(U' ');
@@ -1091,7 +1111,8 @@ void Reading::readFrame(int turns)
                 if (std::any_of(text.begin(), text.end(), LogicalOrder::readsRightToLeft) &&
                     LogicalOrder::baseOf(text, LogicalOrder::Base::Unknown, pageBase()) ==
                         LogicalOrder::Base::RightToLeft)
-                    std::reverse(row.begin(), row.begin() + std::ptrdiff_t(rowCount));
+                    std::reverse(row.begin() + std::ptrdiff_t(rowStart),
+                                 row.begin() + std::ptrdiff_t(rowCount));
             }
             handOnRow();
             rowRightToLeft = false;
@@ -1109,7 +1130,6 @@ void Reading::readSlanted()
                           QPointF::dotProduct(g.origin, g.direction), g.order);
     };
     std::sort(glyphs.begin(), glyphs.end(), [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
-    std::vector<PageTextLine> slanted;
     std::vector<Glyph> line;
     std::vector<Place> visual;
     for (std::size_t start = 0; start < glyphs.size();) {
@@ -1126,27 +1146,32 @@ void Reading::readSlanted()
         visual.clear();
         for (const Glyph &g : line)
             visual.push_back({&g});
-        slanted.emplace_back();
-        makeLine(slanted.back(), visual, head.direction, -1);
+        makeLine(nextInRow(), visual, head.direction, -1);
         start = end;
     }
     const auto placeKey = [](const PageTextLine &l) {
         const QRectF box = l.bounds();
         return std::tuple(-box.bottom(), box.left(), -box.top(), box.right(), l.text());
     };
-    std::sort(slanted.begin(), slanted.end(),
+    // Each a row of its own, from the top of the page down.
+    const auto slanted = row.begin() + std::ptrdiff_t(rowStart);
+    std::sort(slanted, row.begin() + std::ptrdiff_t(rowCount),
               [&](const PageTextLine &a, const PageTextLine &b) { return placeKey(a) < placeKey(b); });
-    for (PageTextLine &line : slanted) {
-        line.row = rowsRead++;
-        take(line);
+    for (std::size_t i = rowStart; i < rowCount; ++i)
+        row[i].row = rowsRead++;
+    if (options.order == LineOrder::Reading) {
+        for (std::size_t i = rowStart; i < rowCount; ++i)
+            take(row[i]);
+        rowCount = 0;
     }
+    rowStart = rowCount;
 }
 
 bool slanted(QPointF direction)
 {
     const double angle = std::atan2(direction.y(), direction.x());
     const double offQuarter = std::abs(std::remainder(angle, M_PI / 2));
-    return offQuarter > PageTextReader::kSlantDegrees * M_PI / 180;
+    return offQuarter > kSlantDegrees * M_PI / 180;
 }
 
 } // namespace
@@ -1249,33 +1274,17 @@ void PageTextReader::read(const Source &source, PageTextOptions options, const T
     for (const int turns : byCount)
         reading.readFrame(turns);
     reading.readSlanted();
+    if (options.order == LineOrder::Content)
+        reading.handOnInContentOrder();
     w.trim();
-    // A line of a whole page's characters keeps no such buffers for the next page.
+    // A line of a whole page's characters keeps no such buffers for the next page, nor do the
+    // lines past what a page of text fills.
+    std::size_t kept = 0;
     for (PageTextLine &line : row) {
-        if (line.characters.capacity() * sizeof(PdfTextChar) > kKeptBytes / 4)
+        kept += line.characters.capacity() * sizeof(PdfTextChar);
+        if (line.characters.capacity() * sizeof(PdfTextChar) > kKeptBytes / 4 || kept > kKeptBytes / 2)
             line = PageTextLine();
     }
-}
-
-void PageTextReader::putInContentOrder(std::vector<PageTextLine> &lines)
-{
-    const auto firstDrawn = [](const PageTextLine &line) {
-        int first = std::numeric_limits<int>::max();
-        for (const PdfTextChar &c : line.characters)
-            first = std::min(first, c.order);
-        return first;
-    };
-    std::vector<std::pair<int, std::size_t>> keys(lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        keys[i] = {firstDrawn(lines[i]), i};
-    if (std::is_sorted(keys.begin(), keys.end()))
-        return;
-    std::stable_sort(keys.begin(), keys.end());
-    std::vector<PageTextLine> sorted;
-    sorted.reserve(lines.size());
-    for (const auto &key : keys)
-        sorted.push_back(std::move(lines[key.second]));
-    lines = std::move(sorted);
 }
 
 std::vector<PageTextLine> PageTextReader::read(const PdfPage &page, PageTextOptions options)

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/pdf/PageTextLine.h"
+#include "platform/pdf/PageTextTuning.h"
 #include "platform/pdf/TextLineGrouping.h"
 
 #include <functional>
@@ -17,17 +18,36 @@ namespace platform {
 
 class PdfPage;
 
-// How lines are made. A row of glyphs parts into pieces never at gaps of at most the larger of
-// pieceGapPoints and pieceGapShare times the usual size of the glyphs of its direction. A glyph
-// raised or lowered off its neighbour's baseline (a superscript, a footnote mark) is a word of
-// its own when shiftedBaselineParts, else only where a gap parts it. With columnGapShare above 0,
-// a piece also parts where the engine's lines change across a gap wider than that share of the
-// glyphs' size (the gap between two columns set close).
+// The order a read hands its lines on in.
+enum class LineOrder {
+    // As a person reads the page: the lines of the direction most glyphs read in first (rows from
+    // the top down as that direction is read, pieces from its start), then the other directions'
+    // in turn, each in its own reading order, then slanted lines.
+    Reading,
+    // As the page's content sets them (each by its first glyph drawn): the producer's flow, one
+    // column after the other, as search hits follow each other on a page.
+    Content,
+};
+
+// How a read makes lines: the one settings type of every user of the reader, each stating by name
+// what it needs (PageTextReader::kReading, kInContentOrder, kEditing). The defaults are the
+// editor's pieces with a raised glyph its own word, read in reading order.
 struct PageTextOptions {
-    double pieceGapPoints = TextLineGrouping::kLineGap;
+    // A row of glyphs parts into pieces (the lines a user picks, selects or finds text in) at gaps
+    // wider than textTuning::kPieceGapWidths of its average glyph widths, and never at gaps of at
+    // most pieceGapPoints points, nor of at most pieceGapShare times the usual size of the glyphs
+    // of its direction (0: none). A share reads a page scaled the same; points keep a length the
+    // editor's users know whatever the text's size.
+    double pieceGapPoints = textTuning::kEditorPieceGap;
     double pieceGapShare = 0;
+    // A glyph raised or lowered off its neighbour's baseline (a superscript, a footnote mark) is a
+    // word of its own (a space before it) when true; else only where a gap parts it, as the page
+    // shows a footnote mark on its number.
     bool shiftedBaselineParts = true;
+    // Above 0, a piece also parts where the engine's lines change across a gap wider than this
+    // share of the glyphs' size: two columns set close read apart.
     double columnGapShare = 0;
+    LineOrder order = LineOrder::Reading;
 };
 
 class PageTextReader {
@@ -36,39 +56,47 @@ public:
     // Visits a page's characters in content order.
     using Source = std::function<void(const Visit &)>;
 
-    // What search, selection and the Word export read: pieces part at gaps wider than a share of
-    // the text's usual size, never at a length in points, so a page scaled reads the same; words
-    // part at gaps alone, so a footnote mark stays on its number as the page shows it; columns
-    // set close part where the engine's lines do.
-    static constexpr PageTextOptions kReading{0, 0.6, false, 0.8};
-    // What the text-line editor reads: its lines part where its own rule parts a row (at a gap of
-    // kLineGap points or 2.5 average glyph widths), its words as search, selection and copy read
-    // them, so that a line picked for editing holds the text a selection of it holds.
-    static constexpr PageTextOptions kEditing{TextLineGrouping::kLineGap, 0, false, 0};
+    // The lines a person reads: pieces part at gaps wider than a share of the text's usual size,
+    // never at a length in points, so a page scaled reads the same; words part at gaps alone, so a
+    // footnote mark stays on its number as the page shows it; columns set close part where the
+    // engine's lines do. The table reader's words are cut from these lines, rows as they read.
+    static constexpr PageTextOptions kReading{.pieceGapPoints = 0,
+                                              .pieceGapShare = textTuning::kPieceGapShare,
+                                              .shiftedBaselineParts = false,
+                                              .columnGapShare = textTuning::kColumnGapShare,
+                                              .order = LineOrder::Reading};
+    // The same lines in the order the content sets them: what search, selection, copy and the Word
+    // export read (textLines), whose hits follow each other on a page as the content draws them.
+    static constexpr PageTextOptions kInContentOrder{.pieceGapPoints = 0,
+                                                     .pieceGapShare = textTuning::kPieceGapShare,
+                                                     .shiftedBaselineParts = false,
+                                                     .columnGapShare = textTuning::kColumnGapShare,
+                                                     .order = LineOrder::Content};
+    // What the text-line editor reads: a row parts where the editor's own rule parts it (at a gap
+    // wider than kEditorPieceGap points and 2.5 average glyph widths, whatever the text's size),
+    // never where the engine's lines change; its words as the lines a person reads have them, so
+    // that a line picked for editing holds the text a selection of it holds; rows from the top
+    // down, pieces from their start.
+    static constexpr PageTextOptions kEditing{.pieceGapPoints = textTuning::kEditorPieceGap,
+                                              .pieceGapShare = 0,
+                                              .shiftedBaselineParts = false,
+                                              .columnGapShare = 0,
+                                              .order = LineOrder::Reading};
 
-    // A line leaving its nearest quarter turn by more than this many degrees is set at a slant: it
-    // is read as one run in its own direction.
-    static constexpr double kSlantDegrees = 10.0;
-
-    // The lines: those of the direction most glyphs read in first (rows from the top down as that
-    // direction is read, pieces from its start), then the other directions' in turn, each in its
-    // own reading order, then slanted lines, each the glyphs of one engine line in its direction.
+    // The lines, in options.order; slanted lines each the glyphs of one engine line in its
+    // direction.
     static std::vector<PageTextLine> read(const Source &source, PageTextOptions options = PageTextOptions());
     static std::vector<PageTextLine> read(const PdfPage &page, PageTextOptions options = PageTextOptions());
-    // The same lines handed to take one by one, in that order, as each is made: take may move a
-    // line out or leave it (its buffers then serve the next line). take must not read page text
-    // itself.
+    // The same lines handed to take one by one, in that order: in reading order as each row is
+    // made, in content order once all are. take may move a line out or leave it (its buffers then
+    // serve the next line). take must not read page text itself.
     using Take = std::function<void(PageTextLine &)>;
     static void read(const Source &source, PageTextOptions options, const Take &take);
     // The same over characters already collected, in content order.
     static std::vector<PageTextLine> read(const std::vector<PdfTextChar> &characters, PageTextOptions options = PageTextOptions());
 
-    // The lines in the order the page's content sets them (each by its first glyph drawn): the
-    // producer's flow, one column after the other. Stable.
-    static void putInContentOrder(std::vector<PageTextLine> &lines);
-
     // A direction in page space to the nearest quarter turn (0 along x, 1 up, 2 against x, 3
-    // down), -1 when it is slanted.
+    // down), -1 when it is slanted (textTuning::kSlantDegrees off it).
     static int quarterTurnsOf(QPointF direction);
     // A page-space point turned so that a line of quarterTurns reads left to right (x along the
     // line, y up across it).

@@ -7,73 +7,36 @@
 #include "platform/pdf/TextFolding.h"
 #include "platform/pdf/TextLineGrouping.h"
 
-#include <algorithm>
-#include <limits>
-
 namespace platform {
 
 namespace {
 
-// Where a line's characters lie among those kept, and the first of them the content draws.
-struct LineSpan {
-    std::size_t first = 0;
-    std::size_t count = 0;
-    int firstDrawn = 0;
-    int row = 0;
-};
-
-int firstDrawn(const PageTextLine &line)
-{
-    int first = std::numeric_limits<int>::max();
-    for (const PdfTextChar &c : line.characters)
-        first = std::min(first, c.order);
-    return first;
-}
-
-// The reader's lines of a page, each line's characters kept as made (keep(c) says how), then the
-// lines put in the order the content sets them (as PageTextReader::putInContentOrder does), their
-// characters one after the other in items; each item's line is its line's place in that order
-// (and its row, where it keeps one, the line's row).
+// The reader's lines of a page in the order the content sets them, their characters one after the
+// other in items as keep(items, c) keeps them; each item's line is its line's place in that order
+// (and its row, where it keeps one, the line's row). Returns how many lines there are.
 // With sought (folded for search, without blanks), no lines when the page's plain text tells it
 // cannot hold it.
 template <class Item, class Keep>
-void readInContentOrder(const PdfPage &page, std::vector<Item> &items, std::vector<LineSpan> &spans,
-                        std::vector<Item> &spare, const Keep &keep, QStringView sought = {})
+std::size_t readInContentOrder(const PdfPage &page, std::vector<Item> &items, const Keep &keep,
+                               QStringView sought = {})
 {
     items.clear();
-    spans.clear();
     const PageTextReader::Source source = [&](const PageTextReader::Visit &visit) {
         detail::forEachCharacterThatMayHold(page, sought, visit);
     };
-    PageTextReader::read(source, PageTextReader::kReading, [&](PageTextLine &line) {
-        LineSpan span{items.size(), 0, firstDrawn(line), line.row};
+    int lines = 0;
+    PageTextReader::read(source, PageTextReader::kInContentOrder, [&](PageTextLine &line) {
+        const std::size_t first = items.size();
         for (const PdfTextChar &c : line.characters)
             keep(items, c);
-        span.count = items.size() - span.first;
-        spans.push_back(span);
-    });
-    const auto byFirstDrawn = [](const LineSpan &a, const LineSpan &b) {
-        return a.firstDrawn < b.firstDrawn;
-    };
-    if (!std::is_sorted(spans.begin(), spans.end(), byFirstDrawn)) {
-        std::stable_sort(spans.begin(), spans.end(), byFirstDrawn);
-        spare.clear();
-        spare.reserve(items.size());
-        for (LineSpan &span : spans) {
-            const std::size_t first = spare.size();
-            spare.insert(spare.end(), std::make_move_iterator(items.begin() + std::ptrdiff_t(span.first)),
-                         std::make_move_iterator(items.begin() + std::ptrdiff_t(span.first + span.count)));
-            span.first = first;
-        }
-        items.swap(spare);
-    }
-    for (std::size_t l = 0; l < spans.size(); ++l) {
-        for (std::size_t i = spans[l].first; i < spans[l].first + spans[l].count; ++i) {
-            items[i].line = int(l);
+        for (std::size_t i = first; i < items.size(); ++i) {
+            items[i].line = lines;
             if constexpr (requires { items[i].row; })
-                items[i].row = spans[l].row;
+                items[i].row = line.row;
         }
-    }
+        ++lines;
+    });
+    return std::size_t(lines);
 }
 
 // One character of page text as search reads it.
@@ -93,8 +56,7 @@ void keepGlyph(std::vector<Glyph> &glyphs, const PdfTextChar &c)
 // kilobytes, which fresh memory would fault in again page by page.
 struct SearchBuffers {
     std::vector<Glyph> glyphs;
-    std::vector<Glyph> spare;
-    std::vector<LineSpan> lines;
+    std::size_t lines = 0;
     QString folded;
     std::vector<int> owner; // for each folded unit, the glyph it came from (-1 for a line break)
 
@@ -104,7 +66,6 @@ struct SearchBuffers {
     {
         if (glyphs.capacity() > kKeptGlyphs) {
             std::vector<Glyph>().swap(glyphs);
-            std::vector<Glyph>().swap(spare);
             std::vector<int>().swap(owner);
             folded = QString();
         }
@@ -147,17 +108,13 @@ bool isIgnoredMark(char32_t code)
 
 std::vector<PageTextLine> textLines(const PdfPage &pdfPage)
 {
-    std::vector<PageTextLine> lines = PageTextReader::read(pdfPage, PageTextReader::kReading);
-    PageTextReader::putInContentOrder(lines);
-    return lines;
+    return PageTextReader::read(pdfPage, PageTextReader::kInContentOrder);
 }
 
 std::vector<PdfTextChar> readingCharacters(const PdfPage &pdfPage)
 {
     std::vector<PdfTextChar> result;
-    std::vector<PdfTextChar> spare;
-    std::vector<LineSpan> lines;
-    readInContentOrder(pdfPage, result, lines, spare,
+    readInContentOrder(pdfPage, result,
                        [](std::vector<PdfTextChar> &kept, const PdfTextChar &c) { kept.push_back(c); });
     return result;
 }
@@ -170,15 +127,15 @@ std::vector<PdfTextHit> findInText(const PdfPage &pdfPage, const QString &text, 
         return found;
 
     SearchBuffers &page = threadBuffers();
-    readInContentOrder(pdfPage, page.glyphs, page.lines, page.spare, keepGlyph, detail::withoutBlanks(needle));
+    page.lines = readInContentOrder(pdfPage, page.glyphs, keepGlyph, detail::withoutBlanks(needle));
     const std::vector<Glyph> &glyphs = page.glyphs;
     // The folded text, lines apart, and for each of its units the glyph it came from.
     page.folded.resize(0);
-    page.folded.reserve(qsizetype(glyphs.size() + page.lines.size()));
+    page.folded.reserve(qsizetype(glyphs.size() + page.lines));
     page.owner.clear();
-    page.owner.reserve(glyphs.size() + page.lines.size());
+    page.owner.reserve(glyphs.size() + page.lines);
     std::size_t g = 0;
-    for (std::size_t l = 0; l < page.lines.size(); ++l) {
+    for (std::size_t l = 0; l < page.lines; ++l) {
         for (; g < glyphs.size() && glyphs[g].line == int(l); ++g) {
             const detail::FoldedUnits folded = detail::foldedUnits(glyphs[g].code);
             page.folded.append(reinterpret_cast<const QChar *>(folded.units), folded.size);
@@ -202,7 +159,7 @@ std::vector<PdfTextHit> findInText(const PdfPage &pdfPage, const QString &text, 
                isIgnoredMark(glyphs[std::size_t(last) + 1].code))
             ++last;
         if (offsets.empty())
-            whole = textOf(glyphs, page.lines.size(), &offsets);
+            whole = textOf(glyphs, page.lines, &offsets);
         PdfTextHit hit;
         PdfSelection &selection = hit.selection;
         selection.pageIndex = pdfPage.index();
@@ -236,8 +193,8 @@ std::vector<PdfSelection> find(const PdfPage &pdfPage, const QString &text)
 QString pageText(const PdfPage &pdfPage)
 {
     SearchBuffers &page = threadBuffers();
-    readInContentOrder(pdfPage, page.glyphs, page.lines, page.spare, keepGlyph);
-    QString text = textOf(page.glyphs, page.lines.size(), nullptr);
+    page.lines = readInContentOrder(pdfPage, page.glyphs, keepGlyph);
+    QString text = textOf(page.glyphs, page.lines, nullptr);
     page.trim();
     return text;
 }

@@ -1,6 +1,7 @@
 #include "platform/pdf/TextLineGrouping.h"
 
 #include "platform/pdf/Median.h"
+#include "platform/pdf/PageTextTuning.h"
 
 #include <QChar>
 
@@ -17,24 +18,11 @@
 
 namespace platform {
 
+using namespace textTuning;
+
 namespace {
 
 using Glyph = TextLineGrouping::Glyph;
-
-// A baseline strays from its row's median by at most this share of the smaller size, when the
-// sizes are alike: an unevenly set line stays one row, the next line never joins it.
-constexpr double kSameRow = 0.5;
-// Baselines closer than this share of the size are one: the rounding of the engine's positions.
-constexpr double kRounding = 1e-3;
-// Below this share of another size a glyph is smaller.
-constexpr double kSmaller = 0.95;
-// A line's height in shares of its size, below and above its baseline: where the baselines of its
-// superscripts, subscripts, footnote marks and the operators of its formulas lie.
-constexpr double kBelowBaseline = 0.35;
-constexpr double kAboveBaseline = 0.8;
-// A piece no smaller than its line is taken in only when narrower than this share of it: an
-// operator within a formula is, the next line of a tightly set heading is not.
-constexpr double kNarrow = 0.5;
 
 double sizeGiven(const Glyph &g)
 {
@@ -47,7 +35,7 @@ double rowTolerance(double size, double rowSize)
         return kSameRow * std::min(size, rowSize);
     // A smaller or larger glyph off the row's baseline is no part of the row (but may belong to
     // its line).
-    return TextLineGrouping::kBaselineShift * std::max(size, rowSize);
+    return kBaselineShift * std::max(size, rowSize);
 }
 
 bool withinHeight(double baseline, double lineBaseline, double lineSize)
@@ -150,8 +138,7 @@ std::vector<Row> buildRows(const std::vector<Glyph> &glyphs, const std::vector<s
             const double rounding = kRounding * g.size;
             std::erase_if(open, [&](size_t r) {
                 return rows[r].takenMedian(glyphs) - g.baseline >
-                       std::max(kSameRow * rows[r].size, TextLineGrouping::kBaselineShift * largest) +
-                           rounding;
+                       std::max(kSameRow * rows[r].size, kBaselineShift * largest) + rounding;
             });
             double nearest = 0;
             for (size_t r : open) {
@@ -200,7 +187,7 @@ void partStackedRows(const std::vector<Glyph> &glyphs, std::vector<Row> &rows)
         const auto [low, high] =
             std::minmax_element(row.glyphs.begin(), row.glyphs.end(),
                                 [&](size_t a, size_t b) { return glyphs[a].baseline < glyphs[b].baseline; });
-        const double apart = TextLineGrouping::kBaselineShift * row.size;
+        const double apart = kBaselineShift * row.size;
         if (row.glyphs.size() < 2 || glyphs[*high].baseline - glyphs[*low].baseline <= apart) {
             keep();
             continue;
@@ -230,7 +217,7 @@ void partStackedRows(const std::vector<Glyph> &glyphs, std::vector<Row> &rows)
             const Glyph &a = glyphs[byX[k - 1]], &b = glyphs[byX[k]];
             const double narrower = std::min(a.maxX - a.minX, b.maxX - b.minX);
             stacked = cluster[byX[k - 1]] != cluster[byX[k]] && narrower > 0 &&
-                      std::min(a.maxX, b.maxX) - std::max(a.minX, b.minX) > 0.5 * narrower;
+                      std::min(a.maxX, b.maxX) - std::max(a.minX, b.minX) > kStacked * narrower;
         }
         if (!stacked) {
             keep();
@@ -282,7 +269,7 @@ void findCompanions(const std::vector<Glyph> &glyphs, const std::vector<size_t> 
     }
 }
 
-// Sorts the row by x and cuts it where the gap to what came before is wide: more than 2.5 average
+// Sorts the row by x and cuts it where the gap to what came before is wide: more than kPieceGapWidths average
 // glyph widths, and more than least points. Glyphs that belong under the row fill its gaps.
 void splitAtGaps(const std::vector<Glyph> &glyphs, Row &row, size_t rowIndex, double least,
                  std::vector<Piece> &pieces)
@@ -294,7 +281,7 @@ void splitAtGaps(const std::vector<Glyph> &glyphs, Row &row, size_t rowIndex, do
     double widths = 0;
     for (size_t i : sorted)
         widths += glyphs[i].maxX - glyphs[i].minX;
-    const double gap = std::max(least, 2.5 * (widths / double(sorted.size())));
+    const double gap = std::max(least, kPieceGapWidths * (widths / double(sorted.size())));
 
     const auto addPiece = [&](size_t begin, size_t end) {
         Piece piece;
@@ -355,7 +342,7 @@ bool standsOver(const std::vector<Glyph> &glyphs, const Piece &guest, const Piec
                 continue;
             const Glyph &h = glyphs[*it];
             const double narrower = std::min(g.maxX - g.minX, h.maxX - h.minX);
-            if (narrower > 0 && std::min(g.maxX, h.maxX) - std::max(g.minX, h.minX) > 0.5 * narrower)
+            if (narrower > 0 && std::min(g.maxX, h.maxX) - std::max(g.minX, h.minX) > kStacked * narrower)
                 return true;
         }
     }
@@ -488,7 +475,7 @@ std::vector<TextLineGrouping::DropCap> TextLineGrouping::dropCaps(const std::vec
         // Alone on its baseline: a heading's letters stand next to each other.
         const bool alone = std::none_of(large.begin(), large.end(), [&](size_t other) {
             const Glyph &g = glyphs[other];
-            return other != c && std::abs(g.baseline - cap.baseline) < 0.5 * cap.size &&
+            return other != c && std::abs(g.baseline - cap.baseline) < kDropCapAlone * cap.size &&
                    g.minX < cap.maxX + cap.size && g.maxX > cap.minX - cap.size;
         });
         if (!alone)
@@ -496,27 +483,30 @@ std::vector<TextLineGrouping::DropCap> TextLineGrouping::dropCaps(const std::vec
         for (const bool right : {true, false}) {
             beside.clear();
             for (const Glyph &g : glyphs) {
-                if (g.blank || g.size > cap.size / kDropCap || g.baseline < cap.baseline - 0.3 * g.size ||
-                    g.baseline > cap.baseline + 0.9 * cap.size)
+                if (g.blank || g.size > cap.size / kDropCap ||
+                    g.baseline < cap.baseline - kDropCapBelow * g.size ||
+                    g.baseline > cap.baseline + kDropCapAbove * cap.size)
                     continue;
                 const double gap = right ? g.minX - cap.maxX : cap.minX - g.maxX;
-                if (gap >= -0.1 * g.size && gap <= 1.5 * g.size)
+                if (gap >= kDropCapLeastGap * g.size && gap <= kDropCapMostGap * g.size)
                     beside.emplace_back(g.baseline, g.size);
             }
             std::sort(beside.begin(), beside.end());
             // The lines: baselines apart by more than half their size.
             std::vector<std::pair<double, double>> lines;
             for (const auto &[baseline, size] : beside) {
-                if (lines.empty() || baseline - lines.back().first > 0.5 * size)
+                if (lines.empty() || baseline - lines.back().first > kDropCapLinesApart * size)
                     lines.emplace_back(baseline, size);
             }
-            if (lines.size() < 2 || std::abs(lines.front().first - cap.baseline) > 0.3 * lines.front().second)
+            if (lines.size() < 2 ||
+                std::abs(lines.front().first - cap.baseline) > kDropCapBelow * lines.front().second)
                 continue;
             // Its top, a capital's, lies level with the first line's capitals.
             const auto first =
                 std::min_element(lines.begin(), lines.end(), [&](const auto &a, const auto &b) {
                     const auto offTop = [&](const std::pair<double, double> &line) {
-                        return std::abs(cap.baseline + 0.7 * cap.size - (line.first + 0.7 * line.second));
+                        return std::abs(cap.baseline + kCapitalHeight * cap.size -
+                                        (line.first + kCapitalHeight * line.second));
                     };
                     return offTop(a) < offTop(b);
                 });
@@ -548,7 +538,7 @@ bool TextLineGrouping::separatesWords(const Neighbour &left, const Neighbour &ri
 
 double TextLineGrouping::lineBaseline(double minY, double maxY, double baseline, double size)
 {
-    if (maxY > baseline + 0.05 * size || minY > baseline - 0.3 * size)
+    if (maxY > baseline + kAboveOrigin * size || minY > baseline - kBelowOrigin * size)
         return baseline;
     return axisBaseline(minY, maxY, size);
 }

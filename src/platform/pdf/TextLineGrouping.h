@@ -6,6 +6,7 @@
 // glyphs of different lines never share a word.
 #pragma once
 
+#include "platform/pdf/PageTextTuning.h"
 #include "platform/pdf/PdfTextChar.h"
 
 #include <QString>
@@ -25,24 +26,19 @@ public:
         bool joining = false; // a letter of a script whose letters join: its words may slope
     };
 
-    // Baselines further apart than this share of the larger size part words.
-    static constexpr double kBaselineShift = 0.1;
-    // A row is cut into pieces where a gap is wider than 2.5 average glyph widths, and at least
-    // this many points: the editor's lines.
-    static constexpr double kLineGap = 6.0;
-
     // The lines, rows from the top of the page down and pieces from left to right; each line its
-    // glyphs (indices into glyphs) from left to right, with a piece it took in kept whole. Gaps of
-    // least points or less never cut a row. With rows, also the row of each line (the lines of a
+    // glyphs (indices into glyphs) from left to right, with a piece it took in kept whole. A row is
+    // cut into pieces where a gap is wider than textTuning::kPieceGapWidths average glyph widths,
+    // never at gaps of least points or less. With rows, also the row of each line (the lines of a
     // row follow each other).
-    static std::vector<std::vector<size_t>> lines(const std::vector<Glyph> &glyphs, double least = kLineGap,
+    static std::vector<std::vector<size_t>> lines(const std::vector<Glyph> &glyphs,
+                                                  double least = textTuning::kEditorPieceGap,
                                                   std::vector<size_t> *rows = nullptr);
 
-    // A drop cap: a glyph at least kDropCap times the size of the lines it stands beside, alone on
-    // its baseline, which reaches from one of their baselines up to the line its top lies level
-    // with, the first of its paragraph. It opens that line, joined to the first word on its text
-    // side (to its right, or its left in a right-to-left paragraph).
-    static constexpr double kDropCap = 2.0;
+    // A drop cap: a glyph at least textTuning::kDropCap times the size of the lines it stands
+    // beside, alone on its baseline, which reaches from one of their baselines up to the line its
+    // top lies level with, the first of its paragraph. It opens that line, joined to the first
+    // word on its text side (to its right, or its left in a right-to-left paragraph).
     struct DropCap {
         size_t glyph;
         double baseline; // the first line's
@@ -62,11 +58,8 @@ public:
         int line;   // the reader's text line it came from
         bool joining = false; // a letter of a script whose letters join (joins)
     };
-    // Shares of the font size: a gap wider than kWordGap reads as a word space (the narrowest a
-    // table's tight setting or a justified line leaves between words is about a sixth of an em;
-    // letters stand far closer); characters closer than kTouching touch.
-    static constexpr double kWordGap = 0.15;
-    static constexpr double kTouching = 0.01;
+    // A gap wider than this share of the font size reads as a word space (textTuning).
+    static constexpr double kWordGap = textTuning::kWordGap;
     // True when the page sets right apart from left as the next word without a space between: a
     // word space's gap, another baseline (a superscript), or a jump to another reader's line. A
     // gap that glyphs of another line fill (a superscript read as a line of its own) is no word
@@ -91,7 +84,7 @@ public:
     // or the middle of a CJK glyph set upright, lies a quarter of its size above it.
     static double axisBaseline(double minY, double maxY, double size)
     {
-        return (minY + maxY) / 2 - 0.25 * size;
+        return (minY + maxY) / 2 - textTuning::kAxisHeight * size;
     }
 };
 

@@ -1,9 +1,13 @@
 #include "platform/pdf/TextSlant.h"
 
+#include "platform/pdf/PageTextTuning.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace platform {
+
+using namespace textTuning;
 
 double TextSlant::common(std::vector<double> angles, std::size_t straight)
 {
@@ -21,7 +25,7 @@ double TextSlant::common(std::vector<double> angles, std::size_t straight)
         median = angles[middle];
     else if (middle >= below + straight)
         median = angles[middle - straight];
-    return std::abs(median) < kLeastDegrees * M_PI / 180 ? 0 : median;
+    return std::abs(median) < kLeastSlantDegrees * M_PI / 180 ? 0 : median;
 }
 
 double TextSlant::of(QPointF direction, int quarterTurns)
@@ -33,36 +37,31 @@ double TextSlant::of(QPointF direction, int quarterTurns)
 namespace {
 
 // Past a word's gap (in sizes) the next piece is a cell of its own; past a row's reach, or further
-// off across the line, it is on another line.
-constexpr double kWordGap = 3, kRowReach = 40, kOverlap = 0.3, kOffLine = 1;
-// A step under this share of the size is a position's rounding.
-constexpr double kLevel = 1e-3;
-
+// off across the line, it is on another line. A step under kSlantLevel of the size is a position's
+// rounding.
 bool sameLine(const TextSlant::Upright &last, const TextSlant::Upright &g, double reach)
 {
     const double size = std::max(g.size, last.size);
     const double gap = g.left - last.right;
-    return gap > -kOverlap * size && gap < reach * size && std::abs(g.size - last.size) <= 0.1 * size &&
-           std::abs(g.baseline - last.baseline) < kOffLine * size;
+    return gap > -kSlantOverlap * size && gap < reach * size &&
+           std::abs(g.size - last.size) <= kSlantSameSize * size &&
+           std::abs(g.baseline - last.baseline) < kSlantOffLine * size;
 }
 
 bool level(const TextSlant::Upright &last, const TextSlant::Upright &g)
 {
-    return std::abs(g.baseline - last.baseline) <= kLevel * std::max(g.size, last.size);
+    return std::abs(g.baseline - last.baseline) <= kSlantLevel * std::max(g.size, last.size);
 }
 
 } // namespace
 
 bool TextSlant::samePiece(const Upright &last, const Upright &g)
 {
-    return sameLine(last, g, kWordGap) && level(last, g);
+    return sameLine(last, g, kSlantWordGap) && level(last, g);
 }
 
 double TextSlant::ofBaselines(const std::vector<Upright> &glyphs)
 {
-    // The joins that share the slant lie within this of it (degrees), and there are at least so many.
-    constexpr double kSharedDegrees = 0.25;
-    constexpr std::size_t kFewestShared = 3;
     const double most = kMostBaselineDegrees * M_PI / 180;
     std::vector<double> steps;
     std::vector<std::pair<double, double>> rises; // each step's rise and run
@@ -72,7 +71,7 @@ double TextSlant::ofBaselines(const std::vector<Upright> &glyphs)
         // The cells of a row are joins too: a table's rows are as turned as its words.
         if (last && sameLine(*last, g, kRowReach)) {
             if (level(*last, g)) {
-                if (g.left - last->right > 0.15 * g.size)
+                if (g.left - last->right > kSlantWordSpace * g.size)
                     ++straight;
                 last = &g;
                 continue;

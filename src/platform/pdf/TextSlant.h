@@ -15,13 +15,10 @@ namespace platform {
 
 class TextSlant {
 public:
-    // Slants under this many degrees are none: across a page they move a line by half a point.
-    static constexpr double kLeastDegrees = 0.05;
-
     // The slant a quarter turn's glyphs share: the median of their own slants (radians, counter-
     // clockwise off the quarter turn), so none where most are set straight (a page of straight text
-    // with a few turned words). angles: the slants of the glyphs that lean; straight: how many more
-    // are set straight.
+    // with a few turned words), nor under textTuning::kLeastSlantDegrees. angles: the slants of the glyphs
+    // that lean; straight: how many more are set straight.
     static double common(std::vector<double> angles, std::size_t straight);
 
     // How far direction leans off its quarter turn (radians, counter-clockwise).
@@ -31,14 +28,12 @@ public:
     struct Upright {
         double left, right, baseline, size;
     };
-    // Slants the baselines measure further than this many degrees are none: a superscript's rise.
-    static constexpr double kMostBaselineDegrees = 5.0;
     // The slant of a page whose pieces stand upright but each placed a little higher or lower than
     // the one before along its line (a scan's OCR layer giving each word straight on its turned
     // line): the common slope from each piece's start to the next's, the pieces of one line being
     // those side by side at a word's gap or less, the joins of pieces at one height counting as
-    // straight. None unless most joins, and a few at least, share it. glyphs: in the order they
-    // were set.
+    // straight. None unless most joins, and a few at least, share it; steps steeper than
+    // textTuning::kMostBaselineDegrees tell nothing. glyphs: in the order they were set.
     static double ofBaselines(const std::vector<Upright> &glyphs);
     // Whether g, set after last, goes on last's piece: beside it on its line, at its height.
     static bool samePiece(const Upright &last, const Upright &g);

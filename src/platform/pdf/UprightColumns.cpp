@@ -1,5 +1,7 @@
 #include "platform/pdf/UprightColumns.h"
 
+#include "platform/pdf/PageTextTuning.h"
+
 #include <unicode/uchar.h>
 
 #include <algorithm>
@@ -10,10 +12,9 @@ namespace platform {
 
 namespace {
 
-// Glyphs on one row: their baselines lie within this share of the size of each other.
-constexpr double kSameRow = 0.25;
-// Glyphs of one column: they overlap across the column by at least this share of the narrower.
-constexpr double kSameColumn = 0.5;
+using textTuning::kColumnSameRow;
+using textTuning::kColumnTouching;
+using textTuning::kSameColumn;
 
 constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 
@@ -79,13 +80,14 @@ std::vector<bool> UprightColumns::of(const std::vector<Glyph> &glyphs)
                 nearest = *it;
             }
         }
-        if (nearest == kNone || columnGap > kTouching * g.size)
+        if (nearest == kNone || columnGap > kColumnTouching * g.size)
             continue;
         // The nearest glyph beside it on its row.
         double rowGap = std::numeric_limits<double>::infinity();
-        const auto from = std::lower_bound(byRow.begin(), byRow.end(), g.baseline - kSameRow * g.size,
+        const auto from = std::lower_bound(byRow.begin(), byRow.end(), g.baseline - kColumnSameRow * g.size,
                                            [&](std::size_t a, double y) { return glyphs[a].baseline < y; });
-        for (auto at = from; at != byRow.end() && glyphs[*at].baseline <= g.baseline + kSameRow * g.size; ++at) {
+        for (auto at = from;
+             at != byRow.end() && glyphs[*at].baseline <= g.baseline + kColumnSameRow * g.size; ++at) {
             if (*at == i)
                 continue;
             const Glyph &h = glyphs[*at];

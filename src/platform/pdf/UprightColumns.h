@@ -5,6 +5,8 @@
 // page space (y up).
 #pragma once
 
+#include "platform/pdf/PageTextTuning.h"
+
 #include <vector>
 
 namespace platform {
@@ -19,13 +21,8 @@ public:
         bool turned;  // set downwards already (a Latin word turned into a column): a neighbour only
     };
 
-    // Where glyphs next to each other along a column touch: their boxes leave at most this share
-    // of the size between them.
-    static constexpr double kTouching = 0.2;
-    // An upright CJK glyph's body below its baseline, in shares of its size.
-    static constexpr double kDescent = 0.12;
-
-    // For each glyph: an upright wide glyph that reads down a column with its neighbours.
+    // For each glyph: an upright wide glyph that reads down a column with its neighbours (touching
+    // them: textTuning::kColumnTouching).
     static std::vector<bool> of(const std::vector<Glyph> &glyphs);
 
     // An East Asian wide or full-width character (ideographs, kana, full-width forms).
@@ -34,7 +31,7 @@ public:
     // in a column, whatever its ink.
     static void emBox(double originY, double size, double &minY, double &maxY)
     {
-        minY = originY - kDescent * size;
+        minY = originY - textTuning::kCjkDescent * size;
         maxY = minY + size;
     }
 };

@@ -1,6 +1,7 @@
 // The slant a page's upright pieces step along: found over the range a crooked sheet is turned by,
 // none past it (a superscript's rise), none on a straight page, and none from too few joins.
 #include "platform/pdf/TextSlant.h"
+#include "platform/pdf/PageTextTuning.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +36,8 @@ TEST(TextSlant, TheSlantUprightWordsStepAlongIsFoundUpToItsLimit)
     for (double degrees = -7; degrees <= 7.001; degrees += 0.25) {
         SCOPED_TRACE(degrees);
         const double found = TextSlant::ofBaselines(wordsAlong(degrees, 20, 8)) * 180 / M_PI;
-        if (std::abs(degrees) < TextSlant::kLeastDegrees ||
-            std::abs(degrees) > TextSlant::kMostBaselineDegrees)
+        if (std::abs(degrees) < platform::textTuning::kLeastSlantDegrees ||
+            std::abs(degrees) > platform::textTuning::kMostBaselineDegrees)
             EXPECT_EQ(found, 0);
         else
             EXPECT_NEAR(found, degrees, 1e-6);

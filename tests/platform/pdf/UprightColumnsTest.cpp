@@ -29,7 +29,7 @@ std::vector<UprightColumns::Glyph> wideGrid(int rows, int columns, double gapDow
         for (int r = 0; r < rows; ++r) {
             const double top = 700 - r * (1 + gapDown) * kColumnSize;
             UprightColumns::Glyph g{left, top - kColumnSize, left + kColumnSize, top, 0, kColumnSize, true, false};
-            g.baseline = g.minY + UprightColumns::kDescent * kColumnSize;
+            g.baseline = g.minY + platform::textTuning::kCjkDescent * kColumnSize;
             glyphs.push_back(g);
         }
     }
@@ -72,9 +72,10 @@ std::vector<PdfTextChar> columnWithWord(const QString &before, const QString &wo
     const auto upright = [&](const QString &text) {
         for (const QChar q : text) {
             const QRectF box(x, top - kColumnSize, kColumnSize, kColumnSize);
-            chars.push_back(columnGlyph(q.unicode(), box,
-                                        QPointF(x, top - kColumnSize + UprightColumns::kDescent * kColumnSize),
-                                        QPointF(1, 0), order++, quarterTurns));
+            chars.push_back(
+                columnGlyph(q.unicode(), box,
+                            QPointF(x, top - kColumnSize + platform::textTuning::kCjkDescent * kColumnSize),
+                            QPointF(1, 0), order++, quarterTurns));
             top -= kColumnSize;
         }
     };
@@ -107,7 +108,7 @@ TEST(UprightColumns, GlyphsReadDownWhereTheyTouchAlongTheirColumn)
 {
     for (double gapDown = -0.3; gapDown <= 0.6 + 1e-9; gapDown += 0.05) {
         const std::vector<bool> down = UprightColumns::of(wideGrid(4, 3, gapDown, 0.5));
-        const bool touching = gapDown <= UprightColumns::kTouching + 1e-9;
+        const bool touching = gapDown <= platform::textTuning::kColumnTouching + 1e-9;
         EXPECT_EQ(readingDown(down), touching ? 12 : 0) << gapDown;
     }
 }
