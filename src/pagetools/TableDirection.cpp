@@ -37,8 +37,8 @@ char32_t standIn(const tables::Word &word)
 
 // A cell's words in reading order in a table that reads right to left: each of its lines (in
 // reading order) its words as they lie, put in logical order by the bidirectional algorithm with
-// the table's direction, a word one unit (the reader read each line by its own majority, and joined
-// a cell's words as they lie, left to right).
+// the table's direction, a word one unit (the page-text reader read each line in its own
+// paragraph's direction, which a cell of a few words may not share with its table).
 std::vector<int> wordsInReadingOrder(const tables::Cell &cell, const std::vector<tables::Word> &words)
 {
     std::vector<int> lines;

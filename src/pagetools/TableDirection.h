@@ -2,8 +2,9 @@
 // its text does: the letters of its cells that read right to left (Hebrew, Arabic) outnumber those
 // that read left to right; digits, signs and spaces have no say. Such a table is read from its
 // rightmost column, and each cell's words in the order they read in a right-to-left paragraph (the
-// bidirectional algorithm over its words: the reader takes each line's direction from the line
-// alone and joins a cell's words as they lie). Pure functions.
+// bidirectional algorithm over its words once more: the page-text reader gives each line the
+// direction of its own paragraph, never the table's, which is known only once the whole table is
+// read). Pure functions.
 #pragma once
 
 #include "tables/TableReader.h"

@@ -26,8 +26,6 @@ namespace {
 
 using platform::TextLineGrouping;
 
-using tuning::kLinePieceGap;
-
 // One kept character, its box in its line's own frame (DisplayedPage::alongReading): x along
 // the line, y up across it.
 struct Glyph {
@@ -387,10 +385,10 @@ PageWords PageWords::of(const PageText &page)
     std::size_t all = 0;
     // The page's slant: that of the lines of the direction most glyphs read in, which come first.
     std::optional<platform::TextSlant> slant;
-    // Each line as it is read: the reader's lines are never all kept.
+    // Each line as it is read (the lines search reads, in reading order): the reader's lines are
+    // never all kept.
     platform::PageTextReader::read(
-        [&](const PageText::Visit &visit) { rulings = page.read(visit); },
-        {.pieceGapPoints = 0, .pieceGapShare = kLinePieceGap, .shiftedBaselineParts = true},
+        [&](const PageText::Visit &visit) { rulings = page.read(visit); }, platform::PageTextReader::kReading,
         [&](platform::PageTextLine &line) {
             if (!slant && line.quarterTurns >= 0)
                 slant = platform::TextSlant(line.slant);

@@ -3,9 +3,9 @@
 // own direction and puts its characters in logical order; here every character is turned by the
 // page's /Rotate (DisplayedPage) and the lines are cut into words, so a
 // landscape page reads as its rows and a header cell turned by 90° reads as one word in reading
-// order. A line set at a slant (PageTextReader::kSlantDegrees off a quarter turn, a header cell turned by 45°) is one word
-// in its own direction. The words come in the order of their lines, rows from the top down and pieces left to
-// right, whatever order the engine gave the lines in.
+// order. A line set at a slant (platform::textTuning::kSlantDegrees off a quarter turn, a header cell turned
+// by 45°) is one word in its own direction. The words come in the order of their lines, rows from the top
+// down and pieces left to right, whatever order the engine gave the lines in.
 #pragma once
 
 #include "tables/PageText.h"
