@@ -848,6 +848,17 @@ void Reading::makeLine(PageTextLine &line, const std::vector<Place> &visual, QPo
 void apartAtColumns(std::vector<std::vector<std::size_t>> &pieces, std::vector<std::size_t> &rows,
                     const std::vector<const Glyph *> &glyphs, double share)
 {
+    const auto parts = [&](std::size_t left, std::size_t right) {
+        const Glyph &a = *glyphs[left];
+        const Glyph &b = *glyphs[right];
+        return a.line != b.line && b.minX - a.maxX > share * std::max(a.bodySize(), b.bodySize());
+    };
+    // Most pages have no columns set close: their pieces stay as they are.
+    const bool any = std::any_of(pieces.begin(), pieces.end(), [&](const std::vector<std::size_t> &piece) {
+        return std::adjacent_find(piece.begin(), piece.end(), parts) != piece.end();
+    });
+    if (!any)
+        return;
     std::vector<std::vector<std::size_t>> parted;
     std::vector<std::size_t> partedRows;
     parted.reserve(pieces.size());
@@ -856,10 +867,7 @@ void apartAtColumns(std::vector<std::vector<std::size_t>> &pieces, std::vector<s
         std::vector<std::size_t> &piece = pieces[p];
         std::size_t start = 0;
         for (std::size_t k = 1; k < piece.size(); ++k) {
-            const Glyph &left = *glyphs[piece[k - 1]];
-            const Glyph &right = *glyphs[piece[k]];
-            const double size = std::max(left.bodySize(), right.bodySize());
-            if (left.line != right.line && right.minX - left.maxX > share * size) {
+            if (parts(piece[k - 1], piece[k])) {
                 parted.emplace_back(piece.begin() + std::ptrdiff_t(start), piece.begin() + std::ptrdiff_t(k));
                 partedRows.push_back(rows[p]);
                 start = k;

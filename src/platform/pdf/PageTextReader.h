@@ -29,9 +29,10 @@ enum class LineOrder {
     Content,
 };
 
-// How a read makes lines: the one settings type of every user of the reader, each stating by name
-// what it needs (PageTextReader::kReading, kInContentOrder, kEditing). The defaults are the
-// editor's pieces with a raised glyph its own word, read in reading order.
+// How a read makes lines: the one settings type of every user of the reader, each user stating by
+// name what it needs (PageTextReader::kReading, kInContentOrder, kEditing). A field left out keeps
+// the grouping's own default: the editor's least gap in points, a raised glyph a word of its own,
+// no parting where the engine's lines change, reading order.
 struct PageTextOptions {
     // A row of glyphs parts into pieces (the lines a user picks, selects or finds text in) at gaps
     // wider than textTuning::kPieceGapWidths of its average glyph widths, and never at gaps of at
@@ -72,11 +73,12 @@ public:
                                                      .shiftedBaselineParts = false,
                                                      .columnGapShare = textTuning::kColumnGapShare,
                                                      .order = LineOrder::Content};
-    // What the text-line editor reads: a row parts where the editor's own rule parts it (at a gap
-    // wider than kEditorPieceGap points and 2.5 average glyph widths, whatever the text's size),
-    // never where the engine's lines change; its words as the lines a person reads have them, so
-    // that a line picked for editing holds the text a selection of it holds; rows from the top
-    // down, pieces from their start.
+    // What the text-line editor reads. Its lines are its own rule's: a row parts at gaps wider than
+    // kEditorPieceGap points and 2.5 average glyph widths, whatever the text's size, and at gaps
+    // alone (never where the engine's lines change), so the line a user picks to replace is the
+    // run that rule gives, rows from the top down and pieces from their start. Its words are as
+    // the lines a person reads have them, so that a line picked for editing holds the text a
+    // selection of it holds.
     static constexpr PageTextOptions kEditing{.pieceGapPoints = textTuning::kEditorPieceGap,
                                               .pieceGapShare = 0,
                                               .shiftedBaselineParts = false,
