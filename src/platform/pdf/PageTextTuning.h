@@ -1,5 +1,6 @@
 // Every tuned value of the page-text reader (PageTextReader and the steps it reads through:
-// TextLineGrouping, UprightColumns, TextSlant), in one place. Lengths are shares of the glyphs' own
+// TextLineGrouping, UprightColumns, TextSlant; PlainPageText, which tells where it reads a page as
+// it comes), in one place. Lengths are shares of the glyphs' own
 // size (their font size, or their box's height without one), never points, so a page scaled reads
 // the same; the text-line editor's least gap is the one length in points. Each line says why the
 // value is what it is.
@@ -145,5 +146,16 @@ inline constexpr double kCjkDescent = 0.12;
 inline constexpr double kColumnSameRow = 0.25;
 // Glyphs of one column overlap across it by at least this share of the narrower.
 inline constexpr double kSameColumn = 0.5;
+
+// A page's plain text (PlainPageText), which answers for the reader only where the reader reads its
+// runs as they come.
+// One run's baseline stays within this share of its size, and its sizes within this ratio: the
+// reader makes one row of it and never takes a piece of it in under another.
+inline constexpr double kSameBaseline = 0.01;
+inline constexpr double kSameSize = 1.04;
+// Two runs' baselines lie further apart than this share of the larger run's size: more than a
+// line's height above its baseline reaches (kAboveBaseline), so neither row nor line of one takes
+// in the other.
+inline constexpr double kRunsApart = 0.85;
 
 } // namespace platform::textTuning

@@ -4,6 +4,7 @@
 #include "platform/pdf/GlyphInks.h"
 #include "platform/pdf/LetterQuads.h"
 #include "platform/pdf/PageData.h"
+#include "platform/pdf/PageTextTuning.h"
 #include "platform/pdf/TextLineGrouping.h"
 
 #include <QChar>
@@ -15,14 +16,11 @@ namespace platform::detail {
 
 namespace {
 
-// One run's baseline stays within this share of its size, and its sizes within this ratio: the
-// reader makes one row of it and never takes a piece of it in under another.
-constexpr double kSameBaseline = 0.01;
-constexpr double kSameSize = 1.04;
-// Two runs' baselines lie further apart than this share of the larger run's size: more than a
-// line's height above its baseline reaches (0.8 of its size), so neither row nor line of one
-// takes in the other.
-constexpr double kRunsApart = 0.85;
+using textTuning::kRunsApart;
+using textTuning::kSameBaseline;
+using textTuning::kSameSize;
+static_assert(kRunsApart > textTuning::kAboveBaseline && kRunsApart > textTuning::kBelowBaseline,
+              "runs this far apart never take each other in as one line");
 // A page of more runs is read in full rather than checked.
 constexpr std::size_t kMostRuns = 4096;
 
