@@ -30,6 +30,9 @@ namespace {
 
 // What a thread keeps of its last page's characters and glyphs for the next one.
 constexpr std::size_t kKeptBytes = std::size_t(8) << 20;
+// ...and of its last page's lines: those of a row or so (a page's lines, kept for content order, take
+// more only while they are read).
+constexpr std::size_t kKeptLineBytes = std::size_t(64) << 10;
 
 // p turned clockwise by a quarter turn, n times (y up).
 QPointF clockwise(QPointF p, int n)
@@ -1286,13 +1289,16 @@ void PageTextReader::read(const Source &source, PageTextOptions options, const T
         reading.handOnInContentOrder();
     w.trim();
     // A line of a whole page's characters keeps no such buffers for the next page, nor do the
-    // lines past what a page of text fills.
-    std::size_t kept = 0;
+    // lines (kept for content order) past what a row or so fills.
+    std::size_t kept = 0, lines = 0;
     for (PageTextLine &line : row) {
-        kept += line.characters.capacity() * sizeof(PdfTextChar);
-        if (line.characters.capacity() * sizeof(PdfTextChar) > kKeptBytes / 4 || kept > kKeptBytes / 2)
-            line = PageTextLine();
+        const std::size_t bytes = line.characters.capacity() * sizeof(PdfTextChar);
+        if (kept + bytes > kKeptLineBytes)
+            break;
+        kept += bytes;
+        ++lines;
     }
+    row.resize(lines);
 }
 
 std::vector<PageTextLine> PageTextReader::read(const PdfPage &page, PageTextOptions options)
