@@ -1,6 +1,7 @@
 #include "platform/pdf/PdfPage.h"
 
 #include "platform/pdf/ActualTextRun.h"
+#include "platform/pdf/EngineTextCheck.h"
 #include "platform/pdf/FontFamily.h"
 #include "platform/pdf/GlyphInks.h"
 #include "platform/pdf/LetterQuads.h"
@@ -9,7 +10,6 @@
 #include "platform/pdf/PageDisplayList.h"
 #include "platform/pdf/PageFontNames.h"
 #include "platform/pdf/PageRulings.h"
-#include "platform/pdf/PlainPageText.h"
 #include "platform/pdf/PresentationForms.h"
 #include "platform/pdf/UnmappedGlyphs.h"
 #include "platform/pdf/VisibleText.h"
@@ -261,28 +261,16 @@ mu::Owned<fz_stext_page> visibleText(detail::PageData &page, detail::GlyphInks &
     return text;
 }
 
-// Kept for the thread's next page.
-detail::PlainPageText &threadPlainText()
-{
-    thread_local detail::PlainPageText plain;
-    return plain;
-}
-
-// With sought (folded for search, without blanks), nothing when the page's plain text tells it
-// cannot hold it.
+// With check, nothing when it tells the engine's text is not worth reading.
 void readCharacters(detail::PageData &page, const std::function<void(const PdfTextChar &)> &visit,
-                    detail::PathRulings *rulings, QStringView sought = {})
+                    detail::PathRulings *rulings, const detail::EngineTextCheck *check = nullptr)
 {
     const detail::UseDocument use(*page.document);
     detail::GlyphInks inks;
     detail::ActualTextSpans spans;
     const mu::Owned<fz_stext_page> text = visibleText(page, inks, rulings, spans);
-    if (!sought.isEmpty()) {
-        detail::PlainPageText &plain = threadPlainText();
-        plain.read(mu::context(), text.get(), page);
-        if (!plain.mayHold(sought))
-            return;
-    }
+    if (check && !(*check)(mu::context(), text.get(), page))
+        return;
     const detail::PageFontNames names(page.document->doc.get(), page.page.get());
     std::optional<detail::UnmappedGlyphs> unmapped; // made when the page has such a glyph
     fz_context *ctx = mu::context();
@@ -461,21 +449,19 @@ void PdfPage::forEachCharacter(const std::function<void(const PdfTextChar &)> &v
     readCharacters(*d, visit, nullptr);
 }
 
-std::optional<QString> detail::plainTextOf(const PdfPage &page)
+void detail::lookAtEngineText(const PdfPage &page, const EngineTextCheck &look)
 {
     const detail::UseDocument use(*page.data().document);
     detail::GlyphInks inks;
     detail::ActualTextSpans spans;
     const mu::Owned<fz_stext_page> text = visibleText(page.data(), inks, nullptr, spans);
-    detail::PlainPageText &plain = threadPlainText();
-    plain.read(mu::context(), text.get(), page.data());
-    return plain.text();
+    look(mu::context(), text.get(), page.data());
 }
 
-void detail::forEachCharacterThatMayHold(const PdfPage &page, QStringView sought,
-                                         const std::function<void(const PdfTextChar &)> &visit)
+void detail::forEachCharacterIf(const PdfPage &page, const EngineTextCheck &check,
+                                const std::function<void(const PdfTextChar &)> &visit)
 {
-    readCharacters(page.data(), visit, nullptr, sought);
+    readCharacters(page.data(), visit, nullptr, &check);
 }
 
 std::vector<PdfRuling> forEachCharacterAndRuling(const PdfPage &page,

@@ -1,9 +1,11 @@
 #include "platform/pdf/PlainPageText.h"
 
+#include "platform/pdf/EngineTextCheck.h"
 #include "platform/pdf/FoldTable.h"
 #include "platform/pdf/GlyphInks.h"
 #include "platform/pdf/LetterQuads.h"
 #include "platform/pdf/PageData.h"
+#include "platform/pdf/PdfPage.h"
 #include "platform/pdf/PageTextTuning.h"
 #include "platform/pdf/TextLineGrouping.h"
 
@@ -157,6 +159,44 @@ bool PlainPageText::mayHold(QStringView folded) const
 std::optional<QString> PlainPageText::text() const
 {
     return m_inReadingOrder ? std::optional<QString>(m_folded) : std::nullopt;
+}
+
+namespace {
+
+// Kept for the thread's next page.
+PlainPageText &threadPlainText()
+{
+    thread_local PlainPageText plain;
+    return plain;
+}
+
+} // namespace
+
+std::optional<QString> plainTextOf(const PdfPage &page)
+{
+    PlainPageText &plain = threadPlainText();
+    lookAtEngineText(page, [&](fz_context *ctx, const fz_stext_page *text, const PageData &data) {
+        plain.read(ctx, text, data);
+        return true;
+    });
+    return plain.text();
+}
+
+void forEachCharacterThatMayHold(const PdfPage &page, QStringView sought,
+                                 const std::function<void(const PdfTextChar &)> &visit)
+{
+    if (sought.isEmpty()) {
+        page.forEachCharacter(visit);
+        return;
+    }
+    forEachCharacterIf(
+        page,
+        [&](fz_context *ctx, const fz_stext_page *text, const PageData &data) {
+            PlainPageText &plain = threadPlainText();
+            plain.read(ctx, text, data);
+            return plain.mayHold(sought);
+        },
+        visit);
 }
 
 } // namespace platform::detail
