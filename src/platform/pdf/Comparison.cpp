@@ -272,7 +272,7 @@ private:
         if (!m_appearanceNames) {
             m_appearanceNames.emplace();
             for (const QByteArray &appearance : m_a.defaultAppearances())
-                m_appearanceNames->unite(ContentScan::names(appearance));
+                m_appearanceNames->unite(pdfsyntax::ContentScan::names(appearance));
         }
         return m_appearanceNames->contains(name);
     }

@@ -3,7 +3,7 @@
 #include "platform/pdf/ContentTokens.h"
 #include "pdfsyntax/PdfSyntax.h"
 
-namespace platform {
+namespace pdfsyntax {
 
 namespace {
 
@@ -39,4 +39,4 @@ QSet<QByteArray> ContentScan::names(const QByteArray &content)
     return names;
 }
 
-} // namespace platform
+} // namespace pdfsyntax

@@ -6,7 +6,7 @@
 #include <QByteArray>
 #include <QSet>
 
-namespace platform {
+namespace pdfsyntax {
 
 class ContentScan {
 public:
@@ -14,4 +14,4 @@ public:
     static QSet<QByteArray> names(const QByteArray &content);
 };
 
-} // namespace platform
+} // namespace pdfsyntax

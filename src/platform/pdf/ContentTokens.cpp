@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace pdfsyntax {
 
 namespace {
 
@@ -101,4 +101,4 @@ ContentTokens::Token ContentTokens::until(qsizetype end, Kind kind, bool complet
     return token;
 }
 
-} // namespace platform
+} // namespace pdfsyntax

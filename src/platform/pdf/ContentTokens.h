@@ -6,7 +6,7 @@
 
 #include <QByteArrayView>
 
-namespace platform {
+namespace pdfsyntax {
 
 class ContentTokens {
 public:
@@ -45,4 +45,4 @@ private:
     bool m_imageDataNext = false;
 };
 
-} // namespace platform
+} // namespace pdfsyntax

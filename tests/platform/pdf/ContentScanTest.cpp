@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using platform::ContentScan;
+using pdfsyntax::ContentScan;
 
 TEST(ContentScanTest, NamesOfADefaultAppearance)
 {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-using platform::ContentTokens;
+using pdfsyntax::ContentTokens;
 using Kind = ContentTokens::Kind;
 
 namespace {
