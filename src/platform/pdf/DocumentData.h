@@ -196,6 +196,7 @@ private:
 // are dropped (later, on the GUI thread), and once no document is left, the memory page images
 // and documents leave behind is handed back (on the releaser's thread). Any thread; nothing when
 // no render service runs. Ends the document's count in goingDocuments() once acted on.
+// (DocumentImages.h: the service registers itself.)
 void forgetDocumentImages(quint64 id);
 // Whether the render service has visible tiles or thumbnails of document id to draw (false
 // without a service).

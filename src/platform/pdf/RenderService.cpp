@@ -1,5 +1,6 @@
 #include "platform/pdf/RenderService.h"
 
+#include "platform/pdf/DocumentImages.h"
 #include "platform/pdf/DocumentReleaser.h"
 #include "platform/pdf/ImageBufferPool.h"
 #include "platform/pdf/PageData.h"
@@ -55,39 +56,36 @@ namespace {
 // widget's repaint request, so it comes after the paint of that result.
 const QEvent::Type kHeldBackMayStart = QEvent::Type(QEvent::registerEventType());
 
-// The running service, for documents that go on any thread; guarded by g_runningLock so the
-// service cannot end between the look and the post.
-std::mutex g_runningLock;
-RenderService *g_running = nullptr;
+// The running service as the core reaches it.
+class RunningService final : public detail::DocumentImages {
+public:
+    explicit RunningService(RenderService &service) : m_service(service) {}
+
+    void forgetDocument(quint64 id) override
+    {
+        // Queued even on the GUI thread: the document may go in the middle of a cache operation.
+        QMetaObject::invokeMethod(
+            &m_service,
+            [id] {
+                RenderService::instance().cache().removeDocument(id);
+                // The last document's images are back by now: what they and the documents leave
+                // behind can go back to the system.
+                if (detail::liveDocuments() == 0)
+                    detail::DocumentReleaser::instance().handBackMemory();
+                --detail::goingDocuments();
+            },
+            Qt::QueuedConnection);
+    }
+
+    bool rendersUrgently(quint64 id) const override { return m_service.rendersUrgently(id); }
+
+private:
+    RenderService &m_service;
+};
+
+std::optional<RunningService> g_running;
 
 } // namespace
-
-void detail::forgetDocumentImages(quint64 id)
-{
-    const std::lock_guard<std::mutex> held(g_runningLock);
-    if (!g_running) {
-        --detail::goingDocuments();
-        return;
-    }
-    // Queued even on the GUI thread: the document may go in the middle of a cache operation.
-    QMetaObject::invokeMethod(
-        g_running,
-        [id] {
-            RenderService::instance().cache().removeDocument(id);
-            // The last document's images are back by now: what they and the documents leave
-            // behind can go back to the system.
-            if (detail::liveDocuments() == 0)
-                detail::DocumentReleaser::instance().handBackMemory();
-            --detail::goingDocuments();
-        },
-        Qt::QueuedConnection);
-}
-
-bool detail::rendersUrgently(quint64 id)
-{
-    const std::lock_guard<std::mutex> held(g_runningLock);
-    return g_running && g_running->rendersUrgently(id);
-}
 
 bool RenderService::rendersUrgently(quint64 document) const
 {
@@ -107,10 +105,8 @@ RenderService &RenderService::instance()
 
 RenderService::RenderService()
 {
-    {
-        const std::lock_guard<std::mutex> held(g_runningLock);
-        g_running = this;
-    }
+    g_running.emplace(*this);
+    detail::setDocumentImages(&*g_running);
     const int count = std::clamp(QThread::idealThreadCount(), 2, kMaxWorkers);
     for (int i = 0; i < count; ++i)
         m_workers.emplace_back([this] {
@@ -124,10 +120,8 @@ RenderService::RenderService()
 
 RenderService::~RenderService()
 {
-    {
-        const std::lock_guard<std::mutex> held(g_runningLock);
-        g_running = nullptr;
-    }
+    detail::setDocumentImages(nullptr);
+    g_running.reset();
     {
         const std::lock_guard<std::mutex> held(m_mutex);
         m_stopping = true;
