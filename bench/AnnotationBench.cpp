@@ -10,8 +10,8 @@
 #include "canvas/PDFKitView.h"
 #include "canvas/PDFKitViewCoordinator.h"
 #include "document/DocumentTab.h"
-#include "platform/pdf/MuContext.h"
 #include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/mu/MuContext.h"
 #include "platform/view/PdfView.h"
 #include "settings/SettingsStore.h"
 

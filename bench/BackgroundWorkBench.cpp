@@ -13,8 +13,8 @@
 #include "document/DocumentSearch.h"
 #include "document/DocumentTab.h"
 #include "document/PdfSearchableDocument.h"
-#include "platform/pdf/MuHandles.h"
 #include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/mu/MuHandles.h"
 #include "platform/view/PdfView.h"
 #include "tasks/StartTask.h"
 

@@ -6,9 +6,9 @@
 #include "GeneratedDocument.h"
 #include "document/DocumentSearch.h"
 #include "document/PdfSearchableDocument.h"
-#include "platform/pdf/MuContext.h"
-#include "platform/pdf/MuHandles.h"
 #include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/mu/MuContext.h"
+#include "platform/pdf/mu/MuHandles.h"
 
 #include <benchmark/benchmark.h>
 

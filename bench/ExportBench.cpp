@@ -2,9 +2,9 @@
 // page) against plain MuPDF reading the same pages' structured text; both sides open the bytes.
 #include "GeneratedDocument.h"
 #include "pagetools/PDFTools.h"
-#include "platform/pdf/MuContext.h"
-#include "platform/pdf/MuHandles.h"
 #include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/mu/MuContext.h"
+#include "platform/pdf/mu/MuHandles.h"
 
 #include <QTemporaryDir>
 

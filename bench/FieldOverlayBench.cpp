@@ -7,8 +7,8 @@
 #include "document/AppState.h"
 #include "document/DocumentTab.h"
 #include "document/FieldPlacement.h"
-#include "platform/pdf/MuContext.h"
 #include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/mu/MuContext.h"
 #include "platform/view/PdfView.h"
 #include "signing/DocumentScreenFields.h"
 

@@ -1,7 +1,7 @@
 #include "GeneratedDocument.h"
 
-#include "platform/pdf/MuContext.h"
-#include "platform/pdf/MuHandles.h"
+#include "platform/pdf/mu/MuContext.h"
+#include "platform/pdf/mu/MuHandles.h"
 
 #include <map>
 

@@ -3,7 +3,7 @@
 // opening and rendering, which run inside mu::guard.
 #pragma once
 
-#include "platform/pdf/MuContext.h"
+#include "platform/pdf/mu/MuContext.h"
 
 #include <QByteArray>
 #include <QSizeF>

@@ -16,8 +16,8 @@
 #include "document/AppState.h"
 #include "document/FileThreadPool.h"
 #include "platform/pdf/DocumentData.h"
-#include "platform/pdf/MuContext.h"
-#include "platform/pdf/RenderService.h"
+#include "platform/pdf/mu/MuContext.h"
+#include "platform/pdf/render/RenderService.h"
 #include "platform/view/PdfView.h"
 
 #include <QAction>

@@ -5,10 +5,10 @@
 // opening, since a closed document's buffers go back to the system.
 #include "BenchApplication.h"
 #include "GeneratedDocument.h"
-#include "platform/pdf/ImageBufferPool.h"
 #include "platform/pdf/PageDisplayList.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/support/ImageBufferPool.h"
 
 #include <benchmark/benchmark.h>
 

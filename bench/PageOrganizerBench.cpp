@@ -13,7 +13,7 @@
 #include "pagetools/PageOrganizerView.h"
 #include "pagetools/PageOrganizerViewModel.h"
 #include "platform/pdf/PdfDocument.h"
-#include "platform/pdf/RenderService.h"
+#include "platform/pdf/render/RenderService.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -15,7 +15,7 @@
 #include "ViewRenderWait.h"
 #include "document/DocumentTab.h"
 #include "platform/pdf/PdfDocument.h"
-#include "platform/pdf/RenderService.h"
+#include "platform/pdf/render/RenderService.h"
 #include "platform/view/PdfView.h"
 #include "window/ThumbnailCardView.h"
 #include "window/ThumbnailListView.h"

@@ -2,11 +2,11 @@
 // first page, the text lines of every page, and a word found on every page.
 #include "GeneratedDocument.h"
 #include "pdf/CorePDFEngine.h"
-#include "platform/pdf/MuContext.h"
-#include "platform/pdf/MuHandles.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
-#include "platform/pdf/PdfPageSearch.h"
+#include "platform/pdf/mu/MuContext.h"
+#include "platform/pdf/mu/MuHandles.h"
+#include "platform/pdf/text/PdfPageSearch.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,8 +8,8 @@
 #include "GeneratedDocument.h"
 #include "HostWindow.h"
 #include "ViewRenderWait.h"
-#include "platform/pdf/MuContext.h"
 #include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/mu/MuContext.h"
 #include "platform/view/PdfView.h"
 
 #include <QApplication>

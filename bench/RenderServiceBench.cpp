@@ -8,9 +8,9 @@
 #include "GeneratedDocument.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
-#include "platform/pdf/PdfPageSearch.h"
-#include "platform/pdf/RenderClient.h"
-#include "platform/pdf/RenderService.h"
+#include "platform/pdf/render/RenderClient.h"
+#include "platform/pdf/render/RenderService.h"
+#include "platform/pdf/text/PdfPageSearch.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

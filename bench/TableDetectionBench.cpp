@@ -4,9 +4,9 @@
 // ran before in the process, each side starts warm); each round reads the page afresh.
 #include "GeneratedDocument.h"
 #include "pagetools/PDFTools.h"
-#include "platform/pdf/MuContext.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/mu/MuContext.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,9 +2,9 @@
 
 #include "annotations/AnnotationKind.h"
 #include "annotations/UprightLayout.h"
-#include "platform/pdf/DrawContext.h"
-#include "platform/pdf/Font.h"
-#include "platform/pdf/PdfAnnotation.h"
+#include "platform/pdf/drawing/DrawContext.h"
+#include "platform/pdf/drawing/Font.h"
+#include "platform/pdf/drawing/PdfAnnotation.h"
 
 #include <QPainterPath>
 #include <QStringList>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "annotations/NewAnnotation.h"
-#include "platform/pdf/PdfAnnotation.h"
+#include "platform/pdf/drawing/PdfAnnotation.h"
 
 namespace AnnotationFactory {
 

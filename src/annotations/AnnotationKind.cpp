@@ -1,6 +1,6 @@
 #include "annotations/AnnotationKind.h"
 
-#include "platform/pdf/PdfAnnotation.h"
+#include "platform/pdf/drawing/PdfAnnotation.h"
 
 QString rawValue(AnnotationKind kind)
 {

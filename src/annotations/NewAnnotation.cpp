@@ -1,9 +1,9 @@
 #include "annotations/NewAnnotation.h"
 
 #include "annotations/UprightLayout.h"
-#include "platform/pdf/Font.h"
-#include "platform/pdf/FontResolver.h"
 #include "platform/pdf/PageRotation.h"
+#include "platform/pdf/drawing/Font.h"
+#include "platform/pdf/drawing/FontResolver.h"
 
 #include <algorithm>
 #include <cmath>

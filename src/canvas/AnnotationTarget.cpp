@@ -1,7 +1,7 @@
 #include "canvas/AnnotationTarget.h"
 
 #include "document/DocumentEdits.h"
-#include "platform/pdf/PdfError.h"
+#include "platform/pdf/mu/PdfError.h"
 
 AnnotationTarget::AnnotationTarget(DocumentEdits &edits, platform::PdfAnnotation annotation)
     : m_edits(&edits), m_annotation(std::move(annotation))

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "canvas/ResizableTarget.h"
-#include "platform/pdf/PdfAnnotation.h"
+#include "platform/pdf/drawing/PdfAnnotation.h"
 
 #include <QPointer>
 

@@ -8,7 +8,7 @@
 #include "document/FileThreadPool.h"
 #include "document/SystemColor.h"
 #include "platform/pdf/PdfBox.h"
-#include "platform/pdf/PdfError.h"
+#include "platform/pdf/mu/PdfError.h"
 
 #include <QDropEvent>
 #include <QFutureWatcher>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "canvas/DroppedImageFile.h"
-#include "platform/pdf/PdfAnnotation.h"
+#include "platform/pdf/drawing/PdfAnnotation.h"
 #include "platform/view/PdfView.h"
 
 #include <QColor>

@@ -5,7 +5,7 @@
 #include "canvas/SignaturePanelViewController.h"
 #include "canvas/StickyNoteViewController.h"
 #include "canvas/TextBoxEditViewController.h"
-#include "platform/pdf/PdfError.h"
+#include "platform/pdf/mu/PdfError.h"
 
 #include <QApplication>
 

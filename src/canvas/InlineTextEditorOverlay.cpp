@@ -1,7 +1,7 @@
 #include "canvas/InlineTextEditorOverlay.h"
 
 #include "canvas/InstalledFontFamily.h"
-#include "platform/pdf/FontResolver.h"
+#include "platform/pdf/drawing/FontResolver.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "canvas/InstalledFontFamily.h"
 
-#include "platform/pdf/FontResolver.h"
+#include "platform/pdf/drawing/FontResolver.h"
 
 #include <QFontDatabase>
 #include <QHash>

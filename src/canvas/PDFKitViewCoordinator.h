@@ -11,7 +11,7 @@
 #include "canvas/DrawablePDFView.h"
 #include "canvas/PDFKitView.h"
 #include "canvas/ShapePreview.h"
-#include "platform/pdf/PdfAnnotation.h"
+#include "platform/pdf/drawing/PdfAnnotation.h"
 
 #include <QObject>
 #include <QPointer>

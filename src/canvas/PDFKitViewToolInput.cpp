@@ -11,7 +11,7 @@
 #include "document/FieldGeometry.h"
 #include "pdf/CorePDFEngine.h"
 #include "platform/pdf/PdfBox.h"
-#include "platform/pdf/PdfError.h"
+#include "platform/pdf/mu/PdfError.h"
 
 #include <QTimer>
 

@@ -1,6 +1,6 @@
 #include "canvas/TextPick.h"
 
-#include "platform/pdf/PageTextReader.h"
+#include "platform/pdf/text/PageTextReader.h"
 
 #include <QLineF>
 #include <QRectF>

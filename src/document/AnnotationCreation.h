@@ -7,7 +7,7 @@
 
 #include "annotations/NewAnnotation.h"
 #include "document/PageUndoCommand.h"
-#include "platform/pdf/PdfAnnotation.h"
+#include "platform/pdf/drawing/PdfAnnotation.h"
 
 #include <optional>
 

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "document/PdfOpenQueue.h"
-#include "platform/pdf/PdfAnnotation.h"
 #include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/drawing/PdfAnnotation.h"
 
 #include <QList>
 #include <QObject>

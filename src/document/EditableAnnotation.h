@@ -5,7 +5,7 @@
 #pragma once
 
 #include "document/StylableAnnotation.h"
-#include "platform/pdf/PdfAnnotation.h"
+#include "platform/pdf/drawing/PdfAnnotation.h"
 
 #include <QPointer>
 

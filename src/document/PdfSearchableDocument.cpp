@@ -1,9 +1,9 @@
 #include "document/PdfSearchableDocument.h"
 
 #include "document/FileThreadPool.h"
-#include "platform/pdf/PageTextRun.h"
 #include "platform/pdf/PdfPage.h"
-#include "platform/pdf/PdfPageSearch.h"
+#include "platform/pdf/mu/PageTextRun.h"
+#include "platform/pdf/text/PdfPageSearch.h"
 
 #include <QScopeGuard>
 #include <QThread>

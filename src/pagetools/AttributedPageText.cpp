@@ -1,7 +1,7 @@
 #include "pagetools/AttributedPageText.h"
 
 #include "platform/pdf/PdfPage.h"
-#include "platform/pdf/PdfPageSearch.h"
+#include "platform/pdf/text/PdfPageSearch.h"
 #include "tables/DisplayedPage.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "pagetools/InlineEditFrame.h"
 
-#include "platform/pdf/PageTextReader.h"
+#include "platform/pdf/text/PageTextReader.h"
 
 #include <algorithm>
 

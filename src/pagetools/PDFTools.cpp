@@ -8,9 +8,9 @@
 #include "pagetools/TableDirection.h"
 #include "pagetools/XLSXWriter.h"
 #include "pdf/PDFCatalogPatch.h"
-#include "platform/pdf/PageTextRun.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/mu/PageTextRun.h"
 
 namespace PDFTools {
 

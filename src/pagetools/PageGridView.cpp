@@ -4,7 +4,7 @@
 #include "pagetools/PageDragPayload.h"
 #include "pagetools/PageOrganizerListModel.h"
 #include "pagetools/PageThumbnailDelegate.h"
-#include "platform/pdf/RenderClient.h"
+#include "platform/pdf/render/RenderClient.h"
 #include "widgets/BusyAnimation.h"
 
 #include <QApplication>

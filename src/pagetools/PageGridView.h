@@ -6,7 +6,7 @@
 // organiser's: the grid reports clicks and drops and asks whether it may take a drop.
 #pragma once
 
-#include "platform/pdf/RenderKey.h"
+#include "platform/pdf/render/RenderKey.h"
 
 #include <QHash>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "pagetools/TableDirection.h"
 
-#include "platform/pdf/LogicalOrder.h"
+#include "platform/pdf/text/LogicalOrder.h"
 
 #include <QChar>
 

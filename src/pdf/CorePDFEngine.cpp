@@ -2,12 +2,12 @@
 
 #include "pdf/PDFCatalogPatch.h"
 
-#include "platform/pdf/DrawContext.h"
-#include "platform/pdf/Font.h"
-#include "platform/pdf/PageTextReader.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/QuarterTurns.h"
-#include "platform/pdf/ShapedText.h"
+#include "platform/pdf/drawing/DrawContext.h"
+#include "platform/pdf/drawing/Font.h"
+#include "platform/pdf/drawing/ShapedText.h"
+#include "platform/pdf/text/PageTextReader.h"
 
 #include <QColor>
 #include <QStringList>

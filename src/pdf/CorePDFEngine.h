@@ -5,8 +5,8 @@
 
 #include "pdf/CorePDFError.h"
 #include "pdf/PDFTextLine.h"
-#include "platform/pdf/PageTextLine.h"
 #include "platform/pdf/PdfTextChar.h"
+#include "platform/pdf/text/PageTextLine.h"
 
 #include <QByteArray>
 #include <QPointF>

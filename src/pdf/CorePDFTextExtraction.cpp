@@ -1,7 +1,7 @@
 #include "pdf/CorePDFEngine.h"
 
-#include "platform/pdf/PageTextReader.h"
-#include "platform/pdf/TextLineGrouping.h"
+#include "platform/pdf/text/PageTextReader.h"
+#include "platform/pdf/text/TextLineGrouping.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "signatures/PDFSignatureReport.h"
 
-#include "platform/pdf/Comparison.h"
+#include "platform/pdf/revisions/Comparison.h"
 #include "signatures/LocatedSignature.h"
 
 #include <vector>

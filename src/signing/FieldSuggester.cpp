@@ -2,11 +2,11 @@
 
 #include "document/PlacedFieldDefaults.h"
 #include "pdf/CorePDFEngine.h"
-#include "platform/pdf/PageTextReader.h"
 #include "platform/pdf/PdfBox.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
 #include "platform/pdf/QuarterTurns.h"
+#include "platform/pdf/text/PageTextReader.h"
 #include "signing/Graphemes.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "tables/DisplayedPage.h"
 
-#include "platform/pdf/PageTextReader.h"
 #include "platform/pdf/QuarterTurns.h"
+#include "platform/pdf/text/PageTextReader.h"
 
 #include <cmath>
 

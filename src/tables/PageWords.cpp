@@ -1,8 +1,8 @@
 #include "tables/PageWords.h"
 
-#include "platform/pdf/PageTextReader.h"
-#include "platform/pdf/TextLineGrouping.h"
-#include "platform/pdf/TextSlant.h"
+#include "platform/pdf/text/PageTextReader.h"
+#include "platform/pdf/text/TextLineGrouping.h"
+#include "platform/pdf/text/TextSlant.h"
 #include "tables/DisplayedPage.h"
 #include "tables/RaisedMark.h"
 #include "tables/TextRules.h"

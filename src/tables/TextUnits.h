@@ -3,7 +3,7 @@
 // from it. Every threshold of the reader is a share of these (Tuning.h), never a length in points.
 #pragma once
 
-#include "platform/pdf/Median.h"
+#include "platform/pdf/text/Median.h"
 #include "tables/Word.h"
 
 #include <vector>

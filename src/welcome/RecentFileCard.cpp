@@ -1,7 +1,7 @@
 #include "welcome/RecentFileCard.h"
 
 #include "document/FileThreadPool.h"
-#include "platform/pdf/RenderClient.h"
+#include "platform/pdf/render/RenderClient.h"
 #include "welcome/RecentFileThumbnail.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/pdf/PdfDocument.h"
-#include "platform/pdf/RenderKey.h"
+#include "platform/pdf/render/RenderKey.h"
 
 #include <QSizeF>
 #include <QUrl>

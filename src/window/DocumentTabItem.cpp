@@ -2,7 +2,7 @@
 
 #include "document/AppState.h"
 #include "document/DocumentTab.h"
-#include "platform/pdf/RenderClient.h"
+#include "platform/pdf/render/RenderClient.h"
 #include "widgets/BusyIndicator.h"
 #include "widgets/SystemSymbol.h"
 #include "window/TabCloseButton.h"

@@ -2,7 +2,7 @@
 
 #include "pdf/PageThumbnail.h"
 #include "platform/pdf/PdfPage.h"
-#include "platform/pdf/RenderClient.h"
+#include "platform/pdf/render/RenderClient.h"
 #include "widgets/BandedImage.h"
 #include "widgets/BusyAnimation.h"
 #include "widgets/BusyIndicator.h"

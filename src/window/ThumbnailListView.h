@@ -10,7 +10,7 @@
 // for the others until they arrive.
 #pragma once
 
-#include "platform/pdf/SpareBlocks.h"
+#include "platform/pdf/support/SpareBlocks.h"
 #include "window/ThumbnailCardView.h"
 
 #include <QHash>

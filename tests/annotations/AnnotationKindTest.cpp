@@ -1,8 +1,8 @@
-#include "annotations/AnnotationKind.h"
 #include "annotations/AnnotationFactory.h"
+#include "annotations/AnnotationKind.h"
 #include "annotations/NewAnnotation.h"
-#include "platform/pdf/Font.h"
 #include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/drawing/Font.h"
 #include "support/PdfFixture.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include "document/DocumentTab.h"
 #include "document/PDFViewerViewModel.h"
 #include "pagetools/PageOrganizerViewModel.h"
-#include "platform/pdf/PdfAnnotation.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/drawing/PdfAnnotation.h"
 #include "support/WaitLimit.h"
 
 #include <QApplication>

@@ -13,7 +13,7 @@
 #include "pagetools/PageOrganizerView.h"
 #include "pagetools/PageOrganizerViewModel.h"
 #include "platform/pdf/PdfPage.h"
-#include "platform/pdf/PdfPageSearch.h"
+#include "platform/pdf/text/PdfPageSearch.h"
 #include "platform/view/PdfView.h"
 #include "settings/SettingsStore.h"
 #include "support/PageViewTesting.h"

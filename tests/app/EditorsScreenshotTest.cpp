@@ -16,7 +16,7 @@
 #include "document/DocumentEdits.h"
 #include "document/DocumentTab.h"
 #include "document/PDFViewerViewModel.h"
-#include "platform/pdf/PdfPageSearch.h"
+#include "platform/pdf/text/PdfPageSearch.h"
 #include "settings/SettingsStore.h"
 #include "support/PageViewTesting.h"
 #include "support/TabTestPdfs.h"

@@ -16,7 +16,7 @@
 #include "pagetools/ContentEditorView.h"
 #include "pagetools/DocumentScreenInlineEdit.h"
 #include "pagetools/TextLineEditRow.h"
-#include "platform/pdf/PdfAnnotation.h"
+#include "platform/pdf/drawing/PdfAnnotation.h"
 #include "platform/view/PdfView.h"
 #include "settings/SettingsStore.h"
 #include "support/PageViewTesting.h"
@@ -25,7 +25,7 @@
 #include "widgets/WrappingTextField.h"
 
 #include "pdf/CorePDFEngine.h"
-#include "platform/pdf/PdfPageSearch.h"
+#include "platform/pdf/text/PdfPageSearch.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,8 +6,8 @@
 #include "document/AnnotationManagerViewModel.h"
 #include "document/DocumentEdits.h"
 #include "pdf/PDFTextLine.h"
-#include "platform/pdf/PdfPageSearch.h"
-#include "platform/pdf/RenderService.h"
+#include "platform/pdf/render/RenderService.h"
+#include "platform/pdf/text/PdfPageSearch.h"
 
 #include <QUndoStack>
 

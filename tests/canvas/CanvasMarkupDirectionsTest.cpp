@@ -3,9 +3,9 @@
 // upright line.
 #include "ToolCanvas.h"
 
-#include "platform/pdf/PageTextLine.h"
 #include "platform/pdf/PdfPage.h"
-#include "platform/pdf/PdfPageSearch.h"
+#include "platform/pdf/text/PageTextLine.h"
+#include "platform/pdf/text/PdfPageSearch.h"
 
 #include <QFile>
 #include <QUndoStack>

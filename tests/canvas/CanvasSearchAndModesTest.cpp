@@ -3,7 +3,7 @@
 #include "document/DocumentSearch.h"
 #include "document/PDFViewerViewModel.h"
 #include "document/SystemColor.h"
-#include "platform/pdf/PdfPageSearch.h"
+#include "platform/pdf/text/PdfPageSearch.h"
 
 #include <QPainter>
 #include <QScrollBar>

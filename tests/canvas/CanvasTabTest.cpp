@@ -8,8 +8,8 @@
 #include "document/DocumentTab.h"
 #include "document/PDFViewerViewModel.h"
 #include "document/SystemColor.h"
-#include "platform/pdf/DrawContext.h"
-#include "platform/pdf/PdfAnnotation.h"
+#include "platform/pdf/drawing/DrawContext.h"
+#include "platform/pdf/drawing/PdfAnnotation.h"
 
 #include <QUndoStack>
 

@@ -6,7 +6,7 @@
 #include "document/SearchableDocument.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
-#include "platform/pdf/PdfPageSearch.h"
+#include "platform/pdf/text/PdfPageSearch.h"
 #include "platform/view/PdfView.h"
 #include "settings/SettingsStore.h"
 #include "support/PageViewTesting.h"

@@ -2,7 +2,7 @@
 // installed face the font resolver finds for that entry, and the rendered page shows the names.
 #include "ToolCanvas.h"
 #include "canvas/SignaturePanelViewController.h"
-#include "platform/pdf/FontResolver.h"
+#include "platform/pdf/drawing/FontResolver.h"
 #include "support/ExternalTool.h"
 #include "support/PdfFixture.h"
 #include "support/TabTestPdfs.h"

@@ -9,7 +9,7 @@
 #include "document/DocumentTab.h"
 #include "document/PDFViewerViewModel.h"
 #include "document/PdfFileOpening.h"
-#include "platform/pdf/PdfAnnotation.h"
+#include "platform/pdf/drawing/PdfAnnotation.h"
 #include "support/PdfFixture.h"
 
 #include <QDropEvent>

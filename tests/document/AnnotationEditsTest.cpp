@@ -6,9 +6,9 @@
 #include "document/EditableAnnotation.h"
 #include "document/SystemColor.h"
 #include "pdf/CorePDFEngine.h"
-#include "platform/pdf/PdfAnnotation.h"
 #include "platform/pdf/PdfPage.h"
-#include "platform/pdf/PdfPageSearch.h"
+#include "platform/pdf/drawing/PdfAnnotation.h"
+#include "platform/pdf/text/PdfPageSearch.h"
 #include "support/AwaitTask.h"
 #include "support/TabTestPdfs.h"
 

@@ -7,10 +7,10 @@
 #include "document/DocumentEdits.h"
 #include "document/DocumentTab.h"
 #include "document/SystemColor.h"
-#include "platform/pdf/PdfAnnotation.h"
 #include "platform/pdf/PdfPage.h"
-#include "platform/pdf/PdfPageLinks.h"
-#include "platform/pdf/PdfPageSearch.h"
+#include "platform/pdf/drawing/PdfAnnotation.h"
+#include "platform/pdf/links/PdfPageLinks.h"
+#include "platform/pdf/text/PdfPageSearch.h"
 #include "support/AwaitTask.h"
 #include "support/PdfFixture.h"
 

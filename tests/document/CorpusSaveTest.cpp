@@ -3,7 +3,7 @@
 #include "document/AppState.h"
 #include "document/DocumentTab.h"
 #include "platform/pdf/PdfPage.h"
-#include "platform/pdf/PdfPageSearch.h"
+#include "platform/pdf/text/PdfPageSearch.h"
 #include "support/AwaitTask.h"
 #include "support/PdfFixture.h"
 

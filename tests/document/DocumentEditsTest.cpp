@@ -3,7 +3,7 @@
 #include "pdf/CorePDFEngine.h"
 #include "pdf/CorePDFError.h"
 #include "platform/pdf/PdfPage.h"
-#include "platform/pdf/PdfPageSearch.h"
+#include "platform/pdf/text/PdfPageSearch.h"
 #include "support/DroppedPdfs.h"
 #include "support/PageTurnStep.h"
 #include "support/TabTestPdfs.h"

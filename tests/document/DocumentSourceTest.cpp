@@ -1,12 +1,12 @@
 // A tab shows and saves what it read when it opened, whatever another program does to the file
 // afterwards; large files are held in a private copy that leaves nothing in the cache folder.
-#include "document/DocumentSource.h"
 #include "OtherProgram.h"
 #include "document/AppState.h"
+#include "document/DocumentSource.h"
 #include "document/DocumentTab.h"
 #include "document/PdfFileOpening.h"
 #include "platform/pdf/PdfPage.h"
-#include "platform/pdf/PdfPageSearch.h"
+#include "platform/pdf/text/PdfPageSearch.h"
 #include "support/DocumentLockHolder.h"
 #include "support/TabTestPdfs.h"
 

@@ -2,7 +2,7 @@
 #include "document/DocumentSearch.h"
 #include "document/DocumentTab.h"
 #include "platform/pdf/PdfPage.h"
-#include "platform/pdf/PdfPageSearch.h"
+#include "platform/pdf/text/PdfPageSearch.h"
 #include "support/AwaitTask.h"
 #include "support/TabTestPdfs.h"
 

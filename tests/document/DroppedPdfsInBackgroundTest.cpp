@@ -5,7 +5,7 @@
 #include "document/DocumentEdits.h"
 #include "document/DocumentTab.h"
 #include "platform/pdf/PdfPage.h"
-#include "platform/pdf/PdfPageSearch.h"
+#include "platform/pdf/text/PdfPageSearch.h"
 #include "support/AwaitTask.h"
 #include "support/DocumentLockHolder.h"
 #include "support/DroppedPdfs.h"

@@ -8,7 +8,7 @@
 #include "pdf/CorePDFEngine.h"
 #include "pdf/CorePDFError.h"
 #include "platform/pdf/PdfPage.h"
-#include "platform/pdf/PdfPageSearch.h"
+#include "platform/pdf/text/PdfPageSearch.h"
 #include "support/AwaitTask.h"
 #include "support/DocumentLockHolder.h"
 #include "support/PageTurnStep.h"

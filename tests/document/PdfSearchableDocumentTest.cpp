@@ -2,7 +2,7 @@
 // the hits of reading them one by one, in page order, within the cap, and stop when told to.
 #include "document/PdfSearchableDocument.h"
 #include "platform/pdf/PdfPage.h"
-#include "platform/pdf/PdfPageSearch.h"
+#include "platform/pdf/text/PdfPageSearch.h"
 #include "support/PdfFixture.h"
 
 #include <QFile>

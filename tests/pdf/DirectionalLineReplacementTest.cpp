@@ -5,7 +5,7 @@
 // The expected texts are the ones typed, never read back from a page.
 #include "EngineTestSupport.h"
 #include "platform/pdf/PageGeometry.h"
-#include "platform/pdf/PageTextReader.h"
+#include "platform/pdf/text/PageTextReader.h"
 #include "support/DrawnGlyphs.h"
 #include "support/PdfFixture.h"
 #include "support/TransformedPdf.h"

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "pdf/CorePDFEngine.h"
-#include "platform/pdf/DrawContext.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/drawing/DrawContext.h"
 
 #include <QStringList>
 

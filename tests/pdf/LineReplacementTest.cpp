@@ -1,8 +1,8 @@
 #include "EngineTestSupport.h"
 #include "pdf/CorePDFEngine.h"
-#include "platform/pdf/DrawContext.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/drawing/DrawContext.h"
 #include "support/PdfFixture.h"
 #include "support/TestFonts.h"
 

@@ -1,11 +1,11 @@
 // The transformed pages the table tests read: moved or turned, a page shows what it showed and
 // reads as it read (poppler and MuPDF); scaled, the same picture scaled. Its characters land in
 // page space where the transform's matrix puts them.
-#include "support/TransformedPdf.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
-#include "platform/pdf/PdfPageSearch.h"
+#include "platform/pdf/text/PdfPageSearch.h"
 #include "support/PdfFixture.h"
+#include "support/TransformedPdf.h"
 
 #include <QFile>
 

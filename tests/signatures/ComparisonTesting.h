@@ -2,7 +2,7 @@
 // signed with TestPdfSigner, compared as the validator asks (with the signatures that verify).
 #pragma once
 
-#include "platform/pdf/Comparison.h"
+#include "platform/pdf/revisions/Comparison.h"
 #include "signatures/CMSVerification.h"
 #include "signatures/LocatedSignature.h"
 

@@ -2,7 +2,7 @@
 // README): none of them is signed, none may be taken for signed, and each signed by the test
 // signer is found and verifies.
 #include "platform/pdf/PdfDocument.h"
-#include "platform/pdf/PdfError.h"
+#include "platform/pdf/mu/PdfError.h"
 #include "signatures/CMSVerification.h"
 #include "signatures/LocatedSignature.h"
 #include "support/PdfFixture.h"

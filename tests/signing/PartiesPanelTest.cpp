@@ -1,8 +1,8 @@
 #include "PanelFixture.h"
 #include "annotations/NewAnnotation.h"
 #include "document/DocumentEdits.h"
-#include "platform/pdf/PdfAnnotation.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/drawing/PdfAnnotation.h"
 
 #include "document/AppState.h"
 #include "document/FailedDrafts.h"

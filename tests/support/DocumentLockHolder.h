@@ -2,8 +2,8 @@
 // until the test lets go: shows whether a call waits for the document.
 #pragma once
 
-#include "platform/pdf/DrawContext.h"
 #include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/drawing/DrawContext.h"
 #include "support/WaitLimit.h"
 
 #include <atomic>

@@ -2,7 +2,7 @@
 
 #include "MupdfDocument.h"
 
-#include "platform/pdf/MuHandles.h"
+#include "platform/pdf/mu/MuHandles.h"
 
 #include <hb.h>
 

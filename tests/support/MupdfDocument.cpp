@@ -1,6 +1,6 @@
 #include "MupdfDocument.h"
 
-#include "platform/pdf/MuContext.h"
+#include "platform/pdf/mu/MuContext.h"
 
 namespace testsupport {
 

@@ -2,7 +2,7 @@
 // for readings that must not go through the layer.
 #pragma once
 
-#include "platform/pdf/MuHandles.h"
+#include "platform/pdf/mu/MuHandles.h"
 
 #include <QByteArray>
 

@@ -4,8 +4,8 @@
 #include "MupdfDocument.h"
 #include "PdfReferences.h"
 #include "QpdfCheck.h"
-#include "platform/pdf/MuContext.h"
-#include "platform/pdf/MuHandles.h"
+#include "platform/pdf/mu/MuContext.h"
+#include "platform/pdf/mu/MuHandles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "PdfVariants.h"
 
 #include "MupdfDocument.h"
-#include "platform/pdf/MuContext.h"
-#include "platform/pdf/MuHandles.h"
+#include "platform/pdf/mu/MuContext.h"
+#include "platform/pdf/mu/MuHandles.h"
 
 #include <QFile>
 #include <QTemporaryDir>

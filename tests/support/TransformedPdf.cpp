@@ -1,7 +1,7 @@
 #include "TransformedPdf.h"
 
 #include "MupdfDocument.h"
-#include "platform/pdf/MuContext.h"
+#include "platform/pdf/mu/MuContext.h"
 
 namespace testsupport {
 

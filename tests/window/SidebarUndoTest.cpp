@@ -3,7 +3,7 @@
 #include "SidebarTesting.h"
 #include "document/DocumentEdits.h"
 #include "platform/pdf/PdfPage.h"
-#include "platform/pdf/PdfPageSearch.h"
+#include "platform/pdf/text/PdfPageSearch.h"
 #include "support/DroppedPdfs.h"
 #include "support/PageTurnStep.h"
 #include "window/ThumbnailListView.h"

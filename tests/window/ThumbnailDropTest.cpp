@@ -1,7 +1,7 @@
 #include "SidebarTesting.h"
 #include "pagetools/PageDragPayload.h"
 #include "platform/pdf/PdfPage.h"
-#include "platform/pdf/PdfPageSearch.h"
+#include "platform/pdf/text/PdfPageSearch.h"
 #include "support/DocumentLockHolder.h"
 #include "support/DroppedPdfs.h"
 #include "support/WaitLimit.h"

@@ -1,17 +1,17 @@
-#include "window/ThumbnailListView.h"
 #include "SidebarTesting.h"
 #include "document/DocumentEdits.h"
 #include "pdf/PageThumbnail.h"
 #include "platform/pdf/PageGeometry.h"
 #include "platform/pdf/PdfPage.h"
-#include "platform/pdf/PdfPageSearch.h"
-#include "platform/pdf/RenderService.h"
+#include "platform/pdf/render/RenderService.h"
+#include "platform/pdf/text/PdfPageSearch.h"
 #include "support/CroppedHalves.h"
 #include "support/DocumentLockHolder.h"
 #include "support/PageViewTesting.h"
 #include "support/PdfFixture.h"
 #include "window/PageSidebar.h"
 #include "window/ThumbnailCardView.h"
+#include "window/ThumbnailListView.h"
 
 #include <QKeyEvent>
 #include <QMenu>

@@ -6,7 +6,7 @@
 // them otherwise. Private to the PDF layer; used under the locks of the documents involved.
 #pragma once
 
-#include "platform/pdf/MuHandles.h"
+#include "platform/pdf/mu/MuHandles.h"
 
 #include <vector>
 

@@ -6,7 +6,7 @@
 // of the documents involved.
 #pragma once
 
-#include "platform/pdf/MuHandles.h"
+#include "platform/pdf/mu/MuHandles.h"
 
 #include <vector>
 

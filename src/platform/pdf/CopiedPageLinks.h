@@ -6,7 +6,7 @@
 // cut. Private to the PDF layer; used under the locks of the documents involved.
 #pragma once
 
-#include "platform/pdf/MuContext.h"
+#include "platform/pdf/mu/MuContext.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 // the PDF layer.
 #pragma once
 
-#include "platform/pdf/MuContext.h"
+#include "platform/pdf/mu/MuContext.h"
 
 namespace platform::detail {
 

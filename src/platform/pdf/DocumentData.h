@@ -5,14 +5,14 @@
 // src/platform/.
 #pragma once
 
-#include "platform/pdf/AllocatorThresholds.h"
 #include "platform/pdf/DisplayListCache.h"
-#include "platform/pdf/FairRecursiveMutex.h"
-#include "platform/pdf/MuHandles.h"
 #include "platform/pdf/PageGeometry.h"
 #include "platform/pdf/PageRevisions.h"
 #include "platform/pdf/PageTable.h"
 #include "platform/pdf/PdfBox.h"
+#include "platform/pdf/mu/MuHandles.h"
+#include "platform/pdf/support/AllocatorThresholds.h"
+#include "platform/pdf/support/FairRecursiveMutex.h"
 
 #include <QByteArray>
 

@@ -1,9 +1,9 @@
 #include "platform/pdf/DocumentReleaser.h"
 
 #include "platform/pdf/DocumentData.h"
-#include "platform/pdf/ImageBufferPool.h"
-#include "platform/pdf/KeptBuffers.h"
-#include "platform/pdf/SpareBlocks.h"
+#include "platform/pdf/support/ImageBufferPool.h"
+#include "platform/pdf/support/KeptBuffers.h"
+#include "platform/pdf/support/SpareBlocks.h"
 
 #include <QCoreApplication>
 #include <QThread>

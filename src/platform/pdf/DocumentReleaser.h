@@ -7,7 +7,7 @@
 // machine) to keep it off the GUI thread too. Private to src/platform/.
 #pragma once
 
-#include "platform/pdf/WakeSignal.h"
+#include "platform/pdf/support/WakeSignal.h"
 
 #include <condition_variable>
 #include <deque>

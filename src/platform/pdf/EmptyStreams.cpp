@@ -1,7 +1,7 @@
 #include "platform/pdf/EmptyStreams.h"
 
-#include "platform/pdf/MuHandles.h"
 #include "platform/pdf/ObjectReference.h"
+#include "platform/pdf/mu/MuHandles.h"
 
 namespace platform::detail {
 

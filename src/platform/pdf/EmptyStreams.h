@@ -2,7 +2,7 @@
 // which other readers take for a broken file. Private to the PDF layer; under the document's lock.
 #pragma once
 
-#include "platform/pdf/MuContext.h"
+#include "platform/pdf/mu/MuContext.h"
 
 namespace platform::detail {
 

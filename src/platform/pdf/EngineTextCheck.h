@@ -3,8 +3,8 @@
 // the characters are not worth reading. Private to src/platform/.
 #pragma once
 
-#include "platform/pdf/MuContext.h"
 #include "platform/pdf/PdfTextChar.h"
+#include "platform/pdf/mu/MuContext.h"
 
 #include <functional>
 

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "platform/pdf/DestinationNames.h"
-#include "platform/pdf/MuContext.h"
 #include "platform/pdf/PdfDestination.h"
+#include "platform/pdf/mu/MuContext.h"
 
 #include <optional>
 

@@ -5,7 +5,7 @@
 // page tree of such references reads as no pages). Private to the PDF layer.
 #pragma once
 
-#include "platform/pdf/MuContext.h"
+#include "platform/pdf/mu/MuContext.h"
 
 namespace platform::detail {
 

@@ -4,8 +4,8 @@
 // MuPDF context, under the document's lock. Private to the PDF layer.
 #pragma once
 
-#include "platform/pdf/MuContext.h"
 #include "platform/pdf/PdfBox.h"
+#include "platform/pdf/mu/MuContext.h"
 
 #include <QRectF>
 #include <QSizeF>

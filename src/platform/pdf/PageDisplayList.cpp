@@ -1,8 +1,8 @@
 #include "platform/pdf/PageDisplayList.h"
 
-#include "platform/pdf/ImageBufferPool.h"
 #include "platform/pdf/PageBox.h"
 #include "platform/pdf/PageData.h"
+#include "platform/pdf/support/ImageBufferPool.h"
 
 #include <algorithm>
 #include <atomic>

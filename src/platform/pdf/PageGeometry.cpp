@@ -1,10 +1,10 @@
 #include "platform/pdf/PageGeometry.h"
 
-#include "platform/pdf/MuHandles.h"
 #include "platform/pdf/PageData.h"
 #include "platform/pdf/PageRotation.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/mu/MuHandles.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 // the PDF layer.
 #pragma once
 
-#include "platform/pdf/MuContext.h"
+#include "platform/pdf/mu/MuContext.h"
 
 #include <atomic>
 #include <vector>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/pdf/PdfBox.h"
-#include "platform/pdf/PdfError.h"
+#include "platform/pdf/mu/PdfError.h"
 
 #include <QByteArray>
 #include <QRectF>

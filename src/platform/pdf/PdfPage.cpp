@@ -1,18 +1,18 @@
 #include "platform/pdf/PdfPage.h"
 
-#include "platform/pdf/ActualTextRun.h"
 #include "platform/pdf/EngineTextCheck.h"
-#include "platform/pdf/FontFamily.h"
-#include "platform/pdf/GlyphInks.h"
-#include "platform/pdf/LetterQuads.h"
 #include "platform/pdf/PageBox.h"
 #include "platform/pdf/PageData.h"
 #include "platform/pdf/PageDisplayList.h"
-#include "platform/pdf/PageFontNames.h"
 #include "platform/pdf/PageRulings.h"
-#include "platform/pdf/PresentationForms.h"
-#include "platform/pdf/UnmappedGlyphs.h"
-#include "platform/pdf/VisibleText.h"
+#include "platform/pdf/glyphs/ActualTextRun.h"
+#include "platform/pdf/glyphs/FontFamily.h"
+#include "platform/pdf/glyphs/GlyphInks.h"
+#include "platform/pdf/glyphs/LetterQuads.h"
+#include "platform/pdf/glyphs/PageFontNames.h"
+#include "platform/pdf/glyphs/PresentationForms.h"
+#include "platform/pdf/glyphs/UnmappedGlyphs.h"
+#include "platform/pdf/glyphs/VisibleText.h"
 
 #include <unicode/uchar.h>
 

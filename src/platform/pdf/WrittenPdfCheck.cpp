@@ -1,8 +1,8 @@
 #include "platform/pdf/WrittenPdfCheck.h"
 
-#include "platform/pdf/MuHandles.h"
 #include "platform/pdf/ObjectReference.h"
-#include "platform/pdf/PdfError.h"
+#include "platform/pdf/mu/MuHandles.h"
+#include "platform/pdf/mu/PdfError.h"
 
 #include <set>
 

@@ -1,7 +1,7 @@
 #include "platform/view/PageTextReads.h"
 
 #include "platform/pdf/PdfPage.h"
-#include "platform/pdf/PdfPageSearch.h"
+#include "platform/pdf/text/PdfPageSearch.h"
 
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>

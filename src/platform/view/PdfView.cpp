@@ -1,6 +1,6 @@
 #include "platform/view/PdfView.h"
 
-#include "platform/pdf/RenderService.h"
+#include "platform/pdf/render/RenderService.h"
 #include "widgets/BandedImage.h"
 #include "widgets/SteadyScrollBar.h"
 

@@ -2,7 +2,7 @@
 // service (visible ones before the margin's), and what no longer matches the view withdrawn.
 #include "platform/view/PdfView.h"
 
-#include "platform/pdf/RenderService.h"
+#include "platform/pdf/render/RenderService.h"
 
 #include <QTimer>
 

@@ -1,7 +1,7 @@
 // The page view's text selection: press and drag over the pages, from the character nearest
 // the press to the one nearest the pointer, across lines and pages.
-#include "platform/pdf/PdfPageLinks.h"
-#include "platform/pdf/PdfPageSearch.h"
+#include "platform/pdf/links/PdfPageLinks.h"
+#include "platform/pdf/text/PdfPageSearch.h"
 #include "platform/view/PdfView.h"
 
 #include <QMouseEvent>

@@ -2,7 +2,7 @@
 // characters and in search, whatever the font maps them to.
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
-#include "platform/pdf/PdfPageSearch.h"
+#include "platform/pdf/text/PdfPageSearch.h"
 #include "support/PdfFixture.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // sentence gap by a space; rows by line breaks. A page turned, scaled or moved copies the same.
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
-#include "platform/pdf/PdfPageSearch.h"
-#include "platform/pdf/PdfTextSelection.h"
+#include "platform/pdf/text/PdfPageSearch.h"
+#include "platform/pdf/text/PdfTextSelection.h"
 #include "support/PdfFixture.h"
 #include "support/TransformedPdf.h"
 

@@ -1,10 +1,10 @@
 // A page turned a little, as a sheet fed into a scanner crooked is, reads as it did straight: the
 // same rows of the same text, for every page of the table fixtures and of the sweep, whatever the
 // page's /Rotate; the glyphs of a formula font keep their ink's height across a turned line.
-#include "platform/pdf/PageTextReader.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
-#include "platform/pdf/PdfPageSearch.h"
+#include "platform/pdf/text/PageTextReader.h"
+#include "platform/pdf/text/PdfPageSearch.h"
 #include "support/HelveticaText.h"
 #include "support/PdfFixture.h"
 #include "support/TableSweep.h"

@@ -1,7 +1,7 @@
-#include "platform/pdf/DrawContext.h"
-#include "platform/pdf/Font.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/drawing/DrawContext.h"
+#include "platform/pdf/drawing/Font.h"
 #include "support/PdfFixture.h"
 
 #include <QtConcurrent/QtConcurrentMap>

@@ -1,6 +1,6 @@
-#include "platform/pdf/FontFamily.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/glyphs/FontFamily.h"
 #include "support/PdfFixture.h"
 
 #include <QFile>

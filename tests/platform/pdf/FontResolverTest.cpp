@@ -1,5 +1,5 @@
-#include "platform/pdf/FontResolver.h"
-#include "platform/pdf/Font.h"
+#include "platform/pdf/drawing/Font.h"
+#include "platform/pdf/drawing/FontResolver.h"
 
 #include <gtest/gtest.h>
 

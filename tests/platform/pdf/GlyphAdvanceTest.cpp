@@ -1,8 +1,8 @@
 // Whether a glyph has an advance is read from a substitute font's width table without
 // fz_advance_glyph's lock: for every glyph every fixture draws, and every glyph of those tables,
 // it answers as fz_advance_glyph does.
-#include "platform/pdf/GlyphInks.h"
 #include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/glyphs/GlyphInks.h"
 #include "support/MupdfDocument.h"
 #include "support/PdfFixture.h"
 

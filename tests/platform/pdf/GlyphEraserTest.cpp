@@ -1,6 +1,6 @@
-#include "platform/pdf/GlyphEraser.h"
 #include "platform/pdf/DocumentData.h"
 #include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/drawing/GlyphEraser.h"
 #include "support/PdfFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/pdf/ImageBufferPool.h"
+#include "platform/pdf/support/ImageBufferPool.h"
 
 #include <gtest/gtest.h>
 

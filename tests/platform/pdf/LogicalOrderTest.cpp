@@ -2,7 +2,7 @@
 // Latin words keep their number, a date after Arabic words reads as typed, brackets drawn as the
 // mirrored shapes read as written, a line's own direction goes by its drawing or its words, and a
 // producer's drawing order tells which of the readings the algorithm shows alike was typed.
-#include "platform/pdf/LogicalOrder.h"
+#include "platform/pdf/text/LogicalOrder.h"
 
 #include <QString>
 

@@ -5,8 +5,8 @@
 #include "platform/pdf/PageRotation.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
-#include "platform/pdf/RenderClient.h"
-#include "platform/pdf/RenderService.h"
+#include "platform/pdf/render/RenderClient.h"
+#include "platform/pdf/render/RenderService.h"
 #include "support/PageViewTesting.h"
 #include "support/PdfFixture.h"
 

@@ -1,9 +1,9 @@
 // A change of one page's annotations or content makes only that page's images out of date; a
 // change of the page tree or a rotation makes every page's.
-#include "platform/pdf/DrawContext.h"
-#include "platform/pdf/PdfAnnotation.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/drawing/DrawContext.h"
+#include "platform/pdf/drawing/PdfAnnotation.h"
 #include "support/PageViewTesting.h"
 
 #include <gtest/gtest.h>

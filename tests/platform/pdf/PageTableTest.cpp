@@ -1,10 +1,10 @@
 // Page objects read by index stay right through page-tree edits: the document keeps MuPDF's page
 // table between edits, and pages loaded before an edit never stand in for another index after it.
-#include "platform/pdf/MuContext.h"
 #include "platform/pdf/PdfDocument.h"
-#include "platform/pdf/PdfLink.h"
 #include "platform/pdf/PdfPage.h"
-#include "platform/pdf/PdfPageLinks.h"
+#include "platform/pdf/links/PdfLink.h"
+#include "platform/pdf/links/PdfPageLinks.h"
+#include "platform/pdf/mu/MuContext.h"
 #include "support/PdfFixture.h"
 
 #include <gtest/gtest.h>

@@ -2,12 +2,12 @@
 // logical order whatever order their glyphs were drawn in, vertical and upside-down lines read
 // along themselves, and what search and selection make of them. The expected texts are the ones
 // tests/data/directions/make_fixtures.py gave the producers.
-#include "platform/pdf/PageTextReader.h"
-#include "platform/pdf/LogicalOrder.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
-#include "platform/pdf/PdfPageSearch.h"
-#include "platform/pdf/PdfTextSelection.h"
+#include "platform/pdf/text/LogicalOrder.h"
+#include "platform/pdf/text/PageTextReader.h"
+#include "platform/pdf/text/PdfPageSearch.h"
+#include "platform/pdf/text/PdfTextSelection.h"
 #include "support/TransformedPdf.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "platform/pdf/PdfDocument.h"
-#include "platform/pdf/DrawContext.h"
-#include "platform/pdf/PdfAnnotation.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/drawing/DrawContext.h"
+#include "platform/pdf/drawing/PdfAnnotation.h"
 #include "support/PdfFixture.h"
 
 #include <QFile>

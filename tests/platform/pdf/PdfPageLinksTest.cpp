@@ -1,10 +1,10 @@
 // Where a page's links lead, read from the destination itself: each kind of view with its null
 // coordinates kept null, names through both of the catalog's tables, GoTo actions, pages named by
 // object or by number; and on files other programs wrote, the same pages MuPDF's own reading finds.
-#include "platform/pdf/PdfPageLinks.h"
 #include "platform/pdf/PdfDocument.h"
-#include "platform/pdf/PdfLink.h"
 #include "platform/pdf/PdfPage.h"
+#include "platform/pdf/links/PdfLink.h"
+#include "platform/pdf/links/PdfPageLinks.h"
 #include "support/PdfFixture.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "platform/pdf/PdfPage.h"
 #include "platform/pdf/PdfDocument.h"
-#include "platform/pdf/PdfPageSearch.h"
+#include "platform/pdf/PdfPage.h"
+#include "platform/pdf/text/PdfPageSearch.h"
 #include "support/PdfFixture.h"
 
 #include <QFile>

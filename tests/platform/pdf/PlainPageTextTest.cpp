@@ -3,11 +3,11 @@
 // reader's text without blanks, on every page of every fixture (the scripts' producers' among
 // them), turned or not; and a search finds on every page, query by query, exactly what reading
 // the page in full finds.
-#include "platform/pdf/PlainPageText.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
-#include "platform/pdf/PdfPageSearch.h"
-#include "platform/pdf/TextFolding.h"
+#include "platform/pdf/text/PdfPageSearch.h"
+#include "platform/pdf/text/PlainPageText.h"
+#include "platform/pdf/text/TextFolding.h"
 #include "support/PdfFixture.h"
 
 #include <QDirIterator>

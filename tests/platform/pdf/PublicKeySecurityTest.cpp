@@ -1,7 +1,7 @@
 // A PDF encrypted for certificates is told apart from a damaged one, whether read from bytes or
 // from a file, wherever in the file its encryption dictionary lies.
 #include "platform/pdf/PdfDocument.h"
-#include "platform/pdf/PdfError.h"
+#include "platform/pdf/mu/PdfError.h"
 #include "support/PdfFixture.h"
 
 #include <QTemporaryFile>

@@ -1,4 +1,4 @@
-#include "platform/pdf/ShapedText.h"
+#include "platform/pdf/drawing/ShapedText.h"
 
 #include <QList>
 

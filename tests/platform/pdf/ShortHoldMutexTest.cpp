@@ -1,6 +1,6 @@
 // The lock MuPDF's contexts share: one holder at a time, re-entrant for its holder, and a thread
 // that had to sleep for it gets it once it is let go.
-#include "platform/pdf/ShortHoldMutex.h"
+#include "platform/pdf/support/ShortHoldMutex.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/pdf/SpareBlocks.h"
+#include "platform/pdf/support/SpareBlocks.h"
 
 #include <gtest/gtest.h>
 

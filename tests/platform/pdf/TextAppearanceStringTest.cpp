@@ -1,4 +1,4 @@
-#include "platform/pdf/TextAppearanceString.h"
+#include "platform/pdf/drawing/TextAppearanceString.h"
 
 #include <gtest/gtest.h>
 

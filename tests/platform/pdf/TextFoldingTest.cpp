@@ -1,8 +1,8 @@
 // Search folds away what nobody types or sees: a Persian word found with its zero-width
 // non-joiner or without, a word with direction marks around it; and the marks of scripts that
 // write them as optional, never those that are letters of their words.
-#include "platform/pdf/TextFolding.h"
-#include "platform/pdf/FoldTable.h"
+#include "platform/pdf/text/FoldTable.h"
+#include "platform/pdf/text/TextFolding.h"
 
 #include <atomic>
 #include <thread>

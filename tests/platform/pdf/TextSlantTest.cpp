@@ -1,7 +1,7 @@
 // The slant a page's upright pieces step along: found over the range a crooked sheet is turned by,
 // none past it (a superscript's rise), none on a straight page, and none from too few joins.
-#include "platform/pdf/TextSlant.h"
-#include "platform/pdf/PageTextTuning.h"
+#include "platform/pdf/text/PageTextTuning.h"
+#include "platform/pdf/text/TextSlant.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // no one waits for stops.
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
-#include "platform/pdf/PdfPageSearch.h"
+#include "platform/pdf/text/PdfPageSearch.h"
 #include "support/PdfFixture.h"
 
 #include <QFile>

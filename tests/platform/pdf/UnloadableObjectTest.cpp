@@ -1,7 +1,7 @@
 // Finding the object of a file that cannot be loaded, which every full write would stumble on.
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
-#include "platform/pdf/PdfPageSearch.h"
+#include "platform/pdf/text/PdfPageSearch.h"
 #include "support/DamagedPdf.h"
 
 #include <QFile>

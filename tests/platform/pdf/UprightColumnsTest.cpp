@@ -2,8 +2,8 @@
 // and stand further apart across it; horizontal CJK text never does, however tightly its lines
 // are set. In a column, a Latin word turned into it parts from its neighbours only across a gap
 // wider than half an em.
-#include "platform/pdf/PageTextReader.h"
-#include "platform/pdf/UprightColumns.h"
+#include "platform/pdf/text/PageTextReader.h"
+#include "platform/pdf/text/UprightColumns.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 // The workers' wake-up: no request handed over is left unseen by a sleeping worker, one
 // notification wakes every sleeper when asked to, and a wait with a deadline ends by itself.
-#include "platform/pdf/WakeSignal.h"
+#include "platform/pdf/support/WakeSignal.h"
 
 #include <gtest/gtest.h>
 

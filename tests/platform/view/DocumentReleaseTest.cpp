@@ -4,11 +4,11 @@
 #include "PdfViewTestSupport.h"
 #include "platform/pdf/DocumentData.h"
 #include "platform/pdf/DocumentReleaser.h"
-#include "platform/pdf/ImageBufferPool.h"
-#include "platform/pdf/KeptBuffers.h"
-#include "platform/pdf/PdfPageSearch.h"
-#include "platform/pdf/RenderClient.h"
-#include "platform/pdf/RenderService.h"
+#include "platform/pdf/render/RenderClient.h"
+#include "platform/pdf/render/RenderService.h"
+#include "platform/pdf/support/ImageBufferPool.h"
+#include "platform/pdf/support/KeptBuffers.h"
+#include "platform/pdf/text/PdfPageSearch.h"
 
 #include <QApplication>
 #include <QThreadPool>

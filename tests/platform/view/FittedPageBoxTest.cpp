@@ -2,8 +2,8 @@
 // view shows it, or the whole media box, content outside the crop box included, turned as the
 // page is.
 #include "PdfViewTestSupport.h"
-#include "platform/pdf/RenderClient.h"
-#include "platform/pdf/RenderService.h"
+#include "platform/pdf/render/RenderClient.h"
+#include "platform/pdf/render/RenderService.h"
 #include "support/PdfFixture.h"
 
 #include <QColor>

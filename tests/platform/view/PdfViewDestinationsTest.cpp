@@ -6,7 +6,7 @@
 #include "PdfViewTestSupport.h"
 
 #include "platform/pdf/PageGeometry.h"
-#include "platform/pdf/RenderService.h"
+#include "platform/pdf/render/RenderService.h"
 #include "platform/view/PageGeometryReader.h"
 
 #include <QScrollBar>

@@ -4,7 +4,7 @@
 #include "platform/pdf/PageGeometry.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
-#include "platform/pdf/RenderService.h"
+#include "platform/pdf/render/RenderService.h"
 #include "platform/view/PageGeometryReader.h"
 #include "platform/view/PdfView.h"
 #include "support/PageViewTesting.h"

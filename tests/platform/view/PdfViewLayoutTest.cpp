@@ -1,5 +1,5 @@
 #include "PdfViewTestSupport.h"
-#include "platform/pdf/PdfPageSearch.h"
+#include "platform/pdf/text/PdfPageSearch.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 #include "PdfViewTestSupport.h"
-#include "platform/pdf/DrawContext.h"
-#include "platform/pdf/PdfPageSearch.h"
+#include "platform/pdf/drawing/DrawContext.h"
+#include "platform/pdf/text/PdfPageSearch.h"
 
 #include <QApplication>
 #include <QScrollBar>

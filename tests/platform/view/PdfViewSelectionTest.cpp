@@ -1,6 +1,6 @@
 #include "PdfViewTestSupport.h"
-#include "platform/pdf/PdfPageLinks.h"
-#include "platform/pdf/PdfPageSearch.h"
+#include "platform/pdf/links/PdfPageLinks.h"
+#include "platform/pdf/text/PdfPageSearch.h"
 
 #include <QSignalSpy>
 

@@ -1,10 +1,10 @@
-#include "platform/pdf/RenderService.h"
 #include "PdfViewTestSupport.h"
-#include "platform/pdf/ImageBufferPool.h"
 #include "platform/pdf/PageData.h"
 #include "platform/pdf/PageDisplayList.h"
 #include "platform/pdf/PdfPage.h"
-#include "platform/pdf/RenderClient.h"
+#include "platform/pdf/render/RenderClient.h"
+#include "platform/pdf/render/RenderService.h"
+#include "platform/pdf/support/ImageBufferPool.h"
 
 #include <QApplication>
 #include <QScrollBar>

@@ -1,8 +1,8 @@
 #include "PdfViewTestSupport.h"
-#include "platform/pdf/DrawContext.h"
 #include "platform/pdf/PdfPage.h"
-#include "platform/pdf/PdfPageSearch.h"
-#include "platform/pdf/RenderService.h"
+#include "platform/pdf/drawing/DrawContext.h"
+#include "platform/pdf/render/RenderService.h"
+#include "platform/pdf/text/PdfPageSearch.h"
 
 #include <QApplication>
 #include <QScrollBar>
