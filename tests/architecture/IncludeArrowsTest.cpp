@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -137,4 +138,22 @@ TEST(Architecture, TheExecutableLinksExactlyItsRow)
         expected.insert("mirvo_" + folder);
     }
     EXPECT_EQ(linked, expected);
+}
+
+TEST(Architecture, OnlyThePdfLayerIncludesItsEngines)
+{
+    // MuPDF, fontconfig, HarfBuzz and ICU.
+    static const std::regex engine(R"re(^\s*#\s*include\s*<(mupdf/|fontconfig/|hb[.-]|harfbuzz/|unicode/))re");
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(kSrc)) {
+        const std::string extension = entry.path().extension().string();
+        if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp"))
+            continue;
+        const std::string file = entry.path().lexically_relative(kSrc).generic_string();
+        const std::string folder = layering::folderOf(file);
+        if (folder == "platform/pdf" || folder.starts_with("platform/pdf/"))
+            continue;
+        std::istringstream in(layering::readFile(entry.path()));
+        for (std::string line; std::getline(in, line);)
+            EXPECT_FALSE(std::regex_search(line, engine)) << file << " includes " << line;
+    }
 }
