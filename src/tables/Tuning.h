@@ -12,10 +12,10 @@ namespace tables::tuning {
 // A glyph set further than this share of the size from where the one before it ended starts a part
 // of its own: glyphs of one run of text follow each other, kerning aside. TableWordsSweep.PartsApart
 inline constexpr double kPartApart = 0.1;
-// A line whose direction leaves the nearest quarter turn by more than this many degrees is set at a
-// slant (a header cell turned by 45°) and read as one word in its own direction; a scanner's tilt of
-// a degree or two keeps its quarter turn. TableWordsSweep.SlantedLines
-inline constexpr double kSlant = 10.0;
+// Where a line leaves its quarter turn far enough to read as one slanted word, and the gap its row's
+// pieces part at, are the page-text reader's (platform/pdf/text/PageTextTuning.h: kSlantDegrees,
+// kPieceGapShare): the words are cut from its lines. TableWordsSweep.SlantedLines,
+// TableColumns.AGapRunningDownTheTablePartsColumnsWiderThanItsWordSpaces, TableLayoutSweep
 // A line the page draws leaning off the frame its text is read in by at most this many degrees runs
 // along it: a page turned a little turns its rules with its text, but a line drawn at a slant stands
 // apart. TableInvariants.TheSameCellsForThePageMovedScaledOrTurned (turned by a few degrees)
@@ -25,11 +25,6 @@ inline constexpr double kRulingLean = 0.25;
 inline constexpr double kMarkSize = 0.85;
 inline constexpr double kMarkRaise = 0.2;
 inline constexpr double kMarkReach = 0.5;
-
-// The pieces of a row of glyphs (TextLineGrouping) part at gaps over 2.5 average glyph widths and
-// never at gaps under this share of the text's usual size: the editor's 6 points at a size of 10.
-// TableColumns.AGapRunningDownTheTablePartsColumnsWiderThanItsWordSpaces, TableLayoutSweep
-inline constexpr double kLinePieceGap = 0.6;
 
 // Rules drawn with characters (TextRules).
 // A leader is at least this many dots ("." or "·" one each, "…" three) between two texts of a line;

@@ -71,7 +71,7 @@ TEST(TableWordsSweep, PartsApart)
     }
 }
 
-// A line set at an angle further than 10 degrees (kSlant) from a quarter turn reads as one word in its own
+// A line set at an angle further than 10 degrees (the reader's kSlantDegrees) from a quarter turn reads as one word in its own
 // direction ("2 sep" turned by 45°), not as a line per glyph; closer to a quarter turn it reads
 // along it, at any size and whichever way it leans.
 TEST(TableWordsSweep, SlantedLines)
