@@ -5,8 +5,9 @@
 // out, search (a word on every page, then one on none), select a page's text and copy it,
 // highlight a line and undo it, turn a page in the page overview, export to Word and to Excel,
 // show the signatures pane; then close every tab without saving. After each round's close, once
-// every document is freed, it prints the resident memory (RSS), what the allocator holds in use
-// and free, the process's threads and open files. Not a timed goal and not part of a plain run's
+// every document is freed and the releaser has handed memory back a last time once the close's
+// work ended, it prints the resident memory (RSS), what the allocator holds in use and free, the
+// process's threads and open files. Not a timed goal and not part of a plain run's
 // figures: MIRVO_SESSION_ROUNDS sets the rounds (12 by default), MIRVO_SESSION_MINUTES runs
 // rounds for that long instead. Run it alone (--benchmark_filter=memory_session), as memory other
 // cases leave behind counts too.
@@ -27,6 +28,7 @@
 #include "pagetools/PageOrganizerView.h"
 #include "pagetools/PageOrganizerViewModel.h"
 #include "platform/pdf/DocumentData.h"
+#include "platform/pdf/DocumentReleaser.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/render/RenderService.h"
 #include "platform/pdf/support/ImageBufferPool.h"
@@ -352,6 +354,7 @@ void memorySession(benchmark::State &state)
     clock.start();
     for (auto _ : state) {
         while (minutes > 0 ? clock.elapsed() < qint64(minutes * 60000) : session.round < rounds) {
+            const int settledBefore = detail::DocumentReleaser::instance().settledHandBacks();
             session.run();
             settleAfterClose();
             // Read once every document is freed, and again once what the close set off has ended:
@@ -359,6 +362,9 @@ void memorySession(benchmark::State &state)
             const double early = residentMegabytes();
             const double earlyHeap = heapInUseMegabytes();
             finishCloseWork();
+            const double beforeSettled = residentMegabytes();
+            // And once the releaser has handed back what that later work freed.
+            waitUntil([&] { return detail::DocumentReleaser::instance().settledHandBacks() > settledBefore; });
             afterClose.push_back(residentMegabytes());
             // What the allocator holds: in use, and free but kept in its arenas.
             const struct mallinfo2 heap = mallinfo2();
@@ -368,12 +374,13 @@ void memorySession(benchmark::State &state)
             const double spareBlocks = double(spareBlockBytes()) / (1 << 20);
             std::printf(
                 "memory_session: round %d at %.1f min: %.1f MiB after close (heap %.1f MiB in use, %.1f "
-                "MiB free; once the documents were freed %.1f MiB, heap %.1f MiB; kept for the next "
+                "MiB free; once the documents were freed %.1f MiB, heap %.1f MiB; before the settled hand-back "
+                "%.1f MiB; kept for the next "
                 "document: first page image %.1f MiB, blocks %.1f MiB; resident anonymous %.1f MiB, of "
                 "files %.1f MiB), %d threads, %d files; last: %s\n",
                 session.round, double(clock.elapsed()) / 60000, afterClose.back(),
                 double(heap.uordblks + heap.hblkhd) / (1 << 20), double(heap.fordblks) / (1 << 20), early,
-                earlyHeap, spareImage, spareBlocks, residentOfKind("RssAnon"), residentOfKind("RssFile"),
+                earlyHeap, beforeSettled, spareImage, spareBlocks, residentOfKind("RssAnon"), residentOfKind("RssFile"),
                 countEntries("/proc/self/task"),
                 countEntries("/proc/self/fd"), qPrintable(QFileInfo(session.lastOpened).fileName()));
             std::fflush(stdout);

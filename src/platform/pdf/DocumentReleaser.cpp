@@ -96,17 +96,44 @@ void DocumentReleaser::setHookForTesting(std::function<void()> hook)
     m_hook = std::move(hook);
 }
 
+int DocumentReleaser::settledHandBacks()
+{
+    const std::lock_guard<std::mutex> held(m_mutex);
+    return m_settled;
+}
+
+void DocumentReleaser::giveBackFreeMemory()
+{
+    // Spare page buffers are mapped of their own and go back at once, but for one the next
+    // document's first page is drawn into; what documents and smaller images left in the
+    // allocator's arenas goes back with the trim, and with it what is sized by the pages of the
+    // documents gone: the readers' buffers, and large blocks kept for reuse that no open asks for.
+    ImageBufferPool::instance().dropSparesButFirstPage();
+    releaseKeptBuffers();
+    dropSpareBlocksAbove(spareblocks::kLargestOpenBytes);
+    malloc_trim(0);
+}
+
 void DocumentReleaser::work()
 {
     for (;;) {
         DocumentData *data = nullptr;
+        bool settling = false;
         std::function<void()> hook;
         {
             std::unique_lock<std::mutex> held(m_mutex);
             m_freeing = false;
             if (m_queue.empty() && !m_handBack)
                 m_idle.notify_all();
-            m_wake.wait(held, [this] { return m_stopped || !m_queue.empty() || m_handBack; });
+            const auto due = [this] {
+                return m_settleAt && WakeSignal::Clock::now() >= *m_settleAt;
+            };
+            while (!m_stopped && m_queue.empty() && !m_handBack && !due()) {
+                if (m_settleAt)
+                    m_wake.waitUntil(held, *m_settleAt);
+                else
+                    m_wake.wait(held);
+            }
             if (m_queue.empty() && m_stopped) {
                 m_handBack = false; // the process is ending
                 m_idle.notify_all();
@@ -115,26 +142,27 @@ void DocumentReleaser::work()
             if (!m_queue.empty()) {
                 data = m_queue.front();
                 m_queue.pop_front();
-            } else {
+                hook = m_hook;
+            } else if (m_handBack) {
                 m_handBack = false;
+                hook = m_hook;
+            } else {
+                settling = true;
             }
+            m_settleAt.reset();
             m_freeing = true;
-            hook = m_hook;
         }
         if (hook)
             hook();
         if (data) {
             freeDocument(data);
         } else if (liveDocuments() == 0) {
-            // Spare page buffers are mapped of their own and go back at once, but for one the
-            // next document's first page is drawn into; what documents and smaller images left
-            // in the allocator's arenas goes back with the trim, and with it what is sized by the
-            // pages of the documents gone: the readers' buffers, and large blocks kept for reuse
-            // that no open asks for.
-            ImageBufferPool::instance().dropSparesButFirstPage();
-            releaseKeptBuffers();
-            dropSpareBlocksAbove(spareblocks::kLargestOpenBytes);
-            malloc_trim(0);
+            giveBackFreeMemory();
+            const std::lock_guard<std::mutex> held(m_mutex);
+            if (settling)
+                ++m_settled;
+            else
+                m_settleAt = WakeSignal::Clock::now() + kSettleDelay;
         }
     }
 }

@@ -9,10 +9,12 @@
 
 #include "platform/pdf/support/WakeSignal.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace platform::detail {
@@ -36,8 +38,13 @@ public:
     // After what is queued, on the releaser's thread: drops the buffer pool's spare buffers (but
     // one for the next first page, ImageBufferPool::dropSparesButFirstPage) and the readers' kept
     // buffers (releaseKeptBuffers), and returns the allocator's free memory to the system
-    // (malloc_trim), if no document is open by then. Requests made before it runs are done once. Nothing once stopped.
+    // (malloc_trim), if no document is open by then. Requests made before it runs are done once.
+    // Nothing once stopped. Once kSettleDelay has passed after it with still no document open, it
+    // hands back once more what the close's later work freed: views and runs deleted later by the
+    // event loop, searches and exports ending.
     void handBackMemory();
+    // Hand-backs done once the close's later work had ended.
+    int settledHandBacks();
     // Waits until every document handed over so far is freed, and the memory asked for handed back.
     void waitUntilIdle();
     // Whether nothing is queued, freed or handed back now.
@@ -46,8 +53,12 @@ public:
     // back (tests hold it there).
     void setHookForTesting(std::function<void()> hook);
 
+    static constexpr std::chrono::milliseconds kSettleDelay{1000};
+
 private:
     void work();
+    // On the releaser's thread: what handBackMemory gives back.
+    static void giveBackFreeMemory();
 
     std::mutex m_mutex;
     WakeSignal m_wake; // handed a document by the GUI thread, which must not wait
@@ -55,6 +66,8 @@ private:
     std::deque<DocumentData *> m_queue;
     bool m_freeing = false;  // a document, or the memory
     bool m_handBack = false; // memory to hand back once the queue is empty
+    std::optional<WakeSignal::Clock::time_point> m_settleAt; // when to hand back once more
+    int m_settled = 0;
     std::function<void()> m_hook;
     bool m_stopped = false;
     std::thread m_thread;

@@ -11,6 +11,7 @@
 #include "platform/pdf/text/PdfPageSearch.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QThreadPool>
 #include <QSemaphore>
 #include <QThread>
@@ -263,4 +264,72 @@ TEST(DocumentRelease, TheLastDocumentGoneFreesTheReadersBuffers)
     settle();
     EXPECT_EQ(Kept::keptCount(), 0u);
     pool.waitForDone();
+}
+
+// Images can come back after the last close's hand-back (a view or a run deleted later by the
+// event loop): kept as spares they would stay until the next document, so they go, whatever their
+// size; the next image handed out ends that.
+TEST(DocumentRelease, ImagesBackAfterTheLastCloseAreNotKept)
+{
+    RenderService::instance();
+    ImageBufferPool &pool = ImageBufferPool::instance();
+    pool.setSpareLimit(ImageBufferPool::kSpareBytes);
+    const auto settle = [] {
+        PdfDocument::waitForFreedDocuments();
+        QApplication::processEvents();
+        PdfDocument::waitForFreedDocuments();
+    };
+    settle();
+    ASSERT_EQ(platform::detail::liveDocuments(), 0);
+    const QSize firstPage(800, 1000);
+    const QSize zoomed(1600, 2000);
+    const QSize thumbnail(150, 200);
+    struct Case {
+        const char *name;
+        std::vector<QSize> late;   // in the order they come back
+        std::vector<QSize> spares; // back before the close
+        size_t keptBytes;          // by the close, for the next first page
+    };
+    const Case cases[] = {
+        {"a zoomed page, then the first page", {zoomed, firstPage, thumbnail}, {}, 0},
+        {"two of the first page's size", {firstPage, firstPage}, {}, 0},
+        {"the first page's spare kept, more back late", {firstPage, zoomed}, {firstPage}, size_t(800 * 1000 * 4)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        pool.dropSpares();
+        auto document = std::make_unique<PdfDocument>(PdfDocument::fromData(testsupport::numberedPages(1)));
+        pool.noteFirstPageImage(QImage(firstPage, QImage::Format_RGB32));
+        std::vector<QImage> held;
+        for (const QSize &size : c.late)
+            held.push_back(pool.image(size, QImage::Format_RGB32));
+        for (const QSize &size : c.spares)
+            pool.image(size, QImage::Format_RGB32);
+        document.reset();
+        settle();
+        EXPECT_EQ(pool.spareBytes(), c.keptBytes);
+        held.clear();
+        EXPECT_EQ(pool.spareBytes(), c.keptBytes);
+    }
+    // A document drawing again keeps what comes back.
+    QImage taken = pool.image(thumbnail, QImage::Format_RGB32);
+    pool.image(zoomed, QImage::Format_RGB32);
+    EXPECT_GE(pool.spareBytes(), size_t(1600 * 2000 * 4));
+    pool.dropSpares();
+}
+
+// What the close's later work frees goes back once more when it has ended: a second hand-back,
+// a settling time after the last close, with still no document open.
+TEST(DocumentRelease, MemoryGoesBackOnceMoreOnceTheLastCloseHasSettled)
+{
+    RenderService::instance();
+    DocumentReleaser &releaser = DocumentReleaser::instance();
+    PdfDocument::waitForFreedDocuments();
+    QApplication::processEvents();
+    PdfDocument::waitForFreedDocuments();
+    ASSERT_EQ(platform::detail::liveDocuments(), 0);
+    const int before = releaser.settledHandBacks();
+    auto document = std::make_unique<PdfDocument>(PdfDocument::fromData(testsupport::numberedPages(1)));
+    document.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return releaser.settledHandBacks() > before; }, 120000));
 }

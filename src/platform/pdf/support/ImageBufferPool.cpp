@@ -66,6 +66,7 @@ QImage ImageBufferPool::image(QSize size, QImage::Format format)
     std::optional<Buffer> resized;
     {
         const std::lock_guard<std::mutex> held(m_mutex);
+        m_handedBack = false;
         auto it = fitting(bytes);
         if (it != m_spare.end()) {
             std::tie(leased, buffer) = takeSpare(it);
@@ -125,7 +126,7 @@ void ImageBufferPool::keep(unsigned char *buffer, size_t bytes)
     std::vector<Buffer> freed;
     {
         const std::lock_guard<std::mutex> held(m_mutex);
-        if (bytes > m_spareLimit) {
+        if (bytes > m_spareLimit || m_handedBack) {
             freed.emplace_back(bytes, buffer);
         } else {
             m_spare.emplace(bytes, buffer);
@@ -235,6 +236,8 @@ void ImageBufferPool::dropSparesButFirstPage()
     }
     if (kept)
         keep(kept->second, kept->first);
+    const std::lock_guard<std::mutex> held(m_mutex);
+    m_handedBack = true;
 }
 
 } // namespace platform::detail

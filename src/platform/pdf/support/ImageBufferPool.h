@@ -43,7 +43,9 @@ public:
     void dropSpares();
     // Frees every spare buffer but one for the first page image noted last: once no document is
     // open, the next one's first page is drawn into it instead of memory mapped anew. A spare of
-    // that size is kept, else a larger mapped one cut down to it.
+    // that size is kept, else a larger mapped one cut down to it. Until the next image is handed
+    // out, buffers coming back late (a closed view's images, a withdrawn render's) are freed: kept,
+    // they would stay until the next document.
     void dropSparesButFirstPage();
 
 private:
@@ -67,6 +69,7 @@ private:
     size_t m_spareBytes = 0;
     size_t m_spareLimit = kSpareBytes;
     std::atomic<size_t> m_firstPageBytes{0};
+    bool m_handedBack = false; // since dropSparesButFirstPage, no image handed out
 };
 
 } // namespace platform::detail
