@@ -158,7 +158,7 @@ struct Session {
     QString folder;
     std::vector<QString> documents;
     int round = 0;
-    std::size_t next = 0; // the next document to open
+    std::size_t next = 0;    // the next document to open
     QString lastOpened = {}; // the last document opened, for the log
 
     DocumentTab &tab() const { return *app.appState().activeTab(); }
@@ -364,7 +364,8 @@ void memorySession(benchmark::State &state)
             finishCloseWork();
             const double beforeSettled = residentMegabytes();
             // And once the releaser has handed back what that later work freed.
-            waitUntil([&] { return detail::DocumentReleaser::instance().settledHandBacks() > settledBefore; });
+            waitUntil(
+                [&] { return detail::DocumentReleaser::instance().settledHandBacks() > settledBefore; });
             afterClose.push_back(residentMegabytes());
             // What the allocator holds: in use, and free but kept in its arenas.
             const struct mallinfo2 heap = mallinfo2();
@@ -374,15 +375,14 @@ void memorySession(benchmark::State &state)
             const double spareBlocks = double(spareBlockBytes()) / (1 << 20);
             std::printf(
                 "memory_session: round %d at %.1f min: %.1f MiB after close (heap %.1f MiB in use, %.1f "
-                "MiB free; once the documents were freed %.1f MiB, heap %.1f MiB; before the settled hand-back "
-                "%.1f MiB; kept for the next "
-                "document: first page image %.1f MiB, blocks %.1f MiB; resident anonymous %.1f MiB, of "
-                "files %.1f MiB), %d threads, %d files; last: %s\n",
+                "MiB free; once the documents were freed %.1f MiB, heap %.1f MiB; before the settled "
+                "hand-back %.1f MiB; kept for the next document: first page image %.1f MiB, blocks %.1f "
+                "MiB; resident anonymous %.1f MiB, of files %.1f MiB), %d threads, %d files; last: %s\n",
                 session.round, double(clock.elapsed()) / 60000, afterClose.back(),
                 double(heap.uordblks + heap.hblkhd) / (1 << 20), double(heap.fordblks) / (1 << 20), early,
-                earlyHeap, beforeSettled, spareImage, spareBlocks, residentOfKind("RssAnon"), residentOfKind("RssFile"),
-                countEntries("/proc/self/task"),
-                countEntries("/proc/self/fd"), qPrintable(QFileInfo(session.lastOpened).fileName()));
+                earlyHeap, beforeSettled, spareImage, spareBlocks, residentOfKind("RssAnon"),
+                residentOfKind("RssFile"), countEntries("/proc/self/task"), countEntries("/proc/self/fd"),
+                qPrintable(QFileInfo(session.lastOpened).fileName()));
             std::fflush(stdout);
         }
     }

@@ -102,16 +102,31 @@ int DocumentReleaser::settledHandBacks()
     return m_settled;
 }
 
-void DocumentReleaser::giveBackFreeMemory()
+void DocumentReleaser::setSettleDelayForTesting(std::chrono::milliseconds delay)
 {
+    const std::lock_guard<std::mutex> held(m_mutex);
+    m_settleDelay = delay;
+}
+
+bool DocumentReleaser::giveBackFreeMemory(bool settled)
+{
+    ImageBufferPool &pool = ImageBufferPool::instance();
+    const size_t handedOut = pool.imagesHandedOut(); // before: a document may open meanwhile
+    if (liveDocuments() != 0)
+        return false;
     // Spare page buffers are mapped of their own and go back at once, but for one the next
-    // document's first page is drawn into; what documents and smaller images left in the
-    // allocator's arenas goes back with the trim, and with it what is sized by the pages of the
-    // documents gone: the readers' buffers, and large blocks kept for reuse that no open asks for.
-    ImageBufferPool::instance().dropSparesButFirstPage();
+    // document's first page is drawn into if it comes soon; what documents and smaller images
+    // left in the allocator's arenas goes back with the trim, and with it what is sized by the
+    // pages of the documents gone: the readers' buffers, and large blocks kept for reuse that no
+    // open asks for.
+    if (settled)
+        pool.dropSparesUntilNextImage(handedOut);
+    else
+        pool.dropSparesButFirstPage();
     releaseKeptBuffers();
     dropSpareBlocksAbove(spareblocks::kLargestOpenBytes);
     malloc_trim(0);
+    return true;
 }
 
 void DocumentReleaser::work()
@@ -125,9 +140,7 @@ void DocumentReleaser::work()
             m_freeing = false;
             if (m_queue.empty() && !m_handBack)
                 m_idle.notify_all();
-            const auto due = [this] {
-                return m_settleAt && WakeSignal::Clock::now() >= *m_settleAt;
-            };
+            const auto due = [this] { return m_settleAt && WakeSignal::Clock::now() >= *m_settleAt; };
             while (!m_stopped && m_queue.empty() && !m_handBack && !due()) {
                 if (m_settleAt)
                     m_wake.waitUntil(held, *m_settleAt);
@@ -156,13 +169,12 @@ void DocumentReleaser::work()
             hook();
         if (data) {
             freeDocument(data);
-        } else if (liveDocuments() == 0) {
-            giveBackFreeMemory();
+        } else if (giveBackFreeMemory(settling)) {
             const std::lock_guard<std::mutex> held(m_mutex);
             if (settling)
                 ++m_settled;
             else
-                m_settleAt = WakeSignal::Clock::now() + kSettleDelay;
+                m_settleAt = WakeSignal::Clock::now() + m_settleDelay;
         }
     }
 }

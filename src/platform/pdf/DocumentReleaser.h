@@ -39,12 +39,14 @@ public:
     // one for the next first page, ImageBufferPool::dropSparesButFirstPage) and the readers' kept
     // buffers (releaseKeptBuffers), and returns the allocator's free memory to the system
     // (malloc_trim), if no document is open by then. Requests made before it runs are done once.
-    // Nothing once stopped. Once kSettleDelay has passed after it with still no document open, it
-    // hands back once more what the close's later work freed: views and runs deleted later by the
-    // event loop, searches and exports ending.
+    // Nothing once stopped. Once the settling delay has passed after it with still no document
+    // open, it hands back once more, the first page's spare too, and what the close's later work
+    // freed: views deleted later by the event loop, withdrawn renders, searches and exports ending.
     void handBackMemory();
-    // Hand-backs done once the close's later work had ended.
+    // Hand-backs done once the last close had settled.
     int settledHandBacks();
+    static constexpr std::chrono::milliseconds kSettleDelay{1000};
+    void setSettleDelayForTesting(std::chrono::milliseconds delay);
     // Waits until every document handed over so far is freed, and the memory asked for handed back.
     void waitUntilIdle();
     // Whether nothing is queued, freed or handed back now.
@@ -53,21 +55,21 @@ public:
     // back (tests hold it there).
     void setHookForTesting(std::function<void()> hook);
 
-    static constexpr std::chrono::milliseconds kSettleDelay{1000};
-
 private:
     void work();
-    // On the releaser's thread: what handBackMemory gives back.
-    static void giveBackFreeMemory();
+    // On the releaser's thread: what handBackMemory gives back, if no document is open (whether
+    // none was); settled, the first page's spare too.
+    static bool giveBackFreeMemory(bool settled);
 
     std::mutex m_mutex;
     WakeSignal m_wake; // handed a document by the GUI thread, which must not wait
     std::condition_variable m_idle;
     std::deque<DocumentData *> m_queue;
-    bool m_freeing = false;  // a document, or the memory
-    bool m_handBack = false; // memory to hand back once the queue is empty
+    bool m_freeing = false;                                  // a document, or the memory
+    bool m_handBack = false;                                 // memory to hand back once the queue is empty
     std::optional<WakeSignal::Clock::time_point> m_settleAt; // when to hand back once more
     int m_settled = 0;
+    std::chrono::milliseconds m_settleDelay = kSettleDelay;
     std::function<void()> m_hook;
     bool m_stopped = false;
     std::thread m_thread;

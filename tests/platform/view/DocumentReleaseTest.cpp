@@ -11,10 +11,10 @@
 #include "platform/pdf/text/PdfPageSearch.h"
 
 #include <QApplication>
-#include <QTest>
-#include <QThreadPool>
 #include <QSemaphore>
+#include <QTest>
 #include <QThread>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +62,23 @@ struct HeldReleaser {
         QSemaphore open;
     };
     std::shared_ptr<State> state = std::make_shared<State>();
+};
+
+// Until every document is freed, a render worker's last handle included, the cache has let go of
+// their images and the memory has gone back.
+bool everyDocumentFreed()
+{
+    return QTest::qWaitFor([] { return PdfDocument::isEveryDocumentFreed(); }, 120000);
+}
+
+// Sets the releaser's settling delay while it lives: long where a test reads what the first
+// hand-back keeps, however slowly a busy machine runs it.
+struct SettleDelay {
+    explicit SettleDelay(std::chrono::milliseconds delay)
+    {
+        DocumentReleaser::instance().setSettleDelayForTesting(delay);
+    }
+    ~SettleDelay() { DocumentReleaser::instance().setSettleDelayForTesting(DocumentReleaser::kSettleDelay); }
 };
 
 } // namespace
@@ -122,6 +139,7 @@ TEST(DocumentRelease, StoppingFreesWhatIsQueued)
 // drawn after it; while another document is open they all stay.
 TEST(DocumentRelease, TheLastDocumentGoneKeepsOneSpareOfTheFirstPageSize)
 {
+    const SettleDelay settling(std::chrono::hours(1));
     RenderService::instance(); // whose cache learns that documents have gone
     ImageBufferPool &pool = ImageBufferPool::instance();
     pool.setSpareLimit(ImageBufferPool::kSpareBytes);
@@ -193,13 +211,10 @@ TEST(DocumentRelease, TheLastDocumentGoneKeepsOneSpareOfTheFirstPageSize)
 // kept is the size of the first page drawn last, and that page's view takes it.
 TEST(DocumentRelease, TheNextFirstPageTakesTheSpareKeptAtTheLastClose)
 {
+    const SettleDelay settling(std::chrono::hours(1));
     RenderService::instance();
     ImageBufferPool &pool = ImageBufferPool::instance();
-    const auto settle = [] {
-        PdfDocument::waitForFreedDocuments();
-        QApplication::processEvents();
-        PdfDocument::waitForFreedDocuments();
-    };
+    const auto settle = [] { ASSERT_TRUE(everyDocumentFreed()); };
     settle();
     ASSERT_EQ(platform::detail::liveDocuments(), 0);
     pool.dropSpares();
@@ -266,34 +281,31 @@ TEST(DocumentRelease, TheLastDocumentGoneFreesTheReadersBuffers)
     pool.waitForDone();
 }
 
-// Images can come back after the last close's hand-back (a view or a run deleted later by the
-// event loop): kept as spares they would stay until the next document, so they go, whatever their
-// size; the next image handed out ends that.
-TEST(DocumentRelease, ImagesBackAfterTheLastCloseAreNotKept)
+// Once the last close has settled, the spare kept for a first page soon after goes too, and so
+// do images that come back after that (a view or a run deleted later by the event loop): kept,
+// they would stay until the next document. The next image handed out ends that. And what the
+// close's later work freed goes back to the system then.
+TEST(DocumentRelease, OnceTheLastCloseHasSettledNoSpareStays)
 {
+    const SettleDelay settling(std::chrono::milliseconds(0));
     RenderService::instance();
+    DocumentReleaser &releaser = DocumentReleaser::instance();
     ImageBufferPool &pool = ImageBufferPool::instance();
     pool.setSpareLimit(ImageBufferPool::kSpareBytes);
-    const auto settle = [] {
-        PdfDocument::waitForFreedDocuments();
-        QApplication::processEvents();
-        PdfDocument::waitForFreedDocuments();
-    };
-    settle();
+    ASSERT_TRUE(everyDocumentFreed());
     ASSERT_EQ(platform::detail::liveDocuments(), 0);
     const QSize firstPage(800, 1000);
     const QSize zoomed(1600, 2000);
     const QSize thumbnail(150, 200);
     struct Case {
         const char *name;
-        std::vector<QSize> late;   // in the order they come back
         std::vector<QSize> spares; // back before the close
-        size_t keptBytes;          // by the close, for the next first page
+        std::vector<QSize> late;   // back after it has settled, in this order
     };
     const Case cases[] = {
-        {"a zoomed page, then the first page", {zoomed, firstPage, thumbnail}, {}, 0},
-        {"two of the first page's size", {firstPage, firstPage}, {}, 0},
-        {"the first page's spare kept, more back late", {firstPage, zoomed}, {firstPage}, size_t(800 * 1000 * 4)},
+        {"the first page's spare, a zoomed page late", {firstPage}, {zoomed, firstPage, thumbnail}},
+        {"nothing spare, two of the first page's size late", {}, {firstPage, firstPage}},
+        {"spares of every size, none late", {firstPage, zoomed, thumbnail}, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -305,31 +317,16 @@ TEST(DocumentRelease, ImagesBackAfterTheLastCloseAreNotKept)
             held.push_back(pool.image(size, QImage::Format_RGB32));
         for (const QSize &size : c.spares)
             pool.image(size, QImage::Format_RGB32);
+        const int before = releaser.settledHandBacks();
         document.reset();
-        settle();
-        EXPECT_EQ(pool.spareBytes(), c.keptBytes);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return releaser.settledHandBacks() > before; }, 120000));
+        EXPECT_EQ(pool.spareBytes(), 0u);
         held.clear();
-        EXPECT_EQ(pool.spareBytes(), c.keptBytes);
+        EXPECT_EQ(pool.spareBytes(), 0u);
     }
     // A document drawing again keeps what comes back.
     QImage taken = pool.image(thumbnail, QImage::Format_RGB32);
     pool.image(zoomed, QImage::Format_RGB32);
     EXPECT_GE(pool.spareBytes(), size_t(1600 * 2000 * 4));
     pool.dropSpares();
-}
-
-// What the close's later work frees goes back once more when it has ended: a second hand-back,
-// a settling time after the last close, with still no document open.
-TEST(DocumentRelease, MemoryGoesBackOnceMoreOnceTheLastCloseHasSettled)
-{
-    RenderService::instance();
-    DocumentReleaser &releaser = DocumentReleaser::instance();
-    PdfDocument::waitForFreedDocuments();
-    QApplication::processEvents();
-    PdfDocument::waitForFreedDocuments();
-    ASSERT_EQ(platform::detail::liveDocuments(), 0);
-    const int before = releaser.settledHandBacks();
-    auto document = std::make_unique<PdfDocument>(PdfDocument::fromData(testsupport::numberedPages(1)));
-    document.reset();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return releaser.settledHandBacks() > before; }, 120000));
 }

@@ -66,7 +66,8 @@ QImage ImageBufferPool::image(QSize size, QImage::Format format)
     std::optional<Buffer> resized;
     {
         const std::lock_guard<std::mutex> held(m_mutex);
-        m_handedBack = false;
+        m_dropping = false;
+        ++m_handedOut;
         auto it = fitting(bytes);
         if (it != m_spare.end()) {
             std::tie(leased, buffer) = takeSpare(it);
@@ -126,7 +127,7 @@ void ImageBufferPool::keep(unsigned char *buffer, size_t bytes)
     std::vector<Buffer> freed;
     {
         const std::lock_guard<std::mutex> held(m_mutex);
-        if (bytes > m_spareLimit || m_handedBack) {
+        if (bytes > m_spareLimit || m_dropping) {
             freed.emplace_back(bytes, buffer);
         } else {
             m_spare.emplace(bytes, buffer);
@@ -206,6 +207,21 @@ void ImageBufferPool::dropSpares()
         release(buffer, bytes);
 }
 
+size_t ImageBufferPool::imagesHandedOut() const
+{
+    const std::lock_guard<std::mutex> held(m_mutex);
+    return m_handedOut;
+}
+
+void ImageBufferPool::dropSparesUntilNextImage(size_t handedOut)
+{
+    {
+        const std::lock_guard<std::mutex> held(m_mutex);
+        m_dropping = m_handedOut == handedOut;
+    }
+    dropSpares();
+}
+
 void ImageBufferPool::dropSparesButFirstPage()
 {
     const size_t wanted = m_firstPageBytes.load(std::memory_order_relaxed);
@@ -236,8 +252,6 @@ void ImageBufferPool::dropSparesButFirstPage()
     }
     if (kept)
         keep(kept->second, kept->first);
-    const std::lock_guard<std::mutex> held(m_mutex);
-    m_handedBack = true;
 }
 
 } // namespace platform::detail

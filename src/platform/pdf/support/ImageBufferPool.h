@@ -43,10 +43,15 @@ public:
     void dropSpares();
     // Frees every spare buffer but one for the first page image noted last: once no document is
     // open, the next one's first page is drawn into it instead of memory mapped anew. A spare of
-    // that size is kept, else a larger mapped one cut down to it. Until the next image is handed
-    // out, buffers coming back late (a closed view's images, a withdrawn render's) are freed: kept,
-    // they would stay until the next document.
+    // that size is kept, else a larger mapped one cut down to it.
     void dropSparesButFirstPage();
+    // Frees every spare buffer, and until the next image is handed out those that come back later
+    // too (a view deleted late, a withdrawn render's result): once no document has been open for a
+    // while. handedOut: imagesHandedOut() read before the caller found no document open; if an
+    // image was handed out since, one is drawing again and what comes back stays spare.
+    void dropSparesUntilNextImage(size_t handedOut);
+    // How many images were handed out so far.
+    size_t imagesHandedOut() const;
 
 private:
     using Buffer = std::pair<size_t, unsigned char *>; // its size, its pixels
@@ -69,7 +74,8 @@ private:
     size_t m_spareBytes = 0;
     size_t m_spareLimit = kSpareBytes;
     std::atomic<size_t> m_firstPageBytes{0};
-    bool m_handedBack = false; // since dropSparesButFirstPage, no image handed out
+    bool m_dropping = false; // since dropSparesUntilNextImage, no image handed out
+    size_t m_handedOut = 0;
 };
 
 } // namespace platform::detail
