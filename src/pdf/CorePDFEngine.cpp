@@ -119,13 +119,18 @@ platform::TextRemoval CorePDFDocument::drawReplacementText(platform::DrawContext
                                                            float green, float blue, QPointF direction,
                                                            bool rightToLeft)
 {
+    // A font that is not installed is stood in for in its own look (serif, sans, monospace).
+    const platform::Font font = context.pageFont(fontName);
+    // Drawn, a character no font has would leave an empty box or a gap in the user's text.
+    const QString undrawable = platform::ShapedText::shape(text, font, rightToLeft).undrawable();
+    if (!undrawable.isEmpty())
+        throw CorePDFError::textReplaceFailed(QStringLiteral("no installed font has the characters ") +
+                                              undrawable);
+
     // The old glyphs go, not just under the white box: search, extraction and a second edit
     // must see only the new text. Where taking them out would move other text, the box hides them.
     const platform::TextRemoval removal = context.removeText(rect);
     context.fillRect(rect, Qt::white);
-
-    // A font that is not installed is stood in for in its own look (serif, sans, monospace).
-    const platform::Font font = context.pageFont(fontName);
     const QColor color = QColor::fromRgbF(red, green, blue);
     const double ascent = font.ascender() * fontSize;
     const double descent = font.descender() * fontSize; // negative

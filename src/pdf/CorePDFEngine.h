@@ -69,7 +69,8 @@ public:
     static bool canReplace(const PDFTextLine &line);
     // The drawing that replaces line's text by text along the line, at the line's size (0.75 × its
     // height when it has none). The drawing throws CorePDFError::textReplaceFailed, drawing
-    // nothing, for a line that cannot be replaced (canReplace).
+    // nothing, for a line that cannot be replaced (canReplace) and for text holding a character
+    // neither the line's font nor any installed font has.
     static PageDrawing lineReplacement(const PDFTextLine &line, const QString &text);
 
     // The page's lines as PageTextReader reads them, each in its own direction and its text in

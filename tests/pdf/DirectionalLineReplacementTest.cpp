@@ -5,6 +5,8 @@
 // The expected texts are the ones typed, never read back from a page.
 #include "EngineTestSupport.h"
 #include "platform/pdf/PageGeometry.h"
+#include "platform/pdf/drawing/Font.h"
+#include "platform/pdf/drawing/ShapedText.h"
 #include "platform/pdf/text/PageTextReader.h"
 #include "support/DrawnGlyphs.h"
 #include "support/PdfFixture.h"
@@ -350,5 +352,58 @@ TEST(DirectionalLineReplacement, ATallBoxWrapsInTheLinesFrame)
         }
         EXPECT_EQ(texts.join(u' '), c.typed);
         EXPECT_NEAR(wrapped.front().first.bottom(), frameBox.bottom(), 0.3 * paragraph.fontSize);
+    }
+}
+
+// A character no font at hand has would be drawn as an empty box or not at all, losing the user's
+// text: such a replacement is refused and changes nothing, whatever script the line is in. The
+// test processes see only the pinned fonts (DejaVu and URW), which have none of these.
+TEST(DirectionalLineReplacement, RefusesTextNoFontCanDraw)
+{
+    testsupport::PdfFixture latin;
+    latin.addPage("BT /F1 14 Tf 72 700 Td (Gammal text) Tj ET\n");
+    const QByteArray latinPdf = latin.build();
+    const QByteArray thai = fixture(QStringLiteral("directions/cairo-thai.pdf"));
+    const PDFTextLine latinLine = lineWith(linesOf(latinPdf), QStringLiteral("Gammal text"));
+    const PDFTextLine thaiLine = linesOf(thai).front();
+    struct Case {
+        const char *name;
+        const QByteArray &pdf;
+        const PDFTextLine &line;
+        QString text;
+        QString undrawable; // empty: drawn
+    };
+    const Case cases[] = {
+        {"Swedish", latinPdf, latinLine, QStringLiteral("Ny text med åäö"), {}},
+        {"Arabic and Hebrew", latinPdf, latinLine, QStringLiteral("مرحبا שלום"), {}},
+        {"spaces, a tab and joiners", latinPdf, latinLine, QStringLiteral("Ny\ttext\u200d \u200f"), {}},
+        {"Japanese in a Latin line", latinPdf, latinLine, QStringLiteral("Pris 見積書"),
+         QStringLiteral("見積書")},
+        {"Thai in a Thai line", thai, thaiLine, QStringLiteral("สวัสดี"), QStringLiteral("สวัสดี")},
+        {"a code point no script has", latinPdf, latinLine, QStringLiteral("A\u0378B"),
+         QStringLiteral("\u0378")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const platform::Font font = platform::Font::resolve(c.line.fontName, {});
+        EXPECT_EQ(platform::ShapedText::shape(c.text, font, c.line.rightToLeft).undrawable().size(),
+                  c.undrawable.isEmpty() ? 0 : c.undrawable.size());
+        PdfDocument open = PdfDocument::fromData(c.pdf);
+        const auto characters = open.page(0).characters();
+        const quint64 revision = open.revision();
+        if (c.undrawable.isEmpty()) {
+            EXPECT_NO_THROW(
+                CorePDFDocument::drawInPlace(open, 0, CorePDFDocument::lineReplacement(c.line, c.text)));
+            continue;
+        }
+        try {
+            CorePDFDocument::drawInPlace(open, 0, CorePDFDocument::lineReplacement(c.line, c.text));
+            ADD_FAILURE() << "replaced";
+        } catch (const CorePDFError &error) {
+            EXPECT_EQ(error.kind(), CorePDFError::Case::textReplaceFailed);
+            EXPECT_TRUE(error.description().contains(c.undrawable)) << error.description().toStdString();
+        }
+        EXPECT_EQ(open.page(0).characters(), characters);
+        EXPECT_EQ(open.revision(), revision);
     }
 }

@@ -7,6 +7,8 @@
 #include <unicode/ubidi.h>
 #include <unicode/uchar.h>
 
+#include <QList>
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -157,10 +159,10 @@ private:
     void placeShaped(qsizetype from, qsizetype to, const Font &font, const HarfBuzzFont &hb, bool rightToLeft)
     {
         const std::unique_ptr<hb_buffer_t, decltype(&hb_buffer_destroy)> buffer(hb_buffer_create(),
-                                                                                 hb_buffer_destroy);
+                                                                                hb_buffer_destroy);
         // The whole text as context, so that letters join across a change of font.
-        hb_buffer_add_utf16(buffer.get(), reinterpret_cast<const uint16_t *>(m_text.utf16()), int(m_text.size()),
-                            unsigned(from), int(to - from));
+        hb_buffer_add_utf16(buffer.get(), reinterpret_cast<const uint16_t *>(m_text.utf16()),
+                            int(m_text.size()), unsigned(from), int(to - from));
         hb_buffer_set_direction(buffer.get(), rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
         hb_buffer_guess_segment_properties(buffer.get());
         // Marks keep clusters of their own, so each glyph names the characters it draws.
@@ -186,8 +188,8 @@ private:
         std::vector<bool> named(starts.size(), false);
         for (unsigned k = 0; k < count; ++k) {
             const unsigned i = rightToLeft ? count - 1 - k : k;
-            const std::size_t place =
-                std::size_t(std::lower_bound(starts.begin(), starts.end(), infos[i].cluster) - starts.begin());
+            const std::size_t place = std::size_t(
+                std::lower_bound(starts.begin(), starts.end(), infos[i].cluster) - starts.begin());
             if (!named[place]) {
                 named[place] = true;
                 texts[i] = textOf(infos[i].cluster);
@@ -261,6 +263,22 @@ ShapedText ShapedText::shape(const QString &text, const Font &font, bool rightTo
     shaped.m_glyphs = std::move(layout.glyphs);
     shaped.m_advance = layout.pen;
     return shaped;
+}
+
+QString ShapedText::undrawable() const
+{
+    QString missing;
+    for (const ShapedGlyph &glyph : m_glyphs) {
+        if (glyph.glyph != 0)
+            continue;
+        for (const char32_t c : glyph.text.toUcs4()) {
+            const bool visible = !u_isspace(UChar32(c)) && !u_iscntrl(UChar32(c)) &&
+                                 !u_hasBinaryProperty(UChar32(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+            if (visible)
+                missing += QString::fromUcs4(&c, 1);
+        }
+    }
+    return missing;
 }
 
 } // namespace platform

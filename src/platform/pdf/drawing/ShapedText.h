@@ -36,6 +36,9 @@ public:
     const std::vector<ShapedGlyph> &glyphs() const { return m_glyphs; }
     // The pen's advance over the whole line, in ems.
     double advance() const { return m_advance; }
+    // The characters neither the line's font nor any installed font has, in visual order: drawn,
+    // they would show as empty boxes or nothing. Spaces, controls and invisible marks are none.
+    QString undrawable() const;
 
 private:
     std::vector<ShapedGlyph> m_glyphs;
