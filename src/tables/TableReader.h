@@ -22,8 +22,9 @@
 //       of tall cells among them, parted at headings, text beside the table, wide gaps (a single
 //       header or totals row set off by one stays) and totals blocks under a rule.
 //     - lines over the header (LinesOverHeader): a candidate's first lines that stand over a full
-//       header and read across the columns of the body under it (a statement's account lines)
-//       are none of it, read before its columns so they join none.
+//       header and read across the columns of the body under it (a statement's account lines,
+//       however many, left to right or right to left) are none of it, read before its columns so
+//       they join none.
 //     - columns (AlignedColumns): how the text lines up, the gaps running down the table and the
 //       edges its rows share, digit groups kept one value; the lines of a short paragraph over it
 //       are none of its cells.
@@ -57,8 +58,8 @@
 //    (the median of the leaning glyphs' slants, each glyph measured once more in its frame only
 //    when the page leans), the rules drawn with characters and the double rules, the regions, each
 //    region's runs, rows, candidate tables, the lines over a header (the columns of at most
-//    kHeaderBodyRows rows under each of its first kLinesOverHeader lines that holds more runs than
-//    every line over it), columns, tables side by side (the strips between one
+//    kHeaderBodyRows rows under each of at most kLinesOverHeader lines that hold more runs than
+//    every line over them, and the lines over each), columns, tables side by side (the strips between one
 //    candidate's columns), rows and cells, the furniture (a chart's number cells sorted by their
 //    edge and height; each table's box against the words outside it, which stop at the first word
 //    beyond it) and the tables run on (every pair of the page's tables, joined one pair at a time:

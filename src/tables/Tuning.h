@@ -137,10 +137,12 @@ inline constexpr double kProseFill = 0.6;
 inline constexpr double kProseShare = 0.6;
 inline constexpr int kProseColumns = 2;
 
-// Lines over a table's header (LinesOverHeader): at most this many lines over a header may be none
-// of the table (a statement's account lines, a form's fields); its body's columns are read from at
-// most kHeaderBodyRows rows under it (enough for every column's cells to show their shared edges).
-// TableRows.LinesOverAFullHeaderThatCrossItsColumnsAreNoneOfTheTable
+// Lines over a table's header (LinesOverHeader): however many lines stand over a header, they may be
+// none of the table (a statement's account lines, a form's fields); at most this many of a
+// candidate's lines are tried as its header (each holding more runs than every line over it), and
+// past them no line is parted off. Its body's columns are read from at most kHeaderBodyRows rows
+// under it (enough for every column's cells to show their shared edges; later rows may differ).
+// TableRows.LinesOverAFullHeaderThatCrossItsColumnsAreNoneOfTheTable, TableLinesOverHeaderSweep
 inline constexpr std::size_t kLinesOverHeader = 6;
 inline constexpr std::size_t kHeaderBodyRows = 24;
 
