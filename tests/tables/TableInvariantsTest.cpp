@@ -3,6 +3,7 @@
 // and rulings in, for the page moved, scaled by a half and by two, turned with /Rotate by a
 // quarter, a half and three quarters with its content turned to match, and slanted by a few
 // degrees as a crooked scan is; and nothing lost on any reading of them.
+#include "Statements.h"
 #include "TableInvariants.h"
 
 #include "platform/pdf/PageRulings.h"
@@ -36,7 +37,8 @@ struct Fixture {
 
 // Every PDF of tests/data/tables, of the shared collection of layouts other programs made, of the
 // pages table readers get wrong (pitfalls/) and of the turned scans, tab stops and headers under
-// text, and the sweep's pages as one document.
+// text, the sweep's pages as one document, and statements under account lines (left to right and
+// right to left) as another.
 std::vector<Fixture> fixtures()
 {
     std::vector<Fixture> all;
@@ -50,6 +52,7 @@ std::vector<Fixture> fixtures()
         }
     }
     all.push_back({"the sweep", tablesweep::documentOf(tablesweep::layouts())});
+    all.push_back({"statements under account lines", statements::pdfOf(statements::pdfStatements())});
     return all;
 }
 
