@@ -6,6 +6,8 @@
 #include "TableInvariants.h"
 
 #include "platform/pdf/PdfDocument.h"
+#include "support/PdfFixture.h"
+#include "support/QpdfCheck.h"
 #include "tables/Tuning.h"
 
 #include <gtest/gtest.h>
@@ -127,11 +129,15 @@ TEST(TableLinesOverHeaderSweep, OverABodyOfOneRowTheLinesStayWithTheTable)
     }
 }
 
-// The statements the invariants read as PDF pages read there as their words do.
+// The statements the invariants read as PDF pages read there as their words do; the file passes
+// qpdf's check, and poppler reads every cell's text on its page.
 TEST(TableLinesOverHeaderSweep, ThePdfPagesReadAsTheirWords)
 {
     const std::vector<Statement> all = statements::pdfStatements();
-    const platform::PdfDocument document = platform::PdfDocument::fromData(statements::pdfOf(all));
+    const QByteArray pdf = statements::pdfOf(all);
+    const testsupport::QpdfCheckResult check = testsupport::runQpdfCheck(pdf);
+    EXPECT_EQ(check.exitCode, 0) << check.report.toStdString();
+    const platform::PdfDocument document = platform::PdfDocument::fromData(pdf);
     ASSERT_EQ(std::size_t(document.pageCount()), all.size());
     for (std::size_t p = 0; p < all.size(); ++p) {
         SCOPED_TRACE(testing::Message() << "page " << p + 1);
@@ -140,6 +146,58 @@ TEST(TableLinesOverHeaderSweep, ThePdfPagesReadAsTheirWords)
         QList<QStringList> read;
         for (const tables::Table &table : reading.tables)
             read += tables::texts(table);
-        EXPECT_TRUE(read == statements::tableOf(all[p])) << tablewords::shown(read);
+        const QList<QStringList> expected = statements::tableOf(all[p]);
+        EXPECT_TRUE(read == expected) << tablewords::shown(read);
+        const QString poppler = testsupport::popplerText(pdf, int(p));
+        for (const QStringList &row : expected)
+            for (const QString &cell : row)
+                EXPECT_TRUE(poppler.contains(cell)) << cell.toStdString() << " not in\n"
+                                                    << poppler.toStdString();
+    }
+}
+
+// Lines each holding more runs than every line over it are each tried as the header: up to
+// kLinesOverHeader of them with the header, the lines over it are none of the table; past that the
+// header is not tried and they stay the table's rows, every word in a cell.
+TEST(TableLinesOverHeaderSweep, PastTheLinesTriedAsAHeaderTheLinesStayRows)
+{
+    constexpr int kColumns = 9;
+    const auto column = [](int c) { return 50.0 + 45.0 * c; };
+    static const char *heads[] = {"Kod", "Namn", "Typ", "Lager", "Plats", "Antal", "Pris", "Moms", "Summa"};
+    static const char *fields[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8"};
+    const int tried = int(tables::tuning::kLinesOverHeader);
+    for (const int records : {tried - 2, tried - 1, tried, tried + 1}) {
+        SCOPED_TRACE(testing::Message() << records << " lines tried over the header");
+        tablewords::Page page;
+        double y = 780;
+        // The account number runs past the second column's start from the first's.
+        page.row(y, {{"Kontonummer-8327", column(0)}, {"Sida", column(7)}});
+        for (int r = 0; r < records; ++r) {
+            std::vector<std::pair<const char *, double>> line;
+            for (int c = 0; c < r + 3 && c < kColumns - 1; ++c)
+                line.push_back({fields[c], column(c)});
+            page.row(y - 13, line).row(y - 26, {{"Not", column(0)}, {"A", column(1)}});
+            y -= 26;
+        }
+        std::vector<std::pair<const char *, double>> header;
+        for (int c = 0; c < kColumns; ++c)
+            header.push_back({heads[c], column(c)});
+        page.row(y -= 14, header);
+        for (int r = 0; r < 4; ++r) {
+            std::vector<std::pair<const char *, double>> row;
+            for (int c = 0; c < kColumns; ++c)
+                row.push_back({r % 2 ? "12345" : "678", column(c)});
+            page.row(y -= 14, row);
+        }
+        const tables::Reading reading = page.reading();
+        const QList<QStringList> read = page.texts();
+        tableinvariants::expectNothingLost(reading);
+        ASSERT_FALSE(read.isEmpty());
+        const bool headerFirst = read.front().value(0) == QStringLiteral("Kod");
+        EXPECT_EQ(headerFirst, records + 1 <= tried) << tablewords::shown(read);
+        if (headerFirst)
+            EXPECT_EQ(read.size(), 5) << tablewords::shown(read); // the header and the body alone
+        else
+            EXPECT_TRUE(reading.outside.empty()) << tablewords::shown(read);
     }
 }
