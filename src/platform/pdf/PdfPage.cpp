@@ -13,6 +13,7 @@
 #include "platform/pdf/glyphs/PresentationForms.h"
 #include "platform/pdf/glyphs/UnmappedGlyphs.h"
 #include "platform/pdf/glyphs/VisibleText.h"
+#include "platform/pdf/scan/ScanUnderText.h"
 
 #include <unicode/uchar.h>
 
@@ -249,13 +250,14 @@ void markFirstAfterLetter(std::u32string &codes)
 // The page's characters in content order, and in rulings, when given, the lines its content draws.
 // The engine's text of the page, the glyphs no one sees taken out. Under the document's lock.
 mu::Owned<fz_stext_page> visibleText(detail::PageData &page, detail::GlyphInks &inks,
-                                     detail::PathRulings *rulings, detail::ActualTextSpans &spans)
+                                     detail::PathRulings *rulings, detail::ActualTextSpans &spans,
+                                     detail::ScanUnderText *scan = nullptr)
 {
     fz_stext_options options{};
     options.flags = FZ_STEXT_INHIBIT_SPACES;
     mu::Owned<fz_stext_page> text;
     mu::guard([&](fz_context *ctx) {
-        text.reset(detail::newVisibleTextPage(ctx, &page.page->super, &options, &inks, rulings, &spans));
+        text.reset(detail::newVisibleTextPage(ctx, &page.page->super, &options, &inks, rulings, &spans, scan));
     });
     inks.sort();
     return text;
@@ -263,12 +265,13 @@ mu::Owned<fz_stext_page> visibleText(detail::PageData &page, detail::GlyphInks &
 
 // With check, nothing when it tells the engine's text is not worth reading.
 void readCharacters(detail::PageData &page, const std::function<void(const PdfTextChar &)> &visit,
-                    detail::PathRulings *rulings, const detail::EngineTextCheck *check = nullptr)
+                    detail::PathRulings *rulings, const detail::EngineTextCheck *check = nullptr,
+                    detail::ScanUnderText *scan = nullptr)
 {
     const detail::UseDocument use(*page.document);
     detail::GlyphInks inks;
     detail::ActualTextSpans spans;
-    const mu::Owned<fz_stext_page> text = visibleText(page, inks, rulings, spans);
+    const mu::Owned<fz_stext_page> text = visibleText(page, inks, rulings, spans, scan);
     if (check && !(*check)(mu::context(), text.get(), page))
         return;
     const detail::PageFontNames names(page.document->doc.get(), page.page.get());
@@ -465,10 +468,28 @@ void detail::forEachCharacterIf(const PdfPage &page, const EngineTextCheck &chec
 }
 
 std::vector<PdfRuling> forEachCharacterAndRuling(const PdfPage &page,
-                                                 const std::function<void(const PdfTextChar &)> &visit)
+                                                 const std::function<void(const PdfTextChar &)> &visit,
+                                                 PageScan *scan)
 {
+    // The noted image is dropped in the document's context.
+    const detail::UseDocument use(*page.data().document);
     detail::PathRulings drawn;
-    readCharacters(page.data(), visit, &drawn);
+    detail::ScanUnderText under;
+    readCharacters(page.data(), visit, &drawn, nullptr, scan ? &under : nullptr);
+    if (scan) {
+        *scan = PageScan();
+        std::optional<detail::ScanUnderText::Pixels> pixels;
+        try {
+            pixels = under.pixels();
+        } catch (const PdfError &) {
+            // An image MuPDF cannot decode has no rules to read; the text reads all the same.
+        }
+        if (pixels) {
+            const fz_matrix m = fz_concat(pixels->toDevice, page.data().fromMu);
+            *scan = PageScan(pixels->gray, QTransform(m.a, m.b, m.c, m.d, m.e, m.f),
+                             pixels->em * fz_matrix_expansion(page.data().fromMu));
+        }
+    }
     std::vector<PdfRuling> rulings;
     rulings.reserve(drawn.rulings().size());
     for (const detail::PathRulings::Ruling &ruling : drawn.rulings()) {

@@ -3,6 +3,7 @@
 #include "platform/pdf/glyphs/AccentComposition.h"
 #include "platform/pdf/glyphs/ActualTextRun.h"
 #include "platform/pdf/glyphs/PathRulings.h"
+#include "platform/pdf/scan/ScanUnderText.h"
 
 #include <cmath>
 #include <new>
@@ -87,6 +88,7 @@ struct VisibleTextDevice {
     GlyphInks *inks;
     PathRulings *rulings;
     ActualTextSpans *actualTexts;
+    ScanUnderText *scan;
 };
 
 Recording &recordingOf(fz_device *dev)
@@ -277,6 +279,12 @@ void clipStrokePath(fz_context *ctx, fz_device *dev, const fz_path *, const fz_s
 void clipImageMask(fz_context *ctx, fz_device *dev, fz_image *, fz_matrix, fz_rect scissor)
 {
     pushClip(ctx, dev, false, scissor);
+}
+
+void fillImage(fz_context *ctx, fz_device *dev, fz_image *image, fz_matrix ctm, float, fz_color_params)
+{
+    if (ScanUnderText *scan = reinterpret_cast<VisibleTextDevice *>(dev)->scan)
+        scan->noteImage(ctx, image, ctm);
 }
 
 void popClip(fz_context *, fz_device *dev)
@@ -682,6 +690,14 @@ void closeDevice(fz_context *ctx, fz_device *dev)
     fz_var(span);
     fz_try(ctx)
     {
+        // Only a page that draws an image may be a scan under its text.
+        ScanUnderText *scan = reinterpret_cast<VisibleTextDevice *>(dev)->scan;
+        for (std::size_t i = 0; scan && scan->hasImage() && i < recording.calls.size(); ++i) {
+            const TextCall &call = recording.calls[i];
+            if (call.kind != TextKind::Clip && call.kind != TextKind::ClipStroke &&
+                (i == 0 || call.text != recording.calls[i - 1].text))
+                scan->noteText(ctx, call.text, call.ctm, call.kind == TextKind::Ignore);
+        }
         composeAccents(ctx, recording);
         for (std::size_t i = 0; i < recording.calls.size(); ++i) {
             const TextCall &call = recording.calls[i];
@@ -738,7 +754,7 @@ void dropDevice(fz_context *ctx, fz_device *dev)
 }
 
 fz_device *newVisibleTextDevice(fz_context *ctx, fz_device *target, GlyphInks *inks, PathRulings *rulings,
-                                ActualTextSpans *actualTexts)
+                                ActualTextSpans *actualTexts, ScanUnderText *scan)
 {
     auto *dev = fz_new_derived_device(ctx, VisibleTextDevice);
     dev->recording = new (std::nothrow) Recording;
@@ -750,6 +766,7 @@ fz_device *newVisibleTextDevice(fz_context *ctx, fz_device *target, GlyphInks *i
     dev->inks = inks;
     dev->rulings = rulings;
     dev->actualTexts = actualTexts;
+    dev->scan = scan;
     dev->super.close_device = closeDevice;
     dev->super.drop_device = dropDevice;
     dev->super.fill_path = fillPath;
@@ -762,6 +779,7 @@ fz_device *newVisibleTextDevice(fz_context *ctx, fz_device *target, GlyphInks *i
     dev->super.clip_stroke_text = clipStrokeText;
     dev->super.ignore_text = ignoreText;
     dev->super.clip_image_mask = clipImageMask;
+    dev->super.fill_image = fillImage;
     dev->super.pop_clip = popClip;
     dev->super.begin_mask = beginMask;
     dev->super.end_mask = endMask;
@@ -775,7 +793,8 @@ fz_device *newVisibleTextDevice(fz_context *ctx, fz_device *target, GlyphInks *i
 } // namespace
 
 fz_stext_page *newVisibleTextPage(fz_context *ctx, fz_page *page, const fz_stext_options *options,
-                                  GlyphInks *inks, PathRulings *rulings, ActualTextSpans *actualTexts)
+                                  GlyphInks *inks, PathRulings *rulings, ActualTextSpans *actualTexts,
+                                  ScanUnderText *scan)
 {
     // Images in the text would have to keep their place among the glyphs: not needed here.
     if (options && (options->flags & FZ_STEXT_PRESERVE_IMAGES))
@@ -788,7 +807,7 @@ fz_stext_page *newVisibleTextPage(fz_context *ctx, fz_page *page, const fz_stext
     fz_try(ctx)
     {
         target = fz_new_stext_device(ctx, text, options);
-        dev = newVisibleTextDevice(ctx, target, inks, rulings, actualTexts);
+        dev = newVisibleTextDevice(ctx, target, inks, rulings, actualTexts, scan);
         runContentsWithActualText(ctx, page, dev, recordingOf(dev));
         fz_close_device(ctx, dev);
     }
