@@ -409,6 +409,11 @@ PageWords PageWords::of(const PageText &page)
         }
     }
     const platform::TextSlant pageSlant = slant.value_or(platform::TextSlant());
+    // A scan's rules are in its pixels only, turned as its text is.
+    if (page.scanRulings) {
+        std::vector<platform::PdfRuling> scanned = page.scanRulings(pageSlant.angle());
+        rulings.insert(rulings.end(), scanned.begin(), scanned.end());
+    }
     if (pageTurns != 0) {
         for (ShownLine &line : shownLines) {
             if (line.turns < 0)

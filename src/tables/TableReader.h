@@ -7,7 +7,12 @@
 //     into words in reading order as the page is shown: its /Rotate applied (DisplayedPage), and
 //     turned further where most of its text runs up, down or upside down (a table set on its side
 //     without /Rotate), each line read in its own direction, a line set across the page's lines (a
-//     header cell turned by 90°) or at a slant (by 45°) one word.
+//     header cell turned by 90°) or at a slant (by 45°) one word. A page whose text is an OCR
+//     layer over a scanned image (most of its glyphs invisible, on the image) has its rules only in
+//     the image's pixels: the PDF layer finds the long rules there, and the edges of rows shaded in
+//     their place, along the slant the page's text is read at (PageScan), and they join the
+//     page's drawn rulings in the same frame, so a grid a scan draws reads as a drawn one, a
+//     cell's wrapped lines in its cell.
 //  2. Rules, on the whole page: rules drawn with characters become rulings, and a bar in a column
 //     of text stays a cell (TextRules); a rule drawn twice is one (DoubleRules). Ruled grids are
 //     found among the page's rulings (RulingGrid) before the page is cut into regions.
@@ -60,7 +65,9 @@
 //    region's runs, rows, candidate tables, the lines over a header (the columns of at most
 //    kHeaderBodyRows rows under each of at most kLinesOverHeader lines that hold more runs than
 //    every line over them, and the lines over each), columns, tables side by side (the strips between one
-//    candidate's columns), rows and cells, the furniture (a chart's number cells sorted by their
+//    candidate's columns), rows and cells, a scan's image (on a page that is one only: decoded
+//    once at 100–200 dpi, then a few passes over its pixels each way, a top-hat filter that keeps
+//    only thin lines and the runs of ink along each line of each direction), the furniture (a chart's number cells sorted by their
 //    edge and height; each table's box against the words outside it, which stop at the first word
 //    beyond it) and the tables run on (every pair of the page's tables, joined one pair at a time:
 //    cubic in the tables, not in the words). A few steps pair what they compare and are quadratic in
@@ -72,7 +79,9 @@
 //    (bench table_3200_rows: one page of 3,200 rows of five columns, 16,000 cells): about 1 G
 //    instructions a read, a third of them MuPDF making the page's structured text; 0.5–0.7 s a read on
 //    8 cores shared at load 20–29, 8–17 times MuPDF's structured text of the page alone, and 5–6
-//    times on a quiet machine (bench/README.md).
+//    times on a quiet machine (bench/README.md). A scanned page of 1,300 × 1,700 pixels read for
+//    its rules: about 100 ms more, most of it the pixel passes; a page without such an image costs
+//    nothing more.
 //  - It stops after every stage, after each region's runs and between a region's tables, when
 //    cancelled: the answer is then none.
 //

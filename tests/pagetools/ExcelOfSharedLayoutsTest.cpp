@@ -276,16 +276,7 @@ Outcome outcomeOf(const QString &folder, const Layout &layout, const QString &wo
 }
 
 // The layouts that still read wrong, each with what is wrong; every other layout reads right.
-// The scanned supplier invoices: a name wrapped onto a second line in its cell of a ruled grid
-// whose rules the scan's text does not hold ("Sundsvalls" over "Elservice") reads as a row of its
-// own, its cell's first line alone.
-const QStringList kStillWrong = {
-    QStringLiteral("turned-scans-tab-stops-headers/scan-supplier-invoices-0.5"),
-    QStringLiteral("turned-scans-tab-stops-headers/scan-supplier-invoices-1.0"),
-    QStringLiteral("turned-scans-tab-stops-headers/scan-supplier-invoices-1.6"),
-    QStringLiteral("turned-scans-tab-stops-headers/scan-supplier-invoices-2.5"),
-    QStringLiteral("turned-scans-tab-stops-headers/scan-supplier-invoices-3.0"),
-};
+const QStringList kStillWrong = {};
 
 } // namespace sharedlayouts
 

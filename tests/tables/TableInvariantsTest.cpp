@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <random>
 
@@ -70,17 +71,20 @@ std::vector<Cells> pagesOf(const QByteArray &pdf)
     return pages;
 }
 
-// The page's characters as the engine reads them, whole lines put in another order.
+// The page's characters as the engine reads them, whole lines put in another order; the rules of a
+// scan under its text too.
 struct Characters {
     std::vector<platform::PdfTextChar> characters;
     std::vector<platform::PdfRuling> rulings;
     int rotation = 0;
+    platform::PageScan scan;
+    std::function<void(std::vector<platform::PdfRuling> &)> scanOrder = [](std::vector<platform::PdfRuling> &) {};
 
     static Characters of(const platform::PdfPage &page)
     {
         Characters read;
         read.rulings = platform::forEachCharacterAndRuling(
-            page, [&](const platform::PdfTextChar &c) { read.characters.push_back(c); });
+            page, [&](const platform::PdfTextChar &c) { read.characters.push_back(c); }, &read.scan);
         read.rotation = page.rotation();
         return read;
     }
@@ -95,7 +99,7 @@ struct Characters {
             lines.back().push_back(c);
         }
         order(lines);
-        Characters moved{{}, rulings, rotation};
+        Characters moved{{}, rulings, rotation, scan, order};
         order(moved.rulings);
         for (std::size_t l = 0; l < lines.size(); ++l) {
             for (platform::PdfTextChar c : lines[l]) {
@@ -113,7 +117,12 @@ struct Characters {
                         visit(c);
                     return rulings;
                 },
-                rotation};
+                rotation,
+                [this](double slant) {
+                    std::vector<platform::PdfRuling> found = scan.rulings(slant);
+                    scanOrder(found);
+                    return found;
+                }};
     }
 };
 

@@ -46,7 +46,7 @@ tables::PageWords wordsOf(const std::vector<platform::PdfTextChar> &characters)
                                           visit(c);
                                       return std::vector<platform::PdfRuling>();
                                   },
-                                  0});
+                                  0, {}});
 }
 
 } // namespace

@@ -102,7 +102,7 @@ inline std::optional<tables::Reading> readCharacters(const std::vector<platform:
                                                  visit(c);
                                              return std::vector<platform::PdfRuling>();
                                          },
-                                         0});
+                                         0, {}});
 }
 
 // Rows as "[a | b]" lines, for failure messages.
