@@ -52,24 +52,38 @@ QImage scannedGrid(double degrees)
     return sheet.convertToFormat(QImage::Format_Grayscale8);
 }
 
-// A page showing image over it all (when given), and a word in each cell of the grid's first
-// column, drawn in textMode ("3 Tr": invisible, as an OCR's layer; "0 Tr": drawn).
-QByteArray page(const QImage &image, const QByteArray &textMode)
+// A page showing image over it all (when given; with mask, a bilevel scan painted through it as an
+// image mask), and a word in each cell of the grid's first column, drawn in textMode ("3 Tr":
+// invisible, as an OCR's layer; "0 Tr": drawn).
+QByteArray page(const QImage &image, const QByteArray &textMode, bool mask = false)
 {
     testsupport::PdfFixture pdf;
     QByteArray content;
     QByteArray resources;
     if (!image.isNull()) {
         QByteArray samples;
-        for (int y = 0; y < image.height(); ++y)
-            samples.append(reinterpret_cast<const char *>(image.constScanLine(y)), image.width());
+        for (int y = 0; y < image.height(); ++y) {
+            const uchar *line = image.constScanLine(y);
+            if (!mask) {
+                samples.append(reinterpret_cast<const char *>(line), image.width());
+                continue;
+            }
+            // A bit a pixel, 0 where it paints, each row filled to a whole byte.
+            for (int x = 0; x < image.width(); x += 8) {
+                uchar bits = 0;
+                for (int k = 0; k < 8; ++k)
+                    bits = uchar(bits << 1) | uchar(x + k >= image.width() || line[x + k] >= 128 ? 1 : 0);
+                samples.append(char(bits));
+            }
+        }
+        const QByteArray kind = mask ? QByteArrayLiteral(" /ImageMask true /BitsPerComponent 1")
+                                     : QByteArrayLiteral(" /ColorSpace /DeviceGray /BitsPerComponent 8");
         const int number = pdf.addStream(QByteArrayLiteral("/Type /XObject /Subtype /Image /Width ") +
                                              QByteArray::number(image.width()) + " /Height " +
-                                             QByteArray::number(image.height()) +
-                                             " /ColorSpace /DeviceGray /BitsPerComponent 8",
+                                             QByteArray::number(image.height()) + kind,
                                          samples);
         resources = "/XObject << /Im1 " + QByteArray::number(number) + " 0 R >>";
-        content += "q 300 0 0 300 0 0 cm /Im1 Do Q\n";
+        content += "q 0 g 300 0 0 300 0 0 cm /Im1 Do Q\n";
     }
     content += "BT /F1 9 Tf " + textMode + "\n";
     for (int r = 0; r < 5; ++r)
@@ -105,9 +119,10 @@ bool runs(const PdfRuling &ruling, QPointF p, QPointF q, double reach)
 
 TEST(PageScan, AScanUnderInvisibleTextHasItsGridsRulesInPageSpace)
 {
-    for (const double degrees : {0.0, 1.6, -2.5}) {
-        SCOPED_TRACE(degrees);
-        const PageScan scan = scanOf(page(scannedGrid(degrees), "3 Tr"));
+    for (const auto &[degrees, mask] : {std::pair(0.0, false), std::pair(1.6, false), std::pair(-2.5, false),
+                                        std::pair(1.0, true)}) {
+        SCOPED_TRACE(testing::Message() << degrees << (mask ? "°, bilevel" : "°"));
+        const PageScan scan = scanOf(page(scannedGrid(degrees), "3 Tr", mask));
         ASSERT_FALSE(scan.isNull());
         EXPECT_NEAR(scan.em(), 9, 0.01);
         // Turned clockwise on the sheet, its lines lean clockwise on the page: a negative slant.

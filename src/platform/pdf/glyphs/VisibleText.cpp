@@ -287,6 +287,14 @@ void fillImage(fz_context *ctx, fz_device *dev, fz_image *image, fz_matrix ctm, 
         scan->noteImage(ctx, image, ctm);
 }
 
+// A bilevel scan paints its ink through its image as a mask.
+void fillImageMask(fz_context *ctx, fz_device *dev, fz_image *image, fz_matrix ctm, fz_colorspace *, const float *,
+                   float, fz_color_params)
+{
+    if (ScanUnderText *scan = reinterpret_cast<VisibleTextDevice *>(dev)->scan)
+        scan->noteImage(ctx, image, ctm);
+}
+
 void popClip(fz_context *, fz_device *dev)
 {
     Recording &recording = recordingOf(dev);
@@ -780,6 +788,7 @@ fz_device *newVisibleTextDevice(fz_context *ctx, fz_device *target, GlyphInks *i
     dev->super.ignore_text = ignoreText;
     dev->super.clip_image_mask = clipImageMask;
     dev->super.fill_image = fillImage;
+    dev->super.fill_image_mask = fillImageMask;
     dev->super.pop_clip = popClip;
     dev->super.begin_mask = beginMask;
     dev->super.end_mask = endMask;

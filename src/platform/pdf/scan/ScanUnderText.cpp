@@ -78,14 +78,17 @@ std::optional<ScanUnderText::Pixels> ScanUnderText::pixels() const
     int height = std::max(1, int(std::ceil(down * kPixelsPerEm / em)));
     fz_pixmap *decoded = nullptr;
     fz_pixmap *grey = nullptr;
+    bool coverage = false; // an image mask: how much each pixel paints
     fz_var(decoded);
     fz_var(grey);
+    fz_var(coverage);
     fz_context *ctx = mu::context();
     fz_try(ctx)
     {
         fz_matrix ctm = fz_scale(float(width), float(height));
         decoded = fz_get_pixmap_from_image(ctx, m_image, nullptr, &ctm, &width, &height);
-        if (decoded->n - decoded->alpha == 1 && !decoded->alpha)
+        coverage = decoded->colorspace == nullptr;
+        if (coverage || (decoded->n == 1 && fz_colorspace_is_gray(ctx, decoded->colorspace)))
             grey = fz_keep_pixmap(ctx, decoded);
         else
             grey = fz_convert_pixmap(ctx, decoded, fz_device_gray(ctx), nullptr, nullptr,
@@ -103,8 +106,13 @@ std::optional<ScanUnderText::Pixels> ScanUnderText::pixels() const
     const int w = grey->w, h = grey->h;
     QImage image(w, h, QImage::Format_Grayscale8);
     if (!image.isNull()) {
-        for (int y = 0; y < h; ++y)
-            std::memcpy(image.scanLine(y), grey->samples + std::size_t(y) * std::size_t(grey->stride), std::size_t(w));
+        for (int y = 0; y < h; ++y) {
+            uchar *line = image.scanLine(y);
+            std::memcpy(line, grey->samples + std::size_t(y) * std::size_t(grey->stride), std::size_t(w));
+            // What a mask paints is ink on the paper.
+            for (int x = 0; coverage && x < w; ++x)
+                line[x] = uchar(255 - line[x]);
+        }
     }
     fz_drop_pixmap(ctx, grey);
     if (image.isNull())

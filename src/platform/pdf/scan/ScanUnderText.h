@@ -1,5 +1,5 @@
 // The scanned image a page's OCR text layer lies over, noted as the page's content runs for its
-// text: the largest image the page draws and, once it has run, its glyphs drawn and those drawn
+// text: the largest image the page draws (or paints through as a mask, as a bilevel scan is) and, once it has run, its glyphs drawn and those drawn
 // invisible (the OCR's layer). A page is such a scan when most of its glyphs are invisible and lie
 // on that image; only then is the image decoded, in grey at a modest resolution, for the rules its
 // pixels draw. A page without an image costs nothing more. Device space. Private to src/platform/.
