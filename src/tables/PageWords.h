@@ -17,7 +17,7 @@ namespace tables {
 
 struct PageWords {
     std::vector<Word> words;
-    std::vector<platform::PdfRuling> rulings; // in the shown orientation
+    std::vector<platform::PdfRuling> rulings; // in the shown orientation, a scan's rules among them
 
     static PageWords of(const PageText &page);
 };

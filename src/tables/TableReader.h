@@ -66,8 +66,9 @@
 //    kHeaderBodyRows rows under each of at most kLinesOverHeader lines that hold more runs than
 //    every line over them, and the lines over each), columns, tables side by side (the strips between one
 //    candidate's columns), rows and cells, a scan's image (on a page that is one only: decoded
-//    once at 100–200 dpi, then a few passes over its pixels each way, a top-hat filter that keeps
-//    only thin lines and the runs of ink along each line of each direction), the furniture (a chart's number cells sorted by their
+//    once at 14–28 pixels to its text's size, 100–200 dpi under 10-point text, then a few passes
+//    over its pixels each way, a top-hat filter that keeps only thin lines and the runs of ink
+//    along each line of each direction), the furniture (a chart's number cells sorted by their
 //    edge and height; each table's box against the words outside it, which stop at the first word
 //    beyond it) and the tables run on (every pair of the page's tables, joined one pair at a time:
 //    cubic in the tables, not in the words). A few steps pair what they compare and are quadratic in
