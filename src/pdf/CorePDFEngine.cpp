@@ -122,7 +122,8 @@ platform::TextRemoval CorePDFDocument::drawReplacementText(platform::DrawContext
     // A font that is not installed is stood in for in its own look (serif, sans, monospace).
     const platform::Font font = context.pageFont(fontName);
     // Drawn, a character no font has would leave an empty box or a gap in the user's text.
-    const QString undrawable = platform::ShapedText::shape(text, font, rightToLeft).undrawable();
+    const platform::ShapedText whole = platform::ShapedText::shape(text, font, rightToLeft);
+    const QString undrawable = whole.undrawable();
     if (!undrawable.isEmpty())
         throw CorePDFError::textReplaceFailed(QStringLiteral("no installed font has the characters ") +
                                               undrawable);
@@ -140,8 +141,7 @@ platform::TextRemoval CorePDFDocument::drawReplacementText(platform::DrawContext
     const QTransform toPage = frameOf(direction);
     const QRectF box = toPage.inverted().mapRect(rect);
     // One line of text with its baseline at y, from the box's start as the text reads.
-    const auto drawLine = [&](const QString &line, double y) {
-        const platform::ShapedText shaped = platform::ShapedText::shape(line, font, rightToLeft);
+    const auto drawLine = [&](const platform::ShapedText &shaped, double y) {
         const double x = rightToLeft ? box.right() - shaped.advance() * fontSize : box.left();
         context.drawGlyphs(shaped, fontSize, QTransform::fromTranslate(x, y) * toPage, color);
     };
@@ -150,11 +150,11 @@ platform::TextRemoval CorePDFDocument::drawReplacementText(platform::DrawContext
         for (const QString &line : wrap(text, font, fontSize, box.width(), rightToLeft)) {
             if (baseline + descent < box.top())
                 break;
-            drawLine(line, baseline);
+            drawLine(platform::ShapedText::shape(line, font, rightToLeft), baseline);
             baseline -= ascent - descent;
         }
     } else {
-        drawLine(text, box.top() - descent);
+        drawLine(whole, box.top() - descent);
     }
     return removal;
 }
