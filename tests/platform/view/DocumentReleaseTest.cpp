@@ -8,7 +8,10 @@
 #include "platform/pdf/render/RenderService.h"
 #include "platform/pdf/support/ImageBufferPool.h"
 #include "platform/pdf/support/KeptBuffers.h"
+#include "platform/pdf/scan/ThinDarkness.h"
 #include "platform/pdf/text/PdfPageSearch.h"
+#include "support/HelveticaText.h"
+#include "support/PdfFixture.h"
 
 #include <QApplication>
 #include <QSemaphore>
@@ -18,7 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <functional>
 #include <memory>
+#include <thread>
 
 using platform::PdfDocument;
 using platform::RenderCache;
@@ -329,4 +336,79 @@ TEST(DocumentRelease, OnceTheLastCloseHasSettledNoSpareStays)
     pool.image(zoomed, QImage::Format_RGB32);
     EXPECT_GE(pool.spareBytes(), size_t(1600 * 2000 * 4));
     pool.dropSpares();
+}
+
+namespace {
+
+// A page of 60 lines of 240 characters: its glyphs fill more than a megabyte as search reads them.
+QByteArray crowdedPage()
+{
+    QByteArray content;
+    for (int line = 0; line < 60; ++line)
+        content += testsupport::textAt(10, 780 - 12.5 * line, QByteArray(240, char('a' + line % 26)), "/F1", 4);
+    testsupport::PdfFixture pdf;
+    pdf.addPage(content);
+    return pdf.build();
+}
+
+std::size_t heapInUse()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+}
+
+} // namespace
+
+// A thread of a pool lives on after the last document has gone: whatever it kept from reading a
+// page or a scan, sized by them, would stay with it (megabytes for each thread that ever read a
+// scanned page). What such a thread holds once the last close has handed memory back is what it
+// gives back when it ends: a few kilobytes of its own.
+TEST(DocumentRelease, NoThreadKeepsWhatAPageSizedOnceTheLastDocumentIsGone)
+{
+    const auto settle = [] {
+        PdfDocument::waitForFreedDocuments();
+        QApplication::processEvents();
+        PdfDocument::waitForFreedDocuments();
+        ASSERT_TRUE(everyDocumentFreed());
+        platform::detail::releaseKeptBuffers(); // as the last close's hand-back does
+    };
+    RenderService::instance();
+    settle();
+    ASSERT_EQ(platform::detail::liveDocuments(), 0);
+    const QByteArray crowded = crowdedPage();
+
+    struct Read {
+        const char *what;
+        std::function<void(const PdfDocument &)> read;
+    };
+    const Read reads[] = {
+        {"search", [](const PdfDocument &document) { platform::findInText(document.page(0), QStringLiteral("zz")); }},
+        {"a word on the page", [](const PdfDocument &document) { platform::find(document.page(0), QStringLiteral("bbbb")); }},
+        {"the page's text", [](const PdfDocument &document) { platform::pageText(document.page(0)); }},
+        {"a scan's thin lines", [](const PdfDocument &) {
+             const std::vector<std::uint8_t> darkness(std::size_t(1700) * 1300, 40);
+             platform::detail::thinDarkness(darkness, 1300, 1700, true, 4);
+             platform::detail::thinDarkness(darkness, 1300, 1700, false, 4);
+         }},
+    };
+    for (const Read &read : reads) {
+        SCOPED_TRACE(read.what);
+        // Twice on the thread: what a first read sets up once for the process stays either way.
+        QSemaphore done, end;
+        auto document = std::make_unique<PdfDocument>(PdfDocument::fromData(crowded));
+        std::thread reader([&] {
+            read.read(*document);
+            read.read(*document);
+            done.release();
+            end.acquire();
+        });
+        ASSERT_TRUE(done.tryAcquire(1, 120000));
+        document.reset();
+        settle();
+        const std::size_t whileItLives = heapInUse();
+        end.release();
+        reader.join();
+        const std::size_t onceItHasEnded = heapInUse();
+        EXPECT_LT(double(whileItLives) - double(onceItHasEnded), double(256 << 10));
+    }
 }

@@ -6,15 +6,21 @@ namespace platform::detail {
 
 namespace {
 
+// Room for one pass, made for each image and freed with it: sized by a scan, it would stay with a
+// pool's thread for as long as the thread lives.
+struct Scratch {
+    std::vector<std::uint8_t> forward, backward;
+};
+
 // The least (or with most, the greatest) value of each window [i - reach, i + reach] (cut at the
 // ends) of n rows of count values each, rows step apart, every value of a row at once: van Herk's,
 // Gil's and Werman's way, in linear time. Along a line of pixels, a row is one pixel; across the
 // lines, a row is a line of the image.
 void slidingExtreme(const std::uint8_t *in, std::uint8_t *out, int n, std::size_t step, std::size_t count,
-                    int reach, bool most)
+                    int reach, bool most, Scratch &scratch)
 {
     const int window = 2 * reach + 1;
-    thread_local std::vector<std::uint8_t> forward, backward;
+    std::vector<std::uint8_t> &forward = scratch.forward, &backward = scratch.backward;
     forward.resize(std::size_t(n) * count);
     backward.resize(forward.size());
     const auto row = [&](const auto *plane, int i) { return plane + std::size_t(i) * step; };
@@ -49,10 +55,10 @@ void slidingExtreme(const std::uint8_t *in, std::uint8_t *out, int n, std::size_
 }
 
 // The same along one line of n values.
-void slidingExtremeAlong(const std::uint8_t *in, std::uint8_t *out, int n, int reach, bool most)
+void slidingExtremeAlong(const std::uint8_t *in, std::uint8_t *out, int n, int reach, bool most, Scratch &scratch)
 {
     const int window = 2 * reach + 1;
-    thread_local std::vector<std::uint8_t> forward, backward;
+    std::vector<std::uint8_t> &forward = scratch.forward, &backward = scratch.backward;
     forward.resize(std::size_t(n));
     backward.resize(std::size_t(n));
     std::uint8_t *f = forward.data(), *b = backward.data();
@@ -74,15 +80,17 @@ void slidingExtremeAlong(const std::uint8_t *in, std::uint8_t *out, int n, int r
 std::vector<std::uint8_t> thinDarkness(const std::vector<std::uint8_t> &darkness, int width, int height, bool acrossY, int reach)
 {
     std::vector<std::uint8_t> eroded(darkness.size()), opened(darkness.size());
+    Scratch scratch;
     if (acrossY) {
-        slidingExtreme(darkness.data(), eroded.data(), height, std::size_t(width), std::size_t(width), reach, false);
-        slidingExtreme(eroded.data(), opened.data(), height, std::size_t(width), std::size_t(width), reach, true);
+        slidingExtreme(darkness.data(), eroded.data(), height, std::size_t(width), std::size_t(width), reach, false, scratch);
+        slidingExtreme(eroded.data(), opened.data(), height, std::size_t(width), std::size_t(width), reach, true,
+                       scratch);
     } else {
         // Along each line, a pixel at a time: the windows of all lines at once would stride.
         for (int y = 0; y < height; ++y) {
             const std::size_t at = std::size_t(y) * std::size_t(width);
-            slidingExtremeAlong(darkness.data() + at, eroded.data() + at, width, reach, false);
-            slidingExtremeAlong(eroded.data() + at, opened.data() + at, width, reach, true);
+            slidingExtremeAlong(darkness.data() + at, eroded.data() + at, width, reach, false, scratch);
+            slidingExtremeAlong(eroded.data() + at, opened.data() + at, width, reach, true, scratch);
         }
     }
     for (std::size_t i = 0; i < darkness.size(); ++i)

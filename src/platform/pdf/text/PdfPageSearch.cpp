@@ -1,6 +1,7 @@
 #include "platform/pdf/text/PdfPageSearch.h"
 
 #include "platform/pdf/PageData.h"
+#include "platform/pdf/support/KeptBuffers.h"
 #include "platform/pdf/text/FoldTable.h"
 #include "platform/pdf/text/PageTextReader.h"
 #include "platform/pdf/text/PlainPageText.h"
@@ -52,8 +53,8 @@ void keepGlyph(std::vector<Glyph> &glyphs, const PdfTextChar &c)
         glyphs.push_back({c.code, 0, c.box});
 }
 
-// What a thread keeps for its next page: a page's glyphs and their folded text fill hundreds of
-// kilobytes, which fresh memory would fault in again page by page.
+// Kept for the next page read, by no thread (KeptBuffers.h): a page's glyphs and their folded text
+// fill hundreds of kilobytes, which fresh memory would fault in again page by page.
 struct SearchBuffers {
     std::vector<Glyph> glyphs;
     std::size_t lines = 0;
@@ -72,11 +73,7 @@ struct SearchBuffers {
     }
 };
 
-SearchBuffers &threadBuffers()
-{
-    thread_local SearchBuffers buffers;
-    return buffers;
-}
+using KeptSearchBuffers = detail::KeptBuffers<SearchBuffers>;
 
 // The page text of glyphs: each line's glyphs, then a line break; with offsets, where each glyph
 // starts in it.
@@ -126,7 +123,8 @@ std::vector<PdfTextHit> findInText(const PdfPage &pdfPage, const QString &text, 
     if (needle.isEmpty())
         return found;
 
-    SearchBuffers &page = threadBuffers();
+    const KeptSearchBuffers::Lent lent;
+    SearchBuffers &page = *lent;
     page.lines = readInContentOrder(pdfPage, page.glyphs, keepGlyph, detail::withoutBlanks(needle));
     const std::vector<Glyph> &glyphs = page.glyphs;
     // The folded text, lines apart, and for each of its units the glyph it came from.
@@ -192,7 +190,8 @@ std::vector<PdfSelection> find(const PdfPage &pdfPage, const QString &text)
 
 QString pageText(const PdfPage &pdfPage)
 {
-    SearchBuffers &page = threadBuffers();
+    const KeptSearchBuffers::Lent lent;
+    SearchBuffers &page = *lent;
     page.lines = readInContentOrder(pdfPage, page.glyphs, keepGlyph);
     QString text = textOf(page.glyphs, page.lines, nullptr);
     page.trim();

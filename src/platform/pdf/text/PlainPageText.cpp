@@ -1,5 +1,7 @@
 #include "platform/pdf/text/PlainPageText.h"
 
+#include "platform/pdf/support/KeptBuffers.h"
+
 #include "platform/pdf/EngineTextCheck.h"
 #include "platform/pdf/PageData.h"
 #include "platform/pdf/PdfPage.h"
@@ -163,23 +165,19 @@ std::optional<QString> PlainPageText::text() const
 
 namespace {
 
-// Kept for the thread's next page.
-PlainPageText &threadPlainText()
-{
-    thread_local PlainPageText plain;
-    return plain;
-}
+// Kept for the next page read, by no thread (KeptBuffers.h).
+using KeptPlainText = KeptBuffers<PlainPageText>;
 
 } // namespace
 
 std::optional<QString> plainTextOf(const PdfPage &page)
 {
-    PlainPageText &plain = threadPlainText();
+    const KeptPlainText::Lent plain;
     lookAtEngineText(page, [&](fz_context *ctx, const fz_stext_page *text, const PageData &data) {
-        plain.read(ctx, text, data);
+        plain->read(ctx, text, data);
         return true;
     });
-    return plain.text();
+    return plain->text();
 }
 
 void forEachCharacterThatMayHold(const PdfPage &page, QStringView sought,
@@ -189,12 +187,12 @@ void forEachCharacterThatMayHold(const PdfPage &page, QStringView sought,
         page.forEachCharacter(visit);
         return;
     }
+    const KeptPlainText::Lent plain;
     forEachCharacterIf(
         page,
         [&](fz_context *ctx, const fz_stext_page *text, const PageData &data) {
-            PlainPageText &plain = threadPlainText();
-            plain.read(ctx, text, data);
-            return plain.mayHold(sought);
+            plain->read(ctx, text, data);
+            return plain->mayHold(sought);
         },
         visit);
 }
