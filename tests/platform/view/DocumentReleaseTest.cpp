@@ -8,6 +8,7 @@
 #include "platform/pdf/render/RenderService.h"
 #include "platform/pdf/support/ImageBufferPool.h"
 #include "platform/pdf/support/KeptBuffers.h"
+#include "platform/pdf/mu/PageTextRun.h"
 #include "platform/pdf/scan/ThinDarkness.h"
 #include "platform/pdf/text/PdfPageSearch.h"
 #include "support/HelveticaText.h"
@@ -385,6 +386,11 @@ TEST(DocumentRelease, NoThreadKeepsWhatAPageSizedOnceTheLastDocumentIsGone)
         {"search", [](const PdfDocument &document) { platform::findInText(document.page(0), QStringLiteral("zz")); }},
         {"a word on the page", [](const PdfDocument &document) { platform::find(document.page(0), QStringLiteral("bbbb")); }},
         {"the page's text", [](const PdfDocument &document) { platform::pageText(document.page(0)); }},
+        {"a run of pages", [](const PdfDocument &document) {
+             const platform::PageTextRun run;
+             platform::findInText(document.page(0), QStringLiteral("zz"));
+             platform::pageText(document.page(0));
+         }},
         {"a scan's thin lines", [](const PdfDocument &) {
              const std::vector<std::uint8_t> darkness(std::size_t(1700) * 1300, 40);
              platform::detail::thinDarkness(darkness, 1300, 1700, true, 4);

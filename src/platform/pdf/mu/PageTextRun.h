@@ -18,6 +18,11 @@ public:
     PageTextRun(const PageTextRun &) = delete;
     PageTextRun &operator=(const PageTextRun &) = delete;
 
+    // Whether a run is alive on this thread.
+    static bool isRunning();
+    // Calls release once this thread's outermost run ends (at once when none is alive).
+    static void atEnd(void (*release)());
+
 private:
     std::unique_ptr<mu::KeepFreedBlocks> m_keep;
 };

@@ -1,7 +1,7 @@
 #include "platform/pdf/text/PdfPageSearch.h"
 
 #include "platform/pdf/PageData.h"
-#include "platform/pdf/support/KeptBuffers.h"
+#include "platform/pdf/mu/RunBuffer.h"
 #include "platform/pdf/text/FoldTable.h"
 #include "platform/pdf/text/PageTextReader.h"
 #include "platform/pdf/text/PlainPageText.h"
@@ -53,8 +53,8 @@ void keepGlyph(std::vector<Glyph> &glyphs, const PdfTextChar &c)
         glyphs.push_back({c.code, 0, c.box});
 }
 
-// Kept for the next page read, by no thread (KeptBuffers.h): a page's glyphs and their folded text
-// fill hundreds of kilobytes, which fresh memory would fault in again page by page.
+// Kept for the thread's next page while it reads page after page (RunBuffer.h): a page's glyphs
+// and their folded text fill hundreds of kilobytes, which fresh memory would fault in page by page.
 struct SearchBuffers {
     std::vector<Glyph> glyphs;
     std::size_t lines = 0;
@@ -73,7 +73,7 @@ struct SearchBuffers {
     }
 };
 
-using KeptSearchBuffers = detail::KeptBuffers<SearchBuffers>;
+using KeptSearchBuffers = mu::RunBuffer<SearchBuffers>;
 
 // The page text of glyphs: each line's glyphs, then a line break; with offsets, where each glyph
 // starts in it.
@@ -123,7 +123,7 @@ std::vector<PdfTextHit> findInText(const PdfPage &pdfPage, const QString &text, 
     if (needle.isEmpty())
         return found;
 
-    const KeptSearchBuffers::Lent lent;
+    const KeptSearchBuffers lent;
     SearchBuffers &page = *lent;
     page.lines = readInContentOrder(pdfPage, page.glyphs, keepGlyph, detail::withoutBlanks(needle));
     const std::vector<Glyph> &glyphs = page.glyphs;
@@ -190,7 +190,7 @@ std::vector<PdfSelection> find(const PdfPage &pdfPage, const QString &text)
 
 QString pageText(const PdfPage &pdfPage)
 {
-    const KeptSearchBuffers::Lent lent;
+    const KeptSearchBuffers lent;
     SearchBuffers &page = *lent;
     page.lines = readInContentOrder(pdfPage, page.glyphs, keepGlyph);
     QString text = textOf(page.glyphs, page.lines, nullptr);

@@ -1,6 +1,6 @@
 #include "platform/pdf/text/PlainPageText.h"
 
-#include "platform/pdf/support/KeptBuffers.h"
+#include "platform/pdf/mu/RunBuffer.h"
 
 #include "platform/pdf/EngineTextCheck.h"
 #include "platform/pdf/PageData.h"
@@ -165,14 +165,14 @@ std::optional<QString> PlainPageText::text() const
 
 namespace {
 
-// Kept for the next page read, by no thread (KeptBuffers.h).
-using KeptPlainText = KeptBuffers<PlainPageText>;
+// Kept for the thread's next page while it reads page after page (RunBuffer.h).
+using KeptPlainText = mu::RunBuffer<PlainPageText>;
 
 } // namespace
 
 std::optional<QString> plainTextOf(const PdfPage &page)
 {
-    const KeptPlainText::Lent plain;
+    const KeptPlainText plain;
     lookAtEngineText(page, [&](fz_context *ctx, const fz_stext_page *text, const PageData &data) {
         plain->read(ctx, text, data);
         return true;
@@ -187,7 +187,7 @@ void forEachCharacterThatMayHold(const PdfPage &page, QStringView sought,
         page.forEachCharacter(visit);
         return;
     }
-    const KeptPlainText::Lent plain;
+    const KeptPlainText plain;
     forEachCharacterIf(
         page,
         [&](fz_context *ctx, const fz_stext_page *text, const PageData &data) {
