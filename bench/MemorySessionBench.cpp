@@ -69,6 +69,37 @@ void settleAfterClose()
     settleBackgroundWork();
 }
 
+// With MIRVO_SESSION_ALLOCATOR set to a file, each round's reading appends the allocator's state
+// there (malloc_info: each arena's free blocks by size, its top included) and the resident size of
+// each anonymous mapping of 1 MiB or more, to tell which arena holds what a round kept.
+void dumpAllocator(int round)
+{
+    static const QByteArray path = qgetenv("MIRVO_SESSION_ALLOCATOR");
+    if (path.isEmpty())
+        return;
+    FILE *out = std::fopen(path.constData(), "a");
+    if (!out)
+        return;
+    std::fprintf(out, "<round n=\"%d\">\n", round);
+    malloc_info(0, out);
+    QFile maps(QStringLiteral("/proc/self/smaps"));
+    if (maps.open(QIODevice::ReadOnly)) {
+        QByteArray range;
+        bool anonymous = false;
+        for (const QByteArray &line : maps.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (!fields.isEmpty() && fields[0].contains('-') && !fields[0].endsWith(':')) {
+                range = fields[0];
+                anonymous = fields.size() < 6;
+            } else if (anonymous && line.startsWith("Rss:") && fields.size() >= 2 && fields[1].toLongLong() >= 1024) {
+                std::fprintf(out, "<mapping range=\"%s\" rss_kb=\"%s\"/>\n", range.constData(), fields[1].constData());
+            }
+        }
+    }
+    std::fprintf(out, "</round>\n");
+    std::fclose(out);
+}
+
 double heapInUseMegabytes()
 {
     const struct mallinfo2 heap = mallinfo2();
@@ -384,6 +415,7 @@ void memorySession(benchmark::State &state)
                 residentOfKind("RssFile"), countEntries("/proc/self/task"), countEntries("/proc/self/fd"),
                 qPrintable(QFileInfo(session.lastOpened).fileName()));
             std::fflush(stdout);
+            dumpAllocator(session.round);
         }
     }
     if (afterClose.size() >= 10) {
