@@ -9,7 +9,8 @@
 // work ended, it prints the resident memory (RSS), what the allocator holds in use and free, the
 // process's threads and open files. Not a timed goal and not part of a plain run's
 // figures: MIRVO_SESSION_ROUNDS sets the rounds (12 by default), MIRVO_SESSION_MINUTES runs
-// rounds for that long instead. Run it alone (--benchmark_filter=memory_session), as memory other
+// rounds for that long instead; MIRVO_SESSION_ALLOCATOR names a file for each round's allocator
+// state (dumpAllocator). Run it alone (--benchmark_filter=memory_session), as memory other
 // cases leave behind counts too.
 #include "BenchApplication.h"
 #include "GeneratedDocument.h"
