@@ -1,6 +1,7 @@
 // A thread reading the text of page after page (a search's reader, an export): while a run is
-// alive, the memory reading one page freed serves the next, rather than going back to the system
-// and being faulted in again page by page; it is freed when the run ends.
+// alive, the memory reading one page freed, and the buffers it filled (RunBuffer.h), serve the
+// next, rather than going back to the system and being faulted in again page by page; they are
+// freed when the run ends.
 #pragma once
 
 #include <memory>

@@ -7,6 +7,7 @@
 #include "platform/pdf/mu/PageTextRun.h"
 
 #include <memory>
+#include <new>
 
 namespace platform::mu {
 
@@ -23,7 +24,11 @@ public:
             return;
         if (!kept())
             kept() = std::move(m_item);
-        PageTextRun::atEnd(&release);
+        try {
+            PageTextRun::atEnd(&release);
+        } catch (const std::bad_alloc &) {
+            release(); // not kept, rather than kept past the run
+        }
     }
     RunBuffer(const RunBuffer &) = delete;
     RunBuffer &operator=(const RunBuffer &) = delete;
