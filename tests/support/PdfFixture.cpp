@@ -59,6 +59,18 @@ int PdfFixture::addStream(const QByteArray &dictEntries, const QByteArray &data)
                      data + "\nendstream");
 }
 
+int PdfFixture::addDejaVuSansDescendant(int fontFile, const QByteArray &widths)
+{
+    const int descriptor = addObject("<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 32 "
+                                     "/FontBBox [-1021 -463 1793 1232] /ItalicAngle 0 /Ascent 928 "
+                                     "/Descent -236 /CapHeight 729 /StemV 80 /FontFile2 " +
+                                     QByteArray::number(fontFile) + " 0 R >>");
+    return addObject("<< /Type /Font /Subtype /CIDFontType2 /BaseFont /DejaVuSans "
+                     "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> "
+                     "/FontDescriptor " +
+                     QByteArray::number(descriptor) + " 0 R /W [" + widths + "] /CIDToGIDMap /Identity >>");
+}
+
 int PdfFixture::addForm(const QByteArray &content, const QByteArray &matrix)
 {
     return addStream(

@@ -34,6 +34,10 @@ public:
     void set(int number, const QByteArray &body);
     int addObject(const QByteArray &body);
     int addStream(const QByteArray &dictEntries, const QByteArray &data);
+    // DejaVu Sans as a CIDFontType2 (CIDs are its glyph numbers) over the TrueType program in
+    // stream object fontFile, with advances widths (a /W array's entries); for a Type0 font's
+    // /DescendantFonts. Returns its object number.
+    int addDejaVuSansDescendant(int fontFile, const QByteArray &widths);
     QByteArray catalogExtra; // e.g. "/Outlines 9 0 R"
     QByteArray pagesExtra;   // into the page tree's root, which every page inherits from: "/Rotate 90"
     QByteArray trailerExtra; // e.g. "/Encrypt 9 0 R /ID [<…> <…>]"

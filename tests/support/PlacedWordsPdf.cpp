@@ -135,15 +135,7 @@ QByteArray placedWordsPdf(const std::vector<std::vector<PlacedWord>> &pages)
     const QByteArray packed = qCompress(fontFile).mid(4); // a zlib stream without Qt's length before it
     const int file =
         pdf.addStream("/Filter /FlateDecode /Length1 " + QByteArray::number(fontFile.size()), packed);
-    const int descriptor = pdf.addObject("<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 32 "
-                                         "/FontBBox [-1021 -463 1793 1232] /ItalicAngle 0 /Ascent 928 "
-                                         "/Descent -236 /CapHeight 729 /StemV 80 /FontFile2 " +
-                                         QByteArray::number(file) + " 0 R >>");
-    const int cidFont =
-        pdf.addObject("<< /Type /Font /Subtype /CIDFontType2 /BaseFont /DejaVuSans "
-                      "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> "
-                      "/FontDescriptor " +
-                      QByteArray::number(descriptor) + " 0 R /W [" + widths + "] /CIDToGIDMap /Identity >>");
+    const int cidFont = pdf.addDejaVuSansDescendant(file, widths);
     const int toUnicode = pdf.addStream({}, map);
     const int font = pdf.addObject(
         "<< /Type /Font /Subtype /Type0 /BaseFont /DejaVuSans /Encoding /Identity-H "

@@ -107,15 +107,7 @@ TEST(UnmappedGlyphText, FontProgramNamesGlyphsOfAnIdentityFontWithoutToUnicode)
 
     PdfFixture pdf;
     const int fontFile = pdf.addStream("/Length1 " + QByteArray::number(program.size()), program);
-    const int descriptor = pdf.addObject("<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 32 /FontBBox "
-                                         "[-1021 -463 1793 1232] /ItalicAngle 0 /Ascent 928 /Descent -236 "
-                                         "/CapHeight 729 /StemV 80 /FontFile2 " +
-                                         QByteArray::number(fontFile) + " 0 R >>");
-    const int descendant =
-        pdf.addObject("<< /Type /Font /Subtype /CIDFontType2 /BaseFont /DejaVuSans "
-                      "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> "
-                      "/FontDescriptor " +
-                      QByteArray::number(descriptor) + " 0 R /W [" + widths + "] /CIDToGIDMap /Identity >>");
+    const int descendant = pdf.addDejaVuSansDescendant(fontFile, widths);
     const auto chars =
         charactersOf(pdf,
                      "/Subtype /Type0 /BaseFont /DejaVuSans /Encoding /Identity-H /DescendantFonts [" +
