@@ -36,4 +36,11 @@ bool rendersUrgently(quint64 id)
     return g_images && g_images->rendersUrgently(id);
 }
 
+void endIdleRenderThreads()
+{
+    const std::lock_guard<std::mutex> held(g_registrationLock);
+    if (g_images)
+        g_images->endIdleThreads();
+}
+
 } // namespace platform::detail

@@ -15,6 +15,11 @@ public:
     virtual void forgetDocument(quint64 id) = 0;
     // Whether visible tiles or thumbnails of document id wait to be drawn.
     virtual bool rendersUrgently(quint64 id) const = 0;
+    // Ends the threads that draw, and waits for them, if none is drawing or holds a document; the
+    // next request starts them anew. The allocator keeps a cache of small blocks for each thread,
+    // filled by what it frees and scattered over memory it then cannot give back, until the
+    // thread ends. Called under the registration's lock.
+    virtual void endIdleThreads() = 0;
 
 protected:
     ~DocumentImages() = default;
@@ -22,5 +27,7 @@ protected:
 
 // Registers images as the ones told (nullptr: none, as when no render service runs).
 void setDocumentImages(DocumentImages *images);
+// Ends the registered service's idle threads (DocumentImages::endIdleThreads).
+void endIdleRenderThreads();
 
 } // namespace platform::detail

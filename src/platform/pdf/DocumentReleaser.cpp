@@ -1,6 +1,7 @@
 #include "platform/pdf/DocumentReleaser.h"
 
 #include "platform/pdf/DocumentData.h"
+#include "platform/pdf/DocumentImages.h"
 #include "platform/pdf/support/ImageBufferPool.h"
 #include "platform/pdf/support/KeptBuffers.h"
 #include "platform/pdf/support/SpareBlocks.h"
@@ -9,6 +10,8 @@
 #include <QThread>
 
 #include <malloc.h>
+
+#include <system_error>
 
 namespace platform::detail {
 
@@ -129,8 +132,34 @@ bool DocumentReleaser::giveBackFreeMemory(bool settled)
     return true;
 }
 
-void DocumentReleaser::work()
+bool DocumentReleaser::handOverToNewThread()
 {
+    if (liveDocuments() != 0)
+        return false;
+    endIdleRenderThreads();
+    const std::lock_guard<std::mutex> held(m_mutex);
+    if (m_stopped)
+        return false;
+    auto ended = std::make_shared<std::thread>(std::move(m_thread));
+    try {
+        m_thread = std::thread([this, ended] { work(ended); });
+    } catch (const std::system_error &) {
+        m_thread = std::move(*ended);
+        return false;
+    }
+    return true;
+}
+
+void DocumentReleaser::work(std::shared_ptr<std::thread> ended)
+{
+    if (ended) {
+        ended->join();
+        ended.reset();
+        if (giveBackFreeMemory(true)) {
+            const std::lock_guard<std::mutex> held(m_mutex);
+            ++m_settled;
+        }
+    }
     for (;;) {
         DocumentData *data = nullptr;
         bool settling = false;
@@ -167,6 +196,8 @@ void DocumentReleaser::work()
         }
         if (hook)
             hook();
+        if (settling && handOverToNewThread())
+            return;
         if (data) {
             freeDocument(data);
         } else if (giveBackFreeMemory(settling)) {

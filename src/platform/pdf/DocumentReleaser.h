@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -42,6 +43,9 @@ public:
     // Nothing once stopped. Once the settling delay has passed after it with still no document
     // open, it hands back once more, the first page's spare too, and what the close's later work
     // freed: views deleted later by the event loop, withdrawn renders, searches and exports ending.
+    // Before that last hand-back the threads that drew and freed the documents end (the render
+    // workers, and the releaser's own thread, which a new one takes over from), as the allocator
+    // keeps what each thread frees of small blocks for that thread until it ends.
     void handBackMemory();
     // Hand-backs done once the last close had settled.
     int settledHandBacks();
@@ -56,7 +60,11 @@ public:
     void setHookForTesting(std::function<void()> hook);
 
 private:
-    void work();
+    // With ended, the thread it took over from, to join first and then hand back once settled.
+    void work(std::shared_ptr<std::thread> ended = nullptr);
+    // On the releaser's thread, once the last close has settled: ends the render workers and
+    // starts the thread that takes over from this one. False if this one goes on instead.
+    bool handOverToNewThread();
     // On the releaser's thread: what handBackMemory gives back, if no document is open (whether
     // none was); settled, the first page's spare too.
     static bool giveBackFreeMemory(bool settled);

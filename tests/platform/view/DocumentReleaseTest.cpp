@@ -15,6 +15,7 @@
 #include "support/PdfFixture.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QSemaphore>
 #include <QTest>
 #include <QThread>
@@ -26,7 +27,11 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <thread>
+
+#include <unistd.h>
 
 using platform::PdfDocument;
 using platform::RenderCache;
@@ -417,4 +422,66 @@ TEST(DocumentRelease, NoThreadKeepsWhatAPageSizedOnceTheLastDocumentIsGone)
         const std::size_t onceItHasEnded = heapInUse();
         EXPECT_LT(double(whileItLives) - double(onceItHasEnded), double(256 << 10));
     }
+}
+
+namespace {
+
+bool threadRuns(pid_t thread)
+{
+    return QFileInfo::exists(QStringLiteral("/proc/self/task/%1").arg(thread));
+}
+
+} // namespace
+
+// The allocator keeps, for each thread, small blocks that thread freed, scattered over memory it
+// then cannot give back: the render workers that drew the documents and the thread that freed them
+// end before the memory goes back once the last close has settled, and the next document is drawn
+// by new ones.
+TEST(DocumentRelease, TheThreadsThatDrewAndFreedEndOnceTheLastCloseHasSettled)
+{
+    const SettleDelay settling(std::chrono::milliseconds(0));
+    RenderService &service = RenderService::instance();
+    DocumentReleaser &releaser = DocumentReleaser::instance();
+    ASSERT_TRUE(everyDocumentFreed());
+    const int workers = service.workerCount();
+    std::mutex seenLock;
+    std::set<pid_t> drew, freed;
+    service.setWorkerHookForTesting([&](const platform::RenderKey &) {
+        const std::lock_guard<std::mutex> held(seenLock);
+        drew.insert(gettid());
+    });
+    releaser.setHookForTesting([&] {
+        const std::lock_guard<std::mutex> held(seenLock);
+        freed.insert(gettid());
+    });
+    const auto drawAndClose = [&] {
+        auto document = std::make_unique<PdfDocument>(PdfDocument::fromData(testsupport::numberedPages(4)));
+        platform::RenderClient client;
+        int delivered = 0;
+        QObject::connect(&client, &platform::RenderClient::rendered, [&] { ++delivered; });
+        for (int page = 0; page < 4; ++page) {
+            const QSize size = document->page(page).renderSize(0.5);
+            client.request(*document, {document->id(), page, platform::renderScaleKey(0.5), QRect({0, 0}, size)},
+                           platform::RenderPriority::VisibleTile);
+        }
+        EXPECT_TRUE(testsupport::waitUntil([&] { return delivered == 4; }));
+        const int before = releaser.settledHandBacks();
+        client.withdrawAll();
+        document.reset();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return releaser.settledHandBacks() > before; }, 120000));
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        drawAndClose();
+        const std::lock_guard<std::mutex> held(seenLock);
+        ASSERT_FALSE(drew.empty());
+        ASSERT_FALSE(freed.empty());
+        for (const pid_t thread : drew)
+            EXPECT_FALSE(threadRuns(thread)) << "render worker " << thread;
+        for (const pid_t thread : freed)
+            EXPECT_FALSE(threadRuns(thread)) << "releaser " << thread;
+    }
+    EXPECT_EQ(service.workerCount(), workers);
+    service.setWorkerHookForTesting({});
+    releaser.setHookForTesting({});
 }

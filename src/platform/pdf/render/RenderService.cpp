@@ -79,6 +79,8 @@ public:
 
     bool rendersUrgently(quint64 id) const override { return m_service.rendersUrgently(id); }
 
+    void endIdleThreads() override { m_service.endIdleWorkers(); }
+
 private:
     RenderService &m_service;
 };
@@ -103,19 +105,42 @@ RenderService &RenderService::instance()
     return service;
 }
 
-RenderService::RenderService()
+RenderService::RenderService() : m_workerCount(std::clamp(QThread::idealThreadCount(), 2, kMaxWorkers))
 {
     g_running.emplace(*this);
     detail::setDocumentImages(&*g_running);
-    const int count = std::clamp(QThread::idealThreadCount(), 2, kMaxWorkers);
-    for (int i = 0; i < count; ++i)
-        m_workers.emplace_back([this] {
+    const std::lock_guard<std::mutex> held(m_mutex);
+    startWorkers();
+}
+
+void RenderService::startWorkers()
+{
+    for (int i = 0; i < m_workerCount; ++i)
+        m_workers.emplace_back([this, generation = m_generation] {
             // A batch thread: woken, a worker never takes the processor from the GUI thread
             // that woke it (the kernel may place it there); it waits for its turn instead.
             sched_param normal{};
             pthread_setschedparam(pthread_self(), SCHED_BATCH, &normal);
-            work();
+            work(generation);
         });
+}
+
+void RenderService::endIdleWorkers()
+{
+    std::vector<std::thread> ending;
+    {
+        const std::lock_guard<std::mutex> held(m_mutex);
+        // Only workers at rest: one that has drawn may still hold the last handle on its document,
+        // and freeing it takes the registration's lock this is asked under. Once ended, a worker
+        // takes no request.
+        if (m_stopping || !m_queue.empty() || m_atRest != int(m_workers.size()))
+            return;
+        ++m_generation;
+        ending.swap(m_workers);
+    }
+    m_wake.notifyAll();
+    for (std::thread &worker : ending)
+        worker.join();
 }
 
 RenderService::~RenderService()
@@ -165,6 +190,8 @@ quint64 RenderService::submit(RenderClient *client, const PdfDocument &document,
         const std::lock_guard<std::mutex> held(m_mutex);
         job->id = m_nextJob++;
         m_queue.push_back(job);
+        if (m_workers.empty())
+            startWorkers();
     }
     m_wake.notifyOne();
     return job->id;
@@ -244,17 +271,20 @@ std::chrono::steady_clock::time_point RenderService::heldBackUntil(const Job &jo
     return lessUrgent >= kLessUrgentAtOnce ? std::max(until, firstFree) : until;
 }
 
-void RenderService::work()
+void RenderService::work(quint64 generation)
 {
     for (;;) {
         std::shared_ptr<Job> job;
         std::function<void(const RenderKey &)> hook;
         {
             std::unique_lock<std::mutex> held(m_mutex);
+            ++m_atRest;
             auto best = m_queue.end();
             for (;;) {
-                if (m_stopping)
+                if (m_stopping || generation != m_generation) {
+                    --m_atRest;
                     return;
+                }
                 best = nextJob();
                 if (best == m_queue.end()) {
                     m_wake.wait(held);
@@ -265,6 +295,7 @@ void RenderService::work()
                     break;
                 m_wake.waitUntil(held, until);
             }
+            --m_atRest;
             job = std::move(*best);
             m_queue.erase(best);
             job->started = true;

@@ -41,7 +41,11 @@ public:
     ~RenderService() override;
 
     RenderCache &cache() { return m_cache; }
-    int workerCount() const { return int(m_workers.size()); }
+    // Images drawn at once at most: the workers, started by the first request after none ran.
+    int workerCount() const { return m_workerCount; }
+    // Ends the workers if all are at rest, so what the allocator keeps for each thread goes back
+    // with it (DocumentImages::endIdleThreads; the releaser asks once the last close has settled).
+    void endIdleWorkers();
     // Requests queued or being drawn.
     int pendingCount() const;
     // Whether visible tiles or thumbnails of document (PdfDocument::id) are queued or being drawn.
@@ -72,7 +76,10 @@ private:
                    RenderPriority priority, double distance);
     void reprioritise(quint64 job, RenderPriority priority, double distance);
     void withdraw(quint64 job);
-    void work();
+    // Under m_mutex.
+    void startWorkers();
+    // Until the workers of generation are ended.
+    void work(quint64 generation);
     // The queued job a worker takes up next; none while only prefetches wait and a visible
     // request is being drawn or handed to its client (they would share the processor with it);
     // they are woken once the result is painted.
@@ -99,7 +106,10 @@ private:
     int m_paintsAwaited = 0;  // visible results handed over whose paint has yet to come
     std::function<void(const RenderKey &)> m_hook;
     std::chrono::milliseconds m_holdBack = kHoldBack;
+    const int m_workerCount;
     std::vector<std::thread> m_workers;
+    quint64 m_generation = 0; // the running workers'; ended ones are of an earlier one
+    int m_atRest = 0;         // workers waiting for a request, holding nothing
 };
 
 } // namespace platform
