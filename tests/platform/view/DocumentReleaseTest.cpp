@@ -444,16 +444,26 @@ TEST(DocumentRelease, TheThreadsThatDrewAndFreedEndOnceTheLastCloseHasSettled)
     DocumentReleaser &releaser = DocumentReleaser::instance();
     ASSERT_TRUE(everyDocumentFreed());
     const int workers = service.workerCount();
-    std::mutex seenLock;
-    std::set<pid_t> drew, freed;
-    service.setWorkerHookForTesting([&](const platform::RenderKey &) {
-        const std::lock_guard<std::mutex> held(seenLock);
-        drew.insert(gettid());
+    struct Seen {
+        std::mutex lock;
+        std::set<pid_t> drew, freed;
+    };
+    const auto seen = std::make_shared<Seen>();
+    service.setWorkerHookForTesting([seen](const platform::RenderKey &) {
+        const std::lock_guard<std::mutex> held(seen->lock);
+        seen->drew.insert(gettid());
     });
-    releaser.setHookForTesting([&] {
-        const std::lock_guard<std::mutex> held(seenLock);
-        freed.insert(gettid());
+    releaser.setHookForTesting([seen] {
+        const std::lock_guard<std::mutex> held(seen->lock);
+        seen->freed.insert(gettid());
     });
+    struct Unhook {
+        ~Unhook()
+        {
+            RenderService::instance().setWorkerHookForTesting({});
+            DocumentReleaser::instance().setHookForTesting({});
+        }
+    } unhook;
     const auto drawAndClose = [&] {
         auto document = std::make_unique<PdfDocument>(PdfDocument::fromData(testsupport::numberedPages(4)));
         platform::RenderClient client;
@@ -473,15 +483,13 @@ TEST(DocumentRelease, TheThreadsThatDrewAndFreedEndOnceTheLastCloseHasSettled)
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         drawAndClose();
-        const std::lock_guard<std::mutex> held(seenLock);
-        ASSERT_FALSE(drew.empty());
-        ASSERT_FALSE(freed.empty());
-        for (const pid_t thread : drew)
+        const std::lock_guard<std::mutex> held(seen->lock);
+        ASSERT_FALSE(seen->drew.empty());
+        ASSERT_FALSE(seen->freed.empty());
+        for (const pid_t thread : seen->drew)
             EXPECT_FALSE(threadRuns(thread)) << "render worker " << thread;
-        for (const pid_t thread : freed)
+        for (const pid_t thread : seen->freed)
             EXPECT_FALSE(threadRuns(thread)) << "releaser " << thread;
     }
     EXPECT_EQ(service.workerCount(), workers);
-    service.setWorkerHookForTesting({});
-    releaser.setHookForTesting({});
 }
