@@ -2,12 +2,13 @@
 // page is on screen (open, lay out, render the visible tiles) against opening and rendering page
 // one, and a full scroll from top to bottom, each screenful waited for, against rendering every
 // page once. A third case scrolls without waiting and reports the longest GUI-thread step. A
-// fourth times the first page after the last document closed against the first page while
-// another document is open.
+// fourth times the first page after the last document closed, and after that close has settled,
+// against the first page while another document is open.
 #include "BenchApplication.h"
 #include "GeneratedDocument.h"
 #include "HostWindow.h"
 #include "ViewRenderWait.h"
+#include "platform/pdf/DocumentReleaser.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/mu/MuContext.h"
 #include "platform/view/PdfView.h"
@@ -54,27 +55,36 @@ void firstPageOurs(benchmark::State &state)
 
 // The first page after the last document closed (its page buffers handed back but one) against
 // the first page while another document is open (every spare buffer kept), alternated in one run.
-void firstPageAfterLastClose(benchmark::State &state)
+// Settled, after the last close has settled (no spare page buffer, and the render workers ended
+// and started anew by the first page's request).
+void firstPageAfterLastClose(benchmark::State &state, bool settled)
 {
     ensureApplication();
     const QByteArray &bytes = generatedTextDocument(kPages);
     HostWindow host;
-    const auto firstPage = [&bytes, &host] {
+    const auto lastClose = [settled](auto shown) {
+        const int before = detail::DocumentReleaser::instance().settledHandBacks();
+        closeAndSettle(std::move(shown));
+        if (settled)
+            waitUntil([before] { return detail::DocumentReleaser::instance().settledHandBacks() > before; });
+    };
+    const auto firstPage = [&bytes, &host](auto close) {
         QElapsedTimer timer;
         timer.start();
         auto view = showFirstPage(host, bytes);
         const double ms = double(timer.nsecsElapsed()) / 1e6;
-        closeAndSettle(std::move(view));
+        close(std::move(view));
         return ms;
     };
-    firstPage(); // what earlier cases left is gone, and a page drawn before the first close
+    const auto closeView = [](std::unique_ptr<PdfView> view) { closeAndSettle(std::move(view)); };
+    firstPage(lastClose); // what earlier cases left is gone, and a page drawn before the first close
     double afterClose = 0;
     double anotherOpen = 0;
     for (auto _ : state) {
-        afterClose += firstPage();
+        afterClose += firstPage(lastClose);
         auto other = std::make_unique<PdfDocument>(PdfDocument::fromData(bytes));
-        anotherOpen += firstPage();
-        closeAndSettle(std::move(other));
+        anotherOpen += firstPage(closeView);
+        lastClose(std::move(other));
     }
     const double runs = double(state.iterations());
     state.counters["after_close_ms"] = afterClose / runs;
@@ -171,8 +181,12 @@ void scrollWithoutWaiting(benchmark::State &state)
 
 BENCHMARK(firstPageOurs)->Name("view_first_page_1000/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK(firstPageMupdf)->Name("view_first_page_1000/mupdf")->Unit(benchmark::kMillisecond);
-BENCHMARK(firstPageAfterLastClose)
+BENCHMARK_CAPTURE(firstPageAfterLastClose, closed, false)
     ->Name("view_first_page_after_last_close")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(firstPageAfterLastClose, settled, true)
+    ->Name("view_first_page_after_settled_close")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
 BENCHMARK(fullScrollOurs)->Name("view_full_scroll_1000/ours")->Unit(benchmark::kMillisecond);
