@@ -38,9 +38,14 @@ bool rendersUrgently(quint64 id)
 
 void endIdleRenderThreads()
 {
-    const std::lock_guard<std::mutex> held(g_registrationLock);
-    if (g_images)
-        g_images->endIdleThreads();
+    std::function<void()> waitForEnd;
+    {
+        const std::lock_guard<std::mutex> held(g_registrationLock);
+        if (g_images)
+            waitForEnd = g_images->endIdleThreads();
+    }
+    if (waitForEnd)
+        waitForEnd();
 }
 
 } // namespace platform::detail

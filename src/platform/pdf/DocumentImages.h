@@ -6,6 +6,8 @@
 
 #include <QtGlobal>
 
+#include <functional>
+
 namespace platform::detail {
 
 class DocumentImages {
@@ -15,11 +17,12 @@ public:
     virtual void forgetDocument(quint64 id) = 0;
     // Whether visible tiles or thumbnails of document id wait to be drawn.
     virtual bool rendersUrgently(quint64 id) const = 0;
-    // Ends the threads that draw, and waits for them, if none is drawing or holds a document; the
-    // next request starts them anew. The allocator keeps a cache of small blocks for each thread,
-    // filled by what it frees and scattered over memory it then cannot give back, until the
-    // thread ends. Called under the registration's lock.
-    virtual void endIdleThreads() = 0;
+    // Ends the threads that draw if nothing waits to be drawn, each once done with what it does;
+    // the next request starts them anew. The allocator keeps a cache of small blocks for each
+    // thread, filled by what it frees and scattered over memory it then cannot give back, until
+    // the thread ends. Returns what waits for them to end, run once the registration's lock is let
+    // go; the images stay registered until it has run. Called under the registration's lock.
+    virtual std::function<void()> endIdleThreads() = 0;
 
 protected:
     ~DocumentImages() = default;
@@ -27,7 +30,7 @@ protected:
 
 // Registers images as the ones told (nullptr: none, as when no render service runs).
 void setDocumentImages(DocumentImages *images);
-// Ends the registered service's idle threads (DocumentImages::endIdleThreads).
+// Ends the registered service's idle threads and waits for them (DocumentImages::endIdleThreads).
 void endIdleRenderThreads();
 
 } // namespace platform::detail

@@ -79,7 +79,7 @@ public:
 
     bool rendersUrgently(quint64 id) const override { return m_service.rendersUrgently(id); }
 
-    void endIdleThreads() override { m_service.endIdleWorkers(); }
+    std::function<void()> endIdleThreads() override { return m_service.endWorkers(); }
 
 private:
     RenderService &m_service;
@@ -125,22 +125,26 @@ void RenderService::startWorkers()
         });
 }
 
-void RenderService::endIdleWorkers()
+std::function<void()> RenderService::endWorkers()
 {
-    std::vector<std::thread> ending;
+    auto ending = std::make_shared<std::vector<std::thread>>();
     {
         const std::lock_guard<std::mutex> held(m_mutex);
-        // Only workers at rest: one that has drawn may still hold the last handle on its document,
-        // and freeing it takes the registration's lock this is asked under. Once ended, a worker
-        // takes no request.
-        if (m_stopping || !m_queue.empty() || m_atRest != int(m_workers.size()))
-            return;
+        if (m_stopping || !m_queue.empty() || m_workers.empty())
+            return {};
         ++m_generation;
-        ending.swap(m_workers);
+        ending->swap(m_workers);
+        ++m_ending;
     }
     m_wake.notifyAll();
-    for (std::thread &worker : ending)
-        worker.join();
+    return [this, ending] {
+        for (std::thread &worker : *ending)
+            worker.join();
+        // Told under the lock: once it is let go, the service may go.
+        const std::lock_guard<std::mutex> held(m_mutex);
+        --m_ending;
+        m_ended.notify_all();
+    };
 }
 
 RenderService::~RenderService()
@@ -155,6 +159,10 @@ RenderService::~RenderService()
             std::atomic_ref<int>(job->cookie.abort).store(1);
     }
     m_wake.notifyAll();
+    {
+        std::unique_lock<std::mutex> held(m_mutex);
+        m_ended.wait(held, [this] { return m_ending == 0; });
+    }
     for (std::thread &worker : m_workers)
         worker.join();
 }
@@ -278,13 +286,10 @@ void RenderService::work(quint64 generation)
         std::function<void(const RenderKey &)> hook;
         {
             std::unique_lock<std::mutex> held(m_mutex);
-            ++m_atRest;
             auto best = m_queue.end();
             for (;;) {
-                if (m_stopping || generation != m_generation) {
-                    --m_atRest;
+                if (m_stopping || generation != m_generation)
                     return;
-                }
                 best = nextJob();
                 if (best == m_queue.end()) {
                     m_wake.wait(held);
@@ -295,7 +300,6 @@ void RenderService::work(quint64 generation)
                     break;
                 m_wake.waitUntil(held, until);
             }
-            --m_atRest;
             job = std::move(*best);
             m_queue.erase(best);
             job->started = true;

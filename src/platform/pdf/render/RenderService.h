@@ -13,6 +13,7 @@
 #include <QObject>
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -43,9 +44,12 @@ public:
     RenderCache &cache() { return m_cache; }
     // Images drawn at once at most: the workers, started by the first request after none ran.
     int workerCount() const { return m_workerCount; }
-    // Ends the workers if all are at rest, so what the allocator keeps for each thread goes back
-    // with it (DocumentImages::endIdleThreads; the releaser asks once the last close has settled).
-    void endIdleWorkers();
+    // Ends the workers if nothing is queued, so what the allocator keeps for each thread goes back
+    // with it; the next request starts new ones. A worker ends once done with what it does.
+    // Returns what waits for them to end, to run without the registration's lock (a worker ending
+    // may free its document, which takes that lock); the service stays until it has run. Empty if
+    // none end. (DocumentImages::endIdleThreads: the releaser asks once the last close has settled.)
+    std::function<void()> endWorkers();
     // Requests queued or being drawn.
     int pendingCount() const;
     // Whether visible tiles or thumbnails of document (PdfDocument::id) are queued or being drawn.
@@ -109,7 +113,8 @@ private:
     const int m_workerCount;
     std::vector<std::thread> m_workers;
     quint64 m_generation = 0; // the running workers'; ended ones are of an earlier one
-    int m_atRest = 0;         // workers waiting for a request, holding nothing
+    int m_ending = 0;         // endWorkers' waits yet to run
+    std::condition_variable m_ended;
 };
 
 } // namespace platform
